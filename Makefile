@@ -1,0 +1,35 @@
+# make test  - installs what is missing, builds the test build (ASan + UBSan) and runs every test
+# make bench - builds and runs the benchmarks (optimised build)
+SHELL := /bin/bash
+SRC := $(CURDIR)
+TEST_BUILD := $(SRC)/build/test
+BENCH_BUILD := $(SRC)/build/bench
+JOBS ?= $(shell nproc)
+
+# ccache: paths relative to the source folder, so that a clone in another folder hits the cache
+export CCACHE_BASEDIR := $(SRC)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_COMPILERCHECK := content
+
+.PHONY: test deps configure-test build-test bench clean
+
+deps:
+	@bash scripts/install-deps
+
+configure-test: deps
+	@cmake -S $(SRC) -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
+
+build-test: configure-test
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+
+test: build-test
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S $(SRC) -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf $(SRC)/build

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kv {
+
+/// Creates the class registry and registers every stored class of the program, in the order the
+/// subsystems depend on each other. Safe to call more than once; both programs, the tools and the
+/// tests call it before reading anything.
+void RegisterAllClasses();
+
+/// The stored classes of the foundation (object list, drawing actions, symbols).
+void RegisterFoundationClasses();
+
+} // namespace kv

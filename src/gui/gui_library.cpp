@@ -1,0 +1,4 @@
+// The widgets of the program; see the sub-folders.
+namespace kv::gui {
+void GuiLibraryAnchor() {}
+} // namespace kv::gui

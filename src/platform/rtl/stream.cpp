@@ -1,0 +1,198 @@
+#include "platform/rtl/stream.h"
+
+#include "platform/rtl/exceptions.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kv {
+
+int64_t TStream::Position() { return Seek(0, soCurrent); }
+
+int64_t TStream::Size() {
+    int64_t pos = Seek(0, soCurrent);
+    int64_t size = Seek(0, soEnd);
+    Seek(pos, soBeginning);
+    return size;
+}
+
+int64_t TStream::Remaining() {
+    int64_t r = Size() - Position();
+    return r < 0 ? 0 : r;
+}
+
+void TStream::ReadBuffer(void* Buffer, int64_t Count) {
+    if (Count <= 0) return;
+    if (Read(Buffer, Count) != Count) throw EReadError(msg::ReadError);
+}
+
+void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
+    if (Count <= 0) return;
+    if (Write(Buffer, Count) != Count) throw EWriteError(msg::WriteError);
+}
+
+int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
+    if (Count == 0) {
+        Source.SetPosition(0);
+        Count = Source.Size();
+    }
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(Count, 65536)));
+    int64_t left = Count;
+    while (left > 0) {
+        int64_t n = std::min<int64_t>(left, static_cast<int64_t>(buf.size()));
+        Source.ReadBuffer(buf.data(), n);
+        WriteBuffer(buf.data(), n);
+        left -= n;
+    }
+    return Count;
+}
+
+void TStream::CheckCount(int64_t Count, int64_t ItemSize) {
+    if (Count < 0 || ItemSize < 0) throw EReadError(QString(msg::InvalidCount).arg(Count).arg(Remaining()));
+    if (ItemSize > 0 && Count > Remaining() / ItemSize)
+        throw EReadError(QString(msg::InvalidCount).arg(Count).arg(Remaining()));
+}
+
+namespace {
+template <typename T> T readLE(TStream& s) {
+    uint8_t b[sizeof(T)];
+    s.ReadBuffer(b, sizeof(T));
+    std::make_unsigned_t<T> v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::make_unsigned_t<T>>(b[i]) << (8 * i);
+    return static_cast<T>(v);
+}
+template <typename T> void writeLE(TStream& s, T value) {
+    auto v = static_cast<std::make_unsigned_t<T>>(value);
+    uint8_t b[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+    s.WriteBuffer(b, sizeof(T));
+}
+} // namespace
+
+uint8_t TStream::ReadByte() { return readLE<uint8_t>(*this); }
+int16_t TStream::ReadInt16() { return readLE<int16_t>(*this); }
+uint16_t TStream::ReadUInt16() { return readLE<uint16_t>(*this); }
+int32_t TStream::ReadInt32() { return readLE<int32_t>(*this); }
+uint32_t TStream::ReadUInt32() { return readLE<uint32_t>(*this); }
+int64_t TStream::ReadInt64() { return readLE<int64_t>(*this); }
+float TStream::ReadSingle() {
+    uint32_t u = readLE<uint32_t>(*this);
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+double TStream::ReadDouble() {
+    uint64_t u = readLE<uint64_t>(*this);
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+void TStream::WriteByte(uint8_t V) { writeLE(*this, V); }
+void TStream::WriteInt16(int16_t V) { writeLE(*this, V); }
+void TStream::WriteUInt16(uint16_t V) { writeLE(*this, V); }
+void TStream::WriteInt32(int32_t V) { writeLE(*this, V); }
+void TStream::WriteUInt32(uint32_t V) { writeLE(*this, V); }
+void TStream::WriteInt64(int64_t V) { writeLE(*this, V); }
+void TStream::WriteSingle(float V) {
+    uint32_t u;
+    std::memcpy(&u, &V, sizeof u);
+    writeLE(*this, u);
+}
+void TStream::WriteDouble(double V) {
+    uint64_t u;
+    std::memcpy(&u, &V, sizeof u);
+    writeLE(*this, u);
+}
+
+// --- TFileStream ---
+
+TFileStream::TFileStream(const QString& FileName, TMode Mode) : FFileName(FileName) {
+    const char* mode = Mode == fmCreate ? "w+b" : (Mode == fmOpenRead ? "rb" : "r+b");
+    FFile = std::fopen(QFile::encodeName(FileName).constData(), mode);
+    if (!FFile) {
+        QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (Mode == fmCreate) throw EFCreateError(QString(msg::FCreateError).arg(FileName, reason));
+        throw EFOpenError(QString(msg::FOpenError).arg(FileName, reason));
+    }
+}
+
+TFileStream::~TFileStream() {
+    if (FFile) std::fclose(FFile);
+}
+
+int64_t TFileStream::Read(void* Buffer, int64_t Count) {
+    if (Count <= 0) return 0;
+    return static_cast<int64_t>(std::fread(Buffer, 1, static_cast<size_t>(Count), FFile));
+}
+
+int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
+    if (Count <= 0) return 0;
+    return static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), FFile));
+}
+
+int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+    int whence = Origin == soBeginning ? SEEK_SET : (Origin == soCurrent ? SEEK_CUR : SEEK_END);
+    if (::fseeko(FFile, static_cast<off_t>(Offset), whence) != 0) throw EStreamError("Stream seek error");
+    return static_cast<int64_t>(::ftello(FFile));
+}
+
+int64_t TFileStream::Size() {
+    off_t pos = ftello(FFile);
+    ::fseeko(FFile, 0, SEEK_END);
+    off_t size = ftello(FFile);
+    ::fseeko(FFile, pos, SEEK_SET);
+    return static_cast<int64_t>(size);
+}
+
+// --- TMemoryStream ---
+
+int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
+    if (Count <= 0 || FPosition >= Size()) return 0;
+    int64_t n = std::min(Count, Size() - FPosition);
+    std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
+    if (Count <= 0) return 0;
+    if (FPosition + Count > Size()) FData.resize(static_cast<size_t>(FPosition + Count));
+    std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
+    FPosition += Count;
+    return Count;
+}
+
+int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+    int64_t p = Origin == soBeginning ? Offset : (Origin == soCurrent ? FPosition + Offset : Size() + Offset);
+    if (p < 0) throw EStreamError("Stream seek error");
+    FPosition = p;
+    return FPosition;
+}
+
+void TMemoryStream::Clear() {
+    FData.clear();
+    FPosition = 0;
+}
+
+void TMemoryStream::SetSize(int64_t NewSize) {
+    FData.resize(static_cast<size_t>(NewSize < 0 ? 0 : NewSize));
+    if (FPosition > NewSize) FPosition = NewSize;
+}
+
+void TMemoryStream::LoadFromFile(const QString& FileName) {
+    TFileStream f(FileName, TFileStream::fmOpenRead);
+    int64_t size = f.Size();
+    FData.assign(static_cast<size_t>(size), 0);
+    f.ReadBuffer(FData.data(), size);
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const QString& FileName) {
+    TFileStream f(FileName, TFileStream::fmCreate);
+    f.WriteBuffer(FData.data(), Size());
+}
+
+} // namespace kv

@@ -1,0 +1,22 @@
+#pragma once
+// Helpers shared by the tests: byte fixtures written as hex, temporary folders, fixture paths.
+
+#include "platform/rtl/stream.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace kv::test {
+
+/// "01 02 ff" -> the bytes; blanks and line breaks are ignored.
+std::vector<uint8_t> Hex(const char* Text);
+/// The bytes of a stream as "01 02 ff".
+QString ToHex(const std::vector<uint8_t>& Bytes);
+/// A memory stream over the bytes, positioned at 0.
+TMemoryStream HexStream(const char* Text);
+/// Path of a file in tests/fixtures.
+QString Fixture(const QString& Name);
+
+} // namespace kv::test
