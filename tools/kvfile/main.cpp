@@ -1,1 +1,103 @@
-int main() { return 0; }
+// kvfile: looks into the program's stored files.
+//   kvfile dump FILE        prints the object tree as indented text
+//   kvfile resave IN OUT    reads a file through the program's readers and writes it in the newest layout
+// A file is recognised by its magic and extension; anything else is read as an object list.
+
+#include "core/class_registration.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/object_list.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+/// One kind of stored file: how to recognise, read and write it.
+struct FileKind {
+    QString Name;
+    std::function<bool(const QString& Suffix, const QByteArray& Head)> Matches;
+    std::function<std::unique_ptr<TObject>(const QString& FileName)> Read;
+    std::function<void(TObject* Obj, const QString& FileName)> Write;
+};
+
+/// Recognised by magic; no reader here yet.
+FileKind unsupported(const QString& name, const QByteArray& magic, const QString& suffix) {
+    return FileKind{name,
+                    [magic, suffix](const QString& s, const QByteArray& head) {
+                        return (!magic.isEmpty() && head.startsWith(magic)) || s.compare(suffix, Qt::CaseInsensitive) == 0;
+                    },
+                    [name](const QString&) -> std::unique_ptr<TObject> {
+                        throw Exception(QString("%1: dieses Dateiformat kann kvfile noch nicht lesen").arg(name));
+                    },
+                    nullptr};
+}
+
+std::vector<FileKind> fileKinds() {
+    std::vector<FileKind> kinds;
+    kinds.push_back(unsupported("Projektdatei", QByteArray("\x0aKoral Vist", 11), "kvd"));
+    kinds.push_back(unsupported("Symbolbibliothek", QByteArray("\x12Koral Vist Y2K Syb", 19), "syb"));
+    kinds.push_back(unsupported("Stratigraphiedatei", QByteArray(), "kvs"));
+    kinds.push_back(FileKind{"Objektliste", [](const QString&, const QByteArray&) { return true; },
+                             [](const QString& f) -> std::unique_ptr<TObject> {
+                                 return TObjectList::CreateFromStream(f);
+                             },
+                             [](TObject* o, const QString& f) { static_cast<TObjectList*>(o)->SaveToStream(f); }});
+    return kinds;
+}
+
+FileKind kindOf(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(QString("Datei \"%1\" kann nicht geöffnet werden: %2")
+                                                            .arg(fileName, f.errorString()));
+    QByteArray head = f.read(32);
+    QString suffix = QFileInfo(fileName).suffix();
+    for (const FileKind& k : fileKinds())
+        if (k.Matches(suffix, head)) return k;
+    return fileKinds().back();
+}
+
+int usage() {
+    std::fprintf(stderr, "Aufruf: kvfile dump DATEI\n       kvfile resave EINGABE AUSGABE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) return usage();
+    RegisterAllClasses();
+    try {
+        if (args[0] == "dump" && args.size() == 2) {
+            FileKind kind = kindOf(args[1]);
+            std::unique_ptr<TObject> obj = kind.Read(args[1]);
+            TObjectDumper d;
+            d.BeginGroup(kind.Name + ": " + QFileInfo(args[1]).fileName());
+            d.Object(QString(), obj.get());
+            std::fputs(d.Text().toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (args[0] == "resave" && args.size() == 3) {
+            FileKind kind = kindOf(args[1]);
+            std::unique_ptr<TObject> obj = kind.Read(args[1]);
+            if (!kind.Write) throw Exception(QString("%1: dieses Dateiformat kann kvfile nicht schreiben").arg(kind.Name));
+            kind.Write(obj.get(), args[2]);
+            return 0;
+        }
+        return usage();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "kvfile: %s\n", e.Message().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvfile: %s\n", e.what());
+    }
+    return 1;
+}

@@ -259,6 +259,11 @@ int64_t TAbsMemStream::Read(void* Buffer, int64_t Count) {
     return Count;
 }
 
+void TAbsMemStream::CheckCount(int64_t Count, int64_t ItemSize) {
+    if (Count < 0 || ItemSize < 0 || (ItemSize > 0 && Count > (FSize - FPosition) / ItemSize))
+        throw EStreamError("MemStream reading behond limits");
+}
+
 int64_t TAbsMemStream::Write(const void* Buffer, int64_t Count) {
     if (FPosition < 0 || Count < 0) return 0;
     if (Count > static_cast<int64_t>(FSize) - FPosition) throw EStreamError("MemStream writing behond limits");

@@ -147,6 +147,8 @@ public:
     int64_t Write(const void* Buffer, int64_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
     int64_t Size() override { return FSize; }
+    /// Raises "MemStream reading behond limits" for a count beyond the block.
+    void CheckCount(int64_t Count, int64_t ItemSize = 1) override;
 
     void* Memory() const { return FMemory; }
 

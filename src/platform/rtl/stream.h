@@ -59,7 +59,8 @@ public:
 
     /// Raises EReadError unless Count items of ItemSize bytes can still be read.
     /// Every reader calls it before it allocates for a count taken from the stream.
-    void CheckCount(int64_t Count, int64_t ItemSize = 1);
+    /// A bounded stream may raise its own read error instead.
+    virtual void CheckCount(int64_t Count, int64_t ItemSize = 1);
 };
 
 /// A stream over a file on disk.

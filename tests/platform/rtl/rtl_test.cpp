@@ -1,0 +1,89 @@
+#include "platform/rtl/arith.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/stream.h"
+#include "support/test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+TEST(Arith, RoundHalvesToEven) {
+    struct { double x; int64_t r; } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+                                                {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {1e10 + 0.5, 10000000000}};
+    for (auto c : cases) EXPECT_EQ(Round(c.x), c.r) << c.x;
+    EXPECT_EQ(Round32(1e12), INT32_MAX);
+    EXPECT_EQ(Trunc(-2.7), -2);
+}
+
+TEST(Arith, MulDivRoundsHalvesAwayFromZero) {
+    struct { int32_t a, b, c, r; } cases[] = {
+        {3, 1, 2, 2},   {-3, 1, 2, -2}, {5, 1, 2, 3},          {1, 1, 3, 0},      {2, 1, 3, 1},
+        {10, 10, 4, 25}, {7, 1, -2, -4}, {100000, 100000, 10, 1000000000}, {1, 1, 0, -1}, {INT32_MAX, 2, 1, -1}};
+    for (auto c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.r) << c.a << "*" << c.b << "/" << c.c;
+}
+
+TEST(Stream, LittleEndianRoundTripAndEndOfStream) {
+    TMemoryStream s;
+    s.WriteInt32(0x01020304);
+    s.WriteInt16(-2);
+    s.WriteDouble(2.5);
+    s.WriteBool(true);
+    EXPECT_EQ(test::ToHex(s.Data()), "04 03 02 01 fe ff 00 00 00 00 00 00 04 40 01");
+    s.SetPosition(0);
+    EXPECT_EQ(s.ReadInt32(), 0x01020304);
+    EXPECT_EQ(s.ReadInt16(), -2);
+    EXPECT_EQ(s.ReadDouble(), 2.5);
+    EXPECT_TRUE(s.ReadBool());
+    EXPECT_THROW(s.ReadByte(), EReadError);
+}
+
+TEST(Stream, CheckCountRejectsCountsTheStreamCannotHold) {
+    TMemoryStream s(test::Hex("00 00 00 00 00 00 00 00"));
+    EXPECT_NO_THROW(s.CheckCount(4, 2));
+    EXPECT_THROW(s.CheckCount(5, 2), EReadError);
+    EXPECT_THROW(s.CheckCount(-1, 1), EReadError);
+    EXPECT_THROW(s.CheckCount(0x7fffffff, 2), EReadError);
+}
+
+TEST(Stream, FileStreamWritesReadsAndReportsMissingFiles) {
+    QTemporaryDir dir;
+    QString name = dir.filePath("a.bin");
+    {
+        TFileStream f(name, TFileStream::fmCreate);
+        f.WriteInt32(42);
+    }
+    TFileStream f(name, TFileStream::fmOpenRead);
+    EXPECT_EQ(f.Size(), 4);
+    EXPECT_EQ(f.ReadInt32(), 42);
+    EXPECT_THROW(f.ReadInt32(), EReadError);
+    EXPECT_THROW(TFileStream(dir.filePath("missing"), TFileStream::fmOpenRead), EFOpenError);
+    EXPECT_THROW(TFileStream(dir.filePath("no/such/dir/x"), TFileStream::fmCreate), EFCreateError);
+}
+
+TEST(CodePage, Windows1252And850) {
+    QByteArray b("\x80\xe4\xdf\x96\x81", 5);
+    QString s = FromWin1252(b);
+    EXPECT_EQ(s, QString::fromUtf8("€äß–") + QChar(0x81));
+    EXPECT_EQ(ToWin1252(s), b);
+    EXPECT_EQ(ToWin1252(QString::fromUtf8("Ω")), QByteArray("?"));
+    QByteArray oem("\x84\x94\x81\xe1", 4);
+    EXPECT_EQ(FromCP850(oem), QString::fromUtf8("äöüß"));
+    EXPECT_EQ(ToCP850(QString::fromUtf8("äöüß")), oem);
+}
+
+TEST(FormatSettings, FixedNotationAndParsing) {
+    TFormatSettings de;
+    de.DecimalSeparator = ',';
+    EXPECT_EQ(FloatToStrFixed(2.5, 8, 2, de), "2,50");
+    EXPECT_EQ(FloatToStrFixed(-0.001, 8, 2, TFormatSettings::Invariant()), "0.00");
+    EXPECT_EQ(FloatToStrFixed(97.5, 8, 2, TFormatSettings::Invariant()), "97.50");
+    EXPECT_EQ(FloatToStr(0.1, TFormatSettings::Invariant()), "0.1");
+    EXPECT_EQ(StrToFloat("1,25", de), 1.25);
+    EXPECT_THROW(StrToFloat("1.25", de), EConvertError);
+    EXPECT_THROW(StrToInt("x1"), EConvertError);
+    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_EQ(StrToIntDef("zz", 7), 7);
+}

@@ -1,0 +1,82 @@
+#include "core/foundation/object_list.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString out, err;
+};
+
+ToolRun kvfile(const QStringList& args) {
+    QProcess p;
+    p.start(KVFILE_PATH, args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString writeFile(QTemporaryDir& dir, const QString& name, const std::vector<uint8_t>& bytes) {
+    QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return path;
+}
+
+// A list that does not own its items, holding an owning list with one empty list in it.
+const char* const kNested = "00 01 00 00 00 0b 54 4f 62 6a 65 63 74 4c 69 73 74"
+                            "  01 01 00 00 00 0b 54 4f 62 6a 65 63 74 4c 69 73 74  01 00 00 00 00";
+
+} // namespace
+
+TEST(KvFile, DumpsAnObjectListTree) {
+    QTemporaryDir dir;
+    ToolRun r = kvfile({"dump", writeFile(dir, "nested.lst", test::Hex(kNested))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Objektliste: nested.lst\n"
+                     "  TObjectList\n"
+                     "    DestroyObjects = false\n"
+                     "    Count = 1\n"
+                     "    [0]: TObjectList\n"
+                     "      DestroyObjects = true\n"
+                     "      Count = 1\n"
+                     "      [0]: TObjectList\n"
+                     "        DestroyObjects = true\n"
+                     "        Count = 0\n");
+}
+
+TEST(KvFile, ResaveWritesTheNewestLayout) {
+    QTemporaryDir dir;
+    QString out = dir.filePath("out.lst");
+    ToolRun r = kvfile({"resave", writeFile(dir, "in.lst", test::Hex(kNested)), out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray b = f.readAll();
+    EXPECT_EQ(QString::fromLatin1(b.toHex(' ')), QString::fromLatin1(QByteArray::fromHex(QByteArray(kNested).replace(' ', "")).toHex(' ')));
+}
+
+TEST(KvFile, DamagedFilesEndWithAMessage) {
+    QTemporaryDir dir;
+    struct { const char* name; const char* hex; const char* says; } cases[] = {
+        {"cut.lst", "01 05 00 00 00 0b 54 4f 62 6a", "kvfile: "},
+        {"huge.lst", "01 ff ff ff 7f 0b", "kvfile: "},
+        {"unknown.lst", "01 01 00 00 00 05 54 4e 6f 6e 65", "Class <TNone> not registered"},
+        {"name.lst", "01 01 00 00 00 ff 41 41 41", "kvfile: "},
+    };
+    for (auto& c : cases) {
+        ToolRun r = kvfile({"dump", writeFile(dir, c.name, test::Hex(c.hex))});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(c.says)) << c.name << ": " << r.err.toStdString();
+    }
+    ToolRun missing = kvfile({"dump", dir.filePath("none")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(kvfile({}).exitCode, 2);
+}
