@@ -6,6 +6,7 @@
 #include "core/class_registration.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/symbols/symbol_library.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,12 @@ FileKind unsupported(const QString& name, const QByteArray& magic, const QString
 std::vector<FileKind> fileKinds() {
     std::vector<FileKind> kinds;
     kinds.push_back(unsupported("Projektdatei", QByteArray("\x0aKoral Vist", 11), "kvd"));
-    kinds.push_back(unsupported("Symbolbibliothek", QByteArray("\x12Koral Vist Y2K Syb", 19), "syb"));
+    kinds.push_back(FileKind{"Symbolbibliothek",
+                             [](const QString& s, const QByteArray& head) {
+                                 return head.startsWith(SymbolFileMagic) || s.compare("syb", Qt::CaseInsensitive) == 0;
+                             },
+                             [](const QString& f) -> std::unique_ptr<TObject> { return TSymbolList::CreateFromStream(f); },
+                             [](TObject* o, const QString& f) { static_cast<TSymbolList*>(o)->SaveToStream(f); }});
     kinds.push_back(unsupported("Stratigraphiedatei", QByteArray(), "kvs"));
     kinds.push_back(FileKind{"Objektliste", [](const QString&, const QByteArray&) { return true; },
                              [](const QString& f) -> std::unique_ptr<TObject> {

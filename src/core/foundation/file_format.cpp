@@ -18,6 +18,9 @@ bool FileAtLeast71 = true;
 uint16_t FileVersionMajor = ProgramFileVersionMajor;
 uint16_t FileVersionMinor = ProgramFileVersionMinor;
 
+uint16_t SymbolFileVersionMajor = SymbolFileVersionMajorCurrent;
+uint16_t SymbolFileVersionMinor = SymbolFileVersionMinorCurrent;
+
 void SetFileFormat(uint16_t M, uint16_t m) {
     FileVersionMajor = M;
     FileVersionMinor = m;

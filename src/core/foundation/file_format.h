@@ -20,6 +20,10 @@ extern bool FileAtLeast71;
 extern uint16_t FileVersionMajor;
 extern uint16_t FileVersionMinor;
 
+/// Version of the symbol library being read; 4.0 at rest.
+extern uint16_t SymbolFileVersionMajor;
+extern uint16_t SymbolFileVersionMinor;
+
 /// Sets the version words and every flag from a file's version.
 void SetFileFormat(uint16_t Major, uint16_t Minor);
 /// Sets all flags true and the version words to the program's own version.

@@ -1,0 +1,179 @@
+#include "core/foundation/symbols/draw_actions.h"
+
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/stream_strings.h"
+
+namespace kv {
+
+// --- TDrawAction ---
+
+TDrawAction::TDrawAction() : PenColor(clBlack), BrushColor(clWhite), PenWidth(1), PenStyle(psSolid), BrushStyle(bsSolid) {}
+
+QString TDrawAction::Description() const { return "Unkown"; }
+
+int32_t TDrawAction::readCoord(TStream& S) { return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S); }
+
+void TDrawAction::Store(TStream& S) {
+    S.WriteInt32(BrushColor);
+    S.WriteByte(BrushStyle);
+    S.WriteInt32(PenColor);
+    S.WriteByte(PenStyle);
+    S.WriteInt32(PenWidth);
+}
+
+void TDrawAction::Load(TStream& S) {
+    BrushColor = S.ReadInt32();
+    BrushStyle = static_cast<TBrushStyle>(S.ReadByte());
+    PenColor = S.ReadInt32();
+    PenStyle = static_cast<TPenStyle>(S.ReadByte());
+    PenWidth = readCoord(S);
+}
+
+void TDrawAction::DumpFields(TObjectDumper& D) const {
+    D.Field("PenColor", QString("$%1").arg(static_cast<uint32_t>(PenColor), 8, 16, QChar('0')).toUpper());
+    D.Field("BrushColor", QString("$%1").arg(static_cast<uint32_t>(BrushColor), 8, 16, QChar('0')).toUpper());
+    D.Field("PenWidth", PenWidth);
+    D.Field("PenStyle", static_cast<int>(PenStyle));
+    D.Field("BrushStyle", static_cast<int>(BrushStyle));
+}
+
+// --- lines, rectangles, circles ---
+
+QString TDrawLine::Description() const { return "Linie"; }
+QString TDrawRect::Description() const { return "Rechteck"; }
+QString TDrawRoundRect::Description() const { return "abgerundetes Rechteck"; }
+QString TDrawCircle::Description() const { return "Kreis"; }
+QString TDrawEllipse::Description() const { return "Ellipse"; }
+QString TDrawPolyLine::Description() const { return "Polylinie"; }
+QString TDrawPolygon::Description() const { return "Polygon"; }
+QString TDrawArc::Description() const { return "Kreisbogen"; }
+QString TDrawChord::Description() const { return "Kreisabschnitt"; }
+QString TDrawPie::Description() const { return "Kreissegment"; }
+
+void TDrawLine::Store(TStream& S) {
+    TDrawAction::Store(S);
+    for (int32_t v : {X1, Y1, X2, Y2}) S.WriteInt32(v);
+}
+
+void TDrawLine::Load(TStream& S) {
+    TDrawAction::Load(S);
+    X1 = readCoord(S);
+    Y1 = readCoord(S);
+    X2 = readCoord(S);
+    Y2 = readCoord(S);
+}
+
+void TDrawLine::DumpFields(TObjectDumper& D) const {
+    TDrawAction::DumpFields(D);
+    D.Field("P1", QString("%1, %2").arg(X1).arg(Y1));
+    D.Field("P2", QString("%1, %2").arg(X2).arg(Y2));
+}
+
+void TDrawRoundRect::Store(TStream& S) {
+    TDrawLine::Store(S);
+    S.WriteInt32(X3);
+    S.WriteInt32(Y3);
+}
+
+void TDrawRoundRect::Load(TStream& S) {
+    TDrawLine::Load(S);
+    X3 = readCoord(S);
+    Y3 = readCoord(S);
+}
+
+void TDrawRoundRect::DumpFields(TObjectDumper& D) const {
+    TDrawLine::DumpFields(D);
+    D.Field("Radius", QString("%1, %2").arg(X3).arg(Y3));
+}
+
+// --- polylines ---
+
+int32_t TDrawPolyLine::UsedPoints() const { return NumPoints < 0 ? 0 : (NumPoints > MaxPoints ? MaxPoints : NumPoints); }
+
+void TDrawPolyLine::Store(TStream& S) {
+    TDrawAction::Store(S);
+    for (const TPoint& p : Points) {
+        S.WriteInt32(p.X);
+        S.WriteInt32(p.Y);
+    }
+    S.WriteInt32(NumPoints);
+}
+
+void TDrawPolyLine::Load(TStream& S) {
+    TDrawAction::Load(S);
+    for (TPoint& p : Points) {
+        p.X = readCoord(S);
+        p.Y = readCoord(S);
+    }
+    NumPoints = readCoord(S);
+}
+
+void TDrawPolyLine::DumpFields(TObjectDumper& D) const {
+    TDrawAction::DumpFields(D);
+    D.Field("NumPoints", NumPoints);
+    QStringList pts;
+    for (int i = 0; i < UsedPoints(); ++i) pts << QString("(%1, %2)").arg(Points[i].X).arg(Points[i].Y);
+    D.Field("Points", pts.join(' '));
+}
+
+// --- arcs ---
+
+void TDrawArc::Store(TStream& S) {
+    TDrawAction::Store(S);
+    for (int32_t v : {X1, Y1, X2, Y2, X3, Y3, X4, Y4}) S.WriteInt32(v);
+}
+
+void TDrawArc::Load(TStream& S) {
+    TDrawAction::Load(S);
+    for (int32_t* v : {&X1, &Y1, &X2, &Y2, &X3, &Y3, &X4, &Y4}) *v = readCoord(S);
+}
+
+void TDrawArc::DumpFields(TObjectDumper& D) const {
+    TDrawAction::DumpFields(D);
+    D.Field("Box", QString("%1, %2, %3, %4").arg(X1).arg(Y1).arg(X2).arg(Y2));
+    D.Field("Start", QString("%1, %2").arg(X3).arg(Y3));
+    D.Field("End", QString("%1, %2").arg(X4).arg(Y4));
+}
+
+// --- creation and registration ---
+
+std::unique_ptr<TDrawAction> NewDrawAction(int DrawingItem) {
+    switch (DrawingItem) {
+    case diLine: return std::make_unique<TDrawLine>();
+    case diRectangle: return std::make_unique<TDrawRect>();
+    case diCircle: return std::make_unique<TDrawCircle>();
+    case diEllipse: return std::make_unique<TDrawEllipse>();
+    case diPolyline: return std::make_unique<TDrawPolyLine>();
+    case diPolygon: return std::make_unique<TDrawPolygon>();
+    case diArc: return std::make_unique<TDrawArc>();
+    case diChord: return std::make_unique<TDrawChord>();
+    case diPie: return std::make_unique<TDrawPie>();
+    case diRoundRect: return std::make_unique<TDrawRoundRect>();
+    default: return nullptr;
+    }
+}
+
+namespace {
+template <class T> void registerAction() {
+    RegisterObjectClass([](TObject* o, TStream& s) { static_cast<TDrawAction*>(o)->Load(s); },
+                        [](TObject* o, TStream& s) { static_cast<TDrawAction*>(o)->Store(s); }, ClassRefOf<T>());
+}
+} // namespace
+
+void RegisterDrawActionClasses() {
+    registerAction<TDrawAction>();
+    registerAction<TDrawLine>();
+    registerAction<TDrawRect>();
+    registerAction<TDrawRoundRect>();
+    registerAction<TDrawCircle>();
+    registerAction<TDrawEllipse>();
+    registerAction<TDrawPolyLine>();
+    registerAction<TDrawPolygon>();
+    registerAction<TDrawArc>();
+    registerAction<TDrawChord>();
+    registerAction<TDrawPie>();
+}
+
+} // namespace kv

@@ -1,0 +1,146 @@
+#pragma once
+// The drawing actions a library symbol is made of: one vector primitive each, with its own pen and
+// brush. Coordinates and pen width are 1/10 mm relative to the symbol cell's top-left corner.
+
+#include "core/foundation/object.h"
+#include "platform/rtl/stream.h"
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+namespace kv {
+
+// Stored ordinals of the pen and brush styles.
+enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate };
+enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+
+/// The kinds of action, numbered for creation.
+enum TDrawingItems : uint8_t {
+    diLine, diRectangle, diCircle, diEllipse, diPolyline, diPolygon, diArc, diChord, diPie, diRoundRect
+};
+
+class TDrawAction : public TObject {
+    KV_CLASS(TDrawAction)
+public:
+    TDrawAction();
+    explicit TDrawAction(TBlank) {}
+
+    // zero in a blank instance; the defaults are set by the ordinary constructor
+    TColor PenColor = 0;
+    TColor BrushColor = 0;
+    int32_t PenWidth = 0;
+    TPenStyle PenStyle = psSolid;
+    TBrushStyle BrushStyle = bsSolid;
+
+    virtual QString Description() const;
+    virtual void Store(TStream& S);
+    virtual void Load(TStream& S);
+    void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    /// int32, or int16 widened with its sign while FileAtLeast20 is off.
+    static int32_t readCoord(TStream& S);
+};
+
+class TDrawLine : public TDrawAction {
+    KV_CLASS(TDrawLine)
+public:
+    TDrawLine() = default;
+    explicit TDrawLine(TBlank b) : TDrawAction(b) {}
+    int32_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
+    QString Description() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void DumpFields(TObjectDumper& D) const override;
+};
+
+class TDrawRect : public TDrawLine {
+    KV_CLASS(TDrawRect)
+public:
+    using TDrawLine::TDrawLine;
+    QString Description() const override;
+};
+
+class TDrawRoundRect : public TDrawRect {
+    KV_CLASS(TDrawRoundRect)
+public:
+    using TDrawRect::TDrawRect;
+    int32_t X3 = 0, Y3 = 0;
+    QString Description() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void DumpFields(TObjectDumper& D) const override;
+};
+
+class TDrawCircle : public TDrawLine {
+    KV_CLASS(TDrawCircle)
+public:
+    using TDrawLine::TDrawLine;
+    QString Description() const override;
+};
+
+class TDrawEllipse : public TDrawCircle {
+    KV_CLASS(TDrawEllipse)
+public:
+    using TDrawCircle::TDrawCircle;
+    QString Description() const override;
+};
+
+class TDrawPolyLine : public TDrawAction {
+    KV_CLASS(TDrawPolyLine)
+public:
+    static constexpr int MaxPoints = 10;
+    TDrawPolyLine() = default;
+    explicit TDrawPolyLine(TBlank b) : TDrawAction(b) {}
+    std::array<TPoint, MaxPoints> Points{};
+    int32_t NumPoints = 0;
+    /// NumPoints bounded to the ten points held (a damaged file may store more).
+    int32_t UsedPoints() const;
+    QString Description() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void DumpFields(TObjectDumper& D) const override;
+};
+
+class TDrawPolygon : public TDrawPolyLine {
+    KV_CLASS(TDrawPolygon)
+public:
+    using TDrawPolyLine::TDrawPolyLine;
+    QString Description() const override;
+};
+
+class TDrawArc : public TDrawAction {
+    KV_CLASS(TDrawArc)
+public:
+    TDrawArc() = default;
+    explicit TDrawArc(TBlank b) : TDrawAction(b) {}
+    int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, X3 = 0, Y3 = 0, X4 = 0, Y4 = 0;
+    QString Description() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void DumpFields(TObjectDumper& D) const override;
+};
+
+class TDrawChord : public TDrawArc {
+    KV_CLASS(TDrawChord)
+public:
+    using TDrawArc::TDrawArc;
+    QString Description() const override;
+};
+
+class TDrawPie : public TDrawArc {
+    KV_CLASS(TDrawPie)
+public:
+    using TDrawArc::TDrawArc;
+    QString Description() const override;
+};
+
+/// A new action of the given kind with the defaults; null for a value outside the kinds.
+std::unique_ptr<TDrawAction> NewDrawAction(int DrawingItem);
+
+/// Registers the action classes with the class registry.
+void RegisterDrawActionClasses();
+
+} // namespace kv

@@ -1,0 +1,107 @@
+#include "core/foundation/symbols/symbol.h"
+
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "platform/rtl/codepage.h"
+
+namespace kv {
+
+TSymbol::TSymbol()
+    : DrawMethod(dmRegular), Color(clNone), FWidth(DefaultSymbolWidth), FHeight(DefaultSymbolHeight) {}
+
+QString TSymbol::DescStr() const {
+    return QString::number(ID) + '\t' + NameHBA + '\t' + ShortNameHBA + '\t' + NameNBA + '\t' + ShortNameNBA + '\t' +
+           SepShortCut;
+}
+
+void TSymbol::Assign(const TSymbol* Source) {
+    if (!Source) return;
+    NameHBA = Source->NameHBA;
+    NameNBA = Source->NameNBA;
+    ShortNameHBA = Source->ShortNameHBA;
+    ShortNameNBA = Source->ShortNameNBA;
+    SepShortCut = Source->SepShortCut;
+    DeleteBackground = Source->DeleteBackground;
+    DrawMethod = Source->DrawMethod;
+    FWidth = Source->FWidth;
+    FHeight = Source->FHeight;
+    ID = Source->ID;
+    Kind = Source->Kind;
+    Color = Source->Color;
+    FDescField = Source->FDescField;
+    FreeAll();
+    for (TObject* a : *Source) Add(CloneObject(a).release());
+}
+
+namespace {
+
+/// An old fixed-width name: a length byte and Capacity ANSI characters.
+QString readFixedName(TStream& S, int Capacity) {
+    char buf[64];
+    S.ReadBuffer(buf, Capacity + 1);
+    int n = static_cast<uint8_t>(buf[0]);
+    if (n > Capacity) n = Capacity;
+    return FromWin1252(buf + 1, n);
+}
+
+int32_t readInt(TStream& S) { return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S); }
+
+} // namespace
+
+void TSymbol::ReadData(TStream& S) {
+    TObjectList::ReadData(S);
+    DeleteBackground = S.ReadBool();
+    if (SymbolFileVersionMajor >= 4) {
+        NameHBA = ReadUnicodeStr(S);
+        ShortNameHBA = ReadUnicodeStr(S);
+        NameNBA = ReadUnicodeStr(S);
+        ShortNameNBA = ReadUnicodeStr(S);
+    } else {
+        NameHBA = readFixedName(S, 40);
+        ShortNameHBA = readFixedName(S, 7);
+        NameNBA = readFixedName(S, 40);
+        ShortNameNBA = readFixedName(S, 7);
+    }
+    DrawMethod = static_cast<TDrawMethod>(S.ReadByte());
+    FWidth = readInt(S);
+    FHeight = readInt(S);
+    ID = readInt(S);
+    Kind = static_cast<TSymbolKind>(S.ReadByte());
+    Color = S.ReadInt32();
+    if (SymbolFileVersionMajor >= 3) FDescField = static_cast<TSymbolFieldType>(S.ReadByte());
+}
+
+void TSymbol::WriteData(TStream& S) {
+    TObjectList::WriteData(S);
+    S.WriteBool(DeleteBackground);
+    WriteUnicodeStr(S, NameHBA);
+    WriteUnicodeStr(S, ShortNameHBA);
+    WriteUnicodeStr(S, NameNBA);
+    WriteUnicodeStr(S, ShortNameNBA);
+    S.WriteByte(DrawMethod);
+    S.WriteInt32(FWidth);
+    S.WriteInt32(FHeight);
+    S.WriteInt32(ID);
+    S.WriteByte(Kind);
+    S.WriteInt32(Color);
+    S.WriteByte(FDescField);
+}
+
+void TSymbol::DumpFields(TObjectDumper& D) const {
+    D.Field("ID", ID);
+    D.Field("NameHBA", NameHBA);
+    D.Field("ShortNameHBA", ShortNameHBA);
+    D.Field("NameNBA", NameNBA);
+    D.Field("ShortNameNBA", ShortNameNBA);
+    if (!SepShortCut.isEmpty()) D.Field("SepShortCut", SepShortCut);
+    D.Field("DeleteBackground", DeleteBackground);
+    D.Field("DrawMethod", static_cast<int>(DrawMethod));
+    D.Field("Size", QString("%1 x %2").arg(FWidth).arg(FHeight));
+    D.Field("Kind", static_cast<int>(Kind));
+    D.Field("Color", QString("$%1").arg(static_cast<uint32_t>(Color), 8, 16, QChar('0')).toUpper());
+    D.Field("DescField", static_cast<int>(FDescField));
+    TObjectList::DumpFields(D);
+}
+
+} // namespace kv

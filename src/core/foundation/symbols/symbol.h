@@ -1,0 +1,56 @@
+#pragma once
+// One entry of the symbol library: a pattern cell made of drawing actions, with its names.
+
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/symbols/draw_actions.h"
+
+namespace kv {
+
+enum TDrawMethod : uint8_t { dmDominant, dmRegular, dmRandom };
+
+constexpr int32_t DefaultSymbolWidth = 100;
+constexpr int32_t DefaultSymbolHeight = 100;
+
+class TSymbol : public TObjectList {
+    KV_CLASS(TSymbol)
+public:
+    TSymbol();
+    explicit TSymbol(TBlank b) : TObjectList(b) {}
+
+    QString NameHBA, NameNBA, ShortNameHBA, ShortNameNBA;
+    QString SepShortCut; ///< SEP codes, several separated by ";"; not stored with the symbol
+    bool DeleteBackground = false;
+    TDrawMethod DrawMethod = dmDominant;
+    int32_t ID = 0; ///< 0 and below: no symbol
+    TSymbolKind Kind = skLayer;
+    TColor Color = 0;
+
+    /// The cell size, doubled for randomly placed symbols.
+    int32_t Width() const { return DrawMethod == dmRandom ? 2 * FWidth : FWidth; }
+    int32_t Height() const { return DrawMethod == dmRandom ? 2 * FHeight : FHeight; }
+    int32_t GetRealwidth() const { return FWidth; }
+    void SetRealwidth(int32_t Value) { FWidth = Value; }
+    int32_t GetRealheight() const { return FHeight; }
+    void SetRealheight(int32_t Value) { FHeight = Value; }
+    bool HasNBA() const { return !NameNBA.isEmpty(); }
+    TSymbolFieldType DescField() const { return FDescField; }
+    void SetDescField(TSymbolFieldType Value) { FDescField = Value; }
+
+    /// ID, the four names and the SEP code separated by TABs.
+    virtual QString DescStr() const;
+    /// Copies every field and deep copies of the actions; nothing for null.
+    virtual void Assign(const TSymbol* Source);
+    TDrawAction* Action(int32_t Index) const { return ItemAs<TDrawAction>(Index); }
+
+    void ReadData(TStream& S) override;
+    void WriteData(TStream& S) override;
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    TSymbolFieldType FDescField = sfSoilDesc;
+};
+
+} // namespace kv

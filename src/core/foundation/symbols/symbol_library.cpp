@@ -1,0 +1,215 @@
+#include "core/foundation/symbols/symbol_library.h"
+
+#include "core/foundation/file_format.h"
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/utilities.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+const QByteArray SymbolFileMagic = QByteArray("\x12Koral Vist Y2K Syb", 19);
+
+TSymbolList* SymbolLibrary = nullptr;
+
+namespace {
+QString DataFolderPath() { return QString(); } // replaced by the program's data folder
+} // namespace
+
+TSymbolList::TSymbolList() : fBrushLimit(200) { CreateNameLists(); }
+
+TSymbolList::TSymbolList(TBlank b) : TObjectList(b) { CreateNameLists(); }
+
+std::unique_ptr<TSymbolList> TSymbolList::CreateFromStream(const QString& FileName) {
+    auto lib = std::make_unique<TSymbolList>();
+    lib->LoadFromStream(FileName);
+    FileAtLeast30 = true;
+    SymbolFileVersionMajor = SymbolFileVersionMajorCurrent;
+    SymbolFileVersionMinor = SymbolFileVersionMinorCurrent;
+    return lib;
+}
+
+TSymbolList::~TSymbolList() = default;
+
+void TSymbolList::CreateNameLists() {
+    for (TStringList* l : {&HBA1Stringlist, &HBA2StringList, &NBAStringList}) {
+        l->CaseSensitive = false;
+        l->Duplicates = dupIgnore;
+        l->SetSorted(true);
+    }
+}
+
+void TSymbolList::RebuildNameLists() {
+    HBA1Stringlist.Clear();
+    HBA2StringList.Clear();
+    NBAStringList.Clear();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TSymbol* s = Symbol(i);
+        if (!s) continue;
+        if (!s->NameHBA.isEmpty() && s->Kind != skSpecialSymbol && s->Kind != skUser2) {
+            HBA1Stringlist.AddObject(s->NameHBA, s);
+            if (s->DrawMethod != dmDominant) HBA2StringList.AddObject(s->NameHBA, s);
+        }
+        if (!s->NameNBA.isEmpty()) NBAStringList.AddObject(s->NameNBA, s);
+    }
+}
+
+void TSymbolList::ReadData(TStream& S) {
+    QByteArray head(19, '\0');
+    S.ReadBuffer(head.data(), 19);
+    if (head == SymbolFileMagic) {
+        uint32_t version = S.ReadUInt32();
+        SymbolFileVersionMajor = static_cast<uint16_t>(version & 0xFFFF);
+        SymbolFileVersionMinor = static_cast<uint16_t>(version >> 16);
+    } else {
+        SymbolFileVersionMajor = 1;
+        SymbolFileVersionMinor = 0;
+        S.Seek(-19, soCurrent);
+    }
+    try {
+        TObjectList::ReadData(S);
+    } catch (...) {
+        SymbolFileVersionMajor = SymbolFileVersionMajorCurrent;
+        SymbolFileVersionMinor = SymbolFileVersionMinorCurrent;
+        throw;
+    }
+    RebuildNameLists();
+    ReadSEPTable();
+}
+
+void TSymbolList::WriteData(TStream& S) {
+    S.WriteBuffer(SymbolFileMagic.constData(), SymbolFileMagic.size());
+    S.WriteUInt32(SymbolFileVersion);
+    TObjectList::WriteData(S);
+}
+
+TSymbol* TSymbolList::GetSymbol(int32_t AIndex) const {
+    if (AIndex <= 0) return nullptr;
+    for (TObject* o : *this) {
+        auto* s = dynamic_cast<TSymbol*>(o);
+        if (s && s->ID == AIndex) return s;
+    }
+    return nullptr;
+}
+
+TColor TSymbolList::GetSymbolColor(int32_t AIndex) const {
+    TSymbol* s = GetSymbol(AIndex);
+    return s ? s->Color : clNone;
+}
+
+QString TSymbolList::GetSymbolDescription(int32_t Index, bool IsLong, bool IsHBA) const {
+    TSymbol* s = GetSymbol(Index);
+    if (!s) return {};
+    if (IsLong) return IsHBA ? s->NameHBA : s->NameNBA;
+    return IsHBA ? s->ShortNameHBA : s->ShortNameNBA;
+}
+
+void TSymbolList::GetSymbolByShortcut(const QString& Shortcut, int32_t& ID, bool& IsHBA) const {
+    ID = 0;
+    if (Shortcut.isEmpty()) return;
+    for (TObject* o : *this) {
+        auto* s = dynamic_cast<TSymbol*>(o);
+        if (!s) continue;
+        if (s->ShortNameHBA == Shortcut) {
+            ID = s->ID;
+            IsHBA = true;
+            return;
+        }
+        if (s->ShortNameNBA == Shortcut) {
+            ID = s->ID;
+            IsHBA = false;
+            return;
+        }
+    }
+}
+
+TSymbol* TSymbolList::FindSymbol(QString AText, bool& IsHBA) const {
+    if (AText.isEmpty()) return nullptr;
+    if (AText.endsWith('#') || AText.endsWith('\'')) AText.chop(1);
+    for (TObject* o : *this) {
+        auto* s = dynamic_cast<TSymbol*>(o);
+        if (!s) continue;
+        if (AText == s->NameHBA || AText == s->ShortNameHBA) {
+            IsHBA = true;
+            return s;
+        }
+        if (AText == s->NameNBA || AText == s->ShortNameNBA) {
+            IsHBA = false;
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+int TSymbolList::GetPatternSymbols(const TPatternStruc& Pattern, std::array<TSymbol*, 4>& Symbols) const {
+    Symbols.fill(nullptr);
+    int n = 0;
+    for (const TPaintInfo& p : Pattern) {
+        if (p.Pattern <= 0) continue;
+        if (TSymbol* s = GetSymbol(p.Pattern)) Symbols[static_cast<size_t>(n++)] = s;
+    }
+    return n;
+}
+
+// --- SEP codes ---
+
+int32_t TSymbolList::GetIDFromSEP(const QString& s) const {
+    if (s.isEmpty()) return -1;
+    for (TObject* o : *this) {
+        auto* sym = dynamic_cast<TSymbol*>(o);
+        if (!sym) continue;
+        if (!sym->SepShortCut.contains(';')) {
+            if (sym->SepShortCut.compare(s, Qt::CaseInsensitive) == 0) return sym->ID;
+            continue;
+        }
+        QStringList codes;
+        SplitString(sym->SepShortCut, ";", codes);
+        for (const QString& c : codes)
+            if (!c.isEmpty() && c.compare(s, Qt::CaseInsensitive) == 0) return sym->ID;
+    }
+    return -1;
+}
+
+QString TSymbolList::GetSEPDesc(int32_t AIndex) const {
+    TSymbol* s = GetSymbol(AIndex);
+    if (!s || s->SepShortCut.isEmpty()) return {};
+    QStringList codes;
+    SplitString(s->SepShortCut, ";", codes);
+    return codes.first();
+}
+
+QString TSymbolList::SEPTableFileName() { return DataFolderPath() + "SEPTABLE.TXT"; }
+
+bool TSymbolList::CreateSEPTable() {
+    TStringList lines;
+    for (TObject* o : *this) {
+        auto* s = dynamic_cast<TSymbol*>(o);
+        if (s && !s->SepShortCut.isEmpty()) lines.Add(s->SepShortCut + '\t' + QString::number(s->ID));
+    }
+    lines.SaveToFile(SEPTableFileName());
+    return true;
+}
+
+bool TSymbolList::ReadSEPTable() {
+    QString name = SEPTableFileName();
+    if (!QFileInfo::exists(name)) return false;
+    TStringList lines;
+    lines.LoadFromFile(name);
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString& line = lines.Strings(i);
+        qsizetype tab = line.indexOf('\t');
+        int32_t id = StrToInt(tab < 0 ? line : line.mid(tab + 1));
+        if (TSymbol* s = GetSymbol(id)) s->SepShortCut = tab < 0 ? QString() : line.left(tab);
+    }
+    return true;
+}
+
+void TSymbolList::DumpFields(TObjectDumper& D) const {
+    D.Field("Version", QString("%1.%2").arg(SymbolFileVersionMajorCurrent).arg(SymbolFileVersionMinorCurrent));
+    TObjectList::DumpFields(D);
+}
+
+} // namespace kv

@@ -1,0 +1,62 @@
+#pragma once
+// The symbol library (*.SYB): an owning list of symbols with lookups by identifier, sign, name and
+// SEP code, the sorted name lists of the choice boxes and the SEP table.
+
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/symbols/symbol.h"
+#include "platform/rtl/string_list.h"
+
+#include <QByteArray>
+#include <array>
+#include <memory>
+
+namespace kv {
+
+/// The 19 bytes a library file starts with: length byte 18, then "Koral Vist Y2K Syb".
+extern const QByteArray SymbolFileMagic;
+
+class TSymbolList : public TObjectList {
+    KV_CLASS(TSymbolList)
+public:
+    TSymbolList();
+    explicit TSymbolList(TBlank b);
+    /// Reads a library file; raises EFOpenError when it cannot be opened.
+    static std::unique_ptr<TSymbolList> CreateFromStream(const QString& FileName);
+    ~TSymbolList() override;
+
+    int32_t fBrushLimit = 0;
+    TStringList HBA1Stringlist; ///< main-soil names usable as first main pattern
+    TStringList HBA2StringList; ///< main-soil names usable as second main pattern
+    TStringList NBAStringList;  ///< secondary-soil adjectives
+
+    TSymbol* Symbol(int32_t Index) const { return ItemAs<TSymbol>(Index); }
+
+    void ReadData(TStream& S) override;
+    void WriteData(TStream& S) override;
+
+    /// The symbols of the up to four pattern entries that name existing symbols, packed to the front.
+    virtual int GetPatternSymbols(const TPatternStruc& Pattern, std::array<TSymbol*, 4>& Symbols) const;
+    virtual bool CreateSEPTable();
+    virtual bool ReadSEPTable();
+    virtual int32_t GetIDFromSEP(const QString& s) const;
+    virtual QString GetSEPDesc(int32_t AIndex) const;
+    virtual TColor GetSymbolColor(int32_t AIndex) const;
+    virtual void GetSymbolByShortcut(const QString& Shortcut, int32_t& ID, bool& IsHBA) const;
+    virtual TSymbol* FindSymbol(QString AText, bool& IsHBA) const;
+
+    /// The first symbol with this ID; null for IDs of 0 and below.
+    TSymbol* GetSymbol(int32_t AIndex) const;
+    QString GetSymbolDescription(int32_t Index, bool IsLong, bool IsHBA) const;
+    void CreateNameLists();
+    void RebuildNameLists();
+
+    /// The SEP table file "SEPTABLE.TXT" in the data folder.
+    static QString SEPTableFileName();
+
+    void DumpFields(TObjectDumper& D) const override;
+};
+
+/// The program's library, created by the main window at start.
+extern TSymbolList* SymbolLibrary;
+
+} // namespace kv
