@@ -4,6 +4,9 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/editor_registry.h"
 
 namespace kv {
 
@@ -108,6 +111,8 @@ void TDrawPolyLine::Load(TStream& S) {
         p.Y = readCoord(S);
     }
     NumPoints = readCoord(S);
+    if (NumPoints < 0) NumPoints = 0;
+    if (NumPoints > MaxPoints) NumPoints = MaxPoints; // a damaged file: only ten points are held
 }
 
 void TDrawPolyLine::DumpFields(TObjectDumper& D) const {
@@ -135,6 +140,95 @@ void TDrawArc::DumpFields(TObjectDumper& D) const {
     D.Field("Box", QString("%1, %2, %3, %4").arg(X1).arg(Y1).arg(X2).arg(Y2));
     D.Field("Start", QString("%1, %2").arg(X3).arg(Y3));
     D.Field("End", QString("%1, %2").arg(X4).arg(Y4));
+}
+
+// --- editing ---
+
+TDrawActionEditValues TDrawAction::GetEditValues() const {
+    TDrawActionEditValues v;
+    v.Caption = Description();
+    v.Rows = EditRows();
+    v.BrushStyle = BrushStyle;
+    v.BrushColor = BrushColor;
+    v.PenColor = PenColor;
+    v.PenWidth = QString::number(PenWidth);
+    v.PenStyle = PenStyle;
+    return v;
+}
+
+void TDrawAction::SetEditValues(const TDrawActionEditValues& V) {
+    int32_t width = StrToInt(V.PenWidth);
+    ApplyEditRows(V.Rows); // converts every cell it needs before it assigns any
+    BrushStyle = V.BrushStyle;
+    BrushColor = V.BrushColor;
+    PenColor = V.PenColor;
+    PenWidth = width;
+    PenStyle = V.PenStyle;
+}
+
+int TDrawAction::Edit() { return RunEditor(ClassName(), this); }
+
+int32_t TDrawAction::cell(const std::vector<TEditGridRow>& Rows, size_t Row, int Column) {
+    if (Row >= Rows.size()) throw EConvertError(QString(msg::InvalidInteger).arg(QString()));
+    return StrToInt(Column == 1 ? Rows[Row].X : Rows[Row].Y);
+}
+
+namespace {
+TEditGridRow row(const QString& label, int32_t x, int32_t y) { return {label, QString::number(x), QString::number(y)}; }
+} // namespace
+
+std::vector<TEditGridRow> TDrawLine::EditRows() const { return {row("1", X1, Y1), row("2", X2, Y2)}; }
+
+void TDrawLine::ApplyEditRows(const std::vector<TEditGridRow>& R) {
+    int32_t x1 = cell(R, 0, 1), y1 = cell(R, 0, 2), x2 = cell(R, 1, 1), y2 = cell(R, 1, 2);
+    X1 = x1, Y1 = y1, X2 = x2, Y2 = y2;
+}
+
+std::vector<TEditGridRow> TDrawRoundRect::EditRows() const {
+    return {row("1", X1, Y1), row("2", X2, Y2), row("Radius", X3, Y3)};
+}
+
+void TDrawRoundRect::ApplyEditRows(const std::vector<TEditGridRow>& R) {
+    int32_t x3 = cell(R, 2, 1), y3 = cell(R, 2, 2);
+    TDrawLine::ApplyEditRows(R);
+    X3 = x3, Y3 = y3;
+}
+
+std::vector<TEditGridRow> TDrawCircle::EditRows() const {
+    // the centre's y from the box's own height
+    return {row("1", X1 + (X2 - X1) / 2, Y1 + (Y2 - Y1) / 2), {"Radius", QString::number((X2 - X1) / 2), QString()}};
+}
+
+void TDrawCircle::ApplyEditRows(const std::vector<TEditGridRow>& R) {
+    int32_t cx = cell(R, 0, 1), cy = cell(R, 0, 2), r = cell(R, 1, 1);
+    X1 = cx - r, Y1 = cy - r, X2 = cx + r, Y2 = cy + r;
+}
+
+std::vector<TEditGridRow> TDrawPolyLine::EditRows() const {
+    std::vector<TEditGridRow> rows{{"Anzahl Punkte", QString::number(NumPoints), QString()}};
+    for (int i = 0; i < MaxPoints; ++i) rows.push_back(row(QString::number(i + 1), Points[i].X, Points[i].Y));
+    return rows;
+}
+
+void TDrawPolyLine::ApplyEditRows(const std::vector<TEditGridRow>& R) {
+    int32_t n = cell(R, 0, 1);
+    std::array<TPoint, MaxPoints> pts{};
+    for (size_t i = 0; i < MaxPoints; ++i) pts[i] = TPoint{cell(R, i + 1, 1), cell(R, i + 1, 2)};
+    NumPoints = n < 0 ? 0 : (n > MaxPoints ? MaxPoints : n);
+    Points = pts;
+}
+
+std::vector<TEditGridRow> TDrawArc::EditRows() const {
+    return {row("1", X1, Y1), row("2", X2, Y2), row("3", X3, Y3), row("4", X4, Y4)};
+}
+
+void TDrawArc::ApplyEditRows(const std::vector<TEditGridRow>& R) {
+    std::array<int32_t, 8> v{};
+    for (size_t i = 0; i < 4; ++i) {
+        v[2 * i] = cell(R, i, 1);
+        v[2 * i + 1] = cell(R, i, 2);
+    }
+    X1 = v[0], Y1 = v[1], X2 = v[2], Y2 = v[3], X3 = v[4], Y3 = v[5], X4 = v[6], Y4 = v[7];
 }
 
 // --- creation and registration ---

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -19,6 +20,23 @@ enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiag
 /// The kinds of action, numbered for creation.
 enum TDrawingItems : uint8_t {
     diLine, diRectangle, diCircle, diEllipse, diPolyline, diPolygon, diArc, diChord, diPie, diRoundRect
+};
+
+/// One row of the coordinate grid of the element dialog: a label and the texts of the X and Y columns.
+struct TEditGridRow {
+    QString Label, X, Y;
+    friend bool operator==(const TEditGridRow&, const TEditGridRow&) = default;
+};
+
+/// What the element dialog shows and takes back: the grid and the pen and brush controls.
+struct TDrawActionEditValues {
+    QString Caption;
+    std::vector<TEditGridRow> Rows;
+    TBrushStyle BrushStyle = bsSolid;
+    TColor BrushColor = 0;
+    TColor PenColor = 0;
+    QString PenWidth;
+    TPenStyle PenStyle = psSolid;
 };
 
 class TDrawAction : public TObject {
@@ -39,7 +57,20 @@ public:
     virtual void Load(TStream& S);
     void DumpFields(TObjectDumper& D) const override;
 
+    /// The values the element dialog shows.
+    TDrawActionEditValues GetEditValues() const;
+    /// Takes back what the dialog holds; a text that is no integer raises EConvertError and
+    /// changes nothing.
+    void SetEditValues(const TDrawActionEditValues& V);
+    /// Runs the element dialog registered for the class: 1 after OK, 2 otherwise.
+    virtual int Edit();
+
 protected:
+    virtual std::vector<TEditGridRow> EditRows() const { return {}; }
+    /// Converts every cell first (raising EConvertError), then assigns.
+    virtual void ApplyEditRows(const std::vector<TEditGridRow>& Rows) { (void)Rows; }
+    static int32_t cell(const std::vector<TEditGridRow>& Rows, size_t Row, int Column);
+
     /// int32, or int16 widened with its sign while FileAtLeast20 is off.
     static int32_t readCoord(TStream& S);
 };
@@ -54,6 +85,10 @@ public:
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    std::vector<TEditGridRow> EditRows() const override;
+    void ApplyEditRows(const std::vector<TEditGridRow>& Rows) override;
 };
 
 class TDrawRect : public TDrawLine {
@@ -72,6 +107,10 @@ public:
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    std::vector<TEditGridRow> EditRows() const override;
+    void ApplyEditRows(const std::vector<TEditGridRow>& Rows) override;
 };
 
 class TDrawCircle : public TDrawLine {
@@ -79,6 +118,11 @@ class TDrawCircle : public TDrawLine {
 public:
     using TDrawLine::TDrawLine;
     QString Description() const override;
+
+protected:
+    /// The centre and the radius instead of the box.
+    std::vector<TEditGridRow> EditRows() const override;
+    void ApplyEditRows(const std::vector<TEditGridRow>& Rows) override;
 };
 
 class TDrawEllipse : public TDrawCircle {
@@ -86,6 +130,11 @@ class TDrawEllipse : public TDrawCircle {
 public:
     using TDrawCircle::TDrawCircle;
     QString Description() const override;
+
+protected:
+    /// The two box corners, as a line.
+    std::vector<TEditGridRow> EditRows() const override { return TDrawLine::EditRows(); }
+    void ApplyEditRows(const std::vector<TEditGridRow>& Rows) override { TDrawLine::ApplyEditRows(Rows); }
 };
 
 class TDrawPolyLine : public TDrawAction {
@@ -102,6 +151,10 @@ public:
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    std::vector<TEditGridRow> EditRows() const override;
+    void ApplyEditRows(const std::vector<TEditGridRow>& Rows) override;
 };
 
 class TDrawPolygon : public TDrawPolyLine {
@@ -121,6 +174,10 @@ public:
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    std::vector<TEditGridRow> EditRows() const override;
+    void ApplyEditRows(const std::vector<TEditGridRow>& Rows) override;
 };
 
 class TDrawChord : public TDrawArc {

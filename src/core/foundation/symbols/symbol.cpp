@@ -4,6 +4,8 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/editor_registry.h"
 
 namespace kv {
 
@@ -102,6 +104,54 @@ void TSymbol::DumpFields(TObjectDumper& D) const {
     D.Field("Color", QString("$%1").arg(static_cast<uint32_t>(Color), 8, 16, QChar('0')).toUpper());
     D.Field("DescField", static_cast<int>(FDescField));
     TObjectList::DumpFields(D);
+}
+
+} // namespace kv
+
+namespace kv {
+
+TSymbolEditValues TSymbol::GetEditValues() const {
+    TSymbolEditValues v;
+    v.DescField = FDescField;
+    v.NameHBA = NameHBA;
+    v.ShortNameHBA = ShortNameHBA;
+    v.NameNBA = NameNBA;
+    v.ShortNameNBA = ShortNameNBA;
+    v.SepShortCut = SepShortCut;
+    v.DeleteBackground = DeleteBackground;
+    v.Width = QString::number(FWidth);
+    v.Height = QString::number(FHeight);
+    v.ID = QString::number(ID);
+    v.DrawMethod = DrawMethod;
+    v.Kind = Kind;
+    v.Color = Color;
+    return v;
+}
+
+void TSymbol::SetEditValues(const TSymbolEditValues& V) {
+    int32_t w = StrToInt(V.Width), h = StrToInt(V.Height), id = StrToInt(V.ID);
+    FDescField = V.DescField;
+    NameHBA = V.NameHBA;
+    ShortNameHBA = V.ShortNameHBA;
+    NameNBA = V.NameNBA;
+    ShortNameNBA = V.ShortNameNBA;
+    SepShortCut = V.SepShortCut;
+    DeleteBackground = V.DeleteBackground;
+    FWidth = w;
+    FHeight = h;
+    ID = id;
+    DrawMethod = V.DrawMethod;
+    Kind = V.Kind;
+    Color = V.Color;
+}
+
+int TSymbol::Edit() { return RunEditor(ClassName(), this); }
+
+TDrawAction* TSymbol::AddItem(int DrawingItem) {
+    std::unique_ptr<TDrawAction> a = NewDrawAction(DrawingItem);
+    if (!a || a->Edit() != EditChanged) return nullptr;
+    Add(a.get());
+    return a.release();
 }
 
 } // namespace kv

@@ -12,6 +12,17 @@ enum TDrawMethod : uint8_t { dmDominant, dmRegular, dmRandom };
 constexpr int32_t DefaultSymbolWidth = 100;
 constexpr int32_t DefaultSymbolHeight = 100;
 
+/// What the symbol dialog shows and takes back.
+struct TSymbolEditValues {
+    TSymbolFieldType DescField = sfSoilDesc;
+    QString NameHBA, ShortNameHBA, NameNBA, ShortNameNBA, SepShortCut;
+    bool DeleteBackground = false;
+    QString Width, Height, ID; ///< integers as typed
+    TDrawMethod DrawMethod = dmDominant;
+    TSymbolKind Kind = skLayer;
+    TColor Color = 0;
+};
+
 class TSymbol : public TObjectList {
     KV_CLASS(TSymbol)
 public:
@@ -42,6 +53,17 @@ public:
     /// Copies every field and deep copies of the actions; nothing for null.
     virtual void Assign(const TSymbol* Source);
     TDrawAction* Action(int32_t Index) const { return ItemAs<TDrawAction>(Index); }
+    /// False for a cell of zero or negative size (a damaged file): such a symbol draws nothing.
+    bool HasArea() const { return FWidth > 0 && FHeight > 0; }
+
+    TSymbolEditValues GetEditValues() const;
+    /// Takes back the dialog's values; width, height or ID that is no integer raises
+    /// EConvertError and changes nothing.
+    void SetEditValues(const TSymbolEditValues& V);
+    /// Runs the symbol dialog registered for the class: 1 after OK, 2 otherwise.
+    virtual int Edit();
+    /// A new action of the kind, edited; appended and returned after OK, else freed (null).
+    virtual TDrawAction* AddItem(int DrawingItem);
 
     void ReadData(TStream& S) override;
     void WriteData(TStream& S) override;

@@ -132,11 +132,13 @@ TSymbol* TSymbolList::FindSymbol(QString AText, bool& IsHBA) const {
     for (TObject* o : *this) {
         auto* s = dynamic_cast<TSymbol*>(o);
         if (!s) continue;
-        if (AText == s->NameHBA || AText == s->ShortNameHBA) {
+        // an empty name of a symbol never matches
+        auto same = [&](const QString& name) { return !name.isEmpty() && AText == name; };
+        if (same(s->NameHBA) || same(s->ShortNameHBA)) {
             IsHBA = true;
             return s;
         }
-        if (AText == s->NameNBA || AText == s->ShortNameNBA) {
+        if (same(s->NameNBA) || same(s->ShortNameNBA)) {
             IsHBA = false;
             return s;
         }
@@ -201,7 +203,12 @@ bool TSymbolList::ReadSEPTable() {
     for (int i = 0; i < lines.Count(); ++i) {
         const QString& line = lines.Strings(i);
         qsizetype tab = line.indexOf('\t');
-        int32_t id = StrToInt(tab < 0 ? line : line.mid(tab + 1));
+        int32_t id = 0;
+        try {
+            id = StrToInt(tab < 0 ? line : line.mid(tab + 1));
+        } catch (const EConvertError&) {
+            continue; // one bad line does not spoil the library
+        }
         if (TSymbol* s = GetSymbol(id)) s->SepShortCut = tab < 0 ? QString() : line.left(tab);
     }
     return true;

@@ -91,9 +91,16 @@ TEST(DrawActions, EveryKindClonesThroughTheRegistry) {
         EXPECT_EQ(static_cast<TDrawAction*>(c.get())->PenColor, 0x123456);
     }
     EXPECT_EQ(NewDrawAction(10), nullptr);
+    // a stored point count beyond the ten points held is clamped
     TDrawPolyLine damaged;
-    damaged.NumPoints = 4000;
-    EXPECT_EQ(damaged.UsedPoints(), 10);
+    TMemoryStream m;
+    damaged.Store(m);
+    m.SetPosition(m.Size() - 4);
+    m.WriteInt32(4000);
+    m.SetPosition(0);
+    TDrawPolyLine read(TBlank{});
+    read.Load(m);
+    EXPECT_EQ(read.NumPoints, 10);
 }
 
 TEST(Symbol, SizeDescriptionAndVersion4Record) {
@@ -203,7 +210,7 @@ TEST(SymbolLibrary, Lookups) {
     EXPECT_TRUE(isHBA);
     EXPECT_EQ(lib.FindSymbol("sandig'", isHBA), lib.Symbol(1));
     EXPECT_FALSE(isHBA);
-    EXPECT_EQ(lib.FindSymbol("#", isHBA), lib.Symbol(2)); // empty text: the first symbol with an empty name
+    EXPECT_EQ(lib.FindSymbol("#", isHBA), nullptr); // an empty text never matches an empty name
     EXPECT_EQ(lib.FindSymbol("ton", isHBA), nullptr);
 
     int32_t id = -1;

@@ -1,0 +1,41 @@
+#pragma once
+// The one way the document model talks to the user: information, warnings, errors and questions.
+// The program installs a service that shows message boxes; the default is headless: it records
+// every message and answers questions with a preset.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kv {
+
+enum class TMsgKind { Information, Warning, Error, Confirmation };
+/// Answers, numbered as the dialog results of the message boxes.
+enum TMsgAnswer : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+
+class IMessageService {
+public:
+    virtual ~IMessageService() = default;
+    virtual TMsgAnswer Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) = 0;
+};
+
+/// Records every message; questions get the preset answer.
+class THeadlessMessages : public IMessageService {
+public:
+    TMsgAnswer Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) override;
+    TMsgAnswer Answer = mrCancel;
+    QStringList Texts;
+    QList<TMsgKind> Kinds;
+};
+
+IMessageService& Messages();
+/// Installs a service (null restores the headless default); returns the previous one.
+std::unique_ptr<IMessageService> SetMessageService(std::unique_ptr<IMessageService> Service);
+
+void ShowInformation(const QString& Text);
+void ShowWarning(const QString& Text);
+void ShowError(const QString& Text);
+TMsgAnswer AskQuestion(const QString& Text, TMsgButtons Buttons = TMsgButtons::YesNo);
+
+} // namespace kv
