@@ -3,6 +3,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/soil_fractions.h"
 #include "core/foundation/utilities.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -154,6 +155,64 @@ int TSymbolList::GetPatternSymbols(const TPatternStruc& Pattern, std::array<TSym
         if (TSymbol* s = GetSymbol(p.Pattern)) Symbols[static_cast<size_t>(n++)] = s;
     }
     return n;
+}
+
+// --- signs and words ---
+
+namespace {
+
+/// Replaces every whole-word occurrence of Word. The search goes on after each inserted text, so a
+/// replacement that holds Word itself as a word is not expanded again.
+void replaceWholeWords(QString& Text, const QString& Word, const QString& Replacement) {
+    if (Word.isEmpty()) return;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype p = Text.indexOf(Word, from);
+        if (p < 0) return;
+        qsizetype end = p + Word.size();
+        bool before = p > 0 && IsFractionWordChar(Text[p - 1]);
+        bool after = end < Text.size() && IsFractionWordChar(Text[end]);
+        if (before || after) {
+            from = end;
+            if (after) // occurrences that follow without a gap do not count either
+                while (Text.mid(from, Word.size()) == Word) from += Word.size();
+            continue;
+        }
+        Text.replace(p, Word.size(), Replacement);
+        from = p + Replacement.size();
+    }
+}
+
+} // namespace
+
+QString TSymbolList::ParseToLongText(QString AText) const {
+    if (AText.isEmpty()) return AText;
+    for (TObject* o : *this) {
+        auto* s = dynamic_cast<TSymbol*>(o);
+        if (!s) continue;
+        replaceWholeWords(AText, s->ShortNameHBA, s->NameHBA);
+        replaceWholeWords(AText, s->ShortNameNBA, s->NameNBA);
+        if (!s->ShortNameNBA.isEmpty()) {
+            replaceWholeWords(AText, s->ShortNameNBA + "'", "schwach " + s->NameNBA);
+            replaceWholeWords(AText, s->ShortNameNBA + "#", "stark " + s->NameNBA);
+        }
+    }
+    return AText;
+}
+
+QString TSymbolList::ParseToShortText(QString AText) const {
+    if (AText.isEmpty()) return AText;
+    for (TObject* o : *this) {
+        auto* s = dynamic_cast<TSymbol*>(o);
+        if (!s) continue;
+        replaceWholeWords(AText, s->NameHBA, s->ShortNameHBA);
+        if (!s->NameNBA.isEmpty()) {
+            replaceWholeWords(AText, "schwach " + s->NameNBA, s->ShortNameNBA + "'");
+            replaceWholeWords(AText, "stark " + s->NameNBA, s->ShortNameNBA + "#");
+        }
+        replaceWholeWords(AText, s->NameNBA, s->ShortNameNBA);
+    }
+    return AText;
 }
 
 // --- SEP codes ---

@@ -43,6 +43,10 @@ public:
     virtual TColor GetSymbolColor(int32_t AIndex) const;
     virtual void GetSymbolByShortcut(const QString& Shortcut, int32_t& ID, bool& IsHBA) const;
     virtual TSymbol* FindSymbol(QString AText, bool& IsHBA) const;
+    /// Signs to words: "T" -> "Ton", "t" -> "tonig", "t'" -> "schwach tonig", "t#" -> "stark tonig".
+    virtual QString ParseToLongText(QString AText) const;
+    /// Words to signs, the reverse of ParseToLongText.
+    virtual QString ParseToShortText(QString AText) const;
 
     /// The first symbol with this ID; null for IDs of 0 and below.
     TSymbol* GetSymbol(int32_t AIndex) const;

@@ -242,3 +242,23 @@ TEST(SymbolLibrary, Lookups) {
     EXPECT_EQ(lib.HBA2StringList.Count(), 4);
     EXPECT_EQ(lib.NBAStringList.ToStringList(), (QStringList{"sandig", "tonig"}));
 }
+
+TEST(SymbolLibrary, SignsAndWords) {
+    TSymbolList lib;
+    lib.Add(symbol(3, "Ton", "T", "tonig", "t").release());
+    lib.Add(symbol(4, "Sand", "S", "sandig", "s").release());
+    lib.Add(symbol(5, "Kies mit G", "G").release()); // the long name holds its own sign as a word
+    struct { const char* shortText; const char* longText; } cases[] = {
+        {"T, s, t'", "Ton, sandig, schwach tonig"},
+        {"S, t#", "Sand, stark tonig"},
+        {"Sand", "Sand"},     // the sign S is followed by a letter
+        {"T T", "Ton Ton"},
+        {"", ""},
+    };
+    for (auto c : cases) EXPECT_EQ(lib.ParseToLongText(c.shortText), c.longText) << c.shortText;
+    EXPECT_EQ(lib.ParseToShortText("Ton, sandig, schwach tonig"), "T, s, t'");
+    EXPECT_EQ(lib.ParseToShortText("Sand, stark tonig"), "S, t#");
+    // terminates although each replacement holds the sign again
+    EXPECT_EQ(lib.ParseToLongText("G"), "Kies mit G");
+    EXPECT_EQ(lib.ParseToShortText("Kies mit G"), "G");
+}
