@@ -1,0 +1,34 @@
+#include "gui/foundation/symbols/color_button.h"
+
+#include <QColorDialog>
+#include <QPixmap>
+
+namespace kv::gui {
+
+QColor ToQColor(TColor C) { return QColor(GetRValue(C), GetGValue(C), GetBValue(C)); }
+TColor FromQColor(const QColor& C) { return RGBColor(static_cast<uint8_t>(C.red()), static_cast<uint8_t>(C.green()), static_cast<uint8_t>(C.blue())); }
+
+TColorButton::TColorButton(QWidget* Parent) : QPushButton(Parent) {
+    connect(this, &QPushButton::clicked, this, &TColorButton::choose);
+    SetColor(0);
+}
+
+void TColorButton::SetColor(TColor C) {
+    FColor = C;
+    QPixmap pm(24, 14);
+    if (C == clNone) {
+        pm.fill(Qt::transparent);
+        setText("keine");
+    } else {
+        pm.fill(ToQColor(C));
+        setText(QString());
+    }
+    setIcon(pm);
+}
+
+void TColorButton::choose() {
+    QColor c = QColorDialog::getColor(FColor == clNone ? Qt::white : ToQColor(FColor), this, "Farbe");
+    if (c.isValid()) SetColor(FromQColor(c));
+}
+
+} // namespace kv::gui
