@@ -2,8 +2,10 @@
 
 #include "core/foundation/file_format.h"
 #include "core/foundation/stream_strings.h"
+#include "platform/registry/registry_ini_file.h"
 #include "platform/rtl/arith.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 
 namespace kv {
@@ -37,12 +39,25 @@ void TStreamFont::Load(TStream& S) {
     FColor = color;
 }
 
+namespace {
+
+/// Ascent plus descent of a family per pixel of em size.
+double CellPerEm(const QFont& Font) {
+    QFont ref = Font;
+    ref.setPixelSize(1000);
+    QFontMetricsF m(ref);
+    double cell = m.ascent() + m.descent();
+    return cell > 0 ? cell / 1000.0 : 1.0;
+}
+
+} // namespace
+
 void TStreamFont::Assign(const QFont& Source, TColor SourceColor) {
     FFontName = Source.family();
     if (Source.pixelSize() > 0) {
-        FFontHeight = Source.pixelSize();
+        FFontHeight = Round32(Source.pixelSize() * CellPerEm(Source));
     } else {
-        SetFontSize(static_cast<int32_t>(Round(Source.pointSizeF())));
+        SetFontSize(Round32(Source.pointSizeF()));
     }
     SetBold(Source.bold());
     SetItalic(Source.italic());
@@ -60,12 +75,14 @@ void TStreamFont::Assign(const TStreamFont& Source) {
 
 void TStreamFont::GetFont(QFont& Font) const {
     Font.setFamily(FFontName);
-    // A height of zero or below (damaged record) would make Qt ignore the size.
-    Font.setPixelSize(std::max(1, FFontHeight == INT32_MIN ? 1 : std::abs(FFontHeight)));
     Font.setBold(Bold());
     Font.setItalic(Italic());
     Font.setUnderline(UnderLine());
     Font.setStrikeOut(StrikeOut());
+    // As a canvas font height: positive is the cell (ascent plus descent), negative the em size.
+    double em = FFontHeight >= 0 ? FFontHeight / CellPerEm(Font) : -static_cast<double>(FFontHeight);
+    // Zero (a damaged record) would make Qt ignore the size.
+    Font.setPixelSize(std::max(1, Round32(em)));
 }
 
 QFont TStreamFont::ToQFont() const {
@@ -78,6 +95,46 @@ QColor TStreamFont::ToQColor() const {
     if (FColor == clNone) return QColor(Qt::transparent);
     if (FColor & 0xFF000000) return QColor(Qt::black); // system colour: window text
     return QColor(GetRValue(FColor), GetGValue(FColor), GetBValue(FColor));
+}
+
+namespace {
+const QString FontSection = QStringLiteral("Schriften");
+}
+
+void TStreamFont::WriteToIniFile(TCustomIniFile& Ini, const QString& Name) const {
+    Ini.WriteString(FontSection, Name + QLatin1String("Name"), FFontName);
+    Ini.WriteInteger(FontSection, Name + QLatin1String("Height"), FFontHeight);
+    Ini.WriteBool(FontSection, Name + QLatin1String("Bold"), Bold());
+    Ini.WriteBool(FontSection, Name + QLatin1String("Italic"), Italic());
+    if (FileAtLeast30) {
+        Ini.WriteBool(FontSection, Name + QLatin1String("UnderLine"), UnderLine());
+        Ini.WriteBool(FontSection, Name + QLatin1String("StrikeOut"), StrikeOut());
+        Ini.WriteInteger(FontSection, Name + QLatin1String("Color"), FColor);
+    }
+}
+
+void TStreamFont::ReadFromIniFile(TCustomIniFile& Ini, const QString& Name) {
+    FFontName = Ini.ReadString(FontSection, Name + QLatin1String("Name"), FFontName);
+    FFontHeight = Ini.ReadInteger(FontSection, Name + QLatin1String("Height"), FFontHeight);
+    SetBold(Ini.ReadBool(FontSection, Name + QLatin1String("Bold"), Bold()));
+    SetItalic(Ini.ReadBool(FontSection, Name + QLatin1String("Italic"), Italic()));
+    if (FileAtLeast30) {
+        SetUnderLine(Ini.ReadBool(FontSection, Name + QLatin1String("UnderLine"), UnderLine()));
+        SetStrikeOut(Ini.ReadBool(FontSection, Name + QLatin1String("StrikeOut"), StrikeOut()));
+        FColor = Ini.ReadInteger(FontSection, Name + QLatin1String("Color"), FColor);
+    }
+}
+
+void TStreamFont::WriteToIniFile(const QString& Filename, const QString& Name) const {
+    TRegistryIniFile ini(Filename);
+    TRegistryUpdate batch(ini.RegIniFile().StorePtr());
+    WriteToIniFile(ini, Name);
+    batch.Commit();
+}
+
+void TStreamFont::ReadFromIniFile(const QString& Filename, const QString& Name) {
+    TRegistryIniFile ini(Filename, KEY_READ);
+    ReadFromIniFile(ini, Name);
 }
 
 int32_t TStreamFont::FontSize() const {

@@ -21,6 +21,8 @@
 
 namespace kv {
 
+class TCustomIniFile;
+
 class TStreamFont {
 public:
     /// Style bits, as a bit set in FontStyle().
@@ -33,16 +35,26 @@ public:
     /// Stream errors (a record cut short) pass to the caller.
     void Load(TStream& S);
 
-    /// Takes name, height, style and colour of a canvas font. The height is the font's pixel size
-    /// (logical units, 1/10 mm); a font given in points is converted as FontSize does.
+    /// Takes name, height, style and colour of a font. A pixel size (logical units, 1/10 mm) becomes the
+    /// cell height FontHeight; a font given in points is converted as SetFontSize does.
     void Assign(const QFont& Source, TColor SourceColor);
     /// Copies name, height, the four style bits and the colour.
     void Assign(const TStreamFont& Source);
-    /// Sets name, height (pixel size in logical units) and style of a canvas font.
+    /// Sets name, size and style of a font, FontHeight taken as a canvas font height in logical units:
+    /// positive is the cell height (ascent plus descent), negative the em size.
     void GetFont(QFont& Font) const;
 
-    /// The font for a canvas whose logical unit is 1/10 mm: family, pixel size = FontHeight
-    /// (at least 1), bold, italic, underline, strike-out.
+    /// Writes the values "<Name>Name", "<Name>Height", "<Name>Bold", "<Name>Italic" and, while
+    /// FileAtLeast30 is on, "<Name>UnderLine", "<Name>StrikeOut", "<Name>Color" into section
+    /// "Schriften" of the registry key Filename (the program's key).
+    void WriteToIniFile(const QString& Filename, const QString& Name) const;
+    /// Reads them, each defaulting to the current value; the key is opened for reading only.
+    void ReadFromIniFile(const QString& Filename, const QString& Name);
+    /// The same pair on an open settings file (a registry key or an INI file).
+    void WriteToIniFile(TCustomIniFile& Ini, const QString& Name) const;
+    void ReadFromIniFile(TCustomIniFile& Ini, const QString& Name);
+
+    /// The font for a painter whose logical unit is 1/10 mm (see GetFont; the pixel size is at least 1).
     QFont ToQFont() const;
     /// The colour as a QColor (clNone gives a transparent colour).
     QColor ToQColor() const;

@@ -1,8 +1,10 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/stream_font.h"
+#include "platform/registry/registry_ini_file.h"
 #include "platform/rtl/exceptions.h"
 #include "support/test_support.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -122,7 +124,9 @@ TEST(StreamFont, QFontConversion) {
     a.SetUnderLine(true);
     QFont q = a.ToQFont();
     EXPECT_EQ(q.family(), "Times New Roman");
-    EXPECT_EQ(q.pixelSize(), 42);
+    QFontMetricsF m(q); // the height is the cell, as a canvas font height
+    EXPECT_NEAR(m.ascent() + m.descent(), 42, 1);
+    EXPECT_LT(q.pixelSize(), 42);
     EXPECT_TRUE(q.bold());
     EXPECT_TRUE(q.italic());
     EXPECT_TRUE(q.underline());
@@ -140,9 +144,59 @@ TEST(StreamFont, QFontConversion) {
     EXPECT_EQ(b.FontStyle(), 0);
     EXPECT_EQ(b.ToQColor(), QColor(Qt::red));
 
+    b.SetFontHeight(-30); // negative: the em size
+    EXPECT_EQ(b.ToQFont().pixelSize(), 30);
+
     TStreamFont zero; // a damaged height must still give a usable font
     zero.SetFontHeight(0);
     EXPECT_EQ(zero.ToQFont().pixelSize(), 1);
     zero.SetColor(clNone);
     EXPECT_EQ(zero.ToQColor().alpha(), 0);
+}
+
+TEST(StreamFont, RegistryPair) {
+    auto store = TRegistryStore::CreateMemory();
+    auto previous = SetRegistryStore(store);
+    const QString key = QStringLiteral("Software\\Terravon\\Koral Vist\\7.0");
+    TStreamFont a = SampleFont();
+    a.WriteToIniFile(key, "FreeText");
+    TRegistryIniFile ini(key, KEY_READ, store);
+    QStringList names;
+    ini.ReadSection("Schriften", names);
+    EXPECT_EQ(names, QStringList({"FreeTextName", "FreeTextHeight", "FreeTextBold", "FreeTextItalic",
+                                  "FreeTextUnderLine", "FreeTextStrikeOut", "FreeTextColor"}));
+    EXPECT_EQ(ini.ReadString("Schriften", "FreeTextBold", ""), "1");
+    EXPECT_EQ(ini.RegIniFile()
+                  .Store()
+                  .Value({"HKEY_CURRENT_USER", "Software", "Terravon", "Koral Vist", "7.0", "Schriften"},
+                         "FreeTextHeight")
+                  ->Kind,
+              uint32_t(REG_DWORD));
+
+    TStreamFont b;
+    b.ReadFromIniFile(key, "FreeText");
+    EXPECT_EQ(a, b);
+
+    TStreamFont c; // missing values keep the current ones; nothing is created by reading
+    c.SetColor(clRed);
+    c.ReadFromIniFile(key, "ListFont");
+    TStreamFont expected;
+    expected.SetColor(clRed);
+    EXPECT_EQ(c, expected);
+    EXPECT_FALSE(ini.ValueExists("Schriften", "ListFontName"));
+
+    { // outside the newest format only the first four values are read and written
+        TFileFormatGuard guard(2, 0);
+        TStreamFont d;
+        d.SetUnderLine(true);
+        d.ReadFromIniFile(key, "FreeText");
+        EXPECT_TRUE(d.UnderLine());
+        EXPECT_EQ(d.Color(), clBlack);
+        EXPECT_TRUE(d.Bold());
+        d.WriteToIniFile(key, "Old");
+    }
+    ini.ReadSection("Schriften", names);
+    EXPECT_FALSE(names.contains("OldColor"));
+    EXPECT_TRUE(names.contains("OldItalic"));
+    SetRegistryStore(previous);
 }
