@@ -30,8 +30,10 @@ TEST(KvdTypes, VersionsNamesAndPaintInfo) {
     EXPECT_FALSE(SamePaintInfo(a, b));
     ClearPaintInfo(a);
     ClearPaintInfo(b);
-    EXPECT_EQ(a.PosPattern, poFull);
-    EXPECT_EQ(a.Pattern, -1);
+    TPosition pos = a.PosPattern; // packed fields: copy before comparing by reference
+    int32_t pattern = a.Pattern;
+    EXPECT_EQ(pos, poFull);
+    EXPECT_EQ(pattern, -1);
     EXPECT_TRUE(SamePaintInfo(a, b));
     b.Pattern = 5;
     EXPECT_FALSE(SamePaintInfo(a, b));
