@@ -1,0 +1,152 @@
+#include "core/foundation/kvd_types.h"
+
+#include "platform/registry/ini_file.h"
+
+#include <QStandardPaths>
+
+namespace kv {
+
+void ClearPaintInfo(TPaintInfo& Info) {
+    Info.PosPattern = poFull;
+    Info.Pattern = -1;
+}
+
+bool SamePaintInfo(const TPaintInfo& A, const TPaintInfo& B) {
+    return A.PosPattern == B.PosPattern && A.Pattern == B.Pattern;
+}
+
+QString AltSystemName(TAltSystem Value) {
+    static const char* const Names[] = {"Benchmark", "Sealevel", "Site", "Surface"};
+    return Value <= taSurface ? QString::fromLatin1(Names[Value]) : QString();
+}
+
+QString BoreholeTypeAbbrev(TBoreholeType Value) {
+    static const char* const Names[] = {"B",   "S",   "BK",  "BP",  "BuP", "BS",
+                                        "BKR", "BKB", "BKF", "DPL", "DPM", "DPH"};
+    return Value <= btDPH ? QString::fromLatin1(Names[Value]) : QString();
+}
+
+QString GetSpecialFolder(int32_t CSIDL) {
+    QStandardPaths::StandardLocation loc;
+    switch (CSIDL) {
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY:
+        loc = QStandardPaths::DesktopLocation;
+        break;
+    case CSIDL_PERSONAL:
+        loc = QStandardPaths::DocumentsLocation;
+        break;
+    case CSIDL_APPDATA:
+    case CSIDL_LOCAL_APPDATA:
+    case CSIDL_COMMON_APPDATA:
+        loc = QStandardPaths::GenericDataLocation;
+        break;
+    case CSIDL_MYPICTURES:
+        loc = QStandardPaths::PicturesLocation;
+        break;
+    default:
+        return QString();
+    }
+    QString path = QStandardPaths::writableLocation(loc);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+namespace {
+
+QString& DataFolderValue() {
+    static QString Folder;
+    return Folder;
+}
+
+QString WithSlash(const QString& Folder) {
+    return Folder.endsWith('/') ? Folder : Folder + '/';
+}
+
+} // namespace
+
+const QString& DataFolder() {
+    QString& folder = DataFolderValue();
+    if (folder.isEmpty()) {
+        QByteArray env = qgetenv("KV_DATA_FOLDER");
+        if (!env.isEmpty()) {
+            folder = WithSlash(QString::fromLocal8Bit(env));
+        } else {
+            QString base = GetSpecialFolder(CSIDL_COMMON_APPDATA);
+            // Without a data location the folder is relative (never the file system's root).
+            folder = (base.isEmpty() ? QString() : base + '/') + QStringLiteral("Terravon/Koral Vist/");
+        }
+    }
+    return folder;
+}
+
+void SetDataFolder(const QString& Folder) {
+    DataFolderValue() = Folder.isEmpty() ? QString() : WithSlash(Folder);
+}
+
+// --- TViewPrint ---
+
+TRect TViewPrint::Margin10() const {
+    return TRect{Margin.Left / 10, Margin.Top / 10, Margin.Right / 10, Margin.Bottom / 10};
+}
+
+void TViewPrint::SetMargin10(const TRect& Value) {
+    Margin = TRect{Value.Left * 10, Value.Top * 10, Value.Right * 10, Value.Bottom * 10};
+}
+
+QString TViewPrint::SectionName(TViewMode AViewmode) {
+    static const char* const Names[] = {"Borehole", "Form", "Well",   "CrossSection",
+                                        "Legend",   "Map",  "Drawing"};
+    if (AViewmode >= vmTable) return QString();
+    return QStringLiteral("Printer") + QLatin1String(Names[AViewmode]);
+}
+
+bool TViewPrint::WriteToIniFile(TCustomIniFile& Reg) const {
+    QString section = SectionName(ViewMode);
+    if (section.isEmpty()) return false;
+    Reg.WriteInteger(section, QStringLiteral("Paper"), PaperSize);
+    Reg.WriteInteger(section, QStringLiteral("Printer"), PrintIndex);
+    Reg.WriteInteger(section, QStringLiteral("Orientation"), Orientation);
+    Reg.WriteInteger(section, QStringLiteral("Left"), Margin.Left);
+    Reg.WriteInteger(section, QStringLiteral("Top"), Margin.Top);
+    Reg.WriteInteger(section, QStringLiteral("Right"), Margin.Right);
+    Reg.WriteInteger(section, QStringLiteral("Bottom"), Margin.Bottom);
+    return true;
+}
+
+bool TViewPrint::ReadFromIniFile(TCustomIniFile& Reg, TViewMode AViewmode) {
+    QString section = SectionName(AViewmode);
+    if (section.isEmpty()) return false;
+    ViewMode = AViewmode;
+    PaperSize = Reg.ReadInteger(section, QStringLiteral("Paper"), PaperSize);
+    PrintIndex = Reg.ReadInteger(section, QStringLiteral("Printer"), PrintIndex);
+    int32_t orientation = Reg.ReadInteger(section, QStringLiteral("Orientation"), Orientation);
+    if (orientation == poPortrait || orientation == poLandscape)
+        Orientation = static_cast<TPrinterOrientation>(orientation);
+    Margin.Left = Reg.ReadInteger(section, QStringLiteral("Left"), Margin.Left);
+    Margin.Top = Reg.ReadInteger(section, QStringLiteral("Top"), Margin.Top);
+    Margin.Right = Reg.ReadInteger(section, QStringLiteral("Right"), Margin.Right);
+    Margin.Bottom = Reg.ReadInteger(section, QStringLiteral("Bottom"), Margin.Bottom);
+    return true;
+}
+
+void TViewPrint::Assign(const TViewPrint* Source) {
+    if (!Source) return;
+    ViewMode = Source->ViewMode;
+    PrintIndex = Source->PrintIndex;
+    PaperSize = Source->PaperSize;
+    Orientation = Source->Orientation;
+    Margin = Source->Margin;
+}
+
+// --- TBoreholeDesc ---
+
+void TBoreholeDesc::Assign(const TBoreholeDesc* Source) {
+    if (!Source) return;
+    LogFormText = Source->LogFormText;
+    ProfilText = Source->ProfilText;
+    BT = Source->BT;
+}
+
+} // namespace kv

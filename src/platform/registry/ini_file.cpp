@@ -1,0 +1,264 @@
+#include "platform/registry/ini_file.h"
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtDebug>
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+constexpr qint64 MaxIniFileSize = 64 * 1024 * 1024;
+
+bool SameName(const QString& A, const QString& B) {
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+/// One-line names and values: line breaks would split the entry.
+QString OneLine(const QString& S) {
+    QString r = S;
+    r.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\r', ' ').replace('\n', ' ');
+    return r;
+}
+
+} // namespace
+
+bool TryParseIniInteger(const QString& Text, int32_t& Value) {
+    QString t = Text.trimmed();
+    bool ok = false;
+    if (t.startsWith('$')) {
+        uint32_t v = t.mid(1).toUInt(&ok, 16);
+        if (ok) Value = static_cast<int32_t>(v);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        uint32_t v = t.mid(2).toUInt(&ok, 16);
+        if (ok) Value = static_cast<int32_t>(v);
+    } else {
+        int32_t v = t.toInt(&ok, 10);
+        if (ok) Value = v;
+    }
+    return ok;
+}
+
+// --- TCustomIniFile ---
+
+int32_t TCustomIniFile::ReadInteger(const QString& Section, const QString& Ident, int32_t Default) {
+    int32_t v = Default;
+    return TryParseIniInteger(ReadString(Section, Ident, QString()), v) ? v : Default;
+}
+
+void TCustomIniFile::WriteInteger(const QString& Section, const QString& Ident, int32_t Value) {
+    WriteString(Section, Ident, QString::number(Value));
+}
+
+bool TCustomIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) {
+    QString s = ReadString(Section, Ident, QString()).trimmed();
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value) {
+    WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TCustomIniFile::ReadFloat(const QString& Section, const QString& Ident, double Default) {
+    QString s = ReadString(Section, Ident, QString()).trimmed();
+    double v = 0;
+    if (TryStrToFloat(s, v, TFormatSettings::Invariant())) return v;
+    TFormatSettings comma = TFormatSettings::Invariant();
+    comma.DecimalSeparator = ',';
+    comma.ThousandSeparator = '.';
+    if (TryStrToFloat(s, v, comma)) return v;
+    return Default;
+}
+
+void TCustomIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value) {
+    WriteString(Section, Ident, FloatToStr(Value, TFormatSettings::Invariant()));
+}
+
+QByteArray TCustomIniFile::ReadBinary(const QString& Section, const QString& Ident,
+                                      const QByteArray& Default) {
+    if (!ValueExists(Section, Ident)) return Default;
+    QString s = ReadString(Section, Ident, QString()).trimmed();
+    if (s.size() % 2 != 0 || !std::all_of(s.begin(), s.end(), [](QChar c) {
+            return c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c);
+        }))
+        return Default;
+    return QByteArray::fromHex(s.toLatin1());
+}
+
+void TCustomIniFile::WriteBinary(const QString& Section, const QString& Ident, const QByteArray& Value) {
+    WriteString(Section, Ident, QString::fromLatin1(Value.toHex().toUpper()));
+}
+
+void TCustomIniFile::ReadSectionValues(const QString& Section, QStringList& Strings) {
+    QStringList names;
+    ReadSection(Section, names);
+    Strings.clear();
+    for (const QString& n : names)
+        Strings.append(n + '=' + ReadString(Section, n, QString()));
+}
+
+// --- TIniFile ---
+
+TIniFile::TIniFile(const QString& FileName) : TCustomIniFile(FileName) {
+    QFile f(FileName);
+    if (!f.exists()) return;
+    if (f.size() > MaxIniFileSize)
+        throw EFOpenError(QString(msg::FOpenError).arg(FileName, "File too large"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QString(msg::FOpenError).arg(FileName, f.errorString()));
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder dec(QStringDecoder::Utf8);
+    QString text = dec.decode(bytes);
+    if (dec.hasError()) text = FromWin1252(bytes);
+    SetText(text);
+    FModified = false;
+}
+
+TIniFile::~TIniFile() {
+    if (!FModified) return;
+    try {
+        UpdateFile();
+    } catch (const Exception& e) {
+        qWarning("%s", qPrintable(e.Message()));
+    }
+}
+
+void TIniFile::SetText(const QString& Text) {
+    FSections.clear();
+    TSection* current = nullptr;
+    const QStringList lines = Text.split('\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            QString name = line.mid(1, line.size() - 2).trimmed();
+            current = section(name);
+            if (!current) {
+                FSections.push_back(TSection{name, {}});
+                current = &FSections.back();
+            }
+            continue;
+        }
+        qsizetype eq = line.indexOf('=');
+        if (!current || eq <= 0) continue; // text outside a section or without a name
+        QString name = line.left(eq).trimmed();
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        bool known = std::any_of(current->Values.begin(), current->Values.end(),
+                                 [&](const auto& p) { return SameName(p.first, name); });
+        if (!known) current->Values.emplace_back(name, value); // the first of two equal names counts
+    }
+    FModified = true;
+}
+
+QString TIniFile::ToText() const {
+    QString out;
+    for (const TSection& s : FSections) {
+        if (!out.isEmpty()) out += '\n';
+        out += '[' + s.Name + "]\n";
+        for (const auto& [n, v] : s.Values) {
+            bool quote = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace() ||
+                                          (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')));
+            out += n + '=' + (quote ? '"' + v + '"' : v) + '\n';
+        }
+    }
+    return out;
+}
+
+TIniFile::TSection* TIniFile::section(const QString& Name) {
+    for (TSection& s : FSections)
+        if (SameName(s.Name, Name)) return &s;
+    return nullptr;
+}
+
+QString TIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) {
+    if (TSection* s = section(Section))
+        for (const auto& [n, v] : s->Values)
+            if (SameName(n, Ident)) return v;
+    return Default;
+}
+
+void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value) {
+    QString sectionName = OneLine(Section).remove('[').remove(']').trimmed();
+    QString ident = OneLine(Ident).remove('=').trimmed();
+    QString value = OneLine(Value);
+    TSection* s = section(sectionName);
+    if (!s) {
+        FSections.push_back(TSection{sectionName, {}});
+        s = &FSections.back();
+    }
+    FModified = true;
+    for (auto& [n, v] : s->Values)
+        if (SameName(n, ident)) {
+            v = value;
+            return;
+        }
+    s->Values.emplace_back(ident, value);
+}
+
+bool TIniFile::SectionExists(const QString& Section) {
+    return section(Section) != nullptr;
+}
+
+bool TIniFile::ValueExists(const QString& Section, const QString& Ident) {
+    TSection* s = section(Section);
+    return s && std::any_of(s->Values.begin(), s->Values.end(),
+                            [&](const auto& p) { return SameName(p.first, Ident); });
+}
+
+void TIniFile::ReadSection(const QString& Section, QStringList& Strings) {
+    Strings.clear();
+    if (TSection* s = section(Section))
+        for (const auto& [n, v] : s->Values)
+            Strings.append(n);
+}
+
+void TIniFile::ReadSections(QStringList& Strings) {
+    Strings.clear();
+    for (const TSection& s : FSections)
+        Strings.append(s.Name);
+}
+
+void TIniFile::EraseSection(const QString& Section) {
+    auto it = std::find_if(FSections.begin(), FSections.end(),
+                           [&](const TSection& s) { return SameName(s.Name, Section); });
+    if (it == FSections.end()) return;
+    FSections.erase(it);
+    FModified = true;
+}
+
+void TIniFile::DeleteKey(const QString& Section, const QString& Ident) {
+    TSection* s = section(Section);
+    if (!s) return;
+    auto it = std::find_if(s->Values.begin(), s->Values.end(),
+                           [&](const auto& p) { return SameName(p.first, Ident); });
+    if (it == s->Values.end()) return;
+    s->Values.erase(it);
+    FModified = true;
+}
+
+void TIniFile::UpdateFile() {
+    QString dir = QFileInfo(FileName()).absolutePath();
+    QDir().mkpath(dir);
+    QSaveFile f(FileName());
+    if (!f.open(QIODevice::WriteOnly))
+        throw EFCreateError(QString(msg::FCreateError).arg(FileName(), f.errorString()));
+    QByteArray bytes = ToText().toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw EFCreateError(QString(msg::FCreateError).arg(FileName(), f.errorString()));
+    FModified = false;
+}
+
+} // namespace kv

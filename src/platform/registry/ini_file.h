@@ -1,0 +1,100 @@
+#pragma once
+// Settings files of sections and named values: the common interface (TCustomIniFile), its form on
+// a text INI file (TIniFile) and, in registry_ini_file.h, its form on a registry key.
+//
+// Every Read returns the caller's Default when the value is missing or cannot be read as asked.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace kv {
+
+class TCustomIniFile {
+public:
+    explicit TCustomIniFile(const QString& FileName) : FFileName(FileName) {}
+    virtual ~TCustomIniFile() = default;
+    TCustomIniFile(const TCustomIniFile&) = delete;
+    TCustomIniFile& operator=(const TCustomIniFile&) = delete;
+
+    /// The file name, or for a registry settings file the key path.
+    const QString& FileName() const { return FFileName; }
+
+    virtual QString ReadString(const QString& Section, const QString& Ident, const QString& Default) = 0;
+    virtual void WriteString(const QString& Section, const QString& Ident, const QString& Value) = 0;
+    /// Decimal (or $hex) text.
+    virtual int32_t ReadInteger(const QString& Section, const QString& Ident, int32_t Default);
+    virtual void WriteInteger(const QString& Section, const QString& Ident, int32_t Value);
+    /// Any non-zero integer is true (text files also take "true" and "false").
+    virtual bool ReadBool(const QString& Section, const QString& Ident, bool Default);
+    /// Written as "1" or "0".
+    virtual void WriteBool(const QString& Section, const QString& Ident, bool Value);
+    /// Text files: a decimal point (a comma is accepted when reading).
+    virtual double ReadFloat(const QString& Section, const QString& Ident, double Default);
+    virtual void WriteFloat(const QString& Section, const QString& Ident, double Value);
+    /// Text files: the bytes as hexadecimal digits.
+    virtual QByteArray ReadBinary(const QString& Section, const QString& Ident, const QByteArray& Default);
+    virtual void WriteBinary(const QString& Section, const QString& Ident, const QByteArray& Value);
+
+    virtual bool SectionExists(const QString& Section) = 0;
+    virtual bool ValueExists(const QString& Section, const QString& Ident) = 0;
+    /// The names of the values of a section.
+    virtual void ReadSection(const QString& Section, QStringList& Strings) = 0;
+    virtual void ReadSections(QStringList& Strings) = 0;
+    /// "Name=Value" for every value of a section.
+    virtual void ReadSectionValues(const QString& Section, QStringList& Strings);
+    virtual void EraseSection(const QString& Section) = 0;
+    virtual void DeleteKey(const QString& Section, const QString& Ident) = 0;
+    /// Saves what is not yet saved; raises EFCreateError (text files) or ERegistryException.
+    virtual void UpdateFile() = 0;
+
+private:
+    QString FFileName;
+};
+
+/// An INI text file: "[Section]" lines, then "Name=Value" lines; ';' and '#' begin comments.
+/// Section and value names compare without regard to case. The file is read when the object is made
+/// (UTF-8, or Windows-1252 when it is no valid UTF-8) and written by UpdateFile as UTF-8, atomically
+/// (a temporary file renamed over the old one). The destructor saves unsaved changes too, but only
+/// UpdateFile reports a failure. A line break inside a written name or value becomes a blank (the
+/// format has no escapes); values with blanks at either end are written in double quotes.
+class TIniFile : public TCustomIniFile {
+public:
+    /// A missing file is an empty one.
+    explicit TIniFile(const QString& FileName);
+    ~TIniFile() override;
+
+    QString ReadString(const QString& Section, const QString& Ident, const QString& Default) override;
+    void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+    bool SectionExists(const QString& Section) override;
+    bool ValueExists(const QString& Section, const QString& Ident) override;
+    void ReadSection(const QString& Section, QStringList& Strings) override;
+    void ReadSections(QStringList& Strings) override;
+    void EraseSection(const QString& Section) override;
+    void DeleteKey(const QString& Section, const QString& Ident) override;
+    void UpdateFile() override;
+
+    bool Modified() const { return FModified; }
+    /// The file's text as UpdateFile writes it.
+    QString ToText() const;
+    /// Replaces the contents by the given text.
+    void SetText(const QString& Text);
+
+private:
+    struct TSection {
+        QString Name;
+        std::vector<std::pair<QString, QString>> Values;
+    };
+    TSection* section(const QString& Name);
+
+    std::vector<TSection> FSections;
+    bool FModified = false;
+};
+
+/// Integer text as settings files hold it: decimal, or hexadecimal after "$" or "0x".
+bool TryParseIniInteger(const QString& Text, int32_t& Value);
+
+} // namespace kv
