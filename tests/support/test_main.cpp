@@ -1,12 +1,16 @@
-// Test entry point: a headless GUI application (fonts, painting, clipboard) and every stored class registered.
+// Test entry point: a headless application (fonts, painting, clipboard, widgets), every stored class
+// registered, and a data folder and settings file of its own, so that no test touches the user's.
 #include "core/class_registration.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
+    qputenv("KV_REGISTRY_FILE", (home.path() + "/registry.reg").toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     kv::RegisterAllClasses();

@@ -16,10 +16,6 @@ const QByteArray SymbolFileMagic = QByteArray("\x12Koral Vist Y2K Syb", 19);
 
 TSymbolList* SymbolLibrary = nullptr;
 
-namespace {
-QString DataFolderPath() { return QString(); } // replaced by the program's data folder
-} // namespace
-
 TSymbolList::TSymbolList() : fBrushLimit(200) { CreateNameLists(); }
 
 TSymbolList::TSymbolList(TBlank b) : TObjectList(b) { CreateNameLists(); }
@@ -242,7 +238,7 @@ QString TSymbolList::GetSEPDesc(int32_t AIndex) const {
     return codes.first();
 }
 
-QString TSymbolList::SEPTableFileName() { return DataFolderPath() + "SEPTABLE.TXT"; }
+QString TSymbolList::SEPTableFileName() { return DataFolder() + "SEPTABLE.TXT"; }
 
 bool TSymbolList::CreateSEPTable() {
     TStringList lines;

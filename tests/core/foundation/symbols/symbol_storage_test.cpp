@@ -262,3 +262,36 @@ TEST(SymbolLibrary, SignsAndWords) {
     EXPECT_EQ(lib.ParseToLongText("G"), "Kies mit G");
     EXPECT_EQ(lib.ParseToShortText("Kies mit G"), "G");
 }
+
+TEST(SymbolLibrary, SepTableInTheDataFolder) {
+    QTemporaryDir dir;
+    QString saved = DataFolder();
+    SetDataFolder(dir.path() + "/");
+    TSymbolList lib;
+    lib.Add(symbol(3, "Ton", "T").release());
+    lib.Add(symbol(3, "Ton2", "T2").release());
+    lib.Add(symbol(4, "Sand", "S").release());
+    EXPECT_FALSE(lib.ReadSEPTable()); // no table yet
+    lib.Symbol(0)->SepShortCut = "TON";
+    lib.Symbol(2)->SepShortCut = "S;MS";
+    EXPECT_TRUE(lib.CreateSEPTable());
+    QFile f(TSymbolList::SEPTableFileName());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("TON\t3\r\nS;MS\t4\r\n"));
+    f.close();
+
+    // the table sets the codes of a fresh library; bad lines are skipped, a line without TAB is the ID
+    TStringList lines;
+    lines.SetText("U\t3\nkaputt\t\n\nquatsch\n4\n");
+    lines.SaveToFile(TSymbolList::SEPTableFileName());
+    TSymbolList fresh;
+    fresh.Add(symbol(3, "Ton", "T").release());
+    fresh.Add(symbol(3, "Ton2", "T2").release());
+    fresh.Add(symbol(4, "Sand", "S").release());
+    fresh.Symbol(2)->SepShortCut = "alt";
+    EXPECT_TRUE(fresh.ReadSEPTable());
+    EXPECT_EQ(fresh.Symbol(0)->SepShortCut, "U"); // the first symbol with the ID
+    EXPECT_EQ(fresh.Symbol(1)->SepShortCut, "");
+    EXPECT_EQ(fresh.Symbol(2)->SepShortCut, ""); // "4" alone: symbol 4, empty code
+    SetDataFolder(saved);
+}
