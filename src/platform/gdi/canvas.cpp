@@ -1,0 +1,257 @@
+#include "platform/gdi/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kv {
+
+namespace {
+
+/// a * b / c rounded to nearest, halves away from zero; c must not be 0.
+int32_t mulDivRound(int64_t a, int64_t b, int64_t c) {
+    int64_t n = a * b;
+    bool negative = (n < 0) != (c < 0);
+    int64_t an = std::llabs(n), ac = std::llabs(c);
+    int64_t q = (an + ac / 2) / ac;
+    int64_t r = negative ? -q : q;
+    return static_cast<int32_t>(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
+}
+
+/// Pieces of a line: each word with the blanks before it.
+struct TWord {
+    QString Space;
+    QString Word;
+};
+
+std::vector<TWord> splitWords(const QString& Line) {
+    std::vector<TWord> words;
+    qsizetype i = 0, n = Line.size();
+    while (i < n) {
+        TWord w;
+        while (i < n && Line[i] == ' ')
+            w.Space += Line[i++];
+        while (i < n && Line[i] != ' ')
+            w.Word += Line[i++];
+        words.push_back(w);
+    }
+    return words;
+}
+
+} // namespace
+
+std::vector<QString> SplitTextLines(const QString& Text) {
+    std::vector<QString> lines;
+    QString cur;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        QChar c = Text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    lines.push_back(cur);
+    return lines;
+}
+
+void TCanvas::MoveTo(int32_t X, int32_t Y) {
+    FPenPos = TPoint{X, Y};
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+    if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+    FillRect(TRect{R.Left, R.Top, R.Right, R.Top + 1});
+    FillRect(TRect{R.Left, R.Bottom - 1, R.Right, R.Bottom});
+    FillRect(TRect{R.Left, R.Top, R.Left + 1, R.Bottom});
+    FillRect(TRect{R.Right - 1, R.Top, R.Right, R.Bottom});
+}
+
+int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
+    if (Text.isEmpty()) {
+        if (Format & DT_CALCRECT) R.Bottom = R.Top;
+        return 0;
+    }
+    const int32_t width = R.Right - R.Left;
+    std::vector<QString> lines;
+    if (Format & DT_SINGLELINE) {
+        QString s = Text;
+        s.remove('\r');
+        s.remove('\n');
+        lines.push_back(s);
+    } else {
+        for (const QString& para : SplitTextLines(Text)) {
+            if (!(Format & DT_WORDBREAK)) {
+                lines.push_back(para);
+                continue;
+            }
+            std::vector<TWord> words = splitWords(para);
+            if (words.empty()) {
+                lines.push_back(QString());
+                continue;
+            }
+            QString cur = words[0].Space + words[0].Word;
+            for (size_t i = 1; i < words.size(); ++i) {
+                QString candidate = cur + words[i].Space + words[i].Word;
+                if (TextWidth(candidate) <= width) {
+                    cur = candidate;
+                } else {
+                    lines.push_back(cur);
+                    cur = words[i].Word;
+                }
+            }
+            lines.push_back(cur);
+        }
+    }
+
+    const int32_t lineHeight = TextHeight("Xy");
+    const int32_t total = lineHeight * static_cast<int32_t>(lines.size());
+    std::vector<int32_t> widths;
+    int32_t maxWidth = 0;
+    for (const QString& l : lines) {
+        // trailing blanks of a line take no room
+        QString t = l;
+        while (!t.isEmpty() && t.back() == ' ')
+            t.chop(1);
+        widths.push_back(TextWidth(t));
+        maxWidth = std::max(maxWidth, widths.back());
+    }
+
+    int32_t top = R.Top;
+    if (Format & DT_SINGLELINE) {
+        if (Format & DT_VCENTER)
+            top = R.Top + (R.Bottom - R.Top - total) / 2;
+        else if (Format & DT_BOTTOM)
+            top = R.Bottom - total;
+    }
+    const int32_t result =
+        ((Format & DT_SINGLELINE) && (Format & (DT_VCENTER | DT_BOTTOM))) ? top + total - R.Top : total;
+
+    if (Format & DT_CALCRECT) {
+        if (Format & DT_WORDBREAK)
+            R.Right = std::max(R.Right, R.Left + maxWidth);
+        else
+            R.Right = R.Left + maxWidth;
+        R.Bottom = R.Top + total;
+        return result;
+    }
+
+    const bool clip = !(Format & DT_NOCLIP);
+    int32_t saved = 0;
+    if (clip) {
+        saved = SaveDC();
+        IntersectClipRect(R.Left, R.Top, R.Right, R.Bottom);
+    }
+    int32_t y = top;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int32_t x = R.Left;
+        if (Format & DT_CENTER)
+            x = R.Left + (width - widths[i]) / 2;
+        else if (Format & DT_RIGHT)
+            x = R.Right - widths[i];
+        if (!lines[i].isEmpty()) TextOut(x, y, lines[i]);
+        y += lineHeight;
+    }
+    if (clip) RestoreDC(saved);
+    return result;
+}
+
+void TCanvas::SelectClipRgn(const TRegion* Region) {
+    if (Region) {
+        FHasClip = true;
+        FClip = *Region;
+    } else {
+        FHasClip = false;
+        FClip = TRegion();
+    }
+}
+
+void TCanvas::IntersectClipRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    TPoint a = LPtoDP(TPoint{X1, Y1}), b = LPtoDP(TPoint{X2, Y2});
+    TRegion r = TRegion::CreateRectRgn(a.X, a.Y, b.X, b.Y);
+    FClip = FHasClip ? FClip.Intersected(r) : r;
+    FHasClip = true;
+}
+
+int32_t TCanvas::SaveDC() {
+    FSaved.push_back(TSavedState{FMapping, FHasClip, FClip, FPenPos});
+    return static_cast<int32_t>(FSaved.size());
+}
+
+bool TCanvas::RestoreDC(int32_t Level) {
+    const int32_t count = static_cast<int32_t>(FSaved.size());
+    int32_t level = Level < 0 ? count + 1 + Level : Level;
+    if (level < 1 || level > count) return false;
+    const TSavedState s = FSaved[static_cast<size_t>(level - 1)];
+    FSaved.resize(static_cast<size_t>(level - 1));
+    FMapping = s.Mapping;
+    FHasClip = s.HasClip;
+    FClip = s.Clip;
+    FPenPos = s.PenPos;
+    return true;
+}
+
+void TCanvas::SetMapMode(TMapMode Mode) {
+    FMapping.Mode = Mode;
+    if (Mode == MM_TEXT) {
+        FMapping.WindowExt = TSize{1, 1};
+        FMapping.ViewportExt = TSize{1, 1};
+    }
+}
+
+bool TCanvas::SetWindowExtEx(int32_t X, int32_t Y) {
+    if (FMapping.Mode == MM_TEXT) return true;
+    if (X == 0 || Y == 0) return false;
+    FMapping.WindowExt = TSize{X, Y};
+    return true;
+}
+
+bool TCanvas::SetViewportExtEx(int32_t X, int32_t Y) {
+    if (FMapping.Mode == MM_TEXT) return true;
+    if (X == 0 || Y == 0) return false;
+    FMapping.ViewportExt = TSize{X, Y};
+    return true;
+}
+
+void TCanvas::SetWindowOrgEx(int32_t X, int32_t Y) {
+    FMapping.WindowOrg = TPoint{X, Y};
+}
+
+void TCanvas::SetViewportOrgEx(int32_t X, int32_t Y) {
+    FMapping.ViewportOrg = TPoint{X, Y};
+}
+
+TPoint TCanvas::LPtoDP(TPoint P) const {
+    const TMapping& m = FMapping;
+    return TPoint{
+        mulDivRound(int64_t(P.X) - m.WindowOrg.X, m.ViewportExt.cx, m.WindowExt.cx) + m.ViewportOrg.X,
+        mulDivRound(int64_t(P.Y) - m.WindowOrg.Y, m.ViewportExt.cy, m.WindowExt.cy) + m.ViewportOrg.Y};
+}
+
+TPoint TCanvas::DPtoLP(TPoint P) const {
+    const TMapping& m = FMapping;
+    return TPoint{
+        mulDivRound(int64_t(P.X) - m.ViewportOrg.X, m.WindowExt.cx, m.ViewportExt.cx) + m.WindowOrg.X,
+        mulDivRound(int64_t(P.Y) - m.ViewportOrg.Y, m.WindowExt.cy, m.ViewportExt.cy) + m.WindowOrg.Y};
+}
+
+void TCanvas::LPtoDP(TPoint* Points, size_t Count) const {
+    for (size_t i = 0; i < Count; ++i)
+        Points[i] = LPtoDP(Points[i]);
+}
+
+void TCanvas::DPtoLP(TPoint* Points, size_t Count) const {
+    for (size_t i = 0; i < Count; ++i)
+        Points[i] = DPtoLP(Points[i]);
+}
+
+double TCanvas::ScaleX() const {
+    return double(FMapping.ViewportExt.cx) / FMapping.WindowExt.cx;
+}
+
+double TCanvas::ScaleY() const {
+    return double(FMapping.ViewportExt.cy) / FMapping.WindowExt.cy;
+}
+
+} // namespace kv
