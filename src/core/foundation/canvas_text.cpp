@@ -1,0 +1,167 @@
+#include "core/foundation/canvas_text.h"
+
+#include "core/foundation/utilities.h"
+#include "platform/rtl/arith.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+QString trimLeftBlanks(const QString& S) {
+    qsizetype i = 0;
+    while (i < S.size() && S[i] <= QChar(' '))
+        ++i;
+    return S.mid(i);
+}
+
+QString trimBlanks(const QString& S) {
+    QString t = trimLeftBlanks(S);
+    while (!t.isEmpty() && t.back() <= QChar(' '))
+        t.chop(1);
+    return t;
+}
+
+int32_t len(const QString& S) {
+    return static_cast<int32_t>(S.size());
+}
+
+} // namespace
+
+int32_t FitCharCount(TCanvas& Canvas, const QString& Text, int32_t Width) {
+    const int32_t n = len(Text);
+    if (n == 0 || Canvas.TextWidth(Text) <= Width) return n;
+    // the widths of the leading pieces grow with their length: search the last one that fits
+    int32_t lo = 1, hi = n - 1, best = 1;
+    while (lo <= hi) {
+        int32_t mid = lo + (hi - lo) / 2;
+        if (Canvas.TextWidth(Text.left(mid)) <= Width) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+int32_t DrawWrappedText(TCanvas& Canvas, const QString& Text, const TRect& Rect) {
+    const int32_t lineHeight = Canvas.TextHeight("Xy");
+    const int32_t width = Rect.Right - Rect.Left;
+    QStringList lines;
+    SplitString(Text, "\r\n", lines);
+
+    // Counting pass. Every wrapped piece takes at least one character, so the loops end.
+    int32_t count = 0;
+    for (const QString& line : lines) {
+        QString s = line;
+        s.remove('#');
+        for (int32_t fit = FitCharCount(Canvas, s, width); fit < len(s);
+             fit = FitCharCount(Canvas, s, width)) {
+            ++count;
+            s = trimLeftBlanks(s.mid(LastBlankPos(s, fit)));
+        }
+        ++count;
+    }
+
+    const int32_t height = Rect.Bottom - Rect.Top;
+    const int32_t overflow = std::max(0, count * lineHeight - height);
+    int32_t y = overflow == 0 ? Rect.Top + (height - count * lineHeight) / 2 : Rect.Top;
+
+    // Drawing pass, with the marks.
+    for (const QString& line : lines) {
+        QString s = trimBlanks(line);
+        for (int32_t fit = FitCharCount(Canvas, s, width); fit < len(s);
+             fit = FitCharCount(Canvas, s, width)) {
+            int32_t cut = LastBlankPos(s, fit);
+            OverlinedTextOut(Canvas, Rect.Left, y, s.left(cut));
+            y += lineHeight;
+            s = trimLeftBlanks(s.mid(cut));
+        }
+        OverlinedTextOut(Canvas, Rect.Left, y, s);
+        y += lineHeight;
+    }
+    return overflow;
+}
+
+void OverlinedTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text) {
+    QString text = Text;
+    qsizetype start = 0; // index of the first character not yet drawn
+    for (qsizetype p = text.indexOf('#'); p >= 0; p = text.indexOf('#', start)) {
+        Canvas.Pen().Color = Canvas.Font().Color;
+        text.remove(p, 1);
+        // the nearest blank or comma before the mark, in the whole text
+        qsizetype q = p - 1;
+        while (q >= 0 && text[q] != ' ' && text[q] != ',')
+            --q;
+        const QString piece = text.mid(start, p - start);
+        Canvas.TextOut(X, Y, piece);
+        const int32_t w = Canvas.TextWidth(piece);
+        const int32_t barStart = q >= start ? Canvas.TextWidth(piece.left(q - start + 1)) : 0;
+        Canvas.MoveTo(X + barStart, Y + 2);
+        Canvas.LineTo(X + w, Y + 2);
+        X += w;
+        start = p;
+    }
+    Canvas.Pen().Color = clBlack;
+    Canvas.TextOut(X, Y, text.mid(start));
+}
+
+void AlignedTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text, int32_t Mode) {
+    switch (Mode) {
+    case 0:
+        Canvas.TextOut(X, Y, Text);
+        break;
+    case 1:
+        Canvas.TextOut(X - Canvas.TextWidth(Text), Y, Text);
+        break;
+    case 2:
+        Canvas.TextOut(X - Canvas.TextWidth(Text) / 2, Y, Text);
+        break;
+    case 3: {
+        const qsizetype comma = Text.indexOf(',');
+        if (comma < 0) {
+            Canvas.TextOut(X, Y, Text);
+            break;
+        }
+        const QString head = Text.left(comma + 1);
+        Canvas.TextOut(X - Canvas.TextWidth(head), Y, head);
+        Canvas.TextOut(X, Y, Text.mid(comma + 1));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int32_t TextOutWithIndex(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text, int32_t From,
+                         int32_t Count, bool Lowered) {
+    const qsizetype from = std::clamp<qsizetype>(From - 1, 0, Text.size());
+    const qsizetype count = std::clamp<qsizetype>(Count, 0, Text.size() - from);
+    const QString first = Text.left(from), middle = Text.mid(from, count), rest = Text.mid(from + count);
+
+    Canvas.TextOut(X, Y, first);
+    const int32_t w1 = Canvas.TextWidth(first);
+    const int32_t height = Canvas.Font().Height;
+    const int32_t textHeight = Canvas.TextHeight("X");
+    Canvas.Font().Height = Round32(height / 1.8);
+    Canvas.TextOut(X + w1, Lowered ? Y + textHeight / 2 : Y, middle);
+    const int32_t w2 = Canvas.TextWidth(middle);
+    Canvas.Font().Height = height;
+    Canvas.TextOut(X + w1 + w2, Y, rest);
+    return w1 + w2 + Canvas.TextWidth(rest);
+}
+
+void DrawCrossHair(TCanvas& Canvas, int32_t X, int32_t Y, int32_t R) {
+    Canvas.Pen().Style = psDot;
+    Canvas.Pen().Color = clBlack;
+    Canvas.Pen().Width = 1;
+    Canvas.MoveTo(X - R, Y);
+    Canvas.LineTo(X + R, Y);
+    Canvas.MoveTo(X, Y - R);
+    Canvas.LineTo(X, Y + R);
+}
+
+} // namespace kv

@@ -1,0 +1,202 @@
+#include "core/foundation/gdi_helpers.h"
+
+#include "core/foundation/canvas_text.h"
+#include "core/foundation/utilities.h"
+#include "platform/gdi/system_colors.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/codepage.h"
+
+namespace kv {
+
+namespace {
+
+QString trimLeftBlanks(const QString& S) {
+    qsizetype i = 0;
+    while (i < S.size() && S[i] <= QChar(' '))
+        ++i;
+    return S.mid(i);
+}
+
+QString trimRightBlanks(const QString& S) {
+    QString t = S;
+    while (!t.isEmpty() && t.back() <= QChar(' '))
+        t.chop(1);
+    return t;
+}
+
+/// Draws the first line of a broken text at the top of Rect, centred when asked.
+void drawFirstLine(TCanvas& Canvas, const QString& Line, const TRect& Rect, int32_t Top, bool Centred) {
+    int32_t x = Rect.Left;
+    if (Centred) x = Rect.Left + (Rect.Right - Rect.Left - Canvas.TextWidth(Line)) / 2;
+    Canvas.TextOut(x, Top, Line);
+}
+
+void drawLetterShape(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text, bool Ellipse) {
+    const TFont saved = Canvas.Font();
+    Canvas.Font().Name = "Arial";
+    Canvas.Font().Bold = true;
+    Canvas.Font().Height = 30;
+    int32_t cx = X + 25;
+    if (Ellipse) {
+        Canvas.Ellipse(X, Y, X + 75, Y + 50);
+        cx = X + 37;
+    } else {
+        PolygonRect(Canvas, X, Y, X + 50, Y + 50);
+    }
+    const TSize e = Canvas.TextExtent(Text);
+    Canvas.TextOut(cx - e.cx / 2, Y + 25 - e.cy / 2, Text);
+    Canvas.Font() = saved;
+}
+
+} // namespace
+
+int32_t DrawTextInRect(TCanvas& Canvas, const QString& Text, const TRect& Rect, int32_t Mode) {
+    const uint32_t format = DT_WORDBREAK | DT_NOCLIP | (Mode == 2 ? DT_CENTER : 0u);
+    TRect measure = Rect;
+    const int32_t h = Canvas.DrawText(Text, measure, format | DT_CALCRECT);
+    TRect r = Rect;
+    if (Mode == 0) r.Top = Rect.Top + (Rect.Bottom - Rect.Top - h) / 2;
+    r.Bottom = r.Top + h;
+    Canvas.DrawText(Text, r, format);
+    return h;
+}
+
+int32_t FitTextToWidth(TCanvas& Canvas, const QString& Text, const TRect& Rect, int32_t Indent,
+                       int32_t Mode) {
+    const int32_t width = Rect.Right - Rect.Left;
+    if (Indent == 0 || Canvas.TextWidth(Text) <= width) return DrawTextInRect(Canvas, Text, Rect, Mode);
+
+    // The first line: what fits, up to the first line end, broken at the last blank before that.
+    const int32_t fit = FitCharCount(Canvas, Text, width);
+    const int32_t n = ClipAtLineBreak(Text, fit);
+    const bool atLineEnd = n < fit || (n == fit && Text.mid(n, 2) == "\r\n");
+    // At a line end the whole line is the first line; the rest starts after the line end (and
+    // after a break at a blank, after that blank), so no character is drawn twice.
+    const int32_t p = atLineEnd ? n : LastBlankPos(Text, n);
+    const QString first = trimRightBlanks(Text.left(p));
+    QString rest = Text.mid(p);
+    if (atLineEnd && rest.startsWith("\r\n")) rest.remove(0, 2);
+    rest = trimLeftBlanks(rest);
+    const int32_t h1 = Canvas.TextHeight(first);
+
+    TRect narrowed{Rect.Left + Indent, Rect.Top, Rect.Right, Rect.Bottom};
+    if (Mode == 0) {
+        TRect measure = narrowed;
+        const int32_t h2 =
+            rest.isEmpty() ? 0 : Canvas.DrawText(rest, measure, DT_WORDBREAK | DT_NOCLIP | DT_CALCRECT);
+        const int32_t top = Rect.Top + (Rect.Bottom - Rect.Top - h2 - h1) / 2;
+        drawFirstLine(Canvas, first, Rect, top, false);
+        TRect r{narrowed.Left, top + h1, narrowed.Right, top + h1 + h2};
+        if (!rest.isEmpty()) Canvas.DrawText(rest, r, DT_WORDBREAK | DT_NOCLIP);
+        return h1 + h2;
+    }
+    drawFirstLine(Canvas, first, Rect, Rect.Top, Mode == 2);
+    narrowed.Top = Rect.Top + h1;
+    const int32_t h2 = rest.isEmpty() ? 0 : DrawTextInRect(Canvas, rest, narrowed, Mode == 2 ? 2 : 1);
+    return h1 + h2;
+}
+
+void DrawSelectionHandles(const TRect& Rect, TCanvas& Canvas) {
+    constexpr int32_t d = 2 * GripSize;
+    Canvas.Pen().Width = 0;
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Color = clMenuHighlight;
+    Canvas.Brush().Color = clMenuHighlight;
+    Canvas.Brush().Style = bsSolid;
+    Canvas.Ellipse(Rect.Left, Rect.Top, Rect.Left + d, Rect.Top + d);
+    Canvas.Ellipse(Rect.Right - d, Rect.Top, Rect.Right, Rect.Top + d);
+    Canvas.Ellipse(Rect.Right - d, Rect.Bottom - d, Rect.Right, Rect.Bottom);
+    Canvas.Ellipse(Rect.Left, Rect.Bottom - d, Rect.Left + d, Rect.Bottom);
+    Canvas.Brush().Style = bsClear;
+    Canvas.Pen().Color = clBlack;
+}
+
+void DrawMarkSquare(TPoint Point, TCanvas& Canvas, TColor Color) {
+    Canvas.Pen().Width = 1;
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Color = Color;
+    Canvas.Brush().Color = Color;
+    Canvas.Brush().Style = bsSolid;
+    Canvas.Rectangle(Point.X - 10, Point.Y - 10, Point.X + 10, Point.Y + 10);
+    Canvas.Brush().Style = bsClear;
+}
+
+void DrawTriangleMarker(TPoint Point, TCanvas& Canvas, TColor Color) {
+    Canvas.Pen().Width = 1;
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Color = Color;
+    Canvas.Brush().Color = Color;
+    Canvas.Brush().Style = bsSolid;
+    const TPoint pts[3] = {
+        Point, {Point.X + GripSize, Point.Y - GripSize}, {Point.X + GripSize, Point.Y + GripSize}};
+    Canvas.Polygon(pts, 3);
+    Canvas.Brush().Style = bsClear;
+}
+
+void DrawLetterBox(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text) {
+    drawLetterShape(Canvas, X, Y, Text, false);
+}
+
+void DrawLetterEllipse(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text) {
+    drawLetterShape(Canvas, X, Y, Text, true);
+}
+
+void PolygonRect(TCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    const TPoint pts[4] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}};
+    Canvas.Polygon(pts, 4);
+}
+
+void DrawRectSides(TCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Top, bool Right,
+                   bool Bottom, bool Left, bool Transparent) {
+    if (Top && Right && Bottom && Left) {
+        if (Transparent) {
+            const TPoint pts[5] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}, {X1, Y1}};
+            Canvas.Polyline(pts, 5);
+        } else {
+            PolygonRect(Canvas, X1, Y1, X2, Y2);
+        }
+        return;
+    }
+    if (!Transparent) {
+        const TPenStyle style = Canvas.Pen().Style;
+        Canvas.Pen().Style = psClear;
+        PolygonRect(Canvas, X1, Y1, X2, Y2);
+        Canvas.Pen().Style = style;
+    }
+    const struct {
+        bool Draw;
+        TPoint To;
+    } sides[4] = {{Top, {X2, Y1}}, {Right, {X2, Y2}}, {Bottom, {X1, Y2}}, {Left, {X1, Y1}}};
+    Canvas.MoveTo(X1, Y1);
+    for (const auto& s : sides) {
+        if (s.Draw)
+            Canvas.LineTo(s.To.X, s.To.Y);
+        else
+            Canvas.MoveTo(s.To.X, s.To.Y);
+    }
+}
+
+bool SamePatternStruc(const TPatternStruc& A, const TPatternStruc& B) {
+    for (size_t i = 0; i < A.size(); ++i)
+        if (A[i].PosPattern != B[i].PosPattern || A[i].Pattern != B[i].Pattern) return false;
+    return true;
+}
+
+double RoundToStep(double Value, double Step) {
+    return Step * static_cast<double>(Round(Value / Step));
+}
+
+int32_t MidCoord(int32_t A, int32_t B) {
+    return static_cast<int32_t>((int64_t(A) + B) / 2);
+}
+
+void DeleteEmptyStrings(QStringList& List) {
+    for (qsizetype i = List.size() - 1; i >= 0; --i)
+        if (List[i].isEmpty()) List.removeAt(i);
+}
+
+QString OemToAnsiString(const QByteArray& Text) {
+    return FromCP850(Text);
+}
+
+} // namespace kv
