@@ -178,7 +178,7 @@ void DrawRectSides(TCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t 
 
 bool SamePatternStruc(const TPatternStruc& A, const TPatternStruc& B) {
     for (size_t i = 0; i < A.size(); ++i)
-        if (A[i].PosPattern != B[i].PosPattern || A[i].Pattern != B[i].Pattern) return false;
+        if (!SamePaintInfo(A[i], B[i])) return false;
     return true;
 }
 

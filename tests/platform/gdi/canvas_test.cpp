@@ -2,8 +2,11 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/gdi/system_colors.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -489,6 +492,47 @@ TEST(PaperCanvas, DrawsIntoPdf) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
     EXPECT_GT(f.size(), 500);
+}
+
+TEST(PaperCanvas, DrawsOnAPrinter) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    {
+        TPainterCanvas c(&printer);
+        ASSERT_TRUE(c.IsActive());
+        EXPECT_GT(c.GetDeviceCaps(HORZRES), 2000);
+        EXPECT_GT(c.GetDeviceCaps(HORZSIZE), 150);
+        c.Ellipse(100, 100, 1000, 600);
+        c.TextOut(100, 700, "Legende");
+    }
+    EXPECT_GT(QFileInfo(dir.filePath("printed.pdf")).size(), 500);
+}
+
+TEST(PaperCanvas, BorrowedPainterKeepsItsTransformAndClip) {
+    // a widget's paint event: the painter is already active, moved and clipped
+    QImage img = blank(100, 100);
+    QPainter p(&img);
+    p.translate(50, 0);
+    p.setClipRect(0, 0, 30, 100); // device 50..79
+    {
+        TPainterCanvas c(&p);
+        c.Pen().Style = psClear;
+        c.Brush().Color = clRed;
+        c.FillRect(TRect{0, 0, 50, 50});
+        TRegion r = TRegion::CreateRectRgn(0, 0, 10, 100);
+        c.SelectClipRgn(&r);
+        c.Brush().Color = clBlue;
+        c.FillRect(TRect{0, 50, 50, 100});
+    }
+    p.end();
+    EXPECT_EQ(img.pixel(55, 10), Red);
+    EXPECT_EQ(img.pixel(79, 10), Red);
+    EXPECT_EQ(img.pixel(80, 10), White); // the painter's own clip stays
+    EXPECT_EQ(img.pixel(45, 10), White);
+    EXPECT_EQ(img.pixel(55, 60), Blue);
+    EXPECT_EQ(img.pixel(65, 60), White); // both clips apply
 }
 
 } // namespace
