@@ -245,6 +245,34 @@ TEST(GdiHelpers, DrawRectSides) {
     }
 }
 
+TEST(GdiHelpers, PageInTenthsOfAMillimetre) {
+    // 10 x 6 cm at 4 pixels per millimetre, drawn in document units
+    QImage img = blank(400, 240);
+    {
+        TPainterCanvas c(&img);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(1000, 600);
+        c.SetViewportExtEx(400, 240);
+        c.Font().Height = 35;
+        c.Brush().Style = bsClear;
+        DrawRectSides(c, 50, 50, 950, 550, true, true, true, true, true);
+        DrawLetterBox(c, 100, 100, "G");
+        DrawLetterEllipse(c, 200, 100, "U");
+        c.Brush().Style = bsClear;
+        DrawTextInRect(c, "Feinsand, schwach schluffig, mit Wurzelresten", TRect{400, 100, 900, 300}, 2);
+        DrawSelectionHandles(TRect{100, 350, 400, 520}, c);
+        DrawTriangleMarker(TPoint{500, 450}, c, clRed);
+    }
+    save(img, "page_mm10");
+    EXPECT_EQ(img.pixel(20, 100), Black); // the frame at 5 mm
+    EXPECT_EQ(img.pixel(40, 40), Black);  // the letter box's corner at 1 cm
+    EXPECT_EQ(img.pixel(60, 60), Black);  // its opposite corner 5 mm on
+    EXPECT_EQ(img.pixel(43, 43), White);
+    auto [t, b] = ink(img, QRect(160, 30, 200, 100), true);
+    EXPECT_GE(t, 40);
+    EXPECT_GT(b, t + 14); // at least two lines of 3.5 mm
+}
+
 TEST(GdiHelpers, Values) {
     TPatternStruc a{}, b{};
     EXPECT_TRUE(SamePatternStruc(a, b));
