@@ -16,4 +16,22 @@ TMemoryStream HexStream(const char* Text) { return TMemoryStream(Hex(Text)); }
 
 QString Fixture(const QString& Name) { return QString(KV_FIXTURES_DIR) + "/" + Name; }
 
+QImage BlankImage(int W, int H) {
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+void SavePicture(const QImage& Img, const QString& Name) {
+    QByteArray dir = qgetenv("KV_SAVE_PICTURES");
+    if (!dir.isEmpty()) Img.save(QString::fromLocal8Bit(dir) + "/" + Name + ".png");
+}
+
+int CountColor(const QImage& Img, QRgb C, QRect Area) {
+    int n = 0;
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x) n += Img.pixel(x, y) == C;
+    return n;
+}
+
 } // namespace kv::test

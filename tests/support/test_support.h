@@ -4,6 +4,7 @@
 #include "platform/rtl/stream.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <ostream>
@@ -22,5 +23,12 @@ QString ToHex(const std::vector<uint8_t>& Bytes);
 TMemoryStream HexStream(const char* Text);
 /// Path of a file in tests/fixtures.
 QString Fixture(const QString& Name);
+
+/// A white picture of the size.
+QImage BlankImage(int W, int H);
+/// Saves the picture as Name.png when KV_SAVE_PICTURES names a folder (for looking at it).
+void SavePicture(const QImage& Img, const QString& Name);
+/// Number of pixels of colour C in Area.
+int CountColor(const QImage& Img, QRgb C, QRect Area);
 
 } // namespace kv::test

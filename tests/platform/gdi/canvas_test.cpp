@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -18,25 +20,9 @@ constexpr QRgb Black = 0xFF000000;
 constexpr QRgb Red = 0xFFFF0000;
 constexpr QRgb Blue = 0xFF0000FF;
 
-QImage blank(int W, int H) {
-    QImage img(W, H, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    return img;
-}
-
-/// Saves the picture when KV_SAVE_PICTURES names a folder (for looking at it).
-void save(const QImage& Img, const char* Name) {
-    QByteArray dir = qgetenv("KV_SAVE_PICTURES");
-    if (!dir.isEmpty()) Img.save(QString::fromLocal8Bit(dir) + "/" + Name + ".png");
-}
-
-int countColor(const QImage& Img, QRgb C, QRect Area) {
-    int n = 0;
-    for (int y = Area.top(); y <= Area.bottom(); ++y)
-        for (int x = Area.left(); x <= Area.right(); ++x)
-            n += Img.pixel(x, y) == C;
-    return n;
-}
+QImage blank(int W, int H) { return test::BlankImage(W, H); }
+void save(const QImage& Img, const char* Name) { test::SavePicture(Img, Name); }
+int countColor(const QImage& Img, QRgb C, QRect Area) { return test::CountColor(Img, C, Area); }
 
 TEST(PaperCanvas, RectangleExcludesRightAndBottomEdge) {
     QImage img = blank(40, 20);

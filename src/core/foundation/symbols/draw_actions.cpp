@@ -1,6 +1,7 @@
 #include "core/foundation/symbols/draw_actions.h"
 
 #include "core/foundation/file_format.h"
+#include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
@@ -268,6 +269,83 @@ void RegisterDrawActionClasses() {
     registerAction<TDrawArc>();
     registerAction<TDrawChord>();
     registerAction<TDrawPie>();
+}
+
+} // namespace kv
+
+// --- drawing on paper ---
+
+namespace kv {
+
+void TDrawAction::Draw(int32_t, int32_t, TCanvas& Canvas) {
+    Canvas.Pen().Color = PenColor;
+    Canvas.Pen().Width = PenWidth;
+    Canvas.Pen().Style = PenStyle;
+    Canvas.Brush().Color = BrushColor;
+    Canvas.Brush().Style = BrushStyle;
+}
+
+void TDrawAction::DrawMarked(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TColor saved = PenColor;
+    PenColor = clRed;
+    Draw(X, Y, Canvas);
+    PenColor = saved;
+}
+
+void TDrawLine::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawAction::Draw(X, Y, Canvas);
+    Canvas.MoveTo(X + X1, Y + Y1);
+    Canvas.LineTo(X + X2, Y + Y2);
+}
+
+void TDrawRect::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawAction::Draw(X, Y, Canvas);
+    PolygonRect(Canvas, X + X1, Y + Y1, X + X2, Y + Y2);
+}
+
+void TDrawRoundRect::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawAction::Draw(X, Y, Canvas);
+    Canvas.RoundRect(X + X1, Y + Y1, X + X2, Y + Y2, X3, Y3);
+}
+
+void TDrawCircle::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawAction::Draw(X, Y, Canvas);
+    Canvas.Ellipse(X + X1, Y + Y1, X + X2, Y + Y2);
+}
+
+namespace {
+std::vector<TPoint> offsetPoints(const TDrawPolyLine& p, int32_t X, int32_t Y) {
+    std::vector<TPoint> pts;
+    for (int i = 0; i < p.UsedPoints(); ++i) pts.push_back(TPoint{X + p.Points[i].X, Y + p.Points[i].Y});
+    return pts;
+}
+} // namespace
+
+void TDrawPolyLine::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawAction::Draw(X, Y, Canvas);
+    if (UsedPoints() < 3) return;
+    Canvas.Polyline(offsetPoints(*this, X, Y));
+}
+
+void TDrawPolygon::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawPolyLine::Draw(X, Y, Canvas); // the open outline first, as the symbols were always drawn
+    if (UsedPoints() < 3) return;
+    Canvas.Polygon(offsetPoints(*this, X, Y));
+}
+
+void TDrawArc::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawAction::Draw(X, Y, Canvas);
+    Canvas.Arc(X + X1, Y + Y1, X + X2, Y + Y2, X + X3, Y + Y3, X + X4, Y + Y4);
+}
+
+void TDrawChord::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawArc::Draw(X, Y, Canvas);
+    Canvas.Chord(X + X1, Y + Y1, X + X2, Y + Y2, X + X3, Y + Y3, X + X4, Y + Y4);
+}
+
+void TDrawPie::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
+    TDrawArc::Draw(X, Y, Canvas);
+    Canvas.Pie(X + X1, Y + Y1, X + X2, Y + Y2, X + X3, Y + Y3, X + X4, Y + Y4);
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 // brush. Coordinates and pen width are 1/10 mm relative to the symbol cell's top-left corner.
 
 #include "core/foundation/object.h"
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
 
@@ -13,9 +14,6 @@
 
 namespace kv {
 
-// Stored ordinals of the pen and brush styles.
-enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate };
-enum TBrushStyle : uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
 /// The kinds of action, numbered for creation.
 enum TDrawingItems : uint8_t {
@@ -65,6 +63,11 @@ public:
     /// Runs the element dialog registered for the class: 1 after OK, 2 otherwise.
     virtual int Edit();
 
+    /// Paper: sets the canvas pen and brush, then draws the primitive with (X, Y) added to every point.
+    virtual void Draw(int32_t X, int32_t Y, TCanvas& Canvas);
+    /// As Draw, with the outline in red.
+    void DrawMarked(int32_t X, int32_t Y, TCanvas& Canvas);
+
 protected:
     virtual std::vector<TEditGridRow> EditRows() const { return {}; }
     /// Converts every cell first (raising EConvertError), then assigns.
@@ -82,6 +85,7 @@ public:
     explicit TDrawLine(TBlank b) : TDrawAction(b) {}
     int32_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -96,6 +100,7 @@ class TDrawRect : public TDrawLine {
 public:
     using TDrawLine::TDrawLine;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
 };
 
 class TDrawRoundRect : public TDrawRect {
@@ -104,6 +109,7 @@ public:
     using TDrawRect::TDrawRect;
     int32_t X3 = 0, Y3 = 0;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -118,6 +124,7 @@ class TDrawCircle : public TDrawLine {
 public:
     using TDrawLine::TDrawLine;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
 
 protected:
     /// The centre and the radius instead of the box.
@@ -148,6 +155,7 @@ public:
     /// NumPoints bounded to the ten points held (a damaged file may store more).
     int32_t UsedPoints() const;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -162,6 +170,7 @@ class TDrawPolygon : public TDrawPolyLine {
 public:
     using TDrawPolyLine::TDrawPolyLine;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
 };
 
 class TDrawArc : public TDrawAction {
@@ -171,6 +180,7 @@ public:
     explicit TDrawArc(TBlank b) : TDrawAction(b) {}
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, X3 = 0, Y3 = 0, X4 = 0, Y4 = 0;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -185,6 +195,7 @@ class TDrawChord : public TDrawArc {
 public:
     using TDrawArc::TDrawArc;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
 };
 
 class TDrawPie : public TDrawArc {
@@ -192,6 +203,7 @@ class TDrawPie : public TDrawArc {
 public:
     using TDrawArc::TDrawArc;
     QString Description() const override;
+    void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
 };
 
 /// A new action of the given kind with the defaults; null for a value outside the kinds.

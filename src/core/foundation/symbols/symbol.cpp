@@ -4,7 +4,9 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/rtl/codepage.h"
+#include "core/foundation/gdi_helpers.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/random.h"
 #include "platform/ui/editor_registry.h"
 
 namespace kv {
@@ -152,6 +154,44 @@ TDrawAction* TSymbol::AddItem(int DrawingItem) {
     if (!a || a->Edit() != EditChanged) return nullptr;
     Add(a.get());
     return a.release();
+}
+
+} // namespace kv
+
+namespace kv {
+
+void TSymbol::Draw(int32_t X, int32_t Y, TCanvas& Canvas, const TDrawAction* MarkedItem) {
+    if (DeleteBackground) {
+        Canvas.Pen() = TPen{clWhite, 1, psSolid};
+        Canvas.Brush() = TBrush{clWhite, bsSolid};
+        PolygonRect(Canvas, X, Y, X + Width(), Y + Height());
+    }
+    if (DrawMethod == dmRandom) {
+        X += Random(FWidth);
+        Y += Random(FHeight);
+    }
+    for (TObject* o : *this) {
+        auto* a = dynamic_cast<TDrawAction*>(o);
+        if (!a) continue; // a damaged file may hold other objects in the list
+        if (a == MarkedItem)
+            a->DrawMarked(X, Y, Canvas);
+        else
+            a->Draw(X, Y, Canvas);
+    }
+}
+
+void TSymbol::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& Canvas) {
+    if (!HasArea()) return;
+    int32_t columns = static_cast<int32_t>((X2 - X1) / FWidth) + 1;
+    int32_t rows = static_cast<int32_t>((Y2 - Y1) / FHeight) + 1;
+    int32_t step = 1;
+    if (DrawMethod == dmRandom) {
+        columns /= 2;
+        rows /= 2;
+        step = 2;
+    }
+    for (int32_t i = 0; i < columns; ++i)
+        for (int32_t j = 0; j < rows; ++j) Draw(X1 + i * step * FWidth, Y1 + j * step * FHeight, Canvas);
 }
 
 } // namespace kv

@@ -65,6 +65,12 @@ public:
     /// A new action of the kind, edited; appended and returned after OK, else freed (null).
     virtual TDrawAction* AddItem(int DrawingItem);
 
+    /// Paper: the cell at (X, Y) (top-left); MarkedItem, when it is one of the actions, is drawn in red.
+    /// A random symbol moves by a random offset within its stored size.
+    virtual void Draw(int32_t X, int32_t Y, TCanvas& Canvas, const TDrawAction* MarkedItem = nullptr);
+    /// Paper: tiles the rectangle with cells from (X1, Y1) without clipping.
+    virtual void DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& Canvas);
+
     void ReadData(TStream& S) override;
     void WriteData(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;

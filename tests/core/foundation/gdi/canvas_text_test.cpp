@@ -4,6 +4,8 @@
 #include "recording_canvas.h"
 
 #include <QImage>
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -16,10 +18,7 @@ struct Recorder : TRecordingCanvas {
     Recorder() { FFont.Height = 20; }
 };
 
-void save(const QImage& Img, const char* Name) {
-    QByteArray dir = qgetenv("KV_SAVE_PICTURES");
-    if (!dir.isEmpty()) Img.save(QString::fromLocal8Bit(dir) + "/" + Name + ".png");
-}
+void save(const QImage& Img, const char* Name) { test::SavePicture(Img, Name); }
 
 /// Leftmost and rightmost columns with dark ink in the area (-1 when there is none).
 std::pair<int, int> inkColumns(const QImage& Img, QRect Area) {
