@@ -92,6 +92,11 @@ TSymbol* TSymbolList::GetSymbol(int32_t AIndex) const {
     return nullptr;
 }
 
+TSymbol* TSymbolList::GetFillSymbol(int32_t AIndex) const {
+    TSymbol* s = GetSymbol(AIndex);
+    return s && s->HasArea() ? s : nullptr;
+}
+
 TColor TSymbolList::GetSymbolColor(int32_t AIndex) const {
     TSymbol* s = GetSymbol(AIndex);
     return s ? s->Color : clNone;
@@ -148,7 +153,7 @@ int TSymbolList::GetPatternSymbols(const TPatternStruc& Pattern, std::array<TSym
     int n = 0;
     for (const TPaintInfo& p : Pattern) {
         if (p.Pattern <= 0) continue;
-        if (TSymbol* s = GetSymbol(p.Pattern)) Symbols[static_cast<size_t>(n++)] = s;
+        if (TSymbol* s = GetFillSymbol(p.Pattern)) Symbols[static_cast<size_t>(n++)] = s;
     }
     return n;
 }

@@ -50,6 +50,22 @@ public:
 
     /// The first symbol with this ID; null for IDs of 0 and below.
     TSymbol* GetSymbol(int32_t AIndex) const;
+    /// GetSymbol, but null also for a symbol whose cell has no size: fills treat it as missing.
+    TSymbol* GetFillSymbol(int32_t AIndex) const;
+
+    // --- fills on paper (the canvas's logical units are 1/10 mm) ---
+
+    /// Fills the rectangle with the pattern set, clipped to it, over an optional colour fill.
+    virtual void DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& Canvas, const TPatternStruc& Pattern,
+                          TColor ColorLeft, TColor ColorRight, int32_t PercentageLeft);
+    /// Fills the polygon with the pattern set.
+    void DrawRegion(const std::vector<TPoint>& Points, const TPatternStruc& Pattern, TCanvas& Canvas);
+    /// One symbol with its top-left corner at (X, Y).
+    virtual void DrawSymbol(int32_t X, int32_t Y, int32_t AnID, TCanvas& Canvas);
+    /// Tiles one symbol over the rectangle and whitens the overhang.
+    void FillSymbol(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID, TCanvas& Canvas);
+    /// Fills the rectangle with the symbol's colour.
+    void FillSymbolColor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID, TCanvas& Canvas);
     QString GetSymbolDescription(int32_t Index, bool IsLong, bool IsHBA) const;
     void CreateNameLists();
     void RebuildNameLists();

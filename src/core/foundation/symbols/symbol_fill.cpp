@@ -1,0 +1,214 @@
+#include "core/foundation/symbols/symbol_fill.h"
+
+#include "core/foundation/gdi_helpers.h"
+#include "core/settings/settings_variables.h"
+#include "platform/rtl/random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+// --- the lists ---
+
+TFillLists::TFillLists(const TSymbolList& Library, const TPatternStruc& Pattern) {
+    for (size_t k = 0; k < Pattern.size(); ++k) {
+        TSymbol* s = Pattern[k].Pattern > 0 ? Library.GetFillSymbol(Pattern[k].Pattern) : nullptr;
+        if (!s) continue;
+        Found.push_back(s);
+        if (Pattern[k].PosPattern == poFull || Pattern[k].PosPattern == poLeft) Left.push_back(s);
+        if (Pattern[k].PosPattern == poFull || Pattern[k].PosPattern == poRight) Right.push_back(s);
+        if (k >= 2) Secondary.push_back(s);
+    }
+}
+
+TSymbol* TFillLists::Pick(const std::vector<TSymbol*>& List) {
+    return List[static_cast<size_t>(Random(static_cast<int32_t>(List.size())))];
+}
+
+TSymbol* TFillLists::PickLeft() const { return Pick(Left); }
+
+TSymbol* TFillLists::PickRight() const { return Right.empty() ? Found.front() : Pick(Right); }
+
+int32_t TFillLists::MaxHeight(const std::vector<TSymbol*>& List) {
+    int32_t h = 0;
+    for (TSymbol* s : List) h = std::max(h, s->Height());
+    return h;
+}
+
+int32_t TFillLists::MaxWidth(const std::vector<TSymbol*>& List) {
+    int32_t w = 0;
+    for (TSymbol* s : List) w = std::max(w, s->Width());
+    return w;
+}
+
+// --- paper ---
+
+namespace {
+
+/// Tiles the list over xa..xb from Y1 down to Y2, one random pick per tile.
+void tileList(const std::vector<TSymbol*>& S, int32_t xa, int32_t xb, int32_t Y1, int32_t Y2, int32_t RowHeight,
+              TCanvas& Canvas) {
+    TSymbol* current = S.front();
+    for (int32_t y = Y1; y < Y2; y += RowHeight)
+        for (int32_t x = xa; x < xb;) {
+            current->Draw(x, y, Canvas);
+            x += current->Width();
+            current = TFillLists::Pick(S);
+        }
+}
+
+} // namespace
+
+void TSymbolList::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& Canvas,
+                           const TPatternStruc& Pattern, TColor ColorLeft, TColor ColorRight, int32_t PercentageLeft) {
+    TFillLists lists(*this, Pattern);
+    if (lists.Found.empty()) return;
+    TPoint p1 = Canvas.LPtoDP(TPoint{X1, Y1});
+    TPoint p2 = Canvas.LPtoDP(TPoint{X2 + 1, Y2 + 1});
+    TRegion clip = TRegion::CreateRectRgn(p1.X, p1.Y, p2.X, p2.Y);
+    Canvas.SelectClipRgn(&clip);
+
+    const int32_t mid = (X1 + X2) / 2;
+    if (ColorPrint && Pattern[0].Pattern > 0) {
+        Canvas.Pen() = TPen{ColorLeft, 0, psSolid};
+        Canvas.Brush() = TBrush{ColorLeft, bsSolid};
+        if (PercentageLeft == 100 || ColorLeft == ColorRight) {
+            PolygonRect(Canvas, X1, Y1, X2, Y2);
+        } else {
+            int32_t split = X1 + (X2 - X1) * PercentageLeft / 100;
+            PolygonRect(Canvas, X1, Y1, split, Y2);
+            Canvas.Pen().Color = ColorRight;
+            Canvas.Brush().Color = ColorRight;
+            PolygonRect(Canvas, split, Y1, X2, Y2);
+        }
+    }
+
+    TSymbol* first = lists.Found.front();
+    if (first->DrawMethod == dmDominant) {
+        if (Pattern[0].PosPattern == poFull) {
+            tileList({first}, X1, X2, Y1, Y2, first->Height(), Canvas);
+        } else {
+            tileList({first}, X1, mid, Y1, Y2, first->Height(), Canvas);
+            Canvas.Brush() = TBrush{clWhite, bsSolid};
+            Canvas.Pen() = TPen{clWhite, 1, psSolid};
+            PolygonRect(Canvas, mid, Y1, X2, Y2);
+            if (!lists.Secondary.empty())
+                tileList(lists.Secondary, mid, X2, Y1, Y2, TFillLists::MaxHeight(lists.Secondary), Canvas);
+        }
+    } else if (!lists.Left.empty() || !lists.Right.empty()) {
+        const int32_t rowHeight = TFillLists::MaxHeight(lists.Found);
+        const bool hasLeft = !lists.Left.empty();
+        const int32_t rowStart = hasLeft ? X1 : mid;
+        TSymbol* current = hasLeft ? lists.Left.front() : lists.Right.back();
+        for (int32_t y = Y1; y < Y2; y += rowHeight) {
+            for (int32_t x = rowStart; x < X2;) {
+                current->Draw(x, y, Canvas);
+                x += current->Width();
+                current = x < mid ? lists.PickLeft() : lists.PickRight();
+            }
+            current = hasLeft ? lists.PickLeft() : lists.PickRight();
+        }
+    }
+    Canvas.SelectClipRgn(nullptr);
+}
+
+void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternStruc& Pattern, TCanvas& Canvas) {
+    if (Points.size() < 3) return;
+    int32_t minX = Points[0].X, maxX = Points[0].X, minY = Points[0].Y, maxY = Points[0].Y;
+    for (const TPoint& p : Points) {
+        minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+        minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+    }
+    std::vector<TPoint> device = Points;
+    Canvas.LPtoDP(device.data(), device.size());
+    TRegion clip = TRegion::CreatePolygonRgn(device);
+    Canvas.SelectClipRgn(&clip);
+
+    std::array<bool, 4> present{};
+    std::array<TSymbol*, 4> sym{};
+    for (size_t k = 0; k < 4; ++k) {
+        present[k] = Pattern[k].Pattern > 0;
+        sym[k] = present[k] ? GetFillSymbol(Pattern[k].Pattern) : nullptr;
+    }
+    const bool dominant = sym[0] && sym[0]->DrawMethod == dmDominant;
+    int32_t rowHeight = 50, columnWidth = 50;
+    if (dominant) {
+        rowHeight = sym[0]->Height();
+        columnWidth = sym[0]->Width();
+    } else {
+        std::vector<TSymbol*> existing;
+        for (TSymbol* s : sym)
+            if (s) existing.push_back(s);
+        if (!existing.empty()) {
+            rowHeight = TFillLists::MaxHeight(existing);
+            columnWidth = TFillLists::MaxWidth(existing);
+        }
+    }
+    if (ColorPrint) {
+        if (sym[0]) Canvas.Brush().Color = sym[0]->Color;
+        Canvas.Rectangle(minX, minY, maxX, maxY);
+    }
+    const bool mainPresent = present[0] || present[1];
+    const bool secondaryPresent = present[2] || present[3];
+    auto pickOf = [&](size_t a) -> TSymbol* {
+        if (present[a] && present[a + 1]) return Random(2) == 0 ? sym[a] : sym[a + 1];
+        return present[a] ? sym[a] : sym[a + 1];
+    };
+    if (mainPresent || secondaryPresent) {
+        const int32_t step = sym[0] ? sym[0]->Width() : columnWidth;
+        for (int32_t y = minY; y < maxY; y += rowHeight)
+            for (int32_t x = minX; x < maxX; x += step) {
+                TSymbol* cell = nullptr;
+                if (dominant)
+                    cell = sym[0];
+                else if (mainPresent && !secondaryPresent)
+                    cell = Random(7) < 7 ? pickOf(0) : pickOf(2);
+                else if (mainPresent)
+                    cell = Random(10) < 7 ? pickOf(0) : pickOf(2);
+                else
+                    cell = pickOf(2);
+                if (cell) cell->Draw(x, y, Canvas);
+            }
+    }
+    Canvas.SelectClipRgn(nullptr);
+}
+
+void TSymbolList::DrawSymbol(int32_t X, int32_t Y, int32_t AnID, TCanvas& Canvas) {
+    if (AnID <= 0) return;
+    if (TSymbol* s = GetSymbol(AnID)) s->Draw(X, Y, Canvas);
+}
+
+void TSymbolList::FillSymbol(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID, TCanvas& Canvas) {
+    TSymbol* s = SymbolID > 0 ? GetFillSymbol(SymbolID) : nullptr;
+    if (!s) return;
+    const int32_t w = s->Width(), h = s->Height();
+    if (X2 == X1) X2 = X1 + w;
+    if (Y2 == Y1) Y2 = Y1 + h;
+    for (int32_t x = X1; x < X2; x += w)
+        for (int32_t y = Y1; y < Y2; y += h) s->Draw(x, y, Canvas);
+    Canvas.Brush() = TBrush{clWhite, bsSolid};
+    Canvas.Pen() = TPen{clWhite, 0, psSolid};
+    double fx = static_cast<double>(X2 - X1) / w;
+    fx -= std::trunc(fx);
+    int32_t e = static_cast<int32_t>(std::trunc(w * (1 - fx)));
+    if (fx != 0) Canvas.Rectangle(X2, Y1, X2 + e, Y2);
+    double fy = static_cast<double>(Y2 - Y1) / h;
+    fy -= std::trunc(fy);
+    if (fy != 0) Canvas.Rectangle(X1, Y2, X2 + e, Y2 + static_cast<int32_t>(std::trunc(h * (1 - fy))) + 1);
+    Canvas.Pen().Color = clBlack;
+}
+
+void TSymbolList::FillSymbolColor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID,
+                                  TCanvas& Canvas) {
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = 0;
+    Canvas.Brush().Style = bsSolid;
+    if (TSymbol* s = GetSymbol(SymbolID)) {
+        Canvas.Brush().Color = s->Color;
+        Canvas.Pen().Color = s->Color;
+        Canvas.Rectangle(X1, Y1, X2, Y2);
+    }
+}
+
+} // namespace kv

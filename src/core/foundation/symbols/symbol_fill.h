@@ -1,0 +1,28 @@
+#pragma once
+// What the fills of every output share: the symbols of a pattern set split into the lists they are
+// tiled from, and the sizes of those lists.
+
+#include "core/foundation/symbols/symbol_library.h"
+
+#include <vector>
+
+namespace kv {
+
+/// The symbols of a pattern set, as the fills use them. Symbols without a cell size count as missing.
+struct TFillLists {
+    std::vector<TSymbol*> Found;     ///< existing symbols of the four entries, in entry order
+    std::vector<TSymbol*> Left;      ///< poFull and poLeft entries
+    std::vector<TSymbol*> Right;     ///< poFull and poRight entries
+    std::vector<TSymbol*> Secondary; ///< existing symbols of entries 2 and 3
+
+    TFillLists(const TSymbolList& Library, const TPatternStruc& Pattern);
+    /// A uniform pick from L; from an empty R, the first found symbol.
+    TSymbol* PickLeft() const;
+    TSymbol* PickRight() const;
+    static TSymbol* Pick(const std::vector<TSymbol*>& List);
+    /// The greatest Height (or Width) in the list; 0 for an empty list.
+    static int32_t MaxHeight(const std::vector<TSymbol*>& List);
+    static int32_t MaxWidth(const std::vector<TSymbol*>& List);
+};
+
+} // namespace kv
