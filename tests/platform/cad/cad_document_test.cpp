@@ -319,6 +319,17 @@ TEST_F(CadDocumentTest, StylesNamedButNotAddedAreWrittenWithTheDefaultFont) {
               "Arial");
 }
 
+TEST_F(CadDocumentTest, LongMultiLineTextsArriveWhole) {
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Schluff, tonig %1; ").arg(i);
+    MS.AddMText({0, 0, 0}, 800, text)->SetHeight(20);
+    const QString file = Path(QStringLiteral("long.dxf"));
+    Doc->SaveAs(file, acSaveTypeDXF);
+    const QJsonObject dxf = ReadDxfWithEzdxf(file);
+    EXPECT_EQ(FirstOfType(dxf, "MTEXT")["plain"].toString().toStdString(), text.toStdString());
+}
+
 TEST(DxfTextTest, CharactersOutsideTheCodePageAreEscaped) {
     EXPECT_EQ(DxfText(QStringLiteral("Ton, ü")), std::string("Ton, \xFC"));
     EXPECT_EQ(DxfText(QStringLiteral("≤ 5")), std::string("\\U+2264 5"));
