@@ -1,13 +1,7 @@
 #include "core/foundation/cad_export.h"
 
-#if __has_include("core/foundation/stream_font.h")
 #include "core/foundation/stream_font.h"
-#define KV_HAVE_STREAM_FONT 1
-#endif
-#if __has_include("platform/gdi/system_colors.h")
 #include "platform/gdi/system_colors.h"
-#define KV_HAVE_SYSTEM_COLORS 1
-#endif
 
 #include <cmath>
 #include <numbers>
@@ -20,15 +14,6 @@ constexpr TColor kGridGrey = 0x808080;
 
 IAcadModelSpace& ModelSpace(IAcadApplication& App) {
     return App.ActiveDocument().Database().ModelSpace();
-}
-
-TColor ResolveColor(TColor Color) {
-#ifdef KV_HAVE_SYSTEM_COLORS
-    return ColorToRGB(Color);
-#else
-    // System colours ($FF0000nn) stand for the desktop's text colour until the colour table is there.
-    return (static_cast<uint32_t>(Color) & 0xFF000000u) == 0xFF000000u ? clBlack : Color;
-#endif
 }
 
 void Colorize(IAcadEntity& E, IAcadApplication& App, TColor Color, int32_t LineWeight = 0) {
@@ -84,7 +69,7 @@ void CartesianToPolar(double X, double Y, double& Radius, double& Angle) {
 }
 
 std::unique_ptr<IAcadAcCmColor> AcadColor(IAcadApplication& App, TColor Color) {
-    const TColor rgb = ResolveColor(Color);
+    const TColor rgb = ColorToRGB(Color);
     auto color = App.CreateColor();
     color->SetRGB(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
     return color;
@@ -98,27 +83,15 @@ IAcadText* AcadAddText(const TCadPoint& Point, const QString& Text, IAcadApplica
     return text;
 }
 
-IAcadMText* AcadAddMText(const TCadPoint& Point, double Width, const QString& Text,
-                         std::optional<int32_t> FontHeight, IAcadApplication& App, const QString& StyleName,
-                         double Height) {
+IAcadMText* AcadAddMText(const TCadPoint& Point, double Width, const QString& Text, const TStreamFont* Font,
+                         IAcadApplication& App, const QString& StyleName, double Height) {
     IAcadMText* mtext = ModelSpace(App).AddMText(Point, Width, Text);
     if (!StyleName.isEmpty()) mtext->SetStyleName(StyleName);
     mtext->SetAttachmentPoint(acAttachmentPointTopLeft);
-    if (FontHeight) mtext->SetHeight(*FontHeight / 1.8);
+    if (Font) mtext->SetHeight(Font->FontHeight() / 1.8);
     if (Height != -1) mtext->SetHeight(Height);
     Colorize(*mtext, App, clBlack);
     return mtext;
-}
-
-IAcadMText* AcadAddMText(const TCadPoint& Point, double Width, const QString& Text, const TStreamFont* Font,
-                         IAcadApplication& App, const QString& StyleName, double Height) {
-    std::optional<int32_t> fontHeight;
-#ifdef KV_HAVE_STREAM_FONT
-    if (Font) fontHeight = Font->FontHeight();
-#else
-    (void)Font;
-#endif
-    return AcadAddMText(Point, Width, Text, fontHeight, App, StyleName, Height);
 }
 
 IAcadLine* AcadAddLine(const TCadPoint& P1, const TCadPoint& P2, TColor Color, IAcadApplication& App,

@@ -8,7 +8,6 @@
 #include "platform/rtl/types.h"
 
 #include <QString>
-#include <optional>
 #include <vector>
 
 namespace kv {
@@ -29,11 +28,7 @@ IAcadText* AcadAddText(const TCadPoint& Point, const QString& Text, IAcadApplica
                        const QString& StyleName);
 
 /// A multi-line text of that width at Point, black, attached top-left; text style as AcadAddText;
-/// height = FontHeight / 1.8 when a font height is given, then Height when Height is not -1.
-IAcadMText* AcadAddMText(const TCadPoint& Point, double Width, const QString& Text,
-                         std::optional<int32_t> FontHeight, IAcadApplication& App, const QString& StyleName,
-                         double Height = -1);
-/// The same with the font's height; Font may be null.
+/// height = the font's height / 1.8 when Font is given (it may be null), then Height when that is not -1.
 IAcadMText* AcadAddMText(const TCadPoint& Point, double Width, const QString& Text, const TStreamFont* Font,
                          IAcadApplication& App, const QString& StyleName, double Height = -1);
 

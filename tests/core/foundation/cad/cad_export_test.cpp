@@ -1,7 +1,9 @@
 // The CAD export writers: what they add to the model space, and the DXF as an independent reader sees it.
 
 #include "core/foundation/cad_export.h"
+#include "core/foundation/stream_font.h"
 #include "platform/cad/dxf_check.h"
+#include "platform/gdi/system_colors.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -232,14 +234,15 @@ TEST_F(CadExportTest, TextsTakeStyleHeightAndAlignment) {
     t->SetTextAlignmentPoint(AcadPoint(120, -300));
     AcadAddText(AcadPoint(0, 0), QStringLiteral("ohne Stil"), App, 10, QString());
 
-    IAcadMText* byFont = AcadAddMText(AcadPoint(10, -10), 400, QStringLiteral("Sand"),
-                                      std::optional<int32_t>(36), App, QStringLiteral("ProfilFont"));
+    TStreamFont font;
+    font.SetFontHeight(36);
+    IAcadMText* byFont = AcadAddMText(AcadPoint(10, -10), 400, QStringLiteral("Sand"), &font, App,
+                                      QStringLiteral("ProfilFont"));
     EXPECT_DOUBLE_EQ(byFont->Height(), 20);
-    IAcadMText* both = AcadAddMText(AcadPoint(10, -100), 400, QStringLiteral("Kies"),
-                                    std::optional<int32_t>(36), App, QString(), 16);
+    IAcadMText* both =
+        AcadAddMText(AcadPoint(10, -100), 400, QStringLiteral("Kies"), &font, App, QString(), 16);
     EXPECT_DOUBLE_EQ(both->Height(), 16);
-    const TStreamFont* noFont = nullptr;
-    IAcadMText* none = AcadAddMText(AcadPoint(10, -200), 400, QStringLiteral("Ton"), noFont, App, QString());
+    IAcadMText* none = AcadAddMText(AcadPoint(10, -200), 400, QStringLiteral("Ton"), nullptr, App, QString());
     EXPECT_DOUBLE_EQ(none->Height(), 2.5); // the drawing's default
 
     IAcadTextStyle* main = App.ActiveDocument().TextStyles().Add(QStringLiteral("MainFont"));
@@ -269,9 +272,12 @@ TEST_F(CadExportTest, TextsTakeStyleHeightAndAlignment) {
 TEST_F(CadExportTest, ColoursAreGdiColoursTurnedIntoRgb) {
     EXPECT_EQ(AcadColor(App, 0x00563412)->Red(), 0x12);
     EXPECT_EQ(AcadColor(App, 0x00563412)->Blue(), 0x56);
-    // The window text colour of the desktop scheme is black.
-    const auto text = AcadColor(App, static_cast<TColor>(0xFF000008u));
-    EXPECT_EQ(std::make_tuple(text->Red(), text->Green(), text->Blue()), std::make_tuple(0, 0, 0));
+    // System colours become the RGB of the desktop scheme.
+    const TColor face = ColorToRGB(clBtnFace);
+    ASSERT_NE(face, clBtnFace);
+    const auto c = AcadColor(App, clBtnFace);
+    EXPECT_EQ(std::make_tuple(c->Red(), c->Green(), c->Blue()),
+              std::make_tuple(GetRValue(face), GetGValue(face), GetBValue(face)));
     IAcadLine* line = AcadAddLine(AcadPoint(0, 0), AcadPoint(10, -10), 0x00563412, App);
     EXPECT_EQ(line->TrueColor(), 0x123456);
     EXPECT_EQ(line->LineWeight(), acLnWtByLwDefault); // no pen width given
