@@ -488,7 +488,8 @@ void TRegistryStore::EndUpdate() {
     QLockFile lock(FFileName + QStringLiteral(".lock"));
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
     if (!lock.tryLock(LockTimeoutMs))
-        qWarning("Settings file %s is locked; saving without the lock", qPrintable(FFileName));
+        qWarning("Settings file %s: %s; saving without the lock", qPrintable(FFileName),
+                 lock.error() == QLockFile::LockFailedError ? "locked by another program" : "cannot be locked");
     if (fileChanged()) {
         load();
         for (const TOperation& op : pending)
