@@ -199,6 +199,7 @@ TEST(Registry, SaveFailureIsReported) {
 }
 
 TEST(Registry, ProgramStoreFollowsTheEnvironment) {
+    const QByteArray savedEnv = qgetenv("KV_REGISTRY_FILE");
     QTemporaryDir dir;
     QString path = dir.filePath("own.reg");
     qputenv("KV_REGISTRY_FILE", path.toUtf8());
@@ -212,6 +213,7 @@ TEST(Registry, ProgramStoreFollowsTheEnvironment) {
     SetRegistryStore(previous);
     qunsetenv("KV_REGISTRY_FILE");
     EXPECT_TRUE(DefaultRegistryFileName().endsWith("/Terravon/Koral Vist/registry.reg"));
+    qputenv("KV_REGISTRY_FILE", savedEnv);
 }
 
 TEST(RegistryIniFile, ValueKindsAsSettingsExpectThem) {
