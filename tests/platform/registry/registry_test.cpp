@@ -161,6 +161,20 @@ TEST(Registry, ReadsForeignAndDamagedFiles) {
     EXPECT_EQ(names, QStringList({"Ansi", "Good"}));
     EXPECT_FALSE(reg.KeyExists("\\Software\\B"));
     EXPECT_FALSE(reg.KeyExists("\\Software\\C"));
+
+    // the first save keeps the old file, with what could not be read, beside the new one
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    QByteArray before = old.readAll();
+    old.close();
+    TRegistry rw(KEY_ALL_ACCESS, store);
+    ASSERT_TRUE(rw.OpenKey("Software\\A", false));
+    rw.WriteInteger("Good", 43);
+    QFile bak(path + ".bak");
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), before);
+    EXPECT_FALSE(ReadAll(path).contains("AlsoBad"));
+    EXPECT_EQ(rw.ReadInteger("Good"), 43);
 }
 
 TEST(Registry, ChangesOfTwoProcessesAreMerged) {
