@@ -66,6 +66,26 @@ void TStreamFont::Assign(const QFont& Source, TColor SourceColor) {
     FColor = SourceColor;
 }
 
+void TStreamFont::Assign(const TFont& Source) {
+    FFontName = Source.Name;
+    FFontHeight = Source.Height;
+    SetBold(Source.Bold);
+    SetItalic(Source.Italic);
+    SetUnderLine(Source.Underline);
+    SetStrikeOut(Source.StrikeOut);
+    FColor = Source.Color;
+}
+
+void TStreamFont::GetFont(TFont& Font) const {
+    Font.Name = FFontName;
+    Font.Height = FFontHeight;
+    Font.Bold = Bold();
+    Font.Italic = Italic();
+    Font.Underline = UnderLine();
+    Font.StrikeOut = StrikeOut();
+    Font.Color = FColor;
+}
+
 void TStreamFont::Assign(const TStreamFont& Source) {
     FFontName = Source.FFontName;
     FFontHeight = Source.FFontHeight;

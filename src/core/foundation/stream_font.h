@@ -11,6 +11,7 @@
 //   colour      int32    (FileAtLeast30; else the colour stays as it was)
 // Not in the class registry: owners call Store and Load directly, the record has no class name.
 
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
 
@@ -38,6 +39,10 @@ public:
     /// Takes name, height, style and colour of a font. A pixel size (logical units, 1/10 mm) becomes the
     /// cell height FontHeight; a font given in points is converted as SetFontSize does.
     void Assign(const QFont& Source, TColor SourceColor);
+    /// Takes name, height, style and colour of a paper canvas font.
+    void Assign(const TFont& Source);
+    /// Sets name, height (FontHeight as the canvas font height), style and colour of a paper canvas font.
+    void GetFont(TFont& Font) const;
     /// Copies name, height, the four style bits and the colour.
     void Assign(const TStreamFont& Source);
     /// Sets name, size and style of a font, FontHeight taken as a canvas font height in logical units:

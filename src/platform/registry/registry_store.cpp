@@ -326,10 +326,12 @@ void TRegistryStore::load() {
     QFile f(FFileName);
     if (f.size() > MaxFileSize) {
         qWarning("Settings file %s is too large and is ignored", qPrintable(FFileName));
+        FKeepOldFile = true;
         return;
     }
     if (!f.open(QIODevice::ReadOnly)) {
         qWarning("Cannot read the settings file %s: %s", qPrintable(FFileName), qPrintable(f.errorString()));
+        FKeepOldFile = true;
         return;
     }
     QByteArray bytes = f.readAll();
@@ -379,6 +381,7 @@ void TRegistryStore::FromText(const QString& Text) {
             current = nullptr;
             if (!t.endsWith(']')) {
                 qWarning("%s:%d: unreadable key line skipped", qPrintable(FFileName), lineNo);
+                FKeepOldFile = true;
                 continue;
             }
             bool remove = t.startsWith(QLatin1String("[-"));
@@ -402,10 +405,12 @@ void TRegistryStore::FromText(const QString& Text) {
             pos = 1;
         } else if (!Unquote(t, pos, name)) {
             qWarning("%s:%d: unreadable value line skipped", qPrintable(FFileName), lineNo);
+            FKeepOldFile = true;
             continue;
         }
         if (pos >= t.size() || t[pos] != '=' || !current) {
             qWarning("%s:%d: unreadable value line skipped", qPrintable(FFileName), lineNo);
+            FKeepOldFile = true;
             continue;
         }
         QString data = t.mid(pos + 1).trimmed();
@@ -417,6 +422,7 @@ void TRegistryStore::FromText(const QString& Text) {
         if (!ParseValue(data, unicode, v)) {
             qWarning("%s:%d: unreadable value \"%s\" skipped", qPrintable(FFileName), lineNo,
                      qPrintable(name));
+            FKeepOldFile = true;
             continue;
         }
         current->SetValue(name, v);
@@ -437,6 +443,13 @@ void TRegistryStore::save() {
     for (const auto& top : FRoot.SubKeys)
         WriteNode(*top, top->Name, true, text);
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    if (FKeepOldFile && QFile::exists(FFileName)) {
+        // Parts of the old file could not be read: keep it beside the new one instead of losing them.
+        QString backup = FFileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        if (QFile::copy(FFileName, backup)) qWarning("Settings file kept as %s", qPrintable(backup));
+    }
+    FKeepOldFile = false;
     QSaveFile f(FFileName);
     if (!f.open(QIODevice::WriteOnly))
         throw ERegistryException(QString(msg::RegSaveFailed).arg(FFileName, f.errorString()));
@@ -488,7 +501,9 @@ void TRegistryStore::EndUpdate() {
     QLockFile lock(FFileName + QStringLiteral(".lock"));
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
     if (!lock.tryLock(LockTimeoutMs))
-        qWarning("Settings file %s is locked; saving without the lock", qPrintable(FFileName));
+        qWarning("Settings file %s: %s; saving without the lock", qPrintable(FFileName),
+                 lock.error() == QLockFile::LockFailedError ? "locked by another program"
+                                                            : "cannot be locked");
     if (fileChanged()) {
         load();
         for (const TOperation& op : pending)

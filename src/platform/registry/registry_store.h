@@ -94,6 +94,8 @@ public:
     /// A store that lives only in memory.
     static std::shared_ptr<TRegistryStore> CreateMemory();
     /// A store kept in the given file (read now when it exists; the folder is made at the first save).
+    /// Lines that cannot be read are skipped with a warning; the first save then keeps the old file
+    /// as "<file>.bak".
     static std::shared_ptr<TRegistryStore> CreateFile(const QString& FileName);
 
     ~TRegistryStore();
@@ -141,6 +143,7 @@ private:
     QString FFileName;
     TRegKeyNode FRoot;
     int FUpdateCount = 0;
+    bool FKeepOldFile = false; ///< the file held what could not be read: copy it to ".bak" before saving
     std::vector<TOperation> FPending; ///< changes of the running update, replayed after a re-read
     struct TFileStamp {
         bool Exists = false;

@@ -161,6 +161,20 @@ TEST(Registry, ReadsForeignAndDamagedFiles) {
     EXPECT_EQ(names, QStringList({"Ansi", "Good"}));
     EXPECT_FALSE(reg.KeyExists("\\Software\\B"));
     EXPECT_FALSE(reg.KeyExists("\\Software\\C"));
+
+    // the first save keeps the old file, with what could not be read, beside the new one
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    QByteArray before = old.readAll();
+    old.close();
+    TRegistry rw(KEY_ALL_ACCESS, store);
+    ASSERT_TRUE(rw.OpenKey("Software\\A", false));
+    rw.WriteInteger("Good", 43);
+    QFile bak(path + ".bak");
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), before);
+    EXPECT_FALSE(ReadAll(path).contains("AlsoBad"));
+    EXPECT_EQ(rw.ReadInteger("Good"), 43);
 }
 
 TEST(Registry, ChangesOfTwoProcessesAreMerged) {
@@ -199,6 +213,7 @@ TEST(Registry, SaveFailureIsReported) {
 }
 
 TEST(Registry, ProgramStoreFollowsTheEnvironment) {
+    const QByteArray savedEnv = qgetenv("KV_REGISTRY_FILE");
     QTemporaryDir dir;
     QString path = dir.filePath("own.reg");
     qputenv("KV_REGISTRY_FILE", path.toUtf8());
@@ -212,6 +227,7 @@ TEST(Registry, ProgramStoreFollowsTheEnvironment) {
     SetRegistryStore(previous);
     qunsetenv("KV_REGISTRY_FILE");
     EXPECT_TRUE(DefaultRegistryFileName().endsWith("/Terravon/Koral Vist/registry.reg"));
+    qputenv("KV_REGISTRY_FILE", savedEnv);
 }
 
 TEST(RegistryIniFile, ValueKindsAsSettingsExpectThem) {

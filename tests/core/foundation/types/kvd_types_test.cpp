@@ -40,6 +40,8 @@ TEST(KvdTypes, VersionsNamesAndPaintInfo) {
 }
 
 TEST(KvdTypes, FoldersFollowTheOverride) {
+    const QByteArray savedEnv = qgetenv("KV_DATA_FOLDER");
+    const QString saved = DataFolder();
     SetDataFolder("/tmp/kv-data");
     EXPECT_EQ(DataFolder(), "/tmp/kv-data/");
     qputenv("KV_DATA_FOLDER", "/srv/kv");
@@ -52,6 +54,8 @@ TEST(KvdTypes, FoldersFollowTheOverride) {
     EXPECT_TRUE(DataFolder().startsWith(GetSpecialFolder(CSIDL_COMMON_APPDATA) + "/"));
     EXPECT_FALSE(GetSpecialFolder(CSIDL_PERSONAL).isEmpty());
     EXPECT_EQ(GetSpecialFolder(0x7777), "");
+    qputenv("KV_DATA_FOLDER", savedEnv);
+    SetDataFolder(saved);
 }
 
 TEST(ViewPrint, DefaultsAndMargin10) {

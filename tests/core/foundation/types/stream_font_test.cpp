@@ -200,3 +200,26 @@ TEST(StreamFont, RegistryPair) {
     EXPECT_TRUE(names.contains("OldItalic"));
     SetRegistryStore(previous);
 }
+
+TEST(StreamFont, PaperCanvasFont) {
+    TStreamFont a = SampleFont();
+    TFont f;
+    f.Escapement = 900;
+    a.GetFont(f);
+    EXPECT_EQ(f.Name, "Times New Roman");
+    EXPECT_EQ(f.Height, 42); // the canvas takes it as the cell height
+    EXPECT_TRUE(f.Bold);
+    EXPECT_FALSE(f.Italic);
+    EXPECT_FALSE(f.Underline);
+    EXPECT_TRUE(f.StrikeOut);
+    EXPECT_EQ(f.Color, 0x00123456);
+    EXPECT_EQ(f.Escapement, 900); // not the font record's business
+
+    f.Italic = true;
+    f.Height = -30;
+    TStreamFont b;
+    b.Assign(f);
+    EXPECT_EQ(b.FontHeight(), -30);
+    EXPECT_EQ(b.FontStyle(), TStreamFont::fsBold | TStreamFont::fsItalic | TStreamFont::fsStrikeOut);
+    EXPECT_EQ(b.Color(), 0x00123456);
+}

@@ -1,0 +1,85 @@
+#include "core/foundation/page_setup.h"
+
+#include "platform/ui/editor_registry.h"
+
+namespace kv {
+
+const TPaperTable& TPageSetup::DefaultPaperTable() {
+    static const TPaperTable Table = {{
+        {pdDINA0, QStringLiteral("DIN A0: 841x1189 mm"), 841, 1189},
+        {pdDINA1, QStringLiteral("DIN A1: 594x841 mm"), 594, 841},
+        {pdDINA2, QStringLiteral("DIN A2: 420x594 mm"), 420, 594},
+        {pdDINA3, QStringLiteral("DIN A3: 297x420 mm"), 297, 420},
+        {pdDINA4, QStringLiteral("DIN A4: 210x297 mm"), 210, 297},
+        {pdDINA5, QStringLiteral("DIN A5: 148x210 mm"), 148, 210},
+        {pdUser, QStringLiteral("Benutzerdefinierte Größe..."), 210, 297},
+        {pdLetter, QStringLiteral("Letter 8.5x11''"), 216, 279},
+        {pdTabloid, QStringLiteral("Tabloid 11x17''"), 279, 432},
+        {pdBroadsheet, QStringLiteral("Broadsheet 17x22''"), 432, 559},
+        {pdLegal, QStringLiteral("Legal 8.5x14''"), 216, 356},
+    }};
+    return Table;
+}
+
+TPageSetup::TPageSetup() : FPapers(DefaultPaperTable()) {}
+
+void TPageSetup::SetSizeX(int32_t Value) {
+    FPaper = pdUser;
+    FPapers[pdUser].X = Value;
+}
+
+void TPageSetup::SetSizeY(int32_t Value) {
+    FPaper = pdUser;
+    FPapers[pdUser].Y = Value;
+}
+
+void TPageSetup::SetUserSize(int32_t X, int32_t Y) {
+    FPapers[pdUser].X = X;
+    FPapers[pdUser].Y = Y;
+}
+
+bool TPageSetup::SetPaperSize(int32_t Value) {
+    int32_t row = Value & 0x7F;
+    if (row >= PaperDimensionCount) return false;
+    FPaper = static_cast<TPaperDimension>(row);
+    return true;
+}
+
+bool TPageSetup::Execute() {
+    return RunEditor(QStringLiteral("TPageSetup"), this) == EditChanged;
+}
+
+void TPageSetup::Store(TStream& S) const {
+    S.WriteInt32(FMargin.Left);
+    S.WriteInt32(FMargin.Top);
+    S.WriteInt32(FMargin.Right);
+    S.WriteInt32(FMargin.Bottom);
+    S.WriteInt32(SizeX());
+    S.WriteInt32(SizeY());
+    S.WriteInt32(FOrientation);
+    S.WriteInt32(FPaper);
+}
+
+void TPageSetup::Load(TStream& S) {
+    int32_t v[8];
+    for (int32_t& x : v)
+        x = S.ReadInt32();
+    FMargin = TRect{v[0], v[1], v[2], v[3]};
+    SetSizeX(v[4]);
+    SetSizeY(v[5]);
+    // The low byte; anything but portrait is shown and printed as landscape.
+    FOrientation = (v[6] & 0xFF) == poPortrait ? poPortrait : poLandscape;
+    if (!SetPaperSize(v[7] & 0xFF)) FPaper = pdDINA4;
+}
+
+void TPageSetup::Assign(const TPageSetup& Source) {
+    if (&Source == this) return;
+    FMargin = Source.FMargin;
+    FOrientation = Source.FOrientation;
+    SetSizeX(Source.SizeX());
+    SetSizeY(Source.SizeY());
+    FPaper = Source.FPaper;
+    FHelpContext = Source.FHelpContext;
+}
+
+} // namespace kv
