@@ -2,7 +2,7 @@
 
 #include "platform/cad/cad_application.h"
 #include "platform/cad/cad_messages.h"
-#include "platform/cad/dxf_check.h"
+#include "support/dxf_check.h"
 #include "platform/cad/dxf_writer.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "core/foundation/symbols/draw_actions.h"
 
 #include "core/foundation/file_format.h"
+#include "core/foundation/cad_export.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
@@ -346,6 +347,51 @@ void TDrawChord::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
 void TDrawPie::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawArc::Draw(X, Y, Canvas);
     Canvas.Pie(X + X1, Y + Y1, X + X2, Y + Y2, X + X3, Y + Y3, X + X4, Y + Y4);
+}
+
+} // namespace kv
+
+// --- CAD ---
+
+namespace kv {
+
+namespace {
+TCadPoint cadPoint(int32_t X, int32_t Y, int32_t x, int32_t y) { return AcadPoint(X + x, -(Y + y)); }
+} // namespace
+
+void TDrawLine::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    AcadAddLine(cadPoint(X, Y, X1, Y1), cadPoint(X, Y, X2, Y2), PenColor, App, PenWidth);
+}
+
+void TDrawRect::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    AcadAddRectangle(cadPoint(X, Y, X1, Y1), cadPoint(X, Y, X2, Y2), PenColor, App, BrushStyle == bsClear,
+                     BrushColor, PenWidth);
+}
+
+void TDrawCircle::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    AcadAddEllipse(cadPoint(X, Y, X1, Y1), cadPoint(X, Y, X2, Y2), PenColor, App, BrushStyle == bsClear, BrushColor,
+                   PenWidth);
+}
+
+namespace {
+std::vector<TPoint> cadPoints(const TDrawPolyLine& p, int32_t X, int32_t Y) {
+    std::vector<TPoint> pts;
+    for (int i = 0; i < p.UsedPoints(); ++i) pts.push_back(TPoint{X + p.Points[i].X, -(Y + p.Points[i].Y)});
+    return pts;
+}
+} // namespace
+
+void TDrawPolyLine::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    AcadAddPolyline(cadPoints(*this, X, Y), PenColor, App, PenWidth);
+}
+
+void TDrawPolygon::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    AcadAddPolygon(cadPoints(*this, X, Y), PenColor, App, BrushStyle == bsClear, BrushColor, PenWidth);
+}
+
+void TDrawArc::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    AcadAddEllipseArc(X + X1, -(Y + Y1), X + X2, -(Y + Y2), X + X3, -(Y + Y3), X + X4, -(Y + Y4), PenColor, App,
+                      PenWidth);
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 // brush. Coordinates and pen width are 1/10 mm relative to the symbol cell's top-left corner.
 
 #include "core/foundation/object.h"
+#include "platform/cad/cad_application.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
@@ -67,6 +68,9 @@ public:
     virtual void Draw(int32_t X, int32_t Y, TCanvas& Canvas);
     /// As Draw, with the outline in red.
     void DrawMarked(int32_t X, int32_t Y, TCanvas& Canvas);
+    /// CAD: the primitive with every point (X + x, Y + y) written as (X + x, -(Y + y)). Rounded
+    /// rectangles, chords and pies write nothing.
+    virtual void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) { (void)X, (void)Y, (void)App; }
 
 protected:
     virtual std::vector<TEditGridRow> EditRows() const { return {}; }
@@ -86,6 +90,7 @@ public:
     int32_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -101,6 +106,7 @@ public:
     using TDrawLine::TDrawLine;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
 };
 
 class TDrawRoundRect : public TDrawRect {
@@ -110,6 +116,7 @@ public:
     int32_t X3 = 0, Y3 = 0;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t, int32_t, IAcadApplication&) override {}
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -125,6 +132,7 @@ public:
     using TDrawLine::TDrawLine;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
 
 protected:
     /// The centre and the radius instead of the box.
@@ -156,6 +164,7 @@ public:
     int32_t UsedPoints() const;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -171,6 +180,7 @@ public:
     using TDrawPolyLine::TDrawPolyLine;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
 };
 
 class TDrawArc : public TDrawAction {
@@ -181,6 +191,7 @@ public:
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, X3 = 0, Y3 = 0, X4 = 0, Y4 = 0;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;
@@ -196,6 +207,7 @@ public:
     using TDrawArc::TDrawArc;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t, int32_t, IAcadApplication&) override {}
 };
 
 class TDrawPie : public TDrawArc {
@@ -204,6 +216,7 @@ public:
     using TDrawArc::TDrawArc;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void DrawToDWG(int32_t, int32_t, IAcadApplication&) override {}
 };
 
 /// A new action of the given kind with the defaults; null for a value outside the kinds.

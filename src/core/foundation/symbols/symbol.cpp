@@ -4,6 +4,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/rtl/codepage.h"
+#include "core/foundation/cad_export.h"
 #include "core/foundation/gdi_helpers.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/random.h"
@@ -192,6 +193,21 @@ void TSymbol::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& 
     }
     for (int32_t i = 0; i < columns; ++i)
         for (int32_t j = 0; j < rows; ++j) Draw(X1 + i * step * FWidth, Y1 + j * step * FHeight, Canvas);
+}
+
+} // namespace kv
+
+namespace kv {
+
+void TSymbol::DrawDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    if (DeleteBackground)
+        AcadAddRectangle(AcadPoint(X, -Y), AcadPoint(X + Width(), -Y - Height()), clWhite, App, false, clWhite, 1);
+    if (DrawMethod == dmRandom) {
+        X += Random(FWidth);
+        Y += Random(FHeight);
+    }
+    for (TObject* o : *this)
+        if (auto* a = dynamic_cast<TDrawAction*>(o)) a->DrawToDWG(X, Y, App);
 }
 
 } // namespace kv

@@ -71,6 +71,11 @@ public:
     /// Paper: tiles the rectangle with cells from (X1, Y1) without clipping.
     virtual void DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& Canvas);
 
+    /// CAD: the cell with its top-left corner at (X, Y) (paper coordinates; the actions flip y).
+    virtual void DrawDWG(int32_t X, int32_t Y, IAcadApplication& App);
+    /// CAD area fills of a single symbol write nothing.
+    virtual void DrawAreaDWG(int32_t, int32_t, int32_t, int32_t, IAcadApplication&) {}
+
     void ReadData(TStream& S) override;
     void WriteData(TStream& S) override;
     void DumpFields(TObjectDumper& D) const override;

@@ -1,5 +1,6 @@
 #include "core/foundation/symbols/symbol_fill.h"
 
+#include "core/foundation/cad_export.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/random.h"
@@ -209,6 +210,92 @@ void TSymbolList::FillSymbolColor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2
         Canvas.Pen().Color = s->Color;
         Canvas.Rectangle(X1, Y1, X2, Y2);
     }
+}
+
+// --- CAD ---
+
+namespace {
+
+/// Tiles in CAD: a tile only where it fits; a pick that does not fit is repeated up to three times.
+void tileListDWG(const std::vector<TSymbol*>& S, int32_t xa, int32_t xb, int32_t Y1, int32_t Y2, int32_t RowHeight,
+                 bool OutSide, IAcadApplication& App) {
+    TSymbol* current = S.front();
+    const int32_t h = OutSide ? 0 : RowHeight;
+    for (int32_t y = Y1; y + h <= Y2; y += RowHeight) {
+        int32_t x = xa;
+        while (x + current->Width() <= xb) {
+            current->DrawDWG(x, y, App);
+            x += current->Width();
+            current = TFillLists::Pick(S);
+            for (int retry = 0; retry < 3 && x + current->Width() > xb; ++retry) current = TFillLists::Pick(S);
+        }
+    }
+}
+
+} // namespace
+
+void TSymbolList::DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IAcadApplication& App,
+                              const TPatternStruc& Pattern, bool OutSideDrawing, TColor ColorLeft, TColor ColorRight,
+                              int32_t PercentageLeft) {
+    TFillLists lists(*this, Pattern);
+    if (lists.Found.empty()) return;
+    if (ColorPrint && Pattern[0].Pattern > 0) {
+        if (PercentageLeft == 100 || ColorLeft == ColorRight) {
+            AcadAddRectangle(AcadPoint(X1, -Y1), AcadPoint(X2, -Y2), ColorLeft, App, false, ColorLeft, 1);
+        } else {
+            int32_t split = X1 + (X2 - X1) * PercentageLeft / 100;
+            AcadAddRectangle(AcadPoint(X1, -Y1), AcadPoint(split, -Y2), ColorLeft, App, false, ColorLeft, 1);
+            AcadAddRectangle(AcadPoint(split, -Y1), AcadPoint(X2, -Y2), ColorRight, App, false, ColorRight, 1);
+        }
+    }
+    const int32_t mid = (X1 + X2) / 2;
+    TSymbol* first = lists.Found.front();
+    if (first->DrawMethod == dmDominant) {
+        if (Pattern[0].PosPattern == poFull) {
+            tileListDWG({first}, X1, X2, Y1, Y2, first->Height(), OutSideDrawing, App);
+        } else {
+            tileListDWG({first}, X1, mid, Y1, Y2, first->Height(), OutSideDrawing, App);
+            if (!lists.Secondary.empty())
+                tileListDWG(lists.Secondary, mid, X2, Y1, Y2, TFillLists::MaxHeight(lists.Secondary), OutSideDrawing,
+                            App);
+        }
+        return;
+    }
+    if (lists.Left.empty() && lists.Right.empty()) return;
+    const int32_t rowHeight = TFillLists::MaxHeight(lists.Found);
+    const int32_t h = OutSideDrawing ? 0 : rowHeight;
+    const bool hasLeft = !lists.Left.empty();
+    TSymbol* current = hasLeft ? lists.Left.front() : lists.Right.back();
+    for (int32_t y = Y1; y + h <= Y2; y += rowHeight) {
+        int32_t x = hasLeft ? X1 : mid;
+        while (x + current->Width() <= X2) {
+            current->DrawDWG(x, y, App);
+            x += current->Width();
+            if (x < mid) {
+                current = lists.PickLeft();
+            } else {
+                current = lists.PickRight();
+                for (int retry = 0; retry < 3 && x + current->Width() > X2; ++retry) current = lists.PickRight();
+            }
+        }
+        current = hasLeft ? lists.PickLeft() : lists.PickRight();
+    }
+}
+
+void TSymbolList::DrawSymbolDWG(int32_t X, int32_t Y, int32_t AnID, IAcadApplication& App) {
+    if (AnID <= 0) return;
+    if (TSymbol* s = GetSymbol(AnID)) s->DrawDWG(X, Y, App);
+}
+
+void TSymbolList::FillSymbolDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID,
+                                IAcadApplication& App) {
+    TSymbol* s = SymbolID > 0 ? GetFillSymbol(SymbolID) : nullptr;
+    if (!s) return;
+    const int32_t w = s->Width(), h = s->Height();
+    if (X2 == X1) X2 = X1 + w;
+    if (Y2 == Y1) Y2 = Y1 + h;
+    for (int32_t x = X1; x < X2; x += w)
+        for (int32_t y = Y1; y < Y2; y += h) s->DrawDWG(x, y, App);
 }
 
 } // namespace kv

@@ -64,6 +64,17 @@ public:
     virtual void DrawSymbol(int32_t X, int32_t Y, int32_t AnID, TCanvas& Canvas);
     /// Tiles one symbol over the rectangle and whitens the overhang.
     void FillSymbol(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID, TCanvas& Canvas);
+    // --- fills in CAD (paper coordinates; y is negated as it is written) ---
+
+    /// As DrawArea, without clipping: tiles are placed only where they fit; OutSideDrawing lets the last
+    /// row reach below Y2.
+    virtual void DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IAcadApplication& App,
+                             const TPatternStruc& Pattern, bool OutSideDrawing, TColor ColorLeft, TColor ColorRight,
+                             int32_t PercentageLeft);
+    virtual void DrawSymbolDWG(int32_t X, int32_t Y, int32_t AnID, IAcadApplication& App);
+    virtual void FillSymbolDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID,
+                               IAcadApplication& App);
+
     /// Fills the rectangle with the symbol's colour.
     void FillSymbolColor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID, TCanvas& Canvas);
     QString GetSymbolDescription(int32_t Index, bool IsLong, bool IsHBA) const;

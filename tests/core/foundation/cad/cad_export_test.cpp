@@ -2,7 +2,7 @@
 
 #include "core/foundation/cad_export.h"
 #include "core/foundation/stream_font.h"
-#include "platform/cad/dxf_check.h"
+#include "support/dxf_check.h"
 #include "platform/gdi/system_colors.h"
 
 #include <QProcess>

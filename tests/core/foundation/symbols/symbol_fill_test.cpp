@@ -1,0 +1,183 @@
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_application.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/random.h"
+#include "support/dxf_check.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+/// A library of plain symbols: 1 = black square cell, 2 = grey square, 3 = small dot, each 100 x 100
+/// unless said otherwise; a full cell rectangle makes coverage easy to see.
+class FillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedColorPrint = ColorPrint;
+        add(1, clBlack, dmRegular);
+        add(2, RGBColor(128, 128, 128), dmRegular);
+        add(3, clBlack, dmDominant);
+        add(4, RGBColor(0, 0, 255), dmRegular, 50, 50);
+        RandSeed(1);
+    }
+    void TearDown() override { ColorPrint = savedColorPrint; }
+
+    TSymbol* add(int32_t id, TColor c, TDrawMethod m, int32_t w = 100, int32_t h = 100) {
+        auto* s = new TSymbol;
+        s->ID = id;
+        s->DrawMethod = m;
+        s->SetRealwidth(w);
+        s->SetRealheight(h);
+        s->Color = c;
+        auto* r = new TDrawRect;
+        r->X1 = 0, r->Y1 = 0, r->X2 = w, r->Y2 = h;
+        r->PenColor = c;
+        r->BrushColor = c;
+        s->Add(r);
+        lib.Add(s);
+        return s;
+    }
+    static TPatternStruc pattern(std::initializer_list<std::pair<int32_t, TPosition>> entries) {
+        TPatternStruc p;
+        for (TPaintInfo& i : p) i = TPaintInfo{poFull, -1};
+        size_t k = 0;
+        for (auto [id, pos] : entries) p[k++] = TPaintInfo{pos, id};
+        return p;
+    }
+    QImage fill(const TPatternStruc& p, int w, int h, TColor left = clWhite, TColor right = clWhite, int pct = 100) {
+        QImage img = test::BlankImage(w + 20, h + 20);
+        TPainterCanvas c(&img);
+        lib.DrawArea(0, 0, w, h, c, p, left, right, pct);
+        EXPECT_FALSE(c.HasClipRgn()); // the fill leaves no clip behind
+        return img;
+    }
+
+    TSymbolList lib;
+    bool savedColorPrint = false;
+};
+
+} // namespace
+
+TEST_F(FillTest, NothingWithoutSymbolsNotEvenColour) {
+    ColorPrint = true;
+    QImage img = fill(pattern({{-1, poFull}, {77, poFull}}), 100, 100, clRed, clRed);
+    EXPECT_EQ(test::CountColor(img, kWhite, img.rect()), img.width() * img.height());
+}
+
+TEST_F(FillTest, ColourSplitAndClip) {
+    ColorPrint = true;
+    TSymbol* dot = add(5, clBlack, dmRegular); // a 10 x 10 square in a 100 x 100 cell
+    static_cast<TDrawRect*>(dot->Action(0))->X2 = 10;
+    static_cast<TDrawRect*>(dot->Action(0))->Y2 = 10;
+    auto p = pattern({{5, poFull}});
+    QImage img = fill(p, 101, 50, clRed, clGreen, 70);
+    test::SavePicture(img, "fill_colour_split");
+    EXPECT_EQ(img.pixel(5, 5), kBlack);            // the tile over the colour
+    EXPECT_EQ(img.pixel(60, 30), qRgb(255, 0, 0)); // left colour up to 70
+    EXPECT_EQ(img.pixel(75, 30), qRgb(0, 128, 0)); // right colour from 70 on
+    EXPECT_EQ(img.pixel(101, 30), qRgb(0, 128, 0));
+    EXPECT_EQ(img.pixel(104, 10), kWhite);         // nothing past X2 + 1: clipped
+    ColorPrint = false;
+    QImage plain = fill(p, 101, 50, clRed, clGreen, 70);
+    EXPECT_EQ(plain.pixel(75, 10), kWhite);
+}
+
+TEST_F(FillTest, ColourOnlyWhenTheFirstEntryNamesASymbol) {
+    ColorPrint = true;
+    QImage img = fill(pattern({{-1, poFull}, {4, poRight}}), 200, 50, clRed, clRed);
+    EXPECT_EQ(img.pixel(20, 20), kWhite);
+}
+
+TEST_F(FillTest, DominantHalfWhitensTheRightHalf) {
+    QImage img = fill(pattern({{3, poLeft}}), 200, 100);
+    EXPECT_EQ(img.pixel(50, 50), kBlack);
+    EXPECT_EQ(img.pixel(150, 50), kWhite);
+    QImage withSecondary = fill(pattern({{3, poLeft}, {-1, poFull}, {4, poFull}}), 200, 100);
+    EXPECT_EQ(withSecondary.pixel(150, 50), qRgb(0, 0, 255));
+}
+
+TEST_F(FillTest, MixedFillsByPlacement) {
+    QImage right = fill(pattern({{1, poRight}}), 300, 100);
+    EXPECT_EQ(right.pixel(100, 50), kWhite); // rows start at the middle
+    EXPECT_EQ(right.pixel(200, 50), kBlack);
+    QImage left = fill(pattern({{2, poLeft}}), 300, 100);
+    EXPECT_EQ(left.pixel(50, 50), qRgb(128, 128, 128));
+    EXPECT_EQ(left.pixel(250, 50), qRgb(128, 128, 128)); // right half: the first found symbol
+}
+
+TEST_F(FillTest, RegionsAndSingleTiles) {
+    QImage img = test::BlankImage(300, 300);
+    {
+        TPainterCanvas c(&img);
+        lib.DrawRegion({{0, 0}, {200, 0}}, pattern({{1, poFull}}), c);
+        EXPECT_EQ(test::CountColor(img, kBlack, img.rect()), 0); // two points: nothing
+        lib.DrawRegion({{0, 0}, {200, 0}, {0, 200}}, pattern({{1, poFull}}), c);
+        EXPECT_FALSE(c.HasClipRgn());
+    }
+    EXPECT_EQ(img.pixel(20, 20), kBlack);
+    EXPECT_EQ(img.pixel(150, 150), kWhite); // outside the triangle
+
+    QImage tiles = test::BlankImage(400, 300);
+    tiles.fill(Qt::green);
+    {
+        TPainterCanvas c(&tiles);
+        lib.FillSymbol(0, 0, 250, 100, 2, c);
+        lib.FillSymbol(0, 200, 0, 200, 4, c); // an empty extent: one cell
+    }
+    test::SavePicture(tiles, "fill_symbol");
+    EXPECT_EQ(tiles.pixel(240, 50), qRgb(128, 128, 128));
+    EXPECT_EQ(tiles.pixel(280, 50), kWhite); // the overhang of the third column is whitened
+    EXPECT_EQ(tiles.pixel(320, 50), qRgb(0, 255, 0));
+    EXPECT_EQ(tiles.pixel(25, 225), qRgb(0, 0, 255));
+    EXPECT_EQ(tiles.pixel(75, 225), qRgb(0, 255, 0));
+}
+
+TEST_F(FillTest, SymbolsWithoutSizeAreSkipped) {
+    add(9, clBlack, dmRegular, 0, 100);
+    QImage img = fill(pattern({{9, poFull}}), 100, 100);
+    EXPECT_EQ(test::CountColor(img, kBlack, img.rect()), 0);
+}
+
+TEST_F(FillTest, CadTilesOnlyWhereTheyFit) {
+    struct { bool outside; int rows; } cases[] = {{false, 2}, {true, 3}};
+    for (auto c : cases) {
+        IAcadApplication app;
+        app.AddDocument();
+        lib.DrawAreaDWG(0, 0, 250, 250, app, pattern({{1, poFull}}), c.outside, clWhite, clWhite, 100);
+        QTemporaryDir dir;
+        app.ActiveDocument().SaveAs(dir.filePath("fill.dxf"), acSaveTypeDXF);
+        QJsonObject dxf = test::ReadDxfWithEzdxf(dir.filePath("fill.dxf"));
+        // each tile is a solid and its outline polyline: two columns per row
+        EXPECT_EQ(test::EntitiesOfType(dxf, "SOLID").size(), static_cast<qsizetype>(2 * c.rows)) << c.outside;
+    }
+}
+
+TEST_F(FillTest, CadSymbolPrimitives) {
+    TSymbol* s = add(20, clBlack, dmRegular);
+    auto* line = new TDrawLine;
+    line->X1 = 0, line->Y1 = 10, line->X2 = 100, line->Y2 = 10;
+    line->PenColor = clRed;
+    s->Add(line);
+    auto* arc = new TDrawArc;
+    arc->X1 = 0, arc->Y1 = 0, arc->X2 = 100, arc->Y2 = 100, arc->X3 = 100, arc->Y3 = 50, arc->X4 = 0, arc->Y4 = 50;
+    s->Add(arc);
+    auto* pie = new TDrawPie;
+    s->Add(pie);
+    IAcadApplication app;
+    app.AddDocument();
+    lib.DrawSymbolDWG(1000, 2000, 20, app);
+    QTemporaryDir dir;
+    app.ActiveDocument().SaveAs(dir.filePath("sym.dxf"), acSaveTypeDXF);
+    QJsonObject dxf = test::ReadDxfWithEzdxf(dir.filePath("sym.dxf"));
+    EXPECT_EQ(test::EntityKinds(dxf), "SOLID LWPOLYLINE LINE ELLIPSE"); // the pie writes nothing
+    QJsonObject l = test::FirstOfType(dxf, "LINE");
+    EXPECT_EQ(test::XY(l["start"]), (std::pair<double, double>{1000, -2010}));
+    EXPECT_EQ(l["true_color"].toInt(), 0xFF0000);
+}
