@@ -1,7 +1,7 @@
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 
 #include "gui/foundation/symbols/color_button.h"
-#include "platform/rtl/exceptions.h"
+#include "gui/foundation/symbols/modal_edit.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QComboBox>
@@ -87,15 +87,7 @@ TDrawActionEditValues TEditGraphItemDlg::Values() const {
 int TEditGraphItemDlg::EditAction(TDrawAction& Action, QWidget* Parent) {
     TEditGraphItemDlg dlg(Parent);
     dlg.SetValues(Action.GetEditValues());
-    for (;;) {
-        if (dlg.exec() != QDialog::Accepted) return EditNothingDone;
-        try {
-            Action.SetEditValues(dlg.Values());
-            return EditChanged;
-        } catch (const EConvertError& e) {
-            QMessageBox::warning(&dlg, dlg.windowTitle(), e.Message());
-        }
-    }
+    return RunModalEdit(dlg, [&] { Action.SetEditValues(dlg.Values()); });
 }
 
 void RegisterDrawActionEditors() {

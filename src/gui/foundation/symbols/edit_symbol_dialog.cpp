@@ -1,7 +1,7 @@
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 
 #include "gui/foundation/symbols/color_button.h"
-#include "platform/rtl/exceptions.h"
+#include "gui/foundation/symbols/modal_edit.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QButtonGroup>
@@ -114,15 +114,7 @@ TSymbolEditValues TEditSymbolDlg::Values() const {
 int TEditSymbolDlg::EditSymbol(TSymbol& S, QWidget* Parent) {
     TEditSymbolDlg dlg(&S, Parent);
     dlg.SetValues(S.GetEditValues());
-    for (;;) {
-        if (dlg.exec() != QDialog::Accepted) return EditNothingDone;
-        try {
-            S.SetEditValues(dlg.Values());
-            return EditChanged;
-        } catch (const EConvertError& e) {
-            QMessageBox::warning(&dlg, dlg.windowTitle(), e.Message());
-        }
-    }
+    return RunModalEdit(dlg, [&] { S.SetEditValues(dlg.Values()); });
 }
 
 void RegisterSymbolEditor() {
