@@ -1,4 +1,5 @@
 #include "core/foundation/object_list.h"
+#include "core/foundation/symbols/symbol_library.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -79,4 +80,32 @@ TEST(KvFile, DamagedFilesEndWithAMessage) {
     ToolRun missing = kvfile({"dump", dir.filePath("none")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(kvfile({}).exitCode, 2);
+}
+
+TEST(KvFile, SymbolLibraryDumpAndResave) {
+    QTemporaryDir dir;
+    QString in = dir.filePath("lib.syb"), out = dir.filePath("out.syb");
+    {
+        TSymbolList lib;
+        auto* s = new TSymbol;
+        s->ID = 12;
+        s->NameHBA = "Ton";
+        s->ShortNameHBA = "T";
+        auto* l = new TDrawLine;
+        l->X2 = 100;
+        s->Add(l);
+        lib.Add(s);
+        lib.SaveToStream(in);
+    }
+    ToolRun dump = kvfile({"dump", in});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    EXPECT_TRUE(dump.out.startsWith("Symbolbibliothek: lib.syb\n  TSymbolList\n")) << dump.out.toStdString();
+    EXPECT_TRUE(dump.out.contains("[0]: TSymbol")) << dump.out.toStdString();
+    EXPECT_TRUE(dump.out.contains("NameHBA = \"Ton\""));
+    EXPECT_TRUE(dump.out.contains("[0]: TDrawLine"));
+    ToolRun resave = kvfile({"resave", in, out});
+    ASSERT_EQ(resave.exitCode, 0) << resave.err.toStdString();
+    QFile a(in), b(out);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
 }
