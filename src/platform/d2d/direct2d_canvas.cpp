@@ -1,0 +1,155 @@
+#include "platform/d2d/direct2d_canvas.h"
+
+#include "platform/rtl/arith.h"
+
+#include <cmath>
+
+namespace kv {
+
+// --- pen, brush, font ---
+
+TD2DStrokeStylePtr TD2DCanvasPen::StrokeStyle() const {
+    TD2DStrokeStyleProperties p;
+    p.dashCap = TD2DCapStyle::Round;
+    switch (Style) {
+    case TD2DPenStyle::Dash:
+        p.dashStyle = TD2DDashStyle::Dash;
+        break;
+    case TD2DPenStyle::Dot:
+        p.dashStyle = TD2DDashStyle::Dot;
+        break;
+    case TD2DPenStyle::DashDot:
+        p.dashStyle = TD2DDashStyle::DashDot;
+        break;
+    case TD2DPenStyle::DashDotDot:
+        p.dashStyle = TD2DDashStyle::DashDotDot;
+        break;
+    default:
+        return nullptr;
+    }
+    return D2DFactory().CreateStrokeStyle(p);
+}
+
+TD2DSolidColorBrushPtr TD2DCanvasPen::Brush() const { return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color)); }
+
+TD2DSolidColorBrushPtr TD2DCanvasBrush::Brush() const {
+    return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color));
+}
+
+int32_t TD2DCanvasFont::Size() const { return -MulDiv(Height, 72, 96); }
+
+void TD2DCanvasFont::SetSize(int32_t Points) { Height = -MulDiv(Points, 96, 72); }
+
+float TD2DCanvasFont::EmSize() const { return static_cast<float>(std::abs(Height)); }
+
+TD2DSolidColorBrushPtr TD2DCanvasFont::Brush() const {
+    return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color));
+}
+
+TDWriteTextFormatPtr TD2DCanvasFont::MakeTextFormat() const {
+    return DWriteFactory().CreateTextFormat(Name, Style.Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
+                                            Style.Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
+                                            DWriteFontStretchNormal, EmSize());
+}
+
+// --- canvas ---
+
+TDirect2DCanvas::TDirect2DCanvas(QPaintDevice* Device, float PixelsPerDIP)
+    : FOwnTarget(std::make_unique<TD2DRenderTarget>(Device, PixelsPerDIP)), FTarget(FOwnTarget.get()) {}
+
+TDirect2DCanvas::TDirect2DCanvas(TD2DRenderTarget& Target) : FTarget(&Target) {}
+
+TD2DSolidColorBrushPtr TDirect2DCanvas::CreateBrush(TColor Color, float Opacity) const {
+    return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color), Opacity);
+}
+
+void TDirect2DCanvas::DrawLine(TD2DPoint2F P0, TD2DPoint2F P1) {
+    if (FPen.Style == TD2DPenStyle::Clear) return;
+    FTarget->DrawLine(P0, P1, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
+}
+
+void TDirect2DCanvas::DrawRectangle(const TD2DRectF& Rect) {
+    if (FPen.Style == TD2DPenStyle::Clear) return;
+    FTarget->DrawRectangle(Rect, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
+}
+
+void TDirect2DCanvas::DrawEllipse(const TD2DEllipse& Ellipse) {
+    if (FPen.Style == TD2DPenStyle::Clear) return;
+    FTarget->DrawEllipse(Ellipse, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
+}
+
+void TDirect2DCanvas::DrawGeometry(const TD2DGeometry* Geometry) {
+    if (FPen.Style == TD2DPenStyle::Clear) return;
+    FTarget->DrawGeometry(Geometry, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
+}
+
+void TDirect2DCanvas::Polyline(const std::vector<TD2DPoint2F>& Points) {
+    if (Points.empty()) return;
+    auto geometry = D2DFactory().CreatePathGeometry();
+    auto sink = geometry->Open();
+    sink->BeginFigure(Points.front(), TD2DFigureBegin::Hollow);
+    sink->AddLines(Points.data() + 1, Points.size() - 1);
+    sink->EndFigure(TD2DFigureEnd::Open);
+    sink->Close();
+    DrawGeometry(geometry.get());
+}
+
+void TDirect2DCanvas::FillRectangle(const TD2DRectF& Rect) {
+    if (FBrush.Style == TD2DBrushStyle::Clear) return;
+    FTarget->FillRectangle(Rect, FBrush.Brush().get());
+}
+
+void TDirect2DCanvas::FillEllipse(const TD2DEllipse& Ellipse) {
+    if (FBrush.Style == TD2DBrushStyle::Clear) return;
+    FTarget->FillEllipse(Ellipse, FBrush.Brush().get());
+}
+
+void TDirect2DCanvas::FillGeometry(const TD2DGeometry* Geometry) {
+    if (FBrush.Style == TD2DBrushStyle::Clear) return;
+    FTarget->FillGeometry(Geometry, FBrush.Brush().get());
+}
+
+void TDirect2DCanvas::Rectangle(const TD2DRectF& Rect) {
+    FillRectangle(Rect);
+    DrawRectangle(Rect);
+}
+
+void TDirect2DCanvas::Ellipse(const TD2DRectF& Bounds) {
+    TD2DEllipse e{{(Bounds.left + Bounds.right) / 2, (Bounds.top + Bounds.bottom) / 2},
+                  std::abs(Bounds.right - Bounds.left) / 2,
+                  std::abs(Bounds.bottom - Bounds.top) / 2};
+    FillEllipse(e);
+    DrawEllipse(e);
+}
+
+void TDirect2DCanvas::Polygon(const std::vector<TD2DPoint2F>& Points) {
+    if (Points.empty()) return;
+    auto geometry = D2DFactory().CreatePathGeometry();
+    auto sink = geometry->Open();
+    sink->BeginFigure(Points.front(), TD2DFigureBegin::Filled);
+    sink->AddLines(Points.data() + 1, Points.size() - 1);
+    sink->EndFigure(TD2DFigureEnd::Closed);
+    sink->Close();
+    FillGeometry(geometry.get());
+    DrawGeometry(geometry.get());
+}
+
+void TDirect2DCanvas::TextOut(float X, float Y, const QString& Text) {
+    auto format = FFont.MakeTextFormat();
+    format->SetWordWrapping(TDWriteWordWrapping::NoWrap);
+    TDWriteTextLayout layout(Text, *format, 0, 0);
+    const auto all = TDWriteTextRange{0, static_cast<uint32_t>(Text.size())};
+    if (FFont.Style.Underline) layout.SetUnderline(true, all);
+    if (FFont.Style.StrikeOut) layout.SetStrikethrough(true, all);
+    FTarget->DrawTextLayout(TD2DPoint2F{X, Y}, layout, FFont.Brush().get());
+}
+
+TD2DSizeF TDirect2DCanvas::TextExtent(const QString& Text) const {
+    auto format = FFont.MakeTextFormat();
+    format->SetWordWrapping(TDWriteWordWrapping::NoWrap);
+    TDWriteTextLayout layout(Text, *format, 0, 0);
+    TDWriteTextMetrics m = layout.GetMetrics();
+    return TD2DSizeF{m.widthIncludingTrailingWhitespace, m.height};
+}
+
+} // namespace kv
