@@ -79,16 +79,14 @@ QPen TD2DStrokeStyle::MakePen(const QBrush& Brush, float Width, const TD2DStroke
     pen.setJoinStyle(qtJoin(Style->LineJoin()));
     pen.setMiterLimit(Style->MiterLimit());
     if (dashed) {
-        // Qt measures dashes in widths of at least one unit; thinner pens get their pattern pre-scaled.
-        const float unit = Width > 0 && Width < 1 ? Width : 1.0f;
         QList<qreal> pattern;
         for (size_t i = 0; i < dashes.size(); ++i) {
-            float d = std::max(dashes[i], 0.0f) * unit;
+            float d = std::max(dashes[i], 0.0f);
             if (i % 2 == 0) d = std::max(d, MinDash);
             pattern << d;
         }
         pen.setDashPattern(pattern);
-        pen.setDashOffset(Style->DashOffset() * unit);
+        pen.setDashOffset(Style->DashOffset());
     }
     return pen;
 }
