@@ -105,13 +105,13 @@ bool TDWriteTextLayout::GetStrikethrough(uint32_t Position) const {
 
 void TDWriteTextLayout::ensureLayout() const {
     if (FValid) return;
-    // Line breaks: a lone CR or LF, or CR LF, end a line; Qt breaks at the line separator only. The LF
+    // Line breaks: a lone CR or LF, or CR LF, end a line; Qt breaks at the line separator only. The CR
     // of a CR LF becomes an invisible zero-width space so that positions stay those of the text.
     QString shaped = FText;
     for (qsizetype i = 0; i < shaped.size(); ++i) {
         if (shaped[i] == u'\r' && i + 1 < shaped.size() && shaped[i + 1] == u'\n') {
-            shaped[i] = QChar::LineSeparator;
-            shaped[i + 1] = QChar(0x200B);
+            shaped[i] = QChar(0x200B);
+            shaped[i + 1] = QChar::LineSeparator;
             ++i;
         } else if (shaped[i] == u'\r' || shaped[i] == u'\n' || shaped[i] == QChar::ParagraphSeparator) {
             shaped[i] = QChar::LineSeparator;
