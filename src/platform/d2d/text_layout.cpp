@@ -125,7 +125,12 @@ void TDWriteTextLayout::ensureLayout() const {
     FLayout->setTextOption(option);
     FLines.clear();
 
+    // Qt breaks the lines; each line is then laid out again on its own without a width limit, because
+    // a line's positions are clamped to its width where a word overflows it.
     const float lineWidth = FWordWrapping == TDWriteWordWrapping::Wrap ? FMaxWidth : 1e7f;
+    QTextOption single;
+    single.setWrapMode(QTextOption::NoWrap);
+    single.setUseDesignMetrics(true);
     float y = 0;
     FLayout->beginLayout();
     for (;;) {
@@ -139,7 +144,7 @@ void TDWriteTextLayout::ensureLayout() const {
         l.height = static_cast<float>(line.height());
         l.ascent = static_cast<float>(line.ascent());
         int end = l.start + l.length;
-        while (end > l.start && (isBreak(FText[end - 1]) || FText[end - 1] == QChar(0x200B))) {
+        while (end > l.start && (isBreak(FText[end - 1]) || shaped[end - 1] == QChar(0x200B))) {
             --end;
             ++l.newline;
         }
@@ -148,9 +153,20 @@ void TDWriteTextLayout::ensureLayout() const {
             --contentEnd;
             ++l.trailingBlanks;
         }
-        const double x0 = line.cursorToX(l.start);
-        l.width = static_cast<float>(line.cursorToX(contentEnd) - x0);
-        l.widthWithBlanks = static_cast<float>(line.cursorToX(end) - x0);
+        l.text = std::make_shared<QTextLayout>(shaped.mid(l.start, end - l.start), FFont, &layoutDevice());
+        l.text->setTextOption(single);
+        l.text->beginLayout();
+        QTextLine whole = l.text->createLine();
+        if (whole.isValid()) {
+            whole.setLineWidth(1e7);
+            whole.setPosition(QPointF(0, 0));
+        }
+        l.text->endLayout();
+        if (whole.isValid()) {
+            l.width = static_cast<float>(whole.cursorToX(contentEnd - l.start));
+            l.widthWithBlanks = static_cast<float>(whole.cursorToX(end - l.start));
+            l.ascent = static_cast<float>(whole.ascent());
+        }
         l.y = y;
         y += l.height;
         FLines.push_back(l);
@@ -189,10 +205,6 @@ void TDWriteTextLayout::ensureLayout() const {
         case TDWriteTextAlignment::Center:
             l.x = (FMaxWidth - l.width) / 2;
             break;
-        }
-        if (i < static_cast<size_t>(FLayout->lineCount())) {
-            QTextLine line = FLayout->lineAt(static_cast<int>(i));
-            line.setPosition(QPointF(l.x, FTop + l.y));
         }
     }
     FValid = true;
@@ -240,9 +252,9 @@ void TDWriteTextLayout::Draw(TDWriteTextRenderer& Renderer, TD2DPoint2F Origin) 
     const float underlineOffset = static_cast<float>(fm.underlinePos());
     const float strikeOffset = -static_cast<float>(fm.strikeOutPos());
     const float thickness = static_cast<float>(fm.lineWidth());
-    for (int i = 0; i < FLayout->lineCount() && i < static_cast<int>(FLines.size()); ++i) {
-        const TLine& l = FLines[i];
-        QTextLine line = FLayout->lineAt(i);
+    for (const TLine& l : FLines) {
+        if (!l.text || l.text->lineCount() == 0) continue;
+        QTextLine line = l.text->lineAt(0);
         const int end = l.start + l.length - l.newline;
         const float baselineY = Origin.y + FTop + l.y + l.ascent;
         int a = l.start;
@@ -250,12 +262,13 @@ void TDWriteTextLayout::Draw(TDWriteTextRenderer& Renderer, TD2DPoint2F Origin) 
             const bool u = FUnderline[a], s = FStrikethrough[a];
             int b = a + 1;
             while (b < end && bool(FUnderline[b]) == u && bool(FStrikethrough[b]) == s) ++b;
-            const float xa = static_cast<float>(line.cursorToX(a));
-            const float xb = static_cast<float>(line.cursorToX(b));
-            const TD2DPoint2F baseline{Origin.x + std::min(xa, xb), baselineY};
-            for (QGlyphRun run : line.glyphRuns(a, b - a)) {
+            const float xa = static_cast<float>(line.cursorToX(a - l.start));
+            const float xb = static_cast<float>(line.cursorToX(b - l.start));
+            const float x0 = std::min(xa, xb);
+            const TD2DPoint2F baseline{Origin.x + l.x + x0, baselineY};
+            for (QGlyphRun run : line.glyphRuns(a - l.start, b - a)) {
                 QList<QPointF> positions = run.positions();
-                const QPointF shift(std::min(xa, xb), FTop + l.y + l.ascent);
+                const QPointF shift(x0, line.ascent());
                 for (QPointF& p : positions) p -= shift;
                 run.setPositions(positions);
                 Renderer.DrawGlyphRun(baseline, run);

@@ -141,6 +141,8 @@ private:
         float ascent = 0;
         int trailingBlanks = 0;
         int newline = 0;
+        /// The line's text (without its line break) laid out on its own, unbounded, for positions.
+        std::shared_ptr<QTextLayout> text;
     };
     void invalidate() { FValid = false; }
     void ensureLayout() const;
