@@ -1,6 +1,7 @@
 #include "core/foundation/d2d_tools.h"
 
 #include "core/foundation/geo_text_renderer.h"
+#include "core/foundation/stream_font.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
@@ -110,8 +111,8 @@ TDWriteTextMetrics drawText(TDirect2DCanvas& Canvas, TD2DPoint2F Origin, const Q
     format->SetParagraphAlignment(vAlign(VAlign));
     format->SetWordWrapping(Wrap ? TDWriteWordWrapping::Wrap : TDWriteWordWrapping::NoWrap);
     TDWriteTextLayout layout(Text, *format, W, H);
-    if (Canvas.Font().Style.Underline) layout.SetUnderline(true, wholeText(Text));
-    if (Canvas.Font().Style.StrikeOut) layout.SetStrikethrough(true, wholeText(Text));
+    if (Canvas.Font().Underline) layout.SetUnderline(true, wholeText(Text));
+    if (Canvas.Font().StrikeOut) layout.SetStrikethrough(true, wholeText(Text));
     Canvas.RenderTarget().DrawTextLayout(Origin, layout, Canvas.Font().Brush().get());
     return layout.GetMetrics();
 }
@@ -340,7 +341,7 @@ TD2DGeometryPtr D2DTriangleMarker(TDirect2DCanvas& Canvas, TD2DPoint2F Point, co
 }
 
 void D2DMarkFrame(const TD2DRectF& Rect, TDirect2DCanvas& Canvas) {
-    Canvas.Brush().Style = TD2DBrushStyle::Clear;
+    Canvas.Brush().Style = bsClear;
     Canvas.Pen().Color = MarkColor;
     Canvas.Rectangle(Rect);
 }
@@ -384,15 +385,15 @@ void D2DArrowPolygon(std::array<TD2DPoint2F, 7>& Points, TD2DPoint2F Center, flo
     }
 }
 
-TD2DStrokeStylePtr D2DStrokeStyle(TD2DPenStyle Style) {
+TD2DStrokeStylePtr D2DStrokeStyle(TPenStyle Style) {
     switch (Style) {
-    case TD2DPenStyle::Dash:
+    case psDash:
         return DashStroke();
-    case TD2DPenStyle::Dot:
+    case psDot:
         return DotStroke();
-    case TD2DPenStyle::DashDot:
+    case psDashDot:
         return DashDotStroke();
-    case TD2DPenStyle::DashDotDot:
+    case psDashDotDot:
         return DashDotDotStroke();
     default:
         return nullptr;
@@ -401,10 +402,22 @@ TD2DStrokeStylePtr D2DStrokeStyle(TD2DPenStyle Style) {
 
 // --- text ---
 
+void D2DSetFont(const TStreamFont* Font, TDirect2DCanvas* Canvas) {
+    if (!Font || !Canvas) return;
+    TD2DCanvasFont& f = Canvas->Font();
+    f.Name = Font->FontName();
+    f.Height = -MulDiv(Font->FontHeight(), 72, 254);
+    f.Bold = Font->Bold();
+    f.Italic = Font->Italic();
+    f.Underline = Font->UnderLine();
+    f.StrikeOut = Font->StrikeOut();
+    f.Color = Font->Color();
+}
+
 TDWriteTextFormatPtr D2DCreateTextFormat(const TDirect2DCanvas& Canvas) {
     const TD2DCanvasFont& f = Canvas.Font();
-    return DWriteFactory().CreateTextFormat(f.Name, f.Style.Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
-                                            f.Style.Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
+    return DWriteFactory().CreateTextFormat(f.Name, f.Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
+                                            f.Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
                                             DWriteFontStretchNormal, f.EmSize(), QStringLiteral("en-us"));
 }
 

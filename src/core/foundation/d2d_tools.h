@@ -4,6 +4,7 @@
 // characters, label boxes and altitude markers, the dash patterns of the pen styles, and the shared
 // brushes that mark hovered and selected items.
 
+#include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/d2d/geometry.h"
 #include "platform/d2d/render_target.h"
@@ -24,9 +25,8 @@ using TD2Pointslist = std::vector<TD2DPoint2F>;
 
 // --- program-wide values ---
 
-/// Fill colour and opacity of hovered items (settings; D2DCreateBrushes takes them over).
-inline TColor HoverColor = 0x0060A4F4;
-inline float HoverOpacity = 0.5f;
+// The fill colour and opacity of hovered items are the settings HoverColor and HoverOpacity;
+// D2DCreateBrushes takes them over.
 /// Colour of marked (selected) items and their frames.
 constexpr TColor MarkColor = 0x00FF901E;
 
@@ -146,7 +146,7 @@ void D2DArrowPolygon(std::array<TD2DPoint2F, 7>& Points, TD2DPoint2F Center, flo
                      float Angle);
 /// The stroke style of a pen style: DashStroke, DotStroke, DashDotStroke, DashDotDotStroke; none (null)
 /// for every other style.
-TD2DStrokeStylePtr D2DStrokeStyle(TD2DPenStyle Style);
+TD2DStrokeStylePtr D2DStrokeStyle(TPenStyle Style);
 
 // --- text ---
 

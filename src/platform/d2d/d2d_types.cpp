@@ -1,5 +1,7 @@
 #include "platform/d2d/d2d_types.h"
 
+#include "platform/gdi/system_colors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,6 +10,7 @@ namespace kv {
 
 TD2DColorF D2DColor(TColor Color, float Alpha) {
     if (Color == clNone) return TD2DColorF{0, 0, 0, 0};
+    Color = ColorToRGB(Color);
     return TD2DColorF{GetRValue(Color) / 255.0f, GetGValue(Color) / 255.0f, GetBValue(Color) / 255.0f, Alpha};
 }
 

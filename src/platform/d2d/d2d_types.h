@@ -63,7 +63,8 @@ inline TD2DPoint2F D2DPoint(float X, float Y) { return TD2DPoint2F{X, Y}; }
 inline TD2DRectF D2DRect(float L, float T, float R, float B) { return TD2DRectF{L, T, R, B}; }
 inline TD2DSizeF D2DSize(float W, float H) { return TD2DSizeF{W, H}; }
 
-/// A colour value ($00BBGGRR) as a float colour with the given alpha; clNone is fully transparent.
+/// A colour value ($00BBGGRR; system colours resolved) as a float colour with the given alpha; clNone is
+/// fully transparent.
 TD2DColorF D2DColor(TColor Color, float Alpha = 1.0f);
 
 inline QPointF ToQPointF(TD2DPoint2F P) { return QPointF(P.x, P.y); }

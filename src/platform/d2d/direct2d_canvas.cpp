@@ -12,16 +12,16 @@ TD2DStrokeStylePtr TD2DCanvasPen::StrokeStyle() const {
     TD2DStrokeStyleProperties p;
     p.dashCap = TD2DCapStyle::Round;
     switch (Style) {
-    case TD2DPenStyle::Dash:
+    case psDash:
         p.dashStyle = TD2DDashStyle::Dash;
         break;
-    case TD2DPenStyle::Dot:
+    case psDot:
         p.dashStyle = TD2DDashStyle::Dot;
         break;
-    case TD2DPenStyle::DashDot:
+    case psDashDot:
         p.dashStyle = TD2DDashStyle::DashDot;
         break;
-    case TD2DPenStyle::DashDotDot:
+    case psDashDotDot:
         p.dashStyle = TD2DDashStyle::DashDotDot;
         break;
     default:
@@ -47,8 +47,8 @@ TD2DSolidColorBrushPtr TD2DCanvasFont::Brush() const {
 }
 
 TDWriteTextFormatPtr TD2DCanvasFont::MakeTextFormat() const {
-    return DWriteFactory().CreateTextFormat(Name, Style.Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
-                                            Style.Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
+    return DWriteFactory().CreateTextFormat(Name, Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
+                                            Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
                                             DWriteFontStretchNormal, EmSize());
 }
 
@@ -64,22 +64,22 @@ TD2DSolidColorBrushPtr TDirect2DCanvas::CreateBrush(TColor Color, float Opacity)
 }
 
 void TDirect2DCanvas::DrawLine(TD2DPoint2F P0, TD2DPoint2F P1) {
-    if (FPen.Style == TD2DPenStyle::Clear) return;
+    if (FPen.Style == psClear) return;
     FTarget->DrawLine(P0, P1, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
 }
 
 void TDirect2DCanvas::DrawRectangle(const TD2DRectF& Rect) {
-    if (FPen.Style == TD2DPenStyle::Clear) return;
+    if (FPen.Style == psClear) return;
     FTarget->DrawRectangle(Rect, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
 }
 
 void TDirect2DCanvas::DrawEllipse(const TD2DEllipse& Ellipse) {
-    if (FPen.Style == TD2DPenStyle::Clear) return;
+    if (FPen.Style == psClear) return;
     FTarget->DrawEllipse(Ellipse, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
 }
 
 void TDirect2DCanvas::DrawGeometry(const TD2DGeometry* Geometry) {
-    if (FPen.Style == TD2DPenStyle::Clear) return;
+    if (FPen.Style == psClear) return;
     FTarget->DrawGeometry(Geometry, FPen.Brush().get(), FPen.Width, FPen.StrokeStyle().get());
 }
 
@@ -95,17 +95,17 @@ void TDirect2DCanvas::Polyline(const std::vector<TD2DPoint2F>& Points) {
 }
 
 void TDirect2DCanvas::FillRectangle(const TD2DRectF& Rect) {
-    if (FBrush.Style == TD2DBrushStyle::Clear) return;
+    if (FBrush.Style == bsClear) return;
     FTarget->FillRectangle(Rect, FBrush.Brush().get());
 }
 
 void TDirect2DCanvas::FillEllipse(const TD2DEllipse& Ellipse) {
-    if (FBrush.Style == TD2DBrushStyle::Clear) return;
+    if (FBrush.Style == bsClear) return;
     FTarget->FillEllipse(Ellipse, FBrush.Brush().get());
 }
 
 void TDirect2DCanvas::FillGeometry(const TD2DGeometry* Geometry) {
-    if (FBrush.Style == TD2DBrushStyle::Clear) return;
+    if (FBrush.Style == bsClear) return;
     FTarget->FillGeometry(Geometry, FBrush.Brush().get());
 }
 
@@ -139,8 +139,8 @@ void TDirect2DCanvas::TextOut(float X, float Y, const QString& Text) {
     format->SetWordWrapping(TDWriteWordWrapping::NoWrap);
     TDWriteTextLayout layout(Text, *format, 0, 0);
     const auto all = TDWriteTextRange{0, static_cast<uint32_t>(Text.size())};
-    if (FFont.Style.Underline) layout.SetUnderline(true, all);
-    if (FFont.Style.StrikeOut) layout.SetStrikethrough(true, all);
+    if (FFont.Underline) layout.SetUnderline(true, all);
+    if (FFont.StrikeOut) layout.SetStrikethrough(true, all);
     FTarget->DrawTextLayout(TD2DPoint2F{X, Y}, layout, FFont.Brush().get());
 }
 

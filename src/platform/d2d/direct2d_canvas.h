@@ -4,6 +4,7 @@
 // brush; text in the font (name, em size in DIP, style, colour).
 
 #include "platform/d2d/render_target.h"
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -12,26 +13,14 @@
 
 namespace kv {
 
-/// Pen styles in the order of the program's pen styles (the ordinals match the paper canvas's).
-enum class TD2DPenStyle : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
-enum class TD2DBrushStyle : uint8_t { Solid, Clear };
-
-struct TD2DFontStyles {
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-    friend bool operator==(const TD2DFontStyles&, const TD2DFontStyles&) = default;
-};
-
 class TD2DCanvasPen {
 public:
     TColor Color = clBlack;
     float Width = 1.0f;
-    TD2DPenStyle Style = TD2DPenStyle::Solid;
+    TPenStyle Style = psSolid;
 
     /// The stroke style of Style: none for solid, clear and inside-frame; the dash styles with flat ends
-    /// and round dash caps.
+    /// and round dash caps. (The pen styles are those of the paper canvas.)
     TD2DStrokeStylePtr StrokeStyle() const;
     /// A solid brush of Color.
     TD2DSolidColorBrushPtr Brush() const;
@@ -41,7 +30,8 @@ public:
 class TD2DCanvasBrush {
 public:
     TColor Color = clWhite;
-    TD2DBrushStyle Style = TD2DBrushStyle::Solid;
+    /// bsClear fills nothing; every other style fills with Color.
+    TBrushStyle Style = bsSolid;
     TD2DSolidColorBrushPtr Brush() const;
     friend bool operator==(const TD2DCanvasBrush&, const TD2DCanvasBrush&) = default;
 };
@@ -51,7 +41,10 @@ class TD2DCanvasFont {
 public:
     QString Name = QStringLiteral("Arial");
     int32_t Height = -11;
-    TD2DFontStyles Style;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
     TColor Color = clBlack;
 
     int32_t Size() const;

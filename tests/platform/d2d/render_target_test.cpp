@@ -376,10 +376,10 @@ TEST(Direct2DCanvas, PenBrushAndClearStyles) {
     canvas.Pen().Color = clBlack;
     canvas.Pen().Width = 2;
     canvas.Rectangle(D2DRect(5, 5, 35, 35));
-    canvas.Brush().Style = TD2DBrushStyle::Clear;
+    canvas.Brush().Style = bsClear;
     canvas.Ellipse(D2DRect(45, 5, 75, 35));
-    canvas.Pen().Style = TD2DPenStyle::Clear;
-    canvas.Brush().Style = TD2DBrushStyle::Solid;
+    canvas.Pen().Style = psClear;
+    canvas.Brush().Style = bsSolid;
     canvas.Polygon({{80, 5}, {95, 5}, {95, 35}});
     EXPECT_TRUE(canvas.EndDraw());
     save(img, "canvas");
@@ -400,7 +400,7 @@ TEST(Direct2DCanvas, FontSizeAndHeight) {
     EXPECT_EQ(f.Size(), 8); // 7.5 rounded away from zero
     EXPECT_EQ(TD2DCanvasPen{}.StrokeStyle(), nullptr);
     TD2DCanvasPen dot;
-    dot.Style = TD2DPenStyle::Dot;
+    dot.Style = psDot;
     ASSERT_NE(dot.StrokeStyle(), nullptr);
     EXPECT_EQ(dot.StrokeStyle()->DashStyle(), TD2DDashStyle::Dot);
 }

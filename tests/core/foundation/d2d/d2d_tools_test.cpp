@@ -1,6 +1,7 @@
 // The screen drawing toolbox: conversions, shapes, arcs the paper way, text helpers, shared brushes.
 
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/stream_font.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
@@ -83,12 +84,12 @@ TEST(D2DTools, ArcAndArrowPoints) {
 }
 
 TEST(D2DTools, StrokeStylesOfPenStyles) {
-    EXPECT_EQ(D2DStrokeStyle(TD2DPenStyle::Solid), nullptr);
-    EXPECT_EQ(D2DStrokeStyle(TD2DPenStyle::Clear), nullptr);
-    EXPECT_EQ(D2DStrokeStyle(TD2DPenStyle::Dash), DashStroke());
-    EXPECT_EQ(D2DStrokeStyle(TD2DPenStyle::Dot), DotStroke());
-    EXPECT_EQ(D2DStrokeStyle(TD2DPenStyle::DashDot), DashDotStroke());
-    EXPECT_EQ(D2DStrokeStyle(TD2DPenStyle::DashDotDot), DashDotDotStroke());
+    EXPECT_EQ(D2DStrokeStyle(psSolid), nullptr);
+    EXPECT_EQ(D2DStrokeStyle(psClear), nullptr);
+    EXPECT_EQ(D2DStrokeStyle(psDash), DashStroke());
+    EXPECT_EQ(D2DStrokeStyle(psDot), DotStroke());
+    EXPECT_EQ(D2DStrokeStyle(psDashDot), DashDotStroke());
+    EXPECT_EQ(D2DStrokeStyle(psDashDotDot), DashDotDotStroke());
     EXPECT_EQ(CustomDashStroke()->Dashes(), (std::vector<float>{7, 3}));
     EXPECT_EQ(CustomDashStroke()->DashCap(), TD2DCapStyle::Flat);
     EXPECT_EQ(DotStroke()->LineJoin(), TD2DLineJoin::Round);
@@ -148,9 +149,9 @@ TEST(D2DTools, PolygonWithClearBrushIsOnlyOutlined) {
     canvas.BeginDraw();
     canvas.Brush().Color = clRed;
     D2DPolygon(canvas, {{5, 5}, {45, 5}, {45, 45}, {5, 45}}, 2);
-    canvas.Brush().Style = TD2DBrushStyle::Clear;
+    canvas.Brush().Style = bsClear;
     D2DPolygon(canvas, {{55, 5}, {95, 5}, {95, 45}, {55, 45}}, 2);
-    canvas.Pen().Style = TD2DPenStyle::Dash;
+    canvas.Pen().Style = psDash;
     canvas.Pen().Width = 3;
     D2DPolyline(canvas, {{55, 25}, {95, 25}}); // the canvas pen: dashed at 3
     canvas.EndDraw();
@@ -257,10 +258,37 @@ TEST(D2DTools, MarkFrameSetsTheCanvas) {
     canvas.Brush().Color = clRed;
     D2DMarkFrame(D2DRect(5.5f, 5.5f, 35.5f, 35.5f), canvas);
     canvas.EndDraw();
-    EXPECT_EQ(canvas.Brush().Style, TD2DBrushStyle::Clear);
+    EXPECT_EQ(canvas.Brush().Style, bsClear);
     EXPECT_EQ(canvas.Pen().Color, MarkColor);
     EXPECT_TRUE(isWhite(img, 20, 20));
     EXPECT_EQ(img.pixel(20, 5), ToQColor(D2DColor(MarkColor)).rgb());
+}
+
+TEST(D2DTools, SetFontFromAStoredFont) {
+    QImage img = whiteImage(10, 10);
+    TDirect2DCanvas canvas(&img);
+    TStreamFont font; // Arial, 3.5 mm
+    font.SetFontName("Times New Roman");
+    font.SetBold(true);
+    font.SetStrikeOut(true);
+    font.SetColor(clRed);
+    D2DSetFont(&font, nullptr);
+    D2DSetFont(nullptr, &canvas);
+    EXPECT_EQ(canvas.Font().Name, "Arial"); // nothing without both
+    D2DSetFont(&font, &canvas);
+    EXPECT_EQ(canvas.Font().Name, "Times New Roman");
+    EXPECT_EQ(canvas.Font().Height, -10); // -MulDiv(35, 72, 254) = -9.92
+    EXPECT_TRUE(canvas.Font().Bold);
+    EXPECT_FALSE(canvas.Font().Italic);
+    EXPECT_FALSE(canvas.Font().Underline);
+    EXPECT_TRUE(canvas.Font().StrikeOut);
+    EXPECT_EQ(canvas.Font().Color, clRed);
+    auto format = D2DCreateTextFormat(canvas);
+    EXPECT_EQ(format->GetFontFamilyName(), "Times New Roman");
+    EXPECT_EQ(format->GetFontWeight(), 700);
+    EXPECT_EQ(format->GetFontStyle(), TDWriteFontStyle::Normal);
+    EXPECT_FLOAT_EQ(format->GetFontSize(), 10);
+    EXPECT_EQ(format->GetLocaleName(), "en-us");
 }
 
 TEST(D2DTools, TextOutAlignsAroundThePoint) {
