@@ -14,8 +14,8 @@ namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180.0;
 
-TD2DStrokeStylePtr makeStroke(TD2DDashStyle Dash, TD2DCapStyle DashCap, TD2DLineJoin Join, float MiterLimit = 10,
-                              std::vector<float> Dashes = {}) {
+TD2DStrokeStylePtr makeStroke(TD2DDashStyle Dash, TD2DCapStyle DashCap, TD2DLineJoin Join,
+                              float MiterLimit = 10, std::vector<float> Dashes = {}) {
     TD2DStrokeStyleProperties p;
     p.startCap = TD2DCapStyle::Flat;
     p.endCap = TD2DCapStyle::Flat;
@@ -68,8 +68,8 @@ void strokeAsPolyline(TDirect2DCanvas& Canvas, const TD2DGeometry* Geometry, flo
 
 enum class TArcFigure { Arc, Chord, Pie };
 
-TD2DPathGeometryPtr gdiArcGeometry(TArcFigure Kind, float X1, float Y1, float X2, float Y2, float X3, float Y3,
-                                   float X4, float Y4) {
+TD2DPathGeometryPtr gdiArcGeometry(TArcFigure Kind, float X1, float Y1, float X2, float Y2, float X3,
+                                   float Y3, float X4, float Y4) {
     const TD2DGDIArc a = GDIArcToD2D(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
     auto g = D2DFactory().CreatePathGeometry();
     auto sink = g->Open();
@@ -77,7 +77,8 @@ TD2DPathGeometryPtr gdiArcGeometry(TArcFigure Kind, float X1, float Y1, float X2
         sink->BeginFigure(a.Center, TD2DFigureBegin::Filled);
         sink->AddLine(a.StartPoint);
     } else {
-        sink->BeginFigure(a.StartPoint, Kind == TArcFigure::Arc ? TD2DFigureBegin::Hollow : TD2DFigureBegin::Filled);
+        sink->BeginFigure(a.StartPoint,
+                          Kind == TArcFigure::Arc ? TD2DFigureBegin::Hollow : TD2DFigureBegin::Filled);
     }
     sink->AddArc(a.Arc);
     sink->EndFigure(Kind == TArcFigure::Arc ? TD2DFigureEnd::Open : TD2DFigureEnd::Closed);
@@ -92,20 +93,24 @@ void fillAndStrokeRT(TD2DRenderTarget& RT, const TD2DGeometry* G, const TD2DBrus
 }
 
 TDWriteTextAlignment hAlign(int H) {
-    return H == 1 ? TDWriteTextAlignment::Trailing
-                  : H == 2 ? TDWriteTextAlignment::Center : TDWriteTextAlignment::Leading;
+    return H == 1   ? TDWriteTextAlignment::Trailing
+           : H == 2 ? TDWriteTextAlignment::Center
+                    : TDWriteTextAlignment::Leading;
 }
 
 TDWriteParagraphAlignment vAlign(int V) {
-    return V == 1 ? TDWriteParagraphAlignment::Far
-                  : V == 2 ? TDWriteParagraphAlignment::Center : TDWriteParagraphAlignment::Near;
+    return V == 1   ? TDWriteParagraphAlignment::Far
+           : V == 2 ? TDWriteParagraphAlignment::Center
+                    : TDWriteParagraphAlignment::Near;
 }
 
-TDWriteTextRange wholeText(const QString& Text) { return TDWriteTextRange{0, static_cast<uint32_t>(Text.size())}; }
+TDWriteTextRange wholeText(const QString& Text) {
+    return TDWriteTextRange{0, static_cast<uint32_t>(Text.size())};
+}
 
 // Lays out and draws Text in a box of W x H at Origin with the canvas font; gives the metrics.
-TDWriteTextMetrics drawText(TDirect2DCanvas& Canvas, TD2DPoint2F Origin, const QString& Text, float W, float H,
-                            int HAlign, int VAlign, bool Wrap) {
+TDWriteTextMetrics drawText(TDirect2DCanvas& Canvas, TD2DPoint2F Origin, const QString& Text, float W,
+                            float H, int HAlign, int VAlign, bool Wrap) {
     auto format = D2DCreateTextFormat(Canvas);
     format->SetTextAlignment(hAlign(HAlign));
     format->SetParagraphAlignment(vAlign(VAlign));
@@ -140,12 +145,14 @@ const TD2DStrokeStylePtr& CustomDashStroke() {
 }
 
 const TD2DStrokeStylePtr& DashStroke() {
-    static const TD2DStrokeStylePtr s = makeStroke(TD2DDashStyle::Dash, TD2DCapStyle::Round, TD2DLineJoin::Miter);
+    static const TD2DStrokeStylePtr s =
+        makeStroke(TD2DDashStyle::Dash, TD2DCapStyle::Round, TD2DLineJoin::Miter);
     return s;
 }
 
 const TD2DStrokeStylePtr& DotStroke() {
-    static const TD2DStrokeStylePtr s = makeStroke(TD2DDashStyle::Dot, TD2DCapStyle::Round, TD2DLineJoin::Round);
+    static const TD2DStrokeStylePtr s =
+        makeStroke(TD2DDashStyle::Dot, TD2DCapStyle::Round, TD2DLineJoin::Round);
     return s;
 }
 
@@ -162,17 +169,30 @@ const TD2DStrokeStylePtr& DashDotDotStroke() {
 }
 
 const TD2DStrokeStylePtr& BevelStroke() {
-    static const TD2DStrokeStylePtr s = makeStroke(TD2DDashStyle::Solid, TD2DCapStyle::Flat, TD2DLineJoin::Bevel, 0);
+    static const TD2DStrokeStylePtr s =
+        makeStroke(TD2DDashStyle::Solid, TD2DCapStyle::Flat, TD2DLineJoin::Bevel, 0);
     return s;
 }
 
-const TD2DSolidColorBrushPtr& HoverBrush() { return sharedBrushes().Hover; }
-const TD2DSolidColorBrushPtr& MarkBrush() { return sharedBrushes().Mark; }
-const TD2DSolidColorBrushPtr& BlackBrush() { return sharedBrushes().Black; }
-const TD2DSolidColorBrushPtr& RedBrush() { return sharedBrushes().Red; }
-const TD2DSolidColorBrushPtr& SilverBrush() { return sharedBrushes().Silver; }
+const TD2DSolidColorBrushPtr& HoverBrush() {
+    return sharedBrushes().Hover;
+}
+const TD2DSolidColorBrushPtr& MarkBrush() {
+    return sharedBrushes().Mark;
+}
+const TD2DSolidColorBrushPtr& BlackBrush() {
+    return sharedBrushes().Black;
+}
+const TD2DSolidColorBrushPtr& RedBrush() {
+    return sharedBrushes().Red;
+}
+const TD2DSolidColorBrushPtr& SilverBrush() {
+    return sharedBrushes().Silver;
+}
 
-void D2DCreateBrushes(TDirect2DCanvas*) { sharedBrushes().Make(); }
+void D2DCreateBrushes(TDirect2DCanvas*) {
+    sharedBrushes().Make();
+}
 
 // --- conversions ---
 
@@ -185,14 +205,18 @@ TD2DPoint2F PointMM10ToDIP(TPoint P) {
     return TD2DPoint2F{MM10ToDIP(static_cast<float>(P.X)), MM10ToDIP(static_cast<float>(P.Y))};
 }
 
-TD2DPoint2F PointFMM10ToDIP(TD2DPoint2F P) { return TD2DPoint2F{MM10ToDIP(P.x), MM10ToDIP(P.y)}; }
+TD2DPoint2F PointFMM10ToDIP(TD2DPoint2F P) {
+    return TD2DPoint2F{MM10ToDIP(P.x), MM10ToDIP(P.y)};
+}
 
-TPoint D2DPointToPoint(TD2DPoint2F P) { return TPoint{Round32(P.x), Round32(P.y)}; }
+TPoint D2DPointToPoint(TD2DPoint2F P) {
+    return TPoint{Round32(P.x), Round32(P.y)};
+}
 
 // --- shapes ---
 
-void D2DRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& Rect, bool Top, bool Right, bool Bottom, bool Left,
-                  bool Transparent) {
+void D2DRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& Rect, bool Top, bool Right, bool Bottom,
+                  bool Left, bool Transparent) {
     if (!Transparent) Canvas.FillRectangle(Rect);
     auto pen = Canvas.Pen().Brush();
     TD2DRenderTarget& rt = Canvas.RenderTarget();
@@ -261,20 +285,20 @@ TD2DGDIArc GDIArcToD2D(float X1, float Y1, float X2, float Y2, float X3, float Y
     return result;
 }
 
-void D2DArcGDI(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3, float Y3,
-               float X4, float Y4) {
+void D2DArcGDI(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3,
+               float Y3, float X4, float Y4) {
     auto g = gdiArcGeometry(TArcFigure::Arc, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
     strokeAsPolyline(Canvas, g.get(), Width);
 }
 
-void D2DArcGDIRT(TD2DRenderTarget& RT, const TD2DBrush* Brush, float Width, float X1, float Y1, float X2, float Y2,
-                 float X3, float Y3, float X4, float Y4) {
+void D2DArcGDIRT(TD2DRenderTarget& RT, const TD2DBrush* Brush, float Width, float X1, float Y1, float X2,
+                 float Y2, float X3, float Y3, float X4, float Y4) {
     auto g = gdiArcGeometry(TArcFigure::Arc, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
     if (Brush) RT.DrawGeometry(g.get(), Brush, Width);
 }
 
-void D2DChord(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3, float Y3,
-              float X4, float Y4) {
+void D2DChord(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3,
+              float Y3, float X4, float Y4) {
     auto g = gdiArcGeometry(TArcFigure::Chord, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
     Canvas.FillGeometry(g.get());
     strokeAsPolyline(Canvas, g.get(), Width);
@@ -308,8 +332,8 @@ void D2DArc(TDirect2DCanvas& Canvas, TD2DPoint2F Center, const TD2DBrush* Stroke
     auto g = D2DFactory().CreatePathGeometry();
     auto sink = g->Open();
     sink->BeginFigure(at(StartAngle), TD2DFigureBegin::Filled);
-    sink->AddArc(TD2DArcSegment{at(EndAngle), {Radius, Radius}, 0, TD2DSweepDirection::Clockwise,
-                                TD2DArcSize::Small});
+    sink->AddArc(
+        TD2DArcSegment{at(EndAngle), {Radius, Radius}, 0, TD2DSweepDirection::Clockwise, TD2DArcSize::Small});
     sink->AddLine(Center);
     sink->EndFigure(TD2DFigureEnd::Closed);
     sink->Close();
@@ -329,7 +353,8 @@ void D2DArcSegment(TDirect2DCanvas& Canvas, TD2DPoint2F StartPoint, TD2DPoint2F 
 }
 
 TD2DGeometryPtr D2DMarkPoint(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const TD2DBrush* Brush) {
-    auto g = D2DFactory().CreateRectangleGeometry(TD2DRectF{Point.x - 3, Point.y - 3, Point.x + 3, Point.y + 3});
+    auto g =
+        D2DFactory().CreateRectangleGeometry(TD2DRectF{Point.x - 3, Point.y - 3, Point.x + 3, Point.y + 3});
     Canvas.RenderTarget().FillGeometry(g.get(), Brush ? Brush : MarkBrush().get());
     return g;
 }
@@ -346,7 +371,8 @@ void D2DMarkFrame(const TD2DRectF& Rect, TDirect2DCanvas& Canvas) {
     Canvas.Rectangle(Rect);
 }
 
-void D2DAddArcPoints(TD2Pointslist& Points, TD2DPoint2F Center, float Radius, float StartAngle, float EndAngle) {
+void D2DAddArcPoints(TD2Pointslist& Points, TD2DPoint2F Center, float Radius, float StartAngle,
+                     float EndAngle) {
     auto at = [&](float A) {
         return TD2DPoint2F{float(Center.x + Radius * std::cos(A * DegToRad)),
                            float(Center.y + Radius * std::sin(A * DegToRad))};
@@ -378,7 +404,8 @@ void D2DArrowPolygon(std::array<TD2DPoint2F, 7>& Points, TD2DPoint2F Center, flo
         p.y -= Length / 2;
         if (Angle != 0) {
             const double x = p.x, y = p.y;
-            p = TD2DPoint2F{float(y * std::sin(A) + x * std::cos(A)), float(y * std::cos(A) - x * std::sin(A))};
+            p = TD2DPoint2F{float(y * std::sin(A) + x * std::cos(A)),
+                            float(y * std::cos(A) - x * std::sin(A))};
         }
         p.x += Center.x;
         p.y += Center.y;
@@ -421,7 +448,8 @@ TDWriteTextFormatPtr D2DCreateTextFormat(const TDirect2DCanvas& Canvas) {
                                             DWriteFontStretchNormal, f.EmSize(), QStringLiteral("en-us"));
 }
 
-TD2DRectF D2DTextOut(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int HAlign, int VAlign) {
+TD2DRectF D2DTextOut(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int HAlign,
+                     int VAlign) {
     if (Text.isEmpty()) return TD2DRectF{};
     return extentOf(Point, drawText(Canvas, Point, Text, 0, 0, HAlign, VAlign, false));
 }
@@ -445,9 +473,11 @@ QString D2DStripOverlineMarks(const QString& Text, std::vector<TDWriteTextRange>
         }
         const qsizetype end = out.size();
         qsizetype start = end;
-        while (start > 0 && out[start - 1] != u' ' && out[start - 1] != u',') --start;
+        while (start > 0 && out[start - 1] != u' ' && out[start - 1] != u',')
+            --start;
         if (end > start)
-            Marked.push_back(TDWriteTextRange{static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)});
+            Marked.push_back(
+                TDWriteTextRange{static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)});
     }
     return out;
 }
@@ -470,7 +500,8 @@ float D2DDrawWrappedText(TDirect2DCanvas& Canvas, const QString& Text, const TD2
     if (marked.empty()) {
         Canvas.RenderTarget().DrawTextLayout(origin, layout, Canvas.Font().Brush().get());
     } else {
-        for (const TDWriteTextRange& r : marked) layout.SetStrikethrough(true, r);
+        for (const TDWriteTextRange& r : marked)
+            layout.SetStrikethrough(true, r);
         TGeoTextRenderer& renderer = GeoTextRenderer();
         renderer.Canvas = &Canvas;
         layout.Draw(renderer, origin);
@@ -479,7 +510,8 @@ float D2DDrawWrappedText(TDirect2DCanvas& Canvas, const QString& Text, const TD2
     return overflow;
 }
 
-void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, float Indent, float Width) {
+void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, float Indent,
+                     float Width) {
     auto format = D2DCreateTextFormat(Canvas);
     constexpr float Unbounded = 1e6f;
     TDWriteTextLayout whole(Text, *format, Width, Unbounded);
@@ -492,11 +524,12 @@ void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& 
     if (rest.isEmpty()) return;
     const float firstHeight = lines.empty() ? first.GetMetrics().height : lines.front().height;
     TDWriteTextLayout tail(rest, *format, std::max(Width - Indent, 0.0f), Unbounded);
-    Canvas.RenderTarget().DrawTextLayout(TD2DPoint2F{Point.x + Indent, Point.y + firstHeight}, tail, brush.get());
+    Canvas.RenderTarget().DrawTextLayout(TD2DPoint2F{Point.x + Indent, Point.y + firstHeight}, tail,
+                                         brush.get());
 }
 
-float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int From, int Count,
-                          bool Lowered) {
+float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int From,
+                          int Count, bool Lowered) {
     const int from = std::max(From, 1);
     const QString head = Text.left(std::max(From - 1, 0));
     const QString index = Count > 0 ? Text.mid(from - 1, Count) : QString();

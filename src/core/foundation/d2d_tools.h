@@ -59,18 +59,32 @@ void D2DCreateBrushes(TDirect2DCanvas* Canvas);
 
 // --- conversions and rectangles ---
 
-inline float MM10ToDIP(float X) { return X * 96.0f / 254.0f; }
+inline float MM10ToDIP(float X) {
+    return X * 96.0f / 254.0f;
+}
 TD2DRectF RectMM10ToDIP(const TRect& R);
 TD2DPoint2F PointMM10ToDIP(TPoint P);
 TD2DPoint2F PointFMM10ToDIP(TD2DPoint2F P);
 /// Each coordinate rounded (halves to even).
 TPoint D2DPointToPoint(TD2DPoint2F P);
-inline TD2DPoint2F D2DRectTopLeft(const TD2DRectF& R) { return {R.left, R.top}; }
-inline TD2DPoint2F D2DRectTopRight(const TD2DRectF& R) { return {R.right, R.top}; }
-inline TD2DPoint2F D2DRectBottomLeft(const TD2DRectF& R) { return {R.left, R.bottom}; }
-inline TD2DPoint2F D2DRectBottomRight(const TD2DRectF& R) { return {R.right, R.bottom}; }
-inline float D2DRectWidth(const TD2DRectF& R) { return R.right - R.left; }
-inline float D2DRectHeight(const TD2DRectF& R) { return R.bottom - R.top; }
+inline TD2DPoint2F D2DRectTopLeft(const TD2DRectF& R) {
+    return {R.left, R.top};
+}
+inline TD2DPoint2F D2DRectTopRight(const TD2DRectF& R) {
+    return {R.right, R.top};
+}
+inline TD2DPoint2F D2DRectBottomLeft(const TD2DRectF& R) {
+    return {R.left, R.bottom};
+}
+inline TD2DPoint2F D2DRectBottomRight(const TD2DRectF& R) {
+    return {R.right, R.bottom};
+}
+inline float D2DRectWidth(const TD2DRectF& R) {
+    return R.right - R.left;
+}
+inline float D2DRectHeight(const TD2DRectF& R) {
+    return R.bottom - R.top;
+}
 inline void D2DRectSetTopLeft(TD2DRectF& R, const TD2DRectF& Source) {
     R.left = Source.left;
     R.top = Source.top;
@@ -87,8 +101,8 @@ constexpr float D2DPenWidth = std::numeric_limits<float>::quiet_NaN();
 
 /// Unless Transparent fills Rect with the canvas brush; with all four side flags one frame with the pen's
 /// brush at width 1, otherwise only the flagged sides as lines of width 1.
-void D2DRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& Rect, bool Top, bool Right, bool Bottom, bool Left,
-                  bool Transparent);
+void D2DRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& Rect, bool Top, bool Right, bool Bottom,
+                  bool Left, bool Transparent);
 /// Open figure through Points, stroked with the canvas pen (Width NaN) or with the pen's brush and
 /// stroke style at Width.
 void D2DPolyline(TDirect2DCanvas& Canvas, const TD2Pointslist& Points, float Width = D2DPenWidth);
@@ -111,13 +125,13 @@ struct TD2DGDIArc {
     TD2DArcSegment Arc;
 };
 TD2DGDIArc GDIArcToD2D(float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4, float Y4);
-void D2DArcGDI(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3, float Y3,
-               float X4, float Y4);
-void D2DArcGDIRT(TD2DRenderTarget& RT, const TD2DBrush* Brush, float Width, float X1, float Y1, float X2, float Y2,
-                 float X3, float Y3, float X4, float Y4);
+void D2DArcGDI(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3,
+               float Y3, float X4, float Y4);
+void D2DArcGDIRT(TD2DRenderTarget& RT, const TD2DBrush* Brush, float Width, float X1, float Y1, float X2,
+                 float Y2, float X3, float Y3, float X4, float Y4);
 /// The arc closed by the chord from its end back to its start.
-void D2DChord(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3, float Y3,
-              float X4, float Y4);
+void D2DChord(TDirect2DCanvas& Canvas, float Width, float X1, float Y1, float X2, float Y2, float X3,
+              float Y3, float X4, float Y4);
 void D2DChordRT(TD2DRenderTarget& RT, const TD2DBrush* StrokeBrush, const TD2DBrush* FillBrush, float Width,
                 float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4, float Y4);
 /// Centre, to the arc's start, along the arc, back to the centre.
@@ -140,7 +154,8 @@ TD2DGeometryPtr D2DTriangleMarker(TDirect2DCanvas& Canvas, TD2DPoint2F Point, co
 /// Clear brush, pen colour MarkColor, Rect's frame with the canvas pen.
 void D2DMarkFrame(const TD2DRectF& Rect, TDirect2DCanvas& Canvas);
 /// Points of the circle from StartAngle to EndAngle (degrees) in 15-degree steps, ending at EndAngle.
-void D2DAddArcPoints(TD2Pointslist& Points, TD2DPoint2F Center, float Radius, float StartAngle, float EndAngle);
+void D2DAddArcPoints(TD2Pointslist& Points, TD2DPoint2F Center, float Radius, float StartAngle,
+                     float EndAngle);
 /// A seven-point arrow centred on Center, tip at +Length before rotation by Angle degrees.
 void D2DArrowPolygon(std::array<TD2DPoint2F, 7>& Points, TD2DPoint2F Center, float Length, float Width,
                      float Angle);
@@ -167,11 +182,12 @@ TD2DRectF D2DTextRect(TDirect2DCanvas& Canvas, const TD2DRectF& Rect, const QStr
 float D2DDrawWrappedText(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect);
 /// Hanging indent: the first line of Text wrapped to Width at Point; the rest, trimmed, wrapped from
 /// Point.x + Indent to Point.x + Width below it.
-void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, float Indent, float Width);
+void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, float Indent,
+                     float Width);
 /// Text with Count characters from position From (from 1) in a font of 1/1.8 the height, lowered by half
 /// a line when Lowered (an index), else standing high (an exponent); returns the total width.
-float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int From, int Count,
-                          bool Lowered);
+float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int From,
+                          int Count, bool Lowered);
 /// Text in Arial 8 centred in an ellipse of 33 x 22 or a square of 22 at Point (left middle).
 void D2DLabelBox(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, bool Ellipse);
 /// White downward triangle with its tip at (X, Y), then "+12.50 m " and Text with its bottom at Y.

@@ -16,7 +16,9 @@ TD2DSolidColorBrush::TD2DSolidColorBrush(TD2DColorF Color, float Opacity) : FCol
     SetOpacity(Opacity);
 }
 
-QBrush TD2DSolidColorBrush::ToQBrush() const { return QBrush(ToQColor(FColor, GetOpacity())); }
+QBrush TD2DSolidColorBrush::ToQBrush() const {
+    return QBrush(ToQColor(FColor, GetOpacity()));
+}
 
 TD2DBitmapBrush::TD2DBitmapBrush(TD2DBitmapPtr Bitmap, TD2DInterpolationMode Interpolation)
     : FBitmap(std::move(Bitmap)), FInterpolation(Interpolation) {}

@@ -34,7 +34,9 @@ bool TD2DMatrix3x2F::IsInvertible() const {
     return d != 0 && std::isfinite(d);
 }
 
-bool TD2DMatrix3x2F::IsIdentity() const { return *this == Identity(); }
+bool TD2DMatrix3x2F::IsIdentity() const {
+    return *this == Identity();
+}
 
 bool TD2DMatrix3x2F::Invert() {
     if (!IsInvertible()) return false;

@@ -59,16 +59,26 @@ struct TD2DColorF {
     friend bool operator==(const TD2DColorF&, const TD2DColorF&) = default;
 };
 
-inline TD2DPoint2F D2DPoint(float X, float Y) { return TD2DPoint2F{X, Y}; }
-inline TD2DRectF D2DRect(float L, float T, float R, float B) { return TD2DRectF{L, T, R, B}; }
-inline TD2DSizeF D2DSize(float W, float H) { return TD2DSizeF{W, H}; }
+inline TD2DPoint2F D2DPoint(float X, float Y) {
+    return TD2DPoint2F{X, Y};
+}
+inline TD2DRectF D2DRect(float L, float T, float R, float B) {
+    return TD2DRectF{L, T, R, B};
+}
+inline TD2DSizeF D2DSize(float W, float H) {
+    return TD2DSizeF{W, H};
+}
 
 /// A colour value ($00BBGGRR; system colours resolved) as a float colour with the given alpha; clNone is
 /// fully transparent.
 TD2DColorF D2DColor(TColor Color, float Alpha = 1.0f);
 
-inline QPointF ToQPointF(TD2DPoint2F P) { return QPointF(P.x, P.y); }
-inline QRectF ToQRectF(const TD2DRectF& R) { return QRectF(QPointF(R.left, R.top), QPointF(R.right, R.bottom)); }
+inline QPointF ToQPointF(TD2DPoint2F P) {
+    return QPointF(P.x, P.y);
+}
+inline QRectF ToQRectF(const TD2DRectF& R) {
+    return QRectF(QPointF(R.left, R.top), QPointF(R.right, R.bottom));
+}
 QColor ToQColor(const TD2DColorF& C, float Opacity = 1.0f);
 
 enum class TD2DSweepDirection { CounterClockwise, Clockwise };
@@ -77,7 +87,7 @@ enum class TD2DArcSize { Small, Large };
 /// An elliptic arc from the current point to point.
 struct TD2DArcSegment {
     TD2DPoint2F point;
-    TD2DSizeF size; ///< radii
+    TD2DSizeF size;          ///< radii
     float rotationAngle = 0; ///< degrees
     TD2DSweepDirection sweepDirection = TD2DSweepDirection::Clockwise;
     TD2DArcSize arcSize = TD2DArcSize::Small;

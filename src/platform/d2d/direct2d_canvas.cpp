@@ -30,17 +30,25 @@ TD2DStrokeStylePtr TD2DCanvasPen::StrokeStyle() const {
     return D2DFactory().CreateStrokeStyle(p);
 }
 
-TD2DSolidColorBrushPtr TD2DCanvasPen::Brush() const { return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color)); }
+TD2DSolidColorBrushPtr TD2DCanvasPen::Brush() const {
+    return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color));
+}
 
 TD2DSolidColorBrushPtr TD2DCanvasBrush::Brush() const {
     return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color));
 }
 
-int32_t TD2DCanvasFont::Size() const { return -MulDiv(Height, 72, 96); }
+int32_t TD2DCanvasFont::Size() const {
+    return -MulDiv(Height, 72, 96);
+}
 
-void TD2DCanvasFont::SetSize(int32_t Points) { Height = -MulDiv(Points, 96, 72); }
+void TD2DCanvasFont::SetSize(int32_t Points) {
+    Height = -MulDiv(Points, 96, 72);
+}
 
-float TD2DCanvasFont::EmSize() const { return static_cast<float>(std::abs(Height)); }
+float TD2DCanvasFont::EmSize() const {
+    return static_cast<float>(std::abs(Height));
+}
 
 TD2DSolidColorBrushPtr TD2DCanvasFont::Brush() const {
     return std::make_shared<TD2DSolidColorBrush>(D2DColor(Color));

@@ -24,11 +24,14 @@ TGeoCap geoCap(TD2DCapStyle Cap) {
 
 bool TD2DGeometry::FillContainsPoint(TD2DPoint2F Point, const TD2DMatrix3x2F& WorldTransform,
                                      float FlatteningTolerance) const {
-    return kv::FillContainsPoint(FShape, ToQPointF(Point), WorldTransform.ToQTransform(), FlatteningTolerance);
+    return kv::FillContainsPoint(FShape, ToQPointF(Point), WorldTransform.ToQTransform(),
+                                 FlatteningTolerance);
 }
 
-bool TD2DGeometry::StrokeContainsPoint(TD2DPoint2F Point, float StrokeWidth, const TD2DStrokeStyle* StrokeStyle,
-                                       const TD2DMatrix3x2F& WorldTransform, float FlatteningTolerance) const {
+bool TD2DGeometry::StrokeContainsPoint(TD2DPoint2F Point, float StrokeWidth,
+                                       const TD2DStrokeStyle* StrokeStyle,
+                                       const TD2DMatrix3x2F& WorldTransform,
+                                       float FlatteningTolerance) const {
     TGeoCap start = StrokeStyle ? geoCap(StrokeStyle->StartCap()) : TGeoCap::Flat;
     TGeoCap end = StrokeStyle ? geoCap(StrokeStyle->EndCap()) : TGeoCap::Flat;
     return kv::StrokeContainsPoint(FShape, ToQPointF(Point), StrokeWidth, WorldTransform.ToQTransform(),
@@ -71,7 +74,8 @@ std::unique_ptr<TD2DGeometrySink> TD2DPathGeometry::Open() {
     return sink;
 }
 
-TD2DGeometrySink::TD2DGeometrySink(TD2DPathGeometry& Owner) : FOwner(&Owner) {}
+TD2DGeometrySink::TD2DGeometrySink(TD2DPathGeometry& Owner)
+    : FOwner(&Owner), FKeepAlive(Owner.weak_from_this().lock()) {}
 
 #define KV_SINK_SHAPE                                                                                        \
     if (FOwner->FClosed) return;                                                                             \
@@ -94,7 +98,8 @@ void TD2DGeometrySink::AddLine(TD2DPoint2F Point) {
 
 void TD2DGeometrySink::AddLines(const TD2DPoint2F* Points, size_t Count) {
     KV_SINK_SHAPE;
-    for (size_t i = 0; i < Count; ++i) shape.LineTo(ToQPointF(Points[i]));
+    for (size_t i = 0; i < Count; ++i)
+        shape.LineTo(ToQPointF(Points[i]));
 }
 
 void TD2DGeometrySink::AddBezier(const TD2DBezierSegment& Bezier) {
@@ -141,14 +146,18 @@ std::shared_ptr<TD2DEllipseGeometry> TD2DFactory::CreateEllipseGeometry(const TD
     return std::make_shared<TD2DEllipseGeometry>(Ellipse);
 }
 
-TD2DPathGeometryPtr TD2DFactory::CreatePathGeometry() const { return std::make_shared<TD2DPathGeometry>(); }
+TD2DPathGeometryPtr TD2DFactory::CreatePathGeometry() const {
+    return std::make_shared<TD2DPathGeometry>();
+}
 
 TD2DStrokeStylePtr TD2DFactory::CreateStrokeStyle(const TD2DStrokeStyleProperties& Properties,
                                                   std::vector<float> Dashes) const {
     return std::make_shared<TD2DStrokeStyle>(Properties, std::move(Dashes));
 }
 
-void TD2DFactory::GetDesktopDpi(float& DpiX, float& DpiY) const { DpiX = DpiY = 96.0f; }
+void TD2DFactory::GetDesktopDpi(float& DpiX, float& DpiY) const {
+    DpiX = DpiY = 96.0f;
+}
 
 TD2DFactory& D2DFactory() {
     static TD2DFactory factory;

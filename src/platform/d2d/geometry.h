@@ -26,7 +26,8 @@ public:
                            float FlatteningTolerance = GeoDefaultFlatteningTolerance) const;
     /// True when Point lies within half StrokeWidth plus FlatteningTolerance of the outline; the caps of
     /// StrokeStyle shape the open ends (flat without a style).
-    bool StrokeContainsPoint(TD2DPoint2F Point, float StrokeWidth, const TD2DStrokeStyle* StrokeStyle = nullptr,
+    bool StrokeContainsPoint(TD2DPoint2F Point, float StrokeWidth,
+                             const TD2DStrokeStyle* StrokeStyle = nullptr,
                              const TD2DMatrix3x2F& WorldTransform = {},
                              float FlatteningTolerance = GeoDefaultFlatteningTolerance) const;
     /// Bounds under WorldTransform; an empty geometry gives a rectangle with left > right.
@@ -86,9 +87,10 @@ public:
 
 private:
     TD2DPathGeometry* FOwner;
+    std::shared_ptr<TD2DPathGeometry> FKeepAlive; ///< holds a shared geometry while the sink lives
 };
 
-class TD2DPathGeometry : public TD2DGeometry {
+class TD2DPathGeometry : public TD2DGeometry, public std::enable_shared_from_this<TD2DPathGeometry> {
 public:
     /// The sink that fills this geometry; a geometry is opened once (a second Open gives a closed sink).
     std::unique_ptr<TD2DGeometrySink> Open();
@@ -106,7 +108,8 @@ using TD2DPathGeometryPtr = std::shared_ptr<TD2DPathGeometry>;
 class TD2DFactory {
 public:
     std::shared_ptr<TD2DRectangleGeometry> CreateRectangleGeometry(const TD2DRectF& Rect) const;
-    std::shared_ptr<TD2DRoundedRectangleGeometry> CreateRoundedRectangleGeometry(const TD2DRoundedRect& R) const;
+    std::shared_ptr<TD2DRoundedRectangleGeometry>
+    CreateRoundedRectangleGeometry(const TD2DRoundedRect& R) const;
     std::shared_ptr<TD2DEllipseGeometry> CreateEllipseGeometry(const TD2DEllipse& Ellipse) const;
     TD2DPathGeometryPtr CreatePathGeometry() const;
     TD2DStrokeStylePtr CreateStrokeStyle(const TD2DStrokeStyleProperties& Properties,

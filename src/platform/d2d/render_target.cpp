@@ -19,7 +19,8 @@ public:
 
 private:
     void line(TD2DPoint2F O, const TDWriteDecoration& D) {
-        FTarget.FillRectangle(TD2DRectF{O.x, O.y + D.offset, O.x + D.width, O.y + D.offset + D.thickness}, FBrush);
+        FTarget.FillRectangle(TD2DRectF{O.x, O.y + D.offset, O.x + D.width, O.y + D.offset + D.thickness},
+                              FBrush);
     }
     TD2DRenderTarget& FTarget;
     const TD2DBrush* FBrush;
@@ -70,7 +71,8 @@ bool TD2DRenderTarget::ready() {
 }
 
 void TD2DRenderTarget::applyTransform() {
-    if (FPainter) FPainter->setWorldTransform(FTransform.ToQTransform() * QTransform::fromScale(FScaleX, FScaleY));
+    if (FPainter)
+        FPainter->setWorldTransform(FTransform.ToQTransform() * QTransform::fromScale(FScaleX, FScaleY));
 }
 
 void TD2DRenderTarget::SetTransform(const TD2DMatrix3x2F& Transform) {
@@ -106,12 +108,13 @@ TD2DSolidColorBrushPtr TD2DRenderTarget::CreateSolidColorBrush(TD2DColorF Color,
     return std::make_shared<TD2DSolidColorBrush>(Color, Opacity);
 }
 
-TD2DBitmapBrushPtr TD2DRenderTarget::CreateBitmapBrush(TD2DBitmapPtr Bitmap, TD2DInterpolationMode Mode) const {
+TD2DBitmapBrushPtr TD2DRenderTarget::CreateBitmapBrush(TD2DBitmapPtr Bitmap,
+                                                       TD2DInterpolationMode Mode) const {
     return std::make_shared<TD2DBitmapBrush>(std::move(Bitmap), Mode);
 }
 
-std::unique_ptr<TD2DBitmapRenderTarget> TD2DRenderTarget::CreateCompatibleRenderTarget(TD2DSizeF DesiredSize,
-                                                                                       TD2DSizeU PixelSize) const {
+std::unique_ptr<TD2DBitmapRenderTarget>
+TD2DRenderTarget::CreateCompatibleRenderTarget(TD2DSizeF DesiredSize, TD2DSizeU PixelSize) const {
     if (PixelSize.width == 0 || PixelSize.height == 0) {
         PixelSize.width = static_cast<uint32_t>(std::ceil(std::max(DesiredSize.width, 0.0f) * FScaleX));
         PixelSize.height = static_cast<uint32_t>(std::ceil(std::max(DesiredSize.height, 0.0f) * FScaleY));
@@ -264,10 +267,9 @@ void TD2DRenderTarget::DrawGlyphRun(TD2DPoint2F BaselineOrigin, const QGlyphRun&
 // --- off-screen target ---
 
 TD2DBitmapRenderTarget::TD2DBitmapRenderTarget(TD2DSizeF DesiredSize, TD2DSizeU PixelSize)
-    : TD2DRenderTarget(nullptr,
-                       DesiredSize.width > 0 && PixelSize.width > 0 ? PixelSize.width / DesiredSize.width : 1.0f,
-                       DesiredSize.height > 0 && PixelSize.height > 0 ? PixelSize.height / DesiredSize.height
-                                                                      : 1.0f),
+    : TD2DRenderTarget(
+          nullptr, DesiredSize.width > 0 && PixelSize.width > 0 ? PixelSize.width / DesiredSize.width : 1.0f,
+          DesiredSize.height > 0 && PixelSize.height > 0 ? PixelSize.height / DesiredSize.height : 1.0f),
       FImage(static_cast<int>(PixelSize.width), static_cast<int>(PixelSize.height),
              QImage::Format_ARGB32_Premultiplied),
       FDesiredSize(DesiredSize) {

@@ -48,8 +48,9 @@ public:
     float PixelsPerDIP() const { return FScaleX; }
 
     TD2DSolidColorBrushPtr CreateSolidColorBrush(TD2DColorF Color, float Opacity = 1.0f) const;
-    TD2DBitmapBrushPtr CreateBitmapBrush(TD2DBitmapPtr Bitmap,
-                                         TD2DInterpolationMode Mode = TD2DInterpolationMode::NearestNeighbor) const;
+    TD2DBitmapBrushPtr
+    CreateBitmapBrush(TD2DBitmapPtr Bitmap,
+                      TD2DInterpolationMode Mode = TD2DInterpolationMode::NearestNeighbor) const;
     /// An off-screen target of DesiredSize DIP drawn at PixelSize pixels (zero: one pixel per DIP of
     /// this target's resolution); its GetBitmap() is what it drew.
     std::unique_ptr<TD2DBitmapRenderTarget> CreateCompatibleRenderTarget(TD2DSizeF DesiredSize,
@@ -98,7 +99,8 @@ private:
     bool ready();
     void applyTransform();
     void fillPath(const QPainterPath& Path, const TD2DBrush* Brush);
-    void strokePath(const QPainterPath& Path, const TD2DBrush* Brush, float Width, const TD2DStrokeStyle* Style);
+    void strokePath(const QPainterPath& Path, const TD2DBrush* Brush, float Width,
+                    const TD2DStrokeStyle* Style);
 
     float FScaleX;
     float FScaleY;

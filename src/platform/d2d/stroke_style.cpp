@@ -72,7 +72,8 @@ QPen TD2DStrokeStyle::MakePen(const QBrush& Brush, float Width, const TD2DStroke
     // An odd count repeats once more, as the pattern alternates on and off.
     if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
     float total = 0;
-    for (float d : dashes) total += std::max(d, 0.0f);
+    for (float d : dashes)
+        total += std::max(d, 0.0f);
     const bool dashed = !dashes.empty() && total > 0;
     // Qt has one cap for line ends and dash ends: dashed lines take the dash cap.
     pen.setCapStyle(qtCap(dashed ? Style->DashCap() : Style->StartCap()));

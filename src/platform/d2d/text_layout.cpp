@@ -27,7 +27,9 @@ int qtStretch(int Stretch) {
     return table[std::clamp(Stretch, 1, 9) - 1];
 }
 
-bool isBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+bool isBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
 
 } // namespace
 
@@ -86,10 +88,13 @@ void TDWriteTextLayout::SetWordWrapping(TDWriteWordWrapping Value) {
 
 void TDWriteTextLayout::setFlag(std::vector<uint8_t>& Flags, bool Value, TDWriteTextRange Range) {
     const uint64_t end = std::min<uint64_t>(uint64_t(Range.startPosition) + Range.length, Flags.size());
-    for (uint64_t i = Range.startPosition; i < end; ++i) Flags[i] = Value ? 1 : 0;
+    for (uint64_t i = Range.startPosition; i < end; ++i)
+        Flags[i] = Value ? 1 : 0;
 }
 
-void TDWriteTextLayout::SetUnderline(bool Value, TDWriteTextRange Range) { setFlag(FUnderline, Value, Range); }
+void TDWriteTextLayout::SetUnderline(bool Value, TDWriteTextRange Range) {
+    setFlag(FUnderline, Value, Range);
+}
 
 void TDWriteTextLayout::SetStrikethrough(bool Value, TDWriteTextRange Range) {
     setFlag(FStrikethrough, Value, Range);
@@ -119,7 +124,8 @@ void TDWriteTextLayout::ensureLayout() const {
     }
     FLayout = std::make_unique<QTextLayout>(shaped, FFont, &layoutDevice());
     QTextOption option;
-    option.setWrapMode(FWordWrapping == TDWriteWordWrapping::Wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setWrapMode(FWordWrapping == TDWriteWordWrapping::Wrap ? QTextOption::WordWrap
+                                                                  : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     option.setAlignment(Qt::AlignLeft);
     FLayout->setTextOption(option);
@@ -261,7 +267,8 @@ void TDWriteTextLayout::Draw(TDWriteTextRenderer& Renderer, TD2DPoint2F Origin) 
         while (a < end) {
             const bool u = FUnderline[a], s = FStrikethrough[a];
             int b = a + 1;
-            while (b < end && bool(FUnderline[b]) == u && bool(FStrikethrough[b]) == s) ++b;
+            while (b < end && bool(FUnderline[b]) == u && bool(FStrikethrough[b]) == s)
+                ++b;
             const float xa = static_cast<float>(line.cursorToX(a - l.start));
             const float xb = static_cast<float>(line.cursorToX(b - l.start));
             const float x0 = std::min(xa, xb);
@@ -269,7 +276,8 @@ void TDWriteTextLayout::Draw(TDWriteTextRenderer& Renderer, TD2DPoint2F Origin) 
             for (QGlyphRun run : line.glyphRuns(a - l.start, b - a)) {
                 QList<QPointF> positions = run.positions();
                 const QPointF shift(x0, line.ascent());
-                for (QPointF& p : positions) p -= shift;
+                for (QPointF& p : positions)
+                    p -= shift;
                 run.setPositions(positions);
                 Renderer.DrawGlyphRun(baseline, run);
             }

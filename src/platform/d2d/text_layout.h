@@ -15,6 +15,7 @@
 namespace kv {
 
 enum class TDWriteFontStyle { Normal, Oblique, Italic };
+/// Justified lines are set as leading ones.
 enum class TDWriteTextAlignment { Leading, Trailing, Center, Justified };
 enum class TDWriteParagraphAlignment { Near, Far, Center };
 enum class TDWriteWordWrapping { Wrap, NoWrap };
@@ -173,8 +174,8 @@ public:
     TDWriteTextFormatPtr CreateTextFormat(const QString& FamilyName, int Weight, TDWriteFontStyle Style,
                                           int Stretch, float FontSize,
                                           const QString& LocaleName = QStringLiteral("en-us")) const;
-    TDWriteTextLayoutPtr CreateTextLayout(const QString& Text, const TDWriteTextFormat& Format, float MaxWidth,
-                                          float MaxHeight) const;
+    TDWriteTextLayoutPtr CreateTextLayout(const QString& Text, const TDWriteTextFormat& Format,
+                                          float MaxWidth, float MaxHeight) const;
 };
 
 TDWriteFactory& DWriteFactory();

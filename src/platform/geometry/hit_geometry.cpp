@@ -56,8 +56,12 @@ int windingNumber(const QPolygonF& Poly, QPointF P) {
     return wn;
 }
 
-double capExtension(TGeoCap Cap, double hw) { return Cap == TGeoCap::Square ? hw : 0.0; }
-bool capIsRound(TGeoCap Cap) { return Cap == TGeoCap::Round || Cap == TGeoCap::Triangle; }
+double capExtension(TGeoCap Cap, double hw) {
+    return Cap == TGeoCap::Square ? hw : 0.0;
+}
+bool capIsRound(TGeoCap Cap) {
+    return Cap == TGeoCap::Round || Cap == TGeoCap::Triangle;
+}
 
 // Distance from P to the stroke of segment A-B of half width hw, the rectangle extended by ExtA / ExtB
 // beyond its ends, with round discs at the ends flagged.
@@ -101,11 +105,17 @@ void TGeoShape::BeginFigure(QPointF Start, bool Filled) {
     FOpen = true;
 }
 
-void TGeoShape::LineTo(QPointF P) { current().Path.lineTo(P); }
+void TGeoShape::LineTo(QPointF P) {
+    current().Path.lineTo(P);
+}
 
-void TGeoShape::CubicTo(QPointF C1, QPointF C2, QPointF End) { current().Path.cubicTo(C1, C2, End); }
+void TGeoShape::CubicTo(QPointF C1, QPointF C2, QPointF End) {
+    current().Path.cubicTo(C1, C2, End);
+}
 
-void TGeoShape::QuadTo(QPointF C, QPointF End) { current().Path.quadTo(C, End); }
+void TGeoShape::QuadTo(QPointF C, QPointF End) {
+    current().Path.quadTo(C, End);
+}
 
 void TGeoShape::ArcTo(QPointF End, double RadiusX, double RadiusY, double RotationDeg, bool Clockwise,
                       bool LargeArc) {
@@ -274,7 +284,8 @@ bool FillContainsPoint(const TGeoShape& Shape, QPointF P, const QTransform& M, d
         for (const QPolygonF& poly : FlattenFigure(f, M, Tolerance)) {
             wn += windingNumber(poly, P);
             const int n = poly.size();
-            for (int i = 0; i < n; ++i) nearest = std::min(nearest, distToSegment(P, poly[i], poly[(i + 1) % n]));
+            for (int i = 0; i < n; ++i)
+                nearest = std::min(nearest, distToSegment(P, poly[i], poly[(i + 1) % n]));
         }
     }
     bool inside = Shape.FillMode == TGeoFillMode::Winding ? wn != 0 : (wn % 2) != 0;
@@ -302,7 +313,8 @@ bool StrokeContainsPoint(const TGeoShape& Shape, QPointF P, double StrokeWidth, 
                 double extB = openEnd ? capExtension(EndCap, hw) : 0;
                 bool roundA = openStart ? capIsRound(StartCap) : true;
                 bool roundB = openEnd ? capIsRound(EndCap) : true;
-                if (strokeDistance(P, poly[i], poly[i + 1], hw, extA, extB, roundA, roundB) <= tol) return true;
+                if (strokeDistance(P, poly[i], poly[i + 1], hw, extA, extB, roundA, roundB) <= tol)
+                    return true;
             }
         }
     }

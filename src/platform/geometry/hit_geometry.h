@@ -41,7 +41,8 @@ public:
     /// Elliptic arc from the current point to End; radii and rotation (degrees) of the ellipse, the
     /// direction on screen (y down) and which of the two candidate arcs. Radii too small to reach End
     /// are scaled up; a zero radius gives a straight line; End equal to the current point adds nothing.
-    void ArcTo(QPointF End, double RadiusX, double RadiusY, double RotationDeg, bool Clockwise, bool LargeArc);
+    void ArcTo(QPointF End, double RadiusX, double RadiusY, double RotationDeg, bool Clockwise,
+               bool LargeArc);
     void EndFigure(bool Closed);
 
     /// Whole closed figures.

@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace kv {
 namespace {
@@ -24,8 +24,12 @@ void save(const QImage& Img, const char* Name) {
     Img.save(dir.filePath(QString::fromLatin1(Name) + ".png"));
 }
 
-bool isDark(const QImage& Img, int X, int Y) { return qGray(Img.pixel(X, Y)) < 100; }
-bool isWhite(const QImage& Img, int X, int Y) { return Img.pixel(X, Y) == qRgb(255, 255, 255); }
+bool isDark(const QImage& Img, int X, int Y) {
+    return qGray(Img.pixel(X, Y)) < 100;
+}
+bool isWhite(const QImage& Img, int X, int Y) {
+    return Img.pixel(X, Y) == qRgb(255, 255, 255);
+}
 
 TEST(D2DMatrix, ComposesInvertsAndRotatesClockwise) {
     auto r = TD2DMatrix3x2F::Rotation(90);
@@ -229,12 +233,12 @@ TEST(D2DRenderTarget, JoinsAndMiterLimit) {
     bevel.miterLimit = 0;
     auto bevelStyle = D2DFactory().CreateStrokeStyle(bevel);
     rt.BeginDraw();
-    rt.DrawGeometry(path(5).get(), black.get(), 8);                      // miter: sharp tip above y = 10
-    rt.DrawGeometry(path(65).get(), black.get(), 8, bevelStyle.get());   // bevel: cut off
+    rt.DrawGeometry(path(5).get(), black.get(), 8);                    // miter: sharp tip above y = 10
+    rt.DrawGeometry(path(65).get(), black.get(), 8, bevelStyle.get()); // bevel: cut off
     rt.EndDraw();
     save(img, "joins");
-    EXPECT_TRUE(isDark(img, 25, 3));   // the miter reaches about 8.9 above the vertex
-    EXPECT_TRUE(isWhite(img, 85, 3));  // the bevel stops at about 4 above it... below y = 7
+    EXPECT_TRUE(isDark(img, 25, 3));  // the miter reaches about 8.9 above the vertex
+    EXPECT_TRUE(isWhite(img, 85, 3)); // the bevel stops at about 4 above it... below y = 7
     EXPECT_TRUE(isDark(img, 85, 9));
 }
 
@@ -266,7 +270,7 @@ TEST(D2DRenderTarget, PathGeometriesWithArcsAndBeziers) {
     EXPECT_TRUE(isWhite(img, 50, 55)); // below the diameter
     EXPECT_TRUE(isWhite(img, 15, 20)); // outside the circle
     EXPECT_TRUE(isWhite(img, 150, 60));
-    EXPECT_TRUE(isDark(img, 150, 30)); // the curve's top at t = 0.5 is at y = 30
+    EXPECT_TRUE(isDark(img, 150, 30));  // the curve's top at t = 0.5 is at y = 30
     EXPECT_TRUE(isWhite(img, 150, 90)); // no closing line
     EXPECT_EQ(half->GetFigureCount(), 1u);
     TD2DRectF b = half->GetBounds();
@@ -342,7 +346,8 @@ TEST(D2DRenderTarget, CompatibleTargetGivesARepeatingBitmapBrush) {
     for (int tx = 0; tx < 12; ++tx) {
         for (int ty = 0; ty < 6; ++ty) {
             EXPECT_TRUE(isDark(parent, tx * 10 + 2, ty * 10 + 2)) << tx << "," << ty;
-            EXPECT_EQ(parent.pixel(tx * 10 + 7, ty * 10 + 7), qRgb(255, 0, 0)) << "transparent part shows red";
+            EXPECT_EQ(parent.pixel(tx * 10 + 7, ty * 10 + 7), qRgb(255, 0, 0))
+                << "transparent part shows red";
         }
     }
 

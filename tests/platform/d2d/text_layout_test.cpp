@@ -32,7 +32,8 @@ void save(const QImage& Img, const char* Name) {
 
 TEST(DWriteTextLayout, ArialResolvesToAMetricCompatibleFace) {
     QFontInfo info(arial(10).MakeFont());
-    EXPECT_TRUE(info.family().contains("Liberation Sans") || info.family() == "Arial") << info.family().toStdString();
+    EXPECT_TRUE(info.family().contains("Liberation Sans") || info.family() == "Arial")
+        << info.family().toStdString();
 }
 
 TEST(DWriteTextLayout, MetricsOfOneLineScaleWithTheEmSize) {
@@ -69,8 +70,8 @@ TEST(DWriteTextLayout, AlignmentsInAZeroBoxPlaceTheTextAroundThePoint) {
     struct Case {
         TDWriteTextAlignment H;
         TDWriteParagraphAlignment V;
-        float left;   // in text widths
-        float top;    // in text heights
+        float left; // in text widths
+        float top;  // in text heights
     } cases[] = {
         {TDWriteTextAlignment::Leading, TDWriteParagraphAlignment::Near, 0, 0},
         {TDWriteTextAlignment::Trailing, TDWriteParagraphAlignment::Far, -1, -1},
@@ -99,7 +100,8 @@ TEST(DWriteTextLayout, WrapsAtWordsWithinTheBox) {
     EXPECT_NEAR(m.height, m.lineCount * wide.GetMetrics().height, 0.01);
     // Every line's characters add up to the text.
     uint32_t total = 0;
-    for (const TDWriteLineMetrics& lm : narrow.GetLineMetrics()) total += lm.length;
+    for (const TDWriteLineMetrics& lm : narrow.GetLineMetrics())
+        total += lm.length;
     EXPECT_EQ(total, static_cast<uint32_t>(text.size()));
     // No wrapping keeps one line whatever the box.
     TDWriteTextFormat nw = f;
@@ -140,8 +142,8 @@ TEST(DWriteTextLayout, DecorationsCoverTheirRanges) {
     TDWriteTextFormat f = arial(20);
     f.SetWordWrapping(TDWriteWordWrapping::NoWrap);
     TDWriteTextLayout l("Ton Sand Kies", f, 0, 0);
-    l.SetStrikethrough(true, {4, 4});  // "Sand"
-    l.SetUnderline(true, {9, 100});    // "Kies", cut to the text
+    l.SetStrikethrough(true, {4, 4}); // "Sand"
+    l.SetUnderline(true, {9, 100});   // "Kies", cut to the text
     EXPECT_TRUE(l.GetStrikethrough(4));
     EXPECT_FALSE(l.GetStrikethrough(8));
     TRecordingRenderer r;
@@ -152,7 +154,7 @@ TEST(DWriteTextLayout, DecorationsCoverTheirRanges) {
     TDWriteTextLayout sand("Sand", f, 0, 0);
     EXPECT_NEAR(r.strikes[0].first.x, 100 + prefix.GetMetrics().widthIncludingTrailingWhitespace, 0.5);
     EXPECT_NEAR(r.strikes[0].second.width, sand.GetMetrics().width, 0.5);
-    EXPECT_LT(r.strikes[0].second.offset, 0);   // above the baseline
+    EXPECT_LT(r.strikes[0].second.offset, 0);    // above the baseline
     EXPECT_GT(r.underlines[0].second.offset, 0); // below
     EXPECT_GT(r.strikes[0].second.thickness, 0);
     // Baseline at the ascent below the origin.

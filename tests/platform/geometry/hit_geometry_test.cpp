@@ -2,8 +2,8 @@
 
 #include "platform/geometry/hit_geometry.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace kv {
 namespace {
@@ -22,12 +22,13 @@ TEST(HitGeometry, FillContainmentWithTolerance) {
         double tol;
         bool hit;
     } cases[] = {
-        {{50, 25}, 0.25, true},    {{100.2, 25}, 0.25, true}, {{100.3, 25}, 0.25, false},
+        {{50, 25}, 0.25, true},     {{100.2, 25}, 0.25, true}, {{100.3, 25}, 0.25, false},
         {{-0.2, -0.1}, 0.25, true}, {{-1, 25}, 0.25, false},   {{-1, 25}, 2.5, true},
-        {{50, 52.4}, 2.5, true},   {{50, 52.6}, 2.5, false},   {{50, 25}, 0, true},
+        {{50, 52.4}, 2.5, true},    {{50, 52.6}, 2.5, false},  {{50, 25}, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FillContainsPoint(s, c.p, id, c.tol), c.hit) << c.p.x() << "," << c.p.y() << " tol " << c.tol;
+        EXPECT_EQ(FillContainsPoint(s, c.p, id, c.tol), c.hit)
+            << c.p.x() << "," << c.p.y() << " tol " << c.tol;
 }
 
 TEST(HitGeometry, RotatedTransformMovesTheShape) {
@@ -36,9 +37,9 @@ TEST(HitGeometry, RotatedTransformMovesTheShape) {
     TGeoShape s = rect(0, 0, 40, 10);
     QTransform m = QTransform().rotate(90) * QTransform::fromTranslate(100, 100);
     EXPECT_TRUE(FillContainsPoint(s, {95, 120}, m));
-    EXPECT_TRUE(FillContainsPoint(s, {100.2, 139.9}, m));  // within 0.25 of the corner
+    EXPECT_TRUE(FillContainsPoint(s, {100.2, 139.9}, m)); // within 0.25 of the corner
     EXPECT_FALSE(FillContainsPoint(s, {100.4, 120}, m));
-    EXPECT_FALSE(FillContainsPoint(s, {120, 95}, m));     // where the unrotated shape would be
+    EXPECT_FALSE(FillContainsPoint(s, {120, 95}, m)); // where the unrotated shape would be
     EXPECT_FALSE(FillContainsPoint(s, {95, 140.3}, m));
     // The tolerance is in the transformed space: scaled by 10, still 0.25 there.
     QTransform big = QTransform::fromScale(10, 10);
@@ -70,8 +71,8 @@ TEST(HitGeometry, OpenLineFigureIsHitWithinTolerance) {
 TEST(HitGeometry, FillRulesOfNestedFigures) {
     TGeoShape s;
     s.AddRect(QRectF(0, 0, 100, 100));
-    s.AddRect(QRectF(25, 25, 50, 50)); // same direction
-    EXPECT_FALSE(FillContainsPoint(s, {50, 50}, {}));  // even-odd: a hole
+    s.AddRect(QRectF(25, 25, 50, 50));                // same direction
+    EXPECT_FALSE(FillContainsPoint(s, {50, 50}, {})); // even-odd: a hole
     s.FillMode = TGeoFillMode::Winding;
     EXPECT_TRUE(FillContainsPoint(s, {50, 50}, {}));
     EXPECT_TRUE(FillContainsPoint(s, {10, 10}, {}));
@@ -126,7 +127,8 @@ TEST(HitGeometry, StrokeContainmentUnderRotation) {
     QTransform m = QTransform().rotate(30);
     auto at = [&](double along, double across) {
         const double a = 30 * M_PI / 180;
-        return QPointF(along * std::cos(a) - across * std::sin(a), along * std::sin(a) + across * std::cos(a));
+        return QPointF(along * std::cos(a) - across * std::sin(a),
+                       along * std::sin(a) + across * std::cos(a));
     };
     EXPECT_TRUE(StrokeContainsPoint(s, at(50, 2.2), 4, m));
     EXPECT_FALSE(StrokeContainsPoint(s, at(50, 2.3), 4, m));

@@ -24,8 +24,12 @@ void save(const QImage& Img, const char* Name) {
     Img.save(dir.filePath(QString::fromLatin1(Name) + ".png"));
 }
 
-bool isDark(const QImage& Img, int X, int Y) { return qGray(Img.pixel(X, Y)) < 128; }
-bool isWhite(const QImage& Img, int X, int Y) { return Img.pixel(X, Y) == qRgb(255, 255, 255); }
+bool isDark(const QImage& Img, int X, int Y) {
+    return qGray(Img.pixel(X, Y)) < 128;
+}
+bool isWhite(const QImage& Img, int X, int Y) {
+    return Img.pixel(X, Y) == qRgb(255, 255, 255);
+}
 
 // Bounding box of dark pixels inside Area.
 QRect inkBox(const QImage& Img, QRect Area) {
@@ -206,13 +210,13 @@ TEST(D2DTools, PieChordAndSectors) {
     D2DArc(canvas, {250, 50}, BlackBrush().get(), 40, 0, 90, 1, blue.get());
     canvas.EndDraw();
     save(img, "tools_arcs");
-    EXPECT_EQ(img.pixel(65, 35), qRgb(255, 0, 0));   // inside the pie's quarter
-    EXPECT_TRUE(isWhite(img, 35, 35));               // the other quarters
+    EXPECT_EQ(img.pixel(65, 35), qRgb(255, 0, 0)); // inside the pie's quarter
+    EXPECT_TRUE(isWhite(img, 35, 35));             // the other quarters
     EXPECT_TRUE(isWhite(img, 65, 65));
-    EXPECT_TRUE(isDark(img, 70, 50));                // the radius along the centre line
-    EXPECT_EQ(img.pixel(175, 25), qRgb(255, 0, 0));  // chord: between the arc and the chord
-    EXPECT_TRUE(isWhite(img, 160, 40));              // below the chord
-    EXPECT_EQ(img.pixel(265, 35), qRgb(0, 0, 255));  // north-east sector
+    EXPECT_TRUE(isDark(img, 70, 50));               // the radius along the centre line
+    EXPECT_EQ(img.pixel(175, 25), qRgb(255, 0, 0)); // chord: between the arc and the chord
+    EXPECT_TRUE(isWhite(img, 160, 40));             // below the chord
+    EXPECT_EQ(img.pixel(265, 35), qRgb(0, 0, 255)); // north-east sector
     EXPECT_TRUE(isWhite(img, 235, 35));
     EXPECT_TRUE(isWhite(img, 265, 65));
 }
@@ -322,7 +326,8 @@ TEST(D2DTools, TextRectWrapsInsideTheRectangle) {
     TDirect2DCanvas canvas(&img);
     canvas.Font().Height = -12;
     canvas.BeginDraw();
-    TD2DRectF ext = D2DTextRect(canvas, D2DRect(20, 20, 120, 180), "Mittelsand, feinsandig, schwach schluffig", 1, 2);
+    TD2DRectF ext =
+        D2DTextRect(canvas, D2DRect(20, 20, 120, 180), "Mittelsand, feinsandig, schwach schluffig", 1, 2);
     canvas.EndDraw();
     save(img, "tools_textrect");
     EXPECT_LE(ext.right, 120.01f);
@@ -342,7 +347,8 @@ TEST(D2DTools, OverlineMarks) {
     EXPECT_EQ(marks[0].length, 4u);
     EXPECT_EQ(marks[1].startPosition, 6u);
     EXPECT_EQ(marks[1].length, 6u);
-    EXPECT_EQ(D2DStripOverlineMarks("#Ton,#", marks), "#Ton,"); // the first stays; the empty word marks nothing
+    EXPECT_EQ(D2DStripOverlineMarks("#Ton,#", marks),
+              "#Ton,"); // the first stays; the empty word marks nothing
     EXPECT_TRUE(marks.empty());
     EXPECT_EQ(D2DStripOverlineMarks("#G#", marks), "#G");
     ASSERT_EQ(marks.size(), 1u);
@@ -385,7 +391,8 @@ TEST(D2DTools, WrappedTextCentresOrReportsTheOverflow) {
 TEST(D2DTools, WrappedTextKeepsALeadingHash) {
     QImage plain = whiteImage(200, 40), hashed = whiteImage(200, 40);
     TDirect2DCanvas a(&plain), b(&hashed);
-    for (TDirect2DCanvas* c : {&a, &b}) c->Font().Height = -16;
+    for (TDirect2DCanvas* c : {&a, &b})
+        c->Font().Height = -16;
     a.BeginDraw();
     D2DDrawWrappedText(a, "Ton", D2DRect(0, 0, 200, 40));
     a.EndDraw();
@@ -447,7 +454,8 @@ TEST(D2DTools, LabelBoxCentresTheText) {
     EXPECT_NEAR((text.left() + text.right()) / 2.0, 21, 1.5);
     EXPECT_NEAR((text.top() + text.bottom()) / 2.0, 20, 2);
     EXPECT_LT(text.height(), 11); // Arial 8 (11 DIP em), not the canvas font
-    EXPECT_LT(std::min(qGray(img.pixel(92, 20)), qGray(img.pixel(93, 20))), 200); // the ellipse ends at x + 33
+    EXPECT_LT(std::min(qGray(img.pixel(92, 20)), qGray(img.pixel(93, 20))),
+              200); // the ellipse ends at x + 33
     EXPECT_TRUE(isWhite(img, 95, 20));
     QRect s = inkBox(img, QRect(66, 12, 20, 16));
     EXPECT_NEAR((s.left() + s.right()) / 2.0, 76.5, 1.5);
@@ -472,7 +480,7 @@ TEST(D2DTools, AltitudeMarker) {
     save(img, "tools_altitude");
     const float h = 2.0f / 3.0f * canvas.TextHeight("Xy");
     EXPECT_EQ(canvas.Brush().Color, clWhite);
-    EXPECT_TRUE(isDark(img, int(10 + h / 2), 29));        // the tip
+    EXPECT_TRUE(isDark(img, int(10 + h / 2), 29));               // the tip
     EXPECT_TRUE(isWhite(img, int(10 + h / 2), int(30 - h / 2))); // white inside
     EXPECT_TRUE(isDark(img, int(10 + h / 2), int(30 - h)));
     QRect text = inkBox(img, QRect(int(10 + 1.5 * h), 0, 200, 40));
