@@ -47,7 +47,12 @@ void TD2DCanvasFont::SetSize(int32_t Points) {
 }
 
 float TD2DCanvasFont::EmSize() const {
-    return static_cast<float>(std::abs(Height));
+    if (Height <= 0) return static_cast<float>(-Height);
+    TDWriteTextFormat format(Name, Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
+                             Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
+                             DWriteFontStretchNormal, 100);
+    const float cell = format.CellHeight();
+    return cell > 0 ? Height * 100 / cell : static_cast<float>(Height);
 }
 
 TD2DSolidColorBrushPtr TD2DCanvasFont::Brush() const {

@@ -36,7 +36,8 @@ public:
     friend bool operator==(const TD2DCanvasBrush&, const TD2DCanvasBrush&) = default;
 };
 
-/// Height < 0 is the em size in DIP (negated); Size is in points at 96 pixels per inch.
+/// Height < 0 is the em size in DIP (negated), Height > 0 the cell height (ascent plus descent), as on
+/// the paper canvas; Size is in points at 96 pixels per inch.
 class TD2DCanvasFont {
 public:
     QString Name = QStringLiteral("Arial");
@@ -49,7 +50,7 @@ public:
 
     int32_t Size() const;
     void SetSize(int32_t Points);
-    /// The em size in DIP: the magnitude of Height.
+    /// The em size in DIP: -Height, or the em size whose cell is Height high.
     float EmSize() const;
     TD2DSolidColorBrushPtr Brush() const;
     /// Format of this font: family, weight 700 when bold else 400, italic, normal stretch, em size.

@@ -52,6 +52,11 @@ QFont TDWriteTextFormat::MakeFont() const {
     return font;
 }
 
+float TDWriteTextFormat::CellHeight() const {
+    QFontMetricsF fm(MakeFont(), &layoutDevice());
+    return static_cast<float>(fm.ascent() + fm.descent());
+}
+
 // --- layout ---
 
 TDWriteTextLayout::TDWriteTextLayout(QString Text, const TDWriteTextFormat& Format, float MaxWidth,

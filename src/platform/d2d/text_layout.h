@@ -78,6 +78,8 @@ public:
 
     /// The Qt font for layouts: em size in DIP, no hinting.
     QFont MakeFont() const;
+    /// Ascent plus descent of the font in DIP.
+    float CellHeight() const;
 
 private:
     QString FFamily;

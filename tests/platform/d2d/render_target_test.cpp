@@ -403,6 +403,8 @@ TEST(Direct2DCanvas, FontSizeAndHeight) {
     EXPECT_FLOAT_EQ(f.EmSize(), 11);
     f.Height = -10;
     EXPECT_EQ(f.Size(), 8); // 7.5 rounded away from zero
+    f.Height = 1117;        // a cell height: Arial's cell is 1.117 em
+    EXPECT_NEAR(f.EmSize(), 1000, 5);
     EXPECT_EQ(TD2DCanvasPen{}.StrokeStyle(), nullptr);
     TD2DCanvasPen dot;
     dot.Style = psDot;
