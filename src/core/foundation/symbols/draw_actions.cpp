@@ -2,6 +2,7 @@
 
 #include "core/foundation/file_format.h"
 #include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
@@ -392,6 +393,159 @@ void TDrawPolygon::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
 void TDrawArc::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
     AcadAddEllipseArc(X + X1, -(Y + Y1), X + X2, -(Y + Y2), X + X3, -(Y + Y3), X + X4, -(Y + Y4), PenColor, App,
                       PenWidth);
+}
+
+} // namespace kv
+
+// --- screen ---
+
+namespace kv {
+
+namespace {
+inline float dip(int32_t v) { return MM10ToDIP(static_cast<float>(v)); }
+inline TD2DPoint2F at(TD2DPoint2F P, int32_t x, int32_t y) { return TD2DPoint2F{P.x + dip(x), P.y + dip(y)}; }
+TD2DRectF box(TD2DPoint2F P, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    TD2DPoint2F a = at(P, X1, Y1), b = at(P, X2, Y2);
+    return TD2DRectF{a.x, a.y, b.x, b.y};
+}
+TD2DEllipse ellipseIn(const TD2DRectF& r) {
+    return TD2DEllipse{{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, (r.right - r.left) / 2,
+                       (r.bottom - r.top) / 2};
+}
+TD2Pointslist dipPoints(const TDrawPolyLine& p, TD2DPoint2F P) {
+    TD2Pointslist pts;
+    for (int i = 0; i < p.UsedPoints(); ++i) pts.push_back(at(P, p.Points[i].X, p.Points[i].Y));
+    return pts;
+}
+} // namespace
+
+void TDrawAction::ApplyToCanvas(TDirect2DCanvas& Canvas) const {
+    Canvas.Pen().Color = PenColor;
+    Canvas.Pen().Width = static_cast<float>(PenWidth);
+    Canvas.Pen().Style = PenStyle;
+    Canvas.Brush().Color = BrushColor;
+    Canvas.Brush().Style = BrushStyle;
+}
+
+TD2DSolidColorBrushPtr TDrawAction::CreatePenBrush(TD2DRenderTarget& RT) const {
+    return RT.CreateSolidColorBrush(D2DColor(PenColor), 1.0f);
+}
+
+TD2DSolidColorBrushPtr TDrawAction::CreateFillBrush(TD2DRenderTarget& RT) const {
+    return RT.CreateSolidColorBrush(D2DColor(BrushColor), 1.0f);
+}
+
+void TDrawAction::DrawMarked(TD2DPoint2F Position, TDirect2DCanvas& Canvas) {
+    TColor saved = PenColor;
+    PenColor = clRed;
+    Draw(Position, Canvas);
+    PenColor = saved;
+}
+
+void TDrawLine::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    Canvas.RenderTarget().DrawLine(at(P, X1, Y1), at(P, X2, Y2), Canvas.Pen().Brush().get(), dip(PenWidth),
+                                   Canvas.Pen().StrokeStyle().get());
+}
+
+void TDrawLine::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    RT.DrawLine(at(P, X1, Y1), at(P, X2, Y2), CreatePenBrush(RT).get(), dip(PenWidth));
+}
+
+void TDrawRect::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    TD2DRectF r = box(P, X1, Y1, X2, Y2);
+    Canvas.RenderTarget().DrawRectangle(r, Canvas.Pen().Brush().get(), dip(PenWidth), Canvas.Pen().StrokeStyle().get());
+    if (BrushStyle != bsClear) Canvas.RenderTarget().FillRectangle(r, Canvas.Brush().Brush().get());
+}
+
+void TDrawRect::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    TD2DRectF r = box(P, X1, Y1, X2, Y2);
+    if (BrushStyle != bsClear) RT.FillRectangle(r, CreateFillBrush(RT).get());
+    RT.DrawRectangle(r, CreatePenBrush(RT).get(), dip(PenWidth));
+}
+
+void TDrawRoundRect::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    TD2DRoundedRect rr{box(P, X1, Y1, X2, Y2), dip(X3), dip(Y3)};
+    Canvas.RenderTarget().DrawRoundedRectangle(rr, Canvas.Pen().Brush().get(), dip(PenWidth),
+                                               Canvas.Pen().StrokeStyle().get());
+    if (BrushStyle != bsClear) Canvas.RenderTarget().FillRoundedRectangle(rr, Canvas.Brush().Brush().get());
+}
+
+void TDrawRoundRect::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    TD2DRoundedRect rr{box(P, X1, Y1, X2, Y2), dip(X3), dip(Y3)};
+    if (BrushStyle != bsClear) RT.FillRoundedRectangle(rr, CreateFillBrush(RT).get());
+    RT.DrawRoundedRectangle(rr, CreatePenBrush(RT).get(), dip(PenWidth));
+}
+
+void TDrawCircle::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    TD2DEllipse e = ellipseIn(box(P, X1, Y1, X2, Y2));
+    Canvas.RenderTarget().DrawEllipse(e, Canvas.Pen().Brush().get(), dip(PenWidth), Canvas.Pen().StrokeStyle().get());
+    if (BrushStyle != bsClear) Canvas.RenderTarget().FillEllipse(e, Canvas.Brush().Brush().get());
+}
+
+void TDrawCircle::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    TD2DEllipse e = ellipseIn(box(P, X1, Y1, X2, Y2));
+    if (BrushStyle != bsClear) RT.FillEllipse(e, CreateFillBrush(RT).get());
+    RT.DrawEllipse(e, CreatePenBrush(RT).get(), dip(PenWidth));
+}
+
+void TDrawPolyLine::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    if (UsedPoints() > 1) D2DPolyline(Canvas, dipPoints(*this, P), dip(PenWidth));
+}
+
+void TDrawPolyLine::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    if (UsedPoints() > 1) D2DPolylineRT(RT, dipPoints(*this, P), dip(PenWidth), CreatePenBrush(RT).get());
+}
+
+void TDrawPolygon::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    if (UsedPoints() > 1) D2DPolygon(Canvas, dipPoints(*this, P), dip(PenWidth));
+}
+
+void TDrawPolygon::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    if (UsedPoints() < 2) return;
+    auto pen = CreatePenBrush(RT);
+    auto fill = BrushStyle == bsClear ? nullptr : CreateFillBrush(RT);
+    D2DPolygonRT(RT, dipPoints(*this, P), dip(PenWidth), pen.get(), fill.get());
+}
+
+void TDrawArc::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    TD2DPoint2F a = at(P, X1, Y1), b = at(P, X2, Y2), c = at(P, X3, Y3), d = at(P, X4, Y4);
+    D2DArcGDI(Canvas, dip(PenWidth), a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+}
+
+void TDrawArc::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    TD2DPoint2F a = at(P, X1, Y1), b = at(P, X2, Y2), c = at(P, X3, Y3), d = at(P, X4, Y4);
+    D2DArcGDIRT(RT, CreatePenBrush(RT).get(), dip(PenWidth), a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+}
+
+void TDrawChord::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    TD2DPoint2F a = at(P, X1, Y1), b = at(P, X2, Y2), c = at(P, X3, Y3), d = at(P, X4, Y4);
+    D2DChord(Canvas, dip(PenWidth), a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+}
+
+void TDrawChord::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    TD2DPoint2F a = at(P, X1, Y1), b = at(P, X2, Y2), c = at(P, X3, Y3), d = at(P, X4, Y4);
+    D2DChordRT(RT, CreatePenBrush(RT).get(), CreateFillBrush(RT).get(), dip(PenWidth), a.x, a.y, b.x, b.y, c.x, c.y,
+               d.x, d.y);
+}
+
+void TDrawPie::Draw(TD2DPoint2F P, TDirect2DCanvas& Canvas) {
+    ApplyToCanvas(Canvas);
+    TD2DPoint2F a = at(P, X1, Y1), b = at(P, X2, Y2), c = at(P, X3, Y3), d = at(P, X4, Y4);
+    D2DPie(Canvas, dip(PenWidth), a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+}
+
+void TDrawPie::Draw(TD2DPoint2F P, TD2DRenderTarget& RT) {
+    TD2DPoint2F a = at(P, X1, Y1), b = at(P, X2, Y2), c = at(P, X3, Y3), d = at(P, X4, Y4);
+    D2DPieRT(RT, CreatePenBrush(RT).get(), CreateFillBrush(RT).get(), dip(PenWidth), a.x, a.y, b.x, b.y, c.x, c.y,
+             d.x, d.y);
 }
 
 } // namespace kv

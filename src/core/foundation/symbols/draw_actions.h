@@ -4,6 +4,7 @@
 
 #include "core/foundation/object.h"
 #include "platform/cad/cad_application.h"
+#include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
@@ -68,6 +69,15 @@ public:
     virtual void Draw(int32_t X, int32_t Y, TCanvas& Canvas);
     /// As Draw, with the outline in red.
     void DrawMarked(int32_t X, int32_t Y, TCanvas& Canvas);
+    /// Screen: pen and brush of the canvas from the action's values.
+    void ApplyToCanvas(TDirect2DCanvas& Canvas) const;
+    TD2DSolidColorBrushPtr CreatePenBrush(TD2DRenderTarget& RenderTarget) const;
+    TD2DSolidColorBrushPtr CreateFillBrush(TD2DRenderTarget& RenderTarget) const;
+    /// Screen, on a canvas: its pen and brush set from the action; Position in DIP, lengths x 96 / 254.
+    virtual void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) { ApplyToCanvas(Canvas); (void)Position; }
+    /// Screen, on a bare render target (pattern tiles): brushes of the action's own, no stroke style.
+    virtual void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) { (void)Position, (void)RenderTarget; }
+    void DrawMarked(TD2DPoint2F Position, TDirect2DCanvas& Canvas);
     /// CAD: the primitive with every point (X + x, Y + y) written as (X + x, -(Y + y)). Rounded
     /// rectangles, chords and pies write nothing.
     virtual void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) { (void)X, (void)Y, (void)App; }
@@ -90,6 +100,8 @@ public:
     int32_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
@@ -106,6 +118,8 @@ public:
     using TDrawLine::TDrawLine;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
 };
 
@@ -116,6 +130,8 @@ public:
     int32_t X3 = 0, Y3 = 0;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t, int32_t, IAcadApplication&) override {}
     void Store(TStream& S) override;
     void Load(TStream& S) override;
@@ -132,6 +148,8 @@ public:
     using TDrawLine::TDrawLine;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
 
 protected:
@@ -164,6 +182,8 @@ public:
     int32_t UsedPoints() const;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
@@ -180,6 +200,8 @@ public:
     using TDrawPolyLine::TDrawPolyLine;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
 };
 
@@ -191,6 +213,8 @@ public:
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, X3 = 0, Y3 = 0, X4 = 0, Y4 = 0;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
@@ -207,6 +231,8 @@ public:
     using TDrawArc::TDrawArc;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t, int32_t, IAcadApplication&) override {}
 };
 
@@ -216,6 +242,8 @@ public:
     using TDrawArc::TDrawArc;
     QString Description() const override;
     void Draw(int32_t X, int32_t Y, TCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas) override;
+    void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) override;
     void DrawToDWG(int32_t, int32_t, IAcadApplication&) override {}
 };
 
