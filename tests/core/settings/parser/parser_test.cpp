@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -348,4 +349,24 @@ TEST(Parser, LoadingAtStartLooksInTheDataFolderAndReports) {
     QFile::remove(DataFolder() + SeparatorsFile);
     WordListFile = oldWords;
     SeparatorsFile = oldSeparators;
+}
+
+TEST(Parser, KvFileDumpsSeparatorFiles) {
+    QTemporaryDir dir;
+    TTVParser P;
+    P.Breakers.FreeAll();
+    P.Breakers.Add(new TBreaker("'", " schwach ", false));
+    P.WriteBreakers(dir.filePath("kv7.spr"));
+    QProcess p;
+    p.start(KVFILE_PATH, {"dump", dir.filePath("kv7.spr")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "Objektliste: kv7.spr\n"
+                                                            "  TObjectList\n"
+                                                            "    DestroyObjects = true\n"
+                                                            "    Count = 1\n"
+                                                            "    [0]: TBreaker\n"
+                                                            "      Replacement = \" schwach \"\n"
+                                                            "      Separator = \"'\"\n"
+                                                            "      IsAfterwards = false\n");
 }

@@ -109,6 +109,7 @@ TEST(Stratigraphy, NewUnitsAndLevels) {
     EXPECT_EQ(sub->Child(0)->Level(), 5);
     EXPECT_EQ(top->MaxLevel(), 5);
     EXPECT_EQ(top->GetBoldName(), "<b>Neuer Eintrag</b>");
+    EXPECT_FALSE(L.Edit()); // no editor registered
 }
 
 TEST(Stratigraphy, UnitRecordLayout) {
@@ -181,6 +182,23 @@ TEST(Stratigraphy, XmlNamesWithMarkupCharactersAndMissingElements) {
                                          "<Strata><Name>Sub</Name></Strata></Strata></Stratigraphy>");
     back.LoadFromXML(dir.filePath("bare.xml"));
     EXPECT_EQ(describe(back), "//0/0[Sub//0/1]");
+}
+
+TEST(Stratigraphy, XmlEntitiesAreNotFetched) {
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("secret.txt"), "geheim");
+    QByteArray doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE Stratigraphy [<!ENTITY x SYSTEM \"file://" +
+                     dir.filePath("secret.txt").toUtf8() +
+                     "\">]>\n<Stratigraphy><Strata><Name>a&x;b</Name></Strata></Stratigraphy>";
+    writeBytes(dir.filePath("xxe.xml"), doc);
+    TStratalist L;
+    try {
+        L.LoadFromXML(dir.filePath("xxe.xml"));
+    } catch (const EReadError&) {
+        // refusing the document is as good as leaving the entity out
+    }
+    for (int i = 0; i < L.Count(); ++i)
+        EXPECT_FALSE(L.Strata(i)->Fullname().contains("geheim"));
 }
 
 TEST(Stratigraphy, XmlWithAnotherRootIsRefused) {
