@@ -406,11 +406,8 @@ bool TStratalist::LoadFromTxt(const QString& Filename) {
     }
 
     FreeAll();
-    while (parsed.Count() > 0) {
-        TObject* u = parsed.First();
-        parsed.Delete(0);
-        Add(u);
-    }
+    for (TObject* u : parsed) Add(u);
+    parsed.Clear(); // the units now belong to this list
     return Count() > 0;
 }
 
