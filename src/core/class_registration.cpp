@@ -1,6 +1,8 @@
 #include "core/class_registration.h"
 
 #include "core/foundation/object_list.h"
+#include "core/settings/abbreviation_parser.h"
+#include "core/settings/stratigraphy.h"
 
 namespace kv {
 
@@ -10,6 +12,8 @@ void RegisterAllClasses() {
     done = true;
     InitializeTContain();
     RegisterFoundationClasses();
+    RegisterParserClasses();
+    RegisterStratigraphyClasses();
 }
 
 } // namespace kv

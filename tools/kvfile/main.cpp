@@ -7,6 +7,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/settings/stratigraphy.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QCoreApplication>
@@ -33,10 +34,12 @@ struct FileKind {
 FileKind unsupported(const QString& name, const QByteArray& magic, const QString& suffix) {
     return FileKind{name,
                     [magic, suffix](const QString& s, const QByteArray& head) {
-                        return (!magic.isEmpty() && head.startsWith(magic)) || s.compare(suffix, Qt::CaseInsensitive) == 0;
+                        return (!magic.isEmpty() && head.startsWith(magic)) ||
+                               s.compare(suffix, Qt::CaseInsensitive) == 0;
                     },
                     [name](const QString&) -> std::unique_ptr<TObject> {
-                        throw Exception(QString("%1: dieses Dateiformat kann kvfile noch nicht lesen").arg(name));
+                        throw Exception(
+                            QString("%1: dieses Dateiformat kann kvfile noch nicht lesen").arg(name));
                     },
                     nullptr};
 }
@@ -44,25 +47,34 @@ FileKind unsupported(const QString& name, const QByteArray& magic, const QString
 std::vector<FileKind> fileKinds() {
     std::vector<FileKind> kinds;
     kinds.push_back(unsupported("Projektdatei", QByteArray("\x0aKoral Vist", 11), "kvd"));
-    kinds.push_back(FileKind{"Symbolbibliothek",
-                             [](const QString& s, const QByteArray& head) {
-                                 return head.startsWith(SymbolFileMagic) || s.compare("syb", Qt::CaseInsensitive) == 0;
-                             },
-                             [](const QString& f) -> std::unique_ptr<TObject> { return TSymbolList::CreateFromStream(f); },
-                             [](TObject* o, const QString& f) { static_cast<TSymbolList*>(o)->SaveToStream(f); }});
-    kinds.push_back(unsupported("Stratigraphiedatei", QByteArray(), "kvs"));
-    kinds.push_back(FileKind{"Objektliste", [](const QString&, const QByteArray&) { return true; },
-                             [](const QString& f) -> std::unique_ptr<TObject> {
-                                 return TObjectList::CreateFromStream(f);
-                             },
-                             [](TObject* o, const QString& f) { static_cast<TObjectList*>(o)->SaveToStream(f); }});
+    kinds.push_back(FileKind{
+        "Symbolbibliothek",
+        [](const QString& s, const QByteArray& head) {
+            return head.startsWith(SymbolFileMagic) || s.compare("syb", Qt::CaseInsensitive) == 0;
+        },
+        [](const QString& f) -> std::unique_ptr<TObject> { return TSymbolList::CreateFromStream(f); },
+        [](TObject* o, const QString& f) { static_cast<TSymbolList*>(o)->SaveToStream(f); }});
+    kinds.push_back(FileKind{
+        "Stratigraphiedatei",
+        [](const QString& s, const QByteArray&) { return s.compare("kvs", Qt::CaseInsensitive) == 0; },
+        [](const QString& f) -> std::unique_ptr<TObject> {
+            auto list = std::make_unique<TStratalist>();
+            list->LoadFromStream(f);
+            return list;
+        },
+        [](TObject* o, const QString& f) { static_cast<TStratalist*>(o)->SaveToStream(f); }});
+    kinds.push_back(FileKind{
+        "Objektliste", [](const QString&, const QByteArray&) { return true; },
+        [](const QString& f) -> std::unique_ptr<TObject> { return TObjectList::CreateFromStream(f); },
+        [](TObject* o, const QString& f) { static_cast<TObjectList*>(o)->SaveToStream(f); }});
     return kinds;
 }
 
 FileKind kindOf(const QString& fileName) {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(QString("Datei \"%1\" kann nicht geöffnet werden: %2")
-                                                            .arg(fileName, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(
+            QString("Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, f.errorString()));
     QByteArray head = f.read(32);
     QString suffix = QFileInfo(fileName).suffix();
     for (const FileKind& k : fileKinds())
@@ -95,7 +107,8 @@ int main(int argc, char** argv) {
         if (args[0] == "resave" && args.size() == 3) {
             FileKind kind = kindOf(args[1]);
             std::unique_ptr<TObject> obj = kind.Read(args[1]);
-            if (!kind.Write) throw Exception(QString("%1: dieses Dateiformat kann kvfile nicht schreiben").arg(kind.Name));
+            if (!kind.Write)
+                throw Exception(QString("%1: dieses Dateiformat kann kvfile nicht schreiben").arg(kind.Name));
             kind.Write(obj.get(), args[2]);
             return 0;
         }

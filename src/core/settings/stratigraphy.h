@@ -1,0 +1,190 @@
+#pragma once
+// A stratigraphy: a tree of stratigraphic units (system, series, stage ...), each with an
+// abbreviation, a full name and a colour, plus the settings of its legend table.
+//
+// Stratigraphy file (*.KVS): the object-list data of the top-level units (destroy byte, int32 count,
+// one object record per unit). A unit's record ("TStrata"):
+//   Level      int32
+//   Color      int32 ($00BBGGRR)
+//   Shortname  string (UTF-16; 8-bit before 7.0: FileAtLeast70)
+//   Fullname   string
+//   Childs     object-list data again, with "TStrata" records
+// XML twin (same name, extension ".xml"): root "Stratigraphy" (generator, version), one "Strata"
+// element per unit with "Name", "Abbreviation", "Color" (decimal) and the nested "Strata" of its
+// sub-units.
+// Text import: TAB-separated lines after a header line: full name, abbreviation, level (1 = top),
+// red, green, blue.
+
+#include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+namespace kv {
+
+class TStringList;
+
+/// How a unit is drawn in the legend table.
+enum TStrataDrawStyle : uint8_t { sdsNormal, sdsTop, sdsBottom, sdsBoth, sdsNone };
+
+/// Registers the stored classes of the stratigraphy.
+void RegisterStratigraphyClasses();
+
+/// Deepest nesting of units a file may hold; deeper files are refused as damaged.
+constexpr int MaxStrataDepth = 64;
+
+/// One stratigraphic unit with its sub-units.
+class TStrata : public TObject {
+    KV_CLASS(TStrata)
+public:
+    explicit TStrata(TBlank);
+    /// Stores the values, creates the empty sub-unit list; DrawStyle sdsNormal, Used false.
+    TStrata(TStrata* AParent, const QString& AShortname, const QString& AFullname, TColor AColor,
+            int32_t ALevel);
+    ~TStrata() override;
+
+    const QString& Shortname() const { return FShortname; }
+    void SetShortname(const QString& Value) { FShortname = Value; }
+    const QString& Fullname() const { return FFullname; }
+    void SetFullname(const QString& Value) { FFullname = Value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    int32_t Level() const { return FLevel; }
+    /// Stores the level and gives every sub-unit, recursively, the level of its parent + 1.
+    void SetLevel(int32_t Value);
+    /// The sub-units in order (owning list of TStrata).
+    TObjectList& Childs() const { return *FChilds; }
+    int32_t ChildCount() const { return FChilds->Count(); }
+    TStrata* Child(int32_t Index) const { return static_cast<TStrata*>(FChilds->Items(Index)); }
+    TStrata* Parent() const { return FParent; }
+    void SetParent(TStrata* Value) { FParent = Value; }
+    bool Used() const { return FUsed; }
+    void SetUsed(bool Value) { FUsed = Value; }
+    TStrataDrawStyle DrawStyle() const { return FDrawStyle; }
+    void SetDrawStyle(TStrataDrawStyle Value) { FDrawStyle = Value; }
+
+    /// The largest level in the subtree (the unit's own when it has no sub-units).
+    int32_t MaxLevel() const;
+    /// The largest level among the unit and its subtree whose full name is in Unitnames; 0 when none.
+    int32_t MaxUsedLevel(const QStringList& Unitnames) const;
+
+    void Store(TStream& S);
+    /// Reads the record; the sub-units get this unit as their parent.
+    void Load(TStream& S);
+    /// Writes this unit's "Strata" element (with its sub-units) at the writer's position.
+    void WriteXML(QXmlStreamWriter& W) const;
+    /// Reads the children of the "Strata" element the reader stands on, up to its end element.
+    /// Raises EReadError for a malformed document or a nesting deeper than MaxStrataDepth.
+    void ReadXML(QXmlStreamReader& R);
+
+    /// Appends a sub-unit: parent this, level + 1, red, "Neue Untereinheit", "Abk.".
+    TStrata* AddChild();
+    /// "<b>" + Fullname + "</b>".
+    QString GetBoldName() const;
+
+    /// Adds a node per sub-unit (full name, the unit) under RootNode, then that sub-unit's nodes
+    /// under its own node. AddNode returns the new node.
+    using TAddNode = std::function<void*(void* ParentNode, const QString& Text, TStrata* Unit)>;
+    void AddChildNodes(const TAddNode& AddNode, void* RootNode) const;
+    /// One line per sub-unit, depth first: the tag <IND x="Intend"> and the full name, the
+    /// sub-unit as object; deeper sub-units with Intend + 15.
+    void AddChildNames(TStringList* TheList, int32_t Intend) const;
+    /// One line per sub-unit, depth first: its full name, the sub-unit as object.
+    void AddChildNames(TStringList* TheList) const;
+
+    /// This unit when AName equals its full name (exact), else the first match among the sub-units,
+    /// depth first; null when none.
+    TStrata* GetByName(const QString& AName);
+    /// The same by abbreviation.
+    TStrata* GetByAbk(const QString& AName);
+
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    QString FShortname;
+    QString FFullname;
+    TColor FColor = 0;
+    int32_t FLevel = 0;
+    TObjectList* FChilds = nullptr;
+    TStrata* FParent = nullptr;
+    bool FUsed = false;
+    TStrataDrawStyle FDrawStyle = sdsNormal;
+};
+
+/// A stratigraphy: the top-level units in order (owned) and the legend settings.
+class TStratalist : public TObjectList {
+    KV_CLASS(TStratalist)
+public:
+    /// Empty, with the default legend settings.
+    TStratalist();
+    ~TStratalist() override;
+
+    int32_t StrataCount() const { return Count(); }
+    TStrata* Strata(int32_t Index) const { return static_cast<TStrata*>(Items(Index)); }
+
+    // Legend settings.
+    TStreamFont& Font() { return FFont; }
+    const TStreamFont& Font() const { return FFont; }
+    bool ShowFullname = true;
+    bool ShowShortname = true;
+    int32_t UnitHeight = 80; ///< legend box height (1/10 mm)
+    int32_t UnitWidth = 280; ///< legend box width (1/10 mm)
+    bool UsedOnly = true;
+    bool Visible = true;
+    bool OwnPage = false;
+    QString Title = QStringLiteral("Stratigraphie");
+
+    /// Reads the units of an object-list record stream and appends them; the stream is read whole
+    /// before anything is added, so a damaged stream leaves the list as it was.
+    void ReadData(TStream& S) override;
+
+    TStrata* GetStrataByName(const QString& AName) const;
+    TStrata* GetStrataByAbk(const QString& AName) const;
+    /// By full name; when none and AAbb is not empty, by abbreviation, and AName becomes the unit's
+    /// full name.
+    TStrata* GetStrata(QString& AName, const QString& AAbb) const;
+    /// The full name of the unit with that abbreviation; empty when none.
+    QString TranslateAbk(const QString& Abk) const;
+
+    /// Appends a top-level unit: no parent, level 0, red, "Neuer Eintrag", "Abk.".
+    TStrata* AddStrata();
+    /// The editor dialog on this stratigraphy; true when confirmed.
+    bool Edit();
+
+    /// Legend settings in section "Stratigraphie" of the registry key (all as text values) and the
+    /// legend font as "StratigraphieFont" in section "Schriften".
+    void SaveToReg(const QString& Key) const;
+    /// Reads them, each defaulting to its current value.
+    void ReadFromReg(const QString& Key);
+
+    /// Writes the XML twin (nothing when Filename is empty); raises EFCreateError or EWriteError.
+    void SaveToXML(const QString& Filename) const;
+    /// Reads an XML twin. A root other than "Stratigraphy" shows an information message and leaves
+    /// the list unchanged; a malformed document raises EReadError and leaves it unchanged too.
+    /// Levels are renumbered from 0.
+    void LoadFromXML(const QString& Filename);
+    /// The text import. Nothing happens (false) when Filename is empty or does not exist. The whole
+    /// file is parsed before the units are replaced: a line whose level cannot be placed or whose
+    /// colour is missing or no integer raises EConvertError naming the line, and the list stays as
+    /// it was. Lines with a missing or non-integer level are skipped. True when at least one
+    /// top-level unit exists afterwards.
+    bool LoadFromTxt(const QString& Filename);
+
+    /// Lists every unit for a choice list (the list is emptied first; nothing when it is null).
+    /// UseHTML: top-level units in bold, sub-units indented with <IND x="..."> tags.
+    void FillItemlist(TStringList* TheList, bool UseHTML) const;
+
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    TStreamFont FFont;
+};
+
+} // namespace kv
