@@ -68,14 +68,19 @@ class FieldsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
+        SavedDataFolder = DataFolder();
         SetDataFolder(Dir.filePath("data"));
         ResetFieldsList();
         listField(1)->SetStrings({u"alt"_s});
         listField(1)->SaveItems();
         FieldsList().Field(3)->SetEnabled(true);
     }
-    void TearDown() override { ResetFieldsList(); }
+    void TearDown() override {
+        SetDataFolder(SavedDataFolder);
+        ResetFieldsList();
+    }
     QTemporaryDir Dir;
+    QString SavedDataFolder;
 };
 
 } // namespace

@@ -24,11 +24,13 @@ class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
+        SavedDataFolder = DataFolder();
         SetDataFolder(Dir.filePath("data"));
         ResetSettingsVariables();
         ResetFieldsList();
     }
     void TearDown() override {
+        SetDataFolder(SavedDataFolder);
         ResetSettingsVariables();
         ResetFieldsList();
     }
@@ -38,6 +40,7 @@ protected:
         return Store->Value(keyPath(Section), Name);
     }
     QTemporaryDir Dir;
+    QString SavedDataFolder;
 };
 
 /// A value different from the default of each kind.

@@ -36,10 +36,13 @@ class UserFields : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
+        SavedDataFolder = DataFolder();
         SetDataFolder(Dir.filePath("data"));
         QDir().mkpath(Dir.filePath("data"));
     }
+    void TearDown() override { SetDataFolder(SavedDataFolder); }
     QTemporaryDir Dir;
+    QString SavedDataFolder;
 };
 
 } // namespace
