@@ -1,0 +1,110 @@
+#include "platform/ui/inspector.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+bool parseInt(const QString& Text, int32_t& Value) {
+    bool ok = false;
+    const int v = Text.trimmed().toInt(&ok, 10);
+    if (ok) Value = v;
+    return ok;
+}
+} // namespace
+
+void TInspectorItem::Setup(const QString& ACaption, const QString& AHint, const QString& Value,
+                           TPropertyType AType, void* Obj, bool AVisible, int32_t ALevel) {
+    Caption = ACaption;
+    Hint = AHint;
+    PropertyType = AType;
+    int32_t v = 0;
+    if (AType == ptInteger && parseInt(Value, v))
+        SetIntValue(v);
+    else
+        TextValue = Value;
+    Object = Obj;
+    Visible = AVisible;
+    Level = ALevel;
+}
+
+int32_t TInspectorItem::IntValue(int32_t Default) const {
+    int32_t v = Default;
+    parseInt(TextValue, v);
+    return v;
+}
+
+bool TInspectorItem::TryIntValue(int32_t& Value) const {
+    return parseInt(TextValue, Value);
+}
+
+void TInspectorItem::SetIntValue(int32_t Value) {
+    TextValue = QString::number(Value);
+}
+
+void* TInspectorItem::ValueObject() const {
+    const int32_t i = ValueIndex();
+    return i >= 0 ? Values.Objects(i) : nullptr;
+}
+
+TInspectorItem* TInspectorPanel::Item(int32_t Index) const {
+    if (Index < 0 || Index >= ItemCount()) return nullptr;
+    return FItems[static_cast<size_t>(Index)].get();
+}
+
+TInspectorItem* TInspectorPanel::AddItem() {
+    FItems.push_back(std::make_unique<TInspectorItem>());
+    return FItems.back().get();
+}
+
+void TInspectorPanel::HideItemsFrom(int32_t Index) {
+    for (int32_t i = std::max(Index, 0); i < ItemCount(); ++i)
+        FItems[static_cast<size_t>(i)]->Visible = false;
+}
+
+int32_t TInspectorPanel::VisibleItemCount() const {
+    int32_t n = 0;
+    for (const auto& item : FItems)
+        n += item->Visible ? 1 : 0;
+    return n;
+}
+
+TInspectorBar::TInspectorBar(int32_t PanelCount, int32_t ItemsPerPanel) {
+    for (int32_t i = 0; i < PanelCount; ++i)
+        AddPanel(ItemsPerPanel);
+}
+
+TInspectorPanel* TInspectorBar::Panel(int32_t Index) const {
+    if (Index < 0 || Index >= PanelCount()) return nullptr;
+    return FPanels[static_cast<size_t>(Index)].get();
+}
+
+TInspectorPanel* TInspectorBar::AddPanel(int32_t ItemCount) {
+    FPanels.push_back(std::make_unique<TInspectorPanel>());
+    TInspectorPanel* p = FPanels.back().get();
+    for (int32_t i = 0; i < ItemCount; ++i)
+        p->AddItem();
+    return p;
+}
+
+void TInspectorBar::ShowPanels(int32_t Count) {
+    for (int32_t i = 0; i < PanelCount(); ++i)
+        FPanels[static_cast<size_t>(i)]->Visible = i < Count;
+}
+
+TInspectorPanel* TInspectorBar::PanelOf(const TInspectorItem* Item) const {
+    for (const auto& p : FPanels)
+        for (int32_t i = 0; i < p->ItemCount(); ++i)
+            if (p->Item(i) == Item) return p.get();
+    return nullptr;
+}
+
+void TInspectorBar::EditDone(TInspectorItem* Item) {
+    if (OnEditDone) OnEditDone(PanelOf(Item), Item);
+}
+
+void TInspectorBar::ButtonClick(TInspectorItem* Item) {
+    if (OnButtonClick) OnButtonClick(PanelOf(Item), Item);
+}
+
+} // namespace kv
