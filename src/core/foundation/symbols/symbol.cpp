@@ -5,6 +5,7 @@
 #include "core/foundation/stream_strings.h"
 #include "platform/rtl/codepage.h"
 #include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/random.h"
@@ -208,6 +209,38 @@ void TSymbol::DrawDWG(int32_t X, int32_t Y, IAcadApplication& App) {
     }
     for (TObject* o : *this)
         if (auto* a = dynamic_cast<TDrawAction*>(o)) a->DrawToDWG(X, Y, App);
+}
+
+} // namespace kv
+
+namespace kv {
+
+namespace {
+/// The random offset of a randomly placed symbol, in DIP.
+TD2DPoint2F randomOffset(const TSymbol& S, TD2DPoint2F P) {
+    if (S.DrawMethod != dmRandom) return P;
+    float dx = MM10ToDIP(static_cast<float>(Random(S.GetRealwidth())));
+    float dy = MM10ToDIP(static_cast<float>(Random(S.GetRealheight())));
+    return TD2DPoint2F{P.x + dx, P.y + dy};
+}
+} // namespace
+
+void TSymbol::Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas, const TDrawAction* MarkedItem) {
+    Position = randomOffset(*this, Position);
+    for (TObject* o : *this) {
+        auto* a = dynamic_cast<TDrawAction*>(o);
+        if (!a) continue;
+        if (a == MarkedItem)
+            a->DrawMarked(Position, Canvas);
+        else
+            a->Draw(Position, Canvas);
+    }
+}
+
+void TSymbol::Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget) {
+    Position = randomOffset(*this, Position);
+    for (TObject* o : *this)
+        if (auto* a = dynamic_cast<TDrawAction*>(o)) a->Draw(Position, RenderTarget);
 }
 
 } // namespace kv

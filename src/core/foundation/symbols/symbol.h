@@ -68,6 +68,10 @@ public:
     /// Paper: the cell at (X, Y) (top-left); MarkedItem, when it is one of the actions, is drawn in red.
     /// A random symbol moves by a random offset within its stored size.
     virtual void Draw(int32_t X, int32_t Y, TCanvas& Canvas, const TDrawAction* MarkedItem = nullptr);
+    /// Screen, on a canvas: as the paper Draw, without the cleared background; Position in DIP.
+    virtual void Draw(TD2DPoint2F Position, TDirect2DCanvas& Canvas, const TDrawAction* MarkedItem = nullptr);
+    /// Screen, on a bare render target (pattern tiles): no marking, no background.
+    virtual void Draw(TD2DPoint2F Position, TD2DRenderTarget& RenderTarget);
     /// Paper: tiles the rectangle with cells from (X1, Y1) without clipping.
     virtual void DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& Canvas);
 

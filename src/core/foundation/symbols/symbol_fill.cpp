@@ -1,8 +1,11 @@
 #include "core/foundation/symbols/symbol_fill.h"
 
 #include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/symbols/pattern_brush.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/random.h"
 
 #include <algorithm>
@@ -296,6 +299,234 @@ void TSymbolList::FillSymbolDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, 
     if (Y2 == Y1) Y2 = Y1 + h;
     for (int32_t x = X1; x < X2; x += w)
         for (int32_t y = Y1; y < Y2; y += h) s->DrawDWG(x, y, App);
+}
+
+// --- screen ---
+
+namespace {
+
+float dipOf(int32_t v) { return MM10ToDIP(static_cast<float>(v)); }
+
+/// Tiles the list over xa..xb (DIP) of a rectangle of height h, clipped to that strip.
+void tileListRT(TD2DRenderTarget& RT, const std::vector<TSymbol*>& T, float xa, float xb, float h, int32_t RowHeight) {
+    RT.PushAxisAlignedClip(TD2DRectF{xa, 0, xb, h}, TD2DAntialiasMode::PerPrimitive);
+    TSymbol* current = T.front();
+    const float row = dipOf(RowHeight);
+    for (float y = 0; y < h; y += row)
+        for (float x = xa; x < xb;) {
+            current->Draw(TD2DPoint2F{x, y}, RT);
+            x += dipOf(current->Width());
+            current = TFillLists::Pick(T);
+        }
+    RT.PopAxisAlignedClip();
+}
+
+/// Finds an entry of a brush cache.
+TPatternBrush* findBrush(const TObjectList& Cache, const TPatternStruc& Pattern, const float* DIPWidth) {
+    for (TObject* o : Cache) {
+        auto* b = static_cast<TPatternBrush*>(o);
+        if (SamePatternStruc(b->Pattern, Pattern) && (!DIPWidth || b->DIPWidth == *DIPWidth)) return b;
+    }
+    return nullptr;
+}
+
+/// Renders Paint into a transparent bitmap of w x h DIP at four pixels per DIP and wraps it in a
+/// repeating brush; null for a tile without size.
+template <class Paint>
+TD2DBitmapBrushPtr makeBrush(TD2DRenderTarget& RT, float w, float h, Paint&& PaintTile) {
+    if (!(w > 0) || !(h > 0)) return nullptr;
+    TD2DSizeU pixels{static_cast<uint32_t>(std::max<int64_t>(1, Round(4.0 * w))),
+                     static_cast<uint32_t>(std::max<int64_t>(1, Round(4.0 * h)))};
+    std::unique_ptr<TD2DBitmapRenderTarget> tile = RT.CreateCompatibleRenderTarget(TD2DSizeF{w, h}, pixels);
+    tile->BeginDraw();
+    tile->Clear(TD2DColorF{1, 1, 1, 0});
+    PaintTile(*tile);
+    tile->EndDraw();
+    return RT.CreateBitmapBrush(tile->GetBitmap(), TD2DInterpolationMode::NearestNeighbor);
+}
+
+/// Appends an entry to a cache, dropping the oldest while the cache is full.
+void storeBrush(TObjectList& Cache, int32_t Limit, TPatternBrush* Entry) {
+    while (Cache.Count() > 0 && Cache.Count() >= Limit) Cache.FreeAt(0);
+    Cache.Add(Entry);
+}
+
+} // namespace
+
+void TSymbolList::DrawPatternToTarget(TD2DRenderTarget& RT, const TD2DRectF& Rect, const TPatternStruc& Pattern) {
+    TFillLists lists(*this, Pattern);
+    if (lists.Found.empty()) return;
+    const TD2DMatrix3x2F saved = RT.GetTransform();
+    RT.SetTransform(TD2DMatrix3x2F::Translation(Rect.left, Rect.top) * saved);
+    const float w = Rect.right - Rect.left, h = Rect.bottom - Rect.top, mid = w / 2;
+    TSymbol* first = lists.Found.front();
+    if (first->DrawMethod == dmDominant) {
+        if (Pattern[0].PosPattern == poFull) {
+            tileListRT(RT, {first}, 0, w, h, first->Height());
+        } else {
+            tileListRT(RT, {first}, 0, mid, h, first->Height());
+            if (!lists.Secondary.empty())
+                tileListRT(RT, lists.Secondary, mid, w, h, TFillLists::MaxHeight(lists.Secondary));
+        }
+    } else if (!lists.Left.empty() || !lists.Right.empty()) {
+        const float row = dipOf(TFillLists::MaxHeight(lists.Found));
+        const bool hasLeft = !lists.Left.empty();
+        RT.PushAxisAlignedClip(TD2DRectF{0, 0, w, h}, TD2DAntialiasMode::PerPrimitive);
+        TSymbol* current = hasLeft ? lists.Left.front() : lists.Right.back();
+        for (float y = 0; y < h; y += row) {
+            for (float x = hasLeft ? 0 : mid; x < w;) {
+                current->Draw(TD2DPoint2F{x, y}, RT);
+                x += dipOf(current->Width());
+                current = x < mid ? lists.PickLeft() : lists.PickRight();
+            }
+            current = hasLeft ? lists.PickLeft() : lists.PickRight();
+        }
+        RT.PopAxisAlignedClip();
+    }
+    RT.SetTransform(saved);
+}
+
+TD2DBitmapBrushPtr TSymbolList::GetPatternBrush(const TPatternStruc& Pattern, TD2DRenderTarget& RT, float DIPWidth) {
+    if (TPatternBrush* hit = findBrush(fBrushList, Pattern, &DIPWidth)) return hit->Brush;
+    float w = DIPWidth, h = DIPWidth;
+    if (DIPWidth == 0) {
+        TSymbol* s = Pattern[0].Pattern > 0 ? GetFillSymbol(Pattern[0].Pattern) : nullptr;
+        if (!s) return nullptr;
+        w = dipOf(s->Width());
+        h = dipOf(s->Height());
+    }
+    TD2DBitmapBrushPtr brush =
+        makeBrush(RT, w, h, [&](TD2DRenderTarget& tile) { DrawPatternToTarget(tile, TD2DRectF{0, 0, w, h}, Pattern); });
+    if (!brush) return nullptr;
+    auto* entry = new TPatternBrush;
+    entry->Pattern = Pattern;
+    entry->DIPWidth = DIPWidth;
+    entry->Brush = brush;
+    storeBrush(fBrushList, fBrushLimit, entry);
+    return brush;
+}
+
+void TSymbolList::DrawArea(const TD2DRectF& Dest, TDirect2DCanvas& Canvas, const TPatternStruc& Pattern,
+                           TColor ColorLeft, TColor ColorRight, float PercentageLeft) {
+    std::array<TSymbol*, 4> found;
+    if (GetPatternSymbols(Pattern, found) == 0) return;
+    TD2DRenderTarget& RT = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = RT.GetTransform();
+    RT.SetTransform(TD2DMatrix3x2F::Translation(Dest.left, Dest.top) * saved);
+    const float w = Dest.right - Dest.left, h = Dest.bottom - Dest.top;
+    if (ColorPrint && Pattern[0].Pattern > 0) {
+        if (PercentageLeft == 100.0f || ColorLeft == ColorRight) {
+            RT.FillRectangle(TD2DRectF{0, 0, w, h}, Canvas.CreateBrush(ColorLeft).get());
+        } else {
+            const float split = w * PercentageLeft / 100.0f;
+            RT.FillRectangle(TD2DRectF{0, 0, split, h}, Canvas.CreateBrush(ColorLeft).get());
+            RT.FillRectangle(TD2DRectF{split, 0, w, h}, Canvas.CreateBrush(ColorRight).get());
+        }
+    }
+    if (TD2DBitmapBrushPtr brush = GetPatternBrush(Pattern, RT, w)) RT.FillRectangle(TD2DRectF{0, 0, w, h}, brush.get());
+    RT.SetTransform(saved);
+}
+
+namespace {
+
+/// A symbol placed in a cross-section tile, at a position in 1/10 mm.
+struct TilePlacement {
+    TSymbol* S;
+    int32_t X, Y;
+};
+
+/// The cross-section arrangement of main symbols A and B and secondary symbols N1 and N2.
+std::vector<TilePlacement> crossSectionTile(TSymbol* A, TSymbol* B, TSymbol* N1, TSymbol* N2, int32_t& W,
+                                            int32_t& H) {
+    std::vector<TilePlacement> t;
+    W = H = 0;
+    auto row = [&](int j, int32_t r, std::initializer_list<std::pair<TSymbol*, int32_t>> cells) {
+        for (auto [s, x] : cells) t.push_back({s, x, j * r});
+    };
+    if (!A && !B) return t;
+    if (!A || !B) {
+        TSymbol* M = A ? A : B;
+        TSymbol* N = N1 ? N1 : N2;
+        const int32_t mw = M->Width(), mh = M->Height();
+        if (M->DrawMethod == dmDominant) {
+            W = mw, H = mh;
+            t.push_back({M, 0, 0});
+        } else if (!N1 && !N2) {
+            W = 4 * mw, H = 4 * mh;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) t.push_back({M, i * mw, j * mh});
+        } else if (!N1 || !N2) {
+            const int32_t r = std::max(mh, N->Height()), nw = N->Width();
+            W = 3 * mw + nw, H = 4 * r;
+            row(0, r, {{M, 0}, {M, mw}, {M, 2 * mw}, {N, 3 * mw}});
+            row(1, r, {{M, 0}, {N, mw}, {M, mw + nw}, {M, 2 * mw + nw}});
+            row(2, r, {{M, 0}, {M, mw}, {N, 2 * mw}, {M, 2 * mw + nw}});
+            row(3, r, {{N, 0}, {M, nw}, {M, nw + mw}, {M, nw + 2 * mw}});
+        } else {
+            const int32_t r = std::max({mh, N1->Height(), N2->Height()});
+            const int32_t X = std::max(N1->Width(), N2->Width());
+            W = 3 * mw + X, H = 4 * r;
+            row(0, r, {{M, 0}, {M, mw}, {M, 2 * mw}, {N1, 3 * mw}});
+            row(1, r, {{M, 0}, {N2, mw}, {M, mw + X}, {M, 2 * mw + X}});
+            row(2, r, {{M, 0}, {M, mw}, {N1, 2 * mw}, {M, 2 * mw + X}});
+            row(3, r, {{N2, 0}, {M, X}, {M, X + mw}, {M, X + 2 * mw}});
+        }
+        return t;
+    }
+    const int32_t aw = A->Width(), bw = B->Width();
+    if (A->DrawMethod == dmDominant) {
+        W = aw, H = A->Height();
+        t.push_back({A, 0, 0});
+    } else if (!N1 && !N2) {
+        const int32_t r = std::max(A->Height(), B->Height());
+        W = 2 * (aw + bw), H = 4 * r;
+        for (int j : {0, 2}) row(j, r, {{A, 0}, {B, aw}, {A, aw + bw}, {B, 2 * aw + bw}});
+        for (int j : {1, 3}) row(j, r, {{B, 0}, {A, bw}, {B, aw + bw}, {A, aw + 2 * bw}});
+    } else {
+        // one secondary symbol, or N1 in rows 0 and 2 and N2 in rows 1 and 3
+        TSymbol* even = N1 ? N1 : N2;
+        TSymbol* odd = N2 ? N2 : N1;
+        const int32_t r = std::max({A->Height(), B->Height(), even->Height(), odd->Height()});
+        W = std::max(aw + 2 * bw, bw + 2 * aw) + std::max(even->Width(), odd->Width()), H = 4 * r;
+        const int32_t ew = even->Width(), ow = odd->Width();
+        row(0, r, {{A, 0}, {B, aw}, {A, aw + bw}, {even, 2 * aw + bw}});
+        row(1, r, {{B, 0}, {odd, bw}, {B, ow + bw}, {A, ow + 2 * bw}});
+        row(2, r, {{A, 0}, {B, aw}, {even, aw + bw}, {B, aw + bw + ew}});
+        row(3, r, {{odd, 0}, {A, ow}, {B, ow + aw}, {A, ow + aw + bw}});
+    }
+    return t;
+}
+
+} // namespace
+
+TD2DBitmapBrushPtr TSymbolList::GetCSPatternBrush(const TPatternStruc& Pattern, TD2DRenderTarget& RT) {
+    if (TPatternBrush* hit = findBrush(fCSBrushlist, Pattern, nullptr)) return hit->Brush;
+    std::array<TSymbol*, 4> found;
+    if (GetPatternSymbols(Pattern, found) == 0) return nullptr;
+    auto sym = [&](size_t k) { return Pattern[k].Pattern > 0 ? GetFillSymbol(Pattern[k].Pattern) : nullptr; };
+    int32_t W = 0, H = 0;
+    std::vector<TilePlacement> tile = crossSectionTile(sym(0), sym(1), sym(2), sym(3), W, H);
+    TD2DBitmapBrushPtr brush = makeBrush(RT, dipOf(W), dipOf(H), [&](TD2DRenderTarget& target) {
+        for (const TilePlacement& p : tile)
+            p.S->Draw(PointFMM10ToDIP(TD2DPoint2F{static_cast<float>(p.X), static_cast<float>(p.Y)}), target);
+    });
+    if (!brush) return nullptr;
+    auto* entry = new TPatternBrush;
+    entry->Pattern = Pattern;
+    entry->Brush = brush;
+    storeBrush(fCSBrushlist, fBrushLimit, entry);
+    return brush;
+}
+
+TD2DBitmapBrushPtr TSymbolList::GetSymbolBrush(int32_t ASymbolID, TD2DRenderTarget& RT, float DIPWidth) {
+    TPatternStruc p;
+    p[0] = TPaintInfo{poFull, ASymbolID};
+    for (size_t k = 1; k < 4; ++k) ClearPaintInfo(p[k]);
+    return GetPatternBrush(p, RT, DIPWidth);
+}
+
+void TSymbolList::DrawSymbol(int32_t AnID, TD2DPoint2F Position, TDirect2DCanvas& Canvas) {
+    if (TSymbol* s = GetSymbol(AnID)) s->Draw(Position, Canvas);
 }
 
 } // namespace kv

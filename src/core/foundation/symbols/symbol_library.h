@@ -4,6 +4,7 @@
 
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol.h"
+#include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/string_list.h"
 
 #include <QByteArray>
@@ -25,6 +26,8 @@ public:
     ~TSymbolList() override;
 
     int32_t fBrushLimit = 0;
+    TObjectList fBrushList{true, 200};   ///< TPatternBrush by pattern set and width
+    TObjectList fCSBrushlist{true, 200}; ///< TPatternBrush of cross-sections by pattern set
     TStringList HBA1Stringlist; ///< main-soil names usable as first main pattern
     TStringList HBA2StringList; ///< main-soil names usable as second main pattern
     TStringList NBAStringList;  ///< secondary-soil adjectives
@@ -74,6 +77,25 @@ public:
     virtual void DrawSymbolDWG(int32_t X, int32_t Y, int32_t AnID, IAcadApplication& App);
     virtual void FillSymbolDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID,
                                IAcadApplication& App);
+
+    // --- fills on the screen (DIP) ---
+
+    /// Draws the pattern set into Rect of the render target, tiles from the rectangle's top-left corner.
+    virtual void DrawPatternToTarget(TD2DRenderTarget& RenderTarget, const TD2DRectF& Rect,
+                                     const TPatternStruc& Pattern);
+    /// The cached repeating brush of the pattern set: a DIPWidth-square tile, or the natural cell of
+    /// entry 0's symbol for DIPWidth 0. Null when there is nothing to draw.
+    virtual TD2DBitmapBrushPtr GetPatternBrush(const TPatternStruc& Pattern, TD2DRenderTarget& RenderTarget,
+                                               float DIPWidth);
+    /// Fills Dest with the colour fill and the pattern brush.
+    virtual void DrawArea(const TD2DRectF& Dest, TDirect2DCanvas& Canvas, const TPatternStruc& Pattern,
+                          TColor ColorLeft, TColor ColorRight, float PercentageLeft);
+    /// The cached cross-section brush (a fixed arrangement of main and secondary symbols); null when the
+    /// set names no symbol or its tile has no size.
+    virtual TD2DBitmapBrushPtr GetCSPatternBrush(const TPatternStruc& Pattern, TD2DRenderTarget& RenderTarget);
+    /// The brush of one symbol (DIPWidth 0: its natural cell).
+    virtual TD2DBitmapBrushPtr GetSymbolBrush(int32_t ASymbolID, TD2DRenderTarget& RenderTarget, float DIPWidth);
+    virtual void DrawSymbol(int32_t AnID, TD2DPoint2F Position, TDirect2DCanvas& Canvas);
 
     /// Fills the rectangle with the symbol's colour.
     void FillSymbolColor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID, TCanvas& Canvas);
