@@ -50,6 +50,33 @@ int32_t TFillLists::MaxWidth(const std::vector<TSymbol*>& List) {
 
 namespace {
 
+/// Narrows the canvas clip to a region for the life of the object and puts the old clip back
+/// afterwards (a printed tile keeps its own clip).
+class TFillClip {
+public:
+    TFillClip(TCanvas& Canvas, const TRegion& Region)
+        : FCanvas(Canvas), FHad(Canvas.HasClipRgn()), FOld(Canvas.ClipRgn()) {
+        TRegion clip = FHad ? Region.Intersected(FOld) : Region;
+        Canvas.SelectClipRgn(&clip);
+    }
+    ~TFillClip() { FCanvas.SelectClipRgn(FHad ? &FOld : nullptr); }
+    TFillClip(const TFillClip&) = delete;
+    TFillClip& operator=(const TFillClip&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    bool FHad;
+    TRegion FOld;
+};
+
+/// A colour rectangle of a colour fill; clNone paints nothing.
+void colourRect(TCanvas& Canvas, TColor Color, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    if (Color == clNone) return;
+    Canvas.Pen() = TPen{Color, 0, psSolid};
+    Canvas.Brush() = TBrush{Color, bsSolid};
+    PolygonRect(Canvas, X1, Y1, X2, Y2);
+}
+
 /// Tiles the list over xa..xb from Y1 down to Y2, one random pick per tile.
 void tileList(const std::vector<TSymbol*>& S, int32_t xa, int32_t xb, int32_t Y1, int32_t Y2, int32_t RowHeight,
               TCanvas& Canvas) {
@@ -70,21 +97,16 @@ void TSymbolList::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanv
     if (lists.Found.empty()) return;
     TPoint p1 = Canvas.LPtoDP(TPoint{X1, Y1});
     TPoint p2 = Canvas.LPtoDP(TPoint{X2 + 1, Y2 + 1});
-    TRegion clip = TRegion::CreateRectRgn(p1.X, p1.Y, p2.X, p2.Y);
-    Canvas.SelectClipRgn(&clip);
+    TFillClip clip(Canvas, TRegion::CreateRectRgn(p1.X, p1.Y, p2.X, p2.Y));
 
     const int32_t mid = (X1 + X2) / 2;
     if (ColorPrint && Pattern[0].Pattern > 0) {
-        Canvas.Pen() = TPen{ColorLeft, 0, psSolid};
-        Canvas.Brush() = TBrush{ColorLeft, bsSolid};
         if (PercentageLeft == 100 || ColorLeft == ColorRight) {
-            PolygonRect(Canvas, X1, Y1, X2, Y2);
+            colourRect(Canvas, ColorLeft, X1, Y1, X2, Y2);
         } else {
             int32_t split = X1 + (X2 - X1) * PercentageLeft / 100;
-            PolygonRect(Canvas, X1, Y1, split, Y2);
-            Canvas.Pen().Color = ColorRight;
-            Canvas.Brush().Color = ColorRight;
-            PolygonRect(Canvas, split, Y1, X2, Y2);
+            colourRect(Canvas, ColorLeft, X1, Y1, split, Y2);
+            colourRect(Canvas, ColorRight, split, Y1, X2, Y2);
         }
     }
 
@@ -114,7 +136,6 @@ void TSymbolList::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanv
             current = hasLeft ? lists.PickLeft() : lists.PickRight();
         }
     }
-    Canvas.SelectClipRgn(nullptr);
 }
 
 void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternStruc& Pattern, TCanvas& Canvas) {
@@ -126,8 +147,7 @@ void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternSt
     }
     std::vector<TPoint> device = Points;
     Canvas.LPtoDP(device.data(), device.size());
-    TRegion clip = TRegion::CreatePolygonRgn(device);
-    Canvas.SelectClipRgn(&clip);
+    TFillClip clip(Canvas, TRegion::CreatePolygonRgn(device));
 
     std::array<bool, 4> present{};
     std::array<TSymbol*, 4> sym{};
@@ -149,7 +169,7 @@ void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternSt
             columnWidth = TFillLists::MaxWidth(existing);
         }
     }
-    if (ColorPrint) {
+    if (ColorPrint && !(sym[0] && sym[0]->Color == clNone)) {
         if (sym[0]) Canvas.Brush().Color = sym[0]->Color;
         Canvas.Rectangle(minX, minY, maxX, maxY);
     }
@@ -175,7 +195,6 @@ void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternSt
                 if (cell) cell->Draw(x, y, Canvas);
             }
     }
-    Canvas.SelectClipRgn(nullptr);
 }
 
 void TSymbolList::DrawSymbol(int32_t X, int32_t Y, int32_t AnID, TCanvas& Canvas) {
@@ -208,7 +227,7 @@ void TSymbolList::FillSymbolColor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = 0;
     Canvas.Brush().Style = bsSolid;
-    if (TSymbol* s = GetSymbol(SymbolID)) {
+    if (TSymbol* s = GetSymbol(SymbolID); s && s->Color != clNone) {
         Canvas.Brush().Color = s->Color;
         Canvas.Pen().Color = s->Color;
         Canvas.Rectangle(X1, Y1, X2, Y2);
@@ -243,12 +262,15 @@ void TSymbolList::DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IA
     TFillLists lists(*this, Pattern);
     if (lists.Found.empty()) return;
     if (ColorPrint && Pattern[0].Pattern > 0) {
+        auto rect = [&](TColor c, int32_t xa, int32_t xb) {
+            if (c != clNone) AcadAddRectangle(AcadPoint(xa, -Y1), AcadPoint(xb, -Y2), c, App, false, c, 1);
+        };
         if (PercentageLeft == 100 || ColorLeft == ColorRight) {
-            AcadAddRectangle(AcadPoint(X1, -Y1), AcadPoint(X2, -Y2), ColorLeft, App, false, ColorLeft, 1);
+            rect(ColorLeft, X1, X2);
         } else {
             int32_t split = X1 + (X2 - X1) * PercentageLeft / 100;
-            AcadAddRectangle(AcadPoint(X1, -Y1), AcadPoint(split, -Y2), ColorLeft, App, false, ColorLeft, 1);
-            AcadAddRectangle(AcadPoint(split, -Y1), AcadPoint(X2, -Y2), ColorRight, App, false, ColorRight, 1);
+            rect(ColorLeft, X1, split);
+            rect(ColorRight, split, X2);
         }
     }
     const int32_t mid = (X1 + X2) / 2;
@@ -415,12 +437,15 @@ void TSymbolList::DrawArea(const TD2DRectF& Dest, TDirect2DCanvas& Canvas, const
     RT.SetTransform(TD2DMatrix3x2F::Translation(Dest.left, Dest.top) * saved);
     const float w = Dest.right - Dest.left, h = Dest.bottom - Dest.top;
     if (ColorPrint && Pattern[0].Pattern > 0) {
+        auto rect = [&](TColor c, float xa, float xb) {
+            if (c != clNone) RT.FillRectangle(TD2DRectF{xa, 0, xb, h}, Canvas.CreateBrush(c).get());
+        };
         if (PercentageLeft == 100.0f || ColorLeft == ColorRight) {
-            RT.FillRectangle(TD2DRectF{0, 0, w, h}, Canvas.CreateBrush(ColorLeft).get());
+            rect(ColorLeft, 0, w);
         } else {
             const float split = w * PercentageLeft / 100.0f;
-            RT.FillRectangle(TD2DRectF{0, 0, split, h}, Canvas.CreateBrush(ColorLeft).get());
-            RT.FillRectangle(TD2DRectF{split, 0, w, h}, Canvas.CreateBrush(ColorRight).get());
+            rect(ColorLeft, 0, split);
+            rect(ColorRight, split, w);
         }
     }
     if (TD2DBitmapBrushPtr brush = GetPatternBrush(Pattern, RT, w)) RT.FillRectangle(TD2DRectF{0, 0, w, h}, brush.get());

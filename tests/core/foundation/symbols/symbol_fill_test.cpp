@@ -181,3 +181,51 @@ TEST_F(FillTest, CadSymbolPrimitives) {
     EXPECT_EQ(test::XY(l["start"]), (std::pair<double, double>{1000, -2010}));
     EXPECT_EQ(l["true_color"].toInt(), 0xFF0000);
 }
+
+TEST_F(FillTest, AClipSurvivesAFill) {
+    QImage img = test::BlankImage(300, 300);
+    TPainterCanvas c(&img);
+    c.IntersectClipRect(0, 0, 150, 300); // a printed tile's own clip
+    TRegion before = c.ClipRgn();
+    lib.DrawArea(0, 0, 300, 100, c, pattern({{1, poFull}}), clWhite, clWhite, 100);
+    lib.DrawRegion({{0, 150}, {300, 150}, {300, 300}, {0, 300}}, pattern({{1, poFull}}), c);
+    EXPECT_TRUE(c.HasClipRgn());
+    EXPECT_EQ(c.ClipRgn(), before);
+    c.Pen() = TPen{clBlack, 1, psSolid};
+    EXPECT_EQ(img.pixel(100, 50), kBlack);
+    EXPECT_EQ(img.pixel(200, 50), kWhite); // the fill kept inside the tile's clip too
+    EXPECT_EQ(img.pixel(200, 200), kWhite);
+}
+
+TEST_F(FillTest, ASeededGeneratorGivesTheSameFillTwice) {
+    TSymbol* s = add(30, clBlack, dmRandom, 40, 40);
+    static_cast<TDrawRect*>(s->Action(0))->X2 = 5;
+    static_cast<TDrawRect*>(s->Action(0))->Y2 = 5;
+    auto p = pattern({{30, poFull}, {2, poRight}});
+    RandSeed(42);
+    QImage a = fill(p, 300, 200);
+    RandSeed(42);
+    QImage b = fill(p, 300, 200);
+    RandSeed(43);
+    QImage c = fill(p, 300, 200);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST_F(FillTest, NoColourIsNeverPainted) {
+    ColorPrint = true;
+    TSymbol* dot = add(5, clBlack, dmRegular);
+    static_cast<TDrawRect*>(dot->Action(0))->X2 = 10;
+    static_cast<TDrawRect*>(dot->Action(0))->Y2 = 10;
+    QImage img = test::BlankImage(200, 100);
+    img.fill(Qt::green);
+    {
+        TPainterCanvas c(&img);
+        lib.DrawArea(0, 0, 100, 50, c, pattern({{5, poFull}}), clNone, clRed, 50);
+        lib.Symbol(0)->Color = clNone;
+        lib.FillSymbolColor(100, 0, 200, 100, 1, c);
+    }
+    EXPECT_EQ(img.pixel(30, 30), qRgb(0, 255, 0)); // the left colour is none: the background shows
+    EXPECT_EQ(img.pixel(70, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(150, 50), qRgb(0, 255, 0));
+}
