@@ -1,6 +1,7 @@
 // kvfile: looks into the program's stored files.
 //   kvfile dump FILE        prints the object tree as indented text
 //   kvfile resave IN OUT    reads a file through the program's readers and writes it in the newest layout
+//   kvfile sheet LIB PNG [farbig]  draws every symbol of a library as a labelled tile into a picture
 // A file is recognised by its magic and extension; anything else is read as an object list.
 
 #include "core/class_registration.h"
@@ -9,10 +10,11 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/rtl/exceptions.h"
+#include "symbol_sheet.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -83,14 +85,17 @@ FileKind kindOf(const QString& fileName) {
 }
 
 int usage() {
-    std::fprintf(stderr, "Aufruf: kvfile dump DATEI\n       kvfile resave EINGABE AUSGABE\n");
+    std::fprintf(stderr, "Aufruf: kvfile dump DATEI\n       kvfile resave EINGABE AUSGABE\n       kvfile "
+                         "sheet SYMBOLDATEI BILD.png [farbig]\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // kvfile shows no window; its pictures are drawn without a display
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usage();
     RegisterAllClasses();
@@ -110,6 +115,12 @@ int main(int argc, char** argv) {
             if (!kind.Write)
                 throw Exception(QString("%1: dieses Dateiformat kann kvfile nicht schreiben").arg(kind.Name));
             kind.Write(obj.get(), args[2]);
+            return 0;
+        }
+        if (args[0] == "sheet" && (args.size() == 3 || (args.size() == 4 && args[3] == "farbig"))) {
+            std::unique_ptr<TSymbolList> lib = TSymbolList::CreateFromStream(args[1]);
+            if (!SymbolSheet(*lib, args.size() == 4).save(args[2], "PNG"))
+                throw EWriteError(QString("Bild \"%1\" kann nicht geschrieben werden").arg(args[2]));
             return 0;
         }
         return usage();

@@ -10,12 +10,12 @@
 // symbols.txt: lines, blanks separate the words; a line whose first non-blank character is '#' is a
 // comment. "symbol ID" starts an entry; the lines after it up to the next "symbol" belong to it:
 //   hba NAME | SIGN          main-soil name and sign          nba NAME | SIGN    secondary-soil forms
-//   sep CODE;CODE            SEP short codes                 kind softrock|hardrock|special|user1|user2|well|layer
-//   method dominant|regular|random                           size W H   (cell in 1/10 mm, default 100 100)
-//   color #RRGGBB | none     colour of colour fills          field soil|usual|geo   (layer text of the names)
-//   background white         paint the cell white before drawing
-//   pen #RRGGBB WIDTH [solid|dash|dot|dashdot|dashdotdot|clear]   pen of the actions that follow
-//   brush none | #RRGGBB     brush of the actions that follow (none = not filled)
+//   sep CODE;CODE            SEP short codes                 kind
+//   softrock|hardrock|special|user1|user2|well|layer method dominant|regular|random size W H   (cell in 1/10
+//   mm, default 100 100) color #RRGGBB | none     colour of colour fills          field soil|usual|geo (layer
+//   text of the names) background white         paint the cell white before drawing pen #RRGGBB WIDTH
+//   [solid|dash|dot|dashdot|dashdotdot|clear]   pen of the actions that follow brush none | #RRGGBB     brush
+//   of the actions that follow (none = not filled)
 // and the actions, coordinates in 1/10 mm from the cell's top-left corner, y downwards:
 //   line X1 Y1 X2 Y2        rect X1 Y1 X2 Y2        roundrect X1 Y1 X2 Y2 RX RY     ellipse X1 Y1 X2 Y2
 //   circle CX CY R          dot CX CY R  (a circle filled with the pen colour)
@@ -56,7 +56,8 @@ public:
 QString readUtf8(const QString& FileName) {
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QString("Datei \"%1\" kann nicht geöffnet werden: %2").arg(FileName, f.errorString()));
+        throw EFOpenError(
+            QString("Datei \"%1\" kann nicht geöffnet werden: %2").arg(FileName, f.errorString()));
     QByteArray b = f.readAll();
     if (b.startsWith("\xEF\xBB\xBF")) b = b.mid(3);
     return QString::fromUtf8(b);
@@ -112,7 +113,8 @@ private:
         auto it = m.find(key);
         if (it == m.end()) {
             QStringList names;
-            for (const auto& [k, v] : m) names << k;
+            for (const auto& [k, v] : m)
+                names << k;
             fail(QString("%1 \"%2\" unbekannt (%3)").arg(what, key, names.join(", ")));
         }
         return it->second;
@@ -135,7 +137,8 @@ private:
     std::vector<int32_t> numbers(const QStringList& w, int count) const {
         if (count >= 0 && w.size() - 1 != count) fail(QString("%1 erwartet %2 Zahlen").arg(w[0]).arg(count));
         std::vector<int32_t> v;
-        for (int i = 1; i < w.size(); ++i) v.push_back(toInt(w[i]));
+        for (int i = 1; i < w.size(); ++i)
+            v.push_back(toInt(w[i]));
         return v;
     }
 
@@ -165,7 +168,8 @@ private:
         if (n < 3 || n > TDrawPolyLine::MaxPoints) fail("3 bis 10 Punkte erwartet (zwei Punkte: line)");
         T* a = add<T>();
         a->NumPoints = n;
-        for (int i = 0; i < n; ++i) a->Points[i] = TPoint{v[2 * i], v[2 * i + 1]};
+        for (int i = 0; i < n; ++i)
+            a->Points[i] = TPoint{v[2 * i], v[2 * i + 1]};
     }
 
     void parseLine(const QString& line) {
@@ -200,8 +204,10 @@ private:
             fSymbol->SepShortCut = rest;
         } else if (key == "kind") {
             static const std::map<QString, TSymbolKind> kinds{
-                {"layer", skLayer}, {"softrock", skSoftrock}, {"hardrock", skHardrock}, {"special", skSpecialSymbol},
-                {"user1", skUser1}, {"user2", skUser2},       {"well", skAusbau}};
+                {"layer", skLayer},       {"softrock", skSoftrock},
+                {"hardrock", skHardrock}, {"special", skSpecialSymbol},
+                {"user1", skUser1},       {"user2", skUser2},
+                {"well", skAusbau}};
             fSymbol->Kind = pick(kinds, rest, "Art");
         } else if (key == "method") {
             static const std::map<QString, TDrawMethod> methods{
@@ -226,9 +232,9 @@ private:
             fPenColor = toColor(w[1]);
             fPenWidth = toInt(w[2]);
             if (fPenWidth < 0) fail("negative Strichbreite");
-            static const std::map<QString, TPenStyle> styles{{"solid", psSolid},   {"dash", psDash},
-                                                             {"dot", psDot},       {"dashdot", psDashDot},
-                                                             {"dashdotdot", psDashDotDot}, {"clear", psClear}};
+            static const std::map<QString, TPenStyle> styles{
+                {"solid", psSolid},           {"dash", psDash},  {"dot", psDot}, {"dashdot", psDashDot},
+                {"dashdotdot", psDashDotDot}, {"clear", psClear}};
             fPenStyle = w.size() == 4 ? pick(styles, w[3], "Linienstil") : psSolid;
         } else if (key == "brush") {
             fBrushClear = rest == "none";
@@ -275,13 +281,20 @@ private:
         const int32_t w = fSymbol->GetRealwidth(), h = fSymbol->GetRealheight();
         for (auto [a, line] : fActions) {
             std::vector<TPoint> pts;
-            if (auto* l = dynamic_cast<TDrawLine*>(a)) pts = {{l->X1, l->Y1}, {l->X2, l->Y2}};
-            else if (auto* p = dynamic_cast<TDrawPolyLine*>(a)) pts.assign(p->Points.begin(), p->Points.begin() + p->NumPoints);
-            else if (auto* c = dynamic_cast<TDrawArc*>(a)) pts = {{c->X1, c->Y1}, {c->X2, c->Y2}};
+            if (auto* l = dynamic_cast<TDrawLine*>(a))
+                pts = {{l->X1, l->Y1}, {l->X2, l->Y2}};
+            else if (auto* p = dynamic_cast<TDrawPolyLine*>(a))
+                pts.assign(p->Points.begin(), p->Points.begin() + p->NumPoints);
+            else if (auto* c = dynamic_cast<TDrawArc*>(a))
+                pts = {{c->X1, c->Y1}, {c->X2, c->Y2}};
             for (const TPoint& pt : pts)
                 if (pt.X < 0 || pt.Y < 0 || pt.X > w || pt.Y > h) {
                     fLine = line;
-                    fail(QString("Punkt (%1, %2) liegt außerhalb der Zelle %3 x %4").arg(pt.X).arg(pt.Y).arg(w).arg(h));
+                    fail(QString("Punkt (%1, %2) liegt außerhalb der Zelle %3 x %4")
+                             .arg(pt.X)
+                             .arg(pt.Y)
+                             .arg(w)
+                             .arg(h));
                 }
         }
     }
@@ -311,7 +324,8 @@ QStringList convertList(const QString& Source, const QString& Target) {
         if (FromWin1252(ToWin1252(lines[i])) != lines[i])
             throw SourceError(name, i + 1, "Zeichen, die Windows-1252 nicht kennt");
     TStringList out;
-    for (const QString& l : lines) out.Add(l);
+    for (const QString& l : lines)
+        out.Add(l);
     out.SaveToFile(Target);
     return lines;
 }
@@ -323,7 +337,8 @@ void checkWordList(const QString& Name, const QStringList& Lines) {
         qsizetype tab = Lines[i].indexOf('\t');
         if (tab < 0) throw SourceError(Name, i + 1, "Zeile ohne TAB zwischen Abkürzung und Langtext");
         QString abk = Lines[i].left(tab);
-        if (seen.contains(abk)) throw SourceError(Name, i + 1, QString("Abkürzung \"%1\" kommt zweimal vor").arg(abk));
+        if (seen.contains(abk))
+            throw SourceError(Name, i + 1, QString("Abkürzung \"%1\" kommt zweimal vor").arg(abk));
         seen.insert(abk);
     }
 }
@@ -343,7 +358,8 @@ int main(int argc, char** argv) {
     const QDir src(args[0]);
     const QString out = QDir(args[1]).absolutePath() + '/';
     try {
-        if (!QDir().mkpath(out)) throw EFCreateError(QString("Ordner \"%1\" kann nicht angelegt werden").arg(out));
+        if (!QDir().mkpath(out))
+            throw EFCreateError(QString("Ordner \"%1\" kann nicht angelegt werden").arg(out));
 
         SymbolSource symbols(src.filePath("symbols.txt"));
         symbols.Library->SaveToStream(out + "KV7Symbole.SYB");

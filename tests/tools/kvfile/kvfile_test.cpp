@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ ToolRun kvfile(const QStringList& args) {
     QProcess p;
     p.start(KVFILE_PATH, args);
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QString writeFile(QTemporaryDir& dir, const QString& name, const std::vector<uint8_t>& bytes) {
@@ -61,12 +62,17 @@ TEST(KvFile, ResaveWritesTheNewestLayout) {
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray b = f.readAll();
-    EXPECT_EQ(QString::fromLatin1(b.toHex(' ')), QString::fromLatin1(QByteArray::fromHex(QByteArray(kNested).replace(' ', "")).toHex(' ')));
+    EXPECT_EQ(QString::fromLatin1(b.toHex(' ')),
+              QString::fromLatin1(QByteArray::fromHex(QByteArray(kNested).replace(' ', "")).toHex(' ')));
 }
 
 TEST(KvFile, DamagedFilesEndWithAMessage) {
     QTemporaryDir dir;
-    struct { const char* name; const char* hex; const char* says; } cases[] = {
+    struct {
+        const char* name;
+        const char* hex;
+        const char* says;
+    } cases[] = {
         {"cut.lst", "01 05 00 00 00 0b 54 4f 62 6a", "kvfile: "},
         {"huge.lst", "01 ff ff ff 7f 0b", "kvfile: "},
         {"unknown.lst", "01 01 00 00 00 05 54 4e 6f 6e 65", "Class <TNone> not registered"},
@@ -108,4 +114,36 @@ TEST(KvFile, SymbolLibraryDumpAndResave) {
     QFile a(in), b(out);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST(KvFile, SheetDrawsEverySymbolOfTheShippedLibrary) {
+    QTemporaryDir dir;
+    const QString lib = QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB");
+    for (bool colour : {false, true}) {
+        SCOPED_TRACE(colour);
+        QString png = dir.filePath(colour ? "farbig.png" : "sheet.png");
+        QStringList args{"sheet", lib, png};
+        if (colour) args << "farbig";
+        ToolRun r = kvfile(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QImage img(png);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.width(), 40 + 6 * 340); // six tiles of 300 and their gaps a row
+        // the first tile is Kies: black circles, on its colour when drawn in colour
+        QImage tile = img.copy(41, 41, 298, 298);
+        int black = 0, gold = 0;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x) {
+                QRgb p = tile.pixel(x, y);
+                if (qGray(p) < 60) ++black;
+                if (p == qRgb(0xF4, 0xB4, 0x00)) ++gold;
+            }
+        EXPECT_GT(black, 1000);
+        if (colour) {
+            EXPECT_GT(gold, 50000);
+        } else {
+            EXPECT_EQ(gold, 0);
+        }
+    }
+    EXPECT_EQ(kvfile({"sheet", dir.filePath("fehlt.SYB"), dir.filePath("x.png")}).exitCode, 1);
 }

@@ -53,7 +53,8 @@ QStringList textLines(const QString& Name) {
 
 QMap<QString, QString> wordList() {
     QMap<QString, QString> words;
-    for (const QString& line : textLines("words.txt")) words.insert(line.section('\t', 0, 0), line.section('\t', 1));
+    for (const QString& line : textLines("words.txt"))
+        words.insert(line.section('\t', 0, 0), line.section('\t', 1));
     return words;
 }
 
@@ -66,7 +67,8 @@ ToolRun mksymbols(const QString& Source, const QString& Target) {
     QProcess p;
     p.start(MKSYMBOLS_PATH, {Source, Target});
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -78,21 +80,18 @@ TEST_F(ShippedData, HoldsEverySymbolTheProgramDrawsByNumber) {
         TSymbolKind Kind;
     };
     const Expected numbers[] = {
-        {61, 0, 0, skSoftrock},                   // Auffüllung, keeps the left half of a layer
-        {200, 25, 25, skSpecialSymbol},           // water levels: glyph of the symbol width above the line
-        {201, 25, 25, skSpecialSymbol},           {202, 25, 25, skSpecialSymbol},
-        {203, 25, 25, skSpecialSymbol},           {253, 25, 40, skSpecialSymbol}, // samples: 25 x 40 above the depth
-        {254, 25, 40, skSpecialSymbol},           {255, 25, 40, skSpecialSymbol},
-        {256, 25, 40, skSpecialSymbol},           {300, 25, 40, skSpecialSymbol},
-        {301, 25, 40, skSpecialSymbol},           {302, 25, 40, skSpecialSymbol},
-        {405, 30, 0, skSpecialSymbol},            {406, 30, 0, skSpecialSymbol}, // columns 30 wide
-        {410, 30, 0, skSpecialSymbol},            {411, 30, 0, skSpecialSymbol},
-        {412, 30, 0, skSpecialSymbol},            {413, 30, 0, skSpecialSymbol},
-        {421, 30, 0, skSpecialSymbol},            {422, 30, 0, skSpecialSymbol},
-        {423, 30, 0, skSpecialSymbol},            {501, 0, 0, skAusbau}, // well fillings 500 + kind
-        {502, 0, 0, skAusbau},                    {503, 0, 0, skAusbau},
-        {509, 0, 0, skAusbau},                    {510, 0, 0, skAusbau},
-        {511, 0, 0, skAusbau},                    {512, 0, 0, skSpecialSymbol},
+        {61, 0, 0, skSoftrock},         // Auffüllung, keeps the left half of a layer
+        {200, 25, 25, skSpecialSymbol}, // water levels: glyph of the symbol width above the line
+        {201, 25, 25, skSpecialSymbol}, {202, 25, 25, skSpecialSymbol}, {203, 25, 25, skSpecialSymbol},
+        {253, 25, 40, skSpecialSymbol}, // samples: 25 x 40 above the depth
+        {254, 25, 40, skSpecialSymbol}, {255, 25, 40, skSpecialSymbol}, {256, 25, 40, skSpecialSymbol},
+        {300, 25, 40, skSpecialSymbol}, {301, 25, 40, skSpecialSymbol}, {302, 25, 40, skSpecialSymbol},
+        {405, 30, 0, skSpecialSymbol},  {406, 30, 0, skSpecialSymbol}, // columns 30 wide
+        {410, 30, 0, skSpecialSymbol},  {411, 30, 0, skSpecialSymbol},  {412, 30, 0, skSpecialSymbol},
+        {413, 30, 0, skSpecialSymbol},  {421, 30, 0, skSpecialSymbol},  {422, 30, 0, skSpecialSymbol},
+        {423, 30, 0, skSpecialSymbol},  {501, 0, 0, skAusbau}, // well fillings 500 + kind
+        {502, 0, 0, skAusbau},          {503, 0, 0, skAusbau},          {509, 0, 0, skAusbau},
+        {510, 0, 0, skAusbau},          {511, 0, 0, skAusbau},          {512, 0, 0, skSpecialSymbol},
         {513, 0, 0, skAusbau},
     };
     for (const Expected& e : numbers) {
@@ -199,7 +198,8 @@ TEST(ShippedLists, LegendTablesPairCodesWithTexts) {
         EXPECT_FALSE(codes.contains(QString()) || texts.contains(QString())) << "empty lines shift the pairs";
     }
     QStringList groups = textLines("soilgroup.txt");
-    for (const QString& code : textLines("soilgrp1.TXT")) EXPECT_TRUE(groups.contains(code)) << code.toStdString();
+    for (const QString& code : textLines("soilgrp1.TXT"))
+        EXPECT_TRUE(groups.contains(code)) << code.toStdString();
     EXPECT_EQ(textLines("soilcls1.TXT").size(), 7);
 }
 
@@ -207,7 +207,8 @@ TEST_F(ShippedData, WordListAgreesWithTheLibrary) {
     QStringList lines = textLines("words.txt");
     QMap<QString, QString> words = wordList();
     EXPECT_EQ(words.size(), lines.size()) << "an abbreviation twice stops the program's reading";
-    for (const QString& line : lines) EXPECT_TRUE(line.contains('\t')) << line.toStdString();
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.contains('\t')) << line.toStdString();
     EXPECT_EQ(words.value("fs"), "feinsandig");
     EXPECT_EQ(words.value("u"), "schluffig");
     EXPECT_EQ(words.value("G"), "Kies");
@@ -229,7 +230,8 @@ TEST(MkSymbols, RejectsFaultySourcesWithTheirLine) {
         const char* Message;
     };
     const Case cases[] = {
-        {"symbol 1\n  hba Kies | G\n  line 0 0 120 50\n", "symbols.txt:3: Punkt (120, 50) liegt außerhalb der Zelle"},
+        {"symbol 1\n  hba Kies | G\n  line 0 0 120 50\n",
+         "symbols.txt:3: Punkt (120, 50) liegt außerhalb der Zelle"},
         {"symbol 1\n  hba Kies | G\nsymbol 1\n  hba Sand | S\n", "symbols.txt:3: Symbol 1 kommt zweimal vor"},
         {"symbol 2\n  kind softrock\n", "symbols.txt:1: Symbol 2 hat keinen Namen"},
         {"symbol 3\n  hba Ton | T\n  polyline 0 0 10 10\n", "symbols.txt:3: 3 bis 10 Punkte"},
@@ -269,7 +271,9 @@ TEST(MkSymbols, RejectsListLinesOutsideWindows1252AndDoubleAbbreviations) {
     EXPECT_EQ(out.readAll(), QByteArray("G\tKies\r\ns\tsandig\r\n"));
 
     writeList("G\tKies\nG\tGeröll\n");
-    EXPECT_TRUE(mksymbols(dir.path(), dir.filePath("out")).err.contains("words.txt:2: Abkürzung \"G\" kommt zweimal vor"));
+    EXPECT_TRUE(mksymbols(dir.path(), dir.filePath("out"))
+                    .err.contains("words.txt:2: Abkürzung \"G\" kommt zweimal vor"));
     writeList("G\tKies \xE2\x89\xA4 2 mm\n"); // U+2264 has no Windows-1252 code
-    EXPECT_TRUE(mksymbols(dir.path(), dir.filePath("out")).err.contains("words.txt:1: Zeichen, die Windows-1252 nicht kennt"));
+    EXPECT_TRUE(mksymbols(dir.path(), dir.filePath("out"))
+                    .err.contains("words.txt:1: Zeichen, die Windows-1252 nicht kennt"));
 }
