@@ -68,6 +68,21 @@ void addMixedLayers(const TSymbolList& Library, std::vector<Tile>& Tiles) {
     }
 }
 
+/// A sign smaller than a cell as the log shows it: a narrow column repeats it downwards, a glyph
+/// stands once, its bottom on a line as on the depth it marks.
+void drawSign(TSymbolList& Library, const TSymbol& S, int X, int Y, TCanvas& C) {
+    const int x = X + (SheetTile - S.Width()) / 2;
+    if (S.Width() == 30) {
+        Library.FillSymbol(x, Y + 20, x, Y + SheetTile - 20, S.ID, C);
+        return;
+    }
+    const int base = Y + SheetTile / 2 + S.Height() / 2;
+    C.Pen() = TPen{};
+    C.MoveTo(X + 40, base);
+    C.LineTo(X + SheetTile - 40, base);
+    Library.DrawSymbol(x, base - S.Height(), S.ID, C);
+}
+
 } // namespace
 
 QImage SymbolSheet(TSymbolList& Library, bool Colour) {
@@ -106,8 +121,13 @@ QImage SymbolSheet(TSymbolList& Library, bool Colour) {
                 p.T->Pattern[2].Pattern > 0 ? Library.GetSymbolColor(p.T->Pattern[2].Pattern) : colour;
             if (colour == clNone) colour = clWhite;
             if (right == clNone) right = colour;
-            Library.DrawArea(p.X, p.Y, p.X + p.T->Width, p.Y + SheetTile, c, p.T->Pattern, colour, right,
-                             p.T->Pattern[0].PosPattern == poLeft ? 50 : 100);
+            TSymbol* s = Library.GetSymbol(p.T->Pattern[0].Pattern);
+            if (s && s->Kind == skSpecialSymbol && s->Width() < DefaultSymbolWidth) {
+                drawSign(Library, *s, p.X, p.Y, c);
+            } else {
+                Library.DrawArea(p.X, p.Y, p.X + p.T->Width, p.Y + SheetTile, c, p.T->Pattern, colour, right,
+                                 p.T->Pattern[0].PosPattern == poLeft ? 50 : 100);
+            }
             c.Pen() = TPen{};
             c.Brush().Style = bsClear;
             c.Rectangle(p.X, p.Y, p.X + p.T->Width + 1, p.Y + SheetTile + 1);
