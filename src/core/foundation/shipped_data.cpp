@@ -1,0 +1,31 @@
+#include "core/foundation/shipped_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv {
+
+QString ShippedDataFolder() {
+    QByteArray env = qgetenv("KV_SHIPPED_DATA");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    return QStringLiteral(KV_SHIPPED_DATA_DIR);
+}
+
+int InstallShippedData(const QString& Shipped, const QString& Target) {
+    const QDir from(Shipped);
+    if (!from.exists() || !QDir().mkpath(Target)) return 0;
+    const QDir to(Target);
+    int copied = 0;
+    for (const QFileInfo& f : from.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString dest = to.filePath(f.fileName());
+        if (QFileInfo::exists(dest)) continue;
+        if (QFile::copy(f.filePath(), dest)) {
+            QFile(dest).setPermissions(QFile(dest).permissions() | QFile::WriteOwner);
+            ++copied;
+        }
+    }
+    return copied;
+}
+
+} // namespace kv
