@@ -33,8 +33,11 @@ TPatternStruc patternOf(std::initializer_list<TPaintInfo> Entries) {
 /// Number and main-soil names on the first line, the secondary-soil names on the second.
 QString labelOf(const TSymbol& S) {
     QString l = QString::number(S.ID);
-    if (!S.NameHBA.isEmpty()) l += ' ' + S.NameHBA + " (" + S.ShortNameHBA + ')';
-    if (!S.NameNBA.isEmpty()) l += '\n' + S.NameNBA + " (" + S.ShortNameNBA + ')';
+    auto named = [](const QString& Name, const QString& Sign) {
+        return Sign.isEmpty() ? Name : Name + " (" + Sign + ')';
+    };
+    if (!S.NameHBA.isEmpty()) l += ' ' + named(S.NameHBA, S.ShortNameHBA);
+    if (!S.NameNBA.isEmpty()) l += '\n' + named(S.NameNBA, S.ShortNameNBA);
     return l;
 }
 

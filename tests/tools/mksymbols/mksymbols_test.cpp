@@ -124,9 +124,10 @@ TEST_F(ShippedData, NamesSignsAndSepCodesFindTheirOwnSymbol) {
         EXPECT_GT(s->ID, 0);
         EXPECT_EQ(Lib->GetSymbol(s->ID), s) << "number used twice";
         if (s->Kind == skSpecialSymbol) {
-            // signs drawn by number carry no names: the text conversions must never touch a layer's words
-            EXPECT_TRUE(s->NameHBA.isEmpty() && s->ShortNameHBA.isEmpty() && s->NameNBA.isEmpty() &&
-                        s->ShortNameNBA.isEmpty());
+            // signs drawn by number: no signs, and names no layer text holds, so that the conversions
+            // between signs and words never touch a layer's words
+            EXPECT_TRUE(s->ShortNameHBA.isEmpty() && s->ShortNameNBA.isEmpty() && s->NameNBA.isEmpty());
+            EXPECT_TRUE(s->NameHBA.endsWith(" (Zeichen)"));
             continue;
         }
         bool isHBA = false;
@@ -161,6 +162,8 @@ TEST_F(ShippedData, SignsAndWordsConvertBothWays) {
     EXPECT_EQ(Lib->ParseToLongText("S, u', g#, fs"), "Sand, schwach schluffig, stark kiesig, feinsandig");
     EXPECT_EQ(Lib->ParseToShortText("Ton, schwach sandig, humos"), "T, s', h");
     EXPECT_EQ(Lib->ParseToLongText("A (Bs, Sl)"), "Auffüllung (Bauschutt, Schlacke)");
+    EXPECT_EQ(Lib->ParseToShortText("Kalkstein, klüftig, schwach verwittert"),
+              "Kst, klüftig, schwach verwittert");
 }
 
 TEST_F(ShippedData, SepTableIsWindowsTextOfCodeAndNumber) {
