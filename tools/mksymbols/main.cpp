@@ -2,10 +2,21 @@
 //   mksymbols SOURCE_FOLDER OUTPUT_FOLDER
 // SOURCE_FOLDER (data/src) holds
 //   symbols.txt   the symbol library, one entry per symbol (format below)  -> KV7Symbole.SYB, SEPTABLE.TXT
+//   separators.txt  the separators of the abbreviation parser                 -> kv7.spr
+//   stratigraphy.txt  the stratigraphic units, in the program's stratigraphy text-import form (a header
+//                 line, then full name TAB abbreviation TAB level TAB red TAB green TAB blue)
+//                                                          -> KV7STRATIGRAPHIE.KVS and its twin
+//                                                          KV7STRATIGRAPHIE.xml
 //   lists/*       the plain text files (choice lists, word list, legend tables), UTF-8 with LF ends;
 //                 written under the same names in Windows-1252 with CR LF ends, as the program reads them
-// The library goes through the program's own classes: the symbols are built as TSymbol objects and
-// written by TSymbolList, the SEP table by TSymbolList::CreateSEPTable.
+// Everything goes through the program's own classes: the symbols are built as TSymbol objects and
+// written by TSymbolList, the SEP table by TSymbolList::CreateSEPTable, the separators by
+// TTVParser::WriteBreakers, the stratigraphy is read by TStratalist::LoadFromTxt and written as object
+// stream and XML twin.
+//
+// separators.txt: one separator a line, in the order they split the text: the separator and its
+// replacement, each in double quotes, then "danach" (the replacement follows the piece before the
+// separator) or "davor" (it goes in front of that piece). '#' starts a comment line.
 //
 // symbols.txt: lines, blanks separate the words; a line whose first non-blank character is '#' is a
 // comment. "symbol ID" starts an entry; the lines after it up to the next "symbol" belong to it:
@@ -26,6 +37,9 @@
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/settings/abbreviation_parser.h"
+#include "core/settings/parser_separator.h"
+#include "core/settings/stratigraphy.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
@@ -343,6 +357,35 @@ void checkWordList(const QString& Name, const QStringList& Lines) {
     }
 }
 
+/// separators.txt into the parser's separators file.
+void buildSeparators(const QString& Source, const QString& Target) {
+    static const QRegularExpression entry(R"re(^"([^"]*)"\s+"([^"]*)"\s+(danach|davor)$)re");
+    const QString name = QFileInfo(Source).fileName();
+    const QStringList lines = readUtf8(Source).split('\n');
+    TTVParser parser;
+    parser.Breakers.FreeAll();
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        QRegularExpressionMatch m = entry.match(line);
+        if (!m.hasMatch())
+            throw SourceError(name, i + 1, "erwartet: \"TRENNZEICHEN\" \"ERSATZ\" danach|davor");
+        if (m.captured(1).isEmpty()) throw SourceError(name, i + 1, "leeres Trennzeichen");
+        parser.Breakers.Add(new TBreaker(m.captured(1), m.captured(2), m.captured(3) == "danach"));
+    }
+    if (parser.BreakerCount() == 0) throw SourceError(name, 1, "keine Trennzeichen");
+    parser.WriteBreakers(Target);
+}
+
+/// stratigraphy.txt into the stratigraphy file and its XML twin.
+void buildStratigraphy(const QString& Source, const QString& Target) {
+    TStratalist strata;
+    if (!strata.LoadFromTxt(Source))
+        throw SourceError(QFileInfo(Source).fileName(), 1, "keine Einheit der obersten Ebene");
+    strata.SaveToStream(Target);
+    strata.SaveToXML(QFileInfo(Target).path() + '/' + QFileInfo(Target).completeBaseName() + ".xml");
+}
+
 int usage() {
     std::fprintf(stderr, "Aufruf: mksymbols QUELLORDNER ZIELORDNER\n");
     return 2;
@@ -365,6 +408,11 @@ int main(int argc, char** argv) {
         symbols.Library->SaveToStream(out + "KV7Symbole.SYB");
         SetDataFolder(out);
         symbols.Library->CreateSEPTable();
+
+        if (QFileInfo::exists(src.filePath("separators.txt")))
+            buildSeparators(src.filePath("separators.txt"), out + "kv7.spr");
+        if (QFileInfo::exists(src.filePath("stratigraphy.txt")))
+            buildStratigraphy(src.filePath("stratigraphy.txt"), out + "KV7STRATIGRAPHIE.KVS");
 
         const QDir lists(src.filePath("lists"));
         for (const QFileInfo& f : lists.entryInfoList(QDir::Files, QDir::Name)) {

@@ -4,6 +4,9 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/settings/abbreviation_list.h"
+#include "core/settings/abbreviation_parser.h"
+#include "core/settings/stratigraphy.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/string_list.h"
 #include "support/test_support.h"
@@ -225,6 +228,37 @@ TEST_F(ShippedData, WordListAgreesWithTheLibrary) {
             EXPECT_EQ(words.value(s->ShortNameNBA), s->NameNBA);
         }
     }
+}
+
+TEST(ShippedLists, ParserExpandsTheFieldNotation) {
+    TTVParser parser;
+    parser.ReadBreakers(Data + "kv7.spr");
+    ASSERT_EQ(parser.BreakerCount(), 10); // the seven defaults and ";", "(", ")"
+    EXPECT_EQ(parser.Breaker(4)->Separator(), "'");
+    EXPECT_FALSE(parser.Breaker(4)->IsAfterwards());
+    parser.Wordlist()->LoadFromFile(Data + "words.txt");
+    EXPECT_EQ(parser.Wordlist()->Count(), textLines("words.txt").size()); // nothing left out as duplicate
+    EXPECT_EQ(parser.Parse("G,s'"), "Kies, schwach sandig");
+    EXPECT_EQ(parser.Parse("U, fs#, t', h"), "Schluff, stark feinsandig, schwach tonig, humos");
+    EXPECT_EQ(parser.Parse("fS-mS+G"), "Feinsand bis Mittelsand und Kies");
+    EXPECT_EQ(parser.Parse("A(Bs, Sl)"), "Auffüllung (Bauschutt, Schlacke)");
+}
+
+TEST(ShippedLists, StratigraphyAndItsXmlTwinHoldTheSameUnits) {
+    TStratalist stream, xml;
+    stream.LoadFromStream(Data + "KV7STRATIGRAPHIE.KVS");
+    xml.LoadFromXML(Data + "KV7STRATIGRAPHIE.xml");
+    ASSERT_GE(stream.StrataCount(), 10);
+    ASSERT_EQ(xml.StrataCount(), stream.StrataCount());
+    TStringList a, b;
+    stream.FillItemlist(&a, true);
+    xml.FillItemlist(&b, true);
+    EXPECT_EQ(a.ToStringList(), b.ToStringList());
+    EXPECT_EQ(stream.TranslateAbk("jm"), "Mitteljura (Dogger)");
+    TStrata* keuper = stream.GetStrataByAbk("k");
+    ASSERT_NE(keuper, nullptr);
+    EXPECT_EQ(keuper->Level(), 1); // Trias > Keuper
+    EXPECT_EQ(xml.GetStrataByAbk("qw")->Color(), RGBColor(255, 245, 190));
 }
 
 TEST(MkSymbols, RejectsFaultySourcesWithTheirLine) {
