@@ -71,6 +71,24 @@ void addMixedLayers(const TSymbolList& Library, std::vector<Tile>& Tiles) {
     }
 }
 
+/// The label's lines, each broken at blanks to fit the width.
+QStringList wrapped(TCanvas& C, const QString& Label, int Width) {
+    QStringList out;
+    for (const QString& line : Label.split('\n')) {
+        QString rest = line;
+        while (C.TextWidth(rest) > Width && rest.lastIndexOf(' ') > 0) {
+            qsizetype cut = rest.lastIndexOf(' ');
+            while (cut > 0 && C.TextWidth(rest.left(cut)) > Width)
+                cut = rest.lastIndexOf(' ', cut - 1);
+            if (cut <= 0) break;
+            out << rest.left(cut);
+            rest = rest.mid(cut + 1);
+        }
+        out << rest;
+    }
+    return out;
+}
+
 /// A sign smaller than a cell as the log shows it: a narrow column repeats it downwards, a glyph
 /// stands once, its bottom on a line as on the depth it marks.
 void drawSign(TSymbolList& Library, const TSymbol& S, int X, int Y, TCanvas& C) {
@@ -136,7 +154,7 @@ QImage SymbolSheet(TSymbolList& Library, bool Colour) {
             c.Rectangle(p.X, p.Y, p.X + p.T->Width + 1, p.Y + SheetTile + 1);
             c.Font().Height = -22;
             int y = p.Y + SheetTile + 4;
-            for (const QString& line : p.T->Label.split('\n')) {
+            for (const QString& line : wrapped(c, p.T->Label, p.T->Width + Gap - 8)) {
                 c.TextOut(p.X, y, line);
                 y += c.TextHeight(line);
             }
