@@ -12,6 +12,7 @@ void RegisterAllClasses() {
     done = true;
     InitializeTContain();
     RegisterFoundationClasses();
+    RegisterColumnClasses();
     RegisterParserClasses();
     RegisterStratigraphyClasses();
 }

@@ -10,4 +10,7 @@ void RegisterAllClasses();
 /// The stored classes of the foundation (object list, drawing actions, symbols).
 void RegisterFoundationClasses();
 
+/// The stored classes of the borehole column base (depth-sorted list, layer).
+void RegisterColumnClasses();
+
 } // namespace kv

@@ -1,0 +1,429 @@
+// Drawing of a layer on paper, on the screen and into CAD drawings; its hit outline and fill colours.
+
+#include "core/column/layer.h"
+
+#include "core/foundation/cad_export.h"
+#include "core/foundation/canvas_text.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/d2d/brush.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
+
+#include <QImage>
+
+namespace kv {
+
+namespace {
+
+/// Width of the slanted part of a depth line (drawing units).
+constexpr int32_t DepthLineSlant = 50;
+
+/// How far the depth label of a layer H high must move below its bottom when the label above ended
+/// TextTop below the layer's top and a label is TH high.
+template <class T> T depthLabelShift(T H, T TH, T TextTop) {
+    return H < TH + TextTop ? TH + TextTop - H : T(0);
+}
+
+/// The depth line from the column's boundary at (X1, Yb) back to X0, slanting down by Shift; with
+/// Offset > 0 (and room for it) it first runs Offset straight along the boundary.
+std::vector<TD2DPoint2F> depthLinePoints(float X0, float X1, float Yb, float Shift, float Offset, float Slant,
+                                         bool UseOffset) {
+    if (UseOffset) return {{X1, Yb}, {X1 - Offset, Yb}, {X1 - Offset - Slant, Yb + Shift}, {X0, Yb + Shift}};
+    return {{X1, Yb}, {X1 - Slant, Yb + Shift}, {X0, Yb + Shift}};
+}
+
+std::vector<TPoint> toPoints(const std::vector<TD2DPoint2F>& P) {
+    std::vector<TPoint> r;
+    for (const TD2DPoint2F& p : P)
+        r.push_back({Round32(p.x), Round32(p.y)});
+    return r;
+}
+
+QStringList parts(const QString& Text) {
+    return Text.split(QChar(','));
+}
+
+} // namespace
+
+// --- colours ---
+
+bool TLayer::secondaryColors(int32_t& PercentageLeft, TColor& ColorRight) const {
+    const TSymbolList& lib = *SymbolLibrary;
+    if (FNBA1 > 0) {
+        ColorRight = lib.GetSymbolColor(FNBA1);
+        PercentageLeft = 70;
+        if (TSymbol* s = lib.GetSymbol(FNBA1)) {
+            if (FName.contains(s->ShortNameNBA + QChar('\'')) ||
+                FName.contains(QStringLiteral("schwach ") + s->NameNBA))
+                PercentageLeft = 80;
+            else if (FName.contains(s->ShortNameNBA + QChar('#')) ||
+                     FName.contains(QStringLiteral("stark ") + s->NameNBA))
+                PercentageLeft = 60;
+        }
+        return true;
+    }
+    if (FNBA2 > 0) {
+        ColorRight = lib.GetSymbolColor(FNBA2);
+        PercentageLeft = 80;
+        return true;
+    }
+    return false;
+}
+
+void TLayer::DetermineColors(int32_t& PercentageLeft, TColor& ColorLeft, TColor& ColorRight) const {
+    ColorLeft = ColorRight = clNone;
+    PercentageLeft = 100;
+    if (!ColorPrint || !SymbolLibrary) return;
+    const TSymbolList& lib = *SymbolLibrary;
+    auto plainHBA1 = [this] { return (FHBA1 >= 303 && FHBA1 <= 320) || (FHBA1 >= 700 && FHBA1 <= 799); };
+    ColorLeft = lib.GetSymbolColor(FHBA1);
+    if (FHBA1 == 61 && (FHBA2 > 0 || FNBA1 > 0 || FNBA2 > 0)) {
+        PercentageLeft = 50;
+        ColorRight = lib.GetSymbolColor(SoilPattern()[2].Pattern);
+        return;
+    }
+    if (FHBA2 > 0) {
+        if (plainHBA1()) {
+            PercentageLeft = 100;
+            return;
+        }
+        ColorRight = lib.GetSymbolColor(FHBA2);
+        if (ColorRight != ColorLeft)
+            PercentageLeft = 50;
+        else if (secondaryColors(PercentageLeft, ColorRight) && PercentageLeft < 70)
+            PercentageLeft = 70;
+        return;
+    }
+    secondaryColors(PercentageLeft, ColorRight);
+    if (PercentageLeft < 100 && plainHBA1()) PercentageLeft = 50;
+}
+
+// --- pattern column ---
+
+void TLayer::DrawSoil(TPoint OffSet, TCanvas& Canvas) {
+    const TRect r = GetDrawRect();
+    const int32_t x1 = OffSet.X + FDepthWidth, x2 = x1 + FProfilWidth;
+    const int32_t y1 = OffSet.Y + r.Top, y2 = OffSet.Y + r.Bottom;
+    int32_t pct = 100;
+    TColor left = clNone, right = clNone;
+    DetermineColors(pct, left, right);
+    if (SymbolLibrary) SymbolLibrary->DrawArea(x1, y1, x2, y2, Canvas, SoilPattern(), left, right, pct);
+    Canvas.Brush().Style = bsClear;
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Color = clBlack;
+    Canvas.Pen().Width = LineWidth;
+    PolygonRect(Canvas, x1, y1, x2, y2);
+}
+
+void TLayer::DrawSoilRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& R) {
+    int32_t pct = 100;
+    TColor left = clNone, right = clNone;
+    DetermineColors(pct, left, right);
+    D2DDrawLayerArea(R, Canvas, SoilPattern(), left, right, pct);
+    Canvas.RenderTarget().DrawRectangle(R, BlackBrush().get(), 1.0f);
+}
+
+void TLayer::DrawSoilDWG(TPoint OffSet, IAcadApplication& ACADapp, bool OutSideDrawing) {
+    const TRect r = GetDrawRect();
+    const int32_t x1 = OffSet.X + FDepthWidth, x2 = x1 + FProfilWidth;
+    const int32_t y1 = OffSet.Y + r.Top, y2 = OffSet.Y + r.Bottom;
+    int32_t pct = 100;
+    TColor left = clNone, right = clNone;
+    DetermineColors(pct, left, right);
+    if (SymbolLibrary)
+        SymbolLibrary->DrawAreaDWG(x1, y1, x2, y2, ACADapp, SoilPattern(), OutSideDrawing, left, right, pct);
+    AcadAddRectangle(AcadPoint(x1, -y1), AcadPoint(x2, -y2), clBlack, ACADapp, true, clWhite, LineWidth);
+}
+
+void D2DDrawLayerArea(const TD2DRectF& R, TDirect2DCanvas& Canvas, const TPatternStruc& Pattern,
+                      TColor ColorLeft, TColor ColorRight, int32_t PercentageLeft) {
+    if (!SymbolLibrary) return;
+    // The paper fill drawn at one pixel per drawing unit and laid into the rectangle.
+    const int32_t w = Round32((R.right - R.left) * 254.0f / 96.0f);
+    const int32_t h = Round32((R.bottom - R.top) * 254.0f / 96.0f);
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > 40'000'000) return;
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        TPainterCanvas c(&img);
+        SymbolLibrary->DrawArea(0, 0, w, h, c, Pattern, ColorLeft, ColorRight, PercentageLeft);
+    }
+    const TD2DBitmap bitmap(std::move(img));
+    Canvas.RenderTarget().DrawBitmap(&bitmap, &R);
+}
+
+// --- paper ---
+
+int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool, bool ShowGroup,
+                          bool ShowClass) {
+    const TRect R = GetDrawRect();
+    const int32_t X = OffSet.X, Y = OffSet.Y;
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = LineWidth;
+    Canvas.Pen().Color = clBlack;
+    Canvas.Brush().Color = clWhite;
+    Canvas.Brush().Style = bsClear;
+
+    int32_t overflow = 0;
+    const int32_t left = X + FDepthWidth + FProfilWidth + FSignWidthRight;
+    if (FDescWidth > 0)
+        overflow = DrawWrappedText(Canvas, Description(),
+                                   Rect(left, R.Top + Y + TextTop, left + FDescWidth, R.Bottom + Y));
+
+    const int32_t x0 = X + R.Left + FDepthWidth + FProfilWidth;
+    Canvas.Polyline(std::vector<TPoint>{{x0, R.Top + Y},
+                                        {x0 + FSignWidthRight, R.Top + Y + TextTop},
+                                        {x0 + FSignWidthRight + FDescWidth, R.Top + Y + TextTop}});
+
+    const int32_t y = ((R.Bottom + overflow) - (R.Top + TextTop)) / 2 + R.Top + Y + TextTop - 25;
+    if (ShowGroup && !FSoilGroup.isEmpty()) {
+        const QStringList p = parts(FSoilGroup);
+        for (int i = 0; i < p.size(); ++i) {
+            Canvas.Pen().Width = LineWidth;
+            DrawLetterEllipse(Canvas, R.Right + X - FGroupWidth - fClassWidth + 2 + 80 * i, y, p[i]);
+        }
+    }
+    if (ShowClass && !fSoilClass.isEmpty()) {
+        const QStringList p = parts(fSoilClass);
+        for (int i = 0; i < p.size(); ++i) {
+            Canvas.Pen().Width = LineWidth;
+            DrawLetterBox(Canvas, R.Right + X - fClassWidth + 2 + 80 * i, y, p[i]);
+        }
+    }
+    TDrawItem::DrawMarked(OffSet, Canvas);
+    return overflow;
+}
+
+int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast) {
+    const TRect R = GetDrawRect();
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = LineWidth;
+    Canvas.Pen().Color = clBlack;
+    Canvas.Brush().Color = clWhite;
+    Canvas.Brush().Style = bsClear;
+    const int32_t x0 = R.Left + OffSet.X, x1 = x0 + FDepthWidth, yb = R.Bottom + OffSet.Y;
+    const int32_t th = Canvas.TextHeight(QStringLiteral("XG"));
+    const int32_t shift = depthLabelShift<int32_t>(R.Bottom - R.Top, th, TextTop);
+    if (!IsLast) {
+        const bool useOffset = DepthLineOffset > 0 && DepthLineOffset + DepthLineSlant < FDepthWidth;
+        Canvas.Polyline(
+            toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset)));
+        Canvas.TextOut(x0, yb - th + shift, DepthString());
+    }
+    return shift;
+}
+
+// --- screen ---
+
+float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowGroup, bool ShowClass) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F t0 = rt.GetTransform();
+    rt.SetTransform(GetTransformation() * t0);
+    DrawHovered(Canvas);
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = 1;
+    Canvas.Pen().Color = clBlack;
+    Canvas.Brush().Color = clWhite;
+    Canvas.Brush().Style = bsClear;
+
+    const TD2DRectF DR = GetDIP_Rect();
+    const float xL = MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth + FSignWidthRight));
+    const float xR = MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth + FSignWidthRight + FDescWidth));
+    float overflow = 0;
+    if (FDescWidth > 0)
+        overflow = D2DDrawWrappedText(Canvas, Description(), TD2DRectF{xL, TextTop, xR, DR.bottom});
+
+    const float y = (DR.bottom - TextTop + overflow) / 2 + TextTop;
+    if (ShowGroup && !FSoilGroup.isEmpty()) {
+        const QStringList p = parts(FSoilGroup);
+        for (int i = 0; i < p.size(); ++i)
+            D2DLabelBox(Canvas, {xR + 1 + 35.0f * i, y}, p[i], true);
+    }
+    if (ShowClass && !fSoilClass.isEmpty()) {
+        const QStringList p = parts(fSoilClass);
+        for (int i = 0; i < p.size(); ++i)
+            D2DLabelBox(Canvas, {xR + 1 + MM10ToDIP(static_cast<float>(FGroupWidth)) + 35.0f * i, y}, p[i],
+                        false);
+    }
+
+    const TD2DPoint2F p4{MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth)), 0};
+    const TD2DPoint2F p5{p4.x + MM10ToDIP(static_cast<float>(FSignWidthRight)), TextTop};
+    const TD2DPoint2F q{p5.x + MM10ToDIP(static_cast<float>(FDescWidth)), TextTop};
+    if (F2ndDepth > 0) D2DPolyline(Canvas, {p4, p5, q});
+
+    const float xEnd = q.x + MM10ToDIP(static_cast<float>(FGroupWidth + fClassWidth));
+    ShapePts[4] = p4;
+    ShapePts[5] = p5;
+    ShapePts[6] = {xEnd, TextTop};
+    ShapePts[7] = {xEnd, DR.bottom + overflow};
+    ShapePts[8] = {p5.x, DR.bottom + overflow};
+    ShapePts[9] = {p4.x, DR.bottom};
+
+    DrawSoilRectangle(Canvas,
+                      TD2DRectF{MM10ToDIP(static_cast<float>(FDepthWidth)), 0,
+                                MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth)), DR.bottom});
+    TDrawItem::DrawMarked(Canvas);
+    rt.SetTransform(t0);
+    return overflow;
+}
+
+float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F t0 = rt.GetTransform();
+    rt.SetTransform(GetTransformation() * t0);
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = 1;
+    Canvas.Pen().Color = clBlack;
+    const TD2DRectF DR = GetDIP_Rect();
+    const float dw = MM10ToDIP(static_cast<float>(FDepthWidth));
+    const float yb = DR.bottom;
+    const float o = MM10ToDIP(static_cast<float>(DepthLineOffset));
+    const float f = MM10ToDIP(static_cast<float>(DepthLineSlant));
+    const float th = Canvas.TextHeight(QStringLiteral("X")) + 1;
+    const float shift = FDepthWidth != 0 ? depthLabelShift<float>(yb, th, TextTop) : 0.0f;
+    const bool useOffset = DepthLineOffset > 0 && DepthLineOffset + DepthLineSlant < FDepthWidth;
+    if (!IsLast && FDepthWidth != 0) {
+        D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset));
+        D2DTextOut(Canvas, {0, yb + shift}, DepthString(), 0, 1);
+    }
+    rt.SetTransform(t0);
+
+    if (FDepthWidth != 0) {
+        // The notches follow the depth lines as drawn with the offset; without it the offset is 0.
+        const float oo = useOffset ? o : 0.0f;
+        ShapePts[0] = {0, TextTop};
+        ShapePts[1] = {dw - f - oo, TextTop};
+        ShapePts[2] = {dw - oo, 0};
+        ShapePts[3] = {dw, 0};
+        ShapePts[10] = {dw, yb};
+        ShapePts[11] = {dw - oo, yb};
+        ShapePts[12] = {dw - f - oo, yb + shift};
+        ShapePts[13] = {0, yb + shift};
+    } else {
+        for (int i : {0, 1, 2, 3})
+            ShapePts[static_cast<size_t>(i)] = {0, 0};
+        for (int i : {10, 11, 12, 13})
+            ShapePts[static_cast<size_t>(i)] = {0, yb};
+    }
+    auto shape = D2DFactory().CreatePathGeometry();
+    {
+        auto sink = shape->Open();
+        sink->BeginFigure(ShapePts[0], TD2DFigureBegin::Filled);
+        sink->AddLines(&ShapePts[1], 13);
+        sink->EndFigure(TD2DFigureEnd::Closed);
+        sink->Close();
+    }
+    ShapeGeometry = shape;
+    auto border = D2DFactory().CreatePathGeometry();
+    {
+        auto sink = border->Open();
+        sink->BeginFigure(ShapePts[10], TD2DFigureBegin::Filled);
+        sink->AddLine(ShapePts[9]);
+        sink->EndFigure(TD2DFigureEnd::Open);
+        sink->Close();
+    }
+    LowerBorder = border;
+    return shift;
+}
+
+TD2DMatrix3x2F TLayer::GetTransformation() const {
+    return TD2DMatrix3x2F::Translation(0, MM10ToDIP(static_cast<float>(F2ndDepth * UnitsPerMeter / FScale)));
+}
+
+TD2DRectF TLayer::GetDIP_Rect() const {
+    return TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(TotalWidth())),
+                     MM10ToDIP(static_cast<float>((FDepth - F2ndDepth) * UnitsPerMeter / FScale))};
+}
+
+TCursorPos TLayer::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TDrawItem*& HitItem) {
+    HitItem = nullptr;
+    const TD2DMatrix3x2F m = GetTransformation() * Transform;
+    if (LowerBorder && LowerBorder->FillContainsPoint(Coordinates, m, 2.5f)) {
+        HitItem = this;
+        return cpOnBorder;
+    }
+    if (ShapeGeometry && ShapeGeometry->FillContainsPoint(Coordinates, m, 0.25f)) {
+        HitItem = this;
+        return cpInLayer;
+    }
+    return cpNone;
+}
+
+// --- CAD ---
+
+int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t TextTop, bool,
+                               bool ShowGroup, bool ShowClass, double FontHeight) {
+    const TRect R = GetDrawRect();
+    const int32_t X = OffSet.X, Y = OffSet.Y;
+    int32_t overflow = 0;
+    if (FDescWidth > 0) {
+        const double top = R.Top + Y + TextTop + 3;
+        const double bottom = R.Bottom + Y - 3;
+        const double x = X + FDepthWidth + FProfilWidth + FSignWidthRight;
+        QString text = Description();
+        text.replace(QChar('#'), QChar('*'));
+        IAcadMText* m = AcadAddMText(AcadPoint(x, -top), FDescWidth, text, nullptr, ACADapp,
+                                     QStringLiteral("ProfilFont"), FontHeight);
+        const double h = m->BoundingBoxHeight();
+        if (top + h <= bottom)
+            m->SetInsertionPoint(AcadPoint(x, -(top + (bottom - top - h) / 2)));
+        else
+            overflow = Round32(top + h - bottom);
+    }
+    const int32_t x0 = X + R.Left + FDepthWidth + FProfilWidth;
+    AcadAddPolyline({{x0, -(R.Top + Y)},
+                     {x0 + FSignWidthRight, -(R.Top + Y + TextTop)},
+                     {x0 + FSignWidthRight + FDescWidth, -(R.Top + Y + TextTop)}},
+                    clBlack, ACADapp, LineWidth);
+
+    const int32_t y = Y + TextTop + R.Top + ((R.Bottom + overflow) - (R.Top + TextTop)) / 2;
+    auto label = [&](int32_t x, const QString& text) {
+        IAcadText* t = AcadAddText(AcadPoint(x, -y), text, ACADapp, 16, QStringLiteral("SoilGroupFont"));
+        t->SetAlignment(acAlignmentMiddle);
+        t->SetTextAlignmentPoint(AcadPoint(x, -y));
+    };
+    if (ShowGroup && !FSoilGroup.isEmpty()) {
+        const QStringList p = parts(FSoilGroup);
+        const int32_t step = FGroupWidth / static_cast<int32_t>(p.size());
+        for (int i = 0; i < p.size(); ++i) {
+            const int32_t x = R.Right + X - FGroupWidth - fClassWidth + step / 2 + i * step;
+            label(x, p[i]);
+            AcadAddCircle(AcadPoint(x, -y), 21, clBlack, ACADapp, true, clWhite);
+        }
+    }
+    if (ShowClass && !fSoilClass.isEmpty()) {
+        const QStringList p = parts(fSoilClass);
+        const int32_t step = fClassWidth / static_cast<int32_t>(p.size());
+        for (int i = 0; i < p.size(); ++i) {
+            const int32_t x = R.Right + X - fClassWidth + step / 2 + i * step;
+            label(x, p[i]);
+            AcadAddRectangle(AcadPoint(x - 20, -y + 20), AcadPoint(x + 20, -y - 20), clBlack, ACADapp, true,
+                             clWhite);
+        }
+    }
+    return overflow;
+}
+
+double TLayer::DrawDepthLayerDWG(TPoint OffSet, IAcadApplication& ACADapp, double TextTop, bool IsLast,
+                                 double FontHeight) {
+    const TRect R = GetDrawRect();
+    const int32_t x0 = R.Left + OffSet.X, x1 = x0 + FDepthWidth, yb = R.Bottom + OffSet.Y;
+    const double shift = depthLabelShift<double>(R.Bottom - R.Top, FontHeight + 10, TextTop);
+    if (!IsLast) {
+        const int32_t y = Round32(yb + shift);
+        AcadAddPolyline({{x1, -yb}, {x1 - DepthLineSlant, -y}, {x0, -y}}, clBlack, ACADapp, LineWidth);
+        IAcadText* t =
+            AcadAddText(AcadPoint(x0, -y), DepthString(), ACADapp, FontHeight, QStringLiteral("ProfilFont"));
+        t->SetAlignment(acAlignmentBottomLeft);
+        t->SetTextAlignmentPoint(AcadPoint(x0, -y));
+    }
+    return shift;
+}
+
+} // namespace kv
