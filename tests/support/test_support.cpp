@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <QFile>
+#include <gtest/gtest.h>
+
 namespace kv::test {
 
 std::vector<uint8_t> Hex(const char* Text) {
@@ -15,6 +18,20 @@ QString ToHex(const std::vector<uint8_t>& Bytes) {
 TMemoryStream HexStream(const char* Text) { return TMemoryStream(Hex(Text)); }
 
 QString Fixture(const QString& Name) { return QString(KV_FIXTURES_DIR) + "/" + Name; }
+
+void WriteBytes(const QString& Path, const QByteArray& Bytes) {
+    QFile f(Path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << Path.toStdString();
+    ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+
+TMessageCapture::TMessageCapture() {
+    auto m = std::make_unique<THeadlessMessages>();
+    Messages = m.get();
+    SetMessageService(std::move(m));
+}
+
+TMessageCapture::~TMessageCapture() { SetMessageService(nullptr); }
 
 QImage BlankImage(int W, int H) {
     QImage img(W, H, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // Helpers shared by the tests: byte fixtures written as hex, temporary folders, fixture paths.
 
 #include "platform/rtl/stream.h"
+#include "platform/ui/message_service.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -23,6 +24,16 @@ QString ToHex(const std::vector<uint8_t>& Bytes);
 TMemoryStream HexStream(const char* Text);
 /// Path of a file in tests/fixtures.
 QString Fixture(const QString& Name);
+
+/// Writes the bytes to a file (a failure fails the test).
+void WriteBytes(const QString& Path, const QByteArray& Bytes);
+
+/// Replaces the message service with a recording one for the life of the object.
+struct TMessageCapture {
+    TMessageCapture();
+    ~TMessageCapture();
+    THeadlessMessages* Messages;
+};
 
 /// A white picture of the size.
 QImage BlankImage(int W, int H);

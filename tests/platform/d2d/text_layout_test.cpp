@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -24,11 +26,7 @@ QRect inkBox(const QImage& Img) {
     return r;
 }
 
-void save(const QImage& Img, const char* Name) {
-    QDir dir(QDir::temp().filePath("kv_render_tests"));
-    dir.mkpath(".");
-    Img.save(dir.filePath(QString::fromLatin1(Name) + ".png"));
-}
+void save(const QImage& Img, const char* Name) { test::SavePicture(Img, Name); }
 
 TEST(DWriteTextLayout, ArialResolvesToAMetricCompatibleFace) {
     QFontInfo info(arial(10).MakeFont());

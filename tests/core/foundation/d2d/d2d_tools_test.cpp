@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QImage>
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -18,11 +20,7 @@ QImage whiteImage(int W, int H) {
     return img;
 }
 
-void save(const QImage& Img, const char* Name) {
-    QDir dir(QDir::temp().filePath("kv_render_tests"));
-    dir.mkpath(".");
-    Img.save(dir.filePath(QString::fromLatin1(Name) + ".png"));
-}
+void save(const QImage& Img, const char* Name) { test::SavePicture(Img, Name); }
 
 bool isDark(const QImage& Img, int X, int Y) {
     return qGray(Img.pixel(X, Y)) < 128;

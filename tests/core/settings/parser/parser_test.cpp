@@ -17,21 +17,9 @@ using namespace kv;
 
 namespace {
 
-struct MessageCapture {
-    MessageCapture() {
-        auto m = std::make_unique<THeadlessMessages>();
-        Messages = m.get();
-        SetMessageService(std::move(m));
-    }
-    ~MessageCapture() { SetMessageService(nullptr); }
-    THeadlessMessages* Messages;
-};
+using MessageCapture = test::TMessageCapture;
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void writeBytes(const QString& path, const QByteArray& bytes) { test::WriteBytes(path, bytes); }
 
 QString breakers(const TTVParser& P) {
     QStringList s;

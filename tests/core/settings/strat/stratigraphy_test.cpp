@@ -18,21 +18,9 @@ using namespace kv;
 namespace {
 
 /// Records the messages of one test.
-struct MessageCapture {
-    MessageCapture() {
-        auto m = std::make_unique<THeadlessMessages>();
-        Messages = m.get();
-        SetMessageService(std::move(m));
-    }
-    ~MessageCapture() { SetMessageService(nullptr); }
-    THeadlessMessages* Messages;
-};
+using MessageCapture = test::TMessageCapture;
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void writeBytes(const QString& path, const QByteArray& bytes) { test::WriteBytes(path, bytes); }
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
