@@ -15,8 +15,8 @@ TLastUsedLayer::TLastUsedLayer(const TPatternStruc& APattern, const QString& ADe
     FBitmap.fill(Qt::white);
     if (!SymbolLibrary) return;
     TPainterCanvas canvas(&FBitmap);
-    SymbolLibrary->DrawArea(0, 0, LastUsedBitmapWidth, LastUsedBitmapHeight, canvas, FPattern, ColorLeft, ColorRight,
-                            PercentageLeft);
+    SymbolLibrary->DrawArea(0, 0, LastUsedBitmapWidth, LastUsedBitmapHeight, canvas, FPattern, ColorLeft,
+                            ColorRight, PercentageLeft);
 }
 
 TLastUsedLayersList::TLastUsedLayersList() : TObjectList(true, 0) {}
@@ -28,7 +28,8 @@ void TLastUsedLayersList::SetLimit(int32_t Value) {
 }
 
 void TLastUsedLayersList::trim() {
-    while (Count() > FLimit) FreeAt(Count() - 1);
+    while (Count() > FLimit)
+        FreeAt(Count() - 1);
 }
 
 TLastUsedLayer* TLastUsedLayersList::AddLayer(const TPatternStruc& APattern, const QString& ADescription,

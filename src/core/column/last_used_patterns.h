@@ -21,8 +21,8 @@ class TLastUsedLayer : public TObject {
 public:
     /// Stores pattern and description and draws the preview with the program's symbol library
     /// (a white picture when there is no library or the set names no existing symbol).
-    TLastUsedLayer(const TPatternStruc& APattern, const QString& ADescription, TColor ColorLeft, TColor ColorRight,
-                   int32_t PercentageLeft);
+    TLastUsedLayer(const TPatternStruc& APattern, const QString& ADescription, TColor ColorLeft,
+                   TColor ColorRight, int32_t PercentageLeft);
 
     const TPatternStruc& Pattern() const { return FPattern; }
     void SetPattern(const TPatternStruc& Value) { FPattern = Value; }
@@ -51,8 +51,8 @@ public:
 
     /// The entry of an equal pattern set, unchanged and where it stands; otherwise a new entry at the
     /// front, the oldest freed when the list grows beyond Limit.
-    virtual TLastUsedLayer* AddLayer(const TPatternStruc& APattern, const QString& ADescription, TColor ColorLeft,
-                                     TColor ColorRight, int32_t PercentageLeft);
+    virtual TLastUsedLayer* AddLayer(const TPatternStruc& APattern, const QString& ADescription,
+                                     TColor ColorLeft, TColor ColorRight, int32_t PercentageLeft);
 
 private:
     void trim();

@@ -39,7 +39,8 @@ bool isFile(const QString& FileName) {
 
 } // namespace
 
-TFileInfolist::TFileInfolist(std::shared_ptr<TRegistryStore> Store) : TObjectList(true, 0), FStore(std::move(Store)) {}
+TFileInfolist::TFileInfolist(std::shared_ptr<TRegistryStore> Store)
+    : TObjectList(true, 0), FStore(std::move(Store)) {}
 
 std::shared_ptr<TRegistryStore> TFileInfolist::store() const {
     return FStore ? FStore : RegistryStore();
@@ -60,7 +61,8 @@ TFileListInfo* TFileInfolist::AddFile(const QString& AFilename, const QString& A
     }
     entry->Filename = AFilename;
     entry->ProjectName = AProjectname;
-    while (Count() > std::max(MaxFilesInList, 1)) FreeAt(0);
+    while (Count() > std::max(MaxFilesInList, 1))
+        FreeAt(0);
     return entry;
 }
 
@@ -85,7 +87,8 @@ bool TFileInfolist::readKey(const QString& RootKey) {
 void TFileInfolist::CreateFromRegistry() {
     FreeAll();
     readKey(QString::fromLatin1(HKEY_CURRENT_USER));
-    while (Count() > std::max(MaxFilesInList, 1)) FreeAt(0);
+    while (Count() > std::max(MaxFilesInList, 1))
+        FreeAt(0);
 }
 
 void TFileInfolist::WriteToRegistry() {
@@ -97,7 +100,8 @@ void TFileInfolist::WriteToRegistry() {
     if (reg.OpenKey(RegPath, true)) {
         QStringList old;
         reg.GetKeyNames(old);
-        for (const QString& name : old) reg.DeleteKey(name);
+        for (const QString& name : old)
+            reg.DeleteKey(name);
     }
     const QString base = QStringLiteral("\\") + RegPath + QStringLiteral("\\");
     for (int32_t i = 0; i < Count(); ++i) {
@@ -129,20 +133,20 @@ void TExampleFilelist::CreateFromRegistry() {
     readKey(QStringLiteral("HKEY_LOCAL_MACHINE"));
     if (!ExampleFolder.isEmpty()) {
         QDir dir(ExampleFolder);
-        const QFileInfoList files =
-            dir.entryInfoList({QStringLiteral("*.kvd")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.kvd")}, QDir::Files | QDir::Readable,
+                                                      QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& f : files) {
             const QString path = f.absoluteFilePath();
-            bool listed = std::any_of(begin(), end(), [&](TObject* o) {
-                return static_cast<TFileListInfo*>(o)->Filename == path;
-            });
+            bool listed = std::any_of(
+                begin(), end(), [&](TObject* o) { return static_cast<TFileListInfo*>(o)->Filename == path; });
             if (listed) continue;
             QString name = ProjectNameOf ? ProjectNameOf(path) : f.completeBaseName();
             TFileListInfo* entry = AddFile(path, name.isEmpty() ? QString::fromUtf8(NoProjectName) : name);
             entry->DateModified = f.lastModified();
         }
     }
-    while (Count() > std::max(MaxFilesInList, 1)) FreeAt(0);
+    while (Count() > std::max(MaxFilesInList, 1))
+        FreeAt(0);
 }
 
 } // namespace kv

@@ -26,7 +26,7 @@ class TFileListInfo : public TObject {
     KV_CLASS(TFileListInfo)
 public:
     TFileListInfo() = default;
-    QString Filename;      ///< full path
+    QString Filename; ///< full path
     QString ProjectName;
     QDateTime DateModified; ///< the file's last change, when read from the registry
 };

@@ -62,7 +62,8 @@ void TDragImage::mousePressEvent(QMouseEvent* Event) {
 void TDragImage::mouseMoveEvent(QMouseEvent* Event) {
     QLabel::mouseMoveEvent(Event);
     if (!FDragPending || !(Event->buttons() & Qt::LeftButton)) return;
-    if ((Event->position().toPoint() - FPressPos).manhattanLength() < QApplication::startDragDistance()) return;
+    if ((Event->position().toPoint() - FPressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
     FDragPending = false;
     std::unique_ptr<QMimeData> mime(CreateSymbolMimeData(DragData()));
     if (DragStarter()) {

@@ -27,7 +27,8 @@ struct TSymbolDragData {
     friend bool operator==(const TSymbolDragData&, const TSymbolDragData&) = default;
 };
 
-/// The drag data as MIME data (12 bytes: identifier int32, kind, three zero bytes, keys uint32; little-endian).
+/// The drag data as MIME data (12 bytes: identifier int32, kind, three zero bytes, keys uint32;
+/// little-endian).
 QMimeData* CreateSymbolMimeData(const TSymbolDragData& Data);
 /// The drag data of a palette drag; nothing for other data or a payload that is not well formed.
 std::optional<TSymbolDragData> SymbolDragData(const QMimeData* Mime);

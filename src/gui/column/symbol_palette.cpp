@@ -28,7 +28,8 @@ TRegion roundedClip(const TCanvas& Canvas, int Size) {
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, Size, Size), PaletteCorner / 2.0, PaletteCorner / 2.0);
     std::vector<TPoint> points;
-    for (const QPointF& p : path.toFillPolygon()) points.push_back(Canvas.LPtoDP(TPoint{qRound(p.x()), qRound(p.y())}));
+    for (const QPointF& p : path.toFillPolygon())
+        points.push_back(Canvas.LPtoDP(TPoint{qRound(p.x()), qRound(p.y())}));
     return TRegion::CreatePolygonRgn(points);
 }
 
@@ -53,7 +54,8 @@ QImage PaletteImage(TSymbolList& Library, int32_t SymbolID, int Size, bool UseCo
 
 TSymbolToolWnd::TSymbolToolWnd(QWidget* Owner)
     : QWidget(Owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Landfill symbols"));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -72,7 +74,8 @@ QList<TDragImage*> TSymbolToolWnd::Pictures() const {
 }
 
 void TSymbolToolWnd::removePictures() {
-    for (TDragImage* p : Pictures()) delete p;
+    for (TDragImage* p : Pictures())
+        delete p;
 }
 
 TDragImage* TSymbolToolWnd::addPicture(const TSymbol& Symbol, int Left, int Top, int Size) {
@@ -145,7 +148,8 @@ void TNewSymbolToolsWnd::LoadSymbols() {
             if (++col == PaletteColumns) ++row, col = 0;
         }
     }
-    setClientSize(*this, PaletteColumns * ImageSize + 6 * PaletteSpacing, (ImageSize + PaletteSpacing) * rowsFor(count));
+    setClientSize(*this, PaletteColumns * ImageSize + 6 * PaletteSpacing,
+                  (ImageSize + PaletteSpacing) * rowsFor(count));
 }
 
 // --- TSymbolPalettes ---

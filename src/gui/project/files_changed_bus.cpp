@@ -7,16 +7,16 @@ namespace kv::gui {
 TFilesChangedBus::TFilesChangedBus(QDBusConnection Connection, QObject* Parent)
     : QObject(Parent), FConnection(std::move(Connection)) {
     if (!FConnection.isConnected()) return;
-    FConnected = FConnection.connect(QString(), QString::fromLatin1(FilesChangedPath),
-                                     QString::fromLatin1(FilesChangedInterface), QString::fromLatin1(FilesChangedSignal),
-                                     this, SLOT(received(QDBusMessage)));
+    FConnected = FConnection.connect(
+        QString(), QString::fromLatin1(FilesChangedPath), QString::fromLatin1(FilesChangedInterface),
+        QString::fromLatin1(FilesChangedSignal), this, SLOT(received(QDBusMessage)));
 }
 
 TFilesChangedBus::~TFilesChangedBus() {
     if (FConnected)
         FConnection.disconnect(QString(), QString::fromLatin1(FilesChangedPath),
-                               QString::fromLatin1(FilesChangedInterface), QString::fromLatin1(FilesChangedSignal),
-                               this, SLOT(received(QDBusMessage)));
+                               QString::fromLatin1(FilesChangedInterface),
+                               QString::fromLatin1(FilesChangedSignal), this, SLOT(received(QDBusMessage)));
 }
 
 void TFilesChangedBus::Broadcast() {

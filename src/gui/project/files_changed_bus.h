@@ -18,7 +18,8 @@ class TFilesChangedBus : public QObject, public IFilesChangedNotifier {
     Q_OBJECT
 public:
     /// Listens on the connection (the session bus unless given another).
-    explicit TFilesChangedBus(QDBusConnection Connection = QDBusConnection::sessionBus(), QObject* Parent = nullptr);
+    explicit TFilesChangedBus(QDBusConnection Connection = QDBusConnection::sessionBus(),
+                              QObject* Parent = nullptr);
     ~TFilesChangedBus() override;
 
     /// False when there is no bus: broadcasts then go nowhere and nothing is heard.

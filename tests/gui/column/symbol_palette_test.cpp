@@ -65,7 +65,8 @@ protected:
 
 QList<int32_t> tags(const TSymbolToolWnd& w) {
     QList<int32_t> r;
-    for (TDragImage* p : w.Pictures()) r << p->Tag;
+    for (TDragImage* p : w.Pictures())
+        r << p->Tag;
     return r;
 }
 
@@ -126,7 +127,8 @@ TEST_F(PaletteTest, PicturesRepeatSmallSymbolsAndCutLargeOnes) {
     test::SavePicture(large, "palette_kies");
     ASSERT_EQ(small.size(), QSize(50, 50));
     // the 20 x 20 cell repeats: its black square at 0, 20 and 40, the yellow colour between
-    for (int x : {10, 25, 45}) EXPECT_EQ(small.pixel(x, 25), kBlack) << x;
+    for (int x : {10, 25, 45})
+        EXPECT_EQ(small.pixel(x, 25), kBlack) << x;
     EXPECT_EQ(small.pixel(15, 15), qRgb(255, 255, 0));
     EXPECT_EQ(small.pixel(35, 35), qRgb(255, 255, 0));
     // the large cell fills the picture inside the rounded frame; the corners stay white
@@ -154,9 +156,9 @@ TEST_F(PaletteTest, GrabbedPalette) {
     ASSERT_EQ(img.size(), QSize(212, 104));
     // the spacing shows the window's button colour, the pictures their symbols
     EXPECT_EQ(img.pixel(1, 30), w.palette().color(QPalette::Button).rgb());
-    EXPECT_EQ(img.pixel(2 + 25, 2 + 25), kBlack);                  // Sand: black square of the cell at 20
-    EXPECT_EQ(img.pixel(54 + 25, 2 + 25), qRgb(0, 0, 128));       // Kies
-    EXPECT_EQ(img.pixel(54 + 10, 54 + 10), qRgb(120, 0, 0));      // Blockschutt, second row
+    EXPECT_EQ(img.pixel(2 + 25, 2 + 25), kBlack);            // Sand: black square of the cell at 20
+    EXPECT_EQ(img.pixel(54 + 25, 2 + 25), qRgb(0, 0, 128));  // Kies
+    EXPECT_EQ(img.pixel(54 + 10, 54 + 10), qRgb(120, 0, 0)); // Blockschutt, second row
     EXPECT_EQ(img.pixel(54 + 30, 54 + 30), qRgb(200, 120, 60));
 }
 
@@ -253,7 +255,8 @@ TEST_F(PaletteTest, DragRules) {
         {kies, Qt::LeftButton, Qt::AltModifier, far, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Picture->Tag << " keys " << c.Keys.toInt() << " move " << c.Move);
+        SCOPED_TRACE(testing::Message()
+                     << c.Picture->Tag << " keys " << c.Keys.toInt() << " move " << c.Move);
         dragged.reset();
         mouse(c.Picture, QEvent::MouseButtonPress, {10, 10}, c.Button, c.Button, c.Keys);
         EXPECT_EQ(c.Picture->KeyShift(), c.Keys); // recorded whether or not a drag starts

@@ -11,7 +11,8 @@ namespace {
 
 TPatternStruc pattern(int32_t main, TPosition pos = poFull, int32_t second = -1) {
     TPatternStruc p;
-    for (TPaintInfo& i : p) i = TPaintInfo{poFull, -1};
+    for (TPaintInfo& i : p)
+        i = TPaintInfo{poFull, -1};
     p[0] = TPaintInfo{pos, main};
     p[1].Pattern = second;
     return p;
@@ -47,7 +48,8 @@ protected:
 
 std::vector<int32_t> mains(const TLastUsedLayersList& l) {
     std::vector<int32_t> r;
-    for (int32_t i = 0; i < l.Count(); ++i) r.push_back(int32_t{l.Item(i)->Pattern()[0].Pattern});
+    for (int32_t i = 0; i < l.Count(); ++i)
+        r.push_back(int32_t{l.Item(i)->Pattern()[0].Pattern});
     return r;
 }
 
@@ -63,7 +65,7 @@ TEST_F(LastUsedTest, OrderLimitAndDuplicates) {
         {10, poFull, {10}},
         {11, poFull, {11, 10}},
         {12, poFull, {12, 11, 10}},
-        {10, poFull, {12, 11, 10}},       // already there, even as the oldest: nothing moves
+        {10, poFull, {12, 11, 10}}, // already there, even as the oldest: nothing moves
         {13, poFull, {13, 12, 11, 10}},
         {14, poFull, {14, 13, 12, 11, 10}},
         {15, poFull, {15, 14, 13, 12, 11, 10}},
@@ -95,7 +97,8 @@ TEST_F(LastUsedTest, ExistingEntryIsReturnedUnchanged) {
 
 TEST_F(LastUsedTest, SmallerLimitFreesFromTheEndAndNeverBelowOne) {
     TLastUsedLayersList list;
-    for (int32_t i = 1; i <= 5; ++i) list.AddLayer(pattern(i), "", clWhite, clWhite, 100);
+    for (int32_t i = 1; i <= 5; ++i)
+        list.AddLayer(pattern(i), "", clWhite, clWhite, 100);
     list.SetLimit(3);
     EXPECT_EQ(mains(list), (std::vector<int32_t>{5, 4, 3}));
     list.SetLimit(0); // would free the entry just added; one entry stays
@@ -109,7 +112,8 @@ TEST_F(LastUsedTest, SmallerLimitFreesFromTheEndAndNeverBelowOne) {
 TEST_F(LastUsedTest, PreviewShowsThePatternSet) {
     ColorPrint = true;
     TLastUsedLayersList list;
-    const QImage& img = list.AddLayer(pattern(1), "", RGBColor(255, 0, 0), RGBColor(255, 0, 0), 100)->Bitmap();
+    const QImage& img =
+        list.AddLayer(pattern(1), "", RGBColor(255, 0, 0), RGBColor(255, 0, 0), 100)->Bitmap();
     test::SavePicture(img, "last_used_preview");
     ASSERT_EQ(img.size(), QSize(52, 32));
     // cells of 20 x 20 from the corner, each with its black 10 x 10 square on the colour

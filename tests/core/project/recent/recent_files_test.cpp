@@ -1,5 +1,5 @@
-#include "core/project/recent_files.h"
 #include "core/foundation/kvd_types.h"
+#include "core/project/recent_files.h"
 #include "platform/registry/registry.h"
 #include "support/test_support.h"
 
@@ -30,7 +30,8 @@ protected:
     }
     static QStringList names(const TFileInfolist& l) {
         QStringList r;
-        for (int32_t i = 0; i < l.Count(); ++i) r << QFileInfo(l.Item(i)->Filename).fileName();
+        for (int32_t i = 0; i < l.Count(); ++i)
+            r << QFileInfo(l.Item(i)->Filename).fileName();
         return r;
     }
     void writeEntry(const QString& key, const QString& path, const QString* project) {
@@ -55,7 +56,7 @@ TEST_F(RecentFilesTest, AddFileRules) {
         {"a", {"a"}},
         {"b", {"a", "b"}},
         {"c", {"a", "b", "c"}},
-        {"a", {"b", "c", "a"}},  // the same file again: one entry, now the last
+        {"a", {"b", "c", "a"}},      // the same file again: one entry, now the last
         {"A", {"b", "c", "a", "A"}}, // names compare exactly
         {"d", {"c", "a", "A", "d"}}, // beyond the maximum the oldest goes
     };
@@ -67,7 +68,8 @@ TEST_F(RecentFilesTest, AddFileRules) {
         EXPECT_EQ(l->Item(l->Count() - 1), e);
         EXPECT_EQ(e->ProjectName, QString("P ") + s.Add);
         QStringList got;
-        for (int32_t i = 0; i < l->Count(); ++i) got << l->Item(i)->Filename;
+        for (int32_t i = 0; i < l->Count(); ++i)
+            got << l->Item(i)->Filename;
         EXPECT_EQ(got, s.After);
     }
 }
@@ -76,7 +78,8 @@ TEST_F(RecentFilesTest, TwentyFirstFileDropsTheOldest) {
     auto l = list();
     EXPECT_EQ(TFileInfolist().MaxFilesInList, 20);
     EXPECT_EQ(TFileInfolist().RegPath, QStringLiteral("Software\\Terravon"));
-    for (int i = 0; i < 21; ++i) l->AddFile(QString("f%1").arg(i), "");
+    for (int i = 0; i < 21; ++i)
+        l->AddFile(QString("f%1").arg(i), "");
     ASSERT_EQ(l->Count(), 20);
     EXPECT_EQ(l->Item(0)->Filename, "f1");
     EXPECT_EQ(l->Item(19)->Filename, "f20");
@@ -125,22 +128,27 @@ TEST_F(RecentFilesTest, ReadingDropsMissingFilesAndFillsTheProjectName) {
 
 TEST_F(RecentFilesTest, EntriesAreReadInNumberOrder) {
     QString path[12];
-    for (int i = 0; i < 12; ++i) path[i] = file(QString("p%1.kvd").arg(i));
+    for (int i = 0; i < 12; ++i)
+        path[i] = file(QString("p%1.kvd").arg(i));
     // written in an order that differs from the numbers; File100 would sort before File11 by name
     writeEntry("File100", path[11], nullptr);
-    for (int i = 10; i >= 0; --i) writeEntry(QString("File%1").arg(i, 2, 10, QChar('0')), path[i], nullptr);
+    for (int i = 10; i >= 0; --i)
+        writeEntry(QString("File%1").arg(i, 2, 10, QChar('0')), path[i], nullptr);
     auto l = list();
     l->MaxFilesInList = 30;
     l->CreateFromRegistry();
     ASSERT_EQ(l->Count(), 12);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(l->Item(i)->Filename, path[i]);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(l->Item(i)->Filename, path[i]);
 }
 
 TEST_F(RecentFilesTest, ShorterListLeavesNoStaleEntries) {
     QStringList paths;
-    for (int i = 0; i < 5; ++i) paths << file(QString("f%1.kvd").arg(i));
+    for (int i = 0; i < 5; ++i)
+        paths << file(QString("f%1.kvd").arg(i));
     auto l = list();
-    for (const QString& p : paths) l->AddFile(p, "");
+    for (const QString& p : paths)
+        l->AddFile(p, "");
     l->WriteToRegistry();
     // now only three, and the newest is f0
     auto shorter = list();
