@@ -1,6 +1,7 @@
 #include "gui/foundation/symbols/color_button.h"
 
 #include <QColorDialog>
+#include <QMenu>
 #include <QPixmap>
 
 namespace kv::gui {
@@ -26,9 +27,25 @@ void TColorButton::SetColor(TColor C) {
     setIcon(pm);
 }
 
+void TColorButton::SetAllowNone(bool Allow) {
+    if (!Allow) {
+        setMenu(nullptr);
+        return;
+    }
+    auto* m = new QMenu(this);
+    m->addAction(tr("keine Farbe"), this, [this] {
+        SetColor(clNone);
+        emit ColorChosen();
+    });
+    m->addAction(tr("Farbe wählen..."), this, &TColorButton::choose);
+    setMenu(m);
+}
+
 void TColorButton::choose() {
-    QColor c = QColorDialog::getColor(FColor == clNone ? Qt::white : ToQColor(FColor), this, "Farbe");
-    if (c.isValid()) SetColor(FromQColor(c));
+    QColor c = QColorDialog::getColor(FColor == clNone ? Qt::white : ToQColor(FColor), this, tr("Farbe"));
+    if (!c.isValid()) return;
+    SetColor(FromQColor(c));
+    emit ColorChosen();
 }
 
 } // namespace kv::gui
