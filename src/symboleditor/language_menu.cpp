@@ -14,10 +14,10 @@ QStringList TLanguageMenu::TranslationFolders() {
     return {app + "/translations", app};
 }
 
-TLanguageMenu::TLanguageMenu(QMenu* Menu) : QObject(Menu), FMenu(Menu), FGroup(new QActionGroup(this)) {
+TLanguageMenu::TLanguageMenu(QMenu* Menu, const QStringList& Folders) : QObject(Menu), FMenu(Menu), FGroup(new QActionGroup(this)) {
     FLanguages << "de";
     FFiles << QString();
-    for (const QString& folder : TranslationFolders()) {
+    for (const QString& folder : Folders) {
         QDir dir(folder);
         for (const QString& f : dir.entryList({"markwerk_*.qm"}, QDir::Files, QDir::Name)) {
             QString code = f.mid(9, f.size() - 9 - 3);

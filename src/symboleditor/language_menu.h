@@ -15,7 +15,7 @@ namespace kv::symed {
 class TLanguageMenu : public QObject {
     Q_OBJECT
 public:
-    explicit TLanguageMenu(QMenu* Menu);
+    explicit TLanguageMenu(QMenu* Menu, const QStringList& Folders = TranslationFolders());
     ~TLanguageMenu() override;
 
     /// The folders searched for "markwerk_<language>.qm": the program's "translations" folder and

@@ -10,6 +10,7 @@
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
+#include "symboleditor/language_menu.h"
 #include "symboleditor/symbol_editor_window.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -487,4 +489,22 @@ TEST_F(SymbolEditor, MainWindowScreenshot) {
         writeLibrary(qEnvironmentVariable("KV_SAVE_PICTURES") + "/markwerk_sample.syb");
     EXPECT_EQ(img.width(), 480);
     EXPECT_EQ(Form->SymbolListView->topLevelItem(skSoftrock)->childCount(), 2);
+}
+
+TEST_F(SymbolEditor, LanguageMenuSwitchesTheTexts) {
+    QString folder = QString(KV_MARKWERK_DIR) + "/translations";
+    if (!QFileInfo::exists(folder + "/markwerk_en.qm")) GTEST_SKIP() << "no translations built";
+    QMenu menu;
+    TLanguageMenu languages(&menu, {folder});
+    EXPECT_EQ(languages.Languages(), QStringList({"de", "en"}));
+    EXPECT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(Form->ActOpen->text(), QString::fromUtf8("Ö&ffnen..."));
+    ASSERT_TRUE(languages.SetLanguage("en"));
+    QApplication::processEvents();
+    EXPECT_EQ(Form->ActOpen->text(), "&Open...");
+    EXPECT_EQ(Form->SymbolListView->topLevelItem(skSoftrock)->text(0), "Soils");
+    ASSERT_TRUE(languages.SetLanguage("de"));
+    QApplication::processEvents();
+    EXPECT_EQ(Form->ActOpen->text(), QString::fromUtf8("Ö&ffnen..."));
+    EXPECT_FALSE(languages.SetLanguage("xx"));
 }
