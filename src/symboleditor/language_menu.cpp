@@ -14,7 +14,8 @@ QStringList TLanguageMenu::TranslationFolders() {
     return {app + "/translations", app};
 }
 
-TLanguageMenu::TLanguageMenu(QMenu* Menu, const QStringList& Folders) : QObject(Menu), FMenu(Menu), FGroup(new QActionGroup(this)) {
+TLanguageMenu::TLanguageMenu(QMenu* Menu, const QStringList& Folders)
+    : QObject(Menu), FMenu(Menu), FGroup(new QActionGroup(this)) {
     FLanguages << "de";
     FFiles << QString();
     for (const QString& folder : Folders) {
@@ -56,7 +57,8 @@ bool TLanguageMenu::SetLanguage(const QString& Code) {
     FTranslator = std::move(next);
     if (FTranslator) QCoreApplication::installTranslator(FTranslator.get());
     FCurrent = Code;
-    for (QAction* a : FGroup->actions()) a->setChecked(a->data().toString() == Code);
+    for (QAction* a : FGroup->actions())
+        a->setChecked(a->data().toString() == Code);
     return true;
 }
 

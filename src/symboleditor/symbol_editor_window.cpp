@@ -38,7 +38,9 @@ TSymbol* symbolOf(const QTreeWidgetItem* Item) {
     return reinterpret_cast<TSymbol*>(Item->data(0, SymbolRole).value<quintptr>());
 }
 
-bool clipboardHasObject() { return GetClipboardData(ObjectClipboardFormat).has_value(); }
+bool clipboardHasObject() {
+    return GetClipboardData(ObjectClipboardFormat).has_value();
+}
 } // namespace
 
 // --- the list view ---
@@ -84,12 +86,17 @@ void TSymbolListView::dropEvent(QDropEvent* E) {
     // the drag has ended.
     E->setDropAction(Qt::CopyAction);
     E->accept();
-    TSymbol* target = symbolOf(itemAt(E->position().toPoint()));
+    DropAt(E->position().toPoint());
+}
+
+bool TSymbolListView::DropAt(QPoint Pos) {
+    TSymbol* target = symbolOf(itemAt(Pos));
     TSymbol* dragged = FForm->SelectedSymbol();
-    if (!target || !dragged) return;
+    if (!target || !dragged) return false;
     QTimer::singleShot(0, FForm, [form = FForm, dragged, target] {
         if (form->ItemOf(dragged) && form->ItemOf(target)) form->DropSymbol(dragged, target);
     });
+    return true;
 }
 
 void TSymbolListView::keyPressEvent(QKeyEvent* E) {
@@ -198,11 +205,15 @@ void TMainForm::retranslateUi() {
     BitBtn1->setText(tr("Neues Symbol"));
     BtnProp->setText(tr("Eigenschaften"));
     SymbolListView->setHeaderLabels({tr("Bezeichnung"), tr("ID")});
-    const char* groups[] = {QT_TR_NOOP("Schicht, ohne Icon"), QT_TR_NOOP("Lockergesteine"),
-                            QT_TR_NOOP("Festgesteine"),       QT_TR_NOOP("Sonstige Symbole"),
-                            QT_TR_NOOP("Umweltgeologie"),     QT_TR_NOOP("Benutzerdefiniert"),
+    const char* groups[] = {QT_TR_NOOP("Schicht, ohne Icon"),
+                            QT_TR_NOOP("Lockergesteine"),
+                            QT_TR_NOOP("Festgesteine"),
+                            QT_TR_NOOP("Sonstige Symbole"),
+                            QT_TR_NOOP("Umweltgeologie"),
+                            QT_TR_NOOP("Benutzerdefiniert"),
                             QT_TR_NOOP("Ausbau")};
-    for (int k = 0; k < 7; ++k) FGroups[k]->setText(0, tr(groups[k]));
+    for (int k = 0; k < 7; ++k)
+        FGroups[k]->setText(0, tr(groups[k]));
     FileMenu->setTitle(tr("&Datei"));
     ActNew->setText(tr("&Neu"));
     ActOpen->setText(tr("Ö&ffnen..."));
@@ -274,10 +285,14 @@ bool TMainForm::Open(const QString& AFilename, bool isV97) {
 
 bool TMainForm::QueryUnsaved() {
     if (!FIsModified) return true;
-    switch (AskQuestion(tr("Änderungen von \"%1\" speichern?").arg(windowTitle()), TMsgButtons::YesNoCancel)) {
-    case mrYes: return Save();
-    case mrNo: return true;
-    default: return false;
+    switch (
+        AskQuestion(tr("Änderungen von \"%1\" speichern?").arg(windowTitle()), TMsgButtons::YesNoCancel)) {
+    case mrYes:
+        return Save();
+    case mrNo:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -345,8 +360,10 @@ QString TMainForm::chooseSaveFile(const QString& Current) {
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix("SYB");
     dlg.setNameFilter(tr("Koral Vist 2000 Symboldatei") + " (*.syb *.SYB)");
-    if (FHasName) dlg.selectFile(Current);
-    else dlg.selectFile(QFileInfo(Current).fileName());
+    if (FHasName)
+        dlg.selectFile(Current);
+    else
+        dlg.selectFile(QFileInfo(Current).fileName());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().first();
 }
@@ -356,7 +373,8 @@ QString TMainForm::chooseSaveFile(const QString& Current) {
 void TMainForm::RefreshSymbolList() {
     const TSymbol* keep = SelectedSymbol();
     SymbolListView->setUpdatesEnabled(false);
-    for (QTreeWidgetItem* g : FGroups) qDeleteAll(g->takeChildren());
+    for (QTreeWidgetItem* g : FGroups)
+        qDeleteAll(g->takeChildren());
     for (int32_t i = 0; i < FSymbollist->Count(); ++i) {
         TSymbol* s = FSymbollist->Symbol(i);
         if (!s) continue;
@@ -365,7 +383,8 @@ void TMainForm::RefreshSymbolList() {
         item->setText(0, s->NameHBA);
         item->setText(1, QString::number(s->ID));
         item->setData(0, SymbolRole, QVariant::fromValue(reinterpret_cast<quintptr>(s)));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+                       Qt::ItemIsDropEnabled);
     }
     for (QTreeWidgetItem* g : FGroups) {
         g->setHidden(g->childCount() == 0);
@@ -410,11 +429,12 @@ void TMainForm::ensureUniqueID(TSymbol* S) {
         if (!other || other == S || other->ID != S->ID) continue;
         int32_t old = S->ID;
         S->ID = NextFreeID();
-        ShowInformation(tr("Die Nummer %1 hat bereits das Symbol \"%2\". Das Symbol \"%3\" erhält die nächste "
-                           "freie Nummer %4.")
-                            .arg(old)
-                            .arg(other->NameHBA, S->NameHBA)
-                            .arg(S->ID));
+        ShowInformation(
+            tr("Die Nummer %1 hat bereits das Symbol \"%2\". Das Symbol \"%3\" erhält die nächste "
+               "freie Nummer %4.")
+                .arg(old)
+                .arg(other->NameHBA, S->NameHBA)
+                .arg(S->ID));
         return;
     }
 }
@@ -510,8 +530,8 @@ void TMainForm::PasteSymbol() {
 }
 
 void TMainForm::CopyTable() {
-    QStringList head{"ID", "Hauptbodenart", "Abk. Hauptbodenart", "Nebenbodenart", "Abk. Nebenbodenart",
-                     "SEP-Kürzel"};
+    QStringList head{
+        "ID", "Hauptbodenart", "Abk. Hauptbodenart", "Nebenbodenart", "Abk. Nebenbodenart", "SEP-Kürzel"};
     QString text = head.join('\t') + '\n';
     for (TObject* o : *FSymbollist)
         if (auto* s = dynamic_cast<TSymbol*>(o)) text += s->DescStr() + '\n';
@@ -531,7 +551,8 @@ void TMainForm::CreateSEPTable() {
 void TMainForm::UpdateMenuState() {
     if (!ActCopy) return;
     bool selected = SelectedSymbol() != nullptr;
-    for (QAction* a : {ActCopy, PopupCopy, ActSymbolDelete, ActSymbolProps}) a->setEnabled(selected);
+    for (QAction* a : {ActCopy, PopupCopy, ActSymbolDelete, ActSymbolProps})
+        a->setEnabled(selected);
     BtnProp->setEnabled(selected);
     bool paste = clipboardHasObject();
     ActPaste->setEnabled(paste);
@@ -540,8 +561,10 @@ void TMainForm::UpdateMenuState() {
 
 void TMainForm::ShowHelp(int Context) {
     QString page = QFileInfo(pathToCHM).absolutePath() + QString("/help/symboleditor/%1.html").arg(Context);
-    if (QFileInfo::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-    else ShowInformation(tr("Die Hilfe ist nicht installiert."));
+    if (QFileInfo::exists(page))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    else
+        ShowInformation(tr("Die Hilfe ist nicht installiert."));
 }
 
 void TMainForm::ShowAbout() {

@@ -25,6 +25,9 @@ class TSymbolListView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TSymbolListView(TMainForm* Form);
+    /// A drop at a point of the viewport: the selected symbol onto the symbol there (after the drag
+    /// has ended); false beside the symbols.
+    bool DropAt(QPoint Pos);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* E) override;
@@ -97,8 +100,8 @@ public:
     QToolButton* BtnProp = nullptr;
     QMenu *FileMenu = nullptr, *EditMenu = nullptr, *SymbolMenu = nullptr, *HelpMenu = nullptr,
           *PopupMenu = nullptr, *LanguageSubMenu = nullptr;
-    QAction *ActNew = nullptr, *ActOpen = nullptr, *ActSave = nullptr, *ActSaveAs = nullptr, *ActSEP = nullptr,
-            *ActExit = nullptr;
+    QAction *ActNew = nullptr, *ActOpen = nullptr, *ActSave = nullptr, *ActSaveAs = nullptr,
+            *ActSEP = nullptr, *ActExit = nullptr;
     QAction *ActCopy = nullptr, *ActPaste = nullptr, *ActCopyTable = nullptr;
     QAction *ActSymbolNew = nullptr, *ActSymbolDelete = nullptr, *ActSymbolProps = nullptr;
     QAction *ActHelpContents = nullptr, *ActInfo = nullptr;

@@ -120,11 +120,13 @@ TEST_F(SymbolEditor, OpensEditsSavesAndTheFileReadsBack) {
 
     Form->SelectSymbol(find("Sand"));
     EXPECT_TRUE(Form->ActSymbolProps->isEnabled());
-    whenOpen([](QDialog* d) {
-        auto* dlg = static_cast<TEditSymbolDlg*>(d);
-        dlg->NameHBA->setText("Feinsand");
-        dlg->SymWidth->setText("120");
-    }, QDialogButtonBox::Ok);
+    whenOpen(
+        [](QDialog* d) {
+            auto* dlg = static_cast<TEditSymbolDlg*>(d);
+            dlg->NameHBA->setText("Feinsand");
+            dlg->SymWidth->setText("120");
+        },
+        QDialogButtonBox::Ok);
     Form->EditProperties();
     EXPECT_TRUE(Form->IsModified());
     EXPECT_EQ(soft->child(1)->text(0), "Feinsand");
@@ -149,17 +151,20 @@ TEST_F(SymbolEditor, CancelledPropertiesLeaveTheSymbolAlone) {
     TSymbol* sand = find("Sand");
     sand->SepShortCut = "S";
     Form->SelectSymbol(sand);
-    whenOpen([](QDialog* d) {
-        auto* dlg = static_cast<TEditSymbolDlg*>(d);
-        dlg->SymWidth->setText("300"); // acts on the edited copy at once
-        dlg->DeleteAllElements();
-    }, QDialogButtonBox::Cancel);
+    whenOpen(
+        [](QDialog* d) {
+            auto* dlg = static_cast<TEditSymbolDlg*>(d);
+            dlg->SymWidth->setText("300"); // acts on the edited copy at once
+            dlg->DeleteAllElements();
+        },
+        QDialogButtonBox::Cancel);
     Form->EditProperties();
     EXPECT_FALSE(Form->IsModified());
     EXPECT_EQ(sand->GetRealwidth(), 100);
     EXPECT_EQ(sand->Count(), 1);
 
-    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->NameNBA->setText("sandig"); }, QDialogButtonBox::Ok);
+    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->NameNBA->setText("sandig"); },
+             QDialogButtonBox::Ok);
     Form->EditProperties();
     EXPECT_EQ(sand->NameNBA, "sandig");
     EXPECT_EQ(sand->SepShortCut, "S"); // the SEP code survives the edit of a copy
@@ -186,7 +191,8 @@ TEST_F(SymbolEditor, OldLayoutAndDamagedFiles) {
     fixed("", 40);
     fixed("", 7);
     old.WriteByte(dmRegular);
-    for (int16_t v : {100, 50, 12}) old.WriteInt16(v);
+    for (int16_t v : {100, 50, 12})
+        old.WriteInt16(v);
     old.WriteByte(skSoftrock);
     old.WriteInt32(clRed);
     QString oldFile = Dir.filePath("alt.syb");
@@ -275,7 +281,8 @@ TEST_F(SymbolEditor, UnsavedChangesAreAskedForBeforeOpeningNewOrClosing) {
 TEST_F(SymbolEditor, ANewLibraryIsSavedUnderAChosenName) {
     QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->NameHBA->setText("Schluff"); }, QDialogButtonBox::Ok);
+    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->NameHBA->setText("Schluff"); },
+             QDialogButtonBox::Ok);
     Form->NewSymbol();
     ASSERT_EQ(Form->Symbollist()->Count(), 1);
     EXPECT_EQ(Form->Symbollist()->Symbol(0)->ID, 1);
@@ -309,12 +316,14 @@ TEST_F(SymbolEditor, NewAndPastedSymbolsGetAFreeNumber) {
     EXPECT_EQ(Form->NextFreeID(), 31);
 
     // the dialog offers the next free number; a number in use is replaced and the user told
-    whenOpen([](QDialog* d) {
-        auto* dlg = static_cast<TEditSymbolDlg*>(d);
-        EXPECT_EQ(dlg->ID->text(), "31");
-        dlg->NameHBA->setText("Torf");
-        dlg->ID->setText("2");
-    }, QDialogButtonBox::Ok);
+    whenOpen(
+        [](QDialog* d) {
+            auto* dlg = static_cast<TEditSymbolDlg*>(d);
+            EXPECT_EQ(dlg->ID->text(), "31");
+            dlg->NameHBA->setText("Torf");
+            dlg->ID->setText("2");
+        },
+        QDialogButtonBox::Ok);
     Form->NewSymbol();
     TSymbol* torf = Form->Symbollist()->Symbol(0);
     EXPECT_EQ(torf->NameHBA, "Torf");
@@ -399,6 +408,25 @@ TEST_F(SymbolEditor, DropRegroupsAndMovesTable) {
     EXPECT_EQ(hard->child(1)->text(0), "Kies");
     EXPECT_EQ(Form->SymbolListView->topLevelItem(skSoftrock)->childCount(), 1);
 
+    // through the list view: Sand dropped on the well symbol; a drop beside the items does nothing
+    Form->resize(400, 400);
+    Form->show();
+    QApplication::processEvents();
+    TSymbol* sand = find("Sand");
+    TSymbol* well = find("Filterkies");
+    auto drop = [&](QPoint At) {
+        Form->SelectSymbol(sand);
+        bool onItem = Form->SymbolListView->DropAt(At);
+        QApplication::processEvents();
+        return onItem;
+    };
+    EXPECT_FALSE(drop(QPoint(50, Form->SymbolListView->viewport()->height() - 5)));
+    EXPECT_EQ(sand->Kind, skSoftrock);
+    EXPECT_TRUE(drop(Form->SymbolListView->visualItemRect(Form->ItemOf(well)).center()));
+    EXPECT_EQ(sand->Kind, skAusbau);
+    EXPECT_EQ(Form->Symbollist()->IndexOf(sand), 3);
+    EXPECT_EQ(Form->SymbolListView->topLevelItem(skAusbau)->childCount(), 2);
+
     Form->SelectSymbol(granit);
     Form->CopyTable();
     std::optional<QByteArray> text = Clipboard().GetData("text/plain;charset=utf-8");
@@ -406,8 +434,8 @@ TEST_F(SymbolEditor, DropRegroupsAndMovesTable) {
     QStringList lines = QString::fromUtf8(*text).split('\n');
     EXPECT_EQ(lines[0], QString::fromUtf8("ID\tHauptbodenart\tAbk. Hauptbodenart\tNebenbodenart\tAbk. "
                                           "Nebenbodenart\tSEP-Kürzel"));
-    EXPECT_EQ(lines[1], "2\tSand\tS\t\t\t");
-    EXPECT_EQ(lines[3], "1\tKies\tK\t\t\t");
+    EXPECT_EQ(lines[1], "30\tGranit\tG\t\t\t");
+    EXPECT_EQ(lines[2], "1\tKies\tK\t\t\t");
     EXPECT_EQ(lines.size(), 6); // four symbols, each line ended
 }
 
@@ -438,10 +466,12 @@ TEST_F(SymbolEditor, ElementListOfTheSymbolDialog) {
     EXPECT_EQ(s.Action(1), a);
 
     // a new element through the element dialog, selected at the end of the list
-    whenOpen([](QDialog* d) {
-        auto* e = static_cast<TEditGraphItemDlg*>(d);
-        e->Grid->item(1, 1)->setText("60");
-    }, QDialogButtonBox::Ok);
+    whenOpen(
+        [](QDialog* d) {
+            auto* e = static_cast<TEditGraphItemDlg*>(d);
+            e->Grid->item(1, 1)->setText("60");
+        },
+        QDialogButtonBox::Ok);
     TDrawAction* c = dlg.AddElement(diCircle);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(s.Count(), 3);
@@ -469,10 +499,10 @@ TEST_F(SymbolEditor, PreviewsDrawTheSymbol) {
     QImage once = dlg.PreviewBox->grab().toImage();
     QImage area = dlg.PaintBoxArea->grab().toImage();
     test::SavePicture(dlg.grab().toImage(), "markwerk_symbol_dialog");
-    EXPECT_EQ(QColor(once.pixel(50, 50)), QColor(Qt::red));   // the selected element is marked
-    EXPECT_EQ(QColor(area.pixel(150, 50)), QColor(Qt::black)); // tiled: the line of the second cell
+    EXPECT_EQ(QColor(once.pixel(50, 50)), QColor(Qt::red));     // the selected element is marked
+    EXPECT_EQ(QColor(area.pixel(150, 50)), QColor(Qt::black));  // tiled: the line of the second cell
     EXPECT_EQ(QColor(area.pixel(150, 20)), QColor(Qt::yellow)); // on the chosen background colour
-    EXPECT_EQ(QColor(area.pixel(0, 20)), QColor(Qt::black));   // framed
+    EXPECT_EQ(QColor(area.pixel(0, 20)), QColor(Qt::black));    // framed
 
     dlg.Color->SetColor(clNone); // no colour: the plain box background
     area = dlg.PaintBoxArea->grab().toImage();

@@ -6,8 +6,13 @@
 
 namespace kv::gui {
 
-QColor ToQColor(TColor C) { return QColor(GetRValue(C), GetGValue(C), GetBValue(C)); }
-TColor FromQColor(const QColor& C) { return RGBColor(static_cast<uint8_t>(C.red()), static_cast<uint8_t>(C.green()), static_cast<uint8_t>(C.blue())); }
+QColor ToQColor(TColor C) {
+    return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+TColor FromQColor(const QColor& C) {
+    return RGBColor(static_cast<uint8_t>(C.red()), static_cast<uint8_t>(C.green()),
+                    static_cast<uint8_t>(C.blue()));
+}
 
 TColorButton::TColorButton(QWidget* Parent) : QPushButton(Parent) {
     connect(this, &QPushButton::clicked, this, &TColorButton::choose);

@@ -44,8 +44,8 @@ TEditGraphItemDlg::TEditGraphItemDlg(QWidget* Parent) : QDialog(Parent) {
     pen->setLayout(penForm);
 
     BrushStyle = new QComboBox(this);
-    BrushStyle->addItems({tr("voll"), tr("durchsichtig"), tr("horizontal"), tr("vertikal"), tr("rechtsdiagonal"),
-                          tr("linksdiagonal"), tr("Raster"), tr("diagonales Raster")});
+    BrushStyle->addItems({tr("voll"), tr("durchsichtig"), tr("horizontal"), tr("vertikal"),
+                          tr("rechtsdiagonal"), tr("linksdiagonal"), tr("Raster"), tr("diagonales Raster")});
     BrushColor = new TColorButton(this);
     auto* brushForm = new QFormLayout;
     brushForm->addRow(tr("Stil"), BrushStyle);
@@ -61,7 +61,8 @@ TEditGraphItemDlg::TEditGraphItemDlg(QWidget* Parent) : QDialog(Parent) {
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(layout);
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    Buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     Buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Abbrechen"));
     Buttons->button(QDialogButtonBox::Help)->setText(tr("&Hilfe"));
@@ -116,7 +117,8 @@ int TEditGraphItemDlg::EditAction(TDrawAction& Action, QWidget* Parent) {
 void RegisterDrawActionEditors() {
     for (const char* name : {"TDrawLine", "TDrawRect", "TDrawRoundRect", "TDrawCircle", "TDrawEllipse",
                              "TDrawPolyLine", "TDrawPolygon", "TDrawArc", "TDrawChord", "TDrawPie"})
-        RegisterEditor(name, [](void* item) { return TEditGraphItemDlg::EditAction(*static_cast<TDrawAction*>(item)); });
+        RegisterEditor(
+            name, [](void* item) { return TEditGraphItemDlg::EditAction(*static_cast<TDrawAction*>(item)); });
 }
 
 } // namespace kv::gui

@@ -44,9 +44,9 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
     idLayout->addWidget(ID);
 
     Kind = new QComboBox(this);
-    Kind->addItems({tr("Schicht, ohne Icon"), tr("Schicht, auf Lockergesteinen"), tr("Schicht, auf Festgesteinen"),
-                    tr("Sonstige Symbole"), tr("Benutzerdefiniert 1"), tr("Benutzerdefiniert 2"),
-                    tr("Ausbausymbole")});
+    Kind->addItems({tr("Schicht, ohne Icon"), tr("Schicht, auf Lockergesteinen"),
+                    tr("Schicht, auf Festgesteinen"), tr("Sonstige Symbole"), tr("Benutzerdefiniert 1"),
+                    tr("Benutzerdefiniert 2"), tr("Ausbausymbole")});
     auto* kindLayout = new QVBoxLayout;
     kindLayout->addWidget(Kind);
 
@@ -94,10 +94,11 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
     Actions = new QListWidget(this);
     Actions->setMinimumWidth(160);
     ElementMenu = new QMenu(this);
-    const char* kinds[] = {QT_TR_NOOP("Linie"),       QT_TR_NOOP("Rechteck"),       QT_TR_NOOP("Kreis"),
-                           QT_TR_NOOP("Ellipse"),     QT_TR_NOOP("Polylinie"),      QT_TR_NOOP("Polygon"),
-                           QT_TR_NOOP("Kreisbogen"),  QT_TR_NOOP("Kreisabschnitt"), QT_TR_NOOP("Kreissegment"),
-                           QT_TR_NOOP("abgerundetes Rechteck")};
+    const char* kinds[] = {QT_TR_NOOP("Linie"),        QT_TR_NOOP("Rechteck"),
+                           QT_TR_NOOP("Kreis"),        QT_TR_NOOP("Ellipse"),
+                           QT_TR_NOOP("Polylinie"),    QT_TR_NOOP("Polygon"),
+                           QT_TR_NOOP("Kreisbogen"),   QT_TR_NOOP("Kreisabschnitt"),
+                           QT_TR_NOOP("Kreissegment"), QT_TR_NOOP("abgerundetes Rechteck")};
     for (int k = 0; k < 10; ++k) {
         QAction* a = ElementMenu->addAction(tr(kinds[k]));
         a->setData(k);
@@ -128,7 +129,8 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
     connect(Actions, &QListWidget::currentRowChanged, this, &TEditSymbolDlg::RefreshPreviews);
     connect(Actions, &QListWidget::itemClicked, this, &TEditSymbolDlg::RefreshPreviews);
     auto* buttonRow = new QHBoxLayout;
-    for (QToolButton* b : {BtnAdd, BtnEdit, BtnDeleteAll, BtnUp, BtnDown, BtnDelete}) buttonRow->addWidget(b);
+    for (QToolButton* b : {BtnAdd, BtnEdit, BtnDeleteAll, BtnUp, BtnDown, BtnDelete})
+        buttonRow->addWidget(b);
     buttonRow->addStretch();
     auto* elements = new QGridLayout;
     elements->addWidget(PreviewBox, 0, 0, Qt::AlignTop);
@@ -195,7 +197,8 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(bottomBox);
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    Buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     Buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Abbrechen"));
     Buttons->button(QDialogButtonBox::Help)->setText(tr("&Hilfe"));
@@ -264,7 +267,8 @@ void TEditSymbolDlg::MoveSelected(int Delta) {
     int row = Actions->currentRow();
     int to = row + Delta;
     int32_t index = Symbol->IndexOf(a);
-    if (to < 0 || to >= Actions->count() || index < 0 || index + Delta < 0 || index + Delta >= Symbol->Count())
+    if (to < 0 || to >= Actions->count() || index < 0 || index + Delta < 0 ||
+        index + Delta >= Symbol->Count())
         return;
     Symbol->Exchange(index, index + Delta);
     QListWidgetItem* item = Actions->takeItem(row);
@@ -350,7 +354,8 @@ void TSymbolPreview::paintEvent(QPaintEvent*) {
 }
 
 void RegisterSymbolEditor() {
-    RegisterEditor("TSymbol", [](void* item) { return TEditSymbolDlg::EditSymbol(*static_cast<TSymbol*>(item)); });
+    RegisterEditor("TSymbol",
+                   [](void* item) { return TEditSymbolDlg::EditSymbol(*static_cast<TSymbol*>(item)); });
 }
 
 } // namespace kv::gui
