@@ -252,27 +252,35 @@ void TMainForm::setCaption(const QString& Caption) {
 
 bool TMainForm::Open(const QString& AFilename, bool isV97) {
     std::unique_ptr<TSymbolList> lib;
-    try {
-        if (isV97) {
-            lib = TSymbolList::CreateFromStream(AFilename);
-        } else {
-            TFileFormatGuard oldLayout(1, 0); // 16-bit counts and coordinates
-            lib = TSymbolList::CreateFromStream(AFilename);
+    QString error;
+    {
+        // in every case afterwards: the flags and the library version words at rest
+        struct TRestore {
+            ~TRestore() {
+                ResetFileFormat();
+                SymbolFileVersionMajor = SymbolFileVersionMajorCurrent;
+                SymbolFileVersionMinor = SymbolFileVersionMinorCurrent;
+            }
+        } restore;
+        try {
+            if (isV97) {
+                lib = TSymbolList::CreateFromStream(AFilename);
+            } else {
+                TFileFormatGuard oldLayout(1, 0); // 16-bit counts and coordinates
+                lib = TSymbolList::CreateFromStream(AFilename);
+            }
+        } catch (const Exception& e) {
+            error = e.Message();
+        } catch (const std::bad_alloc&) {
+            error = tr("Nicht genügend Speicher, um \"%1\" zu lesen.").arg(AFilename);
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
         }
-    } catch (const Exception& e) {
-        ResetFileFormat();
-        SymbolFileVersionMajor = SymbolFileVersionMajorCurrent;
-        SymbolFileVersionMinor = SymbolFileVersionMinorCurrent;
-        ShowError(e.Message());
-        return false;
-    } catch (const std::bad_alloc&) {
-        ResetFileFormat();
-        ShowError(tr("Nicht genügend Speicher, um \"%1\" zu lesen.").arg(AFilename));
+    }
+    if (!lib) {
+        ShowError(error); // the library shown before stays
         return false;
     }
-    ResetFileFormat();
-    SymbolFileVersionMajor = SymbolFileVersionMajorCurrent;
-    SymbolFileVersionMinor = SymbolFileVersionMinorCurrent;
     FSymbollist = std::move(lib);
     FName = AFilename;
     FHasName = true;
