@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -147,6 +149,17 @@ void TMainForm::createControls() {
         g->setFont(0, f);
         g->setForeground(0, QColor(0, 51, 153));
         FGroups[k] = g;
+    }
+    { // the image of the environmental group: a green leaf
+        QPixmap leaf(16, 16);
+        leaf.fill(Qt::transparent);
+        QPainter p(&leaf);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 100, 0), 1));
+        p.setBrush(QColor(60, 170, 60));
+        p.drawEllipse(QRectF(2.5, 4.5, 11, 7));
+        p.drawLine(QPointF(1, 15), QPointF(8, 8));
+        FGroups[skUser1]->setIcon(0, QIcon(leaf));
     }
     connect(SymbolListView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item) {
         if (symbolOf(Item)) EditProperties();

@@ -511,6 +511,8 @@ TEST_F(SymbolEditor, PreviewsDrawTheSymbol) {
 
 TEST_F(SymbolEditor, MainWindowScreenshot) {
     ASSERT_TRUE(Form->Open(writeLibrary(Dir.filePath("KV7Symbole.SYB")), true));
+    Form->Symbollist()->Add(symbol(50, "Altlast", skUser1).release());
+    Form->RefreshSymbolList();
     Form->SelectSymbol(find("Sand"));
     Form->resize(480, 420);
     QImage img = Form->grab().toImage();
@@ -518,6 +520,7 @@ TEST_F(SymbolEditor, MainWindowScreenshot) {
     if (qEnvironmentVariableIsSet("KV_SAVE_PICTURES"))
         writeLibrary(qEnvironmentVariable("KV_SAVE_PICTURES") + "/markwerk_sample.syb");
     EXPECT_EQ(img.width(), 480);
+    EXPECT_FALSE(Form->SymbolListView->topLevelItem(skUser1)->icon(0).isNull());
     EXPECT_EQ(Form->SymbolListView->topLevelItem(skSoftrock)->childCount(), 2);
 }
 
