@@ -16,6 +16,12 @@ public:
     explicit TColorButton(QWidget* Parent = nullptr);
     TColor Color() const { return FColor; }
     void SetColor(TColor C);
+    /// Offers "no colour" (clNone) beside the colour dialog with its custom colours.
+    void SetAllowNone(bool Allow);
+
+signals:
+    /// The user picked a colour (or no colour).
+    void ColorChosen();
 
 private:
     void choose();

@@ -1,12 +1,15 @@
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 
 #include "gui/foundation/symbols/color_button.h"
+#include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "gui/foundation/symbols/modal_edit.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,37 +20,58 @@
 namespace kv::gui {
 
 TEditGraphItemDlg::TEditGraphItemDlg(QWidget* Parent) : QDialog(Parent) {
-    auto* layout = new QVBoxLayout(this);
-    Grid = new QTableWidget(12, 3, this);
+    setWindowTitle(tr("Linie hinzufügen"));
+    auto* layout = new QHBoxLayout;
+    Grid = new QTableWidget(15, 3, this);
     Grid->setHorizontalHeaderLabels({"", "X", "Y"});
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    layout->addWidget(Grid);
+    auto* coords = new QGroupBox(tr("Koordinaten"), this);
+    (new QVBoxLayout(coords))->addWidget(Grid);
+    layout->addWidget(coords, 1);
 
-    auto* form = new QFormLayout;
-    BrushStyle = new QComboBox(this);
-    BrushStyle->addItems({"Voll", "Leer", "Horizontal", "Vertikal", "Diagonal /", "Diagonal \\", "Kreuz",
-                          "Diagonalkreuz"});
     PenStyle = new QComboBox(this);
-    PenStyle->addItems({"Durchgezogen", "Gestrichelt", "Gepunktet", "Strich-Punkt", "Strich-Punkt-Punkt",
-                        "Unsichtbar", "Innenrahmen"});
-    PenColor = new TColorButton(this);
-    BrushColor = new TColorButton(this);
+    // the last two styles are kept for elements that carry them
+    PenStyle->addItems({tr("durchgezogen"), tr("gestrichelt"), tr("gepunktet"), tr("Strich/Punkt"),
+                        tr("Strich/Punkt/Punkt"), tr("unsichtbar"), tr("innen")});
     PenWidth = new QLineEdit(this);
-    form->addRow("Linienfarbe", PenColor);
-    form->addRow("Linienart", PenStyle);
-    form->addRow("Linienbreite (1/10 mm)", PenWidth);
-    form->addRow("Füllfarbe", BrushColor);
-    form->addRow("Füllmuster", BrushStyle);
-    layout->addLayout(form);
+    PenColor = new TColorButton(this);
+    auto* penForm = new QFormLayout;
+    penForm->addRow(tr("Stil"), PenStyle);
+    penForm->addRow(tr("Breite"), PenWidth);
+    penForm->addRow(tr("Farbe"), PenColor);
+    auto* pen = new QGroupBox(tr("Stift"), this);
+    pen->setLayout(penForm);
 
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    Buttons->button(QDialogButtonBox::Ok)->setText("OK");
-    Buttons->button(QDialogButtonBox::Cancel)->setText("Abbrechen");
-    Buttons->button(QDialogButtonBox::Help)->setText("&Hilfe");
+    BrushStyle = new QComboBox(this);
+    BrushStyle->addItems({tr("voll"), tr("durchsichtig"), tr("horizontal"), tr("vertikal"),
+                          tr("rechtsdiagonal"), tr("linksdiagonal"), tr("Raster"), tr("diagonales Raster")});
+    BrushColor = new TColorButton(this);
+    auto* brushForm = new QFormLayout;
+    brushForm->addRow(tr("Stil"), BrushStyle);
+    brushForm->addRow(tr("Farbe"), BrushColor);
+    auto* brush = new QGroupBox(tr("Pinsel"), this);
+    brush->setLayout(brushForm);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(pen);
+    right->addWidget(brush);
+    right->addStretch();
+    layout->addLayout(right);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(layout);
+    Buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    Buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Abbrechen"));
+    Buttons->button(QDialogButtonBox::Help)->setText(tr("&Hilfe"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(Buttons);
+    connect(Buttons, &QDialogButtonBox::helpRequested, this, [] {
+        if (TEditSymbolDlg::ShowHelp) TEditSymbolDlg::ShowHelp(HelpContext);
+    });
+    outer->addWidget(Buttons);
 }
 
 void TEditGraphItemDlg::SetValues(const TDrawActionEditValues& V) {
@@ -93,7 +117,8 @@ int TEditGraphItemDlg::EditAction(TDrawAction& Action, QWidget* Parent) {
 void RegisterDrawActionEditors() {
     for (const char* name : {"TDrawLine", "TDrawRect", "TDrawRoundRect", "TDrawCircle", "TDrawEllipse",
                              "TDrawPolyLine", "TDrawPolygon", "TDrawArc", "TDrawChord", "TDrawPie"})
-        RegisterEditor(name, [](void* item) { return TEditGraphItemDlg::EditAction(*static_cast<TDrawAction*>(item)); });
+        RegisterEditor(
+            name, [](void* item) { return TEditGraphItemDlg::EditAction(*static_cast<TDrawAction*>(item)); });
 }
 
 } // namespace kv::gui

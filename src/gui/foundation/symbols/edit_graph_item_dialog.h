@@ -33,6 +33,7 @@ public:
     TColorButton* BrushColor = nullptr;
     QLineEdit* PenWidth = nullptr;
     QDialogButtonBox* Buttons = nullptr;
+    static constexpr int HelpContext = 1050;
 };
 
 /// Registers the element dialog as the editor of every action class.
