@@ -1,0 +1,108 @@
+#include "core/chart/chart_tools.h"
+
+#include "platform/rtl/arith.h"
+
+#include <cmath>
+
+namespace kv {
+
+double LowerDecade(double X) {
+    if (X > 0 && std::isfinite(X)) return std::pow(10.0, std::floor(std::log10(X)));
+    return 0.00001;
+}
+
+double UpperDecade(double X) {
+    if (X > 0 && std::isfinite(X)) return std::pow(10.0, std::ceil(std::log10(X)));
+    return 1;
+}
+
+double NiceCeil(const std::vector<double>& Steps, double X) {
+    if (X == 0) return 0;
+    if (Steps.empty() || !std::isfinite(X)) return X;
+    const double sign = X < 0 ? -1.0 : 1.0;
+    const double lx = std::log10(std::fabs(X));
+    double e = std::floor(lx);
+    const double f = lx - e;
+    // A log10 may land a hair above the exact mantissa (log10(50) - 1 > log10(5)).
+    constexpr double eps = 1e-12;
+    double mant = Steps.front();
+    bool found = false;
+    for (double m : Steps) {
+        if (f <= std::log10(m) + eps) {
+            mant = m;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        mant = Steps.front();
+        e += 1;
+    }
+    // divide by a power of ten for negative exponents: 3 / 100 is nearer 0.03 than 3 x 0.01
+    const double r = e >= 0 ? mant * std::pow(10.0, e) : mant / std::pow(10.0, -e);
+    return sign * r;
+}
+
+double AxisStep(int Count, double Max, double Min) {
+    if (Count < 1) return 0;
+    return (Max - Min) / Count;
+}
+
+void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align, int Y) {
+    if (!ACanvas) return;
+    switch (Align) {
+    case 0:
+        ACanvas->TextOut(X, Y, Text);
+        break;
+    case 1:
+        ACanvas->TextOut(X - ACanvas->TextWidth(Text), Y, Text);
+        break;
+    case 2:
+        ACanvas->TextOut(X - ACanvas->TextWidth(Text) / 2, Y, Text);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+/// Offset of V within Min..Max scaled to Extent, rounded; 0 for an empty or undefined range.
+int32_t MapOffset(int32_t Extent, double Min, double Max, double V) {
+    const double span = Max - Min;
+    if (span == 0 || !std::isfinite(span) || !std::isfinite(V)) return 0;
+    const double d = static_cast<double>(Extent) / span * (V - Min);
+    if (std::isnan(d)) return 0;
+    return Round32(d); // saturates far outside
+}
+} // namespace
+
+TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, double YMax, double X, double Y) {
+    return {Rect.Left + MapOffset(Rect.Right - Rect.Left, XMin, XMax, X),
+            Rect.Top + MapOffset(Rect.Bottom - Rect.Top, YMin, YMax, Y)};
+}
+
+bool ScreenToReal(const TRect& Rect, TPoint P, double XMin, double YMin, double XMax, double YMax, double& X,
+                  double& Y) {
+    const int32_t w = Rect.Right - Rect.Left;
+    const int32_t h = Rect.Bottom - Rect.Top;
+    X = w != 0 ? XMin + (XMax - XMin) / w * (P.X - Rect.Left) : XMin;
+    Y = h != 0 ? YMin + (YMax - YMin) / h * (P.Y - Rect.Top) : YMin;
+    return P.X >= Rect.Left && P.X < Rect.Right && P.Y >= Rect.Top && P.Y < Rect.Bottom;
+}
+
+int MirrorInRange(int Low, int High, int V) {
+    return Low + High - V;
+}
+
+void TextOutRotated(TCanvas* ACanvas, const TFont* AFont, int X, int Y, int Angle, const QString& Text) {
+    if (!ACanvas || Text.isEmpty()) return;
+    const TFont saved = ACanvas->Font();
+    TFont f = AFont ? *AFont : saved;
+    f.Escapement = Angle * 10;
+    f.Orientation = Angle * 10;
+    ACanvas->Font() = f;
+    ACanvas->TextOut(X, Y, Text);
+    ACanvas->Font() = saved;
+}
+
+} // namespace kv

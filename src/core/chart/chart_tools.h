@@ -1,0 +1,45 @@
+#pragma once
+// Helpers of the chart engine: decade rounding and nice numbers for automatic axis ranges, the step of
+// an axis segment, aligned and rotated text, and the linear mapping between a rectangle of values and
+// a rectangle of the canvas.
+
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <vector>
+
+namespace kv {
+
+class TCanvas;
+namespace streamft {
+class TStreamFont;
+}
+
+/// X > 0: the power of ten at or below X; otherwise 0.00001.
+double LowerDecade(double X);
+/// X > 0: the power of ten at or above X; otherwise 1.
+double UpperDecade(double X);
+/// X rounded away from zero to the next number m x 10^e with m one of Steps (mantissas from 1 to 10,
+/// ascending); 0 for X = 0 (and for an empty Steps list or a value that is not finite: X unchanged).
+double NiceCeil(const std::vector<double>& Steps, double X);
+/// (Max - Min) / Count; 0 for a Count below 1.
+double AxisStep(int Count, double Max, double Min);
+/// Align 0: Text starts at X; 1: ends at X; 2: centred on X (X - width div 2); other values draw
+/// nothing. Y is the top of the text.
+void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align, int Y);
+/// The value pair (X, Y) in the rectangle: XMin on the left edge, YMin on the top edge; rounded to the
+/// nearest integer, halves to even. A range of zero width (or a value that is not finite) maps to the
+/// rectangle's left or top edge.
+TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, double YMax, double X, double Y);
+/// The inverse of RealToScreen (unrounded); the result is whether P lies inside Rect (left and top
+/// edges inside, right and bottom edges outside). An empty rectangle gives XMin, YMin.
+bool ScreenToReal(const TRect& Rect, TPoint P, double XMin, double YMin, double XMax, double YMax, double& X,
+                  double& Y);
+/// Low + High - V.
+int MirrorInRange(int Low, int High, int V);
+/// Text rotated by Angle degrees counter-clockwise about its start (X, Y), in the font's name, style
+/// and its height on the canvas (AFont, else the canvas font); nothing for an empty text.
+void TextOutRotated(TCanvas* ACanvas, const TFont* AFont, int X, int Y, int Angle, const QString& Text);
+
+} // namespace kv
