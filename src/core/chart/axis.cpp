@@ -55,10 +55,7 @@ void TTVAxis::ScaleRange(double& Lo, double& Hi) const {
         if (!std::isfinite(Hi) || Hi == Lo) Hi = Lo + 1; // a value near the top of the double range
     } else {
         if (hi == lo) hi = lo + 1;
-        if (hi == lo || !std::isfinite(hi - lo)) { // huge values beyond what one unit can separate
-            lo = 0;
-            hi = 1;
-        }
+        if (hi == lo) hi = lo + std::fabs(lo) * 1e-9; // beyond what one unit can separate
         Lo = lo;
         Hi = hi;
     }
@@ -89,7 +86,9 @@ std::vector<TAxisTick> TTVAxis::Ticks(double Length, bool DrawLast) const {
         for (int i = 0; i <= last; ++i) {
             TAxisTick t;
             t.Pos = static_cast<double>(i) * Length / n;
-            t.Value = FMin + i * step;
+            // from both ends when the step overflows (a range across most of the doubles)
+            t.Value = std::isfinite(step) ? FMin + i * step
+                                          : FMin * (1 - static_cast<double>(i) / n) + FMax * (static_cast<double>(i) / n);
             t.Main = true;
             t.Labelled = FShowLabels && (!FLabelsMinMaxOnly || i == 0 || i == n);
             t.Index = i;

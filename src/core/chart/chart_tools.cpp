@@ -2,6 +2,8 @@
 
 #include "platform/rtl/arith.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace kv {
@@ -68,17 +70,24 @@ void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align,
 namespace {
 /// Offset of V within Min..Max scaled to Extent, rounded; 0 for an empty or undefined range.
 int32_t MapOffset(int32_t Extent, double Min, double Max, double V) {
-    const double span = Max - Min;
-    if (span == 0 || !std::isfinite(span) || !std::isfinite(V)) return 0;
-    const double d = static_cast<double>(Extent) / span * (V - Min);
+    if (!std::isfinite(V) || !std::isfinite(Min) || !std::isfinite(Max) || Max == Min) return 0;
+    double span = Max - Min, off = V - Min;
+    if (!std::isfinite(span) || !std::isfinite(off)) { // a range across most of the doubles
+        span = Max / 2 - Min / 2;
+        off = V / 2 - Min / 2;
+    }
+    const double d = static_cast<double>(Extent) / span * off;
     if (std::isnan(d)) return 0;
     return Round32(d); // saturates far outside
 }
 } // namespace
 
 TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, double YMax, double X, double Y) {
-    return {Rect.Left + MapOffset(Rect.Right - Rect.Left, XMin, XMax, X),
-            Rect.Top + MapOffset(Rect.Bottom - Rect.Top, YMin, YMax, Y)};
+    auto add = [](int32_t A, int32_t B) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{A} + B, INT32_MIN, INT32_MAX));
+    };
+    return {add(Rect.Left, MapOffset(Rect.Right - Rect.Left, XMin, XMax, X)),
+            add(Rect.Top, MapOffset(Rect.Bottom - Rect.Top, YMin, YMax, Y))};
 }
 
 bool ScreenToReal(const TRect& Rect, TPoint P, double XMin, double YMin, double XMax, double YMax, double& X,
