@@ -301,7 +301,9 @@ TEST(ChartRender, SeriesOnScreen) {
     for (const QPoint& p : points[1])
         EXPECT_TRUE(Near(img, p, 2, Like(clDarkGreen))) << p.x() << "," << p.y();
     for (int r = 0; r < data.Rows(); ++r) { // the grid lines drawn over the data hide bar edges on them
-        if (std::fmod(data(r, 1), 6) != 0) EXPECT_TRUE(Near(img, points[2][r], 2, Like(clMagenta))) << r;
+        if (std::fmod(data(r, 1), 6) != 0) {
+            EXPECT_TRUE(Near(img, points[2][r], 2, Like(clMagenta))) << r;
+        }
     }
     ASSERT_EQ(insideBar.size(), 1u);
     EXPECT_EQ(img.pixel(insideBar[0]), qRgb(255, 255, 255));
