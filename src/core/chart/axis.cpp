@@ -87,8 +87,9 @@ std::vector<TAxisTick> TTVAxis::Ticks(double Length, bool DrawLast) const {
             TAxisTick t;
             t.Pos = static_cast<double>(i) * Length / n;
             // from both ends when the step overflows (a range across most of the doubles)
-            t.Value = std::isfinite(step) ? FMin + i * step
-                                          : FMin * (1 - static_cast<double>(i) / n) + FMax * (static_cast<double>(i) / n);
+            t.Value = std::isfinite(step)
+                          ? FMin + i * step
+                          : FMin * (1 - static_cast<double>(i) / n) + FMax * (static_cast<double>(i) / n);
             t.Main = true;
             t.Labelled = FShowLabels && (!FLabelsMinMaxOnly || i == 0 || i == n);
             t.Index = i;

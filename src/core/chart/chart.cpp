@@ -181,8 +181,10 @@ void TTVChart::SetupScreenMapping(TCanvas* Canvas) {
         vr = 96;
         vs = 25;
     }
-    const int32_t vw = ScaleDiv(FChartWidth, static_cast<int64_t>(hr) * FZoom, static_cast<int64_t>(hs) * 1000);
-    const int32_t vh = ScaleDiv(FChartHeight, static_cast<int64_t>(vr) * FZoom, static_cast<int64_t>(vs) * 1000);
+    const int32_t vw =
+        ScaleDiv(FChartWidth, static_cast<int64_t>(hr) * FZoom, static_cast<int64_t>(hs) * 1000);
+    const int32_t vh =
+        ScaleDiv(FChartHeight, static_cast<int64_t>(vr) * FZoom, static_cast<int64_t>(vs) * 1000);
     Canvas->SetMapMode(MM_ANISOTROPIC);
     Canvas->SetWindowExtEx(std::max(1, FChartWidth), std::max(1, FChartHeight));
     Canvas->SetViewportExtEx(vw, vh);
@@ -197,8 +199,10 @@ void TTVChart::SetupPrintMapping(TCanvas* Canvas) {
     const int32_t vr = Canvas->GetDeviceCaps(VERTRES), vs = Canvas->GetDeviceCaps(VERTSIZE);
     Canvas->SetMapMode(MM_ANISOTROPIC);
     Canvas->SetWindowExtEx(std::max(1, FChartWidth), std::max(1, FChartHeight));
-    const int32_t vw = hs > 0 ? static_cast<int32_t>(Trunc(static_cast<double>(hr) * (FChartWidth / 10) / hs)) : 0;
-    const int32_t vh = vs > 0 ? static_cast<int32_t>(Trunc(static_cast<double>(vr) * (FChartHeight / 10) / vs)) : 0;
+    const int32_t vw =
+        hs > 0 ? static_cast<int32_t>(Trunc(static_cast<double>(hr) * (FChartWidth / 10) / hs)) : 0;
+    const int32_t vh =
+        vs > 0 ? static_cast<int32_t>(Trunc(static_cast<double>(vr) * (FChartHeight / 10) / vs)) : 0;
     Canvas->SetViewportExtEx(vw != 0 ? vw : 1, vh != 0 ? vh : 1);
     Canvas->SetWindowOrgEx(0, 0);
 }
@@ -257,8 +261,8 @@ TPoint TTVChart::GetScreenPoint(double ax, double ay, const TTVAxis* XAxis, cons
 TPoint TTVChart::GetScreenPoint(double ax, double ay, const TTVAxis* XAxis, const TTVAxis* YAxis,
                                 bool& Valid) const {
     double xs = ax, ys = ay;
-    Valid = (!XAxis || XAxis->ScaleValue(ax, xs)) && (!YAxis || YAxis->ScaleValue(ay, ys)) && std::isfinite(ax) &&
-            std::isfinite(ay);
+    Valid = (!XAxis || XAxis->ScaleValue(ax, xs)) && (!YAxis || YAxis->ScaleValue(ay, ys)) &&
+            std::isfinite(ax) && std::isfinite(ay);
     if (!Valid) return TPoint{0, 0};
     return MapScaled(xs, ys, XAxis, YAxis);
 }
@@ -275,13 +279,14 @@ TPoint TTVChart::MapMousePos(TCanvas* PaintBoxCanvas, int X, int Y) {
     return TPoint{p.X - org.X, p.Y - org.Y};
 }
 
-bool TTVChart::MapMousePosReal(TCanvas* PaintBoxCanvas, int X, int Y, const TTVAxis* XAxis, const TTVAxis* YAxis,
-                               TDblPoint& RealPos) {
+bool TTVChart::MapMousePosReal(TCanvas* PaintBoxCanvas, int X, int Y, const TTVAxis* XAxis,
+                               const TTVAxis* YAxis, TDblPoint& RealPos) {
     const TPoint p = MapMousePos(PaintBoxCanvas, X, Y);
     return MapChartToReal(p.X, p.Y, XAxis, YAxis, RealPos);
 }
 
-bool TTVChart::MapChartToReal(int X, int Y, const TTVAxis* XAxis, const TTVAxis* YAxis, TDblPoint& RealPos) const {
+bool TTVChart::MapChartToReal(int X, int Y, const TTVAxis* XAxis, const TTVAxis* YAxis,
+                              TDblPoint& RealPos) const {
     TPoint tl, br;
     GetPlotRect(YAxis, tl, br);
     const TRect r{tl.X, tl.Y, br.X, br.Y};
@@ -299,8 +304,8 @@ bool TTVChart::MapChartToReal(int X, int Y, const TTVAxis* XAxis, const TTVAxis*
 
 // --- series layout ---
 
-bool TTVChart::MatrixPoints(const TMtx* Mtx, int XCol, int YCol, int StartRow, int EndRow, const TTVAxis* XAxis,
-                            const TTVAxis* YAxis, std::vector<TPoint>& Points) const {
+bool TTVChart::MatrixPoints(const TMtx* Mtx, int XCol, int YCol, int StartRow, int EndRow,
+                            const TTVAxis* XAxis, const TTVAxis* YAxis, std::vector<TPoint>& Points) const {
     Points.clear();
     if (!Mtx || Mtx->Rows() == 0) return false;
     if (XCol < 0 || YCol < 0 || XCol >= Mtx->Cols() || YCol >= Mtx->Cols()) return false;
@@ -320,13 +325,15 @@ std::vector<TDblPoint> TTVChart::SplineCurve(const std::vector<TDblPoint>& P) {
     if (n < 3) return P;
     out.push_back(P[0]);
     for (size_t i = 0; i + 1 < n; ++i) {
-        const TDblPoint p0 = P[i == 0 ? 0 : i - 1], p1 = P[i], p2 = P[i + 1], p3 = P[i + 2 < n ? i + 2 : n - 1];
+        const TDblPoint p0 = P[i == 0 ? 0 : i - 1], p1 = P[i], p2 = P[i + 1],
+                        p3 = P[i + 2 < n ? i + 2 : n - 1];
         const double len = std::hypot(p2.x - p1.x, p2.y - p1.y);
         const int steps = std::clamp(static_cast<int>(len / 8), 2, 48);
         for (int s = 1; s <= steps; ++s) {
             const double t = static_cast<double>(s) / steps, t2 = t * t, t3 = t2 * t;
             auto cr = [&](double a, double b, double c, double d) {
-                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                              (-a + 3 * b - 3 * c + d) * t3);
             };
             out.push_back({cr(p0.x, p1.x, p2.x, p3.x), cr(p0.y, p1.y, p2.y, p3.y)});
         }
@@ -336,8 +343,8 @@ std::vector<TDblPoint> TTVChart::SplineCurve(const std::vector<TDblPoint>& P) {
 }
 
 TVertSeriesLayout TTVChart::LayoutDataVert(const TMtx& MTX, int XCol, int YCol, int StartRow, int EndRow,
-                                           const TTVAxis* XAxis, const TTVAxis* YAxis, TDataLineStyle LineStyle,
-                                           bool Fill) const {
+                                           const TTVAxis* XAxis, const TTVAxis* YAxis,
+                                           TDataLineStyle LineStyle, bool Fill) const {
     TVertSeriesLayout L;
     MatrixPoints(&MTX, XCol, YCol, StartRow, EndRow, XAxis, YAxis, L.Points);
     const auto& pts = L.Points;

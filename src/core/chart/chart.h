@@ -61,7 +61,8 @@ struct TTimeRange {
 class TPointerStyle {
 public:
     TPointerStyle() = default;
-    TPointerStyle(TColor AColor, int ASize, TMarkerShape AStyle) : Size(ASize), Color(AColor), Style(AStyle) {}
+    TPointerStyle(TColor AColor, int ASize, TMarkerShape AStyle)
+        : Size(ASize), Color(AColor), Style(AStyle) {}
     virtual ~TPointerStyle() = default;
     virtual void Assign(const TPointerStyle* Source) {
         if (!Source) return;
@@ -83,10 +84,10 @@ struct TLegendItem {
 /// What the drawing routines lay out for a depth series (value along x, depth along y), shared by the
 /// paper and the screen drawing. Coordinates are logical units.
 struct TVertSeriesLayout {
-    std::vector<TPoint> Points;     ///< the points of the rows a mapping can show, in row order
-    std::vector<TDblPoint> Path;    ///< the line to stroke (line, spline curve, single histogram bar)
-    std::vector<TDblPoint> Area;    ///< the area towards the left edge, or the histogram's bars
-    bool AreaFilled = false;        ///< the area is filled (else only outlined)
+    std::vector<TPoint> Points;  ///< the points of the rows a mapping can show, in row order
+    std::vector<TDblPoint> Path; ///< the line to stroke (line, spline curve, single histogram bar)
+    std::vector<TDblPoint> Area; ///< the area towards the left edge, or the histogram's bars
+    bool AreaFilled = false;     ///< the area is filled (else only outlined)
 };
 
 class TTVChart {
@@ -137,7 +138,8 @@ public:
     virtual bool MapMousePosReal(TCanvas* PaintBoxCanvas, int X, int Y, const TTVAxis* XAxis,
                                  const TTVAxis* YAxis, TDblPoint& RealPos);
     /// The values at a logical point of GetPlotRect(YAxis); the result is whether it lies inside.
-    virtual bool MapChartToReal(int X, int Y, const TTVAxis* XAxis, const TTVAxis* YAxis, TDblPoint& RealPos) const;
+    virtual bool MapChartToReal(int X, int Y, const TTVAxis* XAxis, const TTVAxis* YAxis,
+                                TDblPoint& RealPos) const;
 
     // --- drawing on paper (chart_paper.cpp) ---
     /// Plot background, frame, the axes, the split line, the fit and vertical lines.
@@ -151,9 +153,10 @@ public:
                           TMarkerShape Shape, int MarkerSize, TColor MarkerColor, TColor LineColor);
     /// A series of rows StartRow..EndRow of a matrix, x from column XCol, y from column YCol.
     virtual void DrawData(TCanvas* ACanvas, const TMtx* Mtx, int XCol, int YCol, int StartRow, int EndRow,
-                          const TTVAxis* XAxis, const TTVAxis* YAxis, bool DrawPoints, TDataLineStyle LineStyle,
-                          int LineWidth, TMarkerShape Shape, int MarkerSize, TColor MarkerColor, TColor LineColor,
-                          bool FillHistogramm, TColor FillColor, bool LineOrigin);
+                          const TTVAxis* XAxis, const TTVAxis* YAxis, bool DrawPoints,
+                          TDataLineStyle LineStyle, int LineWidth, TMarkerShape Shape, int MarkerSize,
+                          TColor MarkerColor, TColor LineColor, bool FillHistogramm, TColor FillColor,
+                          bool LineOrigin);
     /// A depth series: value from column XCol along x, depth from column YCol along y, the area
     /// towards the left edge filled with Fill. The matrix is only read.
     virtual void DrawDataVert(TCanvas* ACanvas, const TMtx* MTX, int XCol, int YCol, int StartRow, int EndRow,

@@ -157,7 +157,8 @@ void TTVChartD2::DrawD2DataVert(TDirect2DCanvas& Canvas, const TMtx* MTX, int XC
                                 TColor MarkerColor, TColor LineColor, bool Fill, TColor FillColor) {
     if (!MTX || MTX->Rows() == 0) return;
     TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const TVertSeriesLayout L = LayoutDataVert(*MTX, XCol, YCol, StartRow, EndRow, XAxis, YAxis, LineStyle, Fill);
+    const TVertSeriesLayout L =
+        LayoutDataVert(*MTX, XCol, YCol, StartRow, EndRow, XAxis, YAxis, LineStyle, Fill);
     const TD2DCanvasPen pen = Canvas.Pen();
     const TD2DCanvasBrush brush = Canvas.Brush();
     rt.PushAxisAlignedClip(RectMM10ToDIP(PlotRect()), TD2DAntialiasMode::PerPrimitive);

@@ -195,7 +195,8 @@ void TTVChart::DrawData(TCanvas* ACanvas, const std::vector<TDblPoint>& Values, 
             }
             c.LineTo(prev.X, b.Y);
         }
-        if (pts.size() == 1 && !DrawPoints && LineStyle != dlHistogram) DrawDot(ACanvas, pts[0], LineWidth, LineColor);
+        if (pts.size() == 1 && !DrawPoints && LineStyle != dlHistogram)
+            DrawDot(ACanvas, pts[0], LineWidth, LineColor);
     }
     c.Pen().Width = 1;
     if (DrawPoints)
@@ -205,8 +206,8 @@ void TTVChart::DrawData(TCanvas* ACanvas, const std::vector<TDblPoint>& Values, 
 
 void TTVChart::DrawData(TCanvas* ACanvas, const TMtx* Mtx, int XCol, int YCol, int StartRow, int EndRow,
                         const TTVAxis* XAxis, const TTVAxis* YAxis, bool DrawPoints, TDataLineStyle LineStyle,
-                        int LineWidth, TMarkerShape Shape, int MarkerSize, TColor MarkerColor, TColor LineColor,
-                        bool FillHistogramm, TColor FillColor, bool LineOrigin) {
+                        int LineWidth, TMarkerShape Shape, int MarkerSize, TColor MarkerColor,
+                        TColor LineColor, bool FillHistogramm, TColor FillColor, bool LineOrigin) {
     if (!ACanvas || !Mtx || Mtx->Rows() == 0) return;
     TCanvas& c = *ACanvas;
     TPoint tl, br;
@@ -250,9 +251,9 @@ void TTVChart::DrawData(TCanvas* ACanvas, const TMtx* Mtx, int XCol, int YCol, i
 }
 
 void TTVChart::DrawDataVert(TCanvas* ACanvas, const TMtx* MTX, int XCol, int YCol, int StartRow, int EndRow,
-                            const TTVAxis* XAxis, const TTVAxis* YAxis, bool DrawPoints, TDataLineStyle LineStyle,
-                            int LineWidth, TMarkerShape Shape, int MarkerSize, TColor MarkerColor, TColor LineColor,
-                            bool Fill, TColor FillColor) {
+                            const TTVAxis* XAxis, const TTVAxis* YAxis, bool DrawPoints,
+                            TDataLineStyle LineStyle, int LineWidth, TMarkerShape Shape, int MarkerSize,
+                            TColor MarkerColor, TColor LineColor, bool Fill, TColor FillColor) {
     if (!ACanvas || !MTX || MTX->Rows() == 0) return;
     TCanvas& c = *ACanvas;
     TClipGuard clip(ACanvas, PlotRect());
@@ -370,8 +371,8 @@ void TTVChart::DrawLine(TCanvas* ACanvas, double x1, double y1, double x2, doubl
     c.Pen().Style = psSolid;
 }
 
-void TTVChart::DrawStraightLine(TCanvas* ACanvas, double a, double b, const TTVAxis* XAxis, const TTVAxis* YAxis,
-                                TColor LineColor, int LineWidth) {
+void TTVChart::DrawStraightLine(TCanvas* ACanvas, double a, double b, const TTVAxis* XAxis,
+                                const TTVAxis* YAxis, TColor LineColor, int LineWidth) {
     if (!ACanvas) return;
     TCanvas& c = *ACanvas;
     TClipGuard clip(ACanvas, PlotRect());

@@ -82,7 +82,8 @@ int32_t MapOffset(int32_t Extent, double Min, double Max, double V) {
 }
 } // namespace
 
-TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, double YMax, double X, double Y) {
+TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, double YMax, double X,
+                    double Y) {
     auto add = [](int32_t A, int32_t B) {
         return static_cast<int32_t>(std::clamp<int64_t>(int64_t{A} + B, INT32_MIN, INT32_MAX));
     };

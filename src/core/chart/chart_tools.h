@@ -31,7 +31,8 @@ void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align,
 /// The value pair (X, Y) in the rectangle: XMin on the left edge, YMin on the top edge; rounded to the
 /// nearest integer, halves to even. A range of zero width (or a value that is not finite) maps to the
 /// rectangle's left or top edge.
-TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, double YMax, double X, double Y);
+TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, double YMax, double X,
+                    double Y);
 /// The inverse of RealToScreen (unrounded); the result is whether P lies inside Rect (left and top
 /// edges inside, right and bottom edges outside). An empty rectangle gives XMin, YMin.
 bool ScreenToReal(const TRect& Rect, TPoint P, double XMin, double YMin, double XMax, double YMax, double& X,

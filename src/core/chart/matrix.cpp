@@ -60,7 +60,8 @@ void TMtx::SortRows(int Col) {
     if (Col < 0 || Col >= FCols || FRows < 2) return;
     std::vector<int> order(FRows);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return (*this)(a, Col) < (*this)(b, Col); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return (*this)(a, Col) < (*this)(b, Col); });
     std::vector<double> sorted;
     sorted.reserve(FValues.size());
     for (int r : order)

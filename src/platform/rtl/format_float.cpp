@@ -111,8 +111,10 @@ TPicture ParsePicture(const QString& F) {
                 if (c == QLatin1Char('0')) p.FracRequired = p.FracPlaces;
             } else {
                 ++p.IntPlaces;
-                if (c == QLatin1Char('0')) ++p.IntZeros;
-                else if (p.IntZeros > 0) ++p.IntZeros; // a "#" after a "0" is shown as well
+                if (c == QLatin1Char('0'))
+                    ++p.IntZeros;
+                else if (p.IntZeros > 0)
+                    ++p.IntZeros; // a "#" after a "0" is shown as well
             }
             continue;
         }

@@ -151,7 +151,8 @@ TEST(ChartAxis, LinearLabelsSegmentsAndDrawLast) {
     EXPECT_EQ(a.SegmentCount(), 5);
 
     // the owner's depth texts on a linear axis, the formatted decades on a logarithmic one
-    a.SetOnGetDepthString([](const QString& Mask, double Depth) { return Mask + "|" + QString::number(Depth); });
+    a.SetOnGetDepthString(
+        [](const QString& Mask, double Depth) { return Mask + "|" + QString::number(Depth); });
     EXPECT_EQ(a.TickLabel(a.Ticks(500, true)[1]), "0.#|2");
     a.SetMin(1);
     a.SetMax(100);
@@ -163,7 +164,8 @@ TEST(ChartAxis, SwitchingLogKeepsAUsableRange) {
     struct Case {
         double Min, Max, NewMin, NewMax;
     };
-    const Case cases[] = {{0, 50, 0.5, 50}, {-5, -1, 0.01, 0.1}, {2, 0, 0.01, 0.1}, {5, 2, 5, 2}, {1, 10, 1, 10}};
+    const Case cases[] = {
+        {0, 50, 0.5, 50}, {-5, -1, 0.01, 0.1}, {2, 0, 0.01, 0.1}, {5, 2, 5, 2}, {1, 10, 1, 10}};
     for (const Case& c : cases) {
         TTVHorzAxis a;
         a.SetMin(c.Min);
@@ -224,7 +226,7 @@ TEST(ChartAxis, RecordsOfBothLayouts) {
     // the old record: old fonts, 8-bit texts
     TMemoryStream old = test::HexStream(
         "01  00 00 00 00 00 00 00 00  00 00 00 00 00 00 24 40  01 00  00 00 00 00  0f 00 00 00"
-        "01 00 00 00 01 00 00"                           // labels, log, grids, caption, invert, min-max
+        "01 00 00 00 01 00 00" // labels, log, grids, caption, invert, min-max
         "07 56 65 72 64 61 6e 61 28 00 00 00 00 00 00 00 00 00 00 00" // Verdana, 40 -> 10 points
         "05 41 72 69 61 6c 23 00 00 00 01 00 00 00 00 00 00 00"       // Arial, 35 -> 9, bold
         "05 00 00 00 54 69 65 66 65  03 00 00 00 30 2e 30  01");

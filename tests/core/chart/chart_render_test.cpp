@@ -100,9 +100,9 @@ TEST(ChartRender, SeriesOnPaper) {
     const TMtx data = Soundings();
     const TMtx before = data;
     QImage img = test::BlankImage(1200, 600);
-    std::vector<std::vector<QPoint>> points(3);  // device points of the rows
-    std::vector<std::vector<QPoint>> mids(3);    // device points between rows (line or curve)
-    std::vector<QPoint> insideBar;               // inside a histogram bar
+    std::vector<std::vector<QPoint>> points(3); // device points of the rows
+    std::vector<std::vector<QPoint>> mids(3);   // device points between rows (line or curve)
+    std::vector<QPoint> insideBar;              // inside a histogram bar
     {
         TPainterCanvas cv(&img);
         for (int i = 0; i < 3; ++i) {
@@ -179,8 +179,8 @@ TEST(ChartRender, EdgeCasesOnPaper) {
         a.SetupPrintMapping(&cv);
         cv.SetViewportOrgEx(0, 10);
         a.Draw(&cv);
-        a.DrawDataVert(&cv, &data, 1, 0, 0, 9, a.TopAxis(), a.LeftAxis(), false, dlHistogram, 3, msCircle, 0, 0,
-                       clMagenta, true, clSand);
+        a.DrawDataVert(&cv, &data, 1, 0, 0, 9, a.TopAxis(), a.LeftAxis(), false, dlHistogram, 3, msCircle, 0,
+                       0, clMagenta, true, clSand);
         // 2: a logarithmic value axis with values of 0 and below, which are left out
         TMtx logData = Soundings();
         logData(3, 1) = 0;
@@ -195,11 +195,12 @@ TEST(ChartRender, EdgeCasesOnPaper) {
         cv.SetViewportOrgEx(400, 10);
         b.Draw(&cv);
         for (TDataLineStyle st : {dlLine, dlHistogram, dlSpline})
-            b.DrawDataVert(&cv, &logData, 1, 0, 0, 9, b.TopAxis(), b.LeftAxis(), true, st, 3, msTriangle, 10, clRed,
-                           clBlue, true, clSand);
-        b.DrawDataVert(&cv, &logData, 1, 0, 0, 9, b.TopAxis(), b.LeftAxis(), true, dlLine, 3, msTriangle, 10, clRed,
-                       clBlue, false, clSand);
-        const TPoint lp = cv.LPtoDP(b.GetScreenPoint(logData(4, 1), logData(4, 0), b.TopAxis(), b.LeftAxis()));
+            b.DrawDataVert(&cv, &logData, 1, 0, 0, 9, b.TopAxis(), b.LeftAxis(), true, st, 3, msTriangle, 10,
+                           clRed, clBlue, true, clSand);
+        b.DrawDataVert(&cv, &logData, 1, 0, 0, 9, b.TopAxis(), b.LeftAxis(), true, dlLine, 3, msTriangle, 10,
+                       clRed, clBlue, false, clSand);
+        const TPoint lp =
+            cv.LPtoDP(b.GetScreenPoint(logData(4, 1), logData(4, 0), b.TopAxis(), b.LeftAxis()));
         logPoint = QPoint(lp.X, lp.Y);
         // 3: one row, no markers, on an axis whose range is empty (all values equal)
         TMtx one(1, 2);
@@ -218,12 +219,13 @@ TEST(ChartRender, EdgeCasesOnPaper) {
         onePoint = QPoint(op.X, op.Y);
         hadOne = true;
         // rows and columns outside the matrix draw nothing and read nothing
-        c.DrawDataVert(&cv, &one, 1, 5, 0, 0, c.TopAxis(), c.LeftAxis(), true, dlLine, 5, msCircle, 5, 0, 0, true, 0);
-        c.DrawDataVert(&cv, &one, 1, 0, -3, 99, c.TopAxis(), c.LeftAxis(), false, dlHistogram, 5, msCircle, 0, 0,
-                       clDarkGreen, true, clSand);
+        c.DrawDataVert(&cv, &one, 1, 5, 0, 0, c.TopAxis(), c.LeftAxis(), true, dlLine, 5, msCircle, 5, 0, 0,
+                       true, 0);
+        c.DrawDataVert(&cv, &one, 1, 0, -3, 99, c.TopAxis(), c.LeftAxis(), false, dlHistogram, 5, msCircle, 0,
+                       0, clDarkGreen, true, clSand);
         TMtx empty(0, 2);
-        c.DrawDataVert(&cv, &empty, 1, 0, 0, -1, c.TopAxis(), c.LeftAxis(), true, dlLine, 5, msCircle, 5, 0, 0, true,
-                       0);
+        c.DrawDataVert(&cv, &empty, 1, 0, 0, -1, c.TopAxis(), c.LeftAxis(), true, dlLine, 5, msCircle, 5, 0,
+                       0, true, 0);
         const TPoint zr = cv.LPtoDP(b.GetScreenPoint(1, logData(3, 0), b.TopAxis(), b.LeftAxis()));
         zeroRow = QPoint(zr.X + 3, zr.Y);
         (void)zeroRow;
@@ -233,6 +235,99 @@ TEST(ChartRender, EdgeCasesOnPaper) {
     EXPECT_TRUE(Near(img, onePoint, 1, Exactly(clDarkGreen)));
     EXPECT_TRUE(Near(img, logPoint, 1, Exactly(clRed)));
     EXPECT_GT(test::CountColor(img, Rgb(clSand), QRect(0, 0, 400, 600)), 2000); // the filled histogram
+}
+
+TEST(ChartRender, XYChartWithSubDiagramAndLines) {
+    TMtx m(8, 2);
+    for (int r = 0; r < 8; ++r) {
+        m(r, 0) = 1 + r;             // x
+        m(r, 1) = 2 + (r % 3) * 2.5; // y
+    }
+    const TMtx before = m;
+    QImage img = test::BlankImage(800, 420);
+    QPoint histStart, histInside, lineOrigin, fitMid, vertLine, qPoint;
+    {
+        TPainterCanvas cv(&img);
+        TTVChart c;
+        c.SetChartWidth(2000);
+        c.SetMarginLeft(150);
+        c.SetMarginRight(150);
+        c.SetQDiagram(true);
+        c.QAxis()->SetMin(0);
+        c.QAxis()->SetMax(4);
+        c.QAxis()->SetCaption("Q");
+        c.LeftAxis()->SetInvert(true); // y upwards
+        c.TopAxis()->SetShowLabels(false);
+        c.BottomAxis()->SetCaption("Zeit [h]");
+        c.FitLine()->SetVisible(true);
+        c.FitLine()->SetColor(clDarkGreen);
+        c.FitLine()->SetA(0.5);
+        c.FitLine()->SetB(1);
+        c.VertLine()->SetVisible(true);
+        c.VertLine()->SetColor(clMagenta);
+        c.VertLine()->SetXValue(9);
+        c.VertLine()->SetOnGetYMax([] { return 10.0; });
+        c.SetupPrintMapping(&cv);
+        c.Draw(&cv);
+        // a filled histogram from row 5 on (its first bar starts at x = 0), a line from the origin through
+        // rows 0..4
+        c.DrawData(&cv, &m, 0, 1, 5, 7, c.BottomAxis(), c.LeftAxis(), false, dlHistogram, 3, msCircle, 0, 0,
+                   clMagenta, true, clSand, false);
+        c.DrawData(&cv, &m, 0, 1, 0, 4, c.BottomAxis(), c.LeftAxis(), true, dlLine, 4, msRectangle, 10, clRed,
+                   clBlue, false, 0, true);
+        // a spline of points in the lower diagram
+        c.DrawData(&cv, std::vector<TDblPoint>{{1, 0.5}, {3, 3}, {5, 1}, {7, 3.5}, {9, 2}}, c.BottomAxis(),
+                   c.QAxis(), false, dlSpline, 4, msCircle, 0, 0, clDarkGreen);
+        c.DrawStraightLine(&cv, -0.5, 9, c.BottomAxis(), c.LeftAxis(), clBlue, 2);
+        auto dev = [&](TPoint p) {
+            const TPoint d = cv.LPtoDP(p);
+            return QPoint(d.X, d.Y);
+        };
+        const TPoint b = c.GetScreenPoint(0, 0, c.BottomAxis(), c.LeftAxis());
+        const TPoint p5 = c.GetScreenPoint(m(5, 0), m(5, 1), c.BottomAxis(), c.LeftAxis());
+        histStart = dev(TPoint{b.X, (p5.Y + b.Y) / 2});               // first bar's left edge, from x = 0
+        histInside = dev(TPoint{(b.X + p5.X) / 2, (p5.Y + b.Y) / 2}); // inside the first bar
+        lineOrigin = dev(c.GetScreenPoint(0.5 * m(0, 0), 0.5 * m(0, 1), c.BottomAxis(), c.LeftAxis()));
+        fitMid = dev(c.GetScreenPoint(8.6, 5.3, c.TopAxis(), c.LeftAxis()));
+        vertLine = dev(c.GetScreenPoint(9, 5, c.TopAxis(), c.LeftAxis()));
+        qPoint = dev(c.GetScreenPoint(5, 1, c.BottomAxis(), c.QAxis()));
+    }
+    test::SavePicture(img, "chart_paper_xy");
+    EXPECT_TRUE(m == before);
+    EXPECT_TRUE(Near(img, histStart, 2, Exactly(clMagenta)));
+    EXPECT_EQ(img.pixel(histInside), Rgb(clSand));
+    EXPECT_TRUE(Near(img, lineOrigin, 2, Exactly(clBlue)));
+    EXPECT_TRUE(Near(img, fitMid, 1, Exactly(clDarkGreen)));
+    EXPECT_TRUE(Near(img, vertLine, 1, Exactly(clMagenta)));
+    EXPECT_TRUE(Near(img, qPoint, 2, Exactly(clDarkGreen)));
+}
+
+TEST(ChartRender, InvertedVerticalAxisLabels) {
+    // labels 0 (narrow) and 10 (wide): the wider label ends up where Max lies
+    auto leftmostInk = [](const QImage& Img, int Y) {
+        for (int x = 0; x < Img.width(); ++x)
+            for (int y = Y - 6; y <= Y + 6; ++y)
+                if (Img.pixel(x, y) != qRgb(255, 255, 255)) return x;
+        return Img.width();
+    };
+    for (bool invert : {false, true}) {
+        QImage img = test::BlankImage(200, 300);
+        {
+            TPainterCanvas cv(&img);
+            TTVVertAxis a;
+            a.SetVisible(true);
+            a.SetShowLabels(true);
+            a.SetSegmentCount(1);
+            a.SetInvert(invert);
+            a.Font()->SetSize(30);
+            a.Draw(&cv, 150, 50, 200, 0, true);
+        }
+        const int top = leftmostInk(img, 50), bottom = leftmostInk(img, 250);
+        if (invert)
+            EXPECT_LT(top, bottom); // "10" at the top
+        else
+            EXPECT_GT(top, bottom); // "0" at the top
+    }
 }
 
 TEST(ChartRender, LegendRows) {
@@ -335,9 +430,9 @@ TEST(ChartRender, MarkersOnPaperAndScreen) {
     }
     test::SavePicture(paper, "chart_markers_paper");
     test::SavePicture(screen, "chart_markers_screen");
-    EXPECT_EQ(paper.pixel(12, 20), Rgb(clBlue));                       // circle filled
-    EXPECT_EQ(paper.pixel(12 + 4 * 24, 20), qRgb(0, 0, 0));            // cross: black on paper
-    EXPECT_TRUE(Like(clBlue)(screen.pixel(12 + 4 * 24, 20)));          // cross: marker colour on screen
+    EXPECT_EQ(paper.pixel(12, 20), Rgb(clBlue));              // circle filled
+    EXPECT_EQ(paper.pixel(12 + 4 * 24, 20), qRgb(0, 0, 0));   // cross: black on paper
+    EXPECT_TRUE(Like(clBlue)(screen.pixel(12 + 4 * 24, 20))); // cross: marker colour on screen
     EXPECT_EQ(test::CountColor(paper, Rgb(clRed), paper.rect()), 0);
     EXPECT_EQ(test::CountColor(paper, qRgb(255, 255, 255), QRect(90, 0, 20, 10)), 200);
 }

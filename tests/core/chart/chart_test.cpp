@@ -5,8 +5,8 @@
 #include "core/foundation/stream_strings.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/arith.h"
-#include "platform/rtl/format_settings.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

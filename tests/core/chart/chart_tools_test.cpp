@@ -2,8 +2,8 @@
 #include "core/chart/chart_tools.h"
 
 #include "platform/gdi/painter_canvas.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/registry/ini_file.h"
+#include "platform/rtl/exceptions.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ TEST(ChartTools, DecadesAndNiceNumbers) {
     EXPECT_DOUBLE_EQ(UpperDecade(NAN), 1);
 
     const std::vector<double> steps{1, 2, 3, 5, 7};
-    const std::pair<double, double> cases[] = {{4.2, 5},     {1.5, 2},     {8.5, 10},   {0.023, 0.03},
-                                               {-260, -300}, {9.99, 10},   {0, 0},      {37, 50},
+    const std::pair<double, double> cases[] = {{4.2, 5},     {1.5, 2},     {8.5, 10},    {0.023, 0.03},
+                                               {-260, -300}, {9.99, 10},   {0, 0},       {37, 50},
                                                {50, 50},     {1000, 1000}, {7e-9, 7e-9}, {6.1e20, 7e20}};
     for (auto [x, expected] : cases)
         EXPECT_DOUBLE_EQ(NiceCeil(steps, x), expected) << x;
@@ -69,13 +69,13 @@ TEST(ChartTools, AlignedAndRotatedText) {
         TPainterCanvas c(&img);
         c.Font().Height = -20;
         c.Brush().Style = bsClear;
-        TextOutAligned(&c, "Ende", 150, 1, 10);       // ends at x 150
+        TextOutAligned(&c, "Ende", 150, 1, 10);               // ends at x 150
         TextOutRotated(&c, nullptr, 50, 190, 90, "Aufwärts"); // reads upwards from (50, 190)
-        EXPECT_EQ(c.Font().Escapement, 0);                   // the canvas font comes back
+        EXPECT_EQ(c.Font().Escapement, 0);                    // the canvas font comes back
     }
     const QRgb w = qRgb(255, 255, 255);
     const int right = 300 * 200 - test::CountColor(img, w, QRect(151, 0, 149, 40));
-    EXPECT_EQ(right, 300 * 200 - 149 * 40);                   // nothing right of the end
+    EXPECT_EQ(right, 300 * 200 - 149 * 40); // nothing right of the end
     EXPECT_GT(40 * 150 - test::CountColor(img, w, QRect(0, 0, 151, 40)), 20);
     // rotated text: a tall narrow band right of x 50, above y 190
     EXPECT_GT(30 * 150 - test::CountColor(img, w, QRect(50, 40, 30, 150)), 50);
