@@ -6,6 +6,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format_float.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -15,6 +16,8 @@ namespace {
 constexpr double PosEps = 1e-9;
 /// Upper bound of decade passes (doubles span fewer than 700 decades).
 constexpr int MaxDecades = 800;
+/// Upper bound of the segments laid out on a linear axis.
+constexpr int MaxSegments = 10000;
 
 std::unique_ptr<TChartFont> MakeFont(bool Bold) {
     auto f = std::make_unique<TChartFont>();
@@ -80,7 +83,8 @@ std::vector<TAxisTick> TTVAxis::Ticks(double Length, bool DrawLast) const {
     std::vector<TAxisTick> out;
     if (!(Length > 0)) return out;
     if (!FLog) {
-        const int n = std::max(1, FSegmentCount);
+        // a damaged file may hold any count: more segments than this cannot be told apart anyway
+        const int n = std::clamp(FSegmentCount, 1, MaxSegments);
         const double step = AxisStep(n, FMax, FMin);
         const int last = DrawLast ? n : n - 1;
         for (int i = 0; i <= last; ++i) {

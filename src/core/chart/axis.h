@@ -61,7 +61,7 @@ public:
     virtual void RangeValues(std::vector<double>* TheValues, int Length, int Accuracy) const;
 
     /// The ticks of an axis of the length. Linear: SegmentCount + 1 ticks (the last one only with
-    /// DrawLast) at i x Length / SegmentCount. Logarithmic, only when 0 < Min < Max: a main tick at each
+    /// DrawLast) at i x Length / SegmentCount (at most 10000 segments are laid out). Logarithmic, only when 0 < Min < Max: a main tick at each
     /// power of ten and minor ticks at 2..9 times it, those that lie on the axis.
     std::vector<TAxisTick> Ticks(double Length, bool DrawLast) const;
     /// The label of a value: FormatFloat(LabelFormat, Value) with the user's separators.

@@ -149,6 +149,9 @@ TEST(ChartAxis, LinearLabelsSegmentsAndDrawLast) {
     a.SetSegmentCount(0);
     a.SetSegmentCount(-3);
     EXPECT_EQ(a.SegmentCount(), 5);
+    a.SetSegmentCount(2000000000); // as a damaged file may hold it: drawing stays bounded
+    EXPECT_EQ(a.Ticks(500, true).size(), 10001u);
+    a.SetSegmentCount(5);
 
     // the owner's depth texts on a linear axis, the formatted decades on a logarithmic one
     a.SetOnGetDepthString(
