@@ -59,8 +59,8 @@ protected:
 
     enum Shape { dot, ring, dash, line, cross, square };
 
-    TSymbol* add(int32_t id, const char* hba, const char* shortHba, const char* nba, const char* shortNba, TColor c,
-                 Shape shape) {
+    TSymbol* add(int32_t id, const char* hba, const char* shortHba, const char* nba, const char* shortNba,
+                 TColor c, Shape shape) {
         auto* s = new TSymbol;
         s->ID = id;
         s->NameHBA = QString::fromUtf8(hba);
@@ -85,14 +85,22 @@ protected:
             r->BrushStyle = bsSolid;
             break;
         }
-        case ring: with(new TDrawCircle, 8, 8, 32, 32); break;
-        case dash: with(new TDrawLine, 10, 20, 30, 20); break;
-        case line: with(new TDrawLine, 0, 20, 40, 20); break;
+        case ring:
+            with(new TDrawCircle, 8, 8, 32, 32);
+            break;
+        case dash:
+            with(new TDrawLine, 10, 20, 30, 20);
+            break;
+        case line:
+            with(new TDrawLine, 0, 20, 40, 20);
+            break;
         case cross:
             with(new TDrawLine, 10, 10, 30, 30);
             with(new TDrawLine, 10, 30, 30, 10);
             break;
-        case square: with(new TDrawRect, 8, 8, 32, 32); break;
+        case square:
+            with(new TDrawRect, 8, 8, 32, 32);
+            break;
         }
         lib.Add(s);
         return s;

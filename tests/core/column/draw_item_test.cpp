@@ -203,7 +203,8 @@ TEST_F(DrawItemTest, BaseOperationsAndInspectorRoutines) {
     EXPECT_EQ(item.AusbauDepth(), 1);
 
     TInspectorBar bar(4, 3);
-    for (int i = 0; i < 4; ++i) bar.Panel(i)->Visible = i >= 2;
+    for (int i = 0; i < 4; ++i)
+        bar.Panel(i)->Visible = i >= 2;
     item.SetupPanel(&bar);
     item.SetupPanel(nullptr);
     EXPECT_EQ(bar.HelpContext, 1234);

@@ -25,7 +25,8 @@ QString dump(const TObject& O) {
 
 TDescOpt options(std::initializer_list<TLayerFields> On) {
     TDescOpt o{};
-    for (TLayerFields f : On) o[f] = true;
+    for (TLayerFields f : On)
+        o[f] = true;
     return o;
 }
 
@@ -280,7 +281,8 @@ TEST_F(LayerTest, RepeatedPatternChangesKeepTheRestOfTheName) {
     l.SetRemark("Wurzeln");
     l.SetColor("braun");
     l.DescFunc = [] { return options({lfRemark, lfColor}); };
-    for (int32_t id : {2, 3, 1, 4, 2}) l.SetHBA1(id);
+    for (int32_t id : {2, 3, 1, 4, 2})
+        l.SetHBA1(id);
     EXPECT_EQ(l.Name(), "Kies\r\nmit Holzresten");
     EXPECT_EQ(l.Description(), "Kies\r\nmit Holzresten,\r\nWurzeln, braun");
     TLayer single;
@@ -332,13 +334,15 @@ TEST_F(LayerTest, DroppedPatternGoesToTheSlotOfTheKeys) {
     struct {
         TShiftState shift;
         int slot; // 0..3 = HBA1, HBA2, NBA1, NBA2; -1 nothing
-    } const cases[] = {{ssLeft, 0},          {ssLeft | ssShift, 1}, {ssLeft | ssCtrl, 2}, {ssLeft | ssShift | ssCtrl, 3},
-                       {ssLeft | ssAlt, -1}, {ssRight, -1},         {ssShift, -1}};
+    } const cases[] = {
+        {ssLeft, 0},          {ssLeft | ssShift, 1}, {ssLeft | ssCtrl, 2}, {ssLeft | ssShift | ssCtrl, 3},
+        {ssLeft | ssAlt, -1}, {ssRight, -1},         {ssShift, -1}};
     for (const auto& c : cases) {
         TLayer l;
         l.SetBA(5, c.shift);
         const int32_t got[] = {l.HBA1(), l.HBA2(), l.NBA1(), l.NBA2()};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], i == c.slot ? 5 : -1) << int(c.shift) << " slot " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(got[i], i == c.slot ? 5 : -1) << int(c.shift) << " slot " << i;
     }
 }
 
@@ -383,7 +387,8 @@ TEST_F(LayerTest, SoilPatternKeepsPattern61OnTheLeft) {
 
 TEST_F(LayerTest, FillColours) {
     CreateDescription = false;
-    const TColor sand = RGBColor(255, 220, 0), kies = RGBColor(160, 160, 160), schluff = RGBColor(150, 100, 50);
+    const TColor sand = RGBColor(255, 220, 0), kies = RGBColor(160, 160, 160),
+                 schluff = RGBColor(150, 100, 50);
     struct Case {
         const char* what;
         int32_t hba1, hba2, nba1, nba2;
@@ -474,10 +479,10 @@ TEST_F(LayerTest, TableRowRoundTripAndRefusedIntegers) {
     row[18] = "42";
     row[19] = FloatToStr(1.75);
     l.FromStrings(&row);
-    EXPECT_EQ(l.Depth(), 2.5);      // no number: unchanged
+    EXPECT_EQ(l.Depth(), 2.5); // no number: unchanged
     EXPECT_EQ(l.Name(), "Kies");
     EXPECT_EQ(l.UserListIndex(), -1); // not in the list
-    EXPECT_EQ(l.UserInt1(), 5);     // refused, kept, reported
+    EXPECT_EQ(l.UserInt1(), 5);       // refused, kept, reported
     EXPECT_EQ(l.UserInt2(), 42);
     EXPECT_EQ(l.UserDouble1(), 1.75);
     ASSERT_EQ(seen->Texts.size(), 1);

@@ -14,7 +14,8 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 /// An owning list of layers with these bottoms (and tops) and remembered names.
-template <class L = TMySortList> std::unique_ptr<L> layers(std::initializer_list<std::pair<double, double>> Depths) {
+template <class L = TMySortList>
+std::unique_ptr<L> layers(std::initializer_list<std::pair<double, double>> Depths) {
     auto list = std::make_unique<L>(true, 0);
     int n = 0;
     for (auto [top, bottom] : Depths) {
@@ -38,7 +39,8 @@ std::unique_ptr<TMySortList> bottoms(std::initializer_list<double> Depths) {
 
 QString names(const TObjectList& List) {
     QStringList r;
-    for (TObject* o : List) r << static_cast<TLayer*>(o)->Name();
+    for (TObject* o : List)
+        r << static_cast<TLayer*>(o)->Name();
     return r.join(' ');
 }
 
@@ -85,7 +87,8 @@ TEST(SortList, RecordKeepsThePolicyByte) {
     TMemoryStream s;
     WriteObjectToStream(list.get(), s);
     // class name, policy byte, destroy flag, count, then the layers
-    EXPECT_TRUE(test::ToHex(s.Data()).startsWith("0b 54 4d 79 53 6f 72 74 4c 69 73 74 02 01 02 00 00 00 06 54 4c 61 79"));
+    EXPECT_TRUE(test::ToHex(s.Data()).startsWith(
+        "0b 54 4d 79 53 6f 72 74 4c 69 73 74 02 01 02 00 00 00 06 54 4c 61 79"));
     s.SetPosition(0);
     auto back = ReadObjectAs<TMySortList>(s);
     EXPECT_EQ(back->fDuplicates, dupError);
