@@ -244,8 +244,4 @@ private:
     QString FStratAb;
 };
 
-/// The screen fill of a pattern column with the program's symbol library (nothing without one).
-void D2DDrawLayerArea(const TD2DRectF& R, TDirect2DCanvas& Canvas, const TPatternStruc& Pattern,
-                      TColor ColorLeft, TColor ColorRight, int32_t PercentageLeft);
-
 } // namespace kv

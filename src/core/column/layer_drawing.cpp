@@ -9,13 +9,10 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
-#include "platform/d2d/brush.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
-#include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/arith.h"
 
-#include <QImage>
 
 namespace kv {
 
@@ -125,7 +122,7 @@ void TLayer::DrawSoilRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& R) {
     int32_t pct = 100;
     TColor left = clNone, right = clNone;
     DetermineColors(pct, left, right);
-    D2DDrawLayerArea(R, Canvas, SoilPattern(), left, right, pct);
+    if (SymbolLibrary) SymbolLibrary->DrawArea(R, Canvas, SoilPattern(), left, right, static_cast<float>(pct));
     Canvas.RenderTarget().DrawRectangle(R, BlackBrush().get(), 1.0f);
 }
 
@@ -139,23 +136,6 @@ void TLayer::DrawSoilDWG(TPoint OffSet, IAcadApplication& ACADapp, bool OutSideD
     if (SymbolLibrary)
         SymbolLibrary->DrawAreaDWG(x1, y1, x2, y2, ACADapp, SoilPattern(), OutSideDrawing, left, right, pct);
     AcadAddRectangle(AcadPoint(x1, -y1), AcadPoint(x2, -y2), clBlack, ACADapp, true, clWhite, LineWidth);
-}
-
-void D2DDrawLayerArea(const TD2DRectF& R, TDirect2DCanvas& Canvas, const TPatternStruc& Pattern,
-                      TColor ColorLeft, TColor ColorRight, int32_t PercentageLeft) {
-    if (!SymbolLibrary) return;
-    // The paper fill drawn at one pixel per drawing unit and laid into the rectangle.
-    const int32_t w = Round32((R.right - R.left) * 254.0f / 96.0f);
-    const int32_t h = Round32((R.bottom - R.top) * 254.0f / 96.0f);
-    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > 40'000'000) return;
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        TPainterCanvas c(&img);
-        SymbolLibrary->DrawArea(0, 0, w, h, c, Pattern, ColorLeft, ColorRight, PercentageLeft);
-    }
-    const TD2DBitmap bitmap(std::move(img));
-    Canvas.RenderTarget().DrawBitmap(&bitmap, &R);
 }
 
 // --- paper ---
