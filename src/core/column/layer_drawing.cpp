@@ -13,7 +13,6 @@
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
-
 namespace kv {
 
 namespace {
@@ -122,7 +121,8 @@ void TLayer::DrawSoilRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& R) {
     int32_t pct = 100;
     TColor left = clNone, right = clNone;
     DetermineColors(pct, left, right);
-    if (SymbolLibrary) SymbolLibrary->DrawArea(R, Canvas, SoilPattern(), left, right, static_cast<float>(pct));
+    if (SymbolLibrary)
+        SymbolLibrary->DrawArea(R, Canvas, SoilPattern(), left, right, static_cast<float>(pct));
     Canvas.RenderTarget().DrawRectangle(R, BlackBrush().get(), 1.0f);
 }
 
