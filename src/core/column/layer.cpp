@@ -441,8 +441,7 @@ void TLayer::DumpFields(TObjectDumper& D) const {
     D.Field(QStringLiteral("UserInt1"), FInt1);
     D.Field(QStringLiteral("UserInt2"), Fint2);
     D.Field(QStringLiteral("UserList"), FInt3);
-    D.Field(QStringLiteral("UserDouble1"),
-            std::isnan(FZahl1) ? QStringLiteral("NaN") : QString::number(FZahl1));
+    D.Field(QStringLiteral("UserDouble1"), FZahl1);
     D.Field(QStringLiteral("UserStr1"), FStr1);
     D.Field(QStringLiteral("UserStr2"), FStr2);
     D.Field(QStringLiteral("Stratigraphie"), FStratigraphie);

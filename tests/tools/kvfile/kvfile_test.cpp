@@ -1,3 +1,5 @@
+#include "core/column/layer.h"
+#include "core/column/sort_list.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "support/test_support.h"
@@ -146,4 +148,32 @@ TEST(KvFile, SheetDrawsEverySymbolOfTheShippedLibrary) {
         }
     }
     EXPECT_EQ(kvfile({"sheet", dir.filePath("fehlt.SYB"), dir.filePath("x.png")}).exitCode, 1);
+}
+
+TEST(KvFile, DumpsAndResavesLayerLists) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("layers.lst");
+    {
+        TObjectList file(true, 0);
+        auto* layers = new TMySortList(true, 0);
+        layers->fDuplicates = dupAccept;
+        auto* l = new TLayer(100, 0.5, 1.75);
+        l->SetName(QStringLiteral("Sand, schluffig"));
+        l->SetStratAb("qh");
+        layers->Add(l);
+        file.Add(layers);
+        file.SaveToStream(in);
+    }
+    ToolRun r = kvfile({"dump", in});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* line :
+         {"[0]: TMySortList", "Duplicates = 1", "[0]: TLayer", "Depth = 1.75", "SndDepth = 0.5",
+          "Name = \"Sand, schluffig\"", "HBA1 = -1", "UserDouble1 = nan", "StratAb = \"qh\""})
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(line))) << line << "\n" << r.out.toStdString();
+    const QString out = dir.filePath("out.lst");
+    ToolRun s = kvfile({"resave", in, out});
+    ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
+    QFile a(in), b(out);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
 }
