@@ -1,5 +1,6 @@
 #include "column_fixture.h"
 #include "core/column/layer.h"
+#include "core/column/layer_column.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/d2d_tools.h"
 #include "platform/cad/cad_application.h"
@@ -33,6 +34,18 @@ protected:
         l3->SetHBA1OnlyLeft(true);
         layer(0)->SetSoilGroup("SE,SU");
         layer(0)->SetSoilClass("3");
+        UpdateLayerItems(column, setup());
+    }
+    static TLayerColumnSetup setup() {
+        TLayerColumnSetup s;
+        s.TextWidthLeft = 200;
+        s.ProfilWidth = 200;
+        s.SignWidthRight = 100;
+        s.TextWidthRight = 500;
+        s.GroupWidth = 160;
+        s.ClassWidth = 100;
+        s.Scale = 100;
+        return s;
     }
 
     TLayer* add(double top, double bottom, int32_t hba1, int32_t nba1, const char* name) {
@@ -42,12 +55,6 @@ protected:
         l->SetNBA1(nba1);
         CreateDescription = true;
         l->SetName(QString::fromUtf8(name));
-        l->SetDepthWidth(200);
-        l->SetProfilWidth(200);
-        l->SetSignWidthRight(100);
-        l->SetDescWidth(500);
-        l->SetGroupWidth(160);
-        l->SetClassWidth(100);
         column.Add(l);
         return l;
     }
@@ -255,4 +262,62 @@ TEST_F(LayerDrawingTest, IntoDxf) {
     EXPECT_EQ(frames, 3);
     EXPECT_FALSE(test::EntitiesOfType(dxf, "SOLID").isEmpty() &&
                  test::EntitiesOfType(dxf, "HATCH").isEmpty());
+}
+
+TEST_F(LayerDrawingTest, TheBoreholesSequence) {
+    TLayerColumnSetup s = setup();
+    s.Scale = 200;
+    s.OnGetMSLProfil = [](TObject*) { return 50.0; };
+    s.DescFunc = [] { return TDescOpt{true}; };
+    s.OnGetStratfilename = [] { return QStringLiteral("eigene.kvs"); };
+    layer(0)->SetRemark("Wurzeln");
+    UpdateLayerItems(column, s);
+    EXPECT_EQ(layer(2)->Scale(), 200);
+    EXPECT_EQ(layer(2)->TotalWidth(), 1260);
+    EXPECT_EQ(layer(0)->Description(), "Sand, schluffig, mitteldicht gelagert,\r\nWurzeln");
+    EXPECT_EQ(layer(1)->StratFilename(), "eigene.kvs");
+    EXPECT_EQ(layer(1)->MSLProfil(), 50.0);
+    UpdateLayerItems(column, setup());
+
+    // CAD: the last layer is labelled only when the column shows sea-level altitudes
+    for (TAltSystem alt : {taBenchmark, taSealevel}) {
+        IAcadApplication app;
+        app.AddDocument();
+        DrawLayerColumnToDWG(column, {0, 0}, app, 28, alt);
+        QStringList texts;
+        IAcadModelSpace& ms = app.ActiveDocument().ModelSpace();
+        for (int i = 0; i < ms.Count(); ++i)
+            if (auto* t = dynamic_cast<IAcadText*>(ms.Item(i))) texts << t->TextString();
+        EXPECT_TRUE(texts.contains("1.20"));
+        EXPECT_EQ(texts.contains("3.00"), alt == taSealevel);
+    }
+
+    // paper without a depth column: no depth lines or labels left of the pattern column
+    TLayerColumnSetup narrow = setup();
+    narrow.TextWidthLeft = 0;
+    UpdateLayerItems(column, narrow);
+    QImage img = test::BlankImage(1200, 360);
+    {
+        TPainterCanvas c(&img);
+        DrawLayerColumn(column, {220, 20}, c, taSealevel);
+    }
+    test::SavePicture(img, "layer_column_no_depths");
+    EXPECT_EQ(test::CountColor(img, kBlack, QRect(0, 0, 219, 360)), 0);
+    EXPECT_EQ(img.pixel(220, 80), kBlack); // the pattern column starts at the offset
+
+    // screen: the whole column, and every layer can be hit afterwards
+    UpdateLayerItems(column, setup());
+    QImage screen = test::BlankImage(520, 160);
+    {
+        TDirect2DCanvas c(&screen);
+        c.BeginDraw();
+        DrawLayerColumn(column, c, taBenchmark);
+        c.EndDraw();
+    }
+    TDrawItem* hit = nullptr;
+    for (int i = 0; i < column.Count(); ++i) {
+        const TRect r = layer(i)->DrawRect();
+        const TD2DPoint2F p{MM10ToDIP(300), MM10ToDIP((r.Top + r.Bottom) / 2.0f)};
+        EXPECT_EQ(layer(i)->D2IsHit(p, {}, hit), cpInLayer) << i;
+    }
 }

@@ -1,0 +1,40 @@
+#pragma once
+// What a borehole does with its layers: hand them its column widths, scale and readers, and draw
+// them in list order on paper, on the screen and into CAD drawings, chaining the text and label
+// overflow from each layer to the next.
+
+#include "core/column/layer.h"
+
+namespace kv {
+
+class TObjectList;
+
+/// The borehole's values that every layer takes over.
+struct TLayerColumnSetup {
+    int32_t TextWidthLeft = 0; ///< becomes the layers' depth column
+    int32_t ProfilWidth = 0;
+    int32_t SignWidthRight = 0;
+    int32_t TextWidthRight = 0; ///< becomes the layers' description column
+    int32_t GroupWidth = 0;
+    int32_t ClassWidth = 0;
+    int32_t Scale = 100;
+    TDblFunc OnGetMSLProfil;
+    TDblFunc OnGetBenchmarkProfil;
+    TDescFunc DescFunc;
+    TStrFunc OnGetStratfilename;
+};
+
+/// Sets the widths, scale and readers of every layer of the list (other items are left alone).
+void UpdateLayerItems(TObjectList& Layers, const TLayerColumnSetup& Setup);
+
+/// Paper: the pattern column of every layer, then descriptions, labels and depth lines. The last
+/// layer draws no depth label unless the column shows sea-level altitudes; no depth labels at all
+/// without a depth column. Groups and classes are shown when their columns have a width.
+void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
+/// Screen, in the canvas's current coordinates (the column's origin).
+void DrawLayerColumn(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
+/// CAD: as on paper.
+void DrawLayerColumnToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp,
+                          double FontHeight, TAltSystem AltSystem, bool OutSideDrawing = false);
+
+} // namespace kv
