@@ -31,6 +31,16 @@ qsizetype firstLineBreak(const QString& Text) {
     return -1;
 }
 
+/// A depth in drawing units truncated towards zero, held to the integer range (a scale of 0 or a
+/// damaged depth gives an undefined but harmless geometry).
+int32_t truncUnits(double Units) {
+    if (std::isnan(Units)) return 0;
+    const double t = std::trunc(Units);
+    if (t >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (t <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(t);
+}
+
 /// The user choice list ("List"), or null.
 const TUserListField* userChoiceList() {
     return dynamic_cast<const TUserListField*>(FieldsList().FieldByRegName(QStringLiteral("List")));
@@ -344,8 +354,8 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
 // --- geometry ---
 
 TRect TLayer::GetDrawRect() const {
-    return Rect(0, static_cast<int32_t>(Trunc(F2ndDepth * UnitsPerMeter / FScale)), TotalWidth(),
-                static_cast<int32_t>(Trunc(FDepth * UnitsPerMeter / FScale)));
+    return Rect(0, truncUnits(F2ndDepth * UnitsPerMeter / FScale), TotalWidth(),
+                truncUnits(FDepth * UnitsPerMeter / FScale));
 }
 
 TCursorPos TLayer::IsHit(TPoint Pos, TRect& R) {

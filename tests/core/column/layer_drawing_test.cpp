@@ -103,6 +103,11 @@ TEST_F(LayerDrawingTest, Geometry) {
     EXPECT_EQ(l->DrawRect(), Rect(0, 120, 1260, 140));
     TLayer odd(300, 0.001, 0.0299);
     EXPECT_EQ(odd.DrawRect(), Rect(0, 0, 0, 0)); // truncated, not rounded
+    TLayer loaded{TBlank{}};                     // read, but not yet given a scale by its column
+    loaded.SetDepth(1e300);
+    TRect none;
+    EXPECT_EQ(loaded.IsHit({0, 0}, none), cpNone);
+    EXPECT_EQ(none.Bottom, std::numeric_limits<int32_t>::max());
     EXPECT_FLOAT_EQ(l->Transformation()._32, MM10ToDIP(120));
     EXPECT_FLOAT_EQ(l->DIP_Rect().bottom, MM10ToDIP(20));
     TRect r;
