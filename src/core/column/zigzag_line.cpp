@@ -52,7 +52,7 @@ TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2) const {
     // cut at the end point, between the last point and the next pattern point
     if (pts.back().X < L && next < n) {
         const double y = GetYValue(pts.back(), shifted(next, k), L);
-        pts.push_back(TPoint{static_cast<int32_t>(Round(L)), static_cast<int32_t>(Round(y))});
+        pts.push_back(TPoint{Round32(L), Round32(y)});
     }
 
     // the direction of P2 - P1 in [0, 2 pi)
@@ -69,8 +69,7 @@ TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2) const {
         const double s = std::sin(o), c = std::cos(o);
         for (TPoint& p : pts) {
             const double x = p.X, y = p.Y;
-            p = TPoint{static_cast<int32_t>(Round(s * y + c * x)),
-                       static_cast<int32_t>(Round(c * y - s * x))};
+            p = TPoint{Round32(s * y + c * x), Round32(c * y - s * x)};
         }
     }
     for (TPoint& p : pts) {
