@@ -14,19 +14,12 @@
 #include "support/dxf_check.h"
 #include "support/test_support.h"
 
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace kv {
 namespace {
-
-void save(const QImage& Img, const char* Name) {
-    QDir dir(QDir::temp().filePath("kv_render_tests"));
-    dir.mkpath(".");
-    Img.save(dir.filePath(QString::fromLatin1(Name) + ".png"));
-}
 
 /// Keeps the line width setting of a test.
 struct LineWidthSetting {
@@ -306,7 +299,7 @@ TEST(LevellingStaff, PaperPicture) {
         r.Draw(TPoint{140, 100}, c);
         m.DrawMirror(TPoint{160, 100}, c);
     }
-    save(img, "staff_paper");
+    test::SavePicture(img, "staff_paper");
     // first mark 70 above the column top: a white box from 30 to 130, a black one below
     EXPECT_FALSE(dark(img, 86, 80));
     EXPECT_TRUE(dark(img, 86, 180));
@@ -335,7 +328,7 @@ TEST(LevellingStaff, ScreenPictureAndHit) {
         r.DrawMirror(c);
         c.EndDraw();
     }
-    save(img, "staff_screen");
+    test::SavePicture(img, "staff_screen");
     const float x = 150 + MM10ToDIP(-100), seg = MM10ToDIP(100);
     EXPECT_FALSE(dark(img, int(x + 3), int(20 + seg / 2)));               // white first box
     EXPECT_TRUE(dark(img, int(x + 3), int(20 + 1.5f * seg)));             // black second box

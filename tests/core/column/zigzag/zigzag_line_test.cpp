@@ -6,7 +6,6 @@
 #include "platform/gdi/painter_canvas.h"
 #include "support/dxf_check.h"
 
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
@@ -130,9 +129,7 @@ TEST(ZigZagLine, DrawnOnPaper) {
         ZigZagLine.Draw(c, {20, 120}, {420, 120});
         WaveLine.Draw(c, {440, 10}, {440, 150});
     }
-    QDir dir(QDir::temp().filePath("kv_render_tests"));
-    dir.mkpath(".");
-    img.save(dir.filePath("zigzag_lines.png"));
+    test::SavePicture(img, "zigzag_lines");
     auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
     // the wave: crest 10 below the axis at 10 units, trough 10 above at 30, crossing it at 20
     EXPECT_TRUE(dark(30, 60));

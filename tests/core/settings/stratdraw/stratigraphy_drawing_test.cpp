@@ -8,7 +8,8 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 
-#include <QDir>
+#include "support/test_support.h"
+
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -16,18 +17,6 @@ namespace kv {
 namespace {
 
 constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Yellow = 0x00FFFF;
-
-QImage blank(int W, int H) {
-    QImage img(W, H, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    return img;
-}
-
-void save(const QImage& Img, const char* Name) {
-    QDir dir(QDir::temp().filePath("kv_render_tests"));
-    dir.mkpath(".");
-    Img.save(dir.filePath(QString::fromLatin1(Name) + ".png"));
-}
 
 QRgb rgbOf(TColor C) {
     return qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
@@ -171,7 +160,7 @@ class StrataTablePaper : public ::testing::Test {
 protected:
     static constexpr int X0 = 20, Y0 = 10;
     QImage Draw(Sample& S, int32_t& Height) {
-        QImage img = blank(700, 760);
+        QImage img = test::BlankImage(700, 760);
         TPainterCanvas c(&img);
         Height = S.L.Draw(TPoint{X0, Y0}, c);
         return img;
@@ -184,7 +173,7 @@ TEST_F(StrataTablePaper, AllUnitsInColumnsOfBoxes) {
     s.Mark(false, {});
     int32_t h = 0;
     QImage img = Draw(s, h);
-    save(img, "strat_table_all");
+    test::SavePicture(img, "strat_table_all");
     EXPECT_EQ(h, 80 + 400 + 240 + 80);
     const int W = 280;
     // Kreide 10..90, Jura 90..490 with its series in the second column, Trias 490..730, Perm 730..810
@@ -212,7 +201,7 @@ TEST_F(StrataTablePaper, UsedOnlyCutsOffUnusedNeighbours) {
     s.Mark(true, {"Jura 3"});
     int32_t h = 0;
     QImage img = Draw(s, h);
-    save(img, "strat_table_used");
+    test::SavePicture(img, "strat_table_used");
     // torn Kreide 40, Jura 160 (torn j2, j3, torn j4), torn Trias 40; Perm not drawn
     EXPECT_EQ(h, 40 + 160 + 40);
     const int W = 280, jy = Y0 + 40;
@@ -235,13 +224,13 @@ TEST_F(StrataTablePaper, LongNamesWrapInsideTheBox) {
     L.ShowShortname = false;
     L.Font().SetFontHeight(30);
     addUnit(L, nullptr, "q", "Quartär mit sehr langem Namen der Einheit", Yellow);
-    QImage img = blank(400, 120);
+    QImage img = test::BlankImage(400, 120);
     int32_t h = 0;
     {
         TPainterCanvas c(&img);
         h = L.Draw(TPoint{10, 10}, c);
     }
-    save(img, "strat_table_wrap");
+    test::SavePicture(img, "strat_table_wrap");
     EXPECT_EQ(h, 80);
     const auto [first, last] = inkRows(img, 14, 286, 13, 86, rgbOf(Yellow));
     EXPECT_GT(last - first, 40); // more than one line
@@ -254,7 +243,7 @@ TEST(StrataTable, InvisibleTableDrawsNothing) {
     Sample s;
     s.Mark(false, {});
     s.L.Visible = false;
-    QImage img = blank(200, 200);
+    QImage img = test::BlankImage(200, 200);
     {
         TPainterCanvas c(&img);
         EXPECT_EQ(s.L.Draw(TPoint{0, 0}, c), 0);
@@ -315,7 +304,7 @@ TEST(StrataTableScreen, SameLayoutInDipWithUnwrappedText) {
     s.Mark(true, {"Jura 3", "Trias 1", "Trias 2", "Trias 3"});
     addUnit(s.L, s.Jura->Child(2), "j3a", "ein langer Name, der nicht umbricht", Green)->SetUsed(true);
     SetStrataDrawStyles(s.L);
-    QImage img = blank(700, 400);
+    QImage img = test::BlankImage(700, 400);
     float h = 0;
     {
         TDirect2DCanvas c(&img);
@@ -324,7 +313,7 @@ TEST(StrataTableScreen, SameLayoutInDipWithUnwrappedText) {
         h = s.L.Draw(c);
         c.EndDraw();
     }
-    save(img, "strat_table_screen");
+    test::SavePicture(img, "strat_table_screen");
     // torn Kreide, Jura (torn j2, j3 with one sub-unit, torn j4), Trias with three, torn Perm
     EXPECT_NEAR(h, MM10ToDIP(40 + 160 + 240 + 40), 1e-3);
     const float w = MM10ToDIP(280), u = MM10ToDIP(80);
@@ -420,7 +409,7 @@ TEST(StrataColumnBox, ScreenPushDownAndRender) {
     TStratalist L;
     TStrata* jura = addUnit(L, nullptr, "j", "Jura", Blue);
     TStrata* trias = addUnit(L, nullptr, "t", "Trias", Red);
-    QImage img = blank(420, 260);
+    QImage img = test::BlankImage(420, 260);
     float th = 0, d1 = 0, d2 = 0, d3 = 0;
     {
         TDirect2DCanvas c(&img);
@@ -433,7 +422,7 @@ TEST(StrataColumnBox, ScreenPushDownAndRender) {
         d3 = jura->DrawRect(c, TD2DRectF{150, 130, 250, 200}, false, true, "5.20 m", -120, true, 5);
         c.EndDraw();
     }
-    save(img, "strat_column_screen");
+    test::SavePicture(img, "strat_column_screen");
     EXPECT_EQ(d1, 0);
     EXPECT_FLOAT_EQ(d2, th + 5 + 2 - 10);
     EXPECT_EQ(d3, 0);
@@ -457,7 +446,7 @@ TEST(StrataColumnBox, PaperColumnPicture) {
     TStratalist L;
     TStrata* units[] = {addUnit(L, nullptr, "q", "Quartär", Yellow), addUnit(L, nullptr, "j", "Jura", Blue),
                         addUnit(L, nullptr, "t", "Trias", Red)};
-    QImage img = blank(500, 420);
+    QImage img = test::BlankImage(500, 420);
     {
         TPainterCanvas c(&img);
         c.Font().Height = -20;
@@ -471,7 +460,7 @@ TEST(StrataColumnBox, PaperColumnPicture) {
                                       120, i == 2, 10 + last);
         EXPECT_GT(last, 0);
     }
-    save(img, "strat_column_paper");
+    test::SavePicture(img, "strat_column_paper");
     EXPECT_EQ(img.pixel(210, 30), rgbOf(Yellow));
     EXPECT_EQ(img.pixel(210, 325), rgbOf(Blue));
     EXPECT_TRUE(isDark(img, 120, 320)); // straight leader under Quartär
