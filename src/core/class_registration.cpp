@@ -1,6 +1,7 @@
 #include "core/class_registration.h"
 
 #include "core/foundation/object_list.h"
+#include "core/logsymbols/special_symbol.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/stratigraphy.h"
 
@@ -15,6 +16,7 @@ void RegisterAllClasses() {
     RegisterColumnClasses();
     RegisterParserClasses();
     RegisterStratigraphyClasses();
+    RegisterSpecialSymbolClasses();
 }
 
 } // namespace kv

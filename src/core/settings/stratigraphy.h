@@ -17,6 +17,7 @@
 
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_font.h"
+#include "platform/d2d/d2d_types.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -29,13 +30,23 @@ class QXmlStreamWriter;
 
 namespace kv {
 
+class TCanvas;
+class TDirect2DCanvas;
 class TStringList;
+class TStratalist;
 
 /// How a unit is drawn in the legend table.
 enum TStrataDrawStyle : uint8_t { sdsNormal, sdsTop, sdsBottom, sdsBoth, sdsNone };
 
 /// Registers the stored classes of the stratigraphy.
 void RegisterStratigraphyClasses();
+
+/// Marks the units to show in the legend table: IsUsed on every top-level unit.
+void MarkUsedStrata(TStratalist& Stratalist, bool UsedOnly, const QStringList& Unitnames);
+/// Sets the legend draw styles of a unit list (the top-level units or a Childs list) and, recursively,
+/// of their sub-units: used units sdsNormal; an unused unit sdsTop directly before a used one, sdsBottom
+/// directly after one (which wins between two used ones); the other unused units sdsNone.
+void SetStrataDrawStyles(TObjectList& List);
 
 /// Deepest nesting of units a file may hold; deeper files are refused as damaged.
 constexpr int MaxStrataDepth = 64;
@@ -104,6 +115,35 @@ public:
     TStrata* GetByName(const QString& AName);
     /// The same by abbreviation.
     TStrata* GetByAbk(const QString& AName);
+
+    // --- drawing: lengths in drawing units (1/10 mm) on paper, in DIP on the screen ---
+
+    /// Sets Used of the unit and its subtree and returns it. UsedOnly: a unit is used when one of its
+    /// sub-units is (all are evaluated) or Unitnames holds its full name. Otherwise every unit is used.
+    bool IsUsed(bool UsedOnly, const QStringList& Unitnames);
+    /// The height of the unit's box in the legend table for boxes BaseExtend high: half of it for a
+    /// torn box (sdsTop, sdsBottom; integer halving on paper), the full extent for sdsBoth, 0 for
+    /// sdsNone; sdsNormal: the larger of BaseExtend and the sum of its sub-units' extents.
+    int32_t GetTotalExtend(int32_t BaseExtend) const;
+    float GetTotalExtend(float BaseExtend) const;
+    /// Draws the unit at OffSet in the legend table, its sub-units in the next column to the right, by
+    /// its DrawStyle: a box AWidth wide in the unit's colour with the abbreviation and (on its own line)
+    /// the full name wrapped and centred in it; a torn half box for sdsTop and sdsBottom. Returns the
+    /// height it takes.
+    int32_t Draw(TPoint OffSet, TCanvas& ACanvas, int32_t AWidth, int32_t AHeight, bool ShowFullname,
+                 bool ShowShortname) const;
+    /// The same on the screen; the text stays on one line per name, centred on the box.
+    float Draw(TDirect2DCanvas& Canvas, TD2DPoint2F OffSet, float AWidth, float AHeight, bool ShowFullname,
+               bool ShowShortname) const;
+    /// Draws one box of a borehole's stratigraphy column: ARect in the unit's colour with the
+    /// abbreviation and the full name centred in it, and unless DepthWidth is 0 or DepthString empty the
+    /// depth label DepthWidth away on the left (DepthWidth > 0) or on the right (< 0) of the box's lower
+    /// edge, on a leader line. A box lower than the label's clearance TextTop plus a text line pushes
+    /// the label down, with a kinked leader. Returns that push-down (0 when none). IsLast is not used.
+    int32_t DrawRect(TCanvas& ACanvas, const TRect& ARect, bool ShowFullname, bool ShowShortname,
+                     const QString& DepthString, int32_t DepthWidth, bool IsLast, int32_t TextTop) const;
+    float DrawRect(TDirect2DCanvas& Canvas, const TD2DRectF& ARect, bool ShowFullname, bool ShowShortname,
+                   const QString& DepthString, float DepthWidth, bool IsLast, float TextTop) const;
 
     void DumpFields(TObjectDumper& D) const override;
 
@@ -180,6 +220,13 @@ public:
     /// Lists every unit for a choice list (the list is emptied first; nothing when it is null).
     /// UseHTML: top-level units in bold, sub-units indented with <IND x="..."> tags.
     void FillItemlist(TStringList* TheList, bool UseHTML) const;
+
+    /// The legend table in the legend font: the top-level units one below the other from OffSet, in
+    /// boxes UnitWidth x UnitHeight, by their draw styles. Returns the table's height; nothing is drawn
+    /// (0) when the table is not Visible.
+    int32_t Draw(TPoint OffSet, TCanvas& ACanvas) const;
+    /// The same on the screen at the canvas origin, the box size converted to DIP.
+    float Draw(TDirect2DCanvas& Canvas) const;
 
     void DumpFields(TObjectDumper& D) const override;
 

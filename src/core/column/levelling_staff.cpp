@@ -1,0 +1,394 @@
+#include "core/column/levelling_staff.h"
+
+#include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/object_list.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/stream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+constexpr int32_t StaffWidth = 15;
+constexpr int32_t DefaultStaffScale = 100;
+constexpr double DefaultInterval = 1.0; ///< metres
+constexpr int32_t AutoStep = 100;       ///< 10 mm on paper
+constexpr int32_t TickLength = 10;
+constexpr int32_t LabelGap = 15;
+
+/// Walks the marks of a staff and hands each part to a painter: the segments (box or ruler line),
+/// their ticks and labels, and unless left out the closing mark with its label.
+template <class P>
+void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Decimals, bool ClosingMark) {
+    bool dark = false;
+    int32_t i = 0;
+    for (; i < G.Count; ++i) {
+        const auto y = Painter.Y(i);
+        Painter.Segment(Type, y, Painter.Y(i + 1), dark);
+        Painter.Tick(Type, y);
+        Painter.Label(y, G.Label(i, Decimals), true);
+        dark = !dark;
+    }
+    if (!ClosingMark) return;
+    const auto y = Painter.Y(i);
+    Painter.Closing(Type, y);
+    Painter.Label(y, G.Label(i, Decimals), false);
+}
+
+/// Paper: page coordinates, xl and xr the staff's edges.
+class TPaperStaff {
+public:
+    TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror)
+        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror) {}
+
+    int32_t Y(int32_t I) const { return Round32(I * FG.Step) + FOffSetY - FG.Shift; }
+    void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
+        if (Type == rtNormal) {
+            FC.Brush().Style = bsSolid;
+            FC.Brush().Color = Dark ? clBlack : clWhite;
+            PolygonRect(FC, FXl, Y0, FXr, Y1);
+        } else {
+            line(FXl, Y0, FXl, Y1);
+        }
+    }
+    void Tick(TRodType Type, int32_t Y) {
+        if (!FMirror)
+            line(FXl, Y, FXl - TickLength, Y);
+        else if (Type == rtNormal)
+            line(FXr, Y, FXr + TickLength, Y);
+        else
+            line(FXl, Y, FXl + TickLength, Y);
+    }
+    void Closing(TRodType Type, int32_t Y) {
+        if (!FMirror)
+            line(Type == rtNormal ? FXr : FXl, Y, FXl - TickLength, Y);
+        else
+            line(FXl, Y, (Type == rtNormal ? FXr : FXl) + TickLength, Y);
+    }
+    void Label(int32_t Y, const QString& Text, bool Opaque) {
+        FC.Pen().Color = clBlack;
+        FC.Pen().Style = psSolid;
+        FC.Brush().Color = clWhite;
+        FC.Brush().Style = Opaque ? bsSolid : bsClear;
+        const int32_t x = FMirror ? FXr + LabelGap : FXl - FC.TextWidth(Text) - LabelGap;
+        FC.TextOut(x, Y - FC.TextHeight(QStringLiteral("1")) / 2, Text);
+    }
+
+private:
+    void line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+        FC.MoveTo(X1, Y1);
+        FC.LineTo(X2, Y2);
+    }
+    TCanvas& FC;
+    const TRodGraduation& FG;
+    int32_t FXl, FXr, FOffSetY;
+    bool FMirror;
+};
+
+/// Screen: the staff's own frame in DIP, left edge at 0.
+class TScreenStaff {
+public:
+    TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror)
+        : FC(C), FStep(MM10ToDIP(static_cast<float>(G.Step))), FShift(MM10ToDIP(static_cast<float>(G.Shift))),
+          FMirror(Mirror) {}
+
+    static constexpr float Left = 0;
+    float Right() const { return MM10ToDIP(StaffWidth); }
+    float Y(int32_t I) const { return I * FStep - FShift; }
+    void Segment(TRodType Type, float Y0, float Y1, bool Dark) {
+        if (Type == rtNormal) {
+            const TD2DRectF box{Left, Y0, Right(), Y1};
+            if (Dark) FC.RenderTarget().FillRectangle(box, BlackBrush().get());
+            FC.DrawRectangle(box);
+        } else {
+            FC.DrawLine({Left, Y0}, {Left, Y1});
+        }
+    }
+    void Tick(TRodType Type, float Y) {
+        if (!FMirror)
+            FC.DrawLine({Left, Y}, {Left - TickLength, Y});
+        else if (Type == rtNormal)
+            FC.DrawLine({Right(), Y}, {Right() + TickLength, Y});
+        else
+            FC.DrawLine({Left, Y}, {Left + TickLength, Y});
+    }
+    void Closing(TRodType Type, float Y) {
+        if (!FMirror)
+            FC.DrawLine({Type == rtNormal ? Right() : Left, Y}, {Left - TickLength, Y});
+        else
+            FC.DrawLine({Left, Y}, {(Type == rtNormal ? Right() : Left) + TickLength, Y});
+    }
+    void Label(float Y, const QString& Text, bool) {
+        const float w = FC.TextWidth(Text) + LabelGap;
+        FLabelWidth = std::max(FLabelWidth, w);
+        const float x = FMirror ? Right() + LabelGap : Left - w;
+        D2DTextOut(FC, {x, Y - FC.TextHeight(QStringLiteral("1")) / 2}, Text, 0, 0);
+    }
+    /// The staff with its labels from the first to the last mark, for hit tests.
+    TD2DRectF Shape(int32_t Marks) const {
+        const float h = FC.TextHeight(QStringLiteral("1")) / 2;
+        return FMirror ? TD2DRectF{Left, -h - FShift, Right() + FLabelWidth, h + Marks * FStep - FShift}
+                       : TD2DRectF{Left - FLabelWidth, -h - FShift, Right(), h + Marks * FStep - FShift};
+    }
+
+private:
+    TDirect2DCanvas& FC;
+    float FStep, FShift;
+    bool FMirror;
+    float FLabelWidth = 0;
+};
+
+/// CAD: page coordinates with y negated.
+class TCadStaff {
+public:
+    TCadStaff(IAcadApplication& App, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY,
+              double FontHeight)
+        : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight) {}
+
+    int32_t Y(int32_t I) const { return FG.Shift - Round32(I * FG.Step) - FOffSetY; }
+    void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
+        if (Type == rtNormal)
+            AcadAddRectangle(AcadPoint(FXl, Y0), AcadPoint(FXr, Y1), clBlack, FApp, false,
+                             Dark ? clBlack : clWhite, LineWidth);
+        else
+            AcadAddLine(AcadPoint(FXl, Y0), AcadPoint(FXl, Y1), clBlack, FApp, LineWidth);
+    }
+    void Tick(TRodType, int32_t Y) {
+        AcadAddLine(AcadPoint(FXl, Y), AcadPoint(FXl - TickLength, Y), clBlack, FApp, LineWidth);
+    }
+    void Closing(TRodType, int32_t) {}
+    void Label(int32_t Y, const QString& Text, bool) {
+        const TCadPoint at = AcadPoint(FXl - TickLength - 5, Y);
+        IAcadText* t = AcadAddText(at, Text, FApp, FFontHeight, QStringLiteral("ProfilFont"));
+        t->SetAlignment(acAlignmentMiddleRight);
+        t->SetTextAlignmentPoint(at);
+    }
+
+private:
+    IAcadApplication& FApp;
+    const TRodGraduation& FG;
+    int32_t FXl, FXr, FOffSetY;
+    double FFontHeight;
+};
+
+} // namespace
+
+void RegisterLevellingStaffClass() {
+    RegisterObjectClass<TStadiaRod>(&TStadiaRod::Load, &TStadiaRod::Store);
+}
+
+// --- graduation ---
+
+int32_t TRodGraduation::Decimals(bool Screen) const {
+    const double frac = Unit - std::trunc(Unit);
+    if (Screen) return std::fabs(frac) < 0.001 ? 0 : 2;
+    return frac == 0 ? 0 : 2;
+}
+
+QString TRodGraduation::Label(int32_t I, int32_t Decimals) const {
+    const double v = Surface ? I * Unit - First : First - I * Unit;
+    return FloatToStrFixed(v, 8, Decimals);
+}
+
+TRodGraduation TStadiaRod::Graduation() const {
+    TRodGraduation g;
+    g.Scale = GetScale() > 0 ? GetScale() : DefaultStaffScale;
+    const double interval = std::isfinite(FScaleUnit) && FScaleUnit > 0 ? FScaleUnit : DefaultInterval;
+    g.Step = FAutoScale ? AutoStep : double(UnitsPerMeter) * interval / g.Scale;
+    g.Unit = g.Step * g.Scale / UnitsPerMeter;
+    const TAltSystem system = AltSystem();
+    g.Surface = system == taSurface;
+    g.Alt = OnGetAltValue ? OnGetAltValue(system) : 0.0;
+    if (!std::isfinite(g.Alt)) g.Alt = 0;
+    const double q = g.Alt / g.Unit;
+    if (q == std::trunc(q))
+        g.First = g.Alt;
+    else
+        g.First = std::trunc(q) * g.Unit + (g.Alt < 0 ? 0.0 : g.Unit);
+    g.Shift = Round32((g.First - g.Alt) * UnitsPerMeter / g.Scale);
+    double depth = GetDepth();
+    if (!std::isfinite(depth)) depth = 0;
+    // as many segments as reach the depth, and one more when the last mark still lies above it
+    double cur = 0;
+    int32_t n = 0;
+    while (depth > cur) {
+        cur += g.Unit;
+        ++n;
+    }
+    if (depth * UnitsPerMeter / g.Scale > n * g.Step - g.Shift) ++n;
+    g.Count = n;
+    return g;
+}
+
+// --- the staff ---
+
+TStadiaRod::TStadiaRod() {
+    FScale = 100;
+    SetWidth(30);
+    SetHeight(100);
+    FSymbolWidth = 15;
+    FTextDist = 20;
+    FTextWidth = 105;
+    SetDepth(1.0);
+    SetSndDepth(2.0);
+    FRodType = rtNormal;
+    FDisplay = true;
+    FAutoScale = true;
+    FHooked = true;
+    FAltSystem = taSurface;
+    FScaleUnit = 1.0;
+}
+
+TStadiaRod::TStadiaRod(TBlank b) : TSpecialSymbol(b) {}
+
+std::unique_ptr<TStadiaRod> TStadiaRod::CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                         int32_t AXOffSet) {
+    auto r = std::make_unique<TStadiaRod>();
+    r->InitValues(ADepth, AScale, AWidth, AXOffSet);
+    return r;
+}
+
+TAltSystem TStadiaRod::AltSystem() const {
+    return FHooked && OnGetAltSystem ? OnGetAltSystem() : FAltSystem;
+}
+
+int32_t TStadiaRod::GetScale() const {
+    return OnGetScaleValue ? OnGetScaleValue() : FScale;
+}
+
+double TStadiaRod::GetDepth() const {
+    return OnGetDepthValue ? OnGetDepthValue() : FDepth;
+}
+
+QString TStadiaRod::GetListName() const {
+    return QStringLiteral("Meßlatte");
+}
+
+TRect TStadiaRod::GetDrawRect() const {
+    const int32_t scale = GetScale() > 0 ? GetScale() : DefaultStaffScale;
+    return Rect(FXOffSet, 0, FXOffSet + StaffWidth, Round32(GetDepth() * UnitsPerMeter / scale) + 50);
+}
+
+TD2DMatrix3x2F TStadiaRod::GetTransformation() const {
+    return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FXOffSet)), 0);
+}
+
+void TStadiaRod::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    S.WriteByte(FRodType);
+    S.WriteDouble(FScaleUnit);
+    S.WriteBool(FDisplay);
+    S.WriteBool(FAutoScale);
+    if (FileAtLeast30) {
+        S.WriteByte(FAltSystem);
+        S.WriteDouble(0);
+        S.WriteDouble(0);
+        S.WriteBool(FHooked);
+    } else {
+        S.WriteByte(AltSystem() == taSealevel ? 1 : 0);
+    }
+}
+
+void TStadiaRod::Load(TStream& S) {
+    TSpecialSymbol::Load(S);
+    const uint8_t type = S.ReadByte();
+    if (type > rtLineal) throw EReadError(QStringLiteral("Ungültiger Stil %1 einer Meßlatte").arg(type));
+    FRodType = static_cast<TRodType>(type);
+    FScaleUnit = S.ReadDouble();
+    FDisplay = S.ReadBool();
+    FAutoScale = S.ReadBool();
+    if (FileAtLeast30) {
+        const uint8_t system = S.ReadByte();
+        if (system > taSurface)
+            throw EReadError(QStringLiteral("Ungültiges Höhensystem %1 einer Meßlatte").arg(system));
+        FAltSystem = static_cast<TAltSystem>(system);
+        S.ReadDouble();
+        S.ReadDouble();
+        FHooked = S.ReadBool();
+    } else {
+        FAltSystem = S.ReadByte() != 0 ? taSealevel : taSurface;
+        FHooked = false;
+    }
+}
+
+void TStadiaRod::Draw(TPoint OffSet, TCanvas& Canvas) {
+    drawPaper(OffSet, Canvas, false);
+}
+
+void TStadiaRod::DrawMirror(TPoint OffSet, TCanvas& Canvas) {
+    drawPaper(TPoint{OffSet.X - 2 * FXOffSet, OffSet.Y}, Canvas, true);
+}
+
+void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
+    if (!FDisplay) return;
+    const TRodGraduation g = Graduation();
+    const TRect r = GetDrawRect();
+    Canvas.Pen().Color = clBlack;
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = LineWidth;
+    TPaperStaff painter(Canvas, g, OffSet.X + r.Left, OffSet.X + r.Right, OffSet.Y, Mirror);
+    layoutStaff(g, FRodType, painter, g.Decimals(false), true);
+    DrawMarked(OffSet, Canvas);
+}
+
+void TStadiaRod::Draw(TDirect2DCanvas& Canvas) {
+    drawScreen(Canvas, false);
+}
+
+void TStadiaRod::DrawMirror(TDirect2DCanvas& Canvas) {
+    drawScreen(Canvas, true);
+}
+
+void TStadiaRod::drawScreen(TDirect2DCanvas& Canvas, bool Mirror) {
+    if (!FDisplay) return;
+    const TRodGraduation g = Graduation();
+    const TD2DMatrix3x2F frame =
+        Mirror ? TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(-FXOffSet)), 0)
+               : GetTransformation();
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, frame);
+    TScreenStaff painter(Canvas, g, Mirror);
+    layoutStaff(g, FRodType, painter, g.Decimals(true), true);
+    EndD2DFrame(Canvas, painter.Shape(g.Count), saved);
+}
+
+void TStadiaRod::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    if (!FDisplay) return;
+    const TRodGraduation g = Graduation();
+    const TRect r = GetDrawRect();
+    TCadStaff painter(ACADapp, g, OffSet.X + r.Left, OffSet.X + r.Right, OffSet.Y, FontHeight);
+    layoutStaff(g, FRodType, painter, g.Decimals(false), false);
+}
+
+TCursorPos TStadiaRod::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                               TDrawItem*& HitItem) {
+    if (!FDisplay) {
+        HitItem = nullptr;
+        return cpNone;
+    }
+    return TSpecialSymbol::D2IsHit(Coordinates, Transform, HitItem);
+}
+
+void TStadiaRod::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("RodType"), static_cast<int>(FRodType));
+    D.Field(QStringLiteral("ScaleUnit"), FScaleUnit);
+    D.Field(QStringLiteral("Display"), FDisplay);
+    D.Field(QStringLiteral("AutoScale"), FAutoScale);
+    D.Field(QStringLiteral("AltSystem"), static_cast<int>(FAltSystem));
+    D.Field(QStringLiteral("Hooked"), FHooked);
+}
+
+} // namespace kv

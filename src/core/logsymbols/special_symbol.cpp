@@ -1,0 +1,146 @@
+#include "core/logsymbols/special_symbol.h"
+
+#include "core/column/levelling_staff.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/stream_strings.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
+
+namespace kv {
+
+namespace {
+
+int32_t readPlacement(TStream& S) {
+    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+}
+
+} // namespace
+
+void RegisterSpecialSymbolClasses() {
+    RegisterObjectClass<TSpecialSymbol>(&TSpecialSymbol::Load, &TSpecialSymbol::Store);
+    RegisterLevellingStaffClass();
+}
+
+TSpecialSymbol::TSpecialSymbol() : fLegendHeight(80) {}
+
+TSpecialSymbol::TSpecialSymbol(TBlank b) : TDrawItem(b) {}
+
+std::unique_ptr<TSpecialSymbol> TSpecialSymbol::CreateWithValues(double ADepth, int32_t AScale,
+                                                                 int32_t AWidth, int32_t AXOffSet) {
+    auto s = std::make_unique<TSpecialSymbol>();
+    s->InitValues(ADepth, AScale, AWidth, AXOffSet);
+    return s;
+}
+
+void TSpecialSymbol::InitValues(double ADepth, int32_t AScale, int32_t AWidth, int32_t AXOffSet) {
+    FScale = AScale;
+    FDepth = ADepth;
+    FWidth = AWidth;
+    FXOffSet = AXOffSet;
+}
+
+TRect TSpecialSymbol::GetDrawRect() const {
+    const int32_t x = FXOffSet + GetXUserOffSet();
+    const int32_t y = Round32(GetDepth() * UnitsPerMeter / GetScale());
+    return Rect(x, y - 50, x + GetWidth(), y + 50);
+}
+
+void TSpecialSymbol::SetDrawRect(const TRect& R) {
+    SetXUserOffSet(R.Left - FXOffSet);
+}
+
+TD2DMatrix3x2F TSpecialSymbol::GetTransformation() const {
+    return TD2DMatrix3x2F::Translation(
+        MM10ToDIP(static_cast<float>(FXOffSet + GetXUserOffSet())),
+        MM10ToDIP(static_cast<float>(GetDepth() * UnitsPerMeter / GetScale())));
+}
+
+void TSpecialSymbol::Store(TStream& S) {
+    TDrawItem::Store(S);
+    S.WriteInt32(FSymbolWidth);
+    S.WriteInt32(FTextDist);
+    S.WriteInt32(FTextWidth);
+    S.WriteInt32(FXOffSet);
+    S.WriteInt32(FXUserOffSet);
+}
+
+void TSpecialSymbol::Load(TStream& S) {
+    TDrawItem::Load(S);
+    FSymbolWidth = readPlacement(S);
+    FTextDist = readPlacement(S);
+    FTextWidth = readPlacement(S);
+    FXOffSet = readPlacement(S);
+    FXUserOffSet = readPlacement(S);
+}
+
+TCursorPos TSpecialSymbol::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                                   TDrawItem*& HitItem) {
+    HitItem = nullptr;
+    if (!ShapeGeometry) return cpNone;
+    if (!ShapeGeometry->FillContainsPoint(Coordinates, GetTransformation() * Transform, 0.25f)) return cpNone;
+    HitItem = this;
+    return cpInSpecial;
+}
+
+void TSpecialSymbol::SetupPanel(TInspectorBar* IB) {
+    TDrawItem::SetupPanel(IB);
+    if (IB && IB->Panel(0)) IB->Panel(0)->Caption = QStringLiteral("Allgemein");
+}
+
+void TSpecialSymbol::ReadPanel(TInspectorBar*) {}
+
+void TSpecialSymbol::GetSymbolCaption(QString& Text) {
+    Text.clear();
+}
+
+void TSpecialSymbol::DrawAsLegend(const TRect&, TCanvas&) {
+    AbstractError("DrawAsLegend");
+}
+
+void TSpecialSymbol::DrawAsLegend(TDirect2DCanvas&, const TD2DRectF&) {
+    AbstractError("DrawAsLegend");
+}
+
+TD2DMatrix3x2F TSpecialSymbol::BeginD2DFrame(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& Frame) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    rt.SetTransform(Frame * saved);
+    DrawHovered(Canvas);
+    Canvas.Pen().Color = clBlack;
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = 1;
+    return saved;
+}
+
+void TSpecialSymbol::EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect,
+                                 const TD2DMatrix3x2F& Saved) {
+    ShapeGeometry = D2DFactory().CreateRectangleGeometry(ShapeRect);
+    DrawMarked(Canvas);
+    Canvas.RenderTarget().SetTransform(Saved);
+}
+
+void TSpecialSymbol::DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text) {
+    Draw(TPoint{OutRect.Left, OutRect.Top}, Canvas);
+    const TRect r = GetDrawRect();
+    const TRect text{OutRect.Left + GetWidth() + 50, OutRect.Top + r.Top, OutRect.Right,
+                     OutRect.Bottom + r.Top};
+    DrawTextInRect(Canvas, Text, text, 0);
+}
+
+void TSpecialSymbol::DumpFields(TObjectDumper& D) const {
+    TDrawItem::DumpFields(D);
+    D.Field(QStringLiteral("SymbolWidth"), FSymbolWidth);
+    D.Field(QStringLiteral("TextDist"), FTextDist);
+    D.Field(QStringLiteral("TextWidth"), FTextWidth);
+    D.Field(QStringLiteral("XOffSet"), FXOffSet);
+    D.Field(QStringLiteral("XUserOffSet"), FXUserOffSet);
+}
+
+} // namespace kv

@@ -1,0 +1,106 @@
+#pragma once
+// The base of the items a borehole log draws beside its layer column (water levels, samples, range
+// marks, free texts, diagrams, the levelling staff, well items, legend tables): a horizontal placement
+// (the owner's layout offset plus the user's shift), a glyph / gap / text width, a legend entry height,
+// the common record, the item frame and hit test on the screen, and the legend operations.
+//
+// Record (after the class name the owning list writes), then each class's own fields:
+//   TDrawItem record   Depth, SndDepth (float64 each)
+//   SymbolWidth        int32 (int16 before 2.0: FileAtLeast20)
+//   TextDist           int32 (likewise)
+//   TextWidth          int32 (likewise)
+//   XOffSet            int32 (likewise)
+//   XUserOffSet        int32 (likewise)
+
+#include "core/column/draw_item.h"
+
+#include <memory>
+
+namespace kv {
+
+/// Kinds of water levels.
+enum TWasserspiegel : uint8_t { angebohrt, schwankend, ende, ruhe, versickernd };
+/// Grades of consistency.
+enum TConsistenceType : uint8_t { ctBreiig, ctWeich, ctSteif, ctHalbfest, ctFest };
+/// Grades of density.
+enum TDensityType : uint8_t { dtLocker, dtMitteldicht, dtDicht, dtSehrDicht };
+
+/// Registers the stored classes of the special symbols.
+void RegisterSpecialSymbolClasses();
+
+class TSpecialSymbol : public TDrawItem {
+    KV_CLASS(TSpecialSymbol)
+public:
+    /// The draw item's defaults; legend entry 80 high.
+    TSpecialSymbol();
+    explicit TSpecialSymbol(TBlank);
+    /// Create, then depth, scale, width and layout offset written as they are.
+    static std::unique_ptr<TSpecialSymbol> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                            int32_t AXOffSet);
+
+    /// Left edge relative to the column origin, set by the owner's layout.
+    int32_t XOffSet() const { return FXOffSet; }
+    void SetXOffSet(int32_t Value) { FXOffSet = Value; }
+    /// The user's extra shift.
+    int32_t XUserOffSet() const { return GetXUserOffSet(); }
+    int32_t SymbolWidth() const { return FSymbolWidth; }
+    int32_t TextDist() const { return FTextDist; }
+    void SetTextDist(int32_t Value) { FTextDist = Value; }
+    int32_t TextExt() const { return FTextWidth; }
+    void SetTextExt(int32_t Value) { FTextWidth = Value; }
+    bool InProject() const { return fInProject; }
+    void SetInProject(bool Value) { fInProject = Value; }
+    int32_t LegendHeight() const { return fLegendHeight; }
+
+    /// y = the depth on the page; (XOffSet + XUserOffSet, y - 50) to (that + Width, y + 50).
+    TRect GetDrawRect() const override;
+    /// Moves the symbol sideways only: XUserOffSet := R.Left - XOffSet.
+    void SetDrawRect(const TRect& R) override;
+    /// Translation to the symbol's left edge and its depth line, in DIP.
+    TD2DMatrix3x2F GetTransformation() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    /// cpInSpecial when the shape last drawn on the screen contains the point (under Transformation x
+    /// Transform); a symbol never drawn on the screen is never hit.
+    TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                       TDrawItem*& HitItem) override;
+    /// The draw item's panels; panel 0 captioned "Allgemein".
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
+
+    virtual void SetXUserOffSet(int32_t Value) { FXUserOffSet = Value; }
+    virtual int32_t GetXUserOffSet() const { return FXUserOffSet; }
+    /// The caption of the symbol's kind; empty in the base.
+    virtual void GetSymbolCaption(QString& Text);
+    /// The legend entry in OutRect (each kind draws its own).
+    virtual void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas);
+    virtual void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect);
+    virtual void EditLegend() {}
+
+    void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    /// Depth, scale, width and layout offset of CreateWithValues, written without setters.
+    void InitValues(double ADepth, int32_t AScale, int32_t AWidth, int32_t AXOffSet);
+
+    /// The screen drawing frame: saves the render target's transformation, sets Frame followed by it and
+    /// draws the hover highlight; sets the pen black, solid, width 1. Returns the saved transformation.
+    TD2DMatrix3x2F BeginD2DFrame(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& Frame);
+    /// Ends it: the shape geometry becomes ShapeRect, the selection is outlined, the transformation
+    /// restored.
+    void EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect, const TD2DMatrix3x2F& Saved);
+
+    /// The legend entry of a depth symbol on paper: the symbol drawn at OutRect's top-left, Text
+    /// wrapped and vertically centred to its right from Width + 50 on, level with its DrawRect.
+    void DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text);
+
+    int32_t FXOffSet = 0;
+    int32_t FXUserOffSet = 0;
+    int32_t FSymbolWidth = 0;
+    int32_t FTextDist = 0;
+    int32_t FTextWidth = 0;
+    bool fInProject = false;
+    int32_t fLegendHeight = 0;
+};
+
+} // namespace kv

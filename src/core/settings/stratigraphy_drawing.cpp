@@ -1,0 +1,369 @@
+// Drawing of a stratigraphy: the legend table (each unit's sub-units in the next column to its right,
+// unused units left out or cut off with a torn edge) and the boxes of a borehole's stratigraphy column.
+// The layout is computed once for both kinds of canvas; a small painter per canvas draws what it gives.
+
+#include "core/foundation/canvas_text.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+/// Number of teeth of a torn edge spans 14 steps of the box width.
+constexpr int TornSteps = 14;
+/// Horizontal run of the kink of a pushed-down depth label's leader (drawing units).
+constexpr int32_t LeaderKink = 40;
+
+TStrata* unitAt(const TObjectList& List, int32_t Index) {
+    return static_cast<TStrata*>(List.Items(Index));
+}
+
+QString tableText(const TStrata& U, bool ShowFullname, bool ShowShortname) {
+    QString text = ShowShortname ? U.Shortname() : QString();
+    if (ShowFullname) {
+        if (!text.isEmpty()) text += QStringLiteral("\r\n");
+        text += U.Fullname();
+    }
+    return text;
+}
+
+QString columnText(const TStrata& U, bool ShowFullname, bool ShowShortname) {
+    QString text = ShowShortname ? U.Shortname() : QString();
+    if (ShowFullname) {
+        if (ShowShortname) text += u' ';
+        text += U.Fullname();
+    }
+    return text;
+}
+
+// --- painters: what the layout asks of a canvas ---
+
+/// Paper: drawing units, black outlines of width 2, wrapped text.
+class TPaperPainter {
+public:
+    using Num = int32_t;
+    struct Pt {
+        Num X, Y;
+    };
+    explicit TPaperPainter(TCanvas& C) : FC(C) {}
+
+    static Num Half(Num V) { return V / 2; }
+    static Num Coord(double V) { return static_cast<Num>(Round(V)); }
+    static Num LeaderOffset() { return DepthLineOffset; }
+    static Num Kink() { return LeaderKink; }
+    static Num PushDownExtra() { return 0; }
+
+    void Box(Num X1, Num Y1, Num X2, Num Y2, TColor Color) {
+        setOutline();
+        FC.Brush().Color = Color;
+        FC.Brush().Style = bsSolid;
+        PolygonRect(FC, X1, Y1, X2, Y2);
+    }
+    void Outline(const std::vector<Pt>& Points) {
+        setOutline();
+        FC.Brush().Style = bsClear;
+        std::vector<TPoint> pts;
+        for (const Pt& p : Points)
+            pts.push_back({p.X, p.Y});
+        FC.Polygon(pts);
+    }
+    void Line(const std::vector<Pt>& Points) {
+        std::vector<TPoint> pts;
+        for (const Pt& p : Points)
+            pts.push_back({p.X, p.Y});
+        FC.Polyline(pts);
+    }
+    /// Wrapped at word boundaries, centred in the box less 3 units on every side, both ways.
+    void TableText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) {
+        FC.Brush().Style = bsClear;
+        TRect inner{X1 + 3, Y1 + 3, X2 - 3, Y2 - 3};
+        TRect measure = inner;
+        const int32_t h = FC.DrawText(Text, measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+        TRect r = inner;
+        r.Top = inner.Top + (inner.Bottom - inner.Top - h) / 2;
+        r.Bottom = r.Top + h;
+        FC.DrawText(Text, r, DT_WORDBREAK | DT_CENTER | DT_NOCLIP | DT_NOPREFIX);
+    }
+    /// One line centred on the box.
+    void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) {
+        FC.Brush().Style = bsClear;
+        AlignedTextOut(FC, X1 + (X2 - X1) / 2, Y1 + (Y2 - Y1) / 2 - FC.TextHeight(Text) / 2, Text, 2);
+    }
+    Num LineHeight() { return FC.TextHeight(QStringLiteral("Xy")); }
+    /// The depth label with its bottom at Y, starting at X (LeftSide) or ending there.
+    void DepthText(Num X, Num Y, const QString& Text, bool LeftSide) {
+        FC.Brush().Style = bsClear;
+        AlignedTextOut(FC, X, Y - LineHeight(), Text, LeftSide ? 0 : 1);
+    }
+
+private:
+    void setOutline() {
+        FC.Pen().Color = clBlack;
+        FC.Pen().Width = 2;
+        FC.Pen().Style = psSolid;
+    }
+    TCanvas& FC;
+};
+
+/// Screen: DIP, black outlines of width 1, unwrapped text.
+class TScreenPainter {
+public:
+    using Num = float;
+    struct Pt {
+        Num X, Y;
+    };
+    explicit TScreenPainter(TDirect2DCanvas& C) : FC(C) {}
+
+    static Num Half(Num V) { return V / 2; }
+    static Num Coord(double V) { return static_cast<Num>(V); }
+    static Num LeaderOffset() { return MM10ToDIP(static_cast<float>(DepthLineOffset)); }
+    static Num Kink() { return MM10ToDIP(LeaderKink); }
+    static Num PushDownExtra() { return 2; }
+
+    void Box(Num X1, Num Y1, Num X2, Num Y2, TColor Color) {
+        setOutline();
+        FC.Brush().Color = Color;
+        FC.Brush().Style = bsSolid;
+        FC.Rectangle(TD2DRectF{X1, Y1, X2, Y2});
+    }
+    void Outline(const std::vector<Pt>& Points) {
+        setOutline();
+        FC.Brush().Style = bsClear;
+        FC.Polygon(toD2D(Points));
+    }
+    void Line(const std::vector<Pt>& Points) { FC.Polyline(toD2D(Points)); }
+    void TableText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
+    void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
+    Num LineHeight() { return FC.TextHeight(QStringLiteral("Xy")); }
+    void DepthText(Num X, Num Y, const QString& Text, bool LeftSide) {
+        D2DTextOut(FC, TD2DPoint2F{X, Y}, Text, LeftSide ? 0 : 1, 1);
+    }
+
+private:
+    void setOutline() {
+        FC.Pen().Color = clBlack;
+        FC.Pen().Width = 1;
+        FC.Pen().Style = psSolid;
+    }
+    void centred(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) {
+        D2DTextOut(FC, TD2DPoint2F{(X1 + X2) / 2, (Y1 + Y2) / 2}, Text, 2, 2);
+    }
+    static std::vector<TD2DPoint2F> toD2D(const std::vector<Pt>& Points) {
+        std::vector<TD2DPoint2F> pts;
+        for (const Pt& p : Points)
+            pts.push_back({p.X, p.Y});
+        return pts;
+    }
+    TDirect2DCanvas& FC;
+};
+
+// --- layout ---
+
+template <class N> N totalExtend(const TStrata& U, N BaseExtend, N (*Half)(N)) {
+    switch (U.DrawStyle()) {
+    case sdsTop:
+    case sdsBottom:
+        return Half(BaseExtend);
+    case sdsBoth:
+        return BaseExtend;
+    case sdsNone:
+        return 0;
+    case sdsNormal:
+        break;
+    }
+    if (U.ChildCount() == 0) return BaseExtend;
+    N sum = 0;
+    for (int32_t i = 0; i < U.ChildCount(); ++i)
+        sum += totalExtend(*U.Child(i), BaseExtend, Half);
+    return std::max(BaseExtend, sum);
+}
+
+/// The outline of a torn half box R high: the straight part towards the used neighbour, the zigzag
+/// (six teeth) towards the side that is cut off.
+template <class P>
+std::vector<typename P::Pt> tornOutline(typename P::Num X, typename P::Num Y, typename P::Num W,
+                                        typename P::Num R, bool TornAbove) {
+    using Num = typename P::Num;
+    const double r = R;
+    auto at = [&](int k) { return P::Coord(X + double(W) * k / TornSteps); };
+    std::vector<typename P::Pt> pts;
+    const Num mid = P::Coord(Y + r / 2);
+    if (TornAbove) { // sdsTop: the used unit lies below
+        pts = {{Num(X + W), mid}, {Num(X + W), Num(Y + R)}, {X, Num(Y + R)}, {X, mid}};
+    } else { // sdsBottom: the used unit lies above
+        pts = {{Num(X + W), mid}, {Num(X + W), Y}, {X, Y}, {X, mid}};
+    }
+    const Num tooth = TornAbove ? P::Coord(Y + 3 * r / 4) : P::Coord(Y + r / 4);
+    for (int k = 1; k < TornSteps; ++k)
+        pts.push_back({at(k), (k % 2) ? tooth : mid});
+    return pts;
+}
+
+template <class P>
+typename P::Num drawUnit(const TStrata& U, P& Painter, typename P::Num X, typename P::Num Y,
+                         typename P::Num W, typename P::Num H, bool ShowFullname, bool ShowShortname) {
+    using Num = typename P::Num;
+    switch (U.DrawStyle()) {
+    case sdsNone:
+        return 0;
+    case sdsBoth: // never set by the program: takes its room, draws nothing
+        return H;
+    case sdsTop:
+    case sdsBottom: {
+        const Num r = P::Half(H);
+        Painter.Outline(tornOutline<P>(X, Y, W, r, U.DrawStyle() == sdsTop));
+        return r;
+    }
+    case sdsNormal:
+        break;
+    }
+    const Num g = totalExtend<Num>(U, H, &P::Half);
+    Painter.Box(X, Y, X + W, Y + g, U.Color());
+    const QString text = tableText(U, ShowFullname, ShowShortname);
+    if (!text.isEmpty()) Painter.TableText(X, Y, X + W, Y + g, text);
+    Num y = Y;
+    for (int32_t i = 0; i < U.ChildCount(); ++i)
+        y += drawUnit(*U.Child(i), Painter, X + W, y, W, H, ShowFullname, ShowShortname);
+    return g;
+}
+
+template <class P>
+typename P::Num drawColumnBox(const TStrata& U, P& Painter, typename P::Num Left, typename P::Num Top,
+                              typename P::Num Right, typename P::Num Bottom, bool ShowFullname,
+                              bool ShowShortname, const QString& DepthString, typename P::Num DepthWidth,
+                              typename P::Num TextTop) {
+    using Num = typename P::Num;
+    Painter.Box(Left, Top, Right, Bottom, U.Color());
+    if (ShowShortname || ShowFullname) {
+        const QString text = columnText(U, ShowFullname, ShowShortname);
+        if (!text.isEmpty()) Painter.ColumnText(Left, Top, Right, Bottom, text);
+    }
+    if (DepthWidth == 0 || DepthString.isEmpty()) return 0;
+
+    const Num th = Painter.LineHeight();
+    const Num d = std::max(Num(0), Num(th + TextTop + P::PushDownExtra() - (Bottom - Top)));
+    const bool leftSide = DepthWidth > 0;
+    const Num x0 = leftSide ? Left : Right;
+    const Num sign = leftSide ? Num(-1) : Num(1);
+    const Num xe = leftSide ? Num(Left - DepthWidth) : Num(Right - DepthWidth);
+    using Pt = typename P::Pt;
+    if (d == 0) {
+        Painter.Line({Pt{x0, Bottom}, Pt{xe, Bottom}});
+    } else {
+        const Num o = P::LeaderOffset();
+        Painter.Line({Pt{x0, Bottom}, Pt{Num(x0 + sign * o), Bottom},
+                      Pt{Num(x0 + sign * (o + P::Kink())), Num(Bottom + d)}, Pt{xe, Num(Bottom + d)}});
+    }
+    Painter.DepthText(xe, Bottom + d, DepthString, leftSide);
+    return d;
+}
+
+} // namespace
+
+// --- used-marking and draw styles ---
+
+bool TStrata::IsUsed(bool UsedOnly, const QStringList& Unitnames) {
+    if (!UsedOnly) {
+        FUsed = true;
+        for (int32_t i = 0; i < ChildCount(); ++i)
+            Child(i)->IsUsed(UsedOnly, Unitnames);
+        return true;
+    }
+    bool used = false;
+    for (int32_t i = 0; i < ChildCount(); ++i)
+        used = Child(i)->IsUsed(UsedOnly, Unitnames) || used;
+    FUsed = used || Unitnames.contains(FFullname);
+    return FUsed;
+}
+
+void MarkUsedStrata(TStratalist& Stratalist, bool UsedOnly, const QStringList& Unitnames) {
+    for (int32_t i = 0; i < Stratalist.StrataCount(); ++i)
+        Stratalist.Strata(i)->IsUsed(UsedOnly, Unitnames);
+}
+
+void SetStrataDrawStyles(TObjectList& List) {
+    const int32_t n = List.Count();
+    for (int32_t i = 0; i < n; ++i)
+        unitAt(List, i)->SetDrawStyle(unitAt(List, i)->Used() ? sdsNormal : sdsNone);
+    for (int32_t i = 0; i < n; ++i) {
+        if (unitAt(List, i)->DrawStyle() != sdsNormal) continue;
+        if (i > 0 && unitAt(List, i - 1)->DrawStyle() == sdsNone) unitAt(List, i - 1)->SetDrawStyle(sdsTop);
+        if (i + 1 < n && unitAt(List, i + 1)->DrawStyle() == sdsNone)
+            unitAt(List, i + 1)->SetDrawStyle(sdsBottom);
+    }
+    for (int32_t i = 0; i < n; ++i)
+        SetStrataDrawStyles(unitAt(List, i)->Childs());
+}
+
+// --- extents ---
+
+int32_t TStrata::GetTotalExtend(int32_t BaseExtend) const {
+    return totalExtend<int32_t>(*this, BaseExtend, &TPaperPainter::Half);
+}
+
+float TStrata::GetTotalExtend(float BaseExtend) const {
+    return totalExtend<float>(*this, BaseExtend, &TScreenPainter::Half);
+}
+
+// --- legend table ---
+
+int32_t TStrata::Draw(TPoint OffSet, TCanvas& ACanvas, int32_t AWidth, int32_t AHeight, bool ShowFullname,
+                      bool ShowShortname) const {
+    TPaperPainter painter(ACanvas);
+    return drawUnit(*this, painter, OffSet.X, OffSet.Y, AWidth, AHeight, ShowFullname, ShowShortname);
+}
+
+float TStrata::Draw(TDirect2DCanvas& Canvas, TD2DPoint2F OffSet, float AWidth, float AHeight,
+                    bool ShowFullname, bool ShowShortname) const {
+    TScreenPainter painter(Canvas);
+    return drawUnit(*this, painter, OffSet.x, OffSet.y, AWidth, AHeight, ShowFullname, ShowShortname);
+}
+
+int32_t TStratalist::Draw(TPoint OffSet, TCanvas& ACanvas) const {
+    if (!Visible) return 0;
+    FFont.GetFont(ACanvas.Font());
+    int32_t total = 0;
+    for (int32_t i = 0; i < StrataCount(); ++i)
+        total += Strata(i)->Draw(TPoint{OffSet.X, OffSet.Y + total}, ACanvas, UnitWidth, UnitHeight,
+                                 ShowFullname, ShowShortname);
+    return total;
+}
+
+float TStratalist::Draw(TDirect2DCanvas& Canvas) const {
+    if (!Visible) return 0;
+    D2DSetFont(&FFont, &Canvas);
+    const float w = MM10ToDIP(static_cast<float>(UnitWidth)), h = MM10ToDIP(static_cast<float>(UnitHeight));
+    float total = 0;
+    for (int32_t i = 0; i < StrataCount(); ++i)
+        total += Strata(i)->Draw(Canvas, TD2DPoint2F{0, total}, w, h, ShowFullname, ShowShortname);
+    return total;
+}
+
+// --- borehole column boxes ---
+
+int32_t TStrata::DrawRect(TCanvas& ACanvas, const TRect& ARect, bool ShowFullname, bool ShowShortname,
+                          const QString& DepthString, int32_t DepthWidth, bool /*IsLast*/,
+                          int32_t TextTop) const {
+    TPaperPainter painter(ACanvas);
+    return drawColumnBox(*this, painter, ARect.Left, ARect.Top, ARect.Right, ARect.Bottom, ShowFullname,
+                         ShowShortname, DepthString, DepthWidth, TextTop);
+}
+
+float TStrata::DrawRect(TDirect2DCanvas& Canvas, const TD2DRectF& ARect, bool ShowFullname,
+                        bool ShowShortname, const QString& DepthString, float DepthWidth, bool /*IsLast*/,
+                        float TextTop) const {
+    TScreenPainter painter(Canvas);
+    return drawColumnBox(*this, painter, ARect.left, ARect.top, ARect.right, ARect.bottom, ShowFullname,
+                         ShowShortname, DepthString, DepthWidth, TextTop);
+}
+
+} // namespace kv
