@@ -17,6 +17,7 @@ void RegisterAllClasses() {
     RegisterParserClasses();
     RegisterStratigraphyClasses();
     RegisterSpecialSymbolClasses();
+    RegisterDocumentClasses();
 }
 
 } // namespace kv

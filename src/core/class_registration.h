@@ -13,4 +13,7 @@ void RegisterFoundationClasses();
 /// The stored classes of the borehole column base (depth-sorted list, layer).
 void RegisterColumnClasses();
 
+/// The stored classes of the printed documents (the legacy title-sheet item).
+void RegisterDocumentClasses();
+
 } // namespace kv

@@ -15,6 +15,10 @@ namespace kv {
 
 // --- text ---
 
+/// Placement of a text in a rectangle, as the modes of DrawTextInRect: vertically centred, from the
+/// top, from the top with each line centred.
+enum TTextAlignment : uint8_t { taCenter, taNone, taHorzCenter };
+
 /// Word-wrapped text in Rect without clipping. Mode 0: vertically centred; 1: from the top; 2: from
 /// the top and centred horizontally. Returns the text's height.
 int32_t DrawTextInRect(TCanvas& Canvas, const QString& Text, const TRect& Rect, int32_t Mode);

@@ -6,6 +6,8 @@
 
 namespace kv {
 
+QString LogFormSubtitle = QStringLiteral("nach DIN EN ISO 14688-1/14689-1");
+
 void ClearPaintInfo(TPaintInfo& Info) {
     Info.PosPattern = poFull;
     Info.Pattern = -1;

@@ -39,6 +39,10 @@ constexpr uint32_t CurrentFileVersion() {
     return ProgramFileVersion;
 }
 
+/// The second title line of the layer log sheet in the ISO form; the title block reads, writes and
+/// stores it. Initially "nach DIN EN ISO 14688-1/14689-1".
+extern QString LogFormSubtitle;
+
 // --- enumerations ---
 
 enum TViewMode : uint8_t {

@@ -11,6 +11,7 @@
 #include "platform/gdi/region.h"
 #include "platform/rtl/types.h"
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -141,6 +142,9 @@ public:
     virtual void FillRect(const TRect& R) = 0;
     /// A frame one logical unit wide inside R in the brush colour.
     virtual void FrameRect(const TRect& R);
+    /// The picture stretched into R (smoothly scaled, under the clip). A backend without pictures
+    /// draws nothing.
+    virtual void StretchDraw(const TRect& R, const QImage& Image);
 
     void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), Points.size()); }
     void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), Points.size()); }

@@ -287,6 +287,16 @@ void TPainterCanvas::FillRect(const TRect& R) {
     drawShape(&fill, nullptr);
 }
 
+void TPainterCanvas::StretchDraw(const TRect& R, const QImage& Image) {
+    QRect box = deviceBox(R.Left, R.Top, R.Right, R.Bottom);
+    if (Image.isNull() || box.width() <= 0 || box.height() <= 0) return;
+    applyClip();
+    FPainter->save();
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    FPainter->drawImage(QRectF(box), Image);
+    FPainter->restore();
+}
+
 QFont TPainterCanvas::DeviceFont() {
     const double scale = std::abs(ScaleY());
     if (FCachedFont && *FCachedFont == FFont && FCachedScale == scale) return FCachedQFont;

@@ -1,0 +1,903 @@
+#include "core/documents/title_block.h"
+
+#include "core/foundation/canvas_text.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/registry/registry_ini_file.h"
+#include "platform/registry/registry_store.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+
+#include <vector>
+
+namespace kv {
+
+// --- the layout shared by paper and screen ---
+
+namespace kopf_layout {
+
+enum class TKind { Line, Frame, Text, TextRect, Indented, Logo };
+
+/// One drawing step in 1/10 mm relative to the block's origin. Pens are black and solid, brushes
+/// clear; each line carries its paper width (1/10 mm) and its screen width (DIP).
+struct TShape {
+    TKind Kind = TKind::Line;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    int32_t PaperWidth = 1;
+    float ScreenWidth = 1;
+    QString Text;
+    TStreamFont Font;
+    int32_t Mode = 0;    ///< TextRect and Indented: 0 vertically centred, 1 from the top, 2 top and centred
+    int HAlign = 0;      ///< Text: 0 starts at X1, 1 ends there, 2 centred on it
+    int VAlign = 0;      ///< Text: 0 top at Y1, 1 bottom there, 2 centred on it
+    double Indent = 0;   ///< Indented: indent of the continuation lines
+    bool Second = false; ///< Logo: the layer-log logo instead of the company logo
+};
+
+struct TLayout {
+    std::vector<TShape> Shapes;
+
+    void line(double X1, double Y1, double X2, double Y2, int32_t Paper, float Screen) {
+        TShape s;
+        s.Kind = TKind::Line;
+        s.X1 = X1, s.Y1 = Y1, s.X2 = X2, s.Y2 = Y2;
+        s.PaperWidth = Paper, s.ScreenWidth = Screen;
+        Shapes.push_back(std::move(s));
+    }
+    void frame(double X1, double Y1, double X2, double Y2, int32_t Paper, float Screen) {
+        line(X1, Y1, X2, Y2, Paper, Screen);
+        Shapes.back().Kind = TKind::Frame;
+    }
+    void text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign = 0,
+              int VAlign = 0) {
+        TShape s;
+        s.Kind = TKind::Text;
+        s.X1 = X, s.Y1 = Y;
+        s.Text = Text;
+        s.Font.Assign(Font);
+        s.HAlign = HAlign, s.VAlign = VAlign;
+        Shapes.push_back(std::move(s));
+    }
+    void textRect(double X1, double Y1, double X2, double Y2, const QString& Text, const TStreamFont& Font,
+                  int32_t Mode) {
+        TShape s;
+        s.Kind = TKind::TextRect;
+        s.X1 = X1, s.Y1 = Y1, s.X2 = X2, s.Y2 = Y2;
+        s.Text = Text;
+        s.Font.Assign(Font);
+        s.Mode = Mode;
+        Shapes.push_back(std::move(s));
+    }
+    void indented(double X1, double Y1, double X2, double Y2, const QString& Text, const TStreamFont& Font,
+                  double Indent) {
+        textRect(X1, Y1, X2, Y2, Text, Font, 1);
+        Shapes.back().Kind = TKind::Indented;
+        Shapes.back().Indent = Indent;
+    }
+    void logo(double X1, double Y1, double X2, double Y2, bool Second) {
+        TShape s;
+        s.Kind = TKind::Logo;
+        s.X1 = X1, s.Y1 = Y1, s.X2 = X2, s.Y2 = Y2;
+        s.Second = Second;
+        Shapes.push_back(std::move(s));
+    }
+};
+
+/// Text extents in 1/10 mm on the canvas the layout is meant for.
+class TMeasure {
+public:
+    virtual ~TMeasure() = default;
+    virtual double Width(const TStreamFont& Font, const QString& Text) = 0;
+    virtual double Height(const TStreamFont& Font, const QString& Text) = 0;
+};
+
+} // namespace kopf_layout
+
+using namespace kopf_layout;
+
+namespace {
+
+const std::array<const char*, 7> TitleIdents = {"Profil",  "Verzeichnis",    "Ausbau",   "Schnitt",
+                                                "Legende", "Bohrpunktkarte", "Zeichnung"};
+
+class TPaperMeasure : public TMeasure {
+public:
+    explicit TPaperMeasure(TCanvas& C) : FCanvas(C) {}
+    double Width(const TStreamFont& Font, const QString& Text) override {
+        Font.GetFont(FCanvas.Font());
+        return FCanvas.TextWidth(Text);
+    }
+    double Height(const TStreamFont& Font, const QString& Text) override {
+        Font.GetFont(FCanvas.Font());
+        return FCanvas.TextHeight(Text);
+    }
+
+private:
+    TCanvas& FCanvas;
+};
+
+constexpr double DIPToMM10 = 254.0 / 96.0;
+
+class TScreenMeasure : public TMeasure {
+public:
+    explicit TScreenMeasure(TDirect2DCanvas& C) : FCanvas(C) {}
+    double Width(const TStreamFont& Font, const QString& Text) override {
+        D2DSetFont(&Font, &FCanvas);
+        return FCanvas.TextWidth(Text) * DIPToMM10;
+    }
+    double Height(const TStreamFont& Font, const QString& Text) override {
+        D2DSetFont(&Font, &FCanvas);
+        return FCanvas.TextHeight(Text) * DIPToMM10;
+    }
+
+private:
+    TDirect2DCanvas& FCanvas;
+};
+
+int32_t r32(double V) {
+    return Round32(V);
+}
+
+TD2DPoint2F dip(double X, double Y) {
+    return {MM10ToDIP(static_cast<float>(X)), MM10ToDIP(static_cast<float>(Y))};
+}
+
+TD2DRectF dipRect(const TShape& S) {
+    return {MM10ToDIP(static_cast<float>(S.X1)), MM10ToDIP(static_cast<float>(S.Y1)),
+            MM10ToDIP(static_cast<float>(S.X2)), MM10ToDIP(static_cast<float>(S.Y2))};
+}
+
+/// Restores the render target's transform when it goes out of scope.
+class TTransformKeeper {
+public:
+    explicit TTransformKeeper(TD2DRenderTarget& RT) : FTarget(RT), FSaved(RT.GetTransform()) {}
+    ~TTransformKeeper() { FTarget.SetTransform(FSaved); }
+    TTransformKeeper(const TTransformKeeper&) = delete;
+    TTransformKeeper& operator=(const TTransformKeeper&) = delete;
+    const TD2DMatrix3x2F& Saved() const { return FSaved; }
+
+private:
+    TD2DRenderTarget& FTarget;
+    TD2DMatrix3x2F FSaved;
+};
+
+TStreamFont boldCopy(const TStreamFont& Font, int32_t Height) {
+    TStreamFont f;
+    f.Assign(Font);
+    f.SetBold(true);
+    if (Height > 0) f.SetFontHeight(Height);
+    return f;
+}
+
+} // namespace
+
+// --- construction ---
+
+TKopf::TKopf(const QString& Name) {
+    FTopAlign = alTop;
+    FLeftAlign = alLeft;
+    FAutoScale = true;
+    for (auto& f : FFirmenFonts)
+        f = std::make_unique<TStreamFont>();
+    FCaptionFont = std::make_unique<TStreamFont>();
+    FDescFont = std::make_unique<TStreamFont>();
+    SetStyle(hsTarnolt);
+    FUseLogo = false;
+    FSmallLogo = true;
+    FName = Name.isEmpty() ? QStringLiteral("Kopf1") : Name;
+    FWidth = 1500;
+    fBoxTextAlign = taNone;
+    fTrnBoxHeight = 266;
+    FVisible = true;
+    FTexte = {QStringLiteral("Zeichnerische Darstellung von Bohrprofilen"),
+              QStringLiteral("Schichtenverzeichnis"),
+              QStringLiteral("Ausbauskizze"),
+              QStringLiteral("Profilschnitt - Bohrprofile"),
+              QStringLiteral("Legende und Zeichenerklärung"),
+              QStringLiteral("Bohrpunktkarte"),
+              QStringLiteral("Zeichnung")};
+    fTextAppendix = QStringLiteral("Anlage");
+    fClient = QStringLiteral("Auftraggeber: ");
+    fTNCaptionFontHeight = 40;
+    fTNDescFontHeight = 33;
+    fBDGCaptionFontHeight = 33;
+    fBDGDescFontHeight = 48;
+    FBTList = std::make_unique<TObjectList>(true, 12);
+    for (int i = 0; i < 12; ++i)
+        FBTList->Add(new TBoreholeDesc(static_cast<TBoreholeType>(i), QString(), QString()));
+    FCompanyNameShowLabel = true;
+    FCompanyNameISOForm = QStringLiteral("Terravon Software");
+    FCompanyNameUseDefaultFont = true;
+    FCompanyNameFont = std::make_unique<TStreamFont>();
+    ReadDefaults(RegistryKey);
+    LoadLogos();
+}
+
+TKopf::~TKopf() = default;
+
+void TKopf::SetStyle(THeadStyle Value) {
+    FStyle = Value;
+    if (!FCaptionFont || !FDescFont) return;
+    if (Value == hsTarnolt || Value == hsNewStyle) {
+        FCaptionFont->SetFontHeight(fTNCaptionFontHeight);
+        FDescFont->SetFontHeight(fTNDescFontHeight);
+    } else if (Value == hsBDG) {
+        FCaptionFont->SetFontHeight(fBDGCaptionFontHeight);
+        FDescFont->SetFontHeight(fBDGDescFontHeight);
+    }
+}
+
+int32_t TKopf::StyleFontHeight(bool BDG, bool Caption) const {
+    if (BDG) return Caption ? fBDGCaptionFontHeight : fBDGDescFontHeight;
+    return Caption ? fTNCaptionFontHeight : fTNDescFontHeight;
+}
+
+void TKopf::SetLogo(std::unique_ptr<TMyBitmap> Value) {
+    FLogo = std::move(Value);
+    FD2Logo.reset();
+}
+
+void TKopf::SetVerzLogo(std::unique_ptr<TMyBitmap> Value) {
+    FVerzLogo = std::move(Value);
+    FD2VerzLogo.reset();
+}
+
+void TKopf::SetCompanyNameFont(std::unique_ptr<TStreamFont> Value) {
+    if (Value) FCompanyNameFont = std::move(Value);
+}
+
+void TKopf::releaseScreenLogos() {
+    FD2Logo.reset();
+    FD2VerzLogo.reset();
+}
+
+// --- geometry and queries ---
+
+int32_t TKopf::GetBoxHeight() const {
+    if (!FVisible) return 0;
+    switch (FStyle) {
+    case hsBDG:
+        return 400;
+    case hsTarnolt:
+        return fTrnBoxHeight;
+    case hsNewStyle:
+        return 300;
+    }
+    return 0;
+}
+
+int32_t TKopf::GetBoxWidth() const {
+    if (FAutoScale) return FPaperSize.X - FMargin.Left - FMargin.Right;
+    return FWidth;
+}
+
+TPoint TKopf::GetOrigin() const {
+    TPoint p;
+    if (FTopAlign == alTop)
+        p.Y = FMargin.Top;
+    else if (FTopAlign == alBottom)
+        p.Y = FPaperSize.Y - FMargin.Bottom - GetBoxHeight();
+    if (FAutoScale || FLeftAlign == alLeft)
+        p.X = FMargin.Left;
+    else if (FLeftAlign == alRight)
+        p.X = FPaperSize.X - FMargin.Right - GetBoxWidth();
+    return p;
+}
+
+bool TKopf::IsHit(TPoint P) const {
+    if (!FVisible) return false;
+    const TPoint o = GetOrigin();
+    return P.X >= o.X && P.X < o.X + GetBoxWidth() && P.Y >= o.Y && P.Y < o.Y + GetBoxHeight();
+}
+
+QString TKopf::GetProfilText(TBoreholeType AType) const {
+    for (TObject* o : *FBTList)
+        if (auto* d = dynamic_cast<TBoreholeDesc*>(o); d && d->BT == AType) return d->ProfilText;
+    return QString();
+}
+
+QString TKopf::GetLogFormText(TBoreholeType AType) const {
+    if (!FEnableAdvanced) return LogFormSubtitle;
+    for (TObject* o : *FBTList)
+        if (auto* d = dynamic_cast<TBoreholeDesc*>(o); d && d->BT == AType) return d->LogFormText;
+    return QString();
+}
+
+QString TKopf::titleText(const THeadInfo& Info) const {
+    if (FEnableAdvanced && Info.Ansicht == vmVerzeichnis) return GetLogFormText(Info.BoreholeType);
+    if (FEnableAdvanced && Info.Ansicht == vmProfil) return GetProfilText(Info.BoreholeType);
+    return Info.Ansicht < FTexte.size() ? FTexte[Info.Ansicht] : QString();
+}
+
+QString TKopf::bdgTitleText(const THeadInfo& Info) const {
+    if (FEnableAdvanced) return GetProfilText(Info.BoreholeType);
+    return Info.Ansicht < FTexte.size() ? FTexte[Info.Ansicht] : QString();
+}
+
+void TKopf::LoadLogos() {
+    FLogo.reset();
+    if (FUseLogo) {
+        auto b = std::make_unique<TMyBitmap>();
+        if (b->LoadFromFile(FLogoFilename)) FLogo = std::move(b);
+    }
+    FVerzLogo.reset();
+    if (FUseVerzLogo) {
+        auto b = std::make_unique<TMyBitmap>();
+        if (b->LoadFromFile(FVerzLogoFilename)) FVerzLogo = std::move(b);
+    }
+    releaseScreenLogos();
+}
+
+// --- record ---
+
+void TKopf::writeLogo(TStream& S, const TMyBitmap* Logo) {
+    S.WriteBool(Logo != nullptr);
+    if (!Logo) return;
+    Logo->WriteData(S);
+    if (FileAtLeast71) S.WriteByte(Logo->AlphaFormat());
+}
+
+void TKopf::readLogo(TStream& S, std::unique_ptr<TMyBitmap>& Logo) {
+    Logo.reset();
+    if (!S.ReadBool()) return;
+    auto b = std::make_unique<TMyBitmap>();
+    b->ReadData(S);
+    if (FileAtLeast71) {
+        const uint8_t alpha = S.ReadByte();
+        b->SetAlphaFormat(alpha <= afPremultiplied ? static_cast<TAlphaFormat>(alpha) : afIgnored);
+    }
+    Logo = std::move(b);
+}
+
+void TKopf::Store(TStream& S) {
+    if (!FileAtLeast30) return;
+    S.WriteBool(FVisible);
+    S.WriteByte(FTopAlign);
+    S.WriteByte(FLeftAlign);
+    S.WriteBool(FAutoScale);
+    S.WriteBool(FUseLogo);
+    S.WriteBool(FSmallLogo);
+    if (FileAtLeast60) {
+        S.WriteBool(FUseVerzLogo);
+        writeLogo(S, FLogo.get());
+        writeLogo(S, FVerzLogo.get());
+    } else {
+        WriteStr(S, FLogoFilename);
+        WriteStr(S, FVerzLogoFilename);
+    }
+    S.WriteByte(FStyle);
+    S.WriteInt32(FWidth);
+    for (const QString& s : FFirmenName)
+        WriteStr(S, s);
+    for (int i = 0; i < 6; ++i)
+        WriteStr(S, FTexte[i]);
+    if (FileAtLeast50) WriteStr(S, FTexte[6]);
+    WriteStr(S, LogFormSubtitle);
+    FCaptionFont->Store(S);
+    FDescFont->Store(S);
+    S.WriteBool(FEnableAdvanced);
+    for (const auto& f : FFirmenFonts)
+        f->Store(S);
+    if (FileAtLeast64) {
+        WriteStr(S, FCompanyNameISOForm);
+        S.WriteBool(FCompanyNameShowLabel);
+        S.WriteBool(FCompanyNameUseDefaultFont);
+        FCompanyNameFont->Store(S);
+    }
+}
+
+void TKopf::Load(TStream& S) {
+    if (!FileAtLeast30) return;
+    FVisible = S.ReadBool();
+    FTopAlign = static_cast<TAlign>(S.ReadByte());
+    FLeftAlign = static_cast<TAlign>(S.ReadByte());
+    FAutoScale = S.ReadBool();
+    FUseLogo = S.ReadBool();
+    FSmallLogo = S.ReadBool();
+    if (FileAtLeast60) {
+        FUseVerzLogo = S.ReadBool();
+        readLogo(S, FLogo);
+        readLogo(S, FVerzLogo);
+    } else {
+        ReadStr(S, FileAtLeast70, FLogoFilename);
+        ReadStr(S, FileAtLeast70, FVerzLogoFilename);
+    }
+    const uint8_t style = S.ReadByte();
+    if (style >= HeadStyleCount)
+        throw EReadError(QStringLiteral("Unbekannter Stil des Schriftkopfes: %1").arg(style));
+    FStyle = static_cast<THeadStyle>(style);
+    FWidth = S.ReadInt32();
+    for (QString& s : FFirmenName)
+        ReadStr(S, FileAtLeast70, s);
+    for (int i = 0; i < 6; ++i)
+        ReadStr(S, FileAtLeast70, FTexte[i]);
+    if (FileAtLeast50) ReadStr(S, FileAtLeast70, FTexte[6]);
+    ReadStr(S, FileAtLeast70, LogFormSubtitle);
+    FCaptionFont->Load(S);
+    FDescFont->Load(S);
+    FEnableAdvanced = S.ReadBool();
+    for (auto& f : FFirmenFonts)
+        f->Load(S);
+    if (FileAtLeast64) {
+        ReadStr(S, FileAtLeast70, FCompanyNameISOForm);
+        FCompanyNameShowLabel = S.ReadBool();
+        FCompanyNameUseDefaultFont = S.ReadBool();
+        FCompanyNameFont->Load(S);
+    }
+    if (!FileAtLeast60) {
+        // Older files name the logo files; the pictures are taken from them when they can be.
+        FLogo.reset();
+        if (FUseLogo) {
+            auto b = std::make_unique<TMyBitmap>();
+            if (b->LoadFromFile(FLogoFilename)) FLogo = std::move(b);
+        }
+        FVerzLogo.reset();
+        if (FUseVerzLogo) {
+            auto b = std::make_unique<TMyBitmap>();
+            if (b->LoadFromFile(FVerzLogoFilename)) FVerzLogo = std::move(b);
+        }
+    }
+    releaseScreenLogos();
+}
+
+// --- registry defaults ---
+
+void TKopf::WriteDefaults(const QString& Key) {
+    TRegistryIniFile ini(Key);
+    TRegistryUpdate batch(ini.RegIniFile().StorePtr());
+    const QString sec = QString::fromLatin1(KopfSection);
+    auto id = [this](const QString& Suffix) { return FName + Suffix; };
+    ini.WriteBool(sec, id("Visible"), FVisible);
+    ini.WriteInteger(sec, id("Left"), FLeftAlign);
+    ini.WriteInteger(sec, id("Top"), FTopAlign);
+    ini.WriteBool(sec, id("AutoScale"), FAutoScale);
+    ini.WriteBool(sec, id("UseLogo"), FUseLogo);
+    ini.WriteBool(sec, id("UseVerzLogo"), FUseVerzLogo);
+    ini.WriteBool(sec, id("SmallLogo"), FSmallLogo);
+    if (!FLogoFilename.isEmpty()) ini.WriteString(sec, id("Logo"), FLogoFilename);
+    if (!FVerzLogoFilename.isEmpty()) ini.WriteString(sec, id("VerzLogo"), FVerzLogoFilename);
+    ini.WriteInteger(sec, id("Style"), FStyle);
+    ini.WriteInteger(sec, id("Width"), FWidth);
+    for (int i = 0; i < 4; ++i)
+        ini.WriteString(sec, id("Company" + QString::number(i)), FFirmenName[i]);
+    for (int i = 0; i < 7; ++i)
+        ini.WriteString(sec, id(QString::fromLatin1(TitleIdents[i])), FTexte[i]);
+    ini.WriteString(sec, id("VerzeichnisLine2"), LogFormSubtitle);
+    for (int i = 0; i < FBTList->Count(); ++i) {
+        const auto* d = FBTList->ItemAs<TBoreholeDesc>(i);
+        if (!d) continue;
+        ini.WriteString(sec, "BTProfil" + QString::number(i), d->ProfilText);
+        ini.WriteString(sec, "BTLogForm" + QString::number(i), d->LogFormText);
+    }
+    FCaptionFont->WriteToIniFile(ini, id("CaptionFont"));
+    FDescFont->WriteToIniFile(ini, id("DescFont"));
+    for (int i = 0; i < 4; ++i)
+        FFirmenFonts[i]->WriteToIniFile(ini, id("FF" + QString::number(i)));
+    batch.Commit();
+}
+
+void TKopf::WriteISOCompanyDefaults(const QString& Key) {
+    TRegistryIniFile ini(Key);
+    TRegistryUpdate batch(ini.RegIniFile().StorePtr());
+    const QString sec = QString::fromLatin1(ISO22475Section);
+    ini.WriteString(sec, QStringLiteral("Firmenname"), FCompanyNameISOForm);
+    ini.WriteBool(sec, QStringLiteral("Label"), FCompanyNameShowLabel);
+    ini.WriteBool(sec, QStringLiteral("Standardschrift"), FCompanyNameUseDefaultFont);
+    FCompanyNameFont->WriteToIniFile(ini, QStringLiteral("ISOCompanyName"));
+    batch.Commit();
+}
+
+void TKopf::ReadDefaults(const QString& Key) {
+    TRegistryIniFile ini(Key, KEY_READ);
+    const QString sec = QString::fromLatin1(KopfSection);
+    auto id = [this](const QString& Suffix) { return FName + Suffix; };
+    for (int i = 0; i < 7; ++i)
+        FTexte[i] = ini.ReadString(sec, id(QString::fromLatin1(TitleIdents[i])), FTexte[i]);
+    LogFormSubtitle = ini.ReadString(sec, id("VerzeichnisLine2"), LogFormSubtitle);
+    fTextAppendix = ini.ReadString(sec, id("Appendix"), fTextAppendix);
+    fClient = ini.ReadString(sec, id("Client"), fClient);
+    fBearbeiter = ini.ReadString(sec, id("Bearbeiter"), QStringLiteral("Bearb.: "));
+    fDatum = ini.ReadString(sec, id("Datum"), QStringLiteral("Datum: "));
+    fProjekt = ini.ReadString(sec, id("Projekt"), QStringLiteral("Projekt:"));
+    fProjektNr = ini.ReadString(sec, id("ProjektNr"), QStringLiteral("Projektnummer: "));
+    fSchnitt = ini.ReadString(sec, id("Profilschnitt"), QStringLiteral("Schnitt: "));
+    fKarte = ini.ReadString(sec, id("Lageplan"), QStringLiteral("Karte: "));
+    fBohrung = ini.ReadString(sec, id("Bohrung"), QStringLiteral("Bohrung/Schurf: "));
+    FVisible = ini.ReadBool(sec, id("Visible"), FVisible);
+    FLeftAlign = static_cast<TAlign>(ini.ReadInteger(sec, id("Left"), FLeftAlign) & 0xFF);
+    FTopAlign = static_cast<TAlign>(ini.ReadInteger(sec, id("Top"), FTopAlign) & 0xFF);
+    FAutoScale = ini.ReadBool(sec, id("AutoScale"), FAutoScale);
+    FUseLogo = ini.ReadBool(sec, id("UseLogo"), FUseLogo);
+    FUseVerzLogo = ini.ReadBool(sec, id("UseVerzLogo"), FUseVerzLogo);
+    FSmallLogo = ini.ReadBool(sec, id("SmallLogo"), FSmallLogo);
+    FLogoFilename = ini.ReadString(sec, id("Logo"), FLogoFilename);
+    FVerzLogoFilename = ini.ReadString(sec, id("VerzLogo"), FVerzLogoFilename);
+    const int32_t style = ini.ReadInteger(sec, id("Style"), FStyle);
+    SetStyle(style >= 0 && style < HeadStyleCount ? static_cast<THeadStyle>(style) : FStyle);
+    FWidth = ini.ReadInteger(sec, id("Width"), FWidth);
+    fBoxTextAlign = ini.ReadInteger(sec, id("CaptTextAlign"), fBoxTextAlign);
+    fTrnBoxHeight = ini.ReadInteger(sec, id("TrnBoxHeight"), fTrnBoxHeight);
+    fTNCaptionFontHeight = ini.ReadInteger(sec, id("TrnCaptFontSize"), fTNCaptionFontHeight);
+    fTNDescFontHeight = ini.ReadInteger(sec, id("TrnDescFontSize"), fTNDescFontHeight);
+    fBDGCaptionFontHeight = ini.ReadInteger(sec, id("BDGCaptFontSize"), fBDGCaptionFontHeight);
+    fBDGDescFontHeight = ini.ReadInteger(sec, id("BDGDescFontSize"), fBDGDescFontHeight);
+    for (int i = 0; i < 4; ++i)
+        FFirmenName[i] = ini.ReadString(sec, id("Company" + QString::number(i)), FFirmenName[i]);
+    for (int i = 0; i < FBTList->Count(); ++i) {
+        auto* d = FBTList->ItemAs<TBoreholeDesc>(i);
+        if (!d) continue;
+        d->ProfilText = ini.ReadString(sec, "BTProfil" + QString::number(i), d->ProfilText);
+        d->LogFormText = ini.ReadString(sec, "BTLogForm" + QString::number(i), d->LogFormText);
+    }
+    const QString iso = QString::fromLatin1(ISO22475Section);
+    FCompanyNameISOForm = ini.ReadString(iso, QStringLiteral("Firmenname"),
+                                         QStringLiteral("Hier klicken um den Firmenamen anzugeben"));
+    FCompanyNameShowLabel = ini.ReadBool(iso, QStringLiteral("Label"), true);
+    FCompanyNameUseDefaultFont = ini.ReadBool(iso, QStringLiteral("Standardschrift"), true);
+    FCompanyNameFont->ReadFromIniFile(ini, QStringLiteral("ISOCompanyName"));
+    FCaptionFont->ReadFromIniFile(ini, id("CaptionFont"));
+    FDescFont->ReadFromIniFile(ini, id("DescFont"));
+    for (int i = 0; i < 4; ++i)
+        FFirmenFonts[i]->ReadFromIniFile(ini, id("FF" + QString::number(i)));
+    SetStyle(FStyle);
+}
+
+// --- layouts ---
+
+TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
+    TLayout L;
+    const TStreamFont& cap = *FCaptionFont;
+    const TStreamFont& desc = *FDescFont;
+    const double W = GetBoxWidth();
+    // Company lines: beside a small logo, else from the left edge; a big logo leaves no room for them.
+    auto companyLines = [&](double SmallLogoWidth) {
+        if (logoDrawn() && !FSmallLogo) return;
+        const double x = logoDrawn() ? SmallLogoWidth + 20 : 20;
+        double y = 20;
+        for (int i = 0; i < 4; ++i) {
+            L.text(x, y, FFirmenName[i], *FFirmenFonts[i]);
+            y += M.Height(*FFirmenFonts[i], FFirmenName[i]);
+        }
+    };
+
+    switch (FStyle) {
+    case hsBDG: {
+        const int32_t H = 400;
+        const int32_t w = GetBoxWidth();
+        const int32_t c = r32(w / 13.7 * 8.7);
+        const int32_t e = H / 4;
+        L.frame(0, 0, w, H, 3, 1.0f);
+        L.line(c, 0, c, H, 3, 0.5f);
+        L.line(c, e, w, e, 3, 0.5f);
+        L.line(0, 2 * e, w, 2 * e, 3, 0.5f);
+        L.line(0, 3 * e, w, 3 * e, 3, 0.5f);
+        const QString projekt = QStringLiteral("Projekt:");
+        const QString rowLabel = Info.Ansicht == vmSchnitt ? fSchnitt
+                                 : Info.Ansicht == vmKarte ? fKarte
+                                                           : fBohrung;
+        L.text(10, 2 * e + 10, projekt, cap);
+        L.text(10, 3 * e + 10, rowLabel, cap);
+        L.text(c + 10, 10, fTextAppendix, cap);
+        L.text(c + 10, e + 10, fDatum, cap);
+        L.text(c + 10, 2 * e + 10, fProjektNr, cap);
+        L.text(c + 10, 3 * e + 10, fBearbeiter, cap);
+        L.textRect(30, 10, c - 30, 2 * e - 10, bdgTitleText(Info), boldCopy(cap, 55), 0);
+        auto lw = [&](const QString& Label) { return r32(M.Width(cap, Label)); };
+        L.textRect(lw(projekt) + 30, 2 * e, c - 20, 3 * e, Info.Projekt, desc, 0);
+        L.textRect(lw(rowLabel) + 30, 3 * e, c - 20, (H / 4) * 4, Info.Bohrung, desc, 0);
+        L.textRect(c + 30 + lw(fTextAppendix), 0, w - 20, e, Info.Anlage, desc, 0);
+        L.textRect(c + 30 + lw(fDatum), e, w - 20, 2 * e, Info.Datum, desc, 0);
+        L.textRect(c + 30 + lw(fProjektNr), 2 * e, w - 20, 3 * e, Info.ProjektNr, desc, 0);
+        L.textRect(c + 30 + lw(fBearbeiter), 3 * e, w - 20, (H / 4) * 4, Info.Bearbeiter, desc, 0);
+        break;
+    }
+    case hsTarnolt: {
+        double H, r, s, h;
+        if (!Screen) {
+            fTrnBoxHeight = (GetBoxHeight() / 9) * 9;
+            H = fTrnBoxHeight;
+            r = GetBoxWidth() / 6;
+            s = fTrnBoxHeight / 9;
+            h = r32(M.Height(desc, fTextAppendix));
+        } else {
+            H = GetBoxHeight();
+            r = W / 6;
+            s = H / 9;
+            h = M.Height(desc, fTextAppendix);
+        }
+        if (logoDrawn()) L.logo(0, 0, FSmallLogo ? H : 2 * r, H, false);
+        L.frame(0, 0, W, H, 3, 2.0f);
+        L.line(2 * r, 0, 2 * r, H, 3, 1.0f);
+        L.line(4 * r, 0, 4 * r, H, 3, 1.0f);
+        L.line(5 * r, 7 * s, 5 * r, H, 3, 1.0f);
+        L.line(4 * r, 2 * s, W, 2 * s, 3, 1.0f);
+        L.line(4 * r, 5 * s, W, 5 * s, 3, 1.0f);
+        L.line(4 * r, 7 * s, W, 7 * s, 3, 1.0f);
+        companyLines(H);
+        if (Screen)
+            L.textRect(2 * r + 20, 20, 4 * r - 20, H, titleText(Info), cap, 1);
+        else
+            L.textRect(2 * r + 20, 20, 4 * r, H, titleText(Info), cap, fBoxTextAlign);
+        const double x0 = 4 * r + 20;
+        const double y =
+            Screen ? (2 * s - h) / 2 : static_cast<double>((static_cast<int32_t>(2 * s) - r32(h)) / 2);
+        L.text(x0, y, fTextAppendix + ' ' + Info.Anlage, desc);
+        L.text(x0, y + 2 * s, fProjekt, desc);
+        const double lw = Screen ? M.Width(desc, fProjekt) : r32(M.Width(desc, fProjekt));
+        L.textRect(x0 + lw, y + 2 * s, W - 10, y + 5 * s, Info.Projekt, desc, 1);
+        L.text(x0, y + 5 * s, fClient + Info.Client, desc);
+        L.text(x0, y + 7 * s, fBearbeiter + Info.Bearbeiter, desc);
+        L.text(x0 + r, y + 7 * s, fDatum + Info.Datum, desc);
+        break;
+    }
+    case hsNewStyle: {
+        constexpr double H = 300, Band = 240, Row = Band / 4, Inset = 10;
+        const double g = Screen ? W / 2.618 : r32(W / 2.618);
+        const double p = g + (Screen ? (W - g) / 3 * 2 : r32((W - g) / 3 * 2));
+        if (logoDrawn()) L.logo(0, 0, FSmallLogo ? Band : g, Band, false);
+        L.frame(0, 0, W, H, 3, 1.3f);
+        L.line(g, 0, g, Band, 2, 1.0f);
+        L.line(p, 0, p, Band, 2, 1.0f);
+        L.line(0, Band, W, Band, 2, 1.0f);
+        L.line(p, Row, W, Row, 2, 1.0f);
+        L.line(p, 3 * Row, W, 3 * Row, 2, 1.0f);
+        L.line(g, 2 * Row, W, 2 * Row, 2, 1.0f);
+        companyLines(Band);
+        L.text(W / 2, Band + (H - Band) / 2, titleText(Info), boldCopy(cap, 0), 2, 2);
+        const QString right[3] = {fTextAppendix + ' ' + Info.Anlage, fDatum + Info.Datum,
+                                  fBearbeiter + Info.Bearbeiter};
+        for (int i = 0; i < 3; ++i)
+            L.text(p + Inset, i * Row + Row / 2, right[i], desc, 0, 2);
+        const QString middle[2] = {fProjekt + ' ' + Info.Projekt, fClient + ' ' + Info.Client};
+        for (int i = 0; i < 2; ++i) {
+            const double top = i * 2 * Row;
+            double y = top + (Row - M.Height(desc, middle[i])) / 2;
+            if (!Screen) y = r32(y);
+            L.indented(g + Inset, y, p - Inset, top + 2 * Row, middle[i], desc, 20);
+        }
+        break;
+    }
+    }
+    return L;
+}
+
+TLayout TKopf::listLayout(const THeadInfo& Info, int32_t PageNo, double Width, TMeasure& M) const {
+    TLayout L;
+    const TStreamFont& cap = *FCaptionFont;
+    const TStreamFont& desc = *FDescFont;
+    const double W = Width;
+    L.frame(0, 0, W, 400, 3, 1.0f);
+    L.line(1120, 0, 1120, 400, 3, 0.5f);
+    L.line(1120, 100, W, 100, 3, 0.5f);
+    L.line(0, 200, W, 200, 3, 0.5f);
+    L.line(0, 300, W, 300, 3, 0.5f);
+    const QString projekt = QStringLiteral("Projekt:"), bohrung = QStringLiteral("Bohrung/Schurf:"),
+                  blatt = QStringLiteral("Blatt:"), datum = QStringLiteral("Datum:"),
+                  projektNr = QStringLiteral("Projektnummer:"), bearbeiter = QStringLiteral("Bearbeiter");
+    L.text(10, 210, projekt, cap);
+    L.text(10, 310, bohrung, cap);
+    L.text(1130, 10, fTextAppendix, cap);
+    L.text(1560, 10, blatt, cap);
+    L.text(1130, 110, datum, cap);
+    L.text(1130, 210, projektNr, cap);
+    L.text(1130, 310, bearbeiter, cap);
+    const QString title = FEnableAdvanced ? GetLogFormText(Info.BoreholeType) : FTexte[vmVerzeichnis];
+    L.textRect(30, 10, 1090, 190, title, boldCopy(cap, 55), 0);
+    auto lw = [&](const QString& Label) { return r32(M.Width(cap, Label)); };
+    L.textRect(lw(projekt) + 30, 200, 1100, 300, Info.Projekt, desc, 0);
+    L.textRect(lw(bohrung) + 30, 300, 1100, 400, Info.Bohrung, desc, 0);
+    L.textRect(1150 + lw(fTextAppendix), 0, W - 160, 100, Info.Anlage, desc, 0);
+    L.textRect(1570 + lw(blatt), 0, W - 10, 100, QString::number(PageNo), desc, 0);
+    L.textRect(1150 + lw(datum), 100, W - 20, 200, Info.Datum, desc, 0);
+    L.textRect(1150 + lw(projektNr), 200, W - 20, 300, Info.ProjektNr, desc, 0);
+    L.textRect(1150 + lw(bearbeiter), 300, W - 20, 400, Info.Bearbeiter, desc, 0);
+    return L;
+}
+
+// --- renderers ---
+
+void TKopf::drawLayout(TCanvas& Canvas, const TLayout& L, TPoint Offset) {
+    const int32_t ox = Offset.X, oy = Offset.Y;
+    auto rect = [&](const TShape& s) {
+        return TRect{r32(s.X1) + ox, r32(s.Y1) + oy, r32(s.X2) + ox, r32(s.Y2) + oy};
+    };
+    Canvas.Brush().Style = bsClear;
+    for (const TShape& s : L.Shapes) {
+        switch (s.Kind) {
+        case TKind::Line:
+        case TKind::Frame:
+            Canvas.Pen() = TPen{clBlack, s.PaperWidth, psSolid};
+            Canvas.Brush().Style = bsClear;
+            if (s.Kind == TKind::Frame) {
+                const TRect r = rect(s);
+                Canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+            } else {
+                Canvas.MoveTo(r32(s.X1) + ox, r32(s.Y1) + oy);
+                Canvas.LineTo(r32(s.X2) + ox, r32(s.Y2) + oy);
+            }
+            break;
+        case TKind::Text: {
+            if (s.Text.isEmpty()) break;
+            s.Font.GetFont(Canvas.Font());
+            Canvas.Brush().Style = bsClear;
+            const TSize ext = Canvas.TextExtent(s.Text);
+            int32_t x = r32(s.X1) + ox, y = r32(s.Y1) + oy;
+            x -= s.HAlign == 1 ? ext.cx : s.HAlign == 2 ? ext.cx / 2 : 0;
+            y -= s.VAlign == 1 ? ext.cy : s.VAlign == 2 ? ext.cy / 2 : 0;
+            Canvas.TextOut(x, y, s.Text);
+            break;
+        }
+        case TKind::TextRect:
+        case TKind::Indented:
+            if (s.Text.isEmpty()) break;
+            s.Font.GetFont(Canvas.Font());
+            Canvas.Brush().Style = bsClear;
+            if (s.Kind == TKind::TextRect)
+                DrawTextInRect(Canvas, s.Text, rect(s), s.Mode);
+            else
+                FitTextToWidth(Canvas, s.Text, rect(s), r32(s.Indent), s.Mode);
+            break;
+        case TKind::Logo:
+            if (const TMyBitmap* b = s.Second ? FVerzLogo.get() : FLogo.get(); b && !b->Empty())
+                Canvas.StretchDraw(rect(s), b->DrawImage());
+            break;
+        }
+    }
+}
+
+void TKopf::drawLayout(TDirect2DCanvas& Canvas, const TLayout& L) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    for (const TShape& s : L.Shapes) {
+        switch (s.Kind) {
+        case TKind::Line:
+            rt.DrawLine(dip(s.X1, s.Y1), dip(s.X2, s.Y2), BlackBrush().get(), s.ScreenWidth);
+            break;
+        case TKind::Frame:
+            rt.DrawRectangle(dipRect(s), BlackBrush().get(), s.ScreenWidth);
+            break;
+        case TKind::Text:
+            if (s.Text.isEmpty()) break;
+            D2DSetFont(&s.Font, &Canvas);
+            D2DTextOut(Canvas, dip(s.X1, s.Y1), s.Text, s.HAlign, s.VAlign);
+            break;
+        case TKind::TextRect:
+            if (s.Text.isEmpty()) break;
+            D2DSetFont(&s.Font, &Canvas);
+            D2DTextRect(Canvas, dipRect(s), s.Text, s.Mode == 2 ? 2 : 0, s.Mode == 0 ? 2 : 0);
+            break;
+        case TKind::Indented:
+            if (s.Text.isEmpty()) break;
+            D2DSetFont(&s.Font, &Canvas);
+            D2DIndentedText(Canvas, dip(s.X1, s.Y1), s.Text, MM10ToDIP(static_cast<float>(s.Indent)),
+                            MM10ToDIP(static_cast<float>(s.X2 - s.X1)));
+            break;
+        case TKind::Logo: {
+            const TMyBitmap* b = s.Second ? FVerzLogo.get() : FLogo.get();
+            if (!b || b->Empty()) break;
+            TD2DBitmapPtr& copy = s.Second ? FD2VerzLogo : FD2Logo;
+            if (!copy)
+                copy = std::make_shared<TD2DBitmap>(
+                    b->DrawImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            const TD2DRectF r = dipRect(s);
+            rt.DrawBitmap(copy.get(), &r, 1.0f, TD2DInterpolationMode::Linear);
+            break;
+        }
+        }
+    }
+}
+
+// --- drawing ---
+
+void TKopf::Draw(TCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const THeadInfo& Info) {
+    if (OuterFrame) {
+        Canvas.Pen() = TPen{clBlack, 5, psSolid};
+        Canvas.Brush().Style = bsClear;
+        Canvas.Rectangle(AMargin.Left, AMargin.Top, APaperSize.X - AMargin.Right,
+                         APaperSize.Y - AMargin.Bottom);
+    }
+    if (!FVisible) return;
+    FPaperSize = APaperSize;
+    FMargin = AMargin;
+    TPaperMeasure m(Canvas);
+    const TLayout L = blockLayout(Info, false, m);
+    drawLayout(Canvas, L, GetOrigin());
+}
+
+void TKopf::Draw(TDirect2DCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const THeadInfo& Info) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    if (OuterFrame) {
+        const TRect r{AMargin.Left, AMargin.Top, APaperSize.X - AMargin.Right, APaperSize.Y - AMargin.Bottom};
+        rt.DrawRectangle(RectMM10ToDIP(r), BlackBrush().get(), 2.0f);
+    }
+    if (!FVisible) return;
+    FPaperSize = APaperSize;
+    FMargin = AMargin;
+    TScreenMeasure m(Canvas);
+    const TLayout L = blockLayout(Info, true, m);
+    const TPoint o = GetOrigin();
+    TTransformKeeper keep(rt);
+    const TD2DPoint2F d = PointMM10ToDIP(o);
+    rt.SetTransform(TD2DMatrix3x2F::Translation(d.x, d.y) * keep.Saved());
+    drawLayout(Canvas, L);
+}
+
+void TKopf::BDGListDraw(TCanvas& Canvas, const THeadInfo& Info, int32_t PageNo, TPoint Origin,
+                        int32_t Width) {
+    TPaperMeasure m(Canvas);
+    drawLayout(Canvas, listLayout(Info, PageNo, Width, m), Origin);
+}
+
+void TKopf::BDGListDraw(TDirect2DCanvas& Canvas, const THeadInfo& Info, int32_t PageNo, float Width) {
+    TScreenMeasure m(Canvas);
+    drawLayout(Canvas, listLayout(Info, PageNo, Width, m));
+}
+
+void TKopf::DrawVerzeichnisLogo(TCanvas& Canvas, const TRect& Rect) {
+    if (!FUseVerzLogo) return;
+    TLayout L;
+    L.logo(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, true);
+    drawLayout(Canvas, L, TPoint{});
+}
+
+void TKopf::DrawVerzeichnisLogo(TDirect2DCanvas& Canvas, const TD2DRectF& Rect) {
+    if (!FUseVerzLogo || !FVerzLogo || FVerzLogo->Empty()) return;
+    if (!FD2VerzLogo)
+        FD2VerzLogo = std::make_shared<TD2DBitmap>(
+            FVerzLogo->DrawImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    Canvas.RenderTarget().DrawBitmap(FD2VerzLogo.get(), &Rect, 1.0f, TD2DInterpolationMode::Linear);
+}
+
+// --- diagnosis ---
+
+void TKopf::DumpFields(TObjectDumper& D) const {
+    static const char* const styles[] = {"hsBDG", "hsTarnolt", "hsNewStyle"};
+    D.Field(QStringLiteral("Visible"), FVisible);
+    D.Field(QStringLiteral("TopAlign"), int(FTopAlign));
+    D.Field(QStringLiteral("LeftAlign"), int(FLeftAlign));
+    D.Field(QStringLiteral("AutoScale"), FAutoScale);
+    D.Field(QStringLiteral("UseLogo"), FUseLogo);
+    D.Field(QStringLiteral("SmallLogo"), FSmallLogo);
+    D.Field(QStringLiteral("UseVerzLogo"), FUseVerzLogo);
+    auto logo = [](const TMyBitmap* B) {
+        if (!B) return QStringLiteral("(keins)");
+        return QStringLiteral("%1 x %2, Alpha %3")
+            .arg(B->Image().width())
+            .arg(B->Image().height())
+            .arg(int(B->AlphaFormat()));
+    };
+    D.Field(QStringLiteral("Logo"), logo(FLogo.get()));
+    D.Field(QStringLiteral("VerzLogo"), logo(FVerzLogo.get()));
+    if (!FLogoFilename.isEmpty()) D.Field(QStringLiteral("LogoFilename"), FLogoFilename);
+    if (!FVerzLogoFilename.isEmpty()) D.Field(QStringLiteral("VerzLogoFilename"), FVerzLogoFilename);
+    D.Field(QStringLiteral("Style"), QString::fromLatin1(FStyle < HeadStyleCount ? styles[FStyle] : "?"));
+    D.Field(QStringLiteral("Width"), FWidth);
+    for (int i = 0; i < 4; ++i)
+        D.Field(QStringLiteral("Company%1").arg(i), FFirmenName[i]);
+    for (int i = 0; i < 7; ++i)
+        D.Field(QStringLiteral("Title%1").arg(i), FTexte[i]);
+    D.Field(QStringLiteral("LogFormSubtitle"), LogFormSubtitle);
+    auto font = [&D](const QString& Name, const TStreamFont& F) {
+        D.Field(Name, QStringLiteral("%1, %2%3%4, Farbe $%5")
+                          .arg(F.FontName())
+                          .arg(F.FontHeight())
+                          .arg(F.Bold() ? QStringLiteral(", fett") : QString())
+                          .arg(F.Italic() ? QStringLiteral(", kursiv") : QString())
+                          .arg(static_cast<uint32_t>(F.Color()), 8, 16, QLatin1Char('0')));
+    };
+    font(QStringLiteral("CaptionFont"), *FCaptionFont);
+    font(QStringLiteral("DescFont"), *FDescFont);
+    D.Field(QStringLiteral("EnableAdvanced"), FEnableAdvanced);
+    for (int i = 0; i < 4; ++i)
+        font(QStringLiteral("CompanyFont%1").arg(i), *FFirmenFonts[i]);
+    D.Field(QStringLiteral("CompanyNameISOForm"), FCompanyNameISOForm);
+    D.Field(QStringLiteral("CompanyNameShowLabel"), FCompanyNameShowLabel);
+    D.Field(QStringLiteral("CompanyNameUseDefaultFont"), FCompanyNameUseDefaultFont);
+    font(QStringLiteral("CompanyNameFont"), *FCompanyNameFont);
+}
+
+} // namespace kv
