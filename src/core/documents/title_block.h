@@ -99,8 +99,8 @@ public:
     virtual void Draw(TCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const THeadInfo& Info);
     virtual void Draw(TDirect2DCanvas& Canvas, TPoint APaperSize, const TRect& AMargin,
                       const THeadInfo& Info);
-    /// The head of a layer log page, 400 high and Width wide, at Origin (paper) or at the canvas origin
-    /// (screen; the caller sets the transform).
+    /// The head of a layer log page, 400 high and Width wide (1/10 mm on both canvases), at Origin
+    /// (paper) or at the canvas origin (screen; the caller sets the transform).
     virtual void BDGListDraw(TCanvas& Canvas, const THeadInfo& Info, int32_t PageNo, TPoint Origin,
                              int32_t Width);
     virtual void BDGListDraw(TDirect2DCanvas& Canvas, const THeadInfo& Info, int32_t PageNo, float Width);
