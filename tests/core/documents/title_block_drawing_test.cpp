@@ -1,13 +1,13 @@
 // The title block drawn in its three styles on paper and on screen, and the head of the layer log
-// pages. The pictures are saved in <temp>/kv_render_tests for looking at them.
+// pages. With KV_SAVE_PICTURES naming a folder the pictures are saved there for looking at them.
 
 #include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "support/test_support.h"
 
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
@@ -18,12 +18,6 @@ namespace {
 
 const TPoint Paper{2970, 2100}; // DIN A4 landscape, 1/10 mm
 const TRect Margins{250, 180, 180, 100};
-
-void save(const QImage& Img, const QString& Name) {
-    QDir dir(QDir::temp().filePath("kv_render_tests"));
-    dir.mkpath(".");
-    Img.save(dir.filePath(Name + ".png"));
-}
 
 THeadInfo headInfo(TViewMode View) {
     THeadInfo i;
@@ -141,7 +135,8 @@ TEST_F(TitleBlockDrawing, EveryStyleOnPaperAndScreen) {
             const THeadInfo info = headInfo(st.View);
             const Sheet s = onScreen ? screen([&](TDirect2DCanvas& c) { k.Draw(c, Paper, Margins, info); })
                                      : paper([&](TCanvas& c) { k.Draw(c, Paper, Margins, info); });
-            save(s.Img, QStringLiteral("title_block_%1_%2").arg(st.Name, onScreen ? "screen" : "paper"));
+            test::SavePicture(
+                s.Img, QStringLiteral("title_block_%1_%2").arg(st.Name, onScreen ? "screen" : "paper"));
 
             const double W = Paper.X - Margins.Left - Margins.Right;
             const double H = k.BoxHeight();
@@ -220,7 +215,8 @@ TEST_F(TitleBlockDrawing, CompanyLinesStayWhenTheLogoFailedToLoad) {
             const Sheet withLogo = draw();
             EXPECT_EQ(withLogo.Img.pixel(withLogo.px(x0 + 150), withLogo.px(y0 + 60)), qRgb(0, 0, 255));
             EXPECT_EQ(onScreen, k.HasScreenLogo());
-            save(withLogo.Img, QStringLiteral("title_block_logo_%1_%2").arg(int(style)).arg(onScreen));
+            test::SavePicture(withLogo.Img,
+                              QStringLiteral("title_block_logo_%1_%2").arg(int(style)).arg(onScreen));
             // A small logo keeps the company lines beside it.
             k.SetSmallLogo(true);
             const Sheet small = draw();
@@ -257,8 +253,8 @@ TEST_F(TitleBlockDrawing, LayerLogHead) {
         c.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(o.x, o.y));
         k.BDGListDraw(c, info, 7, static_cast<float>(width));
     });
-    save(onPaper.Img, QStringLiteral("layer_log_head_paper"));
-    save(onScreen.Img, QStringLiteral("layer_log_head_screen"));
+    test::SavePicture(onPaper.Img, QStringLiteral("layer_log_head_paper"));
+    test::SavePicture(onScreen.Img, QStringLiteral("layer_log_head_screen"));
     for (const Sheet* s : {&onPaper, &onScreen}) {
         EXPECT_TRUE(hLine(*s, 180, 260, 250 + width - 10));
         EXPECT_TRUE(vLine(*s, 250 + 1120, 190, 570));
