@@ -68,6 +68,8 @@ void TCanvas::FrameRect(const TRect& R) {
     FillRect(TRect{R.Right - 1, R.Top, R.Right, R.Bottom});
 }
 
+void TCanvas::StretchDraw(const TRect&, const QImage&, const TRect&) {}
+
 int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
     if (Text.isEmpty()) {
         if (Format & DT_CALCRECT) R.Bottom = R.Top;

@@ -13,6 +13,8 @@
 
 #include <QString>
 #include <cstdint>
+
+class QImage;
 #include <vector>
 
 namespace kv {
@@ -144,6 +146,11 @@ public:
 
     void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), Points.size()); }
     void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), Points.size()); }
+
+    // --- pictures (logical units) ---
+    /// The Source pixels of Picture stretched into Dest (right and bottom exclusive), under the clip;
+    /// a mapping that flips an axis mirrors the picture. Backends without pictures ignore it.
+    virtual void StretchDraw(const TRect& Dest, const QImage& Picture, const TRect& Source);
 
     // --- text (logical units) ---
     /// Text with the top-left corner of its first character cell at (X, Y) (rotated by the font's
