@@ -24,17 +24,12 @@ std::vector<uint8_t> bytesOf(TMemoryStream& S) {
 
 class BackgroundPicture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Messages = new THeadlessMessages;
-        Old = SetMessageService(std::unique_ptr<IMessageService>(Messages));
-    }
-    void TearDown() override { SetMessageService(std::move(Old)); }
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
     QString path(const QString& Name) const { return Dir.filePath(Name); }
 
     QTemporaryDir Dir;
-    THeadlessMessages* Messages = nullptr;
-    std::unique_ptr<IMessageService> Old;
+    TMessageCapture Capture;
+    THeadlessMessages* Messages = Capture.Messages;
 };
 
 TEST_F(BackgroundPicture, NewPictureHasTheDefaultCornersAndAnEmptyBitmap) {

@@ -19,12 +19,7 @@ namespace {
 
 class Georeference : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Messages = new THeadlessMessages;
-        Old = SetMessageService(std::unique_ptr<IMessageService>(Messages));
-    }
-    void TearDown() override { SetMessageService(std::move(Old)); }
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
     QString path(const QString& Name) const { return Dir.filePath(Name); }
     /// The four-colour picture saved under Name (PNG, JPEG or BMP by its extension).
@@ -55,25 +50,25 @@ protected:
     }
 
     QTemporaryDir Dir;
-    THeadlessMessages* Messages = nullptr;
-    std::unique_ptr<IMessageService> Old;
+    TMessageCapture Capture;
+    THeadlessMessages* Messages = Capture.Messages;
 };
 
 TEST_F(Georeference, WorldFileNameFollowsTheExtensionRuleAndPrefersTheLongForm) {
     const QString tif = savePicture("plan.png"); // the content does not matter for the name
     const QString pic = path("picture.tif");
     EXPECT_EQ(TGeoTIFF::WorldFileName(pic), QString());
-    ASSERT_TRUE(WriteTextFile(path("picture.tfw"), "1\n0\n0\n-1\n0\n0\n"));
+    WriteBytes(path("picture.tfw"), "1\n0\n0\n-1\n0\n0\n");
     EXPECT_EQ(TGeoTIFF::WorldFileName(pic), path("picture.tfw"));
-    ASSERT_TRUE(WriteTextFile(path("picture.tifw"), "1\n0\n0\n-1\n0\n0\n"));
+    WriteBytes(path("picture.tifw"), "1\n0\n0\n-1\n0\n0\n");
     EXPECT_EQ(TGeoTIFF::WorldFileName(pic), path("picture.tifw"));
 
     // short forms of the other extensions, and names that differ only in case
-    ASSERT_TRUE(WriteTextFile(path("photo.jgw"), "x"));
+    WriteBytes(path("photo.jgw"), "x");
     EXPECT_EQ(TGeoTIFF::WorldFileName(path("photo.jpg")), path("photo.jgw"));
-    ASSERT_TRUE(WriteTextFile(path("SCAN.PGW"), "x"));
+    WriteBytes(path("SCAN.PGW"), "x");
     EXPECT_EQ(TGeoTIFF::WorldFileName(path("SCAN.png")), path("SCAN.PGW"));
-    ASSERT_TRUE(WriteTextFile(path("ortho.jpegw"), "x"));
+    WriteBytes(path("ortho.jpegw"), "x");
     EXPECT_EQ(TGeoTIFF::WorldFileName(path("ortho.jpeg")), path("ortho.jpegw"));
     // no extension, or one too short for the second form
     EXPECT_EQ(TGeoTIFF::WorldFileName(path("plain")), QString());
@@ -98,7 +93,7 @@ TEST_F(Georeference, EachKindOfWorldFileGivesTheCornersOfThePicture) {
         const QString name = c.Picture;
         const QString pic =
             name.endsWith(".tif") || name.endsWith(".tiff") ? makeTiff(name, {}) : savePicture(name);
-        ASSERT_TRUE(WriteTextFile(path(c.World), worldFile(0.5, 0, 0, -0.5, 1000, 2000)));
+        WriteBytes(path(c.World), worldFile(0.5, 0, 0, -0.5, 1000, 2000));
         TBackgroundPict b;
         b.SetFilename(pic);
         EXPECT_TRUE(b.LoadGraphic(pic, true));
@@ -128,7 +123,7 @@ TEST_F(Georeference, PicturesWithoutUsableWorldFileAskForAGeoreference) {
     for (const QByteArray& text :
          {QByteArray("0.5\n0\n0\n-0.5\n1000\n"), QByteArray("0.5\n0\n0\n-0.5\nabc\n2000\n"),
           QByteArray("0.5\n0\n0\n-0.5\ninf\n2000\n")}) {
-        ASSERT_TRUE(WriteTextFile(path("plan.tfw"), text));
+        WriteBytes(path("plan.tfw"), text);
         TBackgroundPict t;
         t.SetCorners(1, 2, 3, 4);
         t.SetFilename(tif);
@@ -143,7 +138,7 @@ TEST_F(Georeference, PicturesWithoutUsableWorldFileAskForAGeoreference) {
 
 TEST_F(Georeference, ATurnedWorldFileWarnsAndIsUsedAsItStands) {
     const QString png = savePicture("turned.png");
-    ASSERT_TRUE(WriteTextFile(path("turned.pgw"), worldFile(0.5, 0.01, 0, -0.5, 1000, 2000)));
+    WriteBytes(path("turned.pgw"), worldFile(0.5, 0.01, 0, -0.5, 1000, 2000));
     TBackgroundPict b;
     b.SetFilename(png);
     EXPECT_TRUE(b.LoadGraphic(png, true));
@@ -205,7 +200,7 @@ TEST_F(Georeference, GeoTiffCornersLieWhereGdalPutsThem) {
 
 TEST_F(Georeference, AWorldFileBesideAGeoTiffWins) {
     const QString tif = makeTiff("both.tif", {"-a_ullr", "0", "100", "200", "0"});
-    ASSERT_TRUE(WriteTextFile(path("both.tfw"), worldFile(0.5, 0, 0, -0.5, 1000, 2000)));
+    WriteBytes(path("both.tfw"), worldFile(0.5, 0, 0, -0.5, 1000, 2000));
     double x1 = 0, y2 = 0, x2 = 0, y1 = 0;
     QImage img;
     ASSERT_TRUE(TGeoTIFF::Import(tif, x1, &img, y2, x2, y1));
@@ -225,7 +220,7 @@ TEST_F(Georeference, ATiffWithoutGeoreferenceOrThatIsNoTiffGivesFalse) {
     EXPECT_EQ(x1, 7);
 
     const QString fake = path("fake.tif");
-    ASSERT_TRUE(WriteTextFile(fake, "II*\0garbage"));
+    WriteBytes(fake, "II*\0garbage");
     EXPECT_FALSE(TGeoTIFF::Import(fake, x1, &img, y2, x2, y1));
     TBackgroundPict b;
     b.SetFilename(fake);

@@ -1,6 +1,5 @@
 #include "picture_files.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QProcess>
 
@@ -14,11 +13,6 @@ QImage QuadrantPicture(int W, int H) {
     p.fillRect(0, H / 2, W / 2, H - H / 2, QColor::fromRgb(QuadBottomLeft));
     p.fillRect(W / 2, H / 2, W - W / 2, H - H / 2, QColor::fromRgb(QuadBottomRight));
     return img;
-}
-
-bool WriteTextFile(const QString& FileName, const QByteArray& Text) {
-    QFile f(FileName);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Text) == Text.size();
 }
 
 QByteArray RunTool(const QString& Program, const QStringList& Args, QString* Error) {

@@ -17,8 +17,6 @@ constexpr QRgb QuadBottomRight = 0xffffff00; // yellow
 
 /// A W x H picture in four coloured quadrants.
 QImage QuadrantPicture(int W = 200, int H = 100);
-/// Writes Text into the file; false on failure.
-bool WriteTextFile(const QString& FileName, const QByteArray& Text);
 /// Runs a program; its standard output, or a null array when it failed (the reason in Error).
 QByteArray RunTool(const QString& Program, const QStringList& Args, QString* Error = nullptr);
 
