@@ -68,7 +68,7 @@ void TCanvas::FrameRect(const TRect& R) {
     FillRect(TRect{R.Right - 1, R.Top, R.Right, R.Bottom});
 }
 
-void TCanvas::StretchDraw(const TRect&, const QImage&) {}
+void TCanvas::StretchDraw(const TRect&, const QImage&, const TRect&) {}
 
 int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
     if (Text.isEmpty()) {

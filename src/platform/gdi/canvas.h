@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+
+class QImage;
 #include <vector>
 
 namespace kv {
@@ -142,12 +144,18 @@ public:
     virtual void FillRect(const TRect& R) = 0;
     /// A frame one logical unit wide inside R in the brush colour.
     virtual void FrameRect(const TRect& R);
-    /// The picture stretched into R (smoothly scaled, under the clip). A backend without pictures
-    /// draws nothing.
-    virtual void StretchDraw(const TRect& R, const QImage& Image);
+    /// The whole picture stretched into R.
+    void StretchDraw(const TRect& R, const QImage& Image) {
+        StretchDraw(R, Image, TRect{0, 0, Image.width(), Image.height()});
+    }
 
     void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), Points.size()); }
     void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), Points.size()); }
+
+    // --- pictures (logical units) ---
+    /// The Source pixels of Picture stretched into Dest (right and bottom exclusive), under the clip;
+    /// a mapping that flips an axis mirrors the picture. Backends without pictures ignore it.
+    virtual void StretchDraw(const TRect& Dest, const QImage& Picture, const TRect& Source);
 
     // --- text (logical units) ---
     /// Text with the top-left corner of its first character cell at (X, Y) (rotated by the font's

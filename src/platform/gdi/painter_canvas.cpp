@@ -287,13 +287,23 @@ void TPainterCanvas::FillRect(const TRect& R) {
     drawShape(&fill, nullptr);
 }
 
-void TPainterCanvas::StretchDraw(const TRect& R, const QImage& Image) {
-    QRect box = deviceBox(R.Left, R.Top, R.Right, R.Bottom);
-    if (Image.isNull() || box.width() <= 0 || box.height() <= 0) return;
+void TPainterCanvas::StretchDraw(const TRect& Dest, const QImage& Picture, const TRect& Source) {
+    if (!IsActive() || Picture.isNull()) return;
+    if (Source.Right <= Source.Left || Source.Bottom <= Source.Top) return;
+    const TPoint a = LPtoDP(TPoint{Dest.Left, Dest.Top}), b = LPtoDP(TPoint{Dest.Right, Dest.Bottom});
+    if (a.X == b.X || a.Y == b.Y) return;
+    const QRectF target(std::min(a.X, b.X), std::min(a.Y, b.Y), std::abs(b.X - a.X), std::abs(b.Y - a.Y));
+    const QRectF source(Source.Left, Source.Top, Source.Right - Source.Left, Source.Bottom - Source.Top);
     applyClip();
     FPainter->save();
     FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    FPainter->drawImage(QRectF(box), Image);
+    const bool mirrorX = b.X < a.X, mirrorY = b.Y < a.Y;
+    if (mirrorX || mirrorY) {
+        FPainter->translate(target.center());
+        FPainter->scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+        FPainter->translate(-target.center());
+    }
+    FPainter->drawImage(target, Picture, source);
     FPainter->restore();
 }
 

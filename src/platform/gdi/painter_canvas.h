@@ -44,7 +44,7 @@ public:
     void Pie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
              int32_t Y4) override;
     void FillRect(const TRect& R) override;
-    void StretchDraw(const TRect& R, const QImage& Image) override;
+    void StretchDraw(const TRect& Dest, const QImage& Picture, const TRect& Source) override;
     void TextOut(int32_t X, int32_t Y, const QString& Text) override;
     TSize TextExtent(const QString& Text) override;
     int32_t GetDeviceCaps(TDeviceCap Index) const override;

@@ -1,0 +1,64 @@
+#include "core/project/section_line_pen.h"
+
+#include "core/foundation/object_dumper.h"
+#include "platform/registry/registry_ini_file.h"
+#include "platform/registry/registry_store.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/editor_registry.h"
+
+namespace kv {
+
+int TMyPen::Edit() {
+    RunEditor(QString::fromLatin1(StaticClassName), this);
+    return 1;
+}
+
+void TMyPen::Save(TStream& S) const {
+    S.WriteInt32(Width);
+    S.WriteByte(Style);
+    S.WriteInt32(Color);
+}
+
+void TMyPen::Load(TStream& S) {
+    const int32_t width = S.ReadInt32();
+    const uint8_t style = S.ReadByte();
+    const int32_t color = S.ReadInt32();
+    if (style > psInsideFrame) throw EReadError(QStringLiteral("Ungültige Linienart %1").arg(style));
+    Width = width;
+    Style = static_cast<TPenStyle>(style);
+    Color = color;
+}
+
+void TMyPen::WriteToIniFile(TCustomIniFile& Ini, const QString& Section, const QString& Name) const {
+    Ini.WriteInteger(Section, Name + QLatin1String("Width"), Width);
+    Ini.WriteInteger(Section, Name + QLatin1String("Style"), Style);
+    Ini.WriteInteger(Section, Name + QLatin1String("Color"), Color);
+}
+
+void TMyPen::ReadFromIniFile(TCustomIniFile& Ini, const QString& Section, const QString& Name) {
+    Width = Ini.ReadInteger(Section, Name + QLatin1String("Width"), Width);
+    const int32_t style = Ini.ReadInteger(Section, Name + QLatin1String("Style"), psSolid);
+    Style = style >= psSolid && style <= psInsideFrame ? static_cast<TPenStyle>(style) : psSolid;
+    Color = Ini.ReadInteger(Section, Name + QLatin1String("Color"), Color);
+}
+
+void TMyPen::WriteToRegistry(const QString& Filename, const QString& Section, const QString& Name) const {
+    TRegistryIniFile ini(Filename);
+    TRegistryUpdate batch(ini.RegIniFile().StorePtr());
+    WriteToIniFile(ini, Section, Name);
+    batch.Commit();
+}
+
+void TMyPen::ReadFromRegistry(const QString& Filename, const QString& Section, const QString& Name) {
+    TRegistryIniFile ini(Filename, KEY_READ);
+    ReadFromIniFile(ini, Section, Name);
+}
+
+void TMyPen::DumpFields(TObjectDumper& D) const {
+    D.Field(QStringLiteral("Width"), Width);
+    D.Field(QStringLiteral("Style"), static_cast<int>(Style));
+    D.Field(QStringLiteral("Color"),
+            QStringLiteral("$%1").arg(static_cast<uint32_t>(Color), 8, 16, QLatin1Char('0')).toUpper());
+}
+
+} // namespace kv

@@ -1,0 +1,111 @@
+#include "core/project/world_file.h"
+
+#include "platform/picture/geotiff_file.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/message_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace kv {
+
+const QString NotPerpendicularWarning = QStringLiteral("Warning: The map image is not perpendicular!");
+
+namespace {
+
+/// The longest line a world file may hold; longer lines are no numbers.
+constexpr qint64 MaxLineLength = 256;
+
+} // namespace
+
+QString ExistingRegularFile(const QString& FileName) {
+    if (FileName.isEmpty()) return {};
+    const QFileInfo info(FileName);
+    if (info.isFile()) return FileName;
+    if (info.exists()) return {}; // a directory, device or pipe
+    const QDir dir = info.absoluteDir();
+    const QString name = info.fileName();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            const QString path = dir.filePath(entry);
+            if (QFileInfo(path).isFile()) return path;
+        }
+    return {};
+}
+
+bool TWorldFile::LoadFromFile(const QString& FileName) {
+    const QString path = ExistingRegularFile(FileName);
+    if (path.isEmpty()) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    double v[6];
+    const TFormatSettings fs = TFormatSettings::Invariant();
+    for (double& x : v) {
+        if (f.atEnd()) return false;
+        const QByteArray line = f.readLine(MaxLineLength + 1);
+        if (line.size() > MaxLineLength) return false;
+        if (!TryStrToFloat(QString::fromLatin1(line).trimmed(), x, fs) || !std::isfinite(x)) return false;
+    }
+    A = v[0];
+    D = v[1];
+    B = v[2];
+    E = v[3];
+    C = v[4];
+    F = v[5];
+    return true;
+}
+
+QString TGeoTIFF::WorldFileName(const QString& AGraphFileName) {
+    const QFileInfo info(AGraphFileName);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0) return {};
+    const QString ext = name.mid(dot); // with the point
+    const QString base = AGraphFileName.left(AGraphFileName.size() - ext.size());
+    QString found = ExistingRegularFile(base + ext + 'w');
+    if (!found.isEmpty()) return found;
+    if (ext.size() >= 4) {
+        found = ExistingRegularFile(base + '.' + ext[1] + ext[3] + 'w');
+        if (!found.isEmpty()) return found;
+    }
+    return {};
+}
+
+bool TGeoTIFF::ImportWorldFile(const QString& AGraphFileName, QSize PictureSize, double& X1, double& Y2,
+                               double& X2, double& Y1) {
+    const QString name = WorldFileName(AGraphFileName);
+    TWorldFile w;
+    if (name.isEmpty() || !w.LoadFromFile(name)) return false;
+    X1 = w.C;
+    Y2 = w.F;
+    X2 = PictureSize.width() * w.A + w.C;
+    Y1 = PictureSize.height() * w.E + w.F;
+    if (w.Rotated()) ShowWarning(NotPerpendicularWarning);
+    return true;
+}
+
+bool TGeoTIFF::Import(const QString& AFilename, double& X1, QImage* Destination, double& Y2, double& X2,
+                      double& Y1) {
+    TGeoTiffFile tif;
+    if (!tif.Open(AFilename)) return false;
+    if (Destination) {
+        QImage img;
+        if (!tif.ReadImage(img)) return false;
+        *Destination = std::move(img);
+    }
+    const QSize size(tif.Width(), tif.Height());
+    if (ImportWorldFile(AFilename, size, X1, Y2, X2, Y1)) return true;
+    TGeoTiffCorners c;
+    if (!tif.ReadCorners(c)) return false;
+    X1 = c.Left;
+    Y2 = c.Top;
+    X2 = c.Right;
+    Y1 = c.Bottom;
+    if (c.Rotated) ShowWarning(NotPerpendicularWarning);
+    return true;
+}
+
+} // namespace kv
