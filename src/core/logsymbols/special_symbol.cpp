@@ -1,6 +1,5 @@
 #include "core/logsymbols/special_symbol.h"
 
-#include "core/column/levelling_staff.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
@@ -25,7 +24,6 @@ int32_t readPlacement(TStream& S) {
 
 void RegisterSpecialSymbolClasses() {
     RegisterObjectClass<TSpecialSymbol>(&TSpecialSymbol::Load, &TSpecialSymbol::Store);
-    RegisterLevellingStaffClass();
 }
 
 TSpecialSymbol::TSpecialSymbol() : fLegendHeight(80) {}
