@@ -18,7 +18,9 @@
 #include "support/dxf_check.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -414,6 +416,34 @@ TEST_F(ColumnTest, NameOnPaperAndInCad) {
     EXPECT_EQ(test::XY(t["align_point"]), std::make_pair(550.0, -50.0));
     EXPECT_EQ(t["halign"].toInt(), 1);
     EXPECT_EQ(t["valign"].toInt(), 3);
+}
+
+TEST_F(ColumnTest, KvfileDumpsAndResavesAColumnList) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("column.lst"), out = dir.filePath("again.lst");
+    {
+        TObjectList list(true, 0);
+        auto* c = new TColumn(&MainFont, &ProfilFont);
+        fill(*c);
+        list.Add(c);
+        list.Add(TSpecialSymbol::CreateWithValues(1.5, 100, 300, 20).release());
+        list.SaveToStream(in);
+    }
+    QProcess p;
+    p.start(KVFILE_PATH, {"dump", in});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString dump = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* line :
+         {"[0]: TAbstractProfil", "Name = \"B 1/26\"", "Scale = 50", "Layers: TMySortList",
+          "MessLatte: TStadiaRod", "RodType = 1", "XOffSet = -140", "[1]: TSpecialSymbol", "XOffSet = 20"})
+        EXPECT_TRUE(dump.contains(QLatin1String(line))) << line << "\n" << dump.toStdString();
+    p.start(KVFILE_PATH, {"resave", in, out});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile a(in), b(out);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
 }
 
 TEST_F(ColumnTest, ColumnWithStaffAndStratigraphyPicture) {
