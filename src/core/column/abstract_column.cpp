@@ -18,13 +18,22 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/inspector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kv {
 
 namespace {
 
 constexpr int32_t NewAltitudeHeight = 100;
+
+/// A sum of stored lengths held to the integer range (damaged values or a scale of 0 give an
+/// undefined but harmless geometry).
+int32_t clamp32(int64_t V) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 int32_t readInt(TStream& S) {
     return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
@@ -101,15 +110,17 @@ void TAbstractProfil::fireUpdateUI() {
 // --- geometry ---
 
 int32_t TAbstractProfil::GetWidth() const {
-    return FTextWidthLeft + FTextDistLeft + FTextWidthRight + FTextDistRight + FProfilWidth;
+    return clamp32(int64_t(FTextWidthLeft) + FTextDistLeft + FTextWidthRight + FTextDistRight + FProfilWidth);
 }
 
 int32_t TAbstractProfil::GetHeight() const {
-    return Round32(GetMaxDepth() * UnitsPerMeter / FScale) + FNameHeight + FAltitudeHeight + FBaseHeight;
+    return clamp32(int64_t(Round32(GetMaxDepth() * UnitsPerMeter / FScale)) + FNameHeight + FAltitudeHeight +
+                   FBaseHeight);
 }
 
 TRect TAbstractProfil::GetDrawRect() const {
-    return Rect(FPosition.X, FPosition.Y, FPosition.X + GetWidth(), FPosition.Y + GetHeight());
+    return Rect(FPosition.X, FPosition.Y, clamp32(int64_t(FPosition.X) + GetWidth()),
+                clamp32(int64_t(FPosition.Y) + GetHeight()));
 }
 
 double TAbstractProfil::GetMaxDepth() const {
@@ -118,18 +129,18 @@ double TAbstractProfil::GetMaxDepth() const {
 }
 
 int32_t TAbstractProfil::GetMiddle() const {
-    return FTextWidthLeft + FTextDistLeft + FProfilWidth / 2;
+    return clamp32(int64_t(FTextWidthLeft) + FTextDistLeft + FProfilWidth / 2);
 }
 
 int32_t TAbstractProfil::GetDepthOrigin() const {
-    return FPosition.Y + FNameHeight + FAltitudeHeight;
+    return clamp32(int64_t(FPosition.Y) + FNameHeight + FAltitudeHeight);
 }
 
 int32_t TAbstractProfil::GetMetaWidth() const {
     int32_t w = GetWidth();
     if (FMessLatte && FMessLatte->Visible()) {
-        const int32_t s = FMessLatte->Width() * 10 - FMessLatte->XOffSet();
-        if (s > 0) w += s;
+        const int64_t s = int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet();
+        if (s > 0) w = clamp32(w + s);
     }
     return w;
 }
@@ -184,11 +195,14 @@ void TAbstractProfil::SetAltitude(double Value) {
 }
 
 double TAbstractProfil::GetDepthFromPoint(TPoint Pos) const {
-    const long double d = static_cast<long double>(Pos.Y - FPosition.Y - FNameHeight - FAltitudeHeight) /
-                          UnitsPerMeter * FScale;
-    if (!(FRasterWidth != 0) || !std::isfinite(FRasterWidth)) return static_cast<double>(d);
-    const int64_t n = Round(static_cast<double>(d / FRasterWidth));
-    return n * FRasterWidth;
+    const long double d =
+        static_cast<long double>(int64_t(Pos.Y) - FPosition.Y - FNameHeight - FAltitudeHeight) /
+        UnitsPerMeter * FScale;
+    // no snapping without a usable raster (0 or not a number) or beyond the steps a double counts exactly
+    const double steps = static_cast<double>(d / FRasterWidth);
+    if (FRasterWidth == 0 || !std::isfinite(FRasterWidth) || !(std::fabs(steps) < 9007199254740992.0))
+        return static_cast<double>(d);
+    return Round(steps) * FRasterWidth;
 }
 
 // --- staff ---
@@ -240,15 +254,15 @@ void TAbstractProfil::MarkAll(bool NewState) {
 TCursorPos TAbstractProfil::IsHit(TCanvas*, TPoint Pos, TRect& R) {
     const TRect rect = GetDrawRect();
     if (!PtInRect(rect, Pos)) return cpNone;
-    const TPoint local{Pos.X - FPosition.X, Pos.Y - GetDepthOrigin()};
+    const TPoint local{clamp32(int64_t(Pos.X) - FPosition.X), clamp32(int64_t(Pos.Y) - GetDepthOrigin())};
     for (int32_t i = FLayers->Count() - 1; i >= 0; --i) {
         TDrawItem* layer = FLayers->DrawItem(i);
         TRect r;
         const TCursorPos p = layer->IsHit(local, r);
         if (p == cpInLayer || p == cpOnBorder) {
             CurrentItem = layer;
-            R = Rect(r.Left + FPosition.X, r.Top + GetDepthOrigin(), r.Right + FPosition.X,
-                     r.Bottom + GetDepthOrigin());
+            R = Rect(clamp32(int64_t(r.Left) + FPosition.X), clamp32(int64_t(r.Top) + GetDepthOrigin()),
+                     clamp32(int64_t(r.Right) + FPosition.X), clamp32(int64_t(r.Bottom) + GetDepthOrigin()));
             return p;
         }
     }
@@ -320,7 +334,8 @@ void TAbstractProfil::SetCurItemPos(const TRect& R) {
     }
     if (TDrawItem* current = GetCurrent()) {
         const int32_t dy = GetDepthOrigin();
-        current->SetDrawRect(Rect(R.Left - FPosition.X, R.Top - dy, R.Right - FPosition.X, R.Bottom - dy));
+        current->SetDrawRect(Rect(clamp32(int64_t(R.Left) - FPosition.X), clamp32(int64_t(R.Top) - dy),
+                                  clamp32(int64_t(R.Right) - FPosition.X), clamp32(int64_t(R.Bottom) - dy)));
     }
 }
 
@@ -329,7 +344,8 @@ TRect TAbstractProfil::GetCurItemPos() const {
     if (!current) return TRect{};
     const TRect r = current->DrawRect();
     const int32_t dy = GetDepthOrigin();
-    return Rect(r.Left + FPosition.X, r.Top + dy, r.Right + FPosition.X, r.Bottom + dy);
+    return Rect(clamp32(int64_t(r.Left) + FPosition.X), clamp32(int64_t(r.Top) + dy),
+                clamp32(int64_t(r.Right) + FPosition.X), clamp32(int64_t(r.Bottom) + dy));
 }
 
 void TAbstractProfil::DoException() {
@@ -380,13 +396,14 @@ void TAbstractProfil::DrawName(TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     if (fMainFont) fMainFont->GetFont(Canvas.Font());
     const QString name = GetName();
-    Canvas.TextOut(FPosition.X + GetMiddle() - Canvas.TextWidth(name) / 2, FPosition.Y, name);
+    Canvas.TextOut(clamp32(int64_t(FPosition.X) + GetMiddle() - Canvas.TextWidth(name) / 2), FPosition.Y,
+                   name);
 }
 
 void TAbstractProfil::DrawNameDWG(IAcadApplication& ACADapp) {
     const TStreamFont fallback;
     const TStreamFont& font = fMainFont ? *fMainFont : fallback;
-    const TCadPoint at = AcadPoint(GetMiddle() + FPosition.X, -FPosition.Y);
+    const TCadPoint at = AcadPoint(double(GetMiddle()) + FPosition.X, -double(FPosition.Y));
     IAcadText* t = AcadAddText(at, GetName(), ACADapp, font.FontHeight() / 1.8, QString());
     t->SetStyleName(QStringLiteral("MainFont"));
     t->SetAlignment(acAlignmentTopCenter);

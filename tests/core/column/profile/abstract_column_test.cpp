@@ -7,6 +7,7 @@
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
+#include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
 #include "core/settings/settings_variables.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kv {
 namespace {
@@ -396,6 +398,28 @@ TEST_F(ColumnTest, DamagedRecordsAreRefused) {
     TPageSetup().Store(w);
     w.SetPosition(0);
     EXPECT_THROW(r.Load(w), EReadError);
+}
+
+TEST_F(ColumnTest, DamagedValuesGiveHarmlessGeometry) {
+    // a scale of 0 and lengths at the ends of the integer range, as a damaged file may hold them
+    TColumn c(&MainFont, &ProfilFont);
+    c.SetProfilWidth(200);
+    c.AddLayer(3.0);
+    c.ResortLayers();
+    c.SetScale(0);
+    c.SetPosition(TPoint{std::numeric_limits<int32_t>::max() - 10, std::numeric_limits<int32_t>::max() - 10});
+    c.SetTextWidthLeft(std::numeric_limits<int32_t>::max());
+    c.MessLatte()->SetXOffSet(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(c.Width(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(c.DrawRect().Bottom, std::numeric_limits<int32_t>::max());
+    EXPECT_GT(c.MetaWidth(), 0);
+    TRect r;
+    EXPECT_EQ(c.IsHit(nullptr, TPoint{std::numeric_limits<int32_t>::max() - 5, 0}, r), cpNone);
+    c.GetDepthFromPoint(TPoint{0, std::numeric_limits<int32_t>::min()});
+    test::TRecordingCanvas canvas;
+    c.MessLatte()->Draw(TPoint{0, 0}, canvas);
+    c.MessLatte()->DrawMirror(TPoint{0, 0}, canvas);
+    EXPECT_FALSE(canvas.Texts.empty());
 }
 
 TEST_F(ColumnTest, NameOnPaperAndInCad) {
