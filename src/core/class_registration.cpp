@@ -1,5 +1,7 @@
 #include "core/class_registration.h"
 
+#include "core/column/abstract_column.h"
+#include "core/column/levelling_staff.h"
 #include "core/foundation/object_list.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/abbreviation_parser.h"
@@ -17,6 +19,8 @@ void RegisterAllClasses() {
     RegisterParserClasses();
     RegisterStratigraphyClasses();
     RegisterSpecialSymbolClasses();
+    RegisterLevellingStaffClass();
+    RegisterAbstractColumnClass();
     RegisterDocumentClasses();
 }
 

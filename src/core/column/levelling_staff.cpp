@@ -29,6 +29,13 @@ constexpr int32_t AutoStep = 100;       ///< 10 mm on paper
 constexpr int32_t TickLength = 10;
 constexpr int32_t LabelGap = 15;
 
+/// A page coordinate held well inside the integer range, so that ticks and labels beside it cannot
+/// overflow (only damaged offsets or depths come near it).
+int32_t pageCoord(int64_t V) {
+    constexpr int64_t Limit = int64_t(1) << 30;
+    return static_cast<int32_t>(std::clamp(V, -Limit, Limit));
+}
+
 /// Walks the marks of a staff and hands each part to a painter: the segments (box or ruler line),
 /// their ticks and labels, and unless left out the closing mark with its label.
 template <class P>
@@ -54,7 +61,7 @@ public:
     TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror)
         : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror) {}
 
-    int32_t Y(int32_t I) const { return Round32(I * FG.Step) + FOffSetY - FG.Shift; }
+    int32_t Y(int32_t I) const { return pageCoord(int64_t(Round32(I * FG.Step)) + FOffSetY - FG.Shift); }
     void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
         if (Type == rtNormal) {
             FC.Brush().Style = bsSolid;
@@ -158,7 +165,7 @@ public:
               double FontHeight)
         : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight) {}
 
-    int32_t Y(int32_t I) const { return FG.Shift - Round32(I * FG.Step) - FOffSetY; }
+    int32_t Y(int32_t I) const { return pageCoord(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
     void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
         if (Type == rtNormal)
             AcadAddRectangle(AcadPoint(FXl, Y0), AcadPoint(FXr, Y1), clBlack, FApp, false,
@@ -279,7 +286,10 @@ QString TStadiaRod::GetListName() const {
 
 TRect TStadiaRod::GetDrawRect() const {
     const int32_t scale = GetScale() > 0 ? GetScale() : DefaultStaffScale;
-    return Rect(FXOffSet, 0, FXOffSet + StaffWidth, Round32(GetDepth() * UnitsPerMeter / scale) + 50);
+    const int64_t bottom = int64_t(Round32(GetDepth() * UnitsPerMeter / scale)) + 50;
+    return Rect(FXOffSet, 0,
+                static_cast<int32_t>(std::min<int64_t>(int64_t(FXOffSet) + StaffWidth, INT32_MAX)),
+                static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)));
 }
 
 TD2DMatrix3x2F TStadiaRod::GetTransformation() const {
@@ -329,7 +339,7 @@ void TStadiaRod::Draw(TPoint OffSet, TCanvas& Canvas) {
 }
 
 void TStadiaRod::DrawMirror(TPoint OffSet, TCanvas& Canvas) {
-    drawPaper(TPoint{OffSet.X - 2 * FXOffSet, OffSet.Y}, Canvas, true);
+    drawPaper(TPoint{pageCoord(int64_t(OffSet.X) - 2 * int64_t(FXOffSet)), OffSet.Y}, Canvas, true);
 }
 
 void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
@@ -339,7 +349,8 @@ void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
     Canvas.Pen().Color = clBlack;
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = LineWidth;
-    TPaperStaff painter(Canvas, g, OffSet.X + r.Left, OffSet.X + r.Right, OffSet.Y, Mirror);
+    TPaperStaff painter(Canvas, g, pageCoord(int64_t(OffSet.X) + r.Left),
+                        pageCoord(int64_t(OffSet.X) + r.Right), OffSet.Y, Mirror);
     layoutStaff(g, FRodType, painter, g.Decimals(false), true);
     DrawMarked(OffSet, Canvas);
 }
@@ -368,7 +379,8 @@ void TStadiaRod::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     if (!FDisplay) return;
     const TRodGraduation g = Graduation();
     const TRect r = GetDrawRect();
-    TCadStaff painter(ACADapp, g, OffSet.X + r.Left, OffSet.X + r.Right, OffSet.Y, FontHeight);
+    TCadStaff painter(ACADapp, g, pageCoord(int64_t(OffSet.X) + r.Left),
+                      pageCoord(int64_t(OffSet.X) + r.Right), OffSet.Y, FontHeight);
     layoutStaff(g, FRodType, painter, g.Decimals(false), false);
 }
 

@@ -1,6 +1,5 @@
 #include "core/logsymbols/special_symbol.h"
 
-#include "core/column/levelling_staff.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
@@ -13,9 +12,17 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/inspector.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kv {
 
 namespace {
+
+int32_t clamp32(int64_t V) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 int32_t readPlacement(TStream& S) {
     return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
@@ -25,7 +32,6 @@ int32_t readPlacement(TStream& S) {
 
 void RegisterSpecialSymbolClasses() {
     RegisterObjectClass<TSpecialSymbol>(&TSpecialSymbol::Load, &TSpecialSymbol::Store);
-    RegisterLevellingStaffClass();
 }
 
 TSpecialSymbol::TSpecialSymbol() : fLegendHeight(80) {}
@@ -47,13 +53,13 @@ void TSpecialSymbol::InitValues(double ADepth, int32_t AScale, int32_t AWidth, i
 }
 
 TRect TSpecialSymbol::GetDrawRect() const {
-    const int32_t x = FXOffSet + GetXUserOffSet();
-    const int32_t y = Round32(GetDepth() * UnitsPerMeter / GetScale());
-    return Rect(x, y - 50, x + GetWidth(), y + 50);
+    const int64_t x = int64_t(FXOffSet) + GetXUserOffSet();
+    const int64_t y = Round32(GetDepth() * UnitsPerMeter / GetScale());
+    return Rect(clamp32(x), clamp32(y - 50), clamp32(x + GetWidth()), clamp32(y + 50));
 }
 
 void TSpecialSymbol::SetDrawRect(const TRect& R) {
-    SetXUserOffSet(R.Left - FXOffSet);
+    SetXUserOffSet(clamp32(int64_t(R.Left) - FXOffSet));
 }
 
 TD2DMatrix3x2F TSpecialSymbol::GetTransformation() const {

@@ -14,6 +14,7 @@
 
 #include "core/column/draw_item.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kv {
@@ -89,6 +90,11 @@ protected:
     /// Ends it: the shape geometry becomes ShapeRect, the selection is outlined, the transformation
     /// restored.
     void EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect, const TD2DMatrix3x2F& Saved);
+
+    /// The width of a symbol with a text column (water level, sample, dip): glyph + gap + text.
+    int32_t TextColumnWidth() const { return FSymbolWidth + FTextDist + FTextWidth; }
+    /// Sets it: the text column becomes max(Value, 150) less glyph and gap.
+    void SetTextColumnWidth(int32_t Value) { FTextWidth = std::max(Value, 150) - FSymbolWidth - FTextDist; }
 
     /// The legend entry of a depth symbol on paper: the symbol drawn at OutRect's top-left, Text
     /// wrapped and vertically centred to its right from Width + 50 on, level with its DrawRect.

@@ -19,6 +19,12 @@ namespace {
 /// A symbol that draws a 10 x 20 DIP box in the screen frame and records its paper offset.
 class TBoxSymbol : public TSpecialSymbol {
 public:
+    using TSpecialSymbol::SetTextColumnWidth;
+    using TSpecialSymbol::TextColumnWidth;
+    void SetGlyph(int32_t Glyph, int32_t Gap) {
+        FSymbolWidth = Glyph;
+        FTextDist = Gap;
+    }
     using TSpecialSymbol::DrawLegendEntry;
     using TSpecialSymbol::InitValues;
     TPoint DrawnAt{-1, -1};
@@ -157,6 +163,17 @@ TEST(SpecialSymbol, PanelAndLegendEntry) {
     EXPECT_EQ(c.Texts[0].X, 100 + 300 + 50);
     // text rectangle from 1000 + 50 to 1130 + 50, the line centred in it
     EXPECT_EQ(c.Texts[0].Y, 1050 + (130 - 20) / 2);
+}
+
+TEST(SpecialSymbol, TextColumnWidthRule) {
+    TBoxSymbol s;
+    s.SetGlyph(25, 20);
+    s.SetTextColumnWidth(120); // at least 150 in all
+    EXPECT_EQ(s.TextExt(), 105);
+    EXPECT_EQ(s.TextColumnWidth(), 150);
+    s.SetTextColumnWidth(400);
+    EXPECT_EQ(s.TextExt(), 355);
+    EXPECT_EQ(s.TextColumnWidth(), 400);
 }
 
 TEST(SpecialSymbol, Enumerations) {

@@ -349,6 +349,25 @@ TEST(LevellingStaff, ScreenPictureAndHit) {
     EXPECT_EQ(hit, nullptr);
 }
 
+TEST(LevellingStaff, NoIntervalAndNoScaleStillDraw) {
+    // a manual interval of 0 read from a file, a column at scale 0: drawn with 1 m at 1:100
+    TStadiaRod r;
+    Owner o{taSurface, 0, 2.5, 0};
+    o.Hook(r);
+    r.SetAutoScale(false);
+    r.SetScaleUnit(0);
+    Recorder c;
+    c.Font().Height = 20;
+    r.Draw(TPoint{0, 0}, c);
+    EXPECT_EQ(c.Polygons.size(), 3u);
+    EXPECT_EQ(c.Texts.size(), 4u);
+    EXPECT_EQ(r.DrawRect(), (TRect{0, 0, 15, 300}));
+    IAcadApplication app;
+    app.AddDocument();
+    r.DrawToDWG(TPoint{0, 0}, app, 20);
+    EXPECT_GT(app.ActiveDocument().ModelSpace().Count(), 0);
+}
+
 TEST(LevellingStaff, HiddenDrawsAndExportsNothing) {
     TStadiaRod r;
     r.SetVisible(false);
