@@ -266,7 +266,12 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
     }
     case ptFont: {
         auto* button = new QPushButton;
-        Load = [button, Item] { button->setText(fontText(Item)); };
+        Load = [button, Item] {
+            button->setText(fontText(Item));
+            QPalette pal = button->palette();
+            pal.setColor(QPalette::ButtonText, ToQColor(Item->FontColor));
+            button->setPalette(pal);
+        };
         connect(button, &QPushButton::clicked, this, [this, button, Item, gen] {
             bool ok = false;
             const QFont f = QFontDialog::getFont(&ok, Item->FontValue, this, Item->Caption);
@@ -283,12 +288,11 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         box->setInsertPolicy(QComboBox::NoInsert);
         fillCombo(box, Item->Values);
         Load = [box, Item] {
+            // Unchanged text is left alone, so that a selection or the cursor in it stays.
+            if (box->currentText() == Item->TextValue) return;
             const QSignalBlocker block(box);
             const int i = Item->ValueIndex();
-            if (i >= 0 && box->itemText(i) == Item->TextValue)
-                box->setCurrentIndex(i);
-            else
-                box->setCurrentIndex(-1);
+            box->setCurrentIndex(i >= 0 && box->itemText(i) == Item->TextValue ? i : -1);
             box->setEditText(Item->TextValue);
         };
         connect(box, &QComboBox::activated, this, [box, commitText](int i) { commitText(box->itemText(i)); });
@@ -312,8 +316,10 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         QToolButton* button = nullptr;
         QWidget* box = withButton(edit, button);
         Load = [edit, Item] {
-            if (edit->text() != Item->TextValue) edit->setText(Item->TextValue);
-            edit->setCursorPosition(0);
+            if (edit->text() != Item->TextValue) {
+                edit->setText(Item->TextValue);
+                edit->setCursorPosition(0);
+            }
         };
         if (Item->PropertyType == ptPropButton) {
             edit->setReadOnly(true);

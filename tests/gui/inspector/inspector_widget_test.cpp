@@ -215,6 +215,11 @@ TEST_F(InspectorWidget, FollowsTheModel) {
     EXPECT_EQ(editorAs<QLineEdit>(widget, item(0, 2))->text(), "Pegel 9");
     EXPECT_EQ(editorAs<QComboBox>(widget, item(0, 8))->currentIndex(), 1);
     EXPECT_TRUE(rec.Seen.isEmpty()); // showing values is no edit
+    // A field whose value did not change keeps its selection (the user tabbed into it and types anew).
+    QLineEdit* kind = editorAs<QComboBox>(widget, item(0, 7))->lineEdit();
+    kind->selectAll();
+    bar.Changed();
+    EXPECT_EQ(kind->selectedText(), "Lehm");
 
     // Another set of items: new editors; the collapsed panel stays collapsed.
     auto* old = qobject_cast<QLineEdit*>(name);
