@@ -174,6 +174,12 @@ public:
                        TDrawItem*& HitItem) override;
     void WriteXML(QStringList& szList) override;
     void ImportXML(QXmlStreamReader& Node) override;
+    /// The layer's panels of the inspector bar: 0 "Schichtbeschreibung" (depth and texts), 1 "Graphische
+    /// Darstellung" (patterns, stratigraphy), 3 the user fields when any is in use.
+    void SetupPanel(TInspectorBar* IB) override;
+    /// Takes the edited values back into the fields (patterns without rebuilding the description; a
+    /// depth or decimal number that does not read keeps its value).
+    void ReadPanel(TInspectorBar* IB) override;
 
     // --- drawing ---
     /// Paper: description, top line, soil groups and classes, selection marks; returns the text's

@@ -99,6 +99,10 @@ TInspectorPanel* TInspectorBar::PanelOf(const TInspectorItem* Item) const {
     return nullptr;
 }
 
+void TInspectorBar::Changed() {
+    if (OnChanged) OnChanged();
+}
+
 void TInspectorBar::EditDone(TInspectorItem* Item) {
     if (OnEditDone) OnEditDone(PanelOf(Item), Item);
 }

@@ -14,8 +14,9 @@
 //
 // The inspector widget of the program shows the visible panels and items, writes what the user enters
 // into the items and calls the owner's hooks: OnEditDone when an edit is finished (the owner then calls
-// the object's ReadPanel), OnButtonClick for button items (the owner runs the object's Edit). Tests
-// work on the model directly.
+// the object's ReadPanel), OnButtonClick for button items (the owner runs the object's Edit). After
+// filling the bar anew the owner calls Changed(), so that the widget shows it. Tests work on the model
+// directly.
 //
 // Values: every text-like kind keeps its value in TextValue (integer items the decimal text, see
 // IntValue); Boolean items BoolValue; colour items ColorValue; font items FontValue and FontColor.
@@ -140,6 +141,12 @@ public:
     std::function<void(TInspectorPanel* Panel, TInspectorItem* Item)> OnEditDone;
     /// Set by the owner: the button of a button item was pressed.
     std::function<void(TInspectorPanel* Panel, TInspectorItem* Item)> OnButtonClick;
+
+    /// Set by the widget that shows the bar: the panels, items or values changed and are to be shown
+    /// anew. The owner calls Changed() after it filled the bar (SetupPanel) or read it back (ReadPanel).
+    std::function<void()> OnChanged;
+    /// Runs OnChanged.
+    void Changed();
 
     /// What the widget calls after the user finished editing an item (runs OnEditDone).
     void EditDone(TInspectorItem* Item);
