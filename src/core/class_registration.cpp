@@ -3,6 +3,7 @@
 #include "core/column/abstract_column.h"
 #include "core/column/levelling_staff.h"
 #include "core/foundation/object_list.h"
+#include "core/logsymbols/legend_tables.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/stratigraphy.h"
@@ -21,6 +22,7 @@ void RegisterAllClasses() {
     RegisterSpecialSymbolClasses();
     RegisterLevellingStaffClass();
     RegisterAbstractColumnClass();
+    RegisterLegendTableClasses();
     RegisterDocumentClasses();
 }
 
