@@ -24,6 +24,7 @@ void RegisterAllClasses() {
     RegisterAbstractColumnClass();
     RegisterLegendTableClasses();
     RegisterDocumentClasses();
+    RegisterDepthSymbolClasses();
 }
 
 } // namespace kv

@@ -15,5 +15,8 @@ void RegisterColumnClasses();
 
 /// The stored classes of the printed documents (the legacy title-sheet item).
 void RegisterDocumentClasses();
+/// The stored classes of the symbols drawn at a depth beside a log (water levels, samples, dips, cored
+/// stretches, consistency, density, free texts, SPT results, wet and fractured zones, weathering).
+void RegisterDepthSymbolClasses();
 
 } // namespace kv

@@ -1,0 +1,165 @@
+#include "core/logsymbols/consistency_symbol.h"
+
+#include "core/column/zigzag_line.h"
+#include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/object_dumper.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+
+enum TLineKind { lkWavy, lkDashed, lkSolid };
+
+/// The pattern of each grade: the kind of line and how many (one at +10 / the middle, or two at +10
+/// and +25 / the thirds).
+struct TConsistencePattern {
+    TLineKind Kind;
+    int Count;
+};
+constexpr TConsistencePattern Patterns[] = {
+    {lkWavy, 2}, {lkWavy, 1}, {lkDashed, 1}, {lkSolid, 1}, {lkSolid, 2}};
+
+/// A long-dashed line on paper: 7 pen widths on, 3 off, from P1 to P2.
+void dashedLine(TCanvas& Canvas, TPoint P1, TPoint P2) {
+    const int32_t w = std::max(Canvas.Pen().Width, 1);
+    const double dx = P2.X - P1.X, dy = P2.Y - P1.Y;
+    const double len = std::hypot(dx, dy);
+    if (len <= 0) return;
+    for (double s = 0; s < len; s += 10.0 * w) {
+        const double e = std::min(s + 7.0 * w, len);
+        Canvas.MoveTo(P1.X + Round32(dx * s / len), P1.Y + Round32(dy * s / len));
+        Canvas.LineTo(P1.X + Round32(dx * e / len), P1.Y + Round32(dy * e / len));
+    }
+}
+
+} // namespace
+
+const QStringList& ConsistenceNames() {
+    static const QStringList names = {QStringLiteral("breiig"), QStringLiteral("weich"),
+                                      QStringLiteral("steif"), QStringLiteral("halbfest"),
+                                      QStringLiteral("fest")};
+    return names;
+}
+
+void DrawZigZagLine(TDirect2DCanvas& Canvas, TD2DPoint2F P1, TD2DPoint2F P2, float Amplitude, float Step) {
+    double len = 0, angle = 0;
+    CartesianToPolar(P1.x - P2.x, P1.y - P2.y, len, angle);
+    if (len <= 0 || Step <= 0) return;
+    const float degrees = static_cast<float>((angle + std::numbers::pi) * 180.0 / std::numbers::pi);
+    TD2DPathGeometryPtr path = D2DFactory().CreatePathGeometry();
+    {
+        std::unique_ptr<TD2DGeometrySink> sink = path->Open();
+        sink->BeginFigure({0, 0}, TD2DFigureBegin::Hollow);
+        float x = 0, a = Amplitude;
+        while (x < len) {
+            x += Step;
+            sink->AddBezier(TD2DBezierSegment{{x - 0.75f * Step, a}, {x - 0.25f * Step, a}, {x, 0}});
+            a = -a;
+        }
+        sink->EndFigure(TD2DFigureEnd::Open);
+        sink->Close();
+    }
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    rt.SetTransform(TD2DMatrix3x2F::Rotation(degrees) * TD2DMatrix3x2F::Translation(P1.x, P1.y) * saved);
+    rt.PushAxisAlignedClip(TD2DRectF{0, -Step, static_cast<float>(len), Step});
+    Canvas.DrawGeometry(path.get());
+    rt.PopAxisAlignedClip();
+    rt.SetTransform(saved);
+}
+
+TConsistenceSymbol::TConsistenceSymbol() {
+    SetDefaults(1730, 30, 30, 160);
+    F2ndDepth = 2.0;
+    FConsistence = ctBreiig;
+}
+
+QString TConsistenceSymbol::GetListName() const {
+    return QStringLiteral("Konsistenzsymbol");
+}
+
+void TConsistenceSymbol::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    S.WriteByte(FConsistence);
+}
+
+void TConsistenceSymbol::Load(TStream& S) {
+    fLegendHeight = 160;
+    TSpecialSymbol::Load(S);
+    SetConsistence(S.ReadByte());
+}
+
+void TConsistenceSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
+    const TRect r = GetDrawRect();
+    const int32_t L = OffSet.X + r.Left, T = OffSet.Y + r.Top, B = OffSet.Y + r.Bottom;
+    Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+    const TConsistencePattern p = Patterns[FConsistence];
+    for (int i = 0; i < p.Count; ++i) {
+        const int32_t x = L + (i == 0 ? 10 : 25);
+        switch (p.Kind) {
+        case lkWavy:
+            WaveLine.Draw(Canvas, TPoint{x, T}, TPoint{x, B});
+            break;
+        case lkDashed:
+            dashedLine(Canvas, TPoint{x, T}, TPoint{x, B});
+            break;
+        case lkSolid:
+            Canvas.MoveTo(x, T);
+            Canvas.LineTo(x, B);
+            break;
+        }
+    }
+    DrawMarked(OffSet, Canvas);
+}
+
+void TConsistenceSymbol::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
+    ShapeFromDIPRect();
+    const TD2DRectF r = GetDIP_Rect();
+    const float W = D2DRectWidth(r), H = D2DRectHeight(r);
+    const TConsistencePattern p = Patterns[FConsistence];
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    for (int i = 0; i < p.Count; ++i) {
+        const float f = p.Count == 1 ? 0.5f : (i == 0 ? 1.0f / 3 : 2.0f / 3);
+        const TD2DPoint2F a{f * W, 0}, b{f * W, H};
+        switch (p.Kind) {
+        case lkWavy:
+            DrawZigZagLine(Canvas, a, b, MM10ToDIP(10), MM10ToDIP(20));
+            break;
+        case lkDashed:
+            rt.DrawLine(a, b, BlackBrush().get(), 1.0f, CustomDashStroke().get());
+            break;
+        case lkSolid:
+            rt.DrawLine(a, b, BlackBrush().get(), 1.0f);
+            break;
+        }
+    }
+    EndD2DFrame(Canvas, r, saved);
+}
+
+void TConsistenceSymbol::GetSymbolCaption(QString& Text) {
+    Text = ConsistenceNames().value(FConsistence);
+}
+
+QString TConsistenceSymbol::LegendText() {
+    QString text;
+    GetSymbolCaption(text);
+    return text;
+}
+
+void TConsistenceSymbol::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("Consistence"), static_cast<int>(FConsistence));
+}
+
+} // namespace kv

@@ -1,0 +1,58 @@
+#include "core/logsymbols/cored_symbol.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+
+namespace kv {
+
+TCored::TCored() {
+    SetDefaults(1770, 100, 80, 140);
+    F2ndDepth = 2.0;
+}
+
+TRect TCored::GetDrawRect() const {
+    const int32_t x = LeftX() - 10;
+    return Rect(x, PageY(GetDepth()), x + GetWidth(), PageY(GetSndDepth()));
+}
+
+QString TCored::GetListName() const {
+    return QStringLiteral("Gekernte Strecke");
+}
+
+TD2DMatrix3x2F TCored::GetTransformation() const {
+    return TD2DMatrix3x2F::Translation(
+        MM10ToDIP(static_cast<float>(LeftX() - 10)),
+        MM10ToDIP(static_cast<float>(GetDepth() * UnitsPerMeter / GetScale())));
+}
+
+void TCored::Draw(TPoint OffSet, TCanvas& Canvas) {
+    const TRect R = GetDrawRect();
+    Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+    Canvas.MoveTo(OffSet.X + R.Left + 10, OffSet.Y + R.Top);
+    Canvas.LineTo(OffSet.X + R.Left + 10, OffSet.Y + R.Bottom);
+    DrawMarked(OffSet, Canvas);
+}
+
+void TCored::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
+    const TD2DRectF r = GetDIP_Rect();
+    Canvas.DrawLine({MM10ToDIP(10), 0}, {MM10ToDIP(10), r.bottom});
+    EndD2DFrame(Canvas, r, saved);
+}
+
+void TCored::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    fLegendHeight = 140;
+    const TRect R = GetDrawRect();
+    Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+    for (int32_t dx : {0, 10, 70}) {
+        Canvas.MoveTo(OutRect.Left + dx, OutRect.Top + R.Top);
+        Canvas.LineTo(OutRect.Left + dx, OutRect.Top + R.Bottom);
+    }
+    DrawTextInRect(Canvas, QStringLiteral("gekernte Strecke"),
+                   TRect{OutRect.Left + 170, OutRect.Top + R.Top, OutRect.Right, OutRect.Bottom + R.Top}, 0);
+}
+
+} // namespace kv

@@ -1,0 +1,33 @@
+#pragma once
+// A cored stretch from Depth (top) to SndDepth (bottom): one vertical line beside the log.
+//
+// Record: exactly the special-symbol record.
+
+#include "core/logsymbols/depth_symbol.h"
+
+namespace kv {
+
+class TCored : public TRangeSymbol {
+    KV_CLASS(TCored)
+public:
+    TCored();
+    explicit TCored(TBlank b) : TRangeSymbol(b) {}
+    static std::unique_ptr<TCored> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                    int32_t AXOffSet) {
+        return MakeWithValues<TCored>(ADepth, AScale, AWidth, AXOffSet);
+    }
+
+    /// 20, centred on the left edge.
+    int32_t GetWidth() const override { return 20; }
+    TRect GetDrawRect() const override;
+    QString GetListName() const override;
+    int32_t GetClassID() const override { return ssCored; }
+    TD2DMatrix3x2F GetTransformation() const override;
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+    /// Its own entry: three lines and "gekernte Strecke".
+    void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
+    using TSpecialSymbol::DrawAsLegend;
+};
+
+} // namespace kv

@@ -1,0 +1,48 @@
+#pragma once
+// The relative density of a coarse soil over a depth range: a column one pattern tile wide filled
+// with one of four library patterns (410 to 413).
+//
+// Record: the special-symbol record, then the density (1 byte, TDensityType).
+
+#include "core/logsymbols/depth_symbol.h"
+
+#include <QStringList>
+
+namespace kv {
+
+/// "locker", "mitteldicht", "dicht", "sehr dicht" (index = TDensityType).
+const QStringList& DensityNames();
+
+class TDensitySymbol : public TPatternRangeSymbol {
+    KV_CLASS(TDensitySymbol)
+public:
+    TDensitySymbol();
+    explicit TDensitySymbol(TBlank b) : TPatternRangeSymbol(b) {}
+    static std::unique_ptr<TDensitySymbol> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                            int32_t AXOffSet) {
+        return MakeWithValues<TDensitySymbol>(ADepth, AScale, AWidth, AXOffSet);
+    }
+
+    TDensityType Density() const { return FDensity; }
+    /// A value beyond the last grade is taken as dtSehrDicht.
+    void SetDensity(int32_t Value) { FDensity = SoundKind(Value, dtSehrDicht); }
+    /// The caption of a density; empty for a value that is none.
+    virtual void GetDensityCaption(int32_t AValue, QString& Text) const;
+
+    QString GetListName() const override;
+    int32_t GetClassID() const override { return ssDensity; }
+    int32_t GetSubTypeID() const override { return FDensity; }
+    void SetSubTypeID(int32_t Value) override { SetDensity(Value); }
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    int32_t PatternID() const override { return 410 + FDensity; }
+    QString LegendText() override;
+
+private:
+    TDensityType FDensity = dtLocker;
+};
+
+} // namespace kv

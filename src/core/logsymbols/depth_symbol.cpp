@@ -1,0 +1,92 @@
+#include "core/logsymbols/depth_symbol.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/stream_strings.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/stream.h"
+
+#include <algorithm>
+
+namespace kv {
+
+QString ReadSymbolText(TStream& S, int32_t MaxLength) {
+    if (FileAtLeast20) return ReadStr(S, FileAtLeast70);
+    QByteArray field(MaxLength + 1, '\0');
+    S.ReadBuffer(field.data(), field.size());
+    const int32_t length = std::min<int32_t>(static_cast<uint8_t>(field[0]), MaxLength);
+    return FromWin1252(field.constData() + 1, length);
+}
+
+void TDepthSymbol::SetDefaults(int32_t AHelpID, int32_t AWidth, int32_t ASymbolWidth, int32_t ALegendHeight) {
+    FHelpID = AHelpID;
+    FScale = 100;
+    SetWidth(AWidth);
+    FHeight = 100;
+    FSymbolWidth = ASymbolWidth;
+    FTextDist = 20;
+    FTextWidth = 105;
+    SetDepth(1.0);
+    fLegendHeight = ALegendHeight;
+}
+
+int32_t TDepthSymbol::PageY(double D) const {
+    return Round32(D * UnitsPerMeter / GetScale());
+}
+
+float TDepthSymbol::DIPLength(double DeltaDepth) const {
+    return MM10ToDIP(static_cast<float>(DeltaDepth * UnitsPerMeter / GetScale()));
+}
+
+QString TDepthSymbol::DepthText(double D) {
+    return FloatToStrFixed(D, 8, 2);
+}
+
+void TTextColumnSymbol::SetWidth(int32_t Value) {
+    FTextWidth = std::max(Value, 150) - FSymbolWidth - FTextDist;
+}
+
+TRect TRangeSymbol::GetDrawRect() const {
+    const int32_t x = LeftX();
+    return Rect(x, PageY(GetDepth()), x + GetWidth(), PageY(GetSndDepth()));
+}
+
+TD2DRectF TRangeSymbol::GetDIP_Rect() const {
+    return TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(GetWidth())), DIPLength(GetSndDepth() - GetDepth())};
+}
+
+void TRangeSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    DrawLegendEntry(OutRect, Canvas, LegendText());
+}
+
+void TRangeSymbol::FillPatternColumn(TPoint OffSet, TCanvas& Canvas, int32_t SymbolID) {
+    if (!SymbolLibrary) return;
+    const TRect r = GetDrawRect();
+    SymbolLibrary->FillSymbol(OffSet.X + r.Left, OffSet.Y + r.Top, OffSet.X + r.Left, OffSet.Y + r.Bottom,
+                              SymbolID, Canvas);
+}
+
+void TRangeSymbol::FillPatternColumn(TDirect2DCanvas& Canvas, int32_t SymbolID) {
+    if (!SymbolLibrary) return;
+    TD2DBitmapBrushPtr brush = SymbolLibrary->GetSymbolBrush(SymbolID, Canvas.RenderTarget(), 0);
+    if (brush) Canvas.RenderTarget().FillRectangle(GetDIP_Rect(), brush.get());
+}
+
+void TPatternRangeSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
+    FillPatternColumn(OffSet, Canvas, PatternID());
+    DrawMarked(OffSet, Canvas);
+}
+
+void TPatternRangeSymbol::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
+    ShapeFromDIPRect();
+    FillPatternColumn(Canvas, PatternID());
+    EndD2DFrame(Canvas, GetDIP_Rect(), saved);
+}
+
+} // namespace kv

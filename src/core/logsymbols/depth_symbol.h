@@ -1,0 +1,112 @@
+#pragma once
+// What the symbols drawn at a depth beside a log share: their defaults, the page and screen y of a
+// depth, the text-column width rule (water level, sample, dip) and the narrow range column from Depth
+// down to SndDepth (cored stretch, consistency, density, wet and fractured zones, weathering) with its
+// pattern fill on paper and screen.
+
+#include "core/logsymbols/special_symbol.h"
+
+#include <memory>
+
+namespace kv {
+
+/// A kind byte as stored, or Max when it lies beyond the last kind (a damaged file, an unchecked
+/// setter): captions and patterns are looked up by it, so it never points past them.
+template <typename E> E SoundKind(int32_t Value, E Max) {
+    if (Value < 0) return static_cast<E>(0);
+    return Value > static_cast<int32_t>(Max) ? Max : static_cast<E>(Value);
+}
+
+class TStream;
+
+/// A text field of the symbol records: UTF-16 from 7.0 on, an 8-bit long string before, and before 2.0
+/// a short string in a fixed field of MaxLength + 1 bytes (length byte, then the characters and
+/// padding; a length byte beyond MaxLength reads MaxLength characters).
+QString ReadSymbolText(TStream& S, int32_t MaxLength);
+
+class TDepthSymbol : public TSpecialSymbol {
+public:
+    TDepthSymbol() = default;
+    explicit TDepthSymbol(TBlank b) : TSpecialSymbol(b) {}
+
+protected:
+    /// The defaults every depth symbol's Create sets, in this order: HelpID, Scale 100, Width through
+    /// the class's setter, Height 100, glyph width, gap 20, text width 105, Depth 1.0 through the setter,
+    /// legend entry height. Call it from the final class's constructor (the setters are virtual).
+    void SetDefaults(int32_t AHelpID, int32_t AWidth, int32_t ASymbolWidth, int32_t ALegendHeight);
+
+    /// Create, then CreateWithValues' four fields.
+    template <class T>
+    static std::unique_ptr<T> MakeWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                             int32_t AXOffSet) {
+        auto s = std::make_unique<T>();
+        s->InitValues(ADepth, AScale, AWidth, AXOffSet);
+        return s;
+    }
+
+    /// Left edge on the page: XOffSet + XUserOffSet.
+    int32_t LeftX() const { return FXOffSet + GetXUserOffSet(); }
+    /// A depth on the page, rounded (halves to even).
+    int32_t PageY(double D) const;
+    /// A depth difference on the screen, in DIP, not rounded.
+    float DIPLength(double DeltaDepth) const;
+
+    /// A depth formatted as the captions show it: fixed point, 2 decimals.
+    static QString DepthText(double D);
+};
+
+/// Water level, sample and dip: a glyph, a gap and a text column; the text column is at least
+/// 150 - glyph - gap wide.
+class TTextColumnSymbol : public TDepthSymbol {
+public:
+    TTextColumnSymbol() = default;
+    explicit TTextColumnSymbol(TBlank b) : TDepthSymbol(b) {}
+
+    /// Glyph + gap + text column.
+    int32_t GetWidth() const override { return FSymbolWidth + FTextDist + FTextWidth; }
+    /// The text column := max(Value, 150) - glyph - gap.
+    void SetWidth(int32_t Value) override;
+};
+
+/// A narrow column from Depth (top) down to SndDepth (bottom) of a fixed width.
+class TRangeSymbol : public TDepthSymbol {
+public:
+    TRangeSymbol() = default;
+    explicit TRangeSymbol(TBlank b) : TDepthSymbol(b) {}
+
+    /// The fixed width (30), whatever the stored width.
+    int32_t GetWidth() const override { return 30; }
+    /// (Left, page y of Depth, Left + Width, page y of SndDepth); a range that runs upwards keeps its
+    /// top below its bottom.
+    TRect GetDrawRect() const override;
+    /// (0, 0, Width, SndDepth - Depth) in the item's frame, in DIP.
+    TD2DRectF GetDIP_Rect() const override;
+    /// The common legend entry, its text from Width + 50 on.
+    void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
+    using TSpecialSymbol::DrawAsLegend;
+
+protected:
+    /// The legend text of DrawAsLegend.
+    virtual QString LegendText() { return {}; }
+    /// Paper: the library symbol tiled one tile wide from the rectangle's top to its bottom.
+    void FillPatternColumn(TPoint OffSet, TCanvas& Canvas, int32_t SymbolID);
+    /// Screen (inside the drawing frame): DIP_Rect filled with the symbol's pattern brush, when the
+    /// library has the symbol.
+    void FillPatternColumn(TDirect2DCanvas& Canvas, int32_t SymbolID);
+};
+
+/// A pattern-filled range without fields of its own (density, wet and fractured zones draw so).
+class TPatternRangeSymbol : public TRangeSymbol {
+public:
+    TPatternRangeSymbol() = default;
+    explicit TPatternRangeSymbol(TBlank b) : TRangeSymbol(b) {}
+
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+
+protected:
+    /// The library pattern this symbol fills with.
+    virtual int32_t PatternID() const = 0;
+};
+
+} // namespace kv

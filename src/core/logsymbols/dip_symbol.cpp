@@ -1,0 +1,148 @@
+#include "core/logsymbols/dip_symbol.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/object_dumper.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/stream.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+
+/// The glyph in 0.1 mm: centre, strike ends, dip tick end, arrow head barbs.
+constexpr std::array<TPoint, 6> DipGlyph = {TPoint{0, 0},   TPoint{-40, 0},   TPoint{40, 0},
+                                            TPoint{0, -40}, TPoint{-10, -25}, TPoint{10, -25}};
+
+double toDegrees(double Rad) {
+    return Rad * 180.0 / std::numbers::pi;
+}
+
+double toRadians(double Deg) {
+    return Deg * std::numbers::pi / 180.0;
+}
+
+} // namespace
+
+TInklinSymbol::TInklinSymbol() {
+    SetDefaults(1780, 100, 80, 140);
+    FInklination = 0;
+    FDirection = 0;
+}
+
+std::array<TPoint, 6> TInklinSymbol::RotatedGlyph() const {
+    std::array<TPoint, 6> out{};
+    for (size_t i = 0; i < DipGlyph.size(); ++i) {
+        const double x = DipGlyph[i].X, y = DipGlyph[i].Y;
+        const double r = std::hypot(x, y);
+        const double a = std::atan2(y, x) + FDirection;
+        out[i] = TPoint{Round32(r * std::cos(a)), Round32(r * std::sin(a))};
+    }
+    return out;
+}
+
+QString TInklinSymbol::AngleText() const {
+    return FloatToStrFixed(toDegrees(FDirection), 15, 0) + QStringLiteral("° / ") +
+           FloatToStrFixed(toDegrees(FInklination), 15, 0) + QStringLiteral("°");
+}
+
+QString TInklinSymbol::GetListName() const {
+    return QStringLiteral("Streichen und Fallen");
+}
+
+QString TInklinSymbol::GetText() const {
+    return FloatToStr(toDegrees(FDirection));
+}
+
+void TInklinSymbol::SetText(const QString& Value) {
+    double v = 0;
+    if (TryStrToFloat(Value, v)) FDirection = toRadians(v);
+}
+
+QString TInklinSymbol::GetSndText() const {
+    return FloatToStr(toDegrees(FInklination));
+}
+
+void TInklinSymbol::SetSndText(const QString& Value) {
+    double v = 0;
+    if (TryStrToFloat(Value, v)) FInklination = toRadians(v);
+}
+
+TD2DRectF TInklinSymbol::GetDIP_Rect() const {
+    return TD2DRectF{MM10ToDIP(-40), MM10ToDIP(-40), MM10ToDIP(static_cast<float>(GetWidth())),
+                     MM10ToDIP(40)};
+}
+
+void TInklinSymbol::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    S.WriteDouble(FDirection);
+    S.WriteDouble(FInklination);
+}
+
+void TInklinSymbol::Load(TStream& S) {
+    fLegendHeight = 140;
+    TSpecialSymbol::Load(S);
+    FDirection = S.ReadDouble();
+    FInklination = S.ReadDouble();
+}
+
+void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
+    const std::array<TPoint, 6> p = RotatedGlyph();
+    const TRect R = GetDrawRect();
+    const int32_t X0 = OffSet.X + R.Left;
+    const int32_t y = PageY(GetDepth()) + OffSet.Y;
+    Canvas.Brush().Style = bsClear;
+    const int32_t xt = X0 + FSymbolWidth / 2 + FTextDist;
+    Canvas.MoveTo(xt, y);
+    Canvas.LineTo(OffSet.X + R.Right, y);
+    auto line = [&](int a, int b) {
+        Canvas.MoveTo(X0 + p[a].X, y + p[a].Y);
+        Canvas.LineTo(X0 + p[b].X, y + p[b].Y);
+    };
+    line(1, 2);
+    line(0, 3);
+    line(3, 4);
+    line(3, 5);
+    Canvas.TextOut(xt, y - Canvas.TextHeight(QStringLiteral("A")), DepthString());
+    Canvas.TextOut(xt, y, AngleText());
+    DrawMarked(OffSet, Canvas);
+}
+
+void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const float xt = MM10ToDIP(FSymbolWidth / 2.0f + FTextDist);
+    rt.DrawLine({xt, 0}, {MM10ToDIP(static_cast<float>(GetWidth())), 0}, BlackBrush().get(), 1.0f);
+    D2DTextOut(Canvas, {xt, 0}, DepthString(), 0, 1);
+    D2DTextOut(Canvas, {xt, 0}, AngleText(), 0, 0);
+    const TD2DMatrix3x2F frame = GetTransformation() * saved;
+    rt.SetTransform(TD2DMatrix3x2F::Rotation(static_cast<float>(toDegrees(FDirection))) * frame);
+    auto P = [](int i) { return PointMM10ToDIP(DipGlyph[i]); };
+    rt.DrawLine(P(1), P(2), BlackBrush().get(), 1.0f);
+    rt.DrawLine(P(0), P(3), BlackBrush().get(), 1.0f);
+    D2DPolylineRT(rt, {P(4), P(3), P(5)}, 1.0f, BlackBrush().get());
+    rt.SetTransform(frame);
+    EndD2DFrame(Canvas, GetDIP_Rect(), saved);
+}
+
+void TInklinSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    const double direction = FDirection, inklination = FInklination;
+    FDirection = toRadians(45);
+    FInklination = toRadians(20);
+    DrawLegendEntry(OutRect, Canvas, QStringLiteral("Einfallsrichtung, hier 45°, und Einfallen, hier 20°"));
+    FDirection = direction;
+    FInklination = inklination;
+}
+
+void TInklinSymbol::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("Direction"), FDirection);
+    D.Field(QStringLiteral("Inklination"), FInklination);
+}
+
+} // namespace kv

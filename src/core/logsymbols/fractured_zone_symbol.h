@@ -1,0 +1,30 @@
+#pragma once
+// A fractured (jointed) rock zone from Depth down to SndDepth: a column one tile wide filled with
+// library pattern 405.
+//
+// Record: exactly the special-symbol record.
+
+#include "core/logsymbols/depth_symbol.h"
+
+namespace kv {
+
+class TFracSymbol : public TPatternRangeSymbol {
+    KV_CLASS(TFracSymbol)
+public:
+    TFracSymbol();
+    explicit TFracSymbol(TBlank b) : TPatternRangeSymbol(b) {}
+    static std::unique_ptr<TFracSymbol> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                         int32_t AXOffSet) {
+        return MakeWithValues<TFracSymbol>(ADepth, AScale, AWidth, AXOffSet);
+    }
+
+    QString GetListName() const override { return QStringLiteral("klüftig"); }
+    int32_t GetClassID() const override { return ssFractured; }
+    void Load(TStream& S) override;
+
+protected:
+    int32_t PatternID() const override { return 405; }
+    QString LegendText() override { return QStringLiteral("klüftig"); }
+};
+
+} // namespace kv

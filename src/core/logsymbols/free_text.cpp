@@ -1,0 +1,140 @@
+#include "core/logsymbols/free_text.h"
+
+#include "core/foundation/canvas_text.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/logsymbols/depth_symbol.h"
+#include "core/settings/init_info.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/stream.h"
+
+namespace kv {
+
+namespace {
+
+int32_t readCoordinate(TStream& S) {
+    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+}
+
+} // namespace
+
+TFreeText::TFreeText() : FFont(std::make_unique<TStreamFont>()) {
+    FHelpID = 1810;
+    FWidth = 500;
+    FFont->SetFontName(FreeTextFontName);
+    FFont->SetFontHeight(FreeTextFontHeight);
+    FFont->SetBold(FreeTextFontBold);
+    FFont->SetItalic(FreeTextFontItalic);
+    FText = QStringLiteral("Textfeld");
+}
+
+TFreeText::TFreeText(TBlank b) : TSpecialSymbol(b) {}
+
+TFreeText::~TFreeText() = default;
+
+std::unique_ptr<TFreeText> TFreeText::CreateWithValues(double, int32_t, int32_t AWidth, int32_t AXOffSet) {
+    auto t = std::make_unique<TFreeText>();
+    t->FWidth = AWidth;
+    t->FXOffSet = AXOffSet;
+    return t;
+}
+
+TRect TFreeText::GetDrawRect() const {
+    return Rect(FPosition.X, FPosition.Y, FPosition.X + FWidth, FPosition.Y + FHeight);
+}
+
+void TFreeText::SetDrawRect(const TRect& R) {
+    FPosition = TPoint{R.Left, R.Top};
+    FWidth = R.Right - R.Left;
+}
+
+QString TFreeText::GetListName() const {
+    return QStringLiteral("Freier Text bei ") + QString::number(FPosition.X / 10) + QStringLiteral(" mm | ") +
+           QString::number(FPosition.Y / 10) + QStringLiteral(" mm");
+}
+
+void TFreeText::SetDepth(double Value) {
+    FPosition.Y = Round32(Value * 10);
+}
+
+void TFreeText::SetSndDepth(double Value) {
+    FPosition.X = Round32(Value * 10);
+}
+
+TD2DMatrix3x2F TFreeText::GetTransformation() const {
+    return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X)),
+                                       MM10ToDIP(static_cast<float>(FPosition.Y)));
+}
+
+TD2DRectF TFreeText::GetDIP_Rect() const {
+    return TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(FWidth)), 0};
+}
+
+void TFreeText::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    WriteStr(S, FText);
+    S.WriteInt32(FPosition.X);
+    S.WriteInt32(FPosition.Y);
+    S.WriteInt32(FWidth);
+    FFont->Store(S);
+}
+
+void TFreeText::Load(TStream& S) {
+    TSpecialSymbol::Load(S);
+    FText = ReadSymbolText(S, 255);
+    FPosition.X = readCoordinate(S);
+    FPosition.Y = readCoordinate(S);
+    FWidth = readCoordinate(S);
+    FFont = std::make_unique<TStreamFont>();
+    FFont->Load(S);
+}
+
+void TFreeText::Draw(TPoint OffSet, TCanvas& Canvas) {
+    Canvas.Brush().Style = bsClear;
+    const TFont kept = Canvas.Font();
+    FFont->GetFont(Canvas.Font());
+    const int32_t x = FPosition.X + OffSet.X, y = FPosition.Y + OffSet.Y;
+    FHeight = DrawWrappedText(Canvas, FText, TRect{x, y, x + FWidth, y});
+    Canvas.Font() = kept;
+    DrawMarked(OffSet, Canvas);
+}
+
+void TFreeText::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = Canvas.RenderTarget().GetTransform();
+    Canvas.RenderTarget().SetTransform(GetTransformation() * saved);
+    DrawHovered(Canvas);
+    TD2DRectF r = GetDIP_Rect();
+    D2DSetFont(FFont.get(), &Canvas);
+    const float h = D2DDrawWrappedText(Canvas, FText, r);
+    r.bottom = r.top + h;
+    // the height is kept in 0.1 mm, the unit DrawRect reads it in
+    FHeight = Round32(h * 254.0 / 96.0);
+    if (FOnGetStandradFont) D2DSetFont(FOnGetStandradFont(), &Canvas);
+    EndD2DFrame(Canvas, r, saved);
+}
+
+int32_t TFreeText::Edit() {
+    if (InitInfo) FFont->WriteToIniFile(*InitInfo, QStringLiteral("FreeText"));
+    FreeTextFontName = FFont->FontName();
+    FreeTextFontHeight = FFont->FontHeight();
+    FreeTextFontBold = FFont->Bold();
+    FreeTextFontItalic = FFont->Italic();
+    return 1;
+}
+
+void TFreeText::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("Text"), FText);
+    D.Field(QStringLiteral("PositionX"), FPosition.X);
+    D.Field(QStringLiteral("PositionY"), FPosition.Y);
+    D.Field(QStringLiteral("Width"), FWidth);
+    D.Field(QStringLiteral("FontName"), FFont ? FFont->FontName() : QString());
+    D.Field(QStringLiteral("FontHeight"), FFont ? FFont->FontHeight() : 0);
+}
+
+} // namespace kv

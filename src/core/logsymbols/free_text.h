@@ -1,0 +1,74 @@
+#pragma once
+// A block of word-wrapped text with its own font, placed freely on a log or a drawing by its top-left
+// corner and a width; its height follows from the text each time it is drawn. Depth and SndDepth
+// stand for the corner's y and x in millimetres.
+//
+// Record: the special-symbol record, then
+//   Text      string (8-bit before 7.0; before 2.0 a 256-byte short string)
+//   Position  int32 X, int32 Y (two int16 before 2.0)
+//   Width     int32 (int16 before 2.0)
+//   Font      the stored-font record
+
+#include "core/foundation/stream_font.h"
+#include "core/logsymbols/special_symbol.h"
+
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+/// The owner's standard font, to return the screen canvas to after drawing.
+using TGetStreamFontFunc = std::function<const TStreamFont*()>;
+
+class TFreeText : public TSpecialSymbol {
+    KV_CLASS(TFreeText)
+public:
+    /// "Textfeld", 50 mm wide, in the free-text font of the settings.
+    TFreeText();
+    explicit TFreeText(TBlank b);
+    ~TFreeText() override;
+    /// Create, then only the width and the layout offset (no depth, no scale).
+    static std::unique_ptr<TFreeText> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                       int32_t AXOffSet);
+
+    TPoint Position() const { return FPosition; }
+    void SetPosition(TPoint Value) { FPosition = Value; }
+    TStreamFont& FontText() { return *FFont; }
+    const TStreamFont& FontText() const { return *FFont; }
+    const TGetStreamFontFunc& OnGetStandardFont() const { return FOnGetStandradFont; }
+    void SetOnGetStandardFont(TGetStreamFontFunc Value) { FOnGetStandradFont = std::move(Value); }
+
+    /// (X, Y, X + width, Y + the height last drawn).
+    TRect GetDrawRect() const override;
+    /// Position := the top-left corner, width := the rectangle's width.
+    void SetDrawRect(const TRect& R) override;
+    /// The width changes only through DrawRect or the record.
+    void SetWidth(int32_t) override {}
+    QString GetListName() const override;
+    int32_t GetClassID() const override { return ssFreeText; }
+    QString GetText() const override { return FText; }
+    void SetText(const QString& Value) override { FText = Value; }
+    /// Position.Y in millimetres.
+    double GetDepth() const override { return FPosition.Y / 10.0; }
+    void SetDepth(double Value) override;
+    /// Position.X in millimetres.
+    double GetSndDepth() const override { return FPosition.X / 10.0; }
+    void SetSndDepth(double Value) override;
+    TD2DMatrix3x2F GetTransformation() const override;
+    TD2DRectF GetDIP_Rect() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+    /// Makes this text's font the default of new free texts (settings and registry); returns 1.
+    int32_t Edit() override;
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    TGetStreamFontFunc FOnGetStandradFont;
+    QString FText;
+    TPoint FPosition{0, 0};
+    std::unique_ptr<TStreamFont> FFont;
+};
+
+} // namespace kv

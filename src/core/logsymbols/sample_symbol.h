@@ -1,0 +1,80 @@
+#pragma once
+// A soil or water sample beside a log: a small glyph of its kind ending at the sample depth (reaching
+// up to the top of the stretch for a stretched sample), a line at the depth, the container name and
+// number to the left and the depths to the right; and its line in the layer log sheet.
+//
+// Record: the special-symbol record, then
+//   ContainerName  string (8-bit before 7.0; before 2.0 an 11-byte short string of at most 10 characters)
+//   SampleNumber   string; before 3.0 an int32 (int16 before 2.0), below -9999 for none
+//   SampleType     1 byte (TSampleType)
+//   Stretch        1 byte
+//   ShowCategory   1 byte, from 6.4 on (FileAtLeast64); older records take the setting
+
+#include "core/logsymbols/depth_symbol.h"
+
+namespace kv {
+
+/// SndDepth of a sample without a top.
+constexpr double NoSampleTop = -100;
+
+class TSampleSymbol : public TTextColumnSymbol {
+    KV_CLASS(TSampleSymbol)
+public:
+    TSampleSymbol();
+    explicit TSampleSymbol(TBlank b) : TTextColumnSymbol(b) {}
+    static std::unique_ptr<TSampleSymbol> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                           int32_t AXOffSet) {
+        return MakeWithValues<TSampleSymbol>(ADepth, AScale, AWidth, AXOffSet);
+    }
+
+    bool ShowCategory() const { return FShowCategory; }
+    void SetShowCategory(bool Value) { FShowCategory = Value; }
+    TSampleType SampleType() const { return FSampleType; }
+    void SetSampleType(TSampleType Value) { FSampleType = Value; }
+    QString ContainerName() const { return FContainerName; }
+    void SetContainerName(const QString& Value) { FContainerName = Value; }
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool Value) { FStretch = Value; }
+    /// True when SndDepth names a top (it is above -100).
+    bool HasTop() const { return GetSndDepth() > NoSampleTop; }
+    /// The glyph reaches up to the stretch's top: stretched, with a top, and a kind drawn as a bar.
+    bool StretchedGlyph() const;
+
+    virtual QString GetSampleNumber() const { return FSampleNumber; }
+    virtual void SetSampleNumber(const QString& Value) { FSampleNumber = Value; }
+    /// "A", "B", "W", "C", "HS", "SZ", "KE"; unchanged for an unknown kind.
+    virtual void SampleTypeLetter(TSampleType AType, QString& Text) const;
+    /// Glyph number: kind + 300, minus 50 above 302.
+    int32_t GlyphNumber() const;
+
+    /// The sample's line of the log sheet at row top y: x1 the sample column, x2 the number column, x3
+    /// and x4 the depth column; th returns the height used.
+    virtual void WriteLine(TCanvas& Canvas, int32_t x1, int32_t x2, int32_t x3, int32_t x4, int32_t y,
+                           int32_t& th);
+    virtual void WriteLine(TDirect2DCanvas& Canvas, float x1, float x2, float x3, float x4, float y,
+                           float& th);
+
+    TRect GetDrawRect() const override;
+    QString GetListName() const override;
+    int32_t GetClassID() const override { return ssSample; }
+    int32_t GetSubTypeID() const override { return FSampleType; }
+    void SetSubTypeID(int32_t Value) override { FSampleType = static_cast<TSampleType>(Value); }
+    QString GetText() const override { return GetSampleNumber(); }
+    void SetText(const QString& Value) override { SetSampleNumber(Value); }
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+    void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
+    using TSpecialSymbol::DrawAsLegend;
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    bool FShowCategory = false;
+    TSampleType FSampleType = stSonderprobe;
+    QString FContainerName;
+    QString FSampleNumber;
+    bool FStretch = false;
+};
+
+} // namespace kv

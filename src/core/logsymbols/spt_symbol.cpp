@@ -1,0 +1,220 @@
+#include "core/logsymbols/spt_symbol.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/stream.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kv {
+
+namespace {
+
+constexpr double Increment = 0.1524; // metres of one 6-inch increment
+
+int32_t readCount(TStream& S) {
+    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+}
+
+} // namespace
+
+TSPTSymbol::TSPTSymbol() {
+    SetDefaults(1800, 30, 30, 160);
+    F2ndDepth = 2.0;
+    FPunchesPerCM = 20;
+    FColor = clWhite;
+    FShowNumbers = false;
+    FN30Only = SPTN30;
+    fschlag = {0, 0, 0};
+}
+
+int32_t TSPTSymbol::GetBlows(int32_t Index) const {
+    return Index >= 0 && Index < 3 ? fschlag[Index] : 0;
+}
+
+void TSPTSymbol::SetBlows(int32_t Index, int32_t Value) {
+    if (Index >= 0 && Index < 3) fschlag[Index] = Value;
+}
+
+int32_t TSPTSymbol::GetWidth() const {
+    const int32_t a = FN30Only ? fschlag[1] + fschlag[2] : std::max({0, fschlag[0], fschlag[1], fschlag[2]});
+    return Round32(static_cast<double>(a) / EffectivePunchesPerCM() * 100) + 20;
+}
+
+TRect TSPTSymbol::GetDrawRect() const {
+    const int32_t x0 = LeftX();
+    return Rect(x0, PageY(GetDepth() + TopOffset()), x0 + GetWidth(),
+                PageY(GetDepth() + TopOffset() + BandDepth()));
+}
+
+TD2DMatrix3x2F TSPTSymbol::GetTransformation() const {
+    if (!FN30Only) return TSpecialSymbol::GetTransformation();
+    return TD2DMatrix3x2F::Translation(
+        MM10ToDIP(static_cast<float>(LeftX())),
+        MM10ToDIP(static_cast<float>((GetDepth() + 0.15) * UnitsPerMeter / GetScale())));
+}
+
+TD2DRectF TSPTSymbol::GetDIP_Rect() const {
+    return TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(GetWidth() - 20)),
+                     MM10ToDIP(static_cast<float>(UnitsPerMeter * BandDepth() / GetScale()))};
+}
+
+TSPTLayout TSPTSymbol::Layout(bool Screen) const {
+    TSPTLayout L;
+    const int32_t P = EffectivePunchesPerCM();
+    auto length = [&](int32_t n) { return Screen ? n * 100.0 / P : static_cast<double>(n * 100 / P); };
+    auto band = [&](double metres) {
+        const double v = UnitsPerMeter * metres / GetScale();
+        return Screen ? v : static_cast<double>(Round32(v));
+    };
+    if (FN30Only) {
+        L.Band = band(0.3);
+        L.Counts = {fschlag[1] + fschlag[2]};
+    } else {
+        L.Band = band(Increment);
+        L.Counts = {fschlag[0], fschlag[1], fschlag[2]};
+    }
+    for (int32_t n : L.Counts)
+        L.Bars.push_back(length(n));
+    return L;
+}
+
+void TSPTSymbol::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    for (int32_t n : fschlag)
+        S.WriteInt32(n);
+    S.WriteInt32(FPunchesPerCM);
+    S.WriteInt32(FColor);
+    S.WriteBool(FShowNumbers);
+    S.WriteBool(FN30Only);
+}
+
+void TSPTSymbol::Load(TStream& S) {
+    fLegendHeight = 160;
+    TSpecialSymbol::Load(S);
+    for (int32_t& n : fschlag)
+        n = readCount(S);
+    FPunchesPerCM = readCount(S);
+    FColor = S.ReadInt32();
+    FShowNumbers = S.ReadBool();
+    FN30Only = FileAtLeast60 ? S.ReadBool() : false;
+}
+
+void TSPTSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
+    const TSPTLayout L = Layout(false);
+    const TRect R = GetDrawRect();
+    const int32_t X0 = OffSet.X + R.Left, Y0 = OffSet.Y + R.Top, Xr = OffSet.X + R.Right,
+                  Yb = OffSet.Y + R.Bottom;
+    const int32_t h = Round32(L.Band);
+    // the numbers are centred in their band, in a font no higher than the band
+    auto writeNumbers = [&](const std::vector<int32_t>& Tops, int32_t Gap) {
+        const int32_t kept = Canvas.Font().Height;
+        if (Canvas.Font().Height > h) Canvas.Font().Height = std::abs(h - 4);
+        const int32_t off = (h - Canvas.TextHeight(QStringLiteral("12"))) / 2;
+        for (size_t i = 0; i < L.Counts.size(); ++i)
+            Canvas.TextOut(X0 + Round32(L.Bars[i]) + Gap, Tops[i] + off, QString::number(L.Counts[i]));
+        Canvas.Font().Height = kept;
+    };
+    if (FN30Only) {
+        Canvas.Brush() = TBrush{FColor, bsSolid};
+        Canvas.Rectangle(X0, Y0, X0 + Round32(L.Bars[0]), Y0 + h);
+        Canvas.Brush().Style = bsClear;
+        writeNumbers({Y0}, 10);
+    } else {
+        Canvas.Polyline(std::vector<TPoint>{{X0, Yb + 25}, {X0, Y0}, {Xr, Y0}});
+        Canvas.Brush() = TBrush{clWhite, bsSolid};
+        Canvas.Polygon(std::vector<TPoint>{{X0, Yb + 25}, {X0 - 8, Yb + 10}, {X0 + 8, Yb + 10}});
+        Canvas.Polygon(std::vector<TPoint>{{Xr, Y0}, {Xr - 15, Y0 - 8}, {Xr - 15, Y0 + 8}});
+        Canvas.Brush() = TBrush{FColor, bsSolid};
+        const int32_t U = UnitsPerMeter;
+        const std::vector<int32_t> tops = {Y0, Y0 + Round32(U * Increment / GetScale()),
+                                           Y0 + Round32(U * 2 * Increment / GetScale())};
+        const int32_t bottom = Y0 + Round32(U * 3 * Increment / GetScale());
+        for (size_t i = 0; i < 3; ++i)
+            Canvas.Rectangle(X0, tops[i], X0 + Round32(L.Bars[i]), i < 2 ? tops[i + 1] : bottom);
+        Canvas.Brush().Style = bsClear;
+        if (FShowNumbers) writeNumbers(tops, 0);
+    }
+    DrawMarked(OffSet, Canvas);
+}
+
+void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TSPTLayout L = Layout(true);
+    const TD2DRectF r = GetDIP_Rect();
+    TD2DRectF shape = r;
+    const int32_t keptSize = Canvas.Font().Size();
+    if (FN30Only || FShowNumbers) {
+        const float band =
+            MM10ToDIP(static_cast<float>(UnitsPerMeter * Increment / GetScale())) * (FN30Only ? 2 : 1);
+        while (Canvas.TextHeight(QStringLiteral("1")) > band && Canvas.Font().Size() >= 6)
+            Canvas.Font().SetSize(Canvas.Font().Size() - 1);
+    }
+    const TD2DSolidColorBrushPtr fill = Canvas.CreateBrush(FColor);
+    const float bandH = MM10ToDIP(static_cast<float>(L.Band));
+    if (FN30Only) {
+        const float end = MM10ToDIP(static_cast<float>(L.Bars[0]));
+        const TD2DRectF bar{0, 0, end, r.bottom};
+        rt.FillRectangle(bar, fill.get());
+        rt.DrawRectangle(bar, BlackBrush().get(), 1.0f);
+        const QString text = QString::number(L.Counts[0]);
+        D2DTextOut(Canvas, {end + MM10ToDIP(10), r.bottom / 2}, text, 0, 2);
+        shape.right += Canvas.TextWidth(text) + MM10ToDIP(10);
+    } else {
+        for (size_t i = 0; i < 3; ++i) {
+            if (L.Counts[i] < 1) continue;
+            const float end = MM10ToDIP(static_cast<float>(L.Bars[i]));
+            const TD2DRectF bar{0, i * bandH, end, (i + 1) * bandH};
+            rt.FillRectangle(bar, fill.get());
+            rt.DrawRectangle(bar, BlackBrush().get(), 1.0f);
+            if (FShowNumbers)
+                D2DTextOut(Canvas, {end + MM10ToDIP(2), (i + 0.5f) * bandH}, QString::number(L.Counts[i]), 0,
+                           2);
+        }
+        const float b = r.bottom, rr = r.right;
+        const float d25 = MM10ToDIP(25), d20 = MM10ToDIP(20), d10 = MM10ToDIP(10), d8 = MM10ToDIP(8),
+                    d5 = MM10ToDIP(5);
+        D2DPolyline(Canvas, {{0, b + d25}, {0, 0}, {rr + d20, 0}});
+        const TD2DSolidColorBrushPtr white = Canvas.CreateBrush(clWhite);
+        D2DPolygonRT(rt, {{0, b + d25}, {-d8, b + d10}, {d8, b + d10}}, 1.0f, Canvas.Pen().Brush().get(),
+                     white.get());
+        D2DPolygonRT(rt, {{rr + d20, 0}, {rr + d5, -d8}, {rr + d5, d8}}, 1.0f, Canvas.Pen().Brush().get(),
+                     white.get());
+        shape.right += d20;
+        shape.bottom += d25;
+    }
+    Canvas.Font().SetSize(keptSize);
+    EndD2DFrame(Canvas, shape, saved);
+}
+
+void TSPTSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    const std::array<int32_t, 3> counts = fschlag;
+    const int32_t scale = FScale;
+    fschlag = {10, 15, 23};
+    FScale = 50;
+    DrawLegendEntry(OutRect, Canvas,
+                    FN30Only ? QStringLiteral("SPT-Test, Schlagzahl N30 für 0,15-0,45 m Eindringtiefe")
+                             : QStringLiteral("SPT-Test"));
+    fschlag = counts;
+    FScale = scale;
+}
+
+void TSPTSymbol::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("N30Only"), FN30Only);
+    D.Field(QStringLiteral("PunchesPerCM"), FPunchesPerCM);
+    D.Field(QStringLiteral("Blows"),
+            QStringLiteral("%1 %2 %3").arg(fschlag[0]).arg(fschlag[1]).arg(fschlag[2]));
+    D.Field(QStringLiteral("ShowNumbers"), FShowNumbers);
+    D.Field(QStringLiteral("Color"), FColor);
+}
+
+} // namespace kv

@@ -1,0 +1,216 @@
+#include "core/logsymbols/water_level_symbol.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/stream.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+
+namespace kv {
+
+TWaterlevelSymbol::TWaterlevelSymbol() {
+    SetDefaults(1710, 100, 25, 500);
+    FDateText = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    fWasserspiegel = angebohrt;
+}
+
+void TWaterlevelSymbol::SetWasserspiegel(int32_t Value) {
+    fWasserspiegel =
+        Value >= angebohrt && Value <= versickernd ? static_cast<TWasserspiegel>(Value) : angebohrt;
+}
+
+int32_t TWaterlevelSymbol::GlyphOf(TWasserspiegel Kind) {
+    switch (Kind) {
+    case schwankend:
+    case ende:
+        return 201;
+    case ruhe:
+        return 202;
+    case versickernd:
+        return 203;
+    default:
+        return 200;
+    }
+}
+
+TRect TWaterlevelSymbol::GetDrawRect() const {
+    const int32_t x0 = LeftX();
+    const int32_t yD = PageY(GetDepth());
+    const int32_t right = x0 + GetWidth();
+    if (fWasserspiegel == versickernd) return Rect(x0, yD - 40, right, yD + 50);
+    if (fWasserspiegel == schwankend) {
+        const int32_t yS = PageY(GetSndDepth());
+        if (GetDepth() >= GetSndDepth()) return Rect(x0, yS - 40, right, yD + 40);
+        return Rect(x0, yD - 40, right, yS);
+    }
+    return TSpecialSymbol::GetDrawRect();
+}
+
+QString TWaterlevelSymbol::GetListName() const {
+    return QStringLiteral("Wasserstand");
+}
+
+TWaterLevelLayout TWaterlevelSymbol::Layout(bool Screen) const {
+    TWaterLevelLayout L;
+    const double SW = FSymbolWidth, TD = FTextDist;
+    L.GlyphID = GlyphOf(fWasserspiegel);
+    L.GlyphTop = fWasserspiegel == versickernd ? 0 : -SW;
+    L.Rising = fWasserspiegel == schwankend;
+    const bool metAbove = L.Rising && GetDepth() > GetSndDepth();
+    if (metAbove)
+        L.TextX = Screen ? 1.5 * TD + 2 * SW : 2 * FSymbolWidth + FTextDist + FTextDist / 2;
+    else
+        L.TextX = SW + TD;
+    if (!L.Rising) return L;
+
+    const double hExact = std::sqrt(SW * SW - (SW / 2) * (SW / 2));
+    if (Screen) {
+        const double h = hExact, half = SW / 2;
+        const double y2 = -(GetDepth() - GetSndDepth()) * UnitsPerMeter / GetScale();
+        L.SecondLine = y2;
+        const bool below = GetDepth() < GetSndDepth();
+        const double xc = below ? 2 * half : 4 * half;
+        const double a = below ? h : -h;
+        const double b = below ? y2 - h : y2 + h;
+        auto P = [](double x, double y) { return TD2DPoint2F{static_cast<float>(x), static_cast<float>(y)}; };
+        L.Arrows = {{P(xc - half, a), P(xc, 0), P(xc + half, a)},
+                    {P(xc, 0), P(xc, b)},
+                    {P(xc - half, y2), P(xc, b), P(xc + half, y2)}};
+        return L;
+    }
+    const int32_t h = Round32(hExact), half = FSymbolWidth / 2, sw = FSymbolWidth;
+    const int32_t y2 = PageY(GetSndDepth()) - PageY(GetDepth());
+    L.SecondLine = y2;
+    auto P = [](int32_t x, int32_t y) { return TD2DPoint2F{static_cast<float>(x), static_cast<float>(y)}; };
+    if (GetDepth() < GetSndDepth()) {
+        L.Arrows = {{P(sw - half, h), P(sw, 0), P(sw + half, h)},
+                    {P(sw, y2 - h), P(sw, 0)},
+                    {P(half, y2), P(sw, y2 - h), P(sw + half, y2)}};
+    } else {
+        const int32_t x1 = half + FTextDist / 2;
+        L.Arrows = {{P(x1 + half, -h), P(x1 + sw, 0), P(x1 + half + sw, -h)},
+                    {P(x1 + sw, y2 + h), P(x1 + sw, 0)},
+                    {P(x1 + half, y2), P(x1 + sw, y2 + h), P(x1 + half + sw, y2)}};
+    }
+    return L;
+}
+
+void TWaterlevelSymbol::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    WriteStr(S, FDateText);
+    S.WriteByte(fWasserspiegel);
+}
+
+void TWaterlevelSymbol::Load(TStream& S) {
+    fLegendHeight = 500;
+    TSpecialSymbol::Load(S);
+    FDateText = ReadSymbolText(S, 20);
+    SetWasserspiegel(S.ReadByte());
+}
+
+void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
+    const TWaterLevelLayout L = Layout(false);
+    const TRect R = GetDrawRect();
+    const int32_t X0 = OffSet.X + R.Left;
+    const int32_t y = PageY(GetDepth()) + OffSet.Y;
+    if (SymbolLibrary) SymbolLibrary->DrawSymbol(X0, y + Round32(L.GlyphTop), L.GlyphID, Canvas);
+    Canvas.Brush().Style = bsClear;
+    Canvas.MoveTo(X0, y);
+    Canvas.LineTo(OffSet.X + R.Right, y);
+    const int32_t tx = X0 + Round32(L.TextX);
+    Canvas.TextOut(tx, y - Canvas.TextHeight(QStringLiteral("A")), DepthString());
+    Canvas.TextOut(tx, y + 2, FDateText);
+    if (L.Rising) {
+        const int32_t y2 = y + Round32(L.SecondLine);
+        Canvas.MoveTo(X0, y2);
+        Canvas.LineTo(OffSet.X + R.Right, y2);
+        Canvas.TextOut(X0 + FSymbolWidth + FTextDist, y2 - Canvas.TextHeight(QStringLiteral("A")),
+                       SndDepthString());
+        for (const auto& line : L.Arrows) {
+            std::vector<TPoint> pts;
+            for (const TD2DPoint2F& p : line)
+                pts.push_back({X0 + Round32(p.x), y + Round32(p.y)});
+            Canvas.Polyline(pts);
+        }
+    }
+    DrawMarked(OffSet, Canvas);
+}
+
+void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = Canvas.RenderTarget().GetTransform();
+    Canvas.RenderTarget().SetTransform(GetTransformation() * saved);
+    DrawHovered(Canvas);
+    const TWaterLevelLayout L = Layout(true);
+    auto dip = [](double v) { return MM10ToDIP(static_cast<float>(v)); };
+    const float Rt = MM10ToDIP(static_cast<float>(GetWidth()));
+    if (SymbolLibrary) SymbolLibrary->DrawSymbol(L.GlyphID, TD2DPoint2F{0, dip(L.GlyphTop)}, Canvas);
+    Canvas.DrawLine({0, 0}, {Rt, 0});
+    const float x = dip(L.TextX);
+    D2DTextOut(Canvas, {x, 0}, DepthString(), 0, 1);
+    D2DTextOut(Canvas, {x, 1}, FDateText, 0, 0);
+    const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
+    TD2DRectF shape{0, -TH, Rt, TH};
+    if (L.Rising) {
+        const float y2 = dip(L.SecondLine);
+        Canvas.DrawLine({0, y2}, {Rt, y2});
+        D2DTextOut(Canvas, {dip(FSymbolWidth + FTextDist), y2}, SndDepthString(), 0, 1);
+        if (GetDepth() < GetSndDepth()) {
+            shape.bottom = y2;
+        } else {
+            shape.top = y2 - TH;
+            shape.bottom = FDateText.isEmpty() ? 0 : TH;
+        }
+        for (const auto& line : L.Arrows) {
+            TD2Pointslist pts;
+            for (const TD2DPoint2F& p : line)
+                pts.push_back({dip(p.x), dip(p.y)});
+            D2DPolyline(Canvas, pts, 1.0f);
+        }
+    }
+    EndD2DFrame(Canvas, shape, saved);
+}
+
+void TWaterlevelSymbol::GetSymbolCaption(QString& Text) {
+    const QString D = DepthText(GetDepth()), S = DepthText(GetSndDepth());
+    switch (fWasserspiegel) {
+    case angebohrt:
+        Text = QStringLiteral("Grundwasser am ") + FDateText + QStringLiteral(" in ") + D +
+               QStringLiteral(" m unter Gelände angebohrt");
+        break;
+    case schwankend:
+        Text = QStringLiteral("Grundwasser in ") + S + QStringLiteral(" m unter Gelände angebohrt, ") +
+               QStringLiteral("Anstieg des Wassers auf ") + D + QStringLiteral(" m unter Gelände am ") +
+               FDateText;
+        break;
+    case ende:
+        Text = QStringLiteral("Grundwasser nach Beendigung der Bohrarbeiten am ") + FDateText;
+        break;
+    case ruhe:
+        Text = QStringLiteral("Ruhewasserstand in einem ausgebauten Bohrloch");
+        break;
+    case versickernd:
+        Text = QStringLiteral("Wasser versickert in ") + D + QStringLiteral(" m unter Gelände");
+        break;
+    }
+}
+
+void TWaterlevelSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    QString text;
+    GetSymbolCaption(text);
+    DrawLegendEntry(OutRect, Canvas, text);
+}
+
+void TWaterlevelSymbol::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("DateText"), FDateText);
+    D.Field(QStringLiteral("Wasserspiegel"), static_cast<int>(fWasserspiegel));
+}
+
+} // namespace kv

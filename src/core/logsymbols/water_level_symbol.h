@@ -1,0 +1,69 @@
+#pragma once
+// A groundwater observation beside a log: a triangle glyph from the symbol library above (seeping:
+// below) a line at the water depth, the depth above the line and the date below it; a level that rose
+// or fell after it was met also gets a line at the depth where it was met and arrows between the two.
+//
+// Record: the special-symbol record, then
+//   DateText   string (8-bit before 7.0; before 2.0 a 21-byte short string of at most 20 characters)
+//   kind       1 byte (TWasserspiegel)
+
+#include "core/logsymbols/depth_symbol.h"
+
+#include <vector>
+
+namespace kv {
+
+/// Where the parts of a water level go, relative to the left edge and the water line, in 0.1 mm: the
+/// screen and the paper take the same layout (the paper's with its integer steps).
+struct TWaterLevelLayout {
+    int32_t GlyphID = 200;
+    double GlyphTop = 0;                          ///< top of the glyph
+    double TextX = 0;                             ///< left of the depth and date texts
+    bool Rising = false;                          ///< schwankend: a second line and arrows
+    double SecondLine = 0;                        ///< y of the line where the water was met
+    std::vector<std::vector<TD2DPoint2F>> Arrows; ///< open polylines: head at the water line, shaft, head
+};
+
+class TWaterlevelSymbol : public TTextColumnSymbol {
+    KV_CLASS(TWaterlevelSymbol)
+public:
+    TWaterlevelSymbol();
+    explicit TWaterlevelSymbol(TBlank b) : TTextColumnSymbol(b) {}
+    static std::unique_ptr<TWaterlevelSymbol> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                               int32_t AXOffSet) {
+        return MakeWithValues<TWaterlevelSymbol>(ADepth, AScale, AWidth, AXOffSet);
+    }
+
+    QString DateText() const { return FDateText; }
+    void SetDateText(const QString& Value) { FDateText = Value; }
+    TWasserspiegel Wasserspiegel() const { return fWasserspiegel; }
+    /// A value beyond the last kind is taken as angebohrt (whose glyph it would draw).
+    void SetWasserspiegel(int32_t Value);
+
+    /// The library glyph of each kind.
+    static int32_t GlyphOf(TWasserspiegel Kind);
+    /// The layout on paper (Screen false: integer steps) or on the screen.
+    TWaterLevelLayout Layout(bool Screen) const;
+
+    TRect GetDrawRect() const override;
+    QString GetListName() const override;
+    int32_t GetClassID() const override { return ssWaterlevel; }
+    int32_t GetSubTypeID() const override { return fWasserspiegel; }
+    void SetSubTypeID(int32_t Value) override { SetWasserspiegel(Value); }
+    QString GetText() const override { return FDateText; }
+    void SetText(const QString& Value) override { FDateText = Value; }
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+    void GetSymbolCaption(QString& Text) override;
+    void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
+    using TSpecialSymbol::DrawAsLegend;
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    QString FDateText;
+    TWasserspiegel fWasserspiegel = angebohrt;
+};
+
+} // namespace kv

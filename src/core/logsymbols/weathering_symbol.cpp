@@ -1,0 +1,177 @@
+#include "core/logsymbols/weathering_symbol.h"
+
+#include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/foundation/object_dumper.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
+
+namespace kv {
+
+const QStringList& WeatheringPanelTexts() {
+    static const QStringList texts = {QStringLiteral("0 - frisch"), QStringLiteral("1 - schwach verwittert"),
+                                      QStringLiteral("2 - mäßig verwittert"),
+                                      QStringLiteral("3 - stark verwittert"),
+                                      QStringLiteral("4 - vollständig verwittert")};
+    return texts;
+}
+
+TWeatheringSymbol::TWeatheringSymbol() {
+    SetDefaults(1790, 30, 30, 170);
+    F2ndDepth = 2.0;
+    FWeathering = wtFrisch;
+}
+
+int32_t TWeatheringSymbol::PatternID() const {
+    static const int32_t ids[] = {0, 421, 422, 422, 423};
+    return ids[FWeathering];
+}
+
+double TWeatheringSymbol::HatchScale() const {
+    static const double scales[] = {0, 9.0, 6.0, 6.0, 3.0};
+    return scales[FWeathering];
+}
+
+void TWeatheringSymbol::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    S.WriteByte(FWeathering);
+}
+
+void TWeatheringSymbol::Load(TStream& S) {
+    fLegendHeight = 170;
+    TSpecialSymbol::Load(S);
+    SetWeathering(S.ReadByte());
+}
+
+void TWeatheringSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
+    TRect r = GetDrawRect();
+    r = Rect(r.Left + OffSet.X, r.Top + OffSet.Y, r.Right + OffSet.X, r.Bottom + OffSet.Y);
+    if (PatternID() > 0) FillPatternColumn(OffSet, Canvas, PatternID());
+    Canvas.Brush().Style = bsClear;
+    Canvas.Pen() = TPen{clBlack, 1, psSolid};
+    Canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+    DrawMarked(OffSet, Canvas);
+}
+
+void TWeatheringSymbol::Draw(TDirect2DCanvas& Canvas) {
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
+    const TD2DRectF r = GetDIP_Rect();
+    ShapeFromDIPRect();
+    if (PatternID() > 0) FillPatternColumn(Canvas, PatternID());
+    Canvas.RenderTarget().DrawRectangle(r, BlackBrush().get(), 1.0f);
+    EndD2DFrame(Canvas, r, saved);
+}
+
+void TWeatheringSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
+    const TRect DR = GetDrawRect();
+    const int32_t x1 = OffSet.X + DR.Left, x2 = x1 + 30;
+    const int32_t y1 = -(OffSet.Y + DR.Top), y2 = -(OffSet.Y + DR.Bottom);
+    if (FWeathering == wtFrisch)
+        AcadAddRectangle(AcadPoint(x1, y1), AcadPoint(x2, y2), clBlack, ACADapp, true, clWhite, LineWidth);
+    else
+        AcadAddPatternHatch({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, QStringLiteral("ANSI37"), HatchScale(),
+                            ACADapp);
+}
+
+void TWeatheringSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
+    const TPoint off{OutRect.Left, OutRect.Top - Round32(1.5 * UnitsPerMeter / GetScale())};
+    DrawToDWG(off, ACADapp, FontHeight);
+    const TPoint p{OutRect.Left + GetWidth() + 20, -OutRect.Top};
+    QString caption;
+    GetSymbolCaption(caption);
+    IAcadMText* t = AcadAddMText(AcadPoint(p.X, p.Y), OutRect.Right - p.X, caption, nullptr, ACADapp,
+                                 QStringLiteral("ProfilFont"), FontHeight);
+    t->SetAttachmentPoint(acAttachmentPointMiddleLeft);
+}
+
+void TWeatheringSymbol::SetupPanel(TInspectorBar* IB) {
+    TSpecialSymbol::SetupPanel(IB);
+    if (!IB || !IB->HasPanels()) return;
+    TInspectorPanel* p0 = IB->Panel(0);
+    p0->Caption = QStringLiteral("Verwitterungsstufe für Fels");
+    SetupInspectorItem(p0->Item(0), QStringLiteral("Tiefe OK [m]"), QString(),
+                       FormatFloat(QStringLiteral("###0.0#"), GetDepth()), ptFloat, this, true, 0);
+    SetupInspectorItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), QString(),
+                       FormatFloat(QStringLiteral("###0.0#"), GetSndDepth()), ptFloat, this, true, 0);
+    if (TInspectorItem* it = p0->Item(2)) {
+        it->Values.Clear();
+        for (const QString& t : WeatheringPanelTexts())
+            it->Values.Add(t);
+    }
+    SetupInspectorItem(p0->Item(2), QStringLiteral("Stufe"), QString(),
+                       WeatheringPanelTexts().value(FWeathering), ptValuesList, this, true, 0);
+    HideInspectorItemsFrom(p0, 3);
+    if (TInspectorPanel* p1 = IB->Panel(1)) {
+        p1->Caption = QStringLiteral("Darstellung");
+        SetupInspectorItem(p1->Item(0), QStringLiteral("Versatz [mm]"),
+                           QStringLiteral("Versatz des Symbols in X-Richtung"),
+                           QString::number(GetXUserOffSet() / 10), ptInteger, this, true, 0);
+        HideInspectorItemsFrom(p1, 1);
+    }
+}
+
+void TWeatheringSymbol::ReadPanel(TInspectorBar* IB) {
+    if (!IB || !IB->HasPanels()) return;
+    TInspectorPanel* p0 = IB->Panel(0);
+    double v = 0;
+    if (TInspectorItem* it = p0->Item(0); it && TryStrToFloat(it->TextValue, v)) SetDepth(v);
+    if (TInspectorItem* it = p0->Item(1); it && TryStrToFloat(it->TextValue, v)) SetSndDepth(v);
+    if (TInspectorItem* it = p0->Item(2)) {
+        const int32_t index = it->ValueIndex();
+        if (index >= 0) SetWeathering(index);
+    }
+    if (TInspectorPanel* p1 = IB->Panel(1))
+        if (TInspectorItem* it = p1->Item(0)) SetXUserOffSet(it->IntValue(GetXUserOffSet() / 10) * 10);
+}
+
+void TWeatheringSymbol::GetSymbolCaption(QString& Text) {
+    static const char* const captions[] = {"frisch", "schwach verwittert", "mäßig bis stark verwittert",
+                                           "mäßig bis stark verwittert", "vollständig verwittert"};
+    Text = QString::fromUtf8(captions[FWeathering]);
+}
+
+void TWeatheringSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    Draw(TPoint{OutRect.Left, OutRect.Top}, Canvas);
+    const TRect DR = GetDrawRect();
+    QString caption;
+    GetSymbolCaption(caption);
+    DrawTextInRect(
+        Canvas, caption,
+        TRect{OutRect.Left + GetWidth() + 20, OutRect.Top + DR.Top, OutRect.Right, OutRect.Bottom + DR.Top},
+        0);
+}
+
+void TWeatheringSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
+    Draw(Canvas);
+    const TD2DRectF r = GetDIP_Rect();
+    const float gap = MM10ToDIP(20);
+    const float free = D2DRectWidth(OutRect) - D2DRectWidth(r) - gap;
+    const TD2DRectF text{r.right + gap, r.top, r.right + free, r.bottom};
+    QString caption;
+    GetSymbolCaption(caption);
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    rt.SetTransform(GetTransformation() * saved);
+    try {
+        D2DTextRect(Canvas, text, caption, 0, 2);
+    } catch (...) {
+        rt.SetTransform(saved);
+        throw;
+    }
+    rt.SetTransform(saved);
+}
+
+void TWeatheringSymbol::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("Weathering"), static_cast<int>(FWeathering));
+}
+
+} // namespace kv

@@ -1,0 +1,31 @@
+#pragma once
+// A wet zone above the groundwater, from Depth down to SndDepth: a column one tile wide filled with
+// library pattern 406.
+//
+// Record: exactly the special-symbol record.
+
+#include "core/logsymbols/depth_symbol.h"
+
+namespace kv {
+
+class TWetSymbol : public TPatternRangeSymbol {
+    KV_CLASS(TWetSymbol)
+public:
+    TWetSymbol();
+    explicit TWetSymbol(TBlank b) : TPatternRangeSymbol(b) {}
+    static std::unique_ptr<TWetSymbol> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                        int32_t AXOffSet) {
+        return MakeWithValues<TWetSymbol>(ADepth, AScale, AWidth, AXOffSet);
+    }
+
+    /// "Vernässungszone bei 1.00 m".
+    QString GetListName() const override;
+    int32_t GetClassID() const override { return ssWet; }
+    void Load(TStream& S) override;
+
+protected:
+    int32_t PatternID() const override { return 406; }
+    QString LegendText() override { return QStringLiteral("naß, Vernässungszone oberhalb des Grundwassers"); }
+};
+
+} // namespace kv
