@@ -10,6 +10,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/editor_registry.h"
 
 #include <algorithm>
 
@@ -33,6 +34,10 @@ void TDepthSymbol::SetDefaults(int32_t AHelpID, int32_t AWidth, int32_t ASymbolW
     FTextWidth = 105;
     SetDepth(1.0);
     fLegendHeight = ALegendHeight;
+}
+
+int32_t TDepthSymbol::Edit() {
+    return HasEditor(ClassName()) ? RunEditor(ClassName(), this) : TSpecialSymbol::Edit();
 }
 
 int32_t TDepthSymbol::PageY(double D) const {

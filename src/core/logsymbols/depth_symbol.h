@@ -29,6 +29,9 @@ public:
     TDepthSymbol() = default;
     explicit TDepthSymbol(TBlank b) : TSpecialSymbol(b) {}
 
+    /// The editor registered for the class, when there is one; otherwise 1 without a dialog.
+    int32_t Edit() override;
+
 protected:
     /// The defaults every depth symbol's Create sets, in this order: HelpID, Scale 100, Width through
     /// the class's setter, Height 100, glyph width, gap 20, text width 105, Depth 1.0 through the setter,

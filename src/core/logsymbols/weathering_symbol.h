@@ -44,8 +44,6 @@ public:
     void Draw(TDirect2DCanvas& Canvas) override;
     void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
     void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
-    /// Nothing to edit beyond the panel: 1.
-    int32_t Edit() override { return 1; }
     void WriteXML(QStringList&) override {}
     void ImportXML(QXmlStreamReader&) override {}
     void SetupPanel(TInspectorBar* IB) override;

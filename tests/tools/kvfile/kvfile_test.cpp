@@ -2,6 +2,10 @@
 #include "core/column/sort_list.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/logsymbols/weathering_symbol.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -169,6 +173,38 @@ TEST(KvFile, DumpsAndResavesLayerLists) {
     for (const char* line :
          {"[0]: TMySortList", "Duplicates = 1", "[0]: TLayer", "Depth = 1.75", "SndDepth = 0.5",
           "Name = \"Sand, schluffig\"", "HBA1 = -1", "UserDouble1 = nan", "StratAb = \"qh\""})
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(line))) << line << "\n" << r.out.toStdString();
+    const QString out = dir.filePath("out.lst");
+    ToolRun s = kvfile({"resave", in, out});
+    ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
+    QFile a(in), b(out);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST(KvFile, DumpsAndResavesLogSymbols) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("symbols.lst");
+    {
+        TObjectList file(true, 0);
+        auto w = TWaterlevelSymbol::CreateWithValues(2.5, 100, 150, 40);
+        w->SetDateText(QStringLiteral("3.5.24"));
+        w->SetWasserspiegel(ruhe);
+        file.Add(w.release());
+        auto s = TSampleSymbol::CreateWithValues(3.0, 100, 150, 40);
+        s->SetSampleNumber(QStringLiteral("12a"));
+        file.Add(s.release());
+        auto v = TWeatheringSymbol::CreateWithValues(1.0, 100, 30, 0);
+        v->SetWeathering(wtStark);
+        file.Add(v.release());
+        file.Add(TFreeText::CreateWithValues(0, 0, 500, 0).release());
+        file.SaveToStream(in);
+    }
+    ToolRun r = kvfile({"dump", in});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* line : {"[0]: TWaterlevelSymbol", "DateText = \"3.5.24\"", "Wasserspiegel = 3",
+                             "[1]: TSampleSymbol", "SampleNumber = \"12a\"", "[2]: TWeatheringSymbol",
+                             "Weathering = 3", "[3]: TFreeText", "Text = \"Textfeld\""})
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(line))) << line << "\n" << r.out.toStdString();
     const QString out = dir.filePath("out.lst");
     ToolRun s = kvfile({"resave", in, out});
