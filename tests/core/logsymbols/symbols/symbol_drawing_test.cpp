@@ -363,9 +363,7 @@ TEST_F(SymbolDrawing, CaptionsAndLegendEntries) {
     }
     for (auto& s : samples)
         if (s->SndDepth() > 1.0) s->SetSndDepth(1.8);
-    int height = 0;
-    for (auto& s : samples)
-        height += 120;
+    const int height = static_cast<int>(samples.size()) * 120;
     QImage img = test::BlankImage(1000, height + 40);
     {
         TPainterCanvas c(&img);
@@ -373,9 +371,12 @@ TEST_F(SymbolDrawing, CaptionsAndLegendEntries) {
         int top = 40 - 100; // the samples lie at 1 m: one metre above each entry's cell
         for (auto& s : samples) {
             auto* sample = dynamic_cast<TSampleSymbol*>(s.get());
-            const QString number = sample ? sample->GetSampleNumber() : QString();
             s->DrawAsLegend(TRect{100, top, 990, top + 100}, c);
-            if (sample) EXPECT_EQ(sample->GetSampleNumber(), number); // restored
+            if (sample) { // the legend's number, letter and width are put back
+                EXPECT_EQ(sample->GetSampleNumber(), "7");
+                EXPECT_EQ(sample->ContainerName(), "GP");
+                EXPECT_EQ(sample->TextExt(), 105);
+            }
             top += 120;
         }
     }

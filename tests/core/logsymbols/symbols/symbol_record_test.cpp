@@ -262,7 +262,9 @@ TEST(SymbolRecords, KindBytesBeyondTheirRangeReadAsASoundKind) {
         EXPECT_EQ(s->SubTypeID(), c.Expected);
         QString caption;
         s->GetSymbolCaption(caption);
-        if (!c.Caption.isEmpty()) EXPECT_EQ(caption, c.Caption);
+        if (!c.Caption.isEmpty()) {
+            EXPECT_EQ(caption, c.Caption);
+        }
         s->SetSubTypeID(77); // the unchecked setter takes the same way
         EXPECT_EQ(s->SubTypeID(), c.Expected);
     }
