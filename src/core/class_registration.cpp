@@ -4,6 +4,8 @@
 #include "core/column/levelling_staff.h"
 #include "core/foundation/object_list.h"
 #include "core/logsymbols/legend_tables.h"
+#include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/stratigraphy.h"
@@ -25,6 +27,8 @@ void RegisterAllClasses() {
     RegisterLegendTableClasses();
     RegisterDocumentClasses();
     RegisterDepthSymbolClasses();
+    RegisterBlowCountDiagramClass();
+    RegisterOLEItemClass();
 }
 
 } // namespace kv

@@ -1,0 +1,57 @@
+#pragma once
+// Free drawing routines of the borehole log on the paper canvas, in drawing units (1/10 mm): a raster
+// grid with its frame, a labelled depth ruler and the altitude marker above a column's collar.
+//
+//   DrawRaster(C, R, 10, 100, 50, 100);          // grey lines every 1 mm, black every 10 mm
+//   DrawDepthRuler(C, R, 10, 0.0, 1.0, true, 50, 100, true, msl, benchmark, top, "<DEPTH>");
+//   DrawAltitudeMark(C, x, y, 102.5, "NN");    // "+102.50 m NN"
+//
+// Steps of 0 or less draw nothing for that step (they would never advance).
+
+#include "platform/gdi/canvas.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+/// Colour of the minor raster lines.
+constexpr TColor RasterGrey = 0x808080;
+
+/// One line of a raster grid; Major lines are black and 2 wide, the others grey and thin.
+struct TRasterLine {
+    TPoint From, To;
+    bool Major = false;
+};
+
+/// The grid lines DrawRaster draws inside Rect (without the frame), vertical ones first; shared by the
+/// paper and the CAD output.
+std::vector<TRasterLine> RasterLines(const TRect& Rect, int32_t XStep, int32_t XMajor, int32_t YStep,
+                                     int32_t YMajor);
+
+/// The altitude picture of the marker: a plus sign before positive values and zero, two decimals.
+const QString& AltitudeFormat();
+
+/// Grid lines inside Rect, then its frame (black, width 2, not filled; the brush is solid afterwards).
+/// Vertical lines every XStep (XMajor when XStep is less than 1) from Rect.Left on, strictly inside;
+/// a line whose distance from the edge is a multiple of XMajor (> 0) is black and 2 wide, the others
+/// grey and thin. Horizontal lines the same way with YStep and YMajor from Rect.Top.
+void DrawRaster(TCanvas& Canvas, const TRect& Rect, int32_t XStep, int32_t XMajor, int32_t YStep,
+                int32_t YMajor);
+
+/// Ticks of TickLength every LabelStep down one vertical edge of Rect (the left one when LabelsLeft,
+/// else the right one), from Rect.Top while not below Rect.Bottom, each labelled with Template filled
+/// by ReplaceDepthPlaceholders(Template, V, SeaLevel - TopDepth, Benchmark - TopDepth), V running
+/// from StartValue by Increment (the first label left out with SkipFirstLabel). Labels end 5 units
+/// beyond the tick on the outside, vertically centred. MinorStep adds no ticks of its own. A
+/// LabelStep of 0 or less draws nothing.
+void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, double StartValue, double Increment,
+                    bool LabelsLeft, int32_t MinorStep, int32_t LabelStep, bool SkipFirstLabel, double SeaLevel,
+                    double Benchmark, double TopDepth, const QString& Template);
+
+/// The collar marker: a white downward triangle with its tip at (X, Y), then the altitude in the
+/// altitude format, " m " and Caption, beside it.
+void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, const QString& Caption);
+
+} // namespace kv

@@ -1,0 +1,710 @@
+// The blow-count diagram: defaults from the settings, derived geometry, density classes, its record
+// in every version, the text and XML exports, the panel, and its drawing on paper, on the screen and
+// into CAD.
+
+#include "core/column/column_fixture.h"
+#include "core/column/layer.h"
+#include "core/column/layer_column.h"
+#include "core/column/sort_list.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/object_list.h"
+#include "core/logsymbols/blow_count_diagram.h"
+#include "core/settings/init_info.h"
+#include "platform/cad/cad_application.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/registry/registry_store.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/inspector.h"
+#include "support/dxf_check.h"
+#include "support/test_support.h"
+
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+/// A settings object of the test's own, the program's InitInfo for the test's life.
+struct Settings {
+    Settings() {
+        InitInfo = std::make_unique<TInitInfo>(QStringLiteral("Software\\Test"), TRegistryStore::CreateMemory());
+    }
+    ~Settings() { InitInfo.reset(); }
+};
+
+/// A diagram bound to an owner's display flag and distance.
+struct Owner {
+    bool Shown = false;
+    int32_t Dist = 100;
+    void Hook(TSchlagzahldiagramm& D) {
+        D.OnGetDisplay = [this] { return Shown; };
+        D.OnSetDisplay = [this](bool V) { Shown = V; };
+        D.OnGetXUserOffset = [this] { return Dist; };
+        D.OnSetXUserOffset = [this](int32_t V) { Dist = V; };
+    }
+};
+
+TEST(BlowCountDiagram, DefaultsComeFromTheSettings) {
+    Settings s;
+    InitInfo->SetPDHitsPerCM(5);
+    InitInfo->SetPDMaxHits(60);
+    InitInfo->SetPDXLabel("N10");
+    InitInfo->SetPDXLabelStyle(xbUser);
+    InitInfo->SetPDColorCoded(true);
+    TSchlagzahldiagramm d;
+    EXPECT_EQ(d.Scale(), 100);
+    EXPECT_EQ(d.Height(), 100);
+    EXPECT_EQ(d.SymbolWidth(), 30);
+    EXPECT_EQ(d.TextDist(), 20);
+    EXPECT_EQ(d.TextExt(), 105);
+    EXPECT_EQ(d.Depth(), 0.0);
+    EXPECT_EQ(d.SndDepth(), 1.0);
+    EXPECT_EQ(d.SchlagzahlPos(), spRight);
+    EXPECT_EQ(d.LegendHeight(), 250);
+    EXPECT_EQ(d.PunchesPerCM(), 5);
+    EXPECT_EQ(d.MaxPunches(), 60);
+    EXPECT_EQ(d.XAxisText(), "N10");
+    EXPECT_EQ(d.XLabeling(), xbUser);
+    EXPECT_TRUE(d.ColorCoded());
+    EXPECT_EQ(d.RasterStyle(), rstRasterZahl);
+    EXPECT_TRUE(d.ShowNumbers());
+    EXPECT_EQ(d.RangeSoft(), 20);
+    EXPECT_EQ(d.RangeDense(), 45);
+    EXPECT_EQ(d.ListName(), "Schlagzahldiagramm");
+    EXPECT_EQ(d.ClassID(), -1);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(d.Blows(i), 0);
+    const auto c = TSchlagzahldiagramm::CreateWithValues(0.5, 200, 0, 40);
+    EXPECT_EQ(c->Scale(), 200);
+    EXPECT_EQ(c->Depth(), 0.5);
+    EXPECT_EQ(c->XOffSet(), 40);
+}
+
+TEST(BlowCountDiagram, GeometryAndOwner) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    d.SetPunchesPerCM(10);
+    d.SetMaxPunches(70);
+    EXPECT_EQ(d.Width(), 720);
+    EXPECT_EQ(d.MaxW(), 700);
+    d.SetPunchesPerCM(3);
+    d.SetMaxPunches(50);
+    EXPECT_EQ(d.Width(), 1687);
+    EXPECT_EQ(d.MaxW(), 1666);
+    // a horizontal scale of 0 or less draws at 10 blows per cm instead of dividing by zero
+    for (int32_t perCM : {0, -4}) {
+        d.SetPunchesPerCM(perCM);
+        EXPECT_EQ(d.Width(), 520);
+        EXPECT_EQ(d.MaxW(), 500);
+        EXPECT_EQ(d.BarLength(30), 300);
+    }
+    d.SetPunchesPerCM(10);
+    d.SetMaxPunches(70);
+    EXPECT_EQ(d.BarLength(90), 700);
+    EXPECT_EQ(d.BarLength(35), 350);
+
+    // end depth: at most 30 m; an own depth wins over the argument
+    d.SetSndDepth(35);
+    EXPECT_EQ(d.SndDepth(), 30.0);
+    d.SetSndDepth(12.3);
+    EXPECT_EQ(d.SndDepth(), 12.3);
+    d.SetOwnDepth(true);
+    d.SetUserDepth(8.5);
+    d.SetSndDepth(20);
+    EXPECT_EQ(d.SndDepth(), 8.5);
+    EXPECT_EQ(d.DrawnRows(), 85);
+    d.SetUserDepth(45);
+    EXPECT_EQ(d.DrawnRows(), 300); // rows stop at 30 m
+    d.SetOwnDepth(false);
+    d.SetSndDepth(2.3);
+    EXPECT_EQ(d.DrawnRows(), 23);
+
+    // counts outside the rows
+    d.SetBlows(-1, 5);
+    d.SetBlows(300, 5);
+    EXPECT_EQ(d.Blows(-1), 0);
+    EXPECT_EQ(d.Blows(300), 0);
+    d.SetNumbers({15, 10, 25});
+    EXPECT_EQ(d.Blows(2), 25);
+    EXPECT_EQ(d.Blows(3), 0);
+
+    // the offset lives in the owner, negated on the left
+    Owner o;
+    o.Hook(d);
+    EXPECT_FALSE(d.Display());
+    d.SetDisplay(true);
+    EXPECT_TRUE(o.Shown);
+    d.SetXOffSet(500);
+    EXPECT_EQ(d.XUserOffSet(), 100);
+    EXPECT_EQ(d.DrawRect(), Rect(600, 0, 1320, 230));
+    d.SetSchlagzahlPos(spLeft);
+    EXPECT_EQ(d.XUserOffSet(), -100);
+    d.SetDrawRect(Rect(300, 7, 0, 0));
+    EXPECT_EQ(o.Dist, 200);
+    const TD2DRectF r = d.DIP_Rect();
+    EXPECT_FLOAT_EQ(r.right, MM10ToDIP(700));
+    EXPECT_FLOAT_EQ(r.bottom, MM10ToDIP(230));
+}
+
+TEST(BlowCountDiagram, DensityClasses) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    d.SetRangeSoft(20);
+    d.SetRangeDense(45);
+    EXPECT_EQ(d.GetBlowColor(20), InitInfo->PDSoftColor());
+    EXPECT_EQ(d.GetBlowColor(21), InitInfo->PDDenseColor());
+    EXPECT_EQ(d.GetBlowColor(45), InitInfo->PDDenseColor());
+    EXPECT_EQ(d.GetBlowColor(46), InitInfo->PDCompactColor());
+}
+
+TSchlagzahldiagramm* filled(TSchlagzahldiagramm& d) {
+    for (int i = 0; i < 300; ++i)
+        d.SetBlows(i, (i * 7) % 53);
+    d.SetDepth(0.3);
+    d.SetSndDepth(4.5);
+    d.SetPunchesPerCM(4);
+    d.SetMaxPunches(45);
+    d.SetColor(0x336699);
+    d.SetShowNumbers(false);
+    d.SetShowRaster(true);
+    d.SetXAxisText("Rammsonde DPH");
+    d.SetXLabeling(xbUser);
+    d.SetOwnDepth(true);
+    d.SetUserDepth(6.25);
+    d.SetRasterStyle(rstMillimeter);
+    d.SetDepthLabels(true);
+    d.SetColorCoded(true);
+    d.SetRangeSoft(12);
+    d.SetRangeDense(33);
+    d.SetXOffSet(-40);
+    return &d;
+}
+
+void expectSame(const TSchlagzahldiagramm& a, const TSchlagzahldiagramm& b, bool Trailing = true) {
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(a.Blows(i), b.Blows(i)) << i;
+    EXPECT_EQ(a.Depth(), b.Depth());
+    EXPECT_EQ(a.PunchesPerCM(), b.PunchesPerCM());
+    EXPECT_EQ(a.MaxPunches(), b.MaxPunches());
+    EXPECT_EQ(a.Color(), b.Color());
+    EXPECT_EQ(a.ShowNumbers(), b.ShowNumbers());
+    EXPECT_EQ(a.ShowRaster(), b.ShowRaster());
+    EXPECT_EQ(a.XAxisText(), b.XAxisText());
+    EXPECT_EQ(a.XLabeling(), b.XLabeling());
+    EXPECT_EQ(a.OwnDepth(), b.OwnDepth());
+    EXPECT_EQ(a.UserDepth(), b.UserDepth());
+    EXPECT_EQ(a.RasterStyle(), b.RasterStyle());
+    EXPECT_EQ(a.XOffSet(), b.XOffSet());
+    if (!Trailing) return;
+    EXPECT_EQ(a.DepthLabels(), b.DepthLabels());
+    EXPECT_EQ(a.ColorCoded(), b.ColorCoded());
+    EXPECT_EQ(a.RangeSoft(), b.RangeSoft());
+    EXPECT_EQ(a.RangeDense(), b.RangeDense());
+}
+
+TEST(BlowCountDiagram, RecordRoundTrip) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    filled(d);
+    TMemoryStream m;
+    WriteObjectToStream(&d, m);
+    m.SetPosition(0);
+    std::unique_ptr<TObject> o = ReadObjectFromStream(m);
+    auto* back = dynamic_cast<TSchlagzahldiagramm*>(o.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(m.Position(), m.Size());
+    expectSame(d, *back);
+    EXPECT_EQ(back->LegendHeight(), 250);
+    EXPECT_EQ(back->SchlagzahlPos(), spRight);
+
+    // the diagram's own part: 36 special-symbol bytes, 1200 of counts, then the options
+    TMemoryStream own;
+    d.Store(own);
+    const qsizetype text = 4 + 2 * d.XAxisText().size();
+    EXPECT_EQ(own.Size(), 36 + 1200 + 12 + 2 + text + 1 + 1 + 8 + 1 + 2 + 8);
+    // a 2.x record ends after the raster style: no depth labels, no colour coding, limits 0
+    TMemoryStream old;
+    d.SetXAxisText(""); // files before 7.0 hold 8-bit text
+    {
+        TFileFormatGuard guard(2, 0);
+        d.Store(old);
+        EXPECT_EQ(old.Size(), own.Size() - 10 - 2 * 13);
+        old.SetPosition(0);
+        TSchlagzahldiagramm b{TBlank{}};
+        b.Load(old);
+        EXPECT_EQ(old.Position(), old.Size());
+        expectSame(d, b, false);
+        EXPECT_FALSE(b.DepthLabels());
+        EXPECT_FALSE(b.ColorCoded());
+        EXPECT_EQ(b.RangeSoft(), 0);
+        EXPECT_EQ(b.RangeDense(), 0);
+    }
+    // enumeration bytes outside their range and a record that ends early are refused
+    std::vector<uint8_t> bytes = own.Data();
+    const size_t raster = size_t(own.Size() - 11);
+    ASSERT_EQ(bytes[raster], rstMillimeter);
+    bytes[raster] = 9;
+    TMemoryStream bad(bytes);
+    TSchlagzahldiagramm x{TBlank{}};
+    EXPECT_THROW(x.Load(bad), EReadError);
+    bytes = own.Data();
+    bytes.resize(600);
+    TMemoryStream shortRecord(bytes);
+    EXPECT_THROW(x.Load(shortRecord), EReadError);
+}
+
+/// A record of a 1.x file: five int16 placement values, int16 counts, int16 scale and maximum.
+std::vector<uint8_t> oldRecord(int Counts, bool Minor5) {
+    TMemoryStream m;
+    m.WriteDouble(0.0);
+    m.WriteDouble(3.0);
+    for (int i = 0; i < 5; ++i)
+        m.WriteBuffer("\x0a\x00", 2);
+    for (int i = 0; i < Counts; ++i) {
+        const int16_t v = int16_t(i % 2 ? -3 : i + 1);
+        m.WriteBuffer(&v, 2);
+    }
+    m.WriteBuffer("\x0a\x00\x46\x00", 4); // 10 blows/cm, 70 at most
+    m.WriteInt32(0x00FF00);
+    m.WriteByte(1);
+    m.WriteByte(0);
+    if (Minor5) {
+        m.WriteByte(3);
+        m.WriteBuffer("N10", 3);
+        m.WriteByte(xbUser);
+        m.WriteByte(1);
+        m.WriteDouble(4.5);
+        m.WriteByte(rstRaster);
+    }
+    return m.Data();
+}
+
+TEST(BlowCountDiagram, RecordsOfOldFiles) {
+    Settings s;
+    struct Case {
+        uint16_t Minor;
+        int Counts;
+    } cases[] = {{0, 100}, {2, 100}, {1, 300}, {5, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Minor);
+        TFileFormatGuard guard(1, c.Minor);
+        TMemoryStream m(oldRecord(c.Counts, c.Minor == 5));
+        TSchlagzahldiagramm d{TBlank{}};
+        d.Load(m);
+        EXPECT_EQ(m.Position(), m.Size());
+        EXPECT_EQ(d.XOffSet(), 10);
+        EXPECT_EQ(d.Blows(0), 1);
+        EXPECT_EQ(d.Blows(1), -3); // widened with sign
+        EXPECT_EQ(d.Blows(98), 99);
+        EXPECT_EQ(d.Blows(100), c.Counts == 300 ? 101 : 0);
+        EXPECT_EQ(d.PunchesPerCM(), 10);
+        EXPECT_EQ(d.MaxPunches(), 70);
+        EXPECT_EQ(d.Color(), 0x00FF00);
+        EXPECT_TRUE(d.ShowNumbers());
+        EXPECT_EQ(d.XLabeling(), c.Minor == 5 ? xbUser : xbAltitude);
+        EXPECT_EQ(d.RasterStyle(), c.Minor == 5 ? rstRaster : rstNone);
+        EXPECT_EQ(d.XAxisText(), c.Minor == 5 ? "N10" : "");
+        EXPECT_EQ(d.SndDepth(), c.Minor == 5 ? 4.5 : 3.0);
+    }
+}
+
+TEST(BlowCountDiagram, TextListing) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    QString text = "vorher";
+    d.InsertNumbers(text);
+    EXPECT_EQ(text, "vorher");
+    d.SetBlows(0, 4);
+    d.SetBlows(2, 11);
+    d.InsertNumbers(text);
+    EXPECT_EQ(text, "0.0-0.1 m\t4\r\n0.1-0.2 m\t0\r\n0.2-0.3 m\t11\r\nvorher");
+}
+
+QString wrapped(const QStringList& Lines) {
+    return "<Penetration>" + Lines.join("\n") + "</Penetration>";
+}
+
+void importXml(TSchlagzahldiagramm& D, const QString& Xml) {
+    QXmlStreamReader r(Xml);
+    ASSERT_TRUE(r.readNextStartElement());
+    D.ImportXML(r);
+}
+
+TEST(BlowCountDiagram, XmlRoundTrip) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    filled(d);
+    d.SetOwnDepth(false);
+    d.SetSndDepth(2.3);
+    QStringList lines;
+    d.WriteXML(lines);
+    // every row down to the end depth, a point as the decimal separator
+    ASSERT_EQ(lines.size(), 23);
+    EXPECT_EQ(lines[0], "<Blow Depth=\"0.00\" Value=\"0\"/>");
+    EXPECT_EQ(lines[22], QString("<Blow Depth=\"2.20\" Value=\"%1\"/>").arg(d.Blows(22)));
+    TSchlagzahldiagramm back;
+    importXml(back, wrapped(lines));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(back.Blows(i), i < 23 ? d.Blows(i) : 0) << i;
+
+    // nothing below 0.1 m, 2.6 m writes 26 rows
+    for (auto [depth, rows] : {std::pair{0.05, 0}, {2.6, 26}, {30.0, 300}}) {
+        QStringList l;
+        d.SetSndDepth(depth);
+        d.WriteXML(l);
+        EXPECT_EQ(l.size(), rows) << depth;
+    }
+
+    // the reader takes a comma, skips other elements and rows beyond 30 m
+    TSchlagzahldiagramm c;
+    importXml(c, "<Penetration><Note>x</Note><Blow Depth=\"1,5\" Value=\" 17 \"/><Blow Depth=\"31.0\" Value=\"3\"/>"
+                 "<Blow Value=\"8\" Depth=\"0.1\"></Blow></Penetration>");
+    EXPECT_EQ(c.Blows(15), 17);
+    EXPECT_EQ(c.Blows(1), 8);
+
+    // negative counts, counts that are no whole numbers and depths that are none are refused
+    for (const char* bad : {"<P><Blow Depth=\"0.2\" Value=\"-4\"/></P>", "<P><Blow Depth=\"0.2\" Value=\"4.5\"/></P>",
+                            "<P><Blow Depth=\"0.2\"/></P>", "<P><Blow Depth=\"x\" Value=\"4\"/></P>"}) {
+        TSchlagzahldiagramm b;
+        EXPECT_THROW(importXml(b, bad), EConvertError) << bad;
+        EXPECT_EQ(b.Blows(2), 0);
+    }
+    TSchlagzahldiagramm broken;
+    EXPECT_THROW(importXml(broken, "<P><Blow Depth=\"0.2\" Value=\"4\"/>"), EReadError);
+}
+
+TEST(BlowCountDiagram, PanelAndDefaults) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    d.SetDepth(1.5);
+    TInspectorBar bar(3, 20);
+    d.SetupPanel(&bar);
+    TInspectorPanel* p0 = bar.Panel(0);
+    TInspectorPanel* p1 = bar.Panel(1);
+    EXPECT_EQ(p0->Caption, "Schlagzahldiagramm");
+    EXPECT_EQ(p0->VisibleItemCount(), 4);
+    EXPECT_EQ(p0->Item(0)->PropertyType, ptButton);
+    EXPECT_EQ(p0->Item(1)->TextValue, "1.5");
+    EXPECT_EQ(p0->Item(3)->Hint, "Endteufe bei Verwendung der \"Eigene Endteufe\"");
+    EXPECT_EQ(p1->Caption, "Darstellung");
+    EXPECT_EQ(p1->VisibleItemCount(), 15);
+    EXPECT_EQ(p1->Item(2)->TextValue, "Gitterlinien mit Beschriftung");
+    EXPECT_EQ(p1->Item(2)->Values.Count(), 5);
+    EXPECT_EQ(p1->Item(7)->Level, 1);
+    EXPECT_EQ(p1->Item(12)->TextValue, "Höhenangabe");
+    EXPECT_FALSE(bar.Panel(2)->Visible);
+
+    p0->Item(1)->TextValue = "abc"; // unparsable: the depth stays
+    p0->Item(2)->BoolValue = true;
+    p0->Item(3)->TextValue = "7.5";
+    p1->Item(2)->TextValue = "vertikale Linien";
+    p1->Item(3)->TextValue = "0"; // refused: the scale stays
+    p1->Item(4)->TextValue = "90";
+    p1->Item(6)->BoolValue = true;
+    p1->Item(9)->ColorValue = 0x112233;
+    p1->Item(12)->TextValue = "Texteingabe";
+    p1->Item(13)->TextValue = "N10 DPL";
+    d.ReadPanel(&bar);
+    EXPECT_EQ(d.Depth(), 1.5);
+    EXPECT_TRUE(d.OwnDepth());
+    EXPECT_EQ(d.SndDepth(), 7.5);
+    EXPECT_EQ(d.RasterStyle(), rstVertLine);
+    EXPECT_EQ(d.PunchesPerCM(), 10);
+    EXPECT_EQ(d.MaxPunches(), 90);
+    EXPECT_TRUE(d.ColorCoded());
+    EXPECT_EQ(InitInfo->PDSoftColor(), 0x112233);
+    EXPECT_EQ(d.XLabeling(), xbUser);
+    EXPECT_EQ(d.XAxisText(), "N10 DPL");
+
+    // "Als Vorgabe speichern": new diagrams take the options, and the section is written
+    d.WriteToRegistry();
+    TSchlagzahldiagramm next;
+    EXPECT_EQ(next.MaxPunches(), 90);
+    EXPECT_EQ(next.RasterStyle(), rstVertLine);
+    EXPECT_EQ(next.XAxisText(), "N10 DPL");
+    EXPECT_EQ(InitInfo->ReadInteger("PenetrationDiagram", "MaxHits", 0), 90);
+    EXPECT_EQ(InitInfo->ReadInteger("PenetrationDiagram", "SoftColor", 0), 0x112233);
+}
+
+// --- drawing ---
+
+struct Recorder : test::TRecordingCanvas {
+    std::vector<TRect> Rects;
+    std::vector<TColor> Fills;
+    std::vector<std::vector<TPoint>> Polylines;
+    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override {
+        Rects.push_back(Rect(X1, Y1, X2, Y2));
+        Fills.push_back(FBrush.Style == bsClear ? clNone : FBrush.Color);
+    }
+    void Polyline(const TPoint* P, size_t N) override { Polylines.emplace_back(P, P + N); }
+};
+
+TEST(BlowCountDiagram, PaperGeometry) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    d.SetRasterStyle(rstNone);
+    d.SetXLabeling(xbAltitude);
+    d.SetShowNumbers(true);
+    d.SetSndDepth(2.0);
+    d.SetBlows(0, 90);
+    d.SetBlows(1, 35);
+    Recorder c;
+    c.Font().Height = 8;
+    d.Draw(TPoint{100, 50}, c);
+    // axes from the foot (25 below) to the corner and along the top
+    ASSERT_EQ(c.Polylines.size(), 1u);
+    EXPECT_EQ(c.Polylines[0], (std::vector<TPoint>{{100, 275}, {100, 50}, {820, 50}}));
+    // 20 bars of 10 units; 90 is drawn at 70 blows, an empty row is a line on the axis
+    ASSERT_EQ(c.Rects.size(), 20u);
+    EXPECT_EQ(c.Rects[0], Rect(100, 50, 800, 60));
+    EXPECT_EQ(c.Rects[1], Rect(100, 60, 450, 70));
+    EXPECT_EQ(c.Rects[19], Rect(100, 240, 100, 250));
+    // the numbers of the rows above 0, at the bar ends
+    ASSERT_EQ(c.Texts.size(), 2u);
+    EXPECT_EQ(c.Texts[0].Text, "90");
+    EXPECT_EQ(c.Texts[0].X, 800);
+    EXPECT_EQ(c.Texts[1].X, 450);
+    EXPECT_EQ(c.Texts[1].Y, 60 + 1); // (10 - 8) div 2
+    EXPECT_EQ(c.Font().Height, 8);
+
+    // left of the log: the bars grow from the right edge, numbers end at the bar ends
+    d.SetSchlagzahlPos(spLeft);
+    d.SetColorCoded(true);
+    Recorder l;
+    l.Font().Height = 8;
+    d.Draw(TPoint{100, 50}, l);
+    EXPECT_EQ(l.Polylines[0], (std::vector<TPoint>{{820, 275}, {820, 50}, {100, 50}}));
+    EXPECT_EQ(l.Rects[1], Rect(470, 60, 820, 70));
+    EXPECT_EQ(l.Fills[1], InitInfo->PDDenseColor());
+    EXPECT_EQ(l.Fills[0], InitInfo->PDCompactColor());
+    EXPECT_EQ(l.Texts[1].X, 470 - 8);
+
+    // dashed lines at 10 .. 60 blows; the caption; the depth ruler on the far side with "Tiefe (m)"
+    d.SetSchlagzahlPos(spRight);
+    d.SetRasterStyle(rstVertLine);
+    d.SetXLabeling(xbUser);
+    d.SetXAxisText("Schläge");
+    d.SetDepthLabels(true);
+    d.SetShowNumbers(false);
+    Recorder v;
+    v.Font().Height = 10;
+    d.Draw(TPoint{0, 100}, v);
+    ASSERT_GE(v.Lines.size(), 6u);
+    for (int a = 0; a < 6; ++a)
+        EXPECT_EQ(v.Lines[size_t(a)].From, (TPoint{100 * (a + 1), 100}));
+    QStringList texts;
+    for (const auto& t : v.Texts)
+        texts << t.Text;
+    EXPECT_EQ(texts, (QStringList{"Schläge", "1.00", "2.00", "Tiefe (m)"}));
+    EXPECT_EQ(v.Texts[0].Y, 90);
+}
+
+TEST(BlowCountDiagram, CoarseScalesAndExtremeScalesNeverHang) {
+    Settings s;
+    struct Case {
+        int32_t Scale, PerCM;
+    } cases[] = {{5000, 10}, {10000, 10}, {50000, 10}, {100, 2000}, {100, 0}, {100, -5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Scale);
+        for (TRasterStyle style : {rstVertLine, rstRaster, rstMillimeter, rstRasterZahl}) {
+            TSchlagzahldiagramm d;
+            d.SetScale(k.Scale);
+            d.SetPunchesPerCM(k.PerCM);
+            d.SetRasterStyle(style);
+            d.SetDepthLabels(true);
+            d.SetShowNumbers(true);
+            d.SetSndDepth(30);
+            d.SetBlows(3, 20);
+            Recorder c;
+            d.Draw(TPoint{0, 0}, c);
+            IAcadApplication app;
+            app.AddDocument();
+            d.DrawToDWG(TPoint{0, 0}, app, 20);
+            QImage img = test::BlankImage(200, 200);
+            TDirect2DCanvas sc(&img);
+            sc.BeginDraw();
+            d.Draw(sc);
+            sc.EndDraw();
+        }
+    }
+    // an own end depth far beyond anything stays bounded
+    TSchlagzahldiagramm d;
+    d.SetOwnDepth(true);
+    d.SetUserDepth(1e12);
+    d.SetRasterStyle(rstMillimeter);
+    d.SetDepthLabels(true);
+    Recorder c;
+    d.Draw(TPoint{0, 0}, c);
+    EXPECT_EQ(d.DrawnRows(), 300);
+}
+
+class BlowCountPicture : public test::ColumnTest {
+protected:
+    void SetUp() override {
+        ColumnTest::SetUp();
+        column.DestroyObjects = true;
+        add(0.0, 1.2, 1, 3, "Sand, schluffig");
+        add(1.2, 2.4, 2, -1, "Kies, sandig");
+        add(2.4, 4.0, 3, 4, "Schluff, tonig");
+        savedDepthMask = DepthMask;
+        DepthMask = "<DEPTH>";
+    }
+    void TearDown() override {
+        DepthMask = savedDepthMask;
+        ColumnTest::TearDown();
+    }
+    void add(double top, double bottom, int32_t hba1, int32_t nba1, const char* name) {
+        auto* l = new TLayer(100, top, bottom);
+        CreateDescription = false;
+        l->SetHBA1(hba1);
+        l->SetNBA1(nba1);
+        CreateDescription = true;
+        l->SetName(QString::fromUtf8(name));
+        column.Add(l);
+    }
+    void layout(int32_t Scale) {
+        TLayerColumnSetup setup;
+        setup.TextWidthLeft = 150;
+        setup.ProfilWidth = 200;
+        setup.SignWidthRight = 50;
+        setup.TextWidthRight = 400;
+        setup.Scale = Scale;
+        UpdateLayerItems(column, setup);
+    }
+    /// A probing down to 4 m: rising counts with a dense band.
+    static void fill(TSchlagzahldiagramm& D, int32_t Scale) {
+        D.SetScale(Scale);
+        D.SetSndDepth(4.0);
+        D.SetXOffSet(850);
+        D.SetPunchesPerCM(10);
+        D.SetMaxPunches(50);
+        D.SetColor(RGBColor(255, 200, 0));
+        D.SetShowNumbers(true);
+        D.SetDepthLabels(true);
+        D.SetXLabeling(xbStandard);
+        D.SetRasterStyle(rstRasterZahl);
+        for (int i = 0; i < 40; ++i)
+            D.SetBlows(i, i < 12 ? 3 + i : (i < 24 ? 40 + i % 5 : 18 - i % 4));
+    }
+    TMySortList column;
+    QString savedDepthMask;
+};
+
+TEST_F(BlowCountPicture, PaperAt100And10000) {
+    Settings s;
+    QImage img = test::BlankImage(2600, 560);
+    TSchlagzahldiagramm d, coarse;
+    fill(d, 100);
+    fill(coarse, 10000);
+    coarse.SetSchlagzahlPos(spLeft);
+    coarse.SetXOffSet(-600);
+    coarse.SetColorCoded(true);
+    {
+        TPainterCanvas c(&img);
+        c.Font().Height = -24;
+        layout(100);
+        DrawLayerColumn(column, {20, 70}, c, taBenchmark);
+        d.Draw(TPoint{20, 70}, c);
+        layout(10000);
+        DrawLayerColumn(column, {2100, 70}, c, taBenchmark);
+        coarse.Draw(TPoint{2100, 70}, c);
+    }
+    test::SavePicture(img, "blowcount_paper");
+    // the bars in their colour at 1:100: row 12 (1.2 m) is 40 blows = 400 units long from x 870
+    const int y = 70 + 125;
+    EXPECT_EQ(img.pixel(870 + 200, y), qRgb(255, 200, 0));
+    EXPECT_NE(img.pixel(870 + 460, y), qRgb(255, 200, 0));
+    // the raster numbers and the caption above the top, the depth labels left of the axis
+    EXPECT_GT(test::CountColor(img, qRgb(0, 0, 0), QRect(870, 0, 500, 68)), 50);
+    EXPECT_GT(test::CountColor(img, qRgb(0, 0, 0), QRect(790, 150, 70, 60)), 10);
+    // at 1:10000 the whole probing is 4 units high and still drawn
+    EXPECT_GT(test::CountColor(img, qRgb(0, 0, 0), QRect(1500, 60, 520, 20)), 50);
+}
+
+TEST_F(BlowCountPicture, Screen) {
+    Settings s;
+    QImage img = test::BlankImage(500, 260);
+    TSchlagzahldiagramm d;
+    fill(d, 100);
+    d.SetXOffSet(0);
+    TDrawItem* hit = nullptr;
+    EXPECT_EQ(d.D2IsHit({60, 60}, {}, hit), cpNone);
+    {
+        TDirect2DCanvas c(&img);
+        c.BeginDraw();
+        c.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(80, 40));
+        d.Draw(c);
+        c.EndDraw();
+    }
+    test::SavePicture(img, "blowcount_screen");
+    // row 12 (1.2 - 1.3 m) holds 40 blows: 400 units
+    const float y = 40 + MM10ToDIP(125);
+    EXPECT_EQ(img.pixel(80 + int(MM10ToDIP(200)), int(y)), qRgb(255, 200, 0));
+    EXPECT_NE(img.pixel(80 + int(MM10ToDIP(460)), int(y)), qRgb(255, 200, 0));
+    // the hit shape takes in the depth labels left of the axis
+    EXPECT_EQ(d.D2IsHit({MM10ToDIP(900), MM10ToDIP(100)}, {}, hit), cpNone);
+    EXPECT_EQ(d.D2IsHit({-MM10ToDIP(40), MM10ToDIP(100)}, {}, hit), cpInSpecial);
+    EXPECT_EQ(hit, &d);
+
+    // the legend sample on paper and on the screen: five rows, the colour boxes
+    QImage legend = test::BlankImage(800, 260);
+    d.SetColorCoded(true);
+    {
+        TPainterCanvas c(&legend);
+        c.Font().Height = -20;
+        d.DrawAsLegend(Rect(20, 0, 580, 250), c);
+    }
+    test::SavePicture(legend, "blowcount_legend");
+    EXPECT_EQ(d.SndDepth(), 0.5);
+    EXPECT_EQ(legend.pixel(630, 135), qRgb(0xFF, 0, 0)); // "locker", colour $0000FF
+    EXPECT_EQ(legend.pixel(630, 215), qRgb(0, 0x80, 0)); // "dicht", colour $008000
+}
+
+TEST_F(BlowCountPicture, IntoDxf) {
+    Settings s;
+    TSchlagzahldiagramm d;
+    fill(d, 100);
+    d.SetRasterStyle(rstVertLine);
+    IAcadApplication app;
+    app.AddDocument();
+    d.DrawToDWG(TPoint{0, 0}, app, 20);
+    d.SetRasterStyle(rstRaster);
+    d.SetSchlagzahlPos(spLeft);
+    d.DrawToDWG(TPoint{0, 1000}, app, 20);
+    EXPECT_EQ(app.ActiveDocument().ActiveLinetype(), "Continuous");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("blowcount.dxf");
+    app.ActiveDocument().SaveAs(file, acSaveTypeDXF);
+    const QJsonObject dxf = test::ReadDxfWithEzdxf(file);
+    const QList<QJsonObject> lines = test::EntitiesOfType(dxf, "LINE");
+    int dashed = 0;
+    for (const QJsonObject& l : lines)
+        if (l["linetype"].toString() == "DASHED") {
+            ++dashed;
+            EXPECT_EQ(test::XY(l["start"]).second, 0.0);
+            EXPECT_EQ(test::XY(l["end"]).second, -400.0);
+        }
+    EXPECT_EQ(dashed, 4); // 10 .. 40 blows
+    // the counts of every drawn row (zeros included) twice, the raster's grey lines, "Tiefe [m]"
+    QStringList texts;
+    for (const QJsonObject& t : test::EntitiesOfType(dxf, "TEXT"))
+        texts << t["text"].toString();
+    EXPECT_EQ(texts.count("Tiefe [m]"), 2);
+    EXPECT_EQ(texts.count("Schlagzahl N10 für 10 cm Eindringtiefe"), 2);
+    EXPECT_TRUE(texts.contains("4.00"));
+    const QList<QJsonObject> solids = test::EntitiesOfType(dxf, "SOLID");
+    ASSERT_GE(solids.size(), 40);
+    EXPECT_EQ(solids[0]["true_color"].toInt(), 0xFFC800);
+    // the axes: foot 15 below the end, the corner at the top
+    const QJsonArray axes = test::FirstOfType(dxf, "LWPOLYLINE")["points"].toArray();
+    EXPECT_EQ(test::XY(axes[0]), std::make_pair(850.0, -415.0));
+    EXPECT_EQ(test::XY(axes[1]), std::make_pair(850.0, 0.0));
+}
+
+} // namespace
+} // namespace kv

@@ -1,0 +1,111 @@
+// The free drawing routines of the log: raster, depth ruler, altitude marker.
+
+#include "core/foundation/gdi/recording_canvas.h"
+#include "core/logsymbols/log_drawing.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+struct Recorder : test::TRecordingCanvas {
+    std::vector<TPen> Pens;
+    std::vector<TRect> Rects;
+    std::vector<std::vector<TPoint>> Polygons;
+    void LineTo(int32_t X, int32_t Y) override {
+        Pens.push_back(FPen);
+        TRecordingCanvas::LineTo(X, Y);
+    }
+    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override { Rects.push_back(Rect(X1, Y1, X2, Y2)); }
+    void Polygon(const TPoint* P, size_t N) override { Polygons.emplace_back(P, P + N); }
+};
+
+TEST(LogDrawing, RasterLinesAndMajorSteps) {
+    Recorder c;
+    DrawRaster(c, Rect(0, 0, 250, 40), 10, 100, 0, 0);
+    // 24 vertical lines (10 .. 240), none on the frame; black and 2 wide at 100 and 200
+    ASSERT_EQ(c.Lines.size(), 24u);
+    for (size_t i = 0; i < c.Lines.size(); ++i) {
+        const int32_t x = c.Lines[i].From.X;
+        EXPECT_EQ(x, 10 * int32_t(i + 1));
+        const bool major = x % 100 == 0;
+        EXPECT_EQ(c.Pens[i].Color, major ? clBlack : RasterGrey) << x;
+        EXPECT_EQ(c.Pens[i].Width, major ? 2 : 0) << x;
+    }
+    ASSERT_EQ(c.Rects.size(), 1u);
+    EXPECT_EQ(c.Rects[0], Rect(0, 0, 250, 40));
+    EXPECT_EQ(c.Brush().Style, bsSolid);
+
+    // no minor step: the major step is used and every line is black
+    const std::vector<TRasterLine> l = RasterLines(Rect(0, 0, 160, 10), 0, 50, 0, 0);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_TRUE(l[0].Major && l[1].Major && l[2].Major);
+    EXPECT_EQ(l[2].From.X, 150);
+
+    // steps of 0 or less draw no lines in that direction (they would never advance), only the frame
+    Recorder none;
+    DrawRaster(none, Rect(0, 0, 100, 100), 0, 0, -5, -10);
+    EXPECT_TRUE(none.Lines.empty());
+    EXPECT_EQ(none.Rects.size(), 1u);
+    // the horizontal lines run from the top
+    const std::vector<TRasterLine> h = RasterLines(Rect(5, 100, 50, 300), 0, 0, 50, 100);
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].From, (TPoint{5, 150}));
+    EXPECT_EQ(h[0].To, (TPoint{50, 150}));
+    EXPECT_FALSE(h[0].Major);
+    EXPECT_TRUE(h[1].Major);
+}
+
+TEST(LogDrawing, DepthRuler) {
+    Recorder c;
+    c.Font().Height = 20;
+    DrawDepthRuler(c, Rect(100, 0, 200, 250), 10, 0.0, 1.0, true, 50, 100, true, 0, 0, 0, "<DEPTH>");
+    ASSERT_EQ(c.Lines.size(), 3u);
+    EXPECT_EQ(c.Lines[2].From, (TPoint{100, 200}));
+    EXPECT_EQ(c.Lines[2].To, (TPoint{90, 200}));
+    ASSERT_EQ(c.Texts.size(), 2u);
+    EXPECT_EQ(c.Texts[0].Text, "1.00");
+    EXPECT_EQ(c.Texts[1].Text, "2.00");
+    EXPECT_EQ(c.Texts[0].X, 100 - 10 - 5 - 40); // ends 5 beyond the tick
+    EXPECT_EQ(c.Texts[0].Y, 100 - 10);
+
+    // on the right, with altitudes: sea level 50 and a top depth of 2 m give 48 - V
+    Recorder r;
+    r.Font().Height = 20;
+    DrawDepthRuler(r, Rect(100, 0, 200, 100), 10, 0.0, 1.0, false, 50, 100, false, 50, 0, 2, "<MSL>");
+    ASSERT_EQ(r.Texts.size(), 2u);
+    EXPECT_EQ(r.Texts[0].Text, "48.00");
+    EXPECT_EQ(r.Texts[1].Text, "47.00");
+    EXPECT_EQ(r.Texts[1].X, 200 + 10 + 5);
+    EXPECT_EQ(r.Lines[1].To, (TPoint{210, 100}));
+
+    // a label step of 0 or less draws nothing; a minor step of 0 adds nothing and takes nothing away
+    for (int32_t step : {0, -100}) {
+        Recorder z;
+        DrawDepthRuler(z, Rect(0, 0, 10, 300), 10, 0, 1, true, 50, step, false, 0, 0, 0, "<DEPTH>");
+        EXPECT_TRUE(z.Lines.empty());
+        EXPECT_TRUE(z.Texts.empty());
+    }
+    Recorder m;
+    DrawDepthRuler(m, Rect(0, 0, 10, 300), 10, 0, 1, true, 0, 100, false, 0, 0, 0, "<DEPTH>");
+    EXPECT_EQ(m.Lines.size(), 4u);
+}
+
+TEST(LogDrawing, AltitudeMark) {
+    Recorder c;
+    c.Font().Height = 30;
+    DrawAltitudeMark(c, 100, 200, 0.0, "NN");
+    ASSERT_EQ(c.Polygons.size(), 1u);
+    EXPECT_EQ(c.Polygons[0], (std::vector<TPoint>{{100, 180}, {120, 180}, {110, 200}}));
+    ASSERT_EQ(c.Texts.size(), 1u);
+    EXPECT_EQ(c.Texts[0].Text, "+0.00 m NN");
+    EXPECT_EQ(c.Texts[0].X, 130);
+    EXPECT_EQ(c.Texts[0].Y, 170);
+    Recorder n;
+    DrawAltitudeMark(n, 0, 0, -3.456, "");
+    EXPECT_EQ(n.Texts[0].Text, "-3.46 m ");
+}
+
+} // namespace
+} // namespace kv
