@@ -418,7 +418,7 @@ QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QBy
     if (ClsId.size() == 16) out.replace(dir + 0x50, 16, ClsId);
     if (!names.isEmpty()) put32(out, dir + 0x4C, 1);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        entry(i + 1, names[i], 2, starts[size_t(i)], uint32_t(Streams[names[i]].size()));
+        entry(i + 1, names[i], 2, starts[size_t(i)], uint32_t(std::max<qsizetype>(Streams[names[i]].size(), 4096)));
         if (i + 1 < names.size()) put32(out, dir + (i + 1) * 128 + 0x48, uint32_t(i + 2));
     }
     // FAT and DIFAT sectors

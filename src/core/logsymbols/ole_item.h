@@ -44,7 +44,8 @@ void SetOleOpenHook(TOleOpenHook Hook);
 /// that is no compound document or is damaged.
 QMap<QString, QByteArray> ReadCompoundStreams(const QByteArray& Data);
 /// A compound document holding the streams below its root, the root marked with the class ClsId
-/// (16 bytes; empty for none). Streams shorter than 4096 bytes are padded to that size with zeros.
+/// (16 bytes; empty for none). Streams shorter than 4096 bytes are stored padded with zeros to that
+/// size (so that no mini stream is needed) and read back padded.
 QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QByteArray& ClsId = {});
 
 class TOLEItem : public TSpecialSymbol {
