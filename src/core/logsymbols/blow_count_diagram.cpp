@@ -209,8 +209,9 @@ void TSchlagzahldiagramm::SetSndDepth(double Value) {
 }
 
 TD2DRectF TSchlagzahldiagramm::GetDIP_Rect() const {
-    return TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(GetWidth() - 20)),
-                     MM10ToDIP(static_cast<float>((GetSndDepth() - GetDepth()) * UnitsPerMeter / GetScale()))};
+    return TD2DRectF{
+        0, 0, MM10ToDIP(static_cast<float>(GetWidth() - 20)),
+        MM10ToDIP(static_cast<float>((GetSndDepth() - GetDepth()) * UnitsPerMeter / GetScale()))};
 }
 
 int32_t TSchlagzahldiagramm::GetXUserOffSet() const {
@@ -250,7 +251,8 @@ namespace {
 
 TXBeschriftung readXLabeling(TStream& S) {
     const uint8_t v = S.ReadByte();
-    if (v > xbUser) throw EReadError(QStringLiteral("Ungültige Beschriftung %1 eines Schlagzahldiagramms").arg(v));
+    if (v > xbUser)
+        throw EReadError(QStringLiteral("Ungültige Beschriftung %1 eines Schlagzahldiagramms").arg(v));
     return static_cast<TXBeschriftung>(v);
 }
 
@@ -354,26 +356,27 @@ void TSchlagzahldiagramm::SetupPanel(TInspectorBar* IB) {
     if (TInspectorPanel* p = IB->Panel(0)) {
         p->Caption = QStringLiteral("Schlagzahldiagramm");
         SetupInspectorItem(p->Item(0), QStringLiteral("Schlagzahlen eingeben..."),
-                           QStringLiteral("Öffnet das Fenster zur Eingabe der Schlagzahlen"), {}, ptButton, obj,
-                           true, 0);
-        SetupInspectorItem(p->Item(1), QStringLiteral("Vert. Versatz [m]"),
-                           QStringLiteral("Vertikaler Versatz vom Ansatzpunkt"), depthText(GetDepth()), ptFloat,
+                           QStringLiteral("Öffnet das Fenster zur Eingabe der Schlagzahlen"), {}, ptButton,
                            obj, true, 0);
-        SetupInspectorItem(p->Item(2), QStringLiteral("Eigene Endteufe"),
-                           QStringLiteral("wenn die Endteufe der Rammsondierung nicht der Bohrung entspricht"), {},
-                           ptBoolean, obj, true, 0);
+        SetupInspectorItem(p->Item(1), QStringLiteral("Vert. Versatz [m]"),
+                           QStringLiteral("Vertikaler Versatz vom Ansatzpunkt"), depthText(GetDepth()),
+                           ptFloat, obj, true, 0);
+        SetupInspectorItem(
+            p->Item(2), QStringLiteral("Eigene Endteufe"),
+            QStringLiteral("wenn die Endteufe der Rammsondierung nicht der Bohrung entspricht"), {},
+            ptBoolean, obj, true, 0);
         if (p->Item(2)) p->Item(2)->BoolValue = fOwnDepth;
         SetupInspectorItem(p->Item(3), QStringLiteral("Endteufe [m]"),
-                           QStringLiteral("Endteufe bei Verwendung der \"Eigene Endteufe\""), depthText(fUserDepth),
-                           ptFloat, obj, true, 0);
+                           QStringLiteral("Endteufe bei Verwendung der \"Eigene Endteufe\""),
+                           depthText(fUserDepth), ptFloat, obj, true, 0);
         HideInspectorItemsFrom(p, 4);
     }
     if (TInspectorPanel* p = IB->Panel(1)) {
         const TInitInfo& s = BlowCountSettings();
         p->Caption = QStringLiteral("Darstellung");
         auto check = [&](int i, const char* caption, const char* hint, bool value, int level = 0) {
-            SetupInspectorItem(p->Item(i), QString::fromUtf8(caption), QString::fromUtf8(hint), {}, ptBoolean, obj,
-                               true, level);
+            SetupInspectorItem(p->Item(i), QString::fromUtf8(caption), QString::fromUtf8(hint), {}, ptBoolean,
+                               obj, true, level);
             if (p->Item(i)) p->Item(i)->BoolValue = value;
         };
         auto integer = [&](int i, const char* caption, const char* hint, int32_t value, int level = 0) {
@@ -381,14 +384,14 @@ void TSchlagzahldiagramm::SetupPanel(TInspectorBar* IB) {
                                QString::number(value), ptInteger, obj, true, level);
         };
         auto colour = [&](int i, const char* caption, const char* hint, TColor value, int level = 0) {
-            SetupInspectorItem(p->Item(i), QString::fromUtf8(caption), QString::fromUtf8(hint), {}, ptColor, obj,
-                               true, level);
+            SetupInspectorItem(p->Item(i), QString::fromUtf8(caption), QString::fromUtf8(hint), {}, ptColor,
+                               obj, true, level);
             if (p->Item(i)) p->Item(i)->ColorValue = value;
         };
         auto pick = [&](int i, const char* caption, const char* hint, const QStringList& names, int index) {
             const QString value = index >= 0 && index < names.size() ? names[index] : QString();
-            SetupInspectorItem(p->Item(i), QString::fromUtf8(caption), QString::fromUtf8(hint), value, ptValuesList,
-                               obj, true, 0);
+            SetupInspectorItem(p->Item(i), QString::fromUtf8(caption), QString::fromUtf8(hint), value,
+                               ptValuesList, obj, true, 0);
             if (TInspectorItem* it = p->Item(i)) {
                 it->Values.Clear();
                 for (const QString& n : names)
@@ -401,18 +404,22 @@ void TSchlagzahldiagramm::SetupPanel(TInspectorBar* IB) {
         integer(3, "Maßstab (Schläge/cm)", "gibt den horizontalen Maßstab in Schlägen/cm an", FPunchesPerCM);
         integer(4, "Max. Schläge", "Maximale Anzahl zur Darstellung", FMaxPunches);
         colour(5, "Säulenfarbe", "", FColor);
-        check(6, "Farbcodiert", "ändert die Säulenfarbe in Abhängigkeit von der Lagerungsdichte", FColorCoded);
+        check(6, "Farbcodiert", "ändert die Säulenfarbe in Abhängigkeit von der Lagerungsdichte",
+              FColorCoded);
         integer(7, "Grenzwert locker", "locker <= Anzahl Schläge", FRangeSoft, 1);
         integer(8, "Grenzwert mitteldicht", "mitteldicht <= Anzahl Schläge", FRangeDense, 1);
         colour(9, "locker", "Farbe für locker gelagert", s.PDSoftColor(), 1);
         colour(10, "mitteldicht", "Farbe für mitteldicht gelagert", s.PDDenseColor(), 1);
         colour(11, "dicht", "Farbe für dicht und sehr dicht gelagert", s.PDCompactColor(), 1);
-        pick(12, "Beschriftung X-Achse", "gibt den Text auf der Ansatzlinie an", XLabelingNames(), fXBeschriftung);
+        pick(12, "Beschriftung X-Achse", "gibt den Text auf der Ansatzlinie an", XLabelingNames(),
+             fXBeschriftung);
         SetupInspectorItem(p->Item(13), QStringLiteral("X-Achse Texteingabe"),
-                           QStringLiteral("Text, wenn oben Texteingabe gewählt ist"), fXAxisText, ptText, obj, true, 0);
-        SetupInspectorItem(p->Item(14), QStringLiteral("Als Vorgabe speichern"),
-                           QStringLiteral("Speichert die Einstellungen als Vorgabe für neue Schlagzahldiagramme"), {},
-                           ptButton, obj, true, 0);
+                           QStringLiteral("Text, wenn oben Texteingabe gewählt ist"), fXAxisText, ptText, obj,
+                           true, 0);
+        SetupInspectorItem(
+            p->Item(14), QStringLiteral("Als Vorgabe speichern"),
+            QStringLiteral("Speichert die Einstellungen als Vorgabe für neue Schlagzahldiagramme"), {},
+            ptButton, obj, true, 0);
         HideInspectorItemsFrom(p, 15);
     }
 }
@@ -429,7 +436,8 @@ void TSchlagzahldiagramm::ReadPanel(TInspectorBar* IB) {
     if (!p) return;
     panelBool(p->Item(0), FShowNumbers);
     panelBool(p->Item(1), FDepthLabels);
-    if (const TInspectorItem* it = p->Item(2); it && it->ValueIndex() >= 0 && it->ValueIndex() <= rstRasterZahl)
+    if (const TInspectorItem* it = p->Item(2);
+        it && it->ValueIndex() >= 0 && it->ValueIndex() <= rstRasterZahl)
         fRasterStyle = static_cast<TRasterStyle>(it->ValueIndex());
     // a horizontal scale of 0 or less is refused: the previous one stays
     int32_t perCM = FPunchesPerCM;

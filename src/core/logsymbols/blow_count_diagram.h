@@ -55,8 +55,8 @@ public:
     TSchlagzahldiagramm();
     explicit TSchlagzahldiagramm(TBlank);
     /// Create, then scale, top depth, the stored width field and the layout offset.
-    static std::unique_ptr<TSchlagzahldiagramm> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
-                                                                 int32_t AXOffSet);
+    static std::unique_ptr<TSchlagzahldiagramm> CreateWithValues(double ADepth, int32_t AScale,
+                                                                 int32_t AWidth, int32_t AXOffSet);
 
     // --- the owner's callbacks ---
     TBoolFunc OnGetDisplay;

@@ -59,15 +59,17 @@ struct TPageLayout {
         YT = O.Y + r.Top;
         Scale = D.Scale();
         // a top far above the end depth: the area ends MaxDrawnSpan below the top
-        YB = static_cast<int32_t>(std::min<int64_t>(int64_t(O.Y) + r.Bottom,
-                                                    YT + int64_t(MaxDrawnSpan * UnitsPerMeter / Scale)));
+        YB = static_cast<int32_t>(
+            std::min<int64_t>(int64_t(O.Y) + r.Bottom, YT + int64_t(MaxDrawnSpan * UnitsPerMeter / Scale)));
         MaxW = D.MaxW();
         Step10 = 1000 / D.EffectivePunchesPerCM();
         Rows = D.DrawnRows();
     }
     /// The x of the depth axis.
     int32_t Axis() const { return Left ? XR : X0; }
-    int32_t RowY(int32_t I) const { return YT + static_cast<int32_t>(int64_t(I) * (UnitsPerMeter / 10) / Scale); }
+    int32_t RowY(int32_t I) const {
+        return YT + static_cast<int32_t>(int64_t(I) * (UnitsPerMeter / 10) / Scale);
+    }
     /// The end of a bar of that length.
     int32_t BarEnd(int32_t Length) const { return Left ? XR - Length : X0 + Length; }
     /// The bar area.
@@ -78,7 +80,9 @@ struct TPageLayout {
         return Left ? XR - d : X0 + d;
     }
     /// Steps of the metre raster.
-    int32_t HalfMetre() const { return static_cast<int32_t>(int64_t(UnitsPerMeter) * 5 / (int64_t(Scale) * 10)); }
+    int32_t HalfMetre() const {
+        return static_cast<int32_t>(int64_t(UnitsPerMeter) * 5 / (int64_t(Scale) * 10));
+    }
     int32_t Metre() const { return UnitsPerMeter / Scale; }
     /// The axes: foot of the depth axis (extended by Foot), corner, end of the count axis.
     std::vector<TPoint> Axes(int32_t Foot) const {
@@ -122,7 +126,8 @@ bool gridSteps(TRasterStyle Style, const TPageLayout& L, int32_t (&Steps)[4]) {
 void TSchlagzahldiagramm::DrawXAxisLabel(TPoint Point, TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     if (fXBeschriftung == xbStandard)
-        TextOutWithIndex(Canvas, Point.X, Point.Y, StandardCaption(), CaptionIndexFrom, CaptionIndexCount, true);
+        TextOutWithIndex(Canvas, Point.X, Point.Y, StandardCaption(), CaptionIndexFrom, CaptionIndexCount,
+                         true);
     else if (fXBeschriftung == xbUser)
         Canvas.TextOut(Point.X, Point.Y, fXAxisText);
 }
@@ -316,8 +321,8 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         const int32_t n = Blows(i);
         if (n == 0) continue;
         const float len = barDip(n);
-        const TD2DRectF bar = left ? TD2DRectF{W - len, rowY(i), W, rowY(i + 1)}
-                                   : TD2DRectF{0, rowY(i), len, rowY(i + 1)};
+        const TD2DRectF bar =
+            left ? TD2DRectF{W - len, rowY(i), W, rowY(i + 1)} : TD2DRectF{0, rowY(i), len, rowY(i + 1)};
         rt.FillRectangle(bar, Canvas.CreateBrush(rowColor(n)).get());
         rt.DrawRectangle(bar, black, 0.5f);
     }
@@ -337,7 +342,8 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         float h = Canvas.TextHeight(QStringLiteral("Xy"));
         if (fRasterStyle == rstRasterZahl) h = dip(5) + 2 * h;
         if (fXBeschriftung == xbStandard)
-            D2DTextOutWithIndex(Canvas, {0, -h}, StandardCaption(), CaptionIndexFrom, CaptionIndexCount, true);
+            D2DTextOutWithIndex(Canvas, {0, -h}, StandardCaption(), CaptionIndexFrom, CaptionIndexCount,
+                                true);
         else
             D2DTextOut(Canvas, {0, -h}, fXAxisText, 0, 0);
         mTop = std::min(mTop, -h);
@@ -387,7 +393,8 @@ void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF&
     const char* names[3] = {"locker", "mitteldicht", "dicht"};
     for (int k = 0; k < 3; ++k) {
         const float a = 120.0f + 40.0f * k;
-        const TD2DRectF box{OutRect.right, OutRect.top + dip(a), OutRect.right + dip(100), OutRect.top + dip(a + 30)};
+        const TD2DRectF box{OutRect.right, OutRect.top + dip(a), OutRect.right + dip(100),
+                            OutRect.top + dip(a + 30)};
         rt.FillRectangle(box, Canvas.CreateBrush(colours[k]).get());
         rt.DrawRectangle(box, BlackBrush().get(), 0.5f);
         D2DTextOut(Canvas, {box.right + dip(20), box.top}, QString::fromUtf8(names[k]), 0, 0);
@@ -409,7 +416,8 @@ std::vector<TPoint> negated(std::vector<TPoint> Points, bool Close) {
     return Points;
 }
 
-IAcadText* cadText(IAcadApplication& App, double X, double Y, const QString& Text, double Height, int Alignment) {
+IAcadText* cadText(IAcadApplication& App, double X, double Y, const QString& Text, double Height,
+                   int Alignment) {
     const TCadPoint at = AcadPoint(X, Y);
     IAcadText* t = AcadAddText(at, Text, App, Height, QStringLiteral("ProfilFont"));
     t->SetAlignment(Alignment);
@@ -442,8 +450,8 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         const TRect area = L.Area();
         for (const TRasterLine& l : RasterLines(area, steps[0], steps[1], steps[2], steps[3]))
             AcadAddLine(cadAt(l.From), cadAt(l.To), l.Major ? clBlack : RasterGrey, ACADapp);
-        AcadAddRectangle(AcadPoint(area.Left, -area.Top), AcadPoint(area.Right, -area.Bottom), clBlack, ACADapp,
-                         true, clWhite, LineWidth);
+        AcadAddRectangle(AcadPoint(area.Left, -area.Top), AcadPoint(area.Right, -area.Bottom), clBlack,
+                         ACADapp, true, clWhite, LineWidth);
         if (fRasterStyle == rstRasterZahl)
             for (int32_t i = 0; i <= FMaxPunches / 10; ++i)
                 cadText(ACADapp, L.RasterNumberX(i), -(L.YT - 5), QString::number(i * 10), FontHeight,
@@ -454,8 +462,8 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         const int32_t n = Blows(i);
         const int32_t y0 = L.RowY(i), y1 = L.RowY(i + 1);
         const int32_t a = L.Axis(), e = L.BarEnd(BarLength(n));
-        AcadAddRectangle(AcadPoint(std::min(a, e), -y0), AcadPoint(std::max(a, e), -y1), clBlack, ACADapp, false,
-                         rowColor(n), LineWidth);
+        AcadAddRectangle(AcadPoint(std::min(a, e), -y0), AcadPoint(std::max(a, e), -y1), clBlack, ACADapp,
+                         false, rowColor(n), LineWidth);
         if (FShowNumbers) {
             const double height = std::max(double(std::abs(y1 - y0) - 5), 8.0);
             const double mid = -(y0 + y1) / 2.0;
@@ -489,12 +497,14 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
     }
 }
 
-void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
+void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp,
+                                          double FontHeight) {
     SetSndDepth(0.5);
     DrawToDWG(TPoint{OutRect.Left, OutRect.Top + 120}, ACADapp, FontHeight);
     if (!FColorCoded) return;
     const TInitInfo& s = BlowCountSettings();
-    cadText(ACADapp, OutRect.Right, -(OutRect.Top + 50), QStringLiteral("Farben"), FontHeight, acAlignmentTopLeft);
+    cadText(ACADapp, OutRect.Right, -(OutRect.Top + 50), QStringLiteral("Farben"), FontHeight,
+            acAlignmentTopLeft);
     const TColor colours[3] = {s.PDSoftColor(), s.PDDenseColor(), s.PDCompactColor()};
     const char* names[3] = {"locker", "mitteldicht", "dicht"};
     for (int k = 0; k < 3; ++k) {
@@ -502,8 +512,8 @@ void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication
         AcadAddRectangle(AcadPoint(OutRect.Right, -(OutRect.Top + a)),
                          AcadPoint(OutRect.Right + 100, -(OutRect.Top + a + 30)), clBlack, ACADapp, false,
                          colours[k]);
-        cadText(ACADapp, OutRect.Right + 120, -(OutRect.Top + a + 15), QString::fromUtf8(names[k]), FontHeight,
-                acAlignmentLeft);
+        cadText(ACADapp, OutRect.Right + 120, -(OutRect.Top + a + 15), QString::fromUtf8(names[k]),
+                FontHeight, acAlignmentLeft);
     }
 }
 

@@ -8,7 +8,6 @@ namespace kv {
 
 namespace {
 
-
 /// The lines of one direction: positions First + k x Step strictly before End; Line(pos, distance).
 template <class F> void rasterLines(int32_t First, int32_t End, int32_t Step, F&& Line) {
     if (Step <= 0) return;
@@ -53,9 +52,10 @@ void DrawRaster(TCanvas& Canvas, const TRect& Rect, int32_t XStep, int32_t XMajo
     Canvas.Brush().Style = bsSolid;
 }
 
-void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, double StartValue, double Increment,
-                    bool LabelsLeft, int32_t /*MinorStep*/, int32_t LabelStep, bool SkipFirstLabel,
-                    double SeaLevel, double Benchmark, double TopDepth, const QString& Template) {
+void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, double StartValue,
+                    double Increment, bool LabelsLeft, int32_t /*MinorStep*/, int32_t LabelStep,
+                    bool SkipFirstLabel, double SeaLevel, double Benchmark, double TopDepth,
+                    const QString& Template) {
     if (LabelStep <= 0) return;
     Canvas.Pen().Color = clBlack;
     Canvas.Pen().Width = 2;
@@ -71,7 +71,8 @@ void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, doub
             Canvas.LineTo(Rect.Right + TickLength, yy);
         }
         if (!(first && SkipFirstLabel)) {
-            const QString text = ReplaceDepthPlaceholders(Template, v, SeaLevel - TopDepth, Benchmark - TopDepth);
+            const QString text =
+                ReplaceDepthPlaceholders(Template, v, SeaLevel - TopDepth, Benchmark - TopDepth);
             const TSize ext = Canvas.TextExtent(text);
             const int32_t x = LabelsLeft ? Rect.Left - TickLength - 5 - ext.cx : Rect.Right + TickLength + 5;
             Canvas.TextOut(x, yy - ext.cy / 2, text);
@@ -89,7 +90,8 @@ void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, co
     const TPoint tri[3] = {{X, Y - b}, {X + b, Y - b}, {X + b / 2, Y}};
     Canvas.Polygon(tri, 3);
     Canvas.Brush().Color = clWhite;
-    Canvas.TextOut(X + b + 10, Y - h, FormatFloat(AltitudeFormat(), Altitude) + QStringLiteral(" m ") + Caption);
+    Canvas.TextOut(X + b + 10, Y - h,
+                   FormatFloat(AltitudeFormat(), Altitude) + QStringLiteral(" m ") + Caption);
 }
 
 } // namespace kv

@@ -46,9 +46,10 @@ void DrawRaster(TCanvas& Canvas, const TRect& Rect, int32_t XStep, int32_t XMajo
 /// from StartValue by Increment (the first label left out with SkipFirstLabel). Labels end 5 units
 /// beyond the tick on the outside, vertically centred. MinorStep adds no ticks of its own. A
 /// LabelStep of 0 or less draws nothing.
-void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, double StartValue, double Increment,
-                    bool LabelsLeft, int32_t MinorStep, int32_t LabelStep, bool SkipFirstLabel, double SeaLevel,
-                    double Benchmark, double TopDepth, const QString& Template);
+void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, double StartValue,
+                    double Increment, bool LabelsLeft, int32_t MinorStep, int32_t LabelStep,
+                    bool SkipFirstLabel, double SeaLevel, double Benchmark, double TopDepth,
+                    const QString& Template);
 
 /// The collar marker: a white downward triangle with its tip at (X, Y), then the altitude in the
 /// altitude format, " m " and Caption, beside it.

@@ -298,8 +298,10 @@ bool readPresentation(const QByteArray& D, QImage& Picture, TSize& Extent) {
 }
 
 QString extensionForProgId(const QString& ProgId, bool OfficeOpenXml) {
-    static const std::pair<const char*, const char*> table[] = {
-        {"Word.Document", ".doc"}, {"Excel.Sheet", ".xls"}, {"Excel.Chart", ".xls"}, {"PowerPoint.Show", ".ppt"}};
+    static const std::pair<const char*, const char*> table[] = {{"Word.Document", ".doc"},
+                                                                {"Excel.Sheet", ".xls"},
+                                                                {"Excel.Chart", ".xls"},
+                                                                {"PowerPoint.Show", ".ppt"}};
     for (const auto& [prefix, ext] : table)
         if (ProgId.startsWith(QLatin1String(prefix)))
             return QLatin1String(ext) + (OfficeOpenXml ? QStringLiteral("x") : QString());
@@ -418,7 +420,8 @@ QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QBy
     if (ClsId.size() == 16) out.replace(dir + 0x50, 16, ClsId);
     if (!names.isEmpty()) put32(out, dir + 0x4C, 1);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        entry(i + 1, names[i], 2, starts[size_t(i)], uint32_t(std::max<qsizetype>(Streams[names[i]].size(), 4096)));
+        entry(i + 1, names[i], 2, starts[size_t(i)],
+              uint32_t(std::max<qsizetype>(Streams[names[i]].size(), 4096)));
         if (i + 1 < names.size()) put32(out, dir + (i + 1) * 128 + 0x48, uint32_t(i + 2));
     }
     // FAT and DIFAT sectors
@@ -476,7 +479,8 @@ TD2DRectF TOLEItem::GetDIP_Rect() const {
 }
 
 void TOLEItem::Store(TStream& S) {
-    if (IsEmpty()) throw EWriteError(QStringLiteral("Operation mit einem leeren OLE-Container nicht zulässig"));
+    if (IsEmpty())
+        throw EWriteError(QStringLiteral("Operation mit einem leeren OLE-Container nicht zulässig"));
     TSpecialSymbol::Store(S);
     S.WriteInt32(FPosition.X);
     S.WriteInt32(FPosition.Y);
@@ -531,18 +535,21 @@ void TOLEItem::analyse() {
     } else if (const QString ext = extensionForProgId(progId, streams.contains(QStringLiteral("Package")));
                !ext.isEmpty()) {
         FPackageName = QStringLiteral("Objekt") + ext;
-        FPackageData = streams.contains(QStringLiteral("Package")) ? streams[QStringLiteral("Package")] : FData;
+        FPackageData =
+            streams.contains(QStringLiteral("Package")) ? streams[QStringLiteral("Package")] : FData;
     }
     // the cached picture: the presentation of the aspect, else an embedded picture file
     for (auto it = streams.cbegin(); it != streams.cend() && FPreview.isNull(); ++it)
-        if (it.key().startsWith(QStringLiteral("\002OlePres"))) readPresentation(it.value(), FPreview, FExtent);
+        if (it.key().startsWith(QStringLiteral("\002OlePres")))
+            readPresentation(it.value(), FPreview, FExtent);
     if (FPreview.isNull() && !FPackageData.isEmpty()) {
         QImage img;
         if (img.loadFromData(FPackageData)) {
             FPreview = img;
             const double dpm = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() : 96 / 0.0254;
             const double dpmY = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() : 96 / 0.0254;
-            FExtent = TSize{int32_t(img.width() / dpm * 100000 + 0.5), int32_t(img.height() / dpmY * 100000 + 0.5)};
+            FExtent =
+                TSize{int32_t(img.width() / dpm * 100000 + 0.5), int32_t(img.height() / dpmY * 100000 + 0.5)};
         }
     }
 }
@@ -562,8 +569,9 @@ int32_t TOLEItem::InsertFromFile(const QString& FileName) {
     const QByteArray content = f.readAll();
     if (f.error() != QFileDevice::NoError) return 2;
     static const char packageClsId[16] = {'\x0C', 0, '\x03', 0, 0, 0, 0, 0, '\xC0', 0, 0, 0, 0, 0, 0, '\x46'};
-    FData = WriteCompoundFile({{QStringLiteral("\001Ole10Native"), makePackage(QFileInfo(FileName).fileName(), content)}},
-                              QByteArray(packageClsId, 16));
+    FData = WriteCompoundFile(
+        {{QStringLiteral("\001Ole10Native"), makePackage(QFileInfo(FileName).fileName(), content)}},
+        QByteArray(packageClsId, 16));
     FAspect = AspectContent;
     analyse();
     if (FExtent.cx > 0 && FExtent.cy > 0) SetSize(FExtent.cx / 10, FExtent.cy / 10);
@@ -580,7 +588,8 @@ QString TOLEItem::ExtractContent() const {
     if (!dir.isValid()) return {};
     dir.setAutoRemove(false);
     QString name = QFileInfo(FPackageName).fileName();
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) name = QStringLiteral("Objekt");
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        name = QStringLiteral("Objekt");
     QFile f(dir.filePath(name));
     if (!f.open(QIODevice::WriteOnly) || f.write(FPackageData) != FPackageData.size()) return {};
     return f.fileName();
@@ -632,19 +641,24 @@ void TOLEItem::SetupPanel(TInspectorBar* IB) {
     TSpecialSymbol::SetupPanel(IB);
     if (!IB) return;
     void* obj = static_cast<TObject*>(this);
-    const QString natural = IsEmpty() || (FExtent.cx == 0 && FExtent.cy == 0)
-                                ? QString()
-                                : QStringLiteral(" Originalgröße %1 mm x %2 mm").arg(FExtent.cx / 100).arg(FExtent.cy / 100);
+    const QString natural =
+        IsEmpty() || (FExtent.cx == 0 && FExtent.cy == 0)
+            ? QString()
+            : QStringLiteral(" Originalgröße %1 mm x %2 mm").arg(FExtent.cx / 100).arg(FExtent.cy / 100);
     if (TInspectorPanel* p = IB->Panel(0)) {
         p->Caption = QStringLiteral("OLE-Objekt");
-        SetupInspectorItem(p->Item(0), QStringLiteral("Position von oben [mm]"), QStringLiteral("Abstand vom Profil"),
-                           QString::number(FPosition.Y / 10), ptInteger, obj, true, 0);
-        SetupInspectorItem(p->Item(1), QStringLiteral("Position von links [mm]"), QStringLiteral("Abstand vom Profil"),
-                           QString::number(FPosition.X / 10), ptInteger, obj, true, 0);
-        SetupInspectorItem(p->Item(2), QStringLiteral("Breite [mm]"), QStringLiteral("Breite des Objekts") + natural,
-                           QString::number(FWidth / 10), ptInteger, obj, true, 0);
-        SetupInspectorItem(p->Item(3), QStringLiteral("Höhe [mm]"), QStringLiteral("Höhe des Objekts") + natural,
-                           QString::number(FHeight / 10), ptInteger, obj, true, 0);
+        SetupInspectorItem(p->Item(0), QStringLiteral("Position von oben [mm]"),
+                           QStringLiteral("Abstand vom Profil"), QString::number(FPosition.Y / 10), ptInteger,
+                           obj, true, 0);
+        SetupInspectorItem(p->Item(1), QStringLiteral("Position von links [mm]"),
+                           QStringLiteral("Abstand vom Profil"), QString::number(FPosition.X / 10), ptInteger,
+                           obj, true, 0);
+        SetupInspectorItem(p->Item(2), QStringLiteral("Breite [mm]"),
+                           QStringLiteral("Breite des Objekts") + natural, QString::number(FWidth / 10),
+                           ptInteger, obj, true, 0);
+        SetupInspectorItem(p->Item(3), QStringLiteral("Höhe [mm]"),
+                           QStringLiteral("Höhe des Objekts") + natural, QString::number(FHeight / 10),
+                           ptInteger, obj, true, 0);
         SetupInspectorItem(p->Item(4), QStringLiteral("Objekt öffnen..."), {}, {}, ptButton, obj, true, 0);
         HideInspectorItemsFrom(p, 5);
     }
@@ -656,7 +670,8 @@ void TOLEItem::ReadPanel(TInspectorBar* IB) {
     if (!p) return;
     auto read = [p](int I, int32_t& Field) {
         int32_t v = 0;
-        if (p->Item(I) && p->Item(I)->TryIntValue(v)) Field = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
+        if (p->Item(I) && p->Item(I)->TryIntValue(v))
+            Field = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
     };
     read(0, FPosition.Y);
     read(1, FPosition.X);

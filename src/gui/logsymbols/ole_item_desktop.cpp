@@ -23,7 +23,8 @@ int InsertOleObjectFromFile(TOLEItem& Item, QWidget* Parent) {
 }
 
 void RegisterOleItemDesktop() {
-    SetOleOpenHook([](const QString& FileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(FileName)); });
+    SetOleOpenHook(
+        [](const QString& FileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(FileName)); });
     RegisterEditor(QStringLiteral("TOLEItem.InsertNew"),
                    [](void* Item) { return InsertOleObjectFromFile(*static_cast<TOLEItem*>(Item)); });
 }

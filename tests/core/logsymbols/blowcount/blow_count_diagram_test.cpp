@@ -32,7 +32,8 @@ namespace {
 /// A settings object of the test's own, the program's InitInfo for the test's life.
 struct Settings {
     Settings() {
-        InitInfo = std::make_unique<TInitInfo>(QStringLiteral("Software\\Test"), TRegistryStore::CreateMemory());
+        InitInfo =
+            std::make_unique<TInitInfo>(QStringLiteral("Software\\Test"), TRegistryStore::CreateMemory());
     }
     ~Settings() { InitInfo.reset(); }
 };
@@ -362,14 +363,16 @@ TEST(BlowCountDiagram, XmlRoundTrip) {
 
     // the reader takes a comma, skips other elements and rows beyond 30 m
     TSchlagzahldiagramm c;
-    importXml(c, "<Penetration><Note>x</Note><Blow Depth=\"1,5\" Value=\" 17 \"/><Blow Depth=\"31.0\" Value=\"3\"/>"
-                 "<Blow Value=\"8\" Depth=\"0.1\"></Blow></Penetration>");
+    importXml(
+        c, "<Penetration><Note>x</Note><Blow Depth=\"1,5\" Value=\" 17 \"/><Blow Depth=\"31.0\" Value=\"3\"/>"
+           "<Blow Value=\"8\" Depth=\"0.1\"></Blow></Penetration>");
     EXPECT_EQ(c.Blows(15), 17);
     EXPECT_EQ(c.Blows(1), 8);
 
     // negative counts, counts that are no whole numbers and depths that are none are refused
-    for (const char* bad : {"<P><Blow Depth=\"0.2\" Value=\"-4\"/></P>", "<P><Blow Depth=\"0.2\" Value=\"4.5\"/></P>",
-                            "<P><Blow Depth=\"0.2\"/></P>", "<P><Blow Depth=\"x\" Value=\"4\"/></P>"}) {
+    for (const char* bad :
+         {"<P><Blow Depth=\"0.2\" Value=\"-4\"/></P>", "<P><Blow Depth=\"0.2\" Value=\"4.5\"/></P>",
+          "<P><Blow Depth=\"0.2\"/></P>", "<P><Blow Depth=\"x\" Value=\"4\"/></P>"}) {
         TSchlagzahldiagramm b;
         EXPECT_THROW(importXml(b, bad), EConvertError) << bad;
         EXPECT_EQ(b.Blows(2), 0);

@@ -17,7 +17,9 @@ struct Recorder : test::TRecordingCanvas {
         Pens.push_back(FPen);
         TRecordingCanvas::LineTo(X, Y);
     }
-    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override { Rects.push_back(Rect(X1, Y1, X2, Y2)); }
+    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override {
+        Rects.push_back(Rect(X1, Y1, X2, Y2));
+    }
     void Polygon(const TPoint* P, size_t N) override { Polygons.emplace_back(P, P + N); }
 };
 

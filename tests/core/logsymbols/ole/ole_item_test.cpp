@@ -39,8 +39,8 @@ QByteArray presentation() {
     dib += QByteArray("\x01\x00\x18\x00", 4) + le32(0) + le32(16) + le32(0) + le32(0) + le32(0) + le32(0);
     for (int row = 0; row < 2; ++row)
         dib += QByteArray("\x00\x00\xff\x00\x00\xff\x00\x00", 8);
-    return le32(0xFFFFFFFF) + le32(8) + le32(4) + le32(1) + le32(0xFFFFFFFF) + le32(0) + le32(0) + le32(12000) +
-           le32(8000) + le32(uint32_t(dib.size())) + dib;
+    return le32(0xFFFFFFFF) + le32(8) + le32(4) + le32(1) + le32(0xFFFFFFFF) + le32(0) + le32(0) +
+           le32(12000) + le32(8000) + le32(uint32_t(dib.size())) + dib;
 }
 
 QByteArray compObj() {
@@ -149,7 +149,8 @@ struct OpenHook {
 };
 
 TEST(OleItem, RecordSurvivesLoadAndSaveByteForByte) {
-    for (const QByteArray& data : {handMadeStorage(), QByteArray("kein Verbunddokument, nur Bytes\x00\x01\x02", 34)}) {
+    for (const QByteArray& data :
+         {handMadeStorage(), QByteArray("kein Verbunddokument, nur Bytes\x00\x01\x02", 34)}) {
         for (int32_t aspect : {TOLEItem::AspectContent, TOLEItem::AspectIcon}) {
             const std::vector<uint8_t> bytes = record(data, aspect);
             TMemoryStream in(bytes);
