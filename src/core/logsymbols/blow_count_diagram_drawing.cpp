@@ -513,7 +513,7 @@ void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication
                          AcadPoint(OutRect.Right + 100, -(OutRect.Top + a + 30)), clBlack, ACADapp, false,
                          colours[k]);
         cadText(ACADapp, OutRect.Right + 120, -(OutRect.Top + a + 15), QString::fromUtf8(names[k]),
-                FontHeight, acAlignmentLeft);
+                FontHeight, acAlignmentMiddleLeft);
     }
 }
 

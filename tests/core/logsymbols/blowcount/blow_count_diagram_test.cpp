@@ -9,6 +9,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/settings/init_info.h"
@@ -221,6 +222,10 @@ TEST(BlowCountDiagram, RecordRoundTrip) {
     EXPECT_EQ(m.Position(), m.Size());
     expectSame(d, *back);
     EXPECT_EQ(back->LegendHeight(), 250);
+    TObjectDumper dump;
+    back->DumpFields(dump);
+    EXPECT_TRUE(dump.Lines().contains("RasterStyle = 3"));
+    EXPECT_TRUE(dump.Text().contains("XAxisText = \"Rammsonde DPH\""));
     EXPECT_EQ(back->SchlagzahlPos(), spRight);
 
     // the diagram's own part: 36 special-symbol bytes, 1200 of counts, then the options
@@ -703,6 +708,20 @@ TEST_F(BlowCountPicture, IntoDxf) {
     const QList<QJsonObject> solids = test::EntitiesOfType(dxf, "SOLID");
     ASSERT_GE(solids.size(), 40);
     EXPECT_EQ(solids[0]["true_color"].toInt(), 0xFFC800);
+    // the legend sample: the first half metre below the cell's top, the colour boxes beside it
+    IAcadApplication legend;
+    legend.AddDocument();
+    d.SetColorCoded(true);
+    d.SetSchlagzahlPos(spRight);
+    d.DrawAsLegendDWG(Rect(100, 150, 900, 450), legend, 20);
+    EXPECT_EQ(d.SndDepth(), 0.5);
+    QStringList legendTexts;
+    IAcadModelSpace& ms = legend.ActiveDocument().ModelSpace();
+    for (int i = 0; i < ms.Count(); ++i)
+        if (auto* t = dynamic_cast<IAcadText*>(ms.Item(i))) legendTexts << t->TextString();
+    EXPECT_TRUE(legendTexts.contains("Farben"));
+    EXPECT_TRUE(legendTexts.contains("mitteldicht"));
+    EXPECT_EQ(legendTexts.count("0"), 0); // five rows with counts, none empty
     // the axes: foot 15 below the end, the corner at the top
     const QJsonArray axes = test::FirstOfType(dxf, "LWPOLYLINE")["points"].toArray();
     EXPECT_EQ(test::XY(axes[0]), std::make_pair(850.0, -415.0));
