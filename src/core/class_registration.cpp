@@ -4,6 +4,7 @@
 #include "core/column/levelling_staff.h"
 #include "core/foundation/object_list.h"
 #include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/legend_tables.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/special_symbol.h"
@@ -29,6 +30,7 @@ void RegisterAllClasses() {
     RegisterDepthSymbolClasses();
     RegisterBlowCountDiagramClass();
     RegisterOLEItemClass();
+    RegisterDiagramSymbolClass();
 }
 
 } // namespace kv

@@ -1,0 +1,127 @@
+#pragma once
+// The measured-value diagram beside a borehole log: one value per depth (sounding results, the heat
+// extraction per layer ...) drawn as a line, a spline curve or a histogram by the chart engine, next to
+// the column or in its place. The chart's top axis carries the values (its caption is the diagram's
+// name), the left axis the depths; the bottom axis is hidden.
+//
+// Record: the special-symbol record, then
+//   data matrix   the matrix record (core/chart/matrix.h): n rows of depth and value
+//   chart block   the chart's block (core/chart/chart.h); files before 6.9 hold the old block
+//   SndDepth      float64, the end depth of the diagram
+//   MarkerSize    int32 (0.1 mm; 0 = no markers)
+//   MarkerColor   int32
+//   Style         1 byte (dlNone, dlLine, dlSpline, dlHistogram)
+//   Fill          1 byte
+//   LineWidth     int32
+//   FillColor     int32
+//   LineColor     int32
+//
+// The data are never reordered or swapped for drawing: the chart is handed the column indexes.
+
+#include "core/chart/chart_d2.h"
+#include "core/chart/matrix.h"
+#include "core/logsymbols/special_symbol.h"
+
+#include <memory>
+
+namespace kv {
+
+/// Registers the diagram's stored class "TKVChart".
+void RegisterDiagramSymbolClass();
+
+class TKVChart : public TSpecialSymbol {
+    KV_CLASS(TKVChart)
+public:
+    /// No rows; line style, markers 5 red, line 3 blue, no fill (blue); the bottom axis hidden.
+    TKVChart();
+    explicit TKVChart(TBlank);
+    ~TKVChart() override;
+
+    /// The end depth of the diagram (set by the borehole); not the draw item's second depth.
+    double SndDepth() const { return FSndDepth; }
+    void SetSndDepth(double Value) { FSndDepth = Value; }
+    TTVChartD2* Chart() const { return FChart.get(); }
+    /// n rows x 2 columns: depth (m), value; rows by ascending depth.
+    TMtx* Data() const { return FData.get(); }
+    int32_t MarkerSize() const { return FMarkerSize; }
+    void SetMarkerSize(int32_t Value) { FMarkerSize = Value; }
+    TColor MarkerColor() const { return FMarkerColor; }
+    void SetMarkerColor(TColor Value) { FMarkerColor = Value; }
+    TDataLineStyle Style() const { return FStyle; }
+    void SetStyle(TDataLineStyle Value) { FStyle = Value; }
+    bool Fill() const { return FFill; }
+    void SetFill(bool Value) { FFill = Value; }
+    int32_t LineWidth() const { return FLineWidth; }
+    void SetLineWidth(int32_t Value) { FLineWidth = Value; }
+    TColor FillColor() const { return FFillColor; }
+    void SetFillColor(TColor Value) { FFillColor = Value; }
+    TColor LineColor() const { return FLineColor; }
+    void SetLineColor(TColor Value) { FLineColor = Value; }
+    /// The borehole draws the diagram in place of its column (TextDist = 1).
+    bool ReplacesLog() const { return FTextDist == 1; }
+    void SetReplacesLog(bool Value) { FTextDist = Value ? 1 : 0; }
+
+    /// From XOffSet + XUserOffSet, Width wide, from the depth axis's start to its end on the page (the
+    /// diagram's depth and end depth while the axis ranges automatically).
+    TRect GetDrawRect() const override;
+    /// The chart's page width.
+    int32_t GetWidth() const override;
+    /// "Diagramm, " and the diagram's name.
+    QString GetListName() const override;
+    int32_t GetClassID() const override { return ssDiagram; }
+    /// The rows as "depth;value" items of a comma text, numbers in the general format.
+    QString GetText() const override;
+    /// Reads a comma text of "depth;value" items (unreadable numbers are 0, an item without ";" is a
+    /// value at depth 0), orders the rows by depth and sets the automatic value range.
+    void SetText(const QString& Value) override;
+    /// The name: the caption of the value axis.
+    QString GetSndText() const override;
+    void SetSndText(const QString& Value) override;
+    /// Translation to the left edge and to the top of the chart page (the plot starts at the depth
+    /// axis's start).
+    TD2DMatrix3x2F GetTransformation() const override;
+    /// (0, 0) to the chart page's width and height, in DIP.
+    TD2DRectF GetDIP_Rect() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    /// Paper: the chart with its plot from the depth axis's start on, the series, the selection marks.
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    /// Screen, in the item's frame.
+    void Draw(TDirect2DCanvas& Canvas) override;
+    /// The properties dialog, through the editor registered for "TKVChart"; 2 without one.
+    int32_t Edit() override;
+    /// Panel 0 "Diagramm": the dialog button, the distance from the column, the column replacement.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
+
+    /// The series on a paper canvas mapped for AChart (value axis = top axis, depth axis = left axis),
+    /// then the axes with a main grid again over it.
+    void DrawSeries(TCanvas* Canvas, TTVChart& AChart);
+    /// The automatic range of AChart's value axis from the data: up to NiceCeil (mantissas 1, 2, 3, 5,
+    /// 7) of the largest value from 0, or the decades around the values on a logarithmic axis. Nothing
+    /// without rows.
+    void SetAxisMinMax(TTVChart& AChart);
+
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    /// The depth axis's start and end (the diagram's depth and end depth where the axis is automatic).
+    void DepthRange(double& D1, double& D2) const;
+    /// The depth axis takes the diagram's depth and end depth where it ranges automatically.
+    void ApplyDepthRange();
+    /// The scale used for positions (1:100 while none is set).
+    int32_t SafeScale() const;
+
+    double FSndDepth = 0;
+    std::unique_ptr<TTVChartD2> FChart;
+    std::unique_ptr<TMtx> FData;
+    int32_t FMarkerSize = 0;
+    TColor FMarkerColor = 0;
+    TDataLineStyle FStyle = dlNone;
+    bool FFill = false;
+    int32_t FLineWidth = 0;
+    TColor FFillColor = 0;
+    TColor FLineColor = 0;
+};
+
+} // namespace kv
