@@ -8,6 +8,7 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
@@ -233,7 +234,9 @@ void TKVChart::Load(TStream& S) {
     FSndDepth = S.ReadDouble();
     FMarkerSize = S.ReadInt32();
     FMarkerColor = S.ReadInt32();
-    FStyle = static_cast<TDataLineStyle>(S.ReadByte());
+    const uint8_t style = S.ReadByte();
+    if (style > dlHistogram) throw EReadError(QStringLiteral("Ungültiger Linienstil %1 eines Diagramms").arg(style));
+    FStyle = static_cast<TDataLineStyle>(style);
     FFill = S.ReadBool();
     FLineWidth = S.ReadInt32();
     FFillColor = S.ReadInt32();
