@@ -250,6 +250,9 @@ void TKVChart::DrawSeries(TCanvas* Canvas, TTVChart& AChart) {
                             AChart.LeftAxis(), FMarkerSize > 0, FStyle, FLineWidth, msCircle, FMarkerSize,
                             FMarkerColor, FLineColor, FFill, FFillColor);
     }
+    // the grid goes over the series in black, whatever pen the series left behind
+    Canvas->Pen() = TPen{clBlack, 1, psSolid};
+    Canvas->Brush().Style = bsClear;
     const TRect plot = AChart.PlotRect();
     const int pw = plot.Right - plot.Left;
     const int ph = plot.Bottom - plot.Top;
