@@ -248,5 +248,113 @@ TEST(DiagramDrawing, BesideTheColumnOnScreen) {
     EXPECT_EQ(img.pixel(80, 200), Rgb(clLayerA));
 }
 
+/// A paper canvas whose polygons fail, as a device that runs out of memory half-way.
+class TFailingCanvas : public TPainterCanvas {
+public:
+    using TPainterCanvas::TPainterCanvas;
+    using TPainterCanvas::Polygon;
+    void Polygon(const TPoint* Points, size_t Count) override {
+        if (++Calls > FailAfter) throw Exception(QStringLiteral("Zeichnen fehlgeschlagen"));
+        TPainterCanvas::Polygon(Points, Count);
+    }
+    int Calls = 0;
+    int FailAfter = 0;
+};
+
+TEST(DiagramDrawing, DataThatLeaveLittleToDraw) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        bool Log;
+        double Depth, SndDepth;
+        int32_t Scale;
+        TDataLineStyle Style;
+    };
+    const Case cases[] = {
+        {"empty", "", false, 0, 8, Scale, dlLine},
+        {"one row", "4;6", false, 0, 8, Scale, dlLine},
+        {"one row, histogram", "4;6", false, 0, 8, Scale, dlHistogram},
+        {"all equal", "1;5,3;5,6;5", false, 0, 8, Scale, dlSpline},
+        {"all zero", "1;0,3;0", false, 0, 8, Scale, dlHistogram},
+        {"log with 0 and below", "1;0,2;-4,3;12,5;150,7;0.5", true, 0, 8, Scale, dlLine},
+        {"log, nothing to show", "1;0,2;-4", true, 0, 8, Scale, dlHistogram},
+        {"log, all equal", "1;100,3;100", true, 0, 8, Scale, dlSpline},
+        {"no depth range", "1;5,3;7", false, 2, 2, Scale, dlLine},
+        {"end above start", "1;5,3;7", false, 6, 2, Scale, dlHistogram},
+        {"no scale", "1;5,3;7", false, 0, 8, 0, dlLine},
+    };
+    QImage paper = test::BlankImage(1400, 500);
+    QImage screen = test::BlankImage(1400, 500);
+    QPoint oneRow;
+    TPainterCanvas pc(&paper);
+    pc.SetMapMode(MM_ANISOTROPIC);
+    pc.SetWindowExtEx(5, 5);
+    pc.SetViewportExtEx(1, 1);
+    TDirect2DCanvas sc(&screen, 0.5f);
+    sc.BeginDraw();
+    sc.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(20, 60));
+    int32_t x = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TKVChart c;
+        c.SetScale(k.Scale);
+        c.SetDepth(k.Depth);
+        c.SetSndDepth(k.SndDepth);
+        c.SetXOffSet(x);
+        c.SetStyle(k.Style);
+        c.SetFill(true);
+        c.SetFillColor(clSand);
+        c.SetMarkerSize(0);
+        c.SetLineColor(clDarkGreen);
+        c.Chart()->SetChartWidth(600);
+        c.Chart()->SetMarginLeft(150);
+        c.Chart()->SetMarginRight(20);
+        if (k.Log) c.Chart()->TopAxis()->SetLog(true);
+        c.SetText(QString::fromLatin1(k.Text));
+        const TMtx before = *c.Data();
+        EXPECT_NO_THROW(c.Draw(TPoint{50, 150}, pc));
+        EXPECT_NO_THROW(c.Draw(sc));
+        EXPECT_TRUE(*c.Data() == before);
+        const TTVAxis& top = *c.Chart()->TopAxis();
+        const TTVAxis& left = *c.Chart()->LeftAxis();
+        EXPECT_TRUE(std::isfinite(top.Min()) && std::isfinite(top.Max()));
+        EXPECT_TRUE(std::isfinite(left.Min()) && std::isfinite(left.Max()));
+        if (*k.Text) EXPECT_LT(top.Min(), top.Max()); // the value range is never empty
+        EXPECT_GE(c.Chart()->ChartHeight(), c.Chart()->MarginTop() + c.Chart()->MarginBottom());
+        if (k.Style == dlLine && QString::fromLatin1(k.Name) == "one row") {
+            const TRect r = c.DrawRect();
+            const TPoint p = c.Chart()->GetScreenPoint(6, 4, c.Chart()->TopAxis(), c.Chart()->LeftAxis());
+            const TPoint d = pc.LPtoDP(TPoint{50 + r.Left + p.X, 150 + r.Top - c.Chart()->MarginTop() + p.Y});
+            oneRow = QPoint(d.X, d.Y);
+        }
+        x += 650;
+    }
+    sc.EndDraw();
+    test::SavePicture(paper, "diagram_edges");
+    test::SavePicture(screen, "diagram_edges_screen");
+    EXPECT_TRUE(Near(paper, oneRow, 1, Exactly(clDarkGreen))); // a one-row series shows its point
+}
+
+TEST(DiagramDrawing, PaintFailingHalfWay) {
+    auto diagrams = Diagrams();
+    TKVChart& c = *diagrams[0]; // filled: its area is a polygon
+    const TMtx before = *c.Data();
+    QImage img = test::BlankImage(400, 800);
+    TFailingCanvas cv(&img);
+    cv.SetMapMode(MM_ANISOTROPIC);
+    cv.SetWindowExtEx(5, 2);
+    cv.SetViewportExtEx(2, 1);
+    cv.SetWindowOrgEx(7, 9);
+    cv.Font().Name = QStringLiteral("Liberation Serif");
+    cv.FailAfter = 2; // the chart's background and frame pass, the series' area fails
+    EXPECT_THROW(c.Draw(TPoint{0, 100}, cv), Exception);
+    EXPECT_TRUE(*c.Data() == before); // nothing reordered or swapped for the next save
+    EXPECT_EQ(cv.Mapping().WindowOrg, (TPoint{7, 9}));
+    EXPECT_EQ(cv.Font().Name, "Liberation Serif");
+    // drawn again it draws whole
+    cv.FailAfter = 1000;
+    EXPECT_NO_THROW(c.Draw(TPoint{0, 100}, cv));
+}
+
 } // namespace
 } // namespace kv
