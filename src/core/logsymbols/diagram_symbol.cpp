@@ -235,7 +235,8 @@ void TKVChart::Load(TStream& S) {
     FMarkerSize = S.ReadInt32();
     FMarkerColor = S.ReadInt32();
     const uint8_t style = S.ReadByte();
-    if (style > dlHistogram) throw EReadError(QStringLiteral("Ungültiger Linienstil %1 eines Diagramms").arg(style));
+    if (style > dlHistogram)
+        throw EReadError(QStringLiteral("Ungültiger Linienstil %1 eines Diagramms").arg(style));
     FStyle = static_cast<TDataLineStyle>(style);
     FFill = S.ReadBool();
     FLineWidth = S.ReadInt32();
@@ -347,8 +348,8 @@ void TKVChart::SetupPanel(TInspectorBar* IB) {
     if (p) {
         p->Caption = QStringLiteral("Diagramm");
         TObject* self = this;
-        SetupInspectorItem(p->Item(0), QStringLiteral("Diagramm bearbeiten..."), QString(), QString(), ptButton,
-                           self, true, 0);
+        SetupInspectorItem(p->Item(0), QStringLiteral("Diagramm bearbeiten..."), QString(), QString(),
+                           ptButton, self, true, 0);
         SetupInspectorItem(p->Item(1), QStringLiteral("Abstand [mm]"),
                            QStringLiteral("Horizontaler Abstand des Diagramms vom Profil"),
                            QString::number(GetXUserOffSet() / 10), ptInteger, self, true, 0);

@@ -56,8 +56,9 @@ std::function<bool(QRgb)> Like(TColor C) {
 /// spline, the heat extraction per layer as a histogram without fill.
 std::vector<std::unique_ptr<TKVChart>> Diagrams() {
     std::vector<std::unique_ptr<TKVChart>> d;
-    const QString soundings = QStringLiteral("0.25;3,0.75;8,1.25;12,1.75;7,2.25;18,2.75;25,3.25;14,3.75;9,"
-                                             "4.25;20,4.75;30,5.25;22,5.75;16,6.25;11,6.75;19,7.25;24,7.75;28");
+    const QString soundings =
+        QStringLiteral("0.25;3,0.75;8,1.25;12,1.75;7,2.25;18,2.75;25,3.25;14,3.75;9,"
+                       "4.25;20,4.75;30,5.25;22,5.75;16,6.25;11,6.75;19,7.25;24,7.75;28");
     const struct {
         TDataLineStyle Style;
         bool Fill;
@@ -165,14 +166,16 @@ TEST(DiagramDrawing, BesideTheColumnOnPaper) {
         }
         // the diagram's depth 4 m lies level with the column's 4 m
         const TKVChart& first = *diagrams[0];
-        const TPoint p4 = first.Chart()->GetScreenPoint(0, 4.0, first.Chart()->TopAxis(), first.Chart()->LeftAxis());
+        const TPoint p4 =
+            first.Chart()->GetScreenPoint(0, 4.0, first.Chart()->TopAxis(), first.Chart()->LeftAxis());
         const int32_t y4 = p4.Y + first.DrawRect().Top - first.Chart()->MarginTop();
         EXPECT_NEAR(y4, 4.0 * UnitsPerMeter / Scale, 1);
         depth4 = dev({float(first.DrawRect().Left + p4.X + 3), float(y4)});
         // inside the third bar of the histogram (value 55 at 5.5 m), and left of the filled line
         const TKVChart& h = *diagrams[2];
         const TPoint b = h.Chart()->GetScreenPoint(27.5, 5.5, h.Chart()->TopAxis(), h.Chart()->LeftAxis());
-        barInside = dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - h.Chart()->MarginTop())});
+        barInside =
+            dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - h.Chart()->MarginTop())});
         lineFill = QPoint(points[0][9].x() - 15, points[0][9].y());
     }
     test::SavePicture(img, "diagram_paper");
@@ -221,12 +224,15 @@ TEST(DiagramDrawing, BesideTheColumnOnScreen) {
         }
         const TKVChart& h = *diagrams[2];
         const TPoint b = h.Chart()->GetScreenPoint(27.5, 5.5, h.Chart()->TopAxis(), h.Chart()->LeftAxis());
-        barInside = dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - h.Chart()->MarginTop())});
+        barInside =
+            dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - h.Chart()->MarginTop())});
         lineFill = QPoint(points[0][9].x() - 15, points[0][9].y());
         // the screen places the page as paper does: the 4 m of the diagram level with the column's
         const TKVChart& first = *diagrams[0];
-        const TPoint p4 = first.Chart()->GetScreenPoint(0, 4.0, first.Chart()->TopAxis(), first.Chart()->LeftAxis());
-        EXPECT_NEAR(first.Transformation()._32 + MM10ToDIP(float(p4.Y)), MM10ToDIP(4.0f * UnitsPerMeter / Scale), 0.5);
+        const TPoint p4 =
+            first.Chart()->GetScreenPoint(0, 4.0, first.Chart()->TopAxis(), first.Chart()->LeftAxis());
+        EXPECT_NEAR(first.Transformation()._32 + MM10ToDIP(float(p4.Y)),
+                    MM10ToDIP(4.0f * UnitsPerMeter / Scale), 0.5);
         // the hit shape is the chart's page
         TDrawItem* hit = nullptr;
         const QPoint in = points[1][3];
@@ -251,8 +257,8 @@ TEST(DiagramDrawing, BesideTheColumnOnScreen) {
 /// A paper canvas whose polygons fail, as a device that runs out of memory half-way.
 class TFailingCanvas : public TPainterCanvas {
 public:
-    using TPainterCanvas::TPainterCanvas;
     using TPainterCanvas::Polygon;
+    using TPainterCanvas::TPainterCanvas;
     void Polygon(const TPoint* Points, size_t Count) override {
         if (++Calls > FailAfter) throw Exception(QStringLiteral("Zeichnen fehlgeschlagen"));
         TPainterCanvas::Polygon(Points, Count);

@@ -92,11 +92,11 @@ TEST(DiagramSymbol, TextOfRows) {
     const Case cases[] = {
         {"", {}},
         {"   ", {}},
-        {"1.5;2.25 3;4", {{1.5, 2.25}, {3, 4}}},       // blanks separate items too
-        {"\"1.5;2\" , 0.5;1", {{0.5, 1}, {1.5, 2}}},     // quoted items, blanks around commas
-        {"x;y,2;abc", {{0, 0}, {2, 0}}},                 // unreadable numbers are 0
-        {"7.5", {{0, 7.5}}},                             // no ";": a value at depth 0
-        {"1;2,", {{0, 0}, {1, 2}}},                      // a comma at the end: one more empty item
+        {"1.5;2.25 3;4", {{1.5, 2.25}, {3, 4}}},            // blanks separate items too
+        {"\"1.5;2\" , 0.5;1", {{0.5, 1}, {1.5, 2}}},        // quoted items, blanks around commas
+        {"x;y,2;abc", {{0, 0}, {2, 0}}},                    // unreadable numbers are 0
+        {"7.5", {{0, 7.5}}},                                // no ";": a value at depth 0
+        {"1;2,", {{0, 0}, {1, 2}}},                         // a comma at the end: one more empty item
         {"1;nan,2;inf,3;-1e400", {{1, 0}, {2, 0}, {3, 0}}}, // no NaN or infinity comes in
     };
     for (const Case& k : cases) {
@@ -128,12 +128,12 @@ TEST(DiagramSymbol, AutomaticValueRange) {
     const Case cases[] = {
         {"0;0.4,1;37,2;12", false, 0, 50},
         {"0;4.2", false, 0, 5},
-        {"0;-260,1;-3", false, 0, -3},        // every value negative: the axis runs from 0 down
-        {"0;0,1;0", false, 0, 1},             // all values 0: one unit, never an empty range
+        {"0;-260,1;-3", false, 0, -3}, // every value negative: the axis runs from 0 down
+        {"0;0,1;0", false, 0, 1},      // all values 0: one unit, never an empty range
         {"0;350,1;0.02", true, 0.01, 1000},
-        {"0;100,1;100", true, 100, 1000},     // one power of ten: one decade
+        {"0;100,1;100", true, 100, 1000},        // one power of ten: one decade
         {"0;0,1;-5,2;20,3;300", true, 10, 1000}, // values of 0 or less are left out of the decades
-        {"0;0,1;-5", true, 0.00001, 1},       // none the axis can show
+        {"0;0,1;-5", true, 0.00001, 1},          // none the axis can show
     };
     for (const Case& k : cases) {
         TKVChart c;
