@@ -1,5 +1,6 @@
 #include "core/class_registration.h"
 
+#include "core/borehole/well_element.h"
 #include "core/column/abstract_column.h"
 #include "core/column/levelling_staff.h"
 #include "core/foundation/object_list.h"
@@ -29,6 +30,7 @@ void RegisterAllClasses() {
     RegisterDepthSymbolClasses();
     RegisterBlowCountDiagramClass();
     RegisterOLEItemClass();
+    RegisterWellElementClasses();
 }
 
 } // namespace kv
