@@ -15,7 +15,8 @@ namespace kv {
 
 int32_t MaxHoleDiameter(const TWellBore& Bore) {
     int32_t m = 0;
-    for (const THoleSymbol* s : Bore.Sections) m = std::max(m, s->Durchmesser());
+    for (const THoleSymbol* s : Bore.Sections)
+        m = std::max(m, s->Durchmesser());
     return m;
 }
 
@@ -55,8 +56,10 @@ double FillingLabelDepth(const TFillSymbol& F) {
 
 void DrawWellBore(const TWellBore& Bore, TPoint Z, TCanvas& Canvas) {
     const int32_t maxD = MaxHoleDiameter(Bore);
-    for (TFillSymbol* f : Bore.Fillings) f->Draw(Z, Canvas);
-    for (THoleSymbol* s : Bore.Sections) s->DeleteOutFilling(Z, Canvas, maxD);
+    for (TFillSymbol* f : Bore.Fillings)
+        f->Draw(Z, Canvas);
+    for (THoleSymbol* s : Bore.Sections)
+        s->DeleteOutFilling(Z, Canvas, maxD);
     for (TFillSymbol* f : Bore.Fillings)
         f->DrawSpecialBeschriftung(Canvas, Z, HoleDiameterAt(Bore, FillingLabelDepth(*f)));
     const THoleSymbol* prev = nullptr;
@@ -97,7 +100,8 @@ void DrawWellBore(const TWellBore& Bore, TDirect2DCanvas& Canvas) {
             pts.push_back({r.right, r.top});
         }
         shape.BeginFigure(pts.front(), true);
-        for (size_t i = 1; i < pts.size(); ++i) shape.LineTo(pts[i]);
+        for (size_t i = 1; i < pts.size(); ++i)
+            shape.LineTo(pts[i]);
         shape.EndFigure(true);
         outline = std::make_shared<TWellGeometry>(std::move(shape));
     }
@@ -108,11 +112,13 @@ void DrawWellBore(const TWellBore& Bore, TDirect2DCanvas& Canvas) {
         const TColor c = SymbolLibrary->GetSymbolColor(id);
         if (ColorPrint && c != clNone) rt.FillGeometry(f->ShapeGeometry.get(), Canvas.CreateBrush(c).get());
         const TD2DRectF r = f->DIP_Rect();
-        if (TD2DBitmapBrushPtr brush = SymbolLibrary->GetPatternBrush(WellFillPattern(id), rt, r.right - r.left))
+        if (TD2DBitmapBrushPtr brush =
+                SymbolLibrary->GetPatternBrush(WellFillPattern(id), rt, r.right - r.left))
             rt.FillGeometry(f->ShapeGeometry.get(), brush.get());
     }
     if (outline) rt.DrawGeometry(outline.get(), BlackBrush().get(), 1.0f);
-    for (THoleSymbol* s : Bore.Sections) s->Draw(Canvas);
+    for (THoleSymbol* s : Bore.Sections)
+        s->Draw(Canvas);
     for (TFillSymbol* f : Bore.Fillings) {
         f->DrawSpecialLabel(Canvas, HoleDiameterAt(Bore, FillingLabelDepth(*f)));
         f->DrawHovered(Canvas);
@@ -129,16 +135,16 @@ void DrawWellBoreDWG(const TWellBore& Bore, TPoint Z, IAcadApplication& App, dou
             const int32_t id = f->FillSymbolID();
             const TColor c = ColorPrint ? SymbolLibrary->GetSymbolColor(id) : clNone;
             SymbolLibrary->DrawAreaDWG(Z.X + sr.Left, Z.Y + std::max(sr.Top, fr.Top), Z.X + sr.Right,
-                                       Z.Y + std::min(sr.Bottom, fr.Bottom), App, WellFillPattern(id), false, c, c,
-                                       100);
+                                       Z.Y + std::min(sr.Bottom, fr.Bottom), App, WellFillPattern(id), false,
+                                       c, c, 100);
         }
         s->DrawToDWG(Z, App, FontHeight);
         if (prev) {
             const TRect a = prev->DrawRect();
-            AcadAddLine(AcadPoint(Z.X + a.Left, -(Z.Y + a.Bottom)), AcadPoint(Z.X + sr.Left, -(Z.Y + sr.Top)), clBlack,
-                        App, LineWidth);
-            AcadAddLine(AcadPoint(Z.X + a.Right, -(Z.Y + a.Bottom)), AcadPoint(Z.X + sr.Right, -(Z.Y + sr.Top)),
+            AcadAddLine(AcadPoint(Z.X + a.Left, -(Z.Y + a.Bottom)), AcadPoint(Z.X + sr.Left, -(Z.Y + sr.Top)),
                         clBlack, App, LineWidth);
+            AcadAddLine(AcadPoint(Z.X + a.Right, -(Z.Y + a.Bottom)),
+                        AcadPoint(Z.X + sr.Right, -(Z.Y + sr.Top)), clBlack, App, LineWidth);
         }
         prev = s;
     }
@@ -146,8 +152,8 @@ void DrawWellBoreDWG(const TWellBore& Bore, TPoint Z, IAcadApplication& App, dou
         f->DrawToDWGSpecialBeschriftung(App, Z, FontHeight, HoleDiameterAt(Bore, FillingLabelDepth(*f)));
     if (prev) {
         const TRect r = prev->DrawRect();
-        AcadAddLine(AcadPoint(Z.X + r.Left, -(Z.Y + r.Bottom)), AcadPoint(Z.X + r.Right, -(Z.Y + r.Bottom)), clBlack,
-                    App, LineWidth);
+        AcadAddLine(AcadPoint(Z.X + r.Left, -(Z.Y + r.Bottom)), AcadPoint(Z.X + r.Right, -(Z.Y + r.Bottom)),
+                    clBlack, App, LineWidth);
     }
 }
 
@@ -198,7 +204,8 @@ void SpreadWellLabels(std::vector<TAusbauItem*> Items, bool ShowDepth, int32_t L
         const TBeschriftungsPos p = i->BeschriftungsPos();
         if (ShowDepth)
             i->SetBeschriftungsPos(bpUserRight);
-        else if (p == bpRightTop || p == bpRightMid || p == bpRightBot || p == bpRight3Top || p == bpRight3Bot)
+        else if (p == bpRightTop || p == bpRightMid || p == bpRightBot || p == bpRight3Top ||
+                 p == bpRight3Bot)
             i->SetBeschriftungsPos(bpUserRight);
         else if (p != bpUserLeft && p != bpUserRight)
             i->SetBeschriftungsPos(bpUserLeft);

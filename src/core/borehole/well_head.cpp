@@ -149,7 +149,8 @@ TWellShapes TWellHead::Shapes(TWellOutput) const {
         const double radius = std::max(2000.0, half);
         const double c = std::sqrt(std::max(0.0, radius * radius - half * half));
         const double cx = (2 * int64_t(x1) + w) / 2, cy = y0 + Round32(c);
-        const double a0 = std::atan2(y0 - cy, half), a1 = std::atan2(y0 - cy, -half);
+        // from the chord's right end up over the top to its left end (y downwards)
+        const double a0 = std::atan2(-c, half), a1 = -std::numbers::pi - a0;
         const int steps = std::max(8, static_cast<int>(std::ceil((a0 - a1) / (std::numbers::pi / 90))));
         std::vector<TPoint> lid{{x1 + w, y0}};
         for (int i = 1; i < steps; ++i) {

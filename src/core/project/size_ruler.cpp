@@ -48,7 +48,8 @@ void TSizeItem::Draw(TDirect2DCanvas& Canvas) {
     for (int i = 0; i < ColCount; ++i) {
         s = addClamped(s, FCols[i]);
         if (FCols[i] > 0)
-            FMarkerTri[i] = D2DTriangleMarker(Canvas, TD2DPoint2F{MM10ToDIP(static_cast<float>(s)), 0}, MarkBrush().get());
+            FMarkerTri[i] = D2DTriangleMarker(Canvas, TD2DPoint2F{MM10ToDIP(static_cast<float>(s)), 0},
+                                              MarkBrush().get());
     }
     Canvas.RenderTarget().DrawLine(TD2DPoint2F{0, 0}, TD2DPoint2F{MM10ToDIP(static_cast<float>(s)), 0},
                                    MarkBrush().get(), 1.0f);
@@ -87,14 +88,16 @@ TCursorPos TSizeItem::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Tra
 int32_t TSizeItem::ColPos() const {
     if (fHitCol < 0) return 0;
     int32_t s = 0;
-    for (int i = 0; i <= fHitCol && i < ColCount; ++i) s = addClamped(s, FCols[i]);
+    for (int i = 0; i <= fHitCol && i < ColCount; ++i)
+        s = addClamped(s, FCols[i]);
     return s;
 }
 
 void TSizeItem::SetColPos(int32_t Value) {
     if (fHitCol < 0 || fHitCol >= ColCount) return;
     int64_t w = Value;
-    for (int i = 0; i < fHitCol; ++i) w -= FCols[i];
+    for (int i = 0; i < fHitCol; ++i)
+        w -= FCols[i];
     FCols[fHitCol] = static_cast<int32_t>(std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max()));
 }
 

@@ -32,7 +32,8 @@ public:
     void Draw(TDirect2DCanvas& Canvas) override;
     /// cpSizeProfil when Pos lies within the grip size right of a border; that column becomes HitCol.
     TCursorPos IsHit(TPoint Pos, TRect& R) override;
-    TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TDrawItem*& HitItem) override;
+    TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                       TDrawItem*& HitItem) override;
 
     /// The position of the hit border: the sum of the widths up to HitCol (0 without a hit).
     virtual int32_t ColPos() const;

@@ -13,8 +13,8 @@
 #include "platform/rtl/stream.h"
 #include "support/test_support.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace kv;
 
@@ -157,7 +157,8 @@ namespace {
 void writeOldElement(TStream& S, bool V20, bool V30) {
     S.WriteDouble(2.0);
     S.WriteDouble(1.0);
-    for (int32_t v : {0, 200, 300, 7, 0}) V20 ? S.WriteInt32(v) : S.WriteInt16(static_cast<int16_t>(v));
+    for (int32_t v : {0, 200, 300, 7, 0})
+        V20 ? S.WriteInt32(v) : S.WriteInt16(static_cast<int16_t>(v));
     V20 ? S.WriteInt32(150) : S.WriteInt16(150);
     V20 ? S.WriteInt32(20) : S.WriteInt16(20);
     S.WriteBool(false);
