@@ -1,6 +1,7 @@
 #include "core/borehole/well_element.h"
 #include "core/borehole/well_head.h"
 #include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_sketch.h"
 #include "core/borehole/well_special.h"
 #include "core/foundation/object_list.h"
 
@@ -15,6 +16,7 @@ void RegisterWellElementClasses() {
     // the well cap has no record of its own
     RegisterObjectClass<TSEBAKappe>(&TCasingSymbol::Load, &TCasingSymbol::Store);
     RegisterObjectClass<TWellHead>(&TWellHead::Load, &TWellHead::Store);
+    RegisterWellSketchClass();
 }
 
 } // namespace kv
