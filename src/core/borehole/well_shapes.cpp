@@ -132,7 +132,8 @@ void DrawWellShapes(const TWellShapes& Shapes, TD2DPoint2F Origin, TDirect2DCanv
             TD2DSolidColorBrushPtr fill, line;
             if (s.Fill != clNone) fill = Canvas.CreateBrush(s.Fill);
             if (s.Line != clNone && s.ScreenOutline) line = Canvas.CreateBrush(s.Line);
-            D2DPolygonRT(rt, pts, 1.0f, line.get(), fill.get());
+            // bevelled corners: the thin lid of a manhole would grow spikes at its sharp ends
+            D2DPolygonRT(rt, pts, 1.0f, line.get(), fill.get(), BevelStroke().get());
             break;
         }
         case TWellShape::wsPolyline:
