@@ -712,8 +712,8 @@ void TAusbau::DumpFields(TObjectDumper& D) const {
     D.Field(QStringLiteral("UseBorehooleAppendix"), FUseBorehooleAppendix);
     D.Field(QStringLiteral("Appendix"), FAppendix);
     D.Field(QStringLiteral("DepthIntend"), FDepthIntend);
-    D.Field(QStringLiteral("Fillings"), FFillings->Count());
-    D.Field(QStringLiteral("Casings"), FCasings->Count());
+    D.Object(QStringLiteral("Fillings"), FFillings.get());
+    D.Object(QStringLiteral("Casings"), FCasings.get());
 }
 
 } // namespace kv

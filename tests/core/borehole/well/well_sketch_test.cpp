@@ -5,6 +5,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/borehole/well_special.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -15,6 +16,7 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
 #include "support/dxf_check.h"
 #include "support/test_support.h"
 
@@ -263,6 +265,11 @@ TEST_F(WellSketchTest, RoundTripsThroughItsRecord) {
     TMemoryStream again;
     WriteObjectToStream(b, again);
     EXPECT_EQ(again.Data(), s.Data());
+    // kvfile's dump shows every element
+    TObjectDumper dump;
+    b->DumpFields(dump);
+    EXPECT_TRUE(dump.Text().contains("TWellHead")) << dump.Text().toStdString();
+    EXPECT_TRUE(dump.Text().contains("FillType = 13"));
     // the sketch is as high as its deepest element; the cap without dimension does not count
     cap->SetSndDepth(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(sketch->Height(),
@@ -331,4 +338,29 @@ TEST(WellSketchEditing, CreatingChainingAndDeleting) {
     // the staff is never deleted
     s.ActivateObject(s.MessLatte());
     EXPECT_EQ(s.DeleteMarkedItem(), rsNone);
+}
+
+TEST(WellSketchEditing, InspectorPanel) {
+    TStreamFont f1, f2;
+    TAusbau s(&f1, &f2);
+    TInspectorBar bar(3, 10);
+    s.SetupPanel(&bar, true);
+    EXPECT_EQ(bar.Panel(0)->Caption, "Ausbauskizze");
+    EXPECT_EQ(bar.Panel(0)->Item(1)->TextValue, "10");
+    EXPECT_TRUE(bar.Panel(0)->Item(2)->BoolValue);
+    EXPECT_EQ(bar.Panel(1)->Item(3)->TextValue, "20");
+    EXPECT_EQ(bar.Panel(1)->Item(6)->PropertyType, ptButton);
+    EXPECT_FALSE(bar.Panel(1)->Item(8)->Visible);
+    EXPECT_FALSE(bar.Panel(2)->Visible);
+    s.AddDrawItem(asFullCasing, 2.0, false);
+    bar.Panel(0)->Item(1)->TextValue = "25";
+    bar.Panel(1)->Item(2)->TextValue = "40";
+    bar.Panel(1)->Item(4)->BoolValue = true;
+    s.ReadPanel(&bar);
+    EXPECT_EQ(s.HorzScale(), 25);
+    EXPECT_EQ(s.TextWidthRight(), 400);
+    EXPECT_TRUE(s.ShowDepth());
+    auto* pipe = s.Casings()->ItemAs<TCasingSymbol>(0);
+    EXPECT_EQ(pipe->HorzScale(), 25); // the items follow
+    EXPECT_EQ(pipe->TextExt(), 400);
 }
