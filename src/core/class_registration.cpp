@@ -1,5 +1,6 @@
 #include "core/class_registration.h"
 
+#include "core/borehole/well_element.h"
 #include "core/column/abstract_column.h"
 #include "core/column/levelling_staff.h"
 #include "core/foundation/object_list.h"
@@ -31,6 +32,7 @@ void RegisterAllClasses() {
     RegisterBlowCountDiagramClass();
     RegisterOLEItemClass();
     RegisterDiagramSymbolClass();
+    RegisterWellElementClasses();
 }
 
 } // namespace kv

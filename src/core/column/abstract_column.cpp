@@ -99,6 +99,10 @@ bool TAbstractProfil::isLayer(const TObject* Item) const {
     return Item && FLayers && FLayers->IndexOf(Item) >= 0;
 }
 
+bool TAbstractProfil::acceptsLayer(const TObject* Item) const {
+    return dynamic_cast<const TLayer*>(Item) != nullptr;
+}
+
 void TAbstractProfil::rebuildRectGeometry() {
     rectgeo = D2DFactory().CreateRectangleGeometry(RectMM10ToDIP(GetDrawRect()));
 }
@@ -510,8 +514,8 @@ void TAbstractProfil::Load(TStream& S) {
     layers->ReadData(S);
     layers->DestroyObjects = true; // the column always owns its layers
     for (int32_t i = 0; i < layers->Count(); ++i) {
-        auto* layer = dynamic_cast<TLayer*>(layers->Items(i));
-        if (!layer)
+        auto* layer = dynamic_cast<TDrawItem*>(layers->Items(i));
+        if (!layer || !acceptsLayer(layer))
             throw EReadError(
                 QStringLiteral("Die Schichtliste enthält ein Objekt %1").arg(layers->Items(i)->ClassName()));
         layer->SetScale(FScale);

@@ -231,6 +231,9 @@ public:
 protected:
     [[noreturn]] void AbstractError(const char* Operation) const;
     bool isLayer(const TObject* Item) const;
+    /// Whether an item read into the layer list belongs there: a layer (the well sketch keeps its hole
+    /// sections there).
+    virtual bool acceptsLayer(const TObject* Item) const;
     void rebuildRectGeometry();
     void fireUpdateUI();
 

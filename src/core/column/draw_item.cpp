@@ -140,7 +140,7 @@ int32_t TDrawItem::Edit() {
 }
 
 int32_t TDrawItem::DrawDepth(TPoint OffSet, TCanvas& Canvas, int32_t LastTop) {
-    const double depth = GetDepth();
+    const double depth = GetBaseDepth();
     const QString text = FormatDepthLabel(depth);
     const int32_t y = Round32(depth * UnitsPerMeter / GetScale());
     Canvas.Brush().Style = bsClear;
@@ -171,7 +171,7 @@ float TDrawItem::DrawDepthLabel(TDirect2DCanvas& Canvas, float LastTop) {
 
 int32_t TDrawItem::DrawToDWGDepth(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,
                                   int32_t LastTop) {
-    const double depth = GetDepth();
+    const double depth = GetBaseDepth();
     const QString text = FormatDepthLabel(depth);
     const int32_t y = Round32(depth * UnitsPerMeter / GetScale());
     const int32_t h = Round32(FontHeight + 1.0);

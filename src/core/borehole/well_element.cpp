@@ -1,0 +1,302 @@
+#include "core/borehole/well_element.h"
+
+#include "core/borehole/well_shapes.h"
+#include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/stream_strings.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kv {
+
+bool IsLeftPosition(TBeschriftungsPos Pos) {
+    switch (Pos) {
+    case bpLeftTop:
+    case bpLeftMid:
+    case bpLeftBot:
+    case bpLeft3Top:
+    case bpLeft3Bot:
+    case bpUserLeft:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QStringList& LabelPositionNames() {
+    static const QStringList names = {QStringLiteral("links oben"),
+                                      QStringLiteral("links mittig"),
+                                      QStringLiteral("links unten"),
+                                      QStringLiteral("rechts oben"),
+                                      QStringLiteral("rechts mittig"),
+                                      QStringLiteral("rechts unten"),
+                                      QStringLiteral("linkes ob. Viertel"),
+                                      QStringLiteral("linkes unt. Viertel"),
+                                      QStringLiteral("rechtes ob. Viertel"),
+                                      QStringLiteral("rechtes unt. Viertel"),
+                                      QStringLiteral("links benutzerdefiniert"),
+                                      QStringLiteral("rechts benutzerdefiniert")};
+    return names;
+}
+
+QString WellDepthText(double Depth) {
+    return FormatFloat(QStringLiteral("###0.0#"), Depth);
+}
+
+double WellDepthValue(const QString& Text) {
+    return StrToFloat(Text);
+}
+
+TAusbauItem::TAusbauItem()
+    : FUseDefaultCaption(InstallationText), FDurchmesser(100), FHorzScale(10), FIsCentered(true),
+      FBeschriftungsPos(bpRightMid), FLabelShift(0) {
+    FTextDist = 200;
+    FTextWidth = 300;
+}
+
+TAusbauItem::TAusbauItem(TBlank b) : TSpecialSymbol(b) {}
+
+std::unique_ptr<TAusbauItem> TAusbauItem::CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                           int32_t AXOffSet) {
+    auto s = std::make_unique<TAusbauItem>();
+    s->InitValues(ADepth, AScale, AWidth, AXOffSet);
+    return s;
+}
+
+int32_t TAusbauItem::MMToPixel(int32_t mm) const {
+    if (FHorzScale == 0) return 0;
+    return Round32(mm * 10.0 / FHorzScale);
+}
+
+int32_t TAusbauItem::scaledMM(int64_t mm) const {
+    if (FHorzScale == 0) return 0;
+    const int64_t v = mm * 10 / FHorzScale;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t TAusbauItem::depthToY(double Depth) const {
+    return Round32(Depth * UnitsPerMeter / GetScale());
+}
+
+int32_t TAusbauItem::GetWidth() const {
+    return MMToPixel(FDurchmesser);
+}
+
+TRect TAusbauItem::GetDrawRect() const {
+    const int32_t half = GetWidth() / 2;
+    return Rect(-half, depthToY(GetSndDepth()), half, depthToY(GetDepth()));
+}
+
+TD2DRectF TAusbauItem::GetDIP_Rect() const {
+    const float half = MM10ToDIP(GetWidth() * 0.5f);
+    return TD2DRectF{-half, MM10ToDIP(static_cast<float>(GetSndDepth() * UnitsPerMeter / GetScale())), half,
+                     MM10ToDIP(static_cast<float>(GetDepth() * UnitsPerMeter / GetScale()))};
+}
+
+void TAusbauItem::Store(TStream& S) {
+    TSpecialSymbol::Store(S);
+    S.WriteInt32(FDurchmesser);
+    S.WriteInt32(FHorzScale);
+    S.WriteBool(FIsCentered);
+    S.WriteByte(FBeschriftungsPos);
+    S.WriteBool(FUseDefaultCaption);
+    S.WriteInt32(FLabelShift);
+}
+
+void TAusbauItem::Load(TStream& S) {
+    TSpecialSymbol::Load(S);
+    if (FileAtLeast20) {
+        FDurchmesser = S.ReadInt32();
+        FHorzScale = S.ReadInt32();
+    } else {
+        FDurchmesser = ReadSmallInt(S);
+        FHorzScale = ReadSmallInt(S);
+    }
+    FIsCentered = S.ReadBool();
+    const uint8_t pos = S.ReadByte();
+    if (pos >= BeschriftungsPosCount)
+        throw EReadError(QStringLiteral("Ungültige Beschriftungsposition %1").arg(pos));
+    FBeschriftungsPos = static_cast<TBeschriftungsPos>(pos);
+    if (!FileAtLeast20) {
+        FUseDefaultCaption = true;
+    } else if (FileAtLeast30) {
+        FUseDefaultCaption = S.ReadBool();
+        FLabelShift = S.ReadInt32();
+    } else {
+        FUseDefaultCaption = InstallationText;
+    }
+}
+
+TLabelAnchor<int32_t> TAusbauItem::anchorOn(const TRect& R) const {
+    return LabelAnchorOf<int32_t>(FBeschriftungsPos, R.Left, R.Top, R.Right, R.Bottom, FLabelShift, 30, 10);
+}
+
+TRect TAusbauItem::GetBeschriftungsRect() const {
+    const int32_t y = anchorOn(GetDrawRect()).LineY;
+    if (IsLeftPosition(FBeschriftungsPos)) return Rect(-FTextDist - FTextWidth, y - 30, -FTextDist, y);
+    return Rect(FTextDist, y - 30, FTextDist + FTextWidth, y);
+}
+
+bool TAusbauItem::MoveCaption(TDirection Direction) {
+    // the next position of each position for left, right, up and down; -1 = no move, -2 = shift
+    static const int8_t next[BeschriftungsPosCount][4] = {
+        {-1, bpRightTop, -1, bpLeft3Top},          // bpLeftTop
+        {-1, bpRightMid, bpLeft3Top, bpLeft3Bot},  // bpLeftMid
+        {-1, bpRightBot, bpLeft3Bot, -1},          // bpLeftBot
+        {bpLeftTop, -1, -1, bpRight3Top},          // bpRightTop
+        {bpLeftMid, -1, bpRight3Top, bpRight3Bot}, // bpRightMid
+        {bpLeftBot, -1, bpRight3Bot, -1},          // bpRightBot
+        {-1, bpRight3Top, bpLeftTop, bpLeftMid},   // bpLeft3Top
+        {-1, bpRight3Bot, bpLeftMid, bpLeftBot},   // bpLeft3Bot
+        {bpLeft3Top, -1, bpRightTop, bpRightMid},  // bpRight3Top
+        {bpLeft3Bot, -1, bpRightMid, bpRightBot},  // bpRight3Bot
+        {-1, bpUserRight, -2, -2},                 // bpUserLeft
+        {bpUserLeft, -1, -2, -2}};                 // bpUserRight
+    const int8_t n = next[FBeschriftungsPos][Direction];
+    if (n == -1) return false;
+    if (n == -2) {
+        FLabelShift += Direction == dUp ? 50 : -50;
+        return true;
+    }
+    FBeschriftungsPos = static_cast<TBeschriftungsPos>(n);
+    return true;
+}
+
+void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R, int32_t Inset) {
+    const QString caption = GetCaption();
+    if (caption.isEmpty() || !WellLabels) return;
+    const bool left = IsLeftPosition(FBeschriftungsPos);
+    const TLabelAnchor<int32_t> a = anchorOn(R);
+    const int32_t ax = OffSet.X + a.X + (left ? Inset : -Inset);
+    const int32_t dy = OffSet.Y + a.DotY;
+    const int32_t ly = OffSet.Y + a.LineY;
+    const int32_t sign = left ? -1 : 1;
+    Canvas.Pen() = TPen{clBlack, 1, psSolid};
+    Canvas.Brush() = TBrush{clBlack, bsSolid};
+    Canvas.Ellipse(ax - 5, dy - 5, ax + 5, dy + 5);
+    Canvas.Brush().Style = bsClear;
+    Canvas.Polyline(std::vector<TPoint>{
+        {ax, dy}, {OffSet.X + sign * FTextDist, ly}, {OffSet.X + sign * (FTextDist + FTextWidth), ly}});
+    const int32_t x = left ? OffSet.X - FTextDist - FTextWidth
+                           : OffSet.X + FTextDist + FTextWidth - Canvas.TextWidth(caption);
+    Canvas.TextOut(x, ly - Canvas.TextHeight(QStringLiteral("Xy")) - 2, caption);
+}
+
+void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, float Inset, float XFrame) {
+    const QString caption = GetCaption();
+    if (caption.isEmpty() || !WellLabels) return;
+    const bool left = IsLeftPosition(FBeschriftungsPos);
+    const TLabelAnchor<float> a =
+        LabelAnchorOf<float>(FBeschriftungsPos, R.left, R.top, R.right, R.bottom,
+                             MM10ToDIP(static_cast<float>(FLabelShift)), MM10ToDIP(30), MM10ToDIP(10));
+    const TD2DPoint2F dot{a.X + (left ? Inset : -Inset), a.DotY};
+    const float sign = left ? -1.0f : 1.0f;
+    const float xa = sign * MM10ToDIP(static_cast<float>(FTextDist)) - XFrame;
+    const float xb = sign * MM10ToDIP(static_cast<float>(FTextDist + FTextWidth)) - XFrame;
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DEllipse circle{dot, MM10ToDIP(5), MM10ToDIP(5)};
+    rt.FillEllipse(circle, BlackBrush().get());
+    rt.DrawEllipse(circle, BlackBrush().get(), 1.0f);
+    D2DPolylineRT(rt, {dot, {xa, a.LineY}, {xb, a.LineY}}, 1.0f, BlackBrush().get());
+    const TD2DRectF text = D2DTextOut(Canvas, {xb, a.LineY}, caption, left ? 0 : 1, 1);
+    if (ShapeGeometry) ShapeGeometry = WellGeometryUnion(*ShapeGeometry, text);
+}
+
+void TAusbauItem::drawLabelDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight, const TRect& R,
+                               int32_t Inset) {
+    const QString caption = GetCaption();
+    if (caption.isEmpty()) return; // a dot and a leader pointing at no text are no label
+    const bool left = IsLeftPosition(FBeschriftungsPos);
+    const TLabelAnchor<int32_t> a = anchorOn(R);
+    const int32_t ax = OffSet.X + a.X + (left ? Inset : -Inset);
+    const int32_t dy = -(OffSet.Y + a.DotY);
+    const int32_t ly = -(OffSet.Y + a.LineY);
+    const int32_t sign = left ? -1 : 1;
+    const int32_t xb = OffSet.X + sign * (FTextDist + FTextWidth);
+    AcadAddCircle(AcadPoint(ax, dy), 5, clBlack, ACADapp, false, clBlack);
+    AcadAddPolyline({{ax, dy}, {OffSet.X + sign * FTextDist, ly}, {xb, ly}}, clBlack, ACADapp, LineWidth);
+    IAcadText* t = AcadAddText(AcadPoint(xb, ly), caption, ACADapp, FontHeight, QStringLiteral("ProfilFont"));
+    t->SetAlignment(left ? acAlignmentBottomLeft : acAlignmentBottomRight);
+    t->SetTextAlignmentPoint(AcadPoint(xb, ly + 2));
+}
+
+void TAusbauItem::DrawBeschriftung(TCanvas& Canvas, TPoint OffSet) {
+    drawLabelPaper(Canvas, OffSet, GetDrawRect(), 0);
+}
+
+void TAusbauItem::DrawLabel(TDirect2DCanvas& Canvas) {
+    drawLabelScreen(Canvas, GetDIP_Rect(), 0, GetTransformation()._31);
+}
+
+void TAusbauItem::DrawToDWGBeschriftung(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    drawLabelDWG(OffSet, ACADapp, FontHeight, GetDrawRect(), 0);
+}
+
+TCursorPos TAusbauItem::IsHit(TPoint Pos, TRect& R) {
+    const TCursorPos p = TDrawItem::IsHit(Pos, R);
+    if (p != cpNone) return p;
+    R = GetBeschriftungsRect();
+    return PtInRect(R, Pos) ? cpInSpecial : cpNone;
+}
+
+void TAusbauItem::DrawMarked(TPoint OffSet, TCanvas& Canvas) {
+    TDrawItem::DrawMarked(OffSet, Canvas);
+    if (!FMarked) return;
+    const TRect r = GetBeschriftungsRect();
+    DrawSelectionHandles(Rect(r.Left + OffSet.X, r.Top + OffSet.Y, r.Right + OffSet.X, r.Bottom + OffSet.Y),
+                         Canvas);
+}
+
+void TAusbauItem::setupLabelItems(TInspectorPanel* Panel) {
+    if (!Panel) return;
+    if (TInspectorItem* it = Panel->Item(0)) {
+        it->Setup(QStringLiteral("Beschriftungsposition"), QStringLiteral("Beschriftungsposition"),
+                  LabelPositionNames().at(FBeschriftungsPos), ptValuesList, static_cast<TObject*>(this), true,
+                  0);
+        it->Values.Clear();
+        for (const QString& n : LabelPositionNames())
+            it->Values.Add(n);
+    }
+    SetupInspectorItem(Panel->Item(1), QStringLiteral("vertikaler Versatz [mm]"), QString(),
+                       QString::number(FLabelShift / 10), ptInteger, static_cast<TObject*>(this), true, 0);
+}
+
+void TAusbauItem::readLabelItems(TInspectorPanel* Panel) {
+    if (!Panel) return;
+    if (TInspectorItem* it = Panel->Item(0)) {
+        const int32_t i = LabelPositionNames().indexOf(it->TextValue);
+        if (i >= 0) FBeschriftungsPos = static_cast<TBeschriftungsPos>(i);
+    }
+    if (TInspectorItem* it = Panel->Item(1)) {
+        int32_t v = 0;
+        if (it->TryIntValue(v))
+            SetLabelShift(static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t(v) * 10, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+    }
+}
+
+void TAusbauItem::DumpFields(TObjectDumper& D) const {
+    TSpecialSymbol::DumpFields(D);
+    D.Field(QStringLiteral("Durchmesser"), FDurchmesser);
+    D.Field(QStringLiteral("HorzScale"), FHorzScale);
+    D.Field(QStringLiteral("IsCentered"), FIsCentered);
+    D.Field(QStringLiteral("BeschriftungsPos"), static_cast<int>(FBeschriftungsPos));
+    D.Field(QStringLiteral("UseDefaultCaption"), FUseDefaultCaption);
+    D.Field(QStringLiteral("LabelShift"), FLabelShift);
+}
+
+} // namespace kv

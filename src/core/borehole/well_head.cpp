@@ -1,0 +1,278 @@
+#include "core/borehole/well_head.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/object_dumper.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+
+const QStringList& alignmentNames() {
+    static const QStringList names = {QStringLiteral("links"), QStringLiteral("rechts"),
+                                      QStringLiteral("zentriert")};
+    return names;
+}
+
+/// The inward offset along the wall of the inner corner at P1 of a wall of thickness T along
+/// P0-P1-P2. Where the two segments run on in one line there is no corner and no offset.
+int32_t mitre(TPoint P0, TPoint P1, TPoint P2, int32_t T) {
+    const double pi2 = std::numbers::pi / 2;
+    const double b = P0.X == P1.X ? 0.0 : pi2 - std::atan(double(P1.Y - P0.Y) / (P1.X - P0.X));
+    const double c = P1.X == P2.X ? 0.0 : pi2 + std::atan(double(P2.Y - P1.Y) / (P2.X - P1.X));
+    const double e = c - b;
+    const double s = std::sin(e);
+    if (std::fabs(s) < 1e-9) return 0;
+    return Round32(T / s - std::cos(e) * T / s);
+}
+
+} // namespace
+
+TWellHead::TWellHead()
+    : FConeLength(0.5), FCementTickness(30), FDeleteInner(true), FDrawManhole(true), FManholeWidth(600),
+      FDrawVent(true), FCapColor(0x800000), FConeAlignment(TAlignment::taCenter) {
+    FCasingType = asWellHead;
+    FDurchmesser = 1000;
+    FSndDurchmesser = 800;
+    F2ndDepth = 0;
+    FColor = 0xC0C0C0;
+}
+
+std::unique_ptr<TWellHead> TWellHead::CreateWithValues(double, int32_t AScale, int32_t AWidth,
+                                                       int32_t AXOffSet) {
+    auto s = std::make_unique<TWellHead>();
+    s->InitValues(2.0, AScale, AWidth, AXOffSet);
+    return s;
+}
+
+void TWellHead::Store(TStream& S) {
+    TCasingSymbol::Store(S);
+    S.WriteDouble(FConeLength);
+    S.WriteByte(static_cast<uint8_t>(FConeAlignment));
+    S.WriteInt32(FCementTickness);
+    S.WriteBool(FDeleteInner);
+    S.WriteBool(FDrawManhole);
+    S.WriteInt32(FManholeWidth);
+    S.WriteBool(FDrawVent);
+    S.WriteInt32(FCapColor);
+}
+
+void TWellHead::Load(TStream& S) {
+    TCasingSymbol::Load(S);
+    FConeLength = S.ReadDouble();
+    const uint8_t a = S.ReadByte();
+    if (a > static_cast<uint8_t>(TAlignment::taCenter))
+        throw EReadError(QStringLiteral("Ungültige Ausrichtung des Konus %1").arg(a));
+    FConeAlignment = static_cast<TAlignment>(a);
+    FCementTickness = S.ReadInt32();
+    FDeleteInner = S.ReadBool();
+    FDrawManhole = S.ReadBool();
+    FManholeWidth = S.ReadInt32();
+    FDrawVent = S.ReadBool();
+    FCapColor = S.ReadInt32();
+}
+
+TWellHead::TOutline TWellHead::Outline() const {
+    const TRect r = GetDrawRect();
+    const int32_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, t = FCementTickness;
+    const int32_t hc = Round32(UnitsPerMeter * FConeLength / GetScale());
+    const double narrowing = FHorzScale ? (double(FDurchmesser) - FSndDurchmesser) / FHorzScale : 0.0;
+    const int32_t d = Round32(narrowing * 10), dc = Round32(narrowing * 5);
+    TOutline o;
+    // a cone of no height, or one that does not narrow, leaves the plain chamber
+    const bool centre = FConeAlignment == TAlignment::taCenter;
+    if (FDurchmesser == FSndDurchmesser || hc == 0 || (centre ? dc : d) == 0) {
+        o.Outer = {{L, B}, {L, T}, {R, T}, {R, B}};
+        o.Inner = {{L + t, B - t}, {L + t, T + t}, {R - t, T + t}, {R - t, B - t}};
+        o.InnerTopLeft = {L + t, T + t};
+        o.InnerTopRight = {R - t, T + t};
+        return o;
+    }
+    if (centre) {
+        o.Outer = {{L, B}, {L, T + hc}, {L + dc, T}, {R - dc, T}, {R, T + hc}, {R, B}};
+        const int32_t m1 = mitre(o.Outer[0], o.Outer[1], o.Outer[2], t);
+        const int32_t m2 = mitre(o.Outer[1], o.Outer[2], o.Outer[3], t);
+        o.Inner = {{L + t, B - t},       {L + t, T + hc + m1}, {L + dc - m2, T + t},
+                   {R - dc + m2, T + t}, {R - t, T + hc + m1}, {R - t, B - t}};
+        o.InnerTopLeft = {L + dc - m2, T + t};
+        o.InnerTopRight = {R - dc + m2, T + t};
+        return o;
+    }
+    // the values of the left-sloped outline; the right-sloped one mirrors them
+    const TPoint O0{L, B}, O1{L, T + hc}, O2{L + d, T}, O3{R, T};
+    const int32_t m1 = mitre(O0, O1, O2, t), m2 = mitre(O1, O2, O3, t);
+    if (FConeAlignment == TAlignment::taLeftJustify) {
+        o.Outer = {O0, O1, O2, O3, {R, B}};
+        o.Inner = {{L + t, B - t}, {L + t, T + hc + m1}, {L + d - m2, T + t}, {R - t, T + t}, {R - t, B - t}};
+        o.InnerTopLeft = {L + d - m2, T + t};
+        o.InnerTopRight = {R - t, T + t};
+    } else {
+        o.Outer = {{L, B}, {L, T}, {R - d, T}, {R, T + hc}, {R, B}};
+        o.Inner = {{L + t, B - t}, {L + t, T + t}, {R + m2 - d, T + t}, {R - t, T + hc + m1}, {R - t, B - t}};
+        o.InnerTopLeft = {L + t, T + t};
+        o.InnerTopRight = {R + m2 - d, T + t};
+    }
+    return o;
+}
+
+TWellShapes TWellHead::Shapes(TWellOutput) const {
+    TWellShapes S;
+    const TOutline o = Outline();
+    const TColor fill = fillColor();
+    const int32_t T = GetDrawRect().Top;
+    if (FDeleteInner) S.push_back(WellPolygon(o.Inner, clWhite, clNone));
+    if (!FTransparent) {
+        // the wall band: the outer ring, a seam to the inner ring and the inner ring backwards
+        std::vector<TPoint> band = o.Outer;
+        band.push_back(o.Outer.front());
+        band.push_back(o.Inner.front());
+        band.insert(band.end(), o.Inner.rbegin(), o.Inner.rend());
+        S.push_back(WellPolygon(band, FColor, clNone));
+    }
+    S.push_back(WellPolygon(o.Outer, clNone, clBlack));
+    S.push_back(WellPolygon(o.Inner, clNone, clBlack));
+    if (FDrawManhole && FManholeWidth >= 1) {
+        const int32_t w = scaledMM(FManholeWidth);
+        const int32_t x1 = o.InnerTopLeft.X + 15, y0 = T - 10;
+        S.push_back(WellRect(x1, y0, x1 + w, o.InnerTopLeft.Y + 10, fill, clBlack, 3));
+        // the lid: the cap of a circle of radius 2000 over the chord; a lid too wide for that circle
+        // becomes the half disc over its own width
+        const double half = w / 2.0;
+        const double radius = std::max(2000.0, half);
+        const double c = std::sqrt(std::max(0.0, radius * radius - half * half));
+        const double cx = (2 * int64_t(x1) + w) / 2, cy = y0 + Round32(c);
+        // from the chord's right end up over the top to its left end (y downwards)
+        const double a0 = std::atan2(-c, half), a1 = -std::numbers::pi - a0;
+        const int steps = std::max(8, static_cast<int>(std::ceil((a0 - a1) / (std::numbers::pi / 90))));
+        std::vector<TPoint> lid{{x1 + w, y0}};
+        for (int i = 1; i < steps; ++i) {
+            const double a = a0 + (a1 - a0) * i / steps;
+            lid.push_back({Round32(cx + radius * std::cos(a)), Round32(cy + radius * std::sin(a))});
+        }
+        lid.push_back({x1, y0});
+        S.push_back(WellPolygon(lid, FCapColor, clBlack, 2));
+    }
+    if (FDrawVent) {
+        const int32_t x1 = o.InnerTopRight.X - 45, x2 = o.InnerTopRight.X - 15;
+        const size_t first = S.size();
+        AddWellRectSides(S, x1, T - 20, x2, o.InnerTopRight.Y + 20, fill, true, true, false, true);
+        for (size_t i = first; i < S.size(); ++i)
+            S[i].PenWidth = 3;
+        S.push_back(WellPolygon({{x1 - 10, T - 20}, {x2 + 10, T - 20}, {(x1 + x2) / 2, T - 50}}, FCapColor,
+                                clBlack, 3));
+    }
+    return S;
+}
+
+TD2DGeometryPtr TWellHead::ScreenShape() const {
+    const TOutline o = Outline();
+    const TD2DMatrix3x2F frame = GetTransformation();
+    TGeoShape s;
+    bool first = true;
+    for (const TPoint& p : o.Outer) {
+        const QPointF q(MM10ToDIP(static_cast<float>(p.X)) - frame._31,
+                        MM10ToDIP(static_cast<float>(p.Y)) - frame._32);
+        if (first)
+            s.BeginFigure(q, true);
+        else
+            s.LineTo(q);
+        first = false;
+    }
+    s.EndFigure(true);
+    return std::make_shared<TWellGeometry>(std::move(s));
+}
+
+void TWellHead::SetupPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    TCasingSymbol::SetupPanel(IB);
+    TObject* self = this;
+    TInspectorPanel* p = IB->Panel(0);
+    p->Caption = QStringLiteral("Brunnenstube");
+    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Rohres"),
+                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(1), QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Rohres"),
+                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(2), QStringLiteral("Durchmesser oben [mm]"), QString(),
+                       QString::number(FSndDurchmesser), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(3), QStringLiteral("Durchmesser unten [mm]"), QString(),
+                       QString::number(FDurchmesser), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(4), QStringLiteral("Länge Konus [m]"), QString(), WellDepthText(FConeLength),
+                       ptFloat, self, true, 0);
+    if (TInspectorItem* it = p->Item(5)) {
+        it->Setup(QStringLiteral("Ausrichtung Konus"), QString(),
+                  alignmentNames().at(static_cast<int>(FConeAlignment)), ptValuesList, self, true, 0);
+        it->Values.Clear();
+        for (const QString& n : alignmentNames())
+            it->Values.Add(n);
+    }
+    SetupInspectorItem(p->Item(6), QStringLiteral("Einstieg"), QStringLiteral("Schachtdeckel darstellen"),
+                       QString(), ptBoolean, self, true, 0);
+    if (p->Item(6)) p->Item(6)->BoolValue = FDrawManhole;
+    SetupInspectorItem(p->Item(7), QStringLiteral("Durchmesser Einstieg [mm]"),
+                       QStringLiteral("Durchmesser des Deckels"), QString::number(FManholeWidth), ptInteger,
+                       self, true, 0);
+    SetupInspectorItem(p->Item(8), QStringLiteral("Entlüftung"),
+                       QStringLiteral("Entlüftungsrohr einzeichnen"), QString(), ptBoolean, self, true, 0);
+    if (p->Item(8)) p->Item(8)->BoolValue = FDrawVent;
+    HideInspectorItemsFrom(p, 9);
+    p = IB->Panel(1);
+    SetupInspectorItem(p->Item(7), QStringLiteral("Wandstärke [mm]"), QString(),
+                       QString::number(FCementTickness / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(8), QStringLiteral("Innenraum Transparent"), QString(), QString(), ptBoolean,
+                       self, true, 0);
+    if (p->Item(8)) p->Item(8)->BoolValue = !FDeleteInner;
+    SetupInspectorItem(p->Item(9), QStringLiteral("Deckelfarbe"), QStringLiteral("Farbe für Schachtdeckel"),
+                       QString(), ptColor, self, true, 0);
+    if (p->Item(9)) p->Item(9)->ColorValue = FCapColor;
+    HideInspectorItemsFrom(p, 10);
+}
+
+void TWellHead::ReadPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    TInspectorPanel* p = IB->Panel(0);
+    if (p->Item(0)) F2ndDepth = WellDepthValue(p->Item(0)->TextValue);
+    if (p->Item(1)) SetDepth(WellDepthValue(p->Item(1)->TextValue));
+    if (p->Item(2)) FSndDurchmesser = p->Item(2)->IntValue(FSndDurchmesser);
+    if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
+    if (p->Item(4)) FConeLength = StrToFloat(p->Item(4)->TextValue);
+    if (p->Item(5)) {
+        const int32_t i = alignmentNames().indexOf(p->Item(5)->TextValue);
+        if (i >= 0) FConeAlignment = static_cast<TAlignment>(i);
+    }
+    if (p->Item(6)) FDrawManhole = p->Item(6)->BoolValue;
+    if (p->Item(7)) FManholeWidth = p->Item(7)->IntValue(FManholeWidth);
+    if (p->Item(8)) FDrawVent = p->Item(8)->BoolValue;
+    p = IB->Panel(1);
+    readLabelItems(p);
+    readLookItems(p);
+    if (p->Item(7)) {
+        int32_t v = 0;
+        if (p->Item(7)->TryIntValue(v))
+            FCementTickness =
+                static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
+    }
+    if (p->Item(8)) FDeleteInner = !p->Item(8)->BoolValue;
+    if (p->Item(9)) FCapColor = p->Item(9)->ColorValue;
+}
+
+void TWellHead::DumpFields(TObjectDumper& D) const {
+    TCasingSymbol::DumpFields(D);
+    D.Field(QStringLiteral("ConeLength"), FConeLength);
+    D.Field(QStringLiteral("ConeAlignment"), static_cast<int>(FConeAlignment));
+    D.Field(QStringLiteral("CementTickness"), FCementTickness);
+    D.Field(QStringLiteral("DeleteInner"), FDeleteInner);
+    D.Field(QStringLiteral("DrawManhole"), FDrawManhole);
+    D.Field(QStringLiteral("ManholeWidth"), FManholeWidth);
+    D.Field(QStringLiteral("DrawVent"), FDrawVent);
+    D.Field(QStringLiteral("CapColor"), FCapColor);
+}
+
+} // namespace kv

@@ -1,0 +1,442 @@
+#include "core/borehole/well_pipe.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/foundation/utilities.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+const TAusbauSymbol pipeTypes[] = {asFullCasing, asFilterCasing, asKonus, asURohr, asHorzFilter};
+
+const QStringList& arrowNames() {
+    static const QStringList names = {QStringLiteral("keine"), QStringLiteral("gegen den Uhrzeigersinn"),
+                                      QStringLiteral("im Uhrzeigersinn")};
+    return names;
+}
+
+} // namespace
+
+const QStringList& PipeTypeNames() {
+    static const QStringList names = {QStringLiteral("Vollrohr"), QStringLiteral("Filterrohr"),
+                                      QStringLiteral("Konus"), QStringLiteral("U-Rohr"),
+                                      QStringLiteral("Filterrohr (horz)")};
+    return names;
+}
+
+TCasingSymbol::TCasingSymbol()
+    : FCasingType(asFullCasing), FColor(clWhite), FDrawTopLine(true), FDrawBottomLine(true), FCentred(true) {}
+
+std::unique_ptr<TCasingSymbol> TCasingSymbol::CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                               int32_t AXOffSet) {
+    auto s = std::make_unique<TCasingSymbol>();
+    s->InitValues(ADepth, AScale, AWidth, AXOffSet);
+    return s;
+}
+
+int32_t TCasingSymbol::GetWidth() const {
+    const int32_t w = MMToPixel(FDurchmesser);
+    if (FCasingType != asURohr) return w;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(2 * int64_t(w) + scaledMM(FSndDurchmesser), INT32_MIN, INT32_MAX));
+}
+
+TRect TCasingSymbol::GetDrawRect() const {
+    TRect r = TAusbauItem::GetDrawRect();
+    if (!FCentred) {
+        const int32_t dx = offsetX();
+        r.Left += dx;
+        r.Right += dx;
+    }
+    return r;
+}
+
+int32_t TCasingSymbol::GetHeight() const {
+    const TRect r = GetDrawRect();
+    return r.Bottom - r.Top;
+}
+
+QString TCasingSymbol::GetListName() const {
+    return QStringLiteral("Rohr %1 mm").arg(FDurchmesser);
+}
+
+int32_t TCasingSymbol::GetSubTypeID() const {
+    for (int i = 0; i < 5; ++i)
+        if (pipeTypes[i] == FCasingType) return i;
+    return -1;
+}
+
+void TCasingSymbol::SetSubTypeID(int32_t Value) {
+    if (Value >= 0 && Value <= 4) FCasingType = pipeTypes[Value];
+}
+
+TD2DMatrix3x2F TCasingSymbol::GetTransformation() const {
+    const float y = MM10ToDIP(static_cast<float>(GetSndDepth() * UnitsPerMeter / GetScale()));
+    if (FCentred || FHorzScale == 0) return TD2DMatrix3x2F::Translation(0, y);
+    return TD2DMatrix3x2F::Translation(
+        MM10ToDIP(static_cast<float>(FXOffSet * 10.0 / FHorzScale + FXUserOffSet)), y);
+}
+
+TD2DRectF TCasingSymbol::GetDIP_Rect() const {
+    const float half = MM10ToDIP(GetWidth() * 0.5f);
+    return TD2DRectF{
+        -half, 0, half,
+        MM10ToDIP(static_cast<float>((GetDepth() - GetSndDepth()) * UnitsPerMeter / GetScale()))};
+}
+
+void TCasingSymbol::SetXUserOffSet(int32_t Value) {
+    FXOffSet = Round32(Value / 10.0 * FHorzScale);
+}
+
+int32_t TCasingSymbol::GetXUserOffSet() const {
+    return FHorzScale == 0 ? 0 : Round32(static_cast<double>(FXOffSet) / FHorzScale * 10);
+}
+
+void TCasingSymbol::Store(TStream& S) {
+    // a centred pipe draws on the axis whatever its offset says; the record keeps where it is drawn
+    const int32_t offset = FXOffSet;
+    if (FCentred) FXOffSet = 0;
+    try {
+        TAusbauItem::Store(S);
+    } catch (...) {
+        FXOffSet = offset;
+        throw;
+    }
+    FXOffSet = offset;
+    S.WriteByte(FCasingType);
+    WriteStr(S, FComment);
+    S.WriteInt32(FColor);
+    S.WriteBool(FTransparent);
+    S.WriteInt32(FSndDurchmesser);
+    S.WriteByte(FArrow);
+    S.WriteBool(FRedBlue);
+    S.WriteBool(FDrawTopLine);
+    S.WriteBool(FDrawBottomLine);
+}
+
+void TCasingSymbol::Load(TStream& S) {
+    TAusbauItem::Load(S);
+    const uint8_t type = S.ReadByte();
+    if (type > asHorzFilter) throw EReadError(QStringLiteral("Ungültige Rohrart %1").arg(type));
+    FCasingType = static_cast<TAusbauSymbol>(type);
+    FComment = FileAtLeast20 ? ReadStr(S, FileAtLeast70) : ReadShortStr(S);
+    FColor = S.ReadInt32();
+    FTransparent = S.ReadBool();
+    FSndDurchmesser = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    if ((FileAtLeast60 && FileVersionMinor > 1) || FileAtLeast70) {
+        const uint8_t arrow = S.ReadByte();
+        if (arrow > arRightDown) throw EReadError(QStringLiteral("Ungültige Pfeilart %1").arg(arrow));
+        FArrow = static_cast<TArrow>(arrow);
+        FRedBlue = S.ReadBool();
+    }
+    if (FileAtLeast68) {
+        FDrawTopLine = S.ReadBool();
+        FDrawBottomLine = S.ReadBool();
+    } else {
+        FDrawTopLine = true;
+        FDrawBottomLine = true;
+    }
+}
+
+void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output) const {
+    const TRect r = GetDrawRect();
+    const int32_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+    const int32_t W = r.Right - r.Left, H = B - T;
+    const int32_t xc = L + W / 2;
+    const TColor fill = fillColor();
+    const bool cad = Output == woCAD;
+
+    auto rectWithEdges = [&] {
+        if (cad)
+            S.push_back(WellRect(L, T, R, B, fill, clBlack));
+        else
+            AddWellRectSides(S, L, T, R, B, fill, FDrawTopLine, true, FDrawBottomLine, true);
+    };
+
+    switch (FCasingType) {
+    case asFullCasing:
+        rectWithEdges();
+        break;
+    case asFilterCasing:
+        rectWithEdges();
+        if (H > 20)
+            for (int32_t c = 10; c < W / 2; c += 20)
+                for (int32_t x : {xc - c, xc + c}) {
+                    int32_t y1 = 10, y2 = std::min(50, H - 10);
+                    while (y1 < H - 10) {
+                        S.push_back(WellPolyline({{x, T + y1}, {x, T + y2}}));
+                        y1 = y2 + 20;
+                        y2 = std::min(y2 + 60, H - 10);
+                    }
+                }
+        break;
+    case asHorzFilter:
+        rectWithEdges();
+        if (H > 20)
+            for (int32_t row = 10; row < H; row += 20) {
+                const int32_t y = T + row;
+                const int32_t limit = W / 2 - 10;
+                int32_t a = 0, b = std::min(30, limit);
+                while (a < W / 2) {
+                    if (b > a) {
+                        S.push_back(WellPolyline({{xc + a, y}, {xc + b, y}}));
+                        S.push_back(WellPolyline({{xc - a, y}, {xc - b, y}}));
+                    }
+                    a = a == 0 ? 50 : a + 80;
+                    b = std::min(b + 80, limit);
+                }
+            }
+        break;
+    case asKonus: {
+        const int32_t X = Output == woScreen ? xc : 0;
+        const int32_t ht = MMToPixel(FDurchmesser) / 2, hb = MMToPixel(FSndDurchmesser) / 2;
+        const std::vector<TPoint> poly{{X - ht, T}, {X + ht, T}, {X + hb, B}, {X - hb, B}};
+        if (cad || (FDrawTopLine && FDrawBottomLine)) {
+            S.push_back(WellPolygon(poly, fill, clBlack));
+            break;
+        }
+        if (fill != clNone) S.push_back(WellPolygon(poly, fill, clNone));
+        if (FDrawTopLine)
+            S.push_back(WellPolyline({{X - hb, B}, {X - ht, T}, {X + ht, T}, {X + hb, B}}));
+        else if (FDrawBottomLine)
+            S.push_back(WellPolyline({{X - ht, T}, {X - hb, B}, {X + hb, B}, {X + ht, T}}));
+        else {
+            S.push_back(WellPolyline({{X - ht, T}, {X - hb, B}}));
+            S.push_back(WellPolyline({{X + ht, T}, {X + hb, B}}));
+        }
+        break;
+    }
+    case asURohr: {
+        const int32_t v = scaledMM(FDurchmesser), m = v / 2, g = scaledMM(FSndDurchmesser);
+        const int32_t xm = (L + R) / 2;
+        int32_t pen = 2;
+        auto arc = [](TPointList& P, int32_t cx, int32_t cy, int32_t rad, int32_t a0, int32_t a1) {
+            AddArcPoints(P, TPoint{cx, cy}, rad, a0, a1);
+        };
+        if (FRedBlue) {
+            TPointList left{{L, T}}, right;
+            arc(left, L + v, B - v, v, 180, 90);
+            if (g < 1) {
+                left.push_back({xm, T});
+                arc(right, L + v, B - v, v, 90, 0);
+                right.push_back({R, T});
+                right.push_back({xm, T});
+            } else {
+                left.push_back({xm, B});
+                left.push_back({xm, B - v});
+                if (v < g)
+                    arc(left, L + v + m, B - v - m, m, 90, 180);
+                else
+                    arc(left, xm, B - v - g / 2, g / 2, 90, 180);
+                left.push_back({L + v, T});
+                right.push_back({xm, B});
+                arc(right, R - v, B - v, v, 90, 0);
+                right.push_back({R, T});
+                right.push_back({R - v, T});
+                if (v < g)
+                    arc(right, R - v - m, B - v - m, m, 0, 90);
+                else
+                    arc(right, xm, B - v - g / 2, g / 2, 0, 90);
+                right.push_back({xm, B - v});
+            }
+            for (auto [pts, colour] :
+                 {std::pair{left, TColor(0xFF0000)}, std::pair{right, TColor(0x0000FF)}}) {
+                TWellShape s = WellPolygon(pts, colour, colour, 0);
+                s.ScreenOutline = false;
+                S.push_back(std::move(s));
+            }
+            pen = LineWidth;
+        }
+        const TColor outlineFill = FTransparent || (FRedBlue && !cad) ? clNone : FColor;
+        TPointList outline{{L, T}};
+        if (g < 1) {
+            arc(outline, L + v, B - v, v, 180, 0);
+            outline.push_back({R, T});
+            S.push_back(WellPolygon(outline, outlineFill, clBlack, pen));
+            S.push_back(WellPolyline({{xm, T}, {xm, B - v}}, clBlack, pen));
+        } else {
+            arc(outline, L + v, B - v, v, 180, 90);
+            arc(outline, R - v, B - v, v, 90, 0);
+            outline.push_back({R, T});
+            outline.push_back({R - v, T});
+            if (v < g) {
+                arc(outline, R - v - m, B - v - m, m, 0, 90);
+                arc(outline, L + v + m, B - v - m, m, 90, 180);
+            } else {
+                arc(outline, xm, B - v - g / 2, g / 2, 0, 180);
+            }
+            outline.push_back({L + v, T});
+            S.push_back(WellPolygon(outline, outlineFill, clBlack, pen));
+        }
+        if (FArrow != arNone) {
+            const int32_t width = std::clamp(v - 15, 10, 100);
+            const int32_t y = (T + B) / 2;
+            const bool leftDown = FArrow == arLeftDown;
+            for (auto [x, down] : {std::pair{L + m, leftDown}, std::pair{R - m, !leftDown}}) {
+                std::array<TPoint, 7> a;
+                ArrowPolygon(a, TPoint{x, y}, 100, width, down ? 0 : 180);
+                S.push_back(WellPolygon(std::vector<TPoint>(a.begin(), a.end()), clBlack, clBlack, 1));
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+TWellShapes TCasingSymbol::Shapes(TWellOutput Output) const {
+    TWellShapes s;
+    addPipeShapes(s, Output);
+    return s;
+}
+
+TD2DGeometryPtr TCasingSymbol::ScreenShape() const {
+    return D2DFactory().CreateRectangleGeometry(GetDIP_Rect());
+}
+
+void TCasingSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
+    DrawWellShapes(Shapes(woPaper), OffSet, Canvas);
+    DrawBeschriftung(Canvas, OffSet);
+    DrawMarked(OffSet, Canvas);
+}
+
+void TCasingSymbol::Draw(TDirect2DCanvas& Canvas) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    const TD2DMatrix3x2F frame = GetTransformation();
+    rt.SetTransform(frame * saved);
+    Canvas.Pen() = TD2DCanvasPen{clBlack, 1.0f, psSolid};
+    ShapeGeometry = ScreenShape();
+    DrawWellShapes(Shapes(woScreen), TD2DPoint2F{frame._31, frame._32}, Canvas);
+    DrawLabel(Canvas);
+    DrawMarked(Canvas);
+    DrawHovered(Canvas);
+    rt.SetTransform(saved);
+}
+
+void TCasingSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    DrawWellShapesDWG(Shapes(woCAD), OffSet, ACADapp, FontHeight);
+    DrawToDWGBeschriftung(OffSet, ACADapp, FontHeight);
+}
+
+void TCasingSymbol::setupLookItems(TInspectorPanel* P) {
+    TObject* self = this;
+    SetupInspectorItem(P->Item(2), QStringLiteral("Text"), QStringLiteral("Beschriftung"), FComment, ptText,
+                       self, true, 0);
+    SetupInspectorItem(P->Item(3), QStringLiteral("Zentriert"),
+                       QStringLiteral("Rohr in der Mitte der Bohrung"), QString(), ptBoolean, self, true, 0);
+    if (P->Item(3)) P->Item(3)->BoolValue = FCentred;
+    SetupInspectorItem(P->Item(4), QStringLiteral("Horizontaler Versatz [mm]"),
+                       QStringLiteral("Versatz von der Längssachse, positive Werte versetzen nach rechts"),
+                       QString::number(FXOffSet), ptInteger, self, true, 0);
+    SetupInspectorItem(P->Item(5), QStringLiteral("Transparent"), QStringLiteral("Füllung durchsichtig?"),
+                       QString(), ptBoolean, self, true, 0);
+    if (P->Item(5)) P->Item(5)->BoolValue = FTransparent;
+    SetupInspectorItem(P->Item(6), QStringLiteral("Farbe"), QStringLiteral("Farbe der Füllung"), QString(),
+                       ptColor, self, true, 0);
+    if (P->Item(6)) P->Item(6)->ColorValue = FColor;
+}
+
+void TCasingSymbol::readLookItems(TInspectorPanel* P) {
+    if (P->Item(2)) FComment = P->Item(2)->TextValue;
+    if (P->Item(3)) FCentred = P->Item(3)->BoolValue;
+    if (P->Item(4)) FXOffSet = P->Item(4)->IntValue(FXOffSet);
+    if (P->Item(5)) FTransparent = P->Item(5)->BoolValue;
+    if (P->Item(6)) FColor = P->Item(6)->ColorValue;
+}
+
+void TCasingSymbol::SetupPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    TSpecialSymbol::SetupPanel(IB);
+    TObject* self = this;
+    TInspectorPanel* p = IB->Panel(0);
+    p->Caption = QStringLiteral("Verrohrung");
+    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Rohres"),
+                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(1), QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Rohres"),
+                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    if (TInspectorItem* it = p->Item(2)) {
+        const int32_t i = GetSubTypeID();
+        it->Setup(QStringLiteral("Rohrtyp"), QStringLiteral("Art der Verrohrung"),
+                  i >= 0 ? PipeTypeNames().at(i) : QString(), ptValuesList, self, true, 0);
+        it->Values.Clear();
+        for (const QString& n : PipeTypeNames())
+            it->Values.Add(n);
+    }
+    SetupInspectorItem(p->Item(3), QStringLiteral("Durchmesser [mm]"),
+                       QStringLiteral("beim Konus der obere Durchmesser"), QString::number(FDurchmesser),
+                       ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(4), QStringLiteral("Durchmesser unten bzw. Abstand [mm]"),
+                       QStringLiteral("Konus: unterer Durchmesser \r\nU-Rohr: Schenkelabstand"),
+                       QString::number(FSndDurchmesser), ptInteger, self, true, 0);
+    HideInspectorItemsFrom(p, 5);
+    p = IB->Panel(1);
+    p->Caption = QStringLiteral("Darstellung");
+    setupLabelItems(p);
+    setupLookItems(p);
+    SetupInspectorItem(p->Item(7), QStringLiteral("Rot-Blau"),
+                       QStringLiteral("Stellt ein U-Rohr rot-blau dar"), QString(), ptBoolean, self, true, 0);
+    if (p->Item(7)) p->Item(7)->BoolValue = FRedBlue;
+    if (TInspectorItem* it = p->Item(8)) {
+        it->Setup(QStringLiteral("Richtungspfeile"), QStringLiteral("zeigt Richtungspfeile im U-Rohr an"),
+                  arrowNames().at(FArrow), ptValuesList, self, true, 0);
+        it->Values.Clear();
+        for (const QString& n : arrowNames())
+            it->Values.Add(n);
+    }
+    SetupInspectorItem(p->Item(9), QStringLiteral("Obere Begrenzung"), QStringLiteral("obere Linie zeichnen"),
+                       QString(), ptBoolean, self, true, 0);
+    if (p->Item(9)) p->Item(9)->BoolValue = FDrawTopLine;
+    SetupInspectorItem(p->Item(10), QStringLiteral("Untere Begrenzung"),
+                       QStringLiteral("untere Linie zeichnen"), QString(), ptBoolean, self, true, 0);
+    if (p->Item(10)) p->Item(10)->BoolValue = FDrawBottomLine;
+    HideInspectorItemsFrom(p, 11);
+}
+
+void TCasingSymbol::ReadPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    TInspectorPanel* p = IB->Panel(0);
+    if (p->Item(0)) F2ndDepth = WellDepthValue(p->Item(0)->TextValue);
+    if (p->Item(1)) SetDepth(WellDepthValue(p->Item(1)->TextValue));
+    if (p->Item(2)) SetSubTypeID(PipeTypeNames().indexOf(p->Item(2)->TextValue));
+    if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
+    if (p->Item(4)) FSndDurchmesser = p->Item(4)->IntValue(FSndDurchmesser);
+    p = IB->Panel(1);
+    readLabelItems(p);
+    readLookItems(p);
+    if (p->Item(7)) FRedBlue = p->Item(7)->BoolValue;
+    if (p->Item(8)) {
+        const int32_t i = arrowNames().indexOf(p->Item(8)->TextValue);
+        if (i >= 0) FArrow = static_cast<TArrow>(i);
+    }
+    if (p->Item(9)) FDrawTopLine = p->Item(9)->BoolValue;
+    if (p->Item(10)) FDrawBottomLine = p->Item(10)->BoolValue;
+}
+
+void TCasingSymbol::DumpFields(TObjectDumper& D) const {
+    TAusbauItem::DumpFields(D);
+    D.Field(QStringLiteral("CasingType"), static_cast<int>(FCasingType));
+    D.Field(QStringLiteral("Comment"), FComment);
+    D.Field(QStringLiteral("Color"), FColor);
+    D.Field(QStringLiteral("Transparent"), FTransparent);
+    D.Field(QStringLiteral("SndDurchmesser"), FSndDurchmesser);
+    D.Field(QStringLiteral("Arrow"), static_cast<int>(FArrow));
+    D.Field(QStringLiteral("RedBlue"), FRedBlue);
+    D.Field(QStringLiteral("DrawTopLine"), FDrawTopLine);
+    D.Field(QStringLiteral("DrawBottomLine"), FDrawBottomLine);
+}
+
+} // namespace kv

@@ -1,0 +1,719 @@
+#include "core/borehole/well_sketch.h"
+
+#include "core/borehole/well_head.h"
+#include "core/borehole/well_special.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/stream_strings.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+void RegisterWellSketchClass() {
+    RegisterObjectClass<TAusbau>(&TAusbau::Load, &TAusbau::Store);
+}
+
+TAusbau::TAusbau(TStreamFont* AMainFont, TStreamFont* AProfilFont)
+    : TAbstractProfil(AMainFont, AProfilFont), FUseBorehooleAppendix(true), FHorzScale(10),
+      FFillings(std::make_unique<TMySortList>(true, 0)), FCasings(std::make_unique<TObjectList>(true, 0)) {
+    FMessLatte->SetVisible(false);
+    FTextWidthLeft = 150; // the spacing of the elements' own depth labels: 100 + 30 + 20
+    FTextDistLeft = 0;
+    FTextDistRight = 200;
+}
+
+TAusbau::TAusbau(TBlank b)
+    : TAbstractProfil(b), FFillings(std::make_unique<TMySortList>(true, 0)),
+      FCasings(std::make_unique<TObjectList>(true, 0)) {}
+
+TAusbau::~TAusbau() {
+    FFillings.reset();
+    FCasings.reset();
+}
+
+bool TAusbau::acceptsLayer(const TObject* Item) const {
+    return dynamic_cast<const THoleSymbol*>(Item) != nullptr;
+}
+
+TWellBore TAusbau::Bore() const {
+    TWellBore b;
+    for (int32_t i = 0; i < FLayers->Count(); ++i)
+        if (auto* s = dynamic_cast<THoleSymbol*>(FLayers->Items(i))) b.Sections.push_back(s);
+    for (int32_t i = 0; i < FFillings->Count(); ++i)
+        if (auto* f = dynamic_cast<TFillSymbol*>(FFillings->Items(i))) b.Fillings.push_back(f);
+    return b;
+}
+
+// --- geometry ---
+
+int32_t TAusbau::GetMiddle() const {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(FTextWidthRight) + FTextDistRight, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+int32_t TAusbau::GetWidth() const {
+    return 2 * GetMiddle();
+}
+
+int32_t TAusbau::GetHeight() const {
+    std::vector<TDrawItem*> others;
+    for (TObject* o : *FCasings)
+        if (auto* d = dynamic_cast<TDrawItem*>(o)) others.push_back(d);
+    const double d = WellMaxDepth(Bore(), others);
+    const int64_t h = int64_t(FScale ? Round32(d * UnitsPerMeter / FScale) : 0) + FNameHeight +
+                      FAltitudeHeight + FBaseHeight;
+    return static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX));
+}
+
+TD2DMatrix3x2F TAusbau::GetZerolineTransformation() const {
+    return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(int64_t(FPosition.X) + GetMiddle())),
+                                       MM10ToDIP(static_cast<float>(GetDepthOrigin())));
+}
+
+TPoint TAusbau::zeroLine() const {
+    return TPoint{FPosition.X + GetMiddle(), GetDepthOrigin()};
+}
+
+// --- record ---
+
+void TAusbau::Store(TStream& S) {
+    TAbstractProfil::Store(S);
+    S.WriteInt32(FHorzScale);
+    S.WriteBool(FShowDepth);
+    S.WriteBool(FVisible);
+    S.WriteBool(FUseBorehooleAppendix);
+    WriteStr(S, FAppendix);
+    S.WriteInt32(FDepthIntend);
+    FFillings->WriteData(S);
+    FCasings->WriteData(S);
+}
+
+void TAusbau::Load(TStream& S) {
+    TAbstractProfil::Load(S);
+    FHorzScale = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    FShowDepth = S.ReadBool();
+    FVisible = S.ReadBool();
+    if (FileAtLeast65) {
+        FUseBorehooleAppendix = S.ReadBool();
+        FAppendix = ReadStr(S, FileAtLeast70);
+    } else {
+        FUseBorehooleAppendix = true;
+        FAppendix.clear();
+    }
+    if (FileAtLeast70) FDepthIntend = S.ReadInt32();
+    auto fillings = std::make_unique<TMySortList>(true, 0);
+    fillings->ReadData(S);
+    fillings->DestroyObjects = true;
+    auto casings = std::make_unique<TObjectList>(true, 0);
+    casings->ReadData(S);
+    casings->DestroyObjects = true;
+    for (int32_t i = 0; i < fillings->Count(); ++i)
+        if (!dynamic_cast<TFillSymbol*>(fillings->Items(i)))
+            throw EReadError(QStringLiteral("Die Füllungsliste enthält ein Objekt %1")
+                                 .arg(fillings->Items(i)->ClassName()));
+    for (int32_t i = 0; i < casings->Count(); ++i)
+        if (!dynamic_cast<TDrawItem*>(casings->Items(i)))
+            throw EReadError(
+                QStringLiteral("Die Ausbauliste enthält ein Objekt %1").arg(casings->Items(i)->ClassName()));
+    FFillings = std::move(fillings);
+    FCasings = std::move(casings);
+    for (TObject* o : *FFillings)
+        static_cast<TDrawItem*>(o)->SetScale(FScale);
+    for (TObject* o : *FCasings)
+        static_cast<TDrawItem*>(o)->SetScale(FScale);
+    if (!FileAtLeast68) FTextDistLeft = 0;
+    UpdateFillings();
+}
+
+// --- editing ---
+
+void TAusbau::SetScale(int32_t Value) {
+    FScale = Value;
+    UpdateItems();
+    FMessLatte->SetScale(Value);
+}
+
+void TAusbau::UpdateItems() {
+    auto update = [&](TObject* o) {
+        auto* d = dynamic_cast<TDrawItem*>(o);
+        if (!d) return;
+        d->SetScale(FScale);
+        if (auto* s = dynamic_cast<TSpecialSymbol*>(d)) {
+            if (s->ClassName() == QLatin1String("TWaterlevelSymbol")) {
+                s->SetTextDist(20);
+                s->SetTextExt(155);
+            } else {
+                s->SetTextExt(FTextWidthRight);
+                s->SetTextDist(FTextDistRight);
+            }
+        }
+        if (auto* a = dynamic_cast<TAusbauItem*>(d)) a->SetHorzScale(FHorzScale);
+    };
+    for (TObject* o : *FLayers)
+        update(o);
+    for (TObject* o : *FFillings)
+        update(o);
+    for (TObject* o : *FCasings)
+        update(o);
+    FMessLatte->SetScale(FScale);
+}
+
+double TAusbau::GetMaxDiameter() const {
+    return MaxHoleDiameter(Bore()) / 1000.0;
+}
+
+int32_t TAusbau::GetHoleDiameterAt(double Depth) const {
+    return HoleDiameterAt(Bore(), Depth);
+}
+
+void TAusbau::UpdateFillings() {
+    const int32_t d = Round32(GetMaxDiameter() * 1000);
+    for (TObject* o : *FFillings)
+        if (auto* f = dynamic_cast<TFillSymbol*>(o)) f->SetDurchmesser(d);
+}
+
+void TAusbau::ChainFillings() {
+    if (FFillings->Count() == 0) return;
+    FFillings->DrawItem(0)->SetSndDepth(0);
+    for (int32_t i = 1; i < FFillings->Count(); ++i)
+        FFillings->DrawItem(i)->SetSndDepth(FFillings->DrawItem(i - 1)->Depth());
+}
+
+TAusbauSymbol TAusbau::IDtoSymboltype(int32_t AID) {
+    switch (AID) {
+    case 501:
+        return asFilterkies;
+    case 502:
+        return asBohrklein;
+    case 503:
+        return asTon;
+    case 509:
+        return asFiltersand;
+    case 510:
+        return asGegenfilter;
+    case 511:
+        return asNoFilling;
+    case 513:
+        return asZement;
+    default:
+        return asHole;
+    }
+}
+
+void TAusbau::fileItem(TDrawItem* Item) {
+    if (dynamic_cast<THoleSymbol*>(Item)) {
+        FLayers->Add(Item);
+        ResortLayers();
+        UpdateFillings();
+    } else if (dynamic_cast<TFillSymbol*>(Item)) {
+        FFillings->Add(Item);
+        FFillings->Resort();
+        UpdateFillings();
+        ChainFillings();
+    } else {
+        FCasings->Add(Item);
+    }
+}
+
+int32_t TAusbau::AddDrawItem(TAusbauSymbol ASymbol, double ADepth, bool DoPrompt) {
+    std::unique_ptr<TAusbauItem> item;
+    const int32_t w = GetWidth();
+    switch (ASymbol) {
+    case asHole:
+        item = THoleSymbol::CreateWithValues(ADepth, FScale, w, 0);
+        break;
+    case asFullCasing:
+    case asFilterCasing:
+    case asKonus:
+    case asURohr: {
+        auto p = TCasingSymbol::CreateWithValues(ADepth, FScale, w, 0);
+        p->SetCasingType(ASymbol);
+        item = std::move(p);
+        break;
+    }
+    case asPumpe:
+    case asKappe: {
+        auto p = TAusbauSpecial::CreateWithValues(ADepth, FScale, w, 0);
+        p->SetCasingType(ASymbol);
+        item = std::move(p);
+        break;
+    }
+    case asSEBA:
+        item = TSEBAKappe::CreateWithValues(ADepth, FScale, w, 0);
+        break;
+    case asWellHead:
+        item = TWellHead::CreateWithValues(ADepth, FScale, w, 0);
+        break;
+    case asFilterkies:
+    case asBohrklein:
+    case asTon:
+    case asFiltersand:
+    case asGegenfilter:
+    case asNoFilling:
+    case asZement: {
+        auto f = TFillSymbol::CreateWithValues(ADepth, FScale, 0, 0);
+        f->SetFillType(ASymbol);
+        item = std::move(f);
+        break;
+    }
+    default:
+        return 0; // concrete, manholes and horizontal filters are made through the special element
+    }
+    if (DoPrompt && item->Edit() != 1) return 2;
+    MarkAll(false);
+    item->SetTextExt(FTextWidthRight);
+    item->SetTextDist(FTextDistRight);
+    item->SetHorzScale(FHorzScale);
+    item->SetMarked(true);
+    TAusbauItem* raw = item.release();
+    fileItem(raw);
+    FActivItem = raw;
+    SetCurrent(raw);
+    return 1;
+}
+
+void TAusbau::ResortItems() {
+    ResortLayers();
+    FFillings->Resort();
+    UpdateFillings();
+    ChainFillings();
+}
+
+void TAusbau::AfterItemEdit(TDrawItem* AItem) {
+    if (!AItem) return;
+    if (isLayer(AItem)) {
+        ResortLayers();
+        UpdateFillings();
+    } else if (FFillings->IndexOf(AItem) >= 0) {
+        FFillings->Resort();
+        ChainFillings();
+    }
+}
+
+int32_t TAusbau::EditItem() {
+    if (!FActivItem) return 2;
+    FActivItem->OnApplySettings = FOnApplySettings;
+    const int32_t result = FActivItem->Edit();
+    if (result == 1) AfterItemEdit(FActivItem);
+    return result;
+}
+
+void TAusbau::InsertSpecialItem(TDrawItem* AItem) {
+    if (!AItem) return;
+    FCasings->Add(AItem);
+    UpdateItems();
+    UpdateFillings();
+    SetMarked(false);
+    MarkAll(false);
+    FActivItem = AItem;
+    AItem->SetMarked(true);
+}
+
+void TAusbau::PasteItem(TDrawItem* AItem) {
+    if (!AItem) return;
+    if (dynamic_cast<THoleSymbol*>(AItem))
+        FLayers->Add(AItem);
+    else if (dynamic_cast<TFillSymbol*>(AItem))
+        FFillings->Add(AItem);
+    else
+        FCasings->Add(AItem);
+    UpdateItems();
+    UpdateFillings();
+    SetMarked(false);
+    MarkAll(false);
+    FActivItem = AItem;
+    AItem->SetMarked(true);
+}
+
+void TAusbau::MarkAll(bool NewState) {
+    TAbstractProfil::MarkAll(NewState);
+    for (TObject* o : *FFillings)
+        static_cast<TDrawItem*>(o)->SetMarked(NewState);
+    for (TObject* o : *FCasings)
+        static_cast<TDrawItem*>(o)->SetMarked(NewState);
+}
+
+void TAusbau::SetMarked(bool Value) {
+    TAbstractProfil::SetMarked(Value); // marking the sketch unmarks every element (MarkAll)
+}
+
+bool TAusbau::ActivateObject(TObject* AObject) {
+    if (TAbstractProfil::ActivateObject(AObject)) return true;
+    if (!AObject || AObject == this || AObject == FMessLatte.get() || isLayer(AObject)) return false;
+    if (FFillings->IndexOf(AObject) < 0 && FCasings->IndexOf(AObject) < 0) return false;
+    auto* item = static_cast<TDrawItem*>(AObject);
+    if (item == GetCurrent()) return false;
+    SetCurrent(item);
+    MarkCurrentItem();
+    return true;
+}
+
+TObjectList* TAusbau::listOf(const TObject* Item) const {
+    if (!Item) return nullptr;
+    if (FLayers->IndexOf(Item) >= 0) return FLayers.get();
+    if (FFillings->IndexOf(Item) >= 0) return FFillings.get();
+    if (FCasings->IndexOf(Item) >= 0) return FCasings.get();
+    return nullptr;
+}
+
+TRestoreState TAusbau::DeleteMarkedItem() {
+    TObjectList* list = listOf(FActivItem);
+    if (!list) return rsNone;
+    const int32_t index = list->IndexOf(FActivItem);
+    OldItem.reset(FActivItem);
+    list->Delete(index);
+    if (list == FLayers.get()) {
+        ResortLayers();
+        UpdateFillings();
+    } else if (list == FFillings.get()) {
+        FFillings->Resort();
+        ChainFillings();
+    }
+    TDrawItem* next = nullptr;
+    if (list->Count() > 0) next = static_cast<TDrawItem*>(list->Items(index < list->Count() ? index : 0));
+    FActivItem = next;
+    SetCurrent(next);
+    return rsSymbol;
+}
+
+void TAusbau::RestoreItem() {
+    if (!OldItem) return;
+    TDrawItem* item = OldItem.release();
+    fileItem(item);
+    FActivItem = item;
+}
+
+bool TAusbau::EnableDrawOrder() {
+    return GetCurrent() && FCasings->IndexOf(GetCurrent()) >= 0;
+}
+
+bool TAusbau::SetDrawOrder(TDrawOrder Direction) {
+    const int32_t i = GetCurrent() ? FCasings->IndexOf(GetCurrent()) : -1;
+    if (i < 0) return false;
+    const int32_t last = FCasings->Count() - 1;
+    switch (Direction) {
+    case doForeground:
+        FCasings->Move(i, last);
+        break;
+    case doBackground:
+        FCasings->Move(i, 0);
+        break;
+    case doForeward:
+        if (i < last) FCasings->Move(i, i + 1);
+        break;
+    case doBackward:
+        if (i > 0) FCasings->Move(i, i - 1);
+        break;
+    }
+    return true;
+}
+
+bool TAusbau::MoveCaption(TDirection Direction) {
+    if (auto* a = dynamic_cast<TAusbauItem*>(FActivItem)) return a->MoveCaption(Direction);
+    return false;
+}
+
+int32_t TAusbau::ExecuteOverview(TOverviewType) {
+    UpdateItems();
+    UpdateFillings();
+    return 2;
+}
+
+void TAusbau::GetRectCurItem(TRect& R) {
+    if (FMarked) {
+        R = GetDrawRect();
+        return;
+    }
+    if (TDrawItem* c = GetCurrent()) {
+        const TPoint z = zeroLine();
+        const TRect r = c->DrawRect();
+        R = Rect(r.Left + z.X, r.Top + z.Y, r.Right + z.X, r.Bottom + z.Y);
+        return;
+    }
+    R = TRect{};
+}
+
+void TAusbau::SetCurItemPos(const TRect& R) {
+    if (FMarked) {
+        FPosition = TPoint{R.Left, R.Top};
+        return;
+    }
+    if (TDrawItem* c = GetCurrent()) {
+        const TPoint z = zeroLine();
+        c->SetDrawRect(Rect(R.Left - z.X, R.Top - z.Y, R.Right - z.X, R.Bottom - z.Y));
+    }
+}
+
+// --- hit tests ---
+
+TCursorPos TAusbau::IsHit(TCanvas*, TPoint Pos, TRect& R) {
+    GetRectCurItem(R);
+    const TPoint z = zeroLine();
+    const TPoint local{Pos.X - z.X, Pos.Y - z.Y};
+    auto test = [&](TObjectList& L, bool Backwards) -> TCursorPos {
+        for (int32_t k = 0; k < L.Count(); ++k) {
+            auto* d = dynamic_cast<TDrawItem*>(L.Items(Backwards ? L.Count() - 1 - k : k));
+            if (!d) continue;
+            TRect r;
+            const TCursorPos p = d->IsHit(local, r);
+            if (p == cpInSpecial || p == cpOnBorder) {
+                SetCurrent(d);
+                R = Rect(r.Left + z.X, r.Top + z.Y, r.Right + z.X, r.Bottom + z.Y);
+                return p;
+            }
+        }
+        return cpNone;
+    };
+    for (TObjectList* L : {FCasings.get(), static_cast<TObjectList*>(FFillings.get()),
+                           static_cast<TObjectList*>(FLayers.get())})
+        if (const TCursorPos p = test(*L, true); p != cpNone) return p;
+    SetCurrent(nullptr);
+    return PtInRect(GetDrawRect(), Pos) ? cpInProfil : cpNone;
+}
+
+TCursorPos TAusbau::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
+    HitItem = nullptr;
+    TDrawItem* hit = nullptr;
+    const TD2DMatrix3x2F staff =
+        TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X)),
+                                    MM10ToDIP(static_cast<float>(GetDepthOrigin()))) *
+        Transform;
+    if (TCursorPos p = FMessLatte->D2IsHit(Coordinates, staff, hit); p != cpNone) {
+        HitItem = hit;
+        return p;
+    }
+    const TD2DMatrix3x2F zero = GetZerolineTransformation() * Transform;
+    auto test = [&](TObjectList& L, bool Backwards) -> TCursorPos {
+        for (int32_t k = 0; k < L.Count(); ++k) {
+            auto* d = dynamic_cast<TDrawItem*>(L.Items(Backwards ? L.Count() - 1 - k : k));
+            if (!d) continue;
+            if (const TCursorPos p = d->D2IsHit(Coordinates, zero, hit); p != cpNone) {
+                HitItem = hit;
+                return p;
+            }
+        }
+        return cpNone;
+    };
+    if (TCursorPos p = test(*FCasings, true); p != cpNone) return p;
+    if (TCursorPos p = test(*FFillings, false); p != cpNone) return p;
+    if (TCursorPos p = test(*FLayers, false); p != cpNone) return p;
+    return TAbstractProfil::D2IsHit(Coordinates, Transform, HitItem);
+}
+
+// --- drawing ---
+
+std::vector<TAusbauItem*> TAusbau::wellItems() const {
+    std::vector<TAusbauItem*> v;
+    for (const TObjectList* L :
+         {static_cast<const TObjectList*>(FLayers.get()), static_cast<const TObjectList*>(FFillings.get()),
+          static_cast<const TObjectList*>(FCasings.get())})
+        for (TObject* o : *L)
+            if (auto* a = dynamic_cast<TAusbauItem*>(o)) v.push_back(a);
+    return v;
+}
+
+std::vector<TDrawItem*> TAusbau::depthItems(bool WellOnly) const {
+    std::vector<TDrawItem*> v;
+    for (const TObjectList* L :
+         {static_cast<const TObjectList*>(FFillings.get()), static_cast<const TObjectList*>(FLayers.get()),
+          static_cast<const TObjectList*>(FCasings.get())})
+        for (TObject* o : *L) {
+            auto* d = dynamic_cast<TDrawItem*>(o);
+            if (d && (!WellOnly || dynamic_cast<TAusbauItem*>(d))) v.push_back(d);
+        }
+    auto key = [](const TDrawItem* d) {
+        const double k = d->AusbauDepth();
+        return std::isnan(k) ? 0.0 : k;
+    };
+    std::stable_sort(v.begin(), v.end(),
+                     [&](const TDrawItem* a, const TDrawItem* b) { return key(a) < key(b); });
+    std::vector<TDrawItem*> unique;
+    for (TDrawItem* d : v)
+        if (unique.empty() || std::fabs(key(d) - key(unique.back())) >= 1e-4) unique.push_back(d);
+    return unique;
+}
+
+void TAusbau::Draw(TCanvas& Canvas) {
+    DrawName(Canvas);
+    if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+    FLabelHeight = Canvas.TextHeight(QStringLiteral("Xy"));
+    const TPoint z = zeroLine();
+    DrawWellBore(Bore(), z, Canvas);
+    for (TObject* o : *FCasings)
+        if (auto* d = dynamic_cast<TDrawItem*>(o)) d->Draw(z, Canvas);
+    FMessLatte->Draw(TPoint{FPosition.X, GetDepthOrigin()}, Canvas);
+    if (FShowDepth) DrawDepths(Canvas);
+    TAbstractProfil::Draw(Canvas);
+}
+
+void TAusbau::DrawDepths(TCanvas& Canvas) {
+    int32_t last = -100;
+    const TPoint at{FPosition.X + FTextDistLeft, GetDepthOrigin()};
+    for (TDrawItem* d : depthItems(true))
+        last = d->DrawDepth(at, Canvas, last);
+}
+
+void TAusbau::Draw(TDirect2DCanvas& Canvas) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    rt.SetTransform(GetTransformation() * saved);
+    DrawHoverRect(Canvas);
+    D2DSetFont(fMainFont, &Canvas);
+    D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(static_cast<float>(GetMiddle())), 0}, GetName(), 2, 0);
+    D2DSetFont(fProfilFont, &Canvas);
+    rt.SetTransform(GetZerolineTransformation() * saved);
+    DrawWellBore(Bore(), Canvas);
+    for (TObject* o : *FCasings)
+        if (auto* d = dynamic_cast<TDrawItem*>(o)) d->Draw(Canvas);
+    const float origin = MM10ToDIP(static_cast<float>(GetDepthOrigin()));
+    if (FShowDepth) {
+        rt.SetTransform(
+            TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X + FTextDistLeft)), origin) *
+            saved);
+        float last = MM10ToDIP(-100);
+        for (TDrawItem* d : depthItems(true))
+            last = d->DrawDepthLabel(Canvas, last);
+    }
+    rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X)), origin) * saved);
+    FMessLatte->Draw(Canvas);
+    rt.SetTransform(GetTransformation() * saved);
+    TAbstractProfil::Draw(Canvas);
+    rt.SetTransform(saved);
+}
+
+void TAusbau::DrawToMeta(TCanvas& Canvas) {
+    const int64_t s = int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet();
+    if (FMessLatte->Visible() && s > 0)
+        Canvas.SetWindowOrgEx(static_cast<int32_t>(FPosition.X - s), FPosition.Y);
+    else
+        Canvas.SetWindowOrgEx(FPosition.X, FPosition.Y);
+    SetMarked(true);
+    SetMarked(false);
+    Draw(Canvas);
+}
+
+void TAusbau::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
+    const double fh = (fProfilFont ? fProfilFont->FontHeight() : 32) / 1.8;
+    DrawNameDWG(ACADapp);
+    const TPoint z = zeroLine();
+    DrawWellBoreDWG(Bore(), z, ACADapp, fh);
+    for (TObject* o : *FCasings)
+        if (auto* d = dynamic_cast<TDrawItem*>(o)) d->DrawToDWG(z, ACADapp, fh);
+    FMessLatte->DrawToDWG(TPoint{FPosition.X, GetDepthOrigin()}, ACADapp, fh);
+    if (FShowDepth) DrawToDWGDepth(ACADapp);
+}
+
+void TAusbau::DrawToDWGDepth(IAcadApplication& ACADapp) {
+    const double fh = (fProfilFont ? fProfilFont->FontHeight() : 32) / 1.8;
+    int32_t last = -100;
+    for (TDrawItem* d : depthItems(false))
+        last = d->DrawToDWGDepth(TPoint{FPosition.X, GetDepthOrigin()}, ACADapp, fh, last);
+}
+
+bool TAusbau::BestFit() {
+    FLabelHeight = WellLabelHeight;
+    SpreadWellLabels(wellItems(), FShowDepth, FLabelHeight);
+    return true;
+}
+
+bool TAusbau::AdjustLabels() {
+    FLabelHeight = WellLabelHeight;
+    ResortItems();
+    return BestFit();
+}
+
+// --- inspector ---
+
+void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
+    TAbstractProfil::SetupPanel(IB, CreatePanels);
+    if (!IB || IB->PanelCount() < 2) return;
+    IB->ShowPanels(2);
+    TObject* self = this;
+    TInspectorPanel* p = IB->Panel(0);
+    p->Caption = QStringLiteral("Ausbauskizze");
+    SetupInspectorItem(p->Item(0), QStringLiteral("Bezeichnung"), QString(), GetName(), ptText, self, true,
+                       0);
+    SetupInspectorItem(p->Item(1), QStringLiteral("Horz. Maßstab"), QStringLiteral("Horizontaler Maßstab"),
+                       QString::number(FHorzScale), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(2), QStringLiteral("Anlage wie Bohrung"),
+                       QStringLiteral("verwendet die gleiche Anlagenbezeichnung wie das Einzelprofil"),
+                       QString(), ptBoolean, self, true, 0);
+    if (p->Item(2)) p->Item(2)->BoolValue = FUseBorehooleAppendix;
+    SetupInspectorItem(p->Item(3), QStringLiteral("Anlage"),
+                       QStringLiteral("Anlagenbezeichnung wenn \"Anlage wie Bohrung\" nicht gewählt ist"),
+                       FAppendix, ptText, self, true, 0);
+    HideInspectorItemsFrom(p, 4);
+    p = IB->Panel(1);
+    p->Caption = QStringLiteral("Darstellung");
+    SetupInspectorItem(p->Item(0), QStringLiteral("links [mm]"),
+                       QStringLiteral("Abstand vom linken Blattrand"), QString::number(FPosition.X / 10),
+                       ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(1), QStringLiteral("oben [mm]"),
+                       QStringLiteral("Abstand vom oberen Blattrand"), QString::number(FPosition.Y / 10),
+                       ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(2), QStringLiteral("Breite der Beschriftung [mm]"), QString(),
+                       QString::number(FTextWidthRight / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(3), QStringLiteral("Abstand der Beschriftung [mm]"),
+                       QStringLiteral("Abstand von der Mittes des Brunnens"),
+                       QString::number(FTextDistRight / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(4), QStringLiteral("Tiefenangaben"),
+                       QStringLiteral("zeigt die Tiefen der Zeichenelemente an"), QString(), ptBoolean, self,
+                       true, 0);
+    if (p->Item(4)) p->Item(4)->BoolValue = FShowDepth;
+    SetupInspectorItem(p->Item(5), QStringLiteral("Messlatte"), QString(), QString(), ptBoolean, self, true,
+                       0);
+    if (p->Item(5)) p->Item(5)->BoolValue = FMessLatte->Visible();
+    SetupInspectorItem(p->Item(6), QStringLiteral("Messlatte bearbeiten..."), QString(), QString(), ptButton,
+                       static_cast<TObject*>(FMessLatte.get()), true, 0);
+    SetupInspectorItem(p->Item(7), QStringLiteral("Tiefenangabe einrücken [mm]"), QString(),
+                       QString::number(FTextDistLeft / 10), ptInteger, self, true, 0);
+    HideInspectorItemsFrom(p, 8);
+}
+
+void TAusbau::ReadPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    auto mm = [](TInspectorItem* it, int32_t Old) {
+        int32_t v = 0;
+        if (!it || !it->TryIntValue(v)) return Old;
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
+    };
+    TInspectorPanel* p = IB->Panel(0);
+    if (p->Item(0)) SetName(p->Item(0)->TextValue);
+    if (p->Item(1)) FHorzScale = p->Item(1)->IntValue(FHorzScale);
+    if (p->Item(2)) FUseBorehooleAppendix = p->Item(2)->BoolValue;
+    if (p->Item(3)) FAppendix = p->Item(3)->TextValue;
+    p = IB->Panel(1);
+    FPosition.X = mm(p->Item(0), FPosition.X);
+    FPosition.Y = mm(p->Item(1), FPosition.Y);
+    FTextWidthRight = mm(p->Item(2), FTextWidthRight);
+    FTextDistRight = mm(p->Item(3), FTextDistRight);
+    if (p->Item(4)) FShowDepth = p->Item(4)->BoolValue;
+    if (p->Item(5)) FMessLatte->SetVisible(p->Item(5)->BoolValue);
+    FTextDistLeft = mm(p->Item(7), FTextDistLeft);
+    UpdateItems();
+}
+
+void TAusbau::DumpFields(TObjectDumper& D) const {
+    TAbstractProfil::DumpFields(D);
+    D.Field(QStringLiteral("HorzScale"), FHorzScale);
+    D.Field(QStringLiteral("ShowDepth"), FShowDepth);
+    D.Field(QStringLiteral("Visible"), FVisible);
+    D.Field(QStringLiteral("UseBorehooleAppendix"), FUseBorehooleAppendix);
+    D.Field(QStringLiteral("Appendix"), FAppendix);
+    D.Field(QStringLiteral("DepthIntend"), FDepthIntend);
+    D.Object(QStringLiteral("Fillings"), FFillings.get());
+    D.Object(QStringLiteral("Casings"), FCasings.get());
+}
+
+} // namespace kv

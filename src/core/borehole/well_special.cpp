@@ -1,0 +1,341 @@
+#include "core/borehole/well_special.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/settings/settings_variables.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/stream.h"
+#include "platform/ui/inspector.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+struct SpecialKind {
+    TAusbauSymbol Kind;
+    const char* ListName;
+};
+// in SubTypeID order
+const SpecialKind specialKinds[] = {{asPumpe, "Pumpe"},
+                                    {asKappe, "Kappe"},
+                                    {asBeton, "Beton"},
+                                    {asManhole, "Schacht"},
+                                    {asFilterkies, "Schüttung Filterkies"},
+                                    {asGegenfilter, "Schüttung Gegenfilter"},
+                                    {asFiltersand, "Schüttung Filtersand"},
+                                    {asTon, "Schüttung Ton"},
+                                    {asBohrklein, "Unbekannt"}};
+// in the order of the type list
+const TAusbauSymbol listKinds[] = {asPumpe,      asKappe,      asBeton,       asManhole,
+                                   asFilterkies, asFiltersand, asGegenfilter, asTon};
+
+bool isPourKind(TAusbauSymbol K) {
+    return K == asFilterkies || K == asBohrklein || K == asTon || K == asFiltersand || K == asGegenfilter;
+}
+
+} // namespace
+
+const QStringList& SpecialTypeNames() {
+    static const QStringList names = [] {
+        QStringList l;
+        for (TAusbauSymbol k : listKinds)
+            for (const SpecialKind& s : specialKinds)
+                if (s.Kind == k) l << QString::fromUtf8(s.ListName);
+        return l;
+    }();
+    return names;
+}
+
+// --- special element ---
+
+TAusbauSpecial::TAusbauSpecial() : FDrawRightLine(true), FDrawLeftLine(true) {
+    FCasingType = asKappe;
+    FSndDurchmesser = 50;
+}
+
+std::unique_ptr<TAusbauSpecial> TAusbauSpecial::CreateWithValues(double ADepth, int32_t AScale,
+                                                                 int32_t AWidth, int32_t AXOffSet) {
+    auto s = std::make_unique<TAusbauSpecial>();
+    s->InitValues(ADepth, AScale, AWidth, AXOffSet);
+    return s;
+}
+
+bool TAusbauSpecial::IsPour() const {
+    return isPourKind(FCasingType);
+}
+
+double TAusbauSpecial::GetBaseDepth() const {
+    return KappeOK && FCasingType == asKappe ? GetSndDepth() : GetDepth();
+}
+
+QString TAusbauSpecial::GetListName() const {
+    const int32_t i = GetSubTypeID();
+    const QString name = i < 0 ? QStringLiteral("Unbekannt") : QString::fromUtf8(specialKinds[i].ListName);
+    return name + QStringLiteral(" %1 mm").arg(FDurchmesser);
+}
+
+int32_t TAusbauSpecial::GetSubTypeID() const {
+    for (int i = 0; i < 9; ++i)
+        if (specialKinds[i].Kind == FCasingType) return i;
+    return -1;
+}
+
+void TAusbauSpecial::SetSubTypeID(int32_t Value) {
+    if (Value >= 0 && Value <= 8) FCasingType = specialKinds[Value].Kind;
+}
+
+void TAusbauSpecial::Store(TStream& S) {
+    TCasingSymbol::Store(S);
+    S.WriteBool(FDrawRightLine);
+    S.WriteBool(FDrawLeftLine);
+}
+
+void TAusbauSpecial::Load(TStream& S) {
+    TCasingSymbol::Load(S);
+    if (FileAtLeast68) {
+        FDrawRightLine = S.ReadBool();
+        FDrawLeftLine = S.ReadBool();
+    } else if (IsPour()) {
+        FDrawTopLine = FDrawBottomLine = FDrawLeftLine = FDrawRightLine = false;
+    } else {
+        FDrawLeftLine = FDrawRightLine = true;
+    }
+}
+
+TWellShapes TAusbauSpecial::Shapes(TWellOutput Output) const {
+    TWellShapes S;
+    const TRect r = GetDrawRect();
+    const int32_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+    const TColor fill = fillColor();
+    const bool cad = Output == woCAD;
+    switch (FCasingType) {
+    case asPumpe:
+    case asKappe:
+    case asBeton:
+        if (cad)
+            S.push_back(WellRect(L, T, R, B, fill, clBlack));
+        else
+            AddWellRectSides(S, L, T, R, B, fill, FDrawTopLine, FDrawRightLine, FDrawBottomLine,
+                             FDrawLeftLine);
+        if (FCasingType == asBeton) {
+            // 45-degree hatch rising to the right, 30 units apart: from the left edge, then the bottom edge
+            const int32_t h = B - T;
+            int32_t y = T + 30;
+            for (; y <= B; y += 30) {
+                const int32_t xe = L + y - T;
+                if (xe > R)
+                    S.push_back(WellPolyline({{L, y}, {R, y - (R - L)}}));
+                else
+                    S.push_back(WellPolyline({{L, y}, {xe, T}}));
+            }
+            for (int32_t x = L + (y - B); x < R; x += 30) {
+                if (x + h > R)
+                    S.push_back(WellPolyline({{x, B}, {R, B - (R - x)}}));
+                else
+                    S.push_back(WellPolyline({{x, B}, {x + h, T}}));
+            }
+        }
+        break;
+    case asManhole: {
+        const int32_t a = MMToPixel(FSndDurchmesser);
+        if (!FTransparent) S.push_back(WellRect(L + a, T, R - a, B, clWhite, clNone));
+        S.push_back(WellRect(L, T, L + a, B, fill, clBlack));
+        S.push_back(WellRect(R - a, T, R, B, fill, clBlack));
+        break;
+    }
+    default:
+        if (IsPour()) {
+            TWellShape p;
+            p.Kind = TWellShape::wsPattern;
+            p.Pts = {{L, T}, {R, B}};
+            p.SymbolID = 500 + FCasingType;
+            S.push_back(p);
+            AddWellRectSides(S, L, T, R, B, clNone, FDrawTopLine, FDrawRightLine, FDrawBottomLine,
+                             FDrawLeftLine);
+        }
+        break;
+    }
+    return S;
+}
+
+void TAusbauSpecial::SetupPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    IB->ShowPanels(2);
+    TObject* self = this;
+    TInspectorPanel* p = IB->Panel(0);
+    p->Caption = QStringLiteral("Sonderzeichen");
+    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Elements"),
+                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(1), QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Elements"),
+                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    if (TInspectorItem* it = p->Item(2)) {
+        QString value;
+        for (int i = 0; i < 8; ++i)
+            if (listKinds[i] == FCasingType) value = SpecialTypeNames().at(i);
+        if (FCasingType == asBohrklein) value = QStringLiteral("Bohrklein");
+        it->Setup(QStringLiteral("Typ"), QStringLiteral("Art des Elements"), value, ptValuesList, self, true,
+                  0);
+        it->Values.Clear();
+        for (const QString& n : SpecialTypeNames())
+            it->Values.Add(n);
+    }
+    SetupInspectorItem(p->Item(3), QStringLiteral("Durchmesser [mm]"),
+                       QStringLiteral("beim Konus der obere Durchmesser"), QString::number(FDurchmesser),
+                       ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(4), QStringLiteral("Wandstärke [mm]"),
+                       QStringLiteral("nur beim Schacht relevant"), QString::number(FSndDurchmesser),
+                       ptInteger, self, true, 0);
+    HideInspectorItemsFrom(p, 5);
+    p = IB->Panel(1);
+    p->Caption = QStringLiteral("Darstellung");
+    setupLabelItems(p);
+    setupLookItems(p);
+    const struct {
+        const char* Caption;
+        const char* Hint;
+        bool Value;
+    } edges[] = {{"Obere Begrenzung", "obere Linie zeichnen", FDrawTopLine},
+                 {"Untere Begrenzung", "untere Linie zeichnen", FDrawBottomLine},
+                 {"Linke Begrenzung", "linke Linie zeichnen", FDrawLeftLine},
+                 {"Rechte Begrenzung", "rechte Linie zeichnen", FDrawRightLine}};
+    for (int i = 0; i < 4; ++i) {
+        SetupInspectorItem(p->Item(7 + i), QString::fromUtf8(edges[i].Caption),
+                           QString::fromUtf8(edges[i].Hint), QString(), ptBoolean, self, true, 0);
+        if (p->Item(7 + i)) p->Item(7 + i)->BoolValue = edges[i].Value;
+    }
+    HideInspectorItemsFrom(p, 11);
+}
+
+void TAusbauSpecial::ReadPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    TInspectorPanel* p = IB->Panel(0);
+    if (p->Item(0)) F2ndDepth = WellDepthValue(p->Item(0)->TextValue);
+    if (p->Item(1)) SetDepth(WellDepthValue(p->Item(1)->TextValue));
+    if (p->Item(2)) {
+        const QString t = p->Item(2)->TextValue;
+        const int32_t i = SpecialTypeNames().indexOf(t);
+        if (i >= 0)
+            FCasingType = listKinds[i];
+        else if (t == QStringLiteral("Schüttung Bohrklein"))
+            FCasingType = asBohrklein;
+    }
+    if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
+    if (p->Item(4)) FSndDurchmesser = p->Item(4)->IntValue(FSndDurchmesser);
+    p = IB->Panel(1);
+    readLabelItems(p);
+    readLookItems(p);
+    if (p->Item(7)) FDrawTopLine = p->Item(7)->BoolValue;
+    if (p->Item(8)) FDrawBottomLine = p->Item(8)->BoolValue;
+    if (p->Item(9)) FDrawLeftLine = p->Item(9)->BoolValue;
+    if (p->Item(10)) FDrawRightLine = p->Item(10)->BoolValue;
+}
+
+void TAusbauSpecial::DumpFields(TObjectDumper& D) const {
+    TCasingSymbol::DumpFields(D);
+    D.Field(QStringLiteral("DrawRightLine"), FDrawRightLine);
+    D.Field(QStringLiteral("DrawLeftLine"), FDrawLeftLine);
+}
+
+// --- well cap ---
+
+TSEBAKappe::TSEBAKappe() {
+    FCasingType = asSEBA;
+    FSndDurchmesser = 50;
+    F2ndDepth = std::numeric_limits<double>::quiet_NaN();
+}
+
+std::unique_ptr<TSEBAKappe> TSEBAKappe::CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
+                                                         int32_t AXOffSet) {
+    auto s = std::make_unique<TSEBAKappe>();
+    s->InitValues(ADepth, AScale, AWidth, AXOffSet);
+    return s;
+}
+
+TRect TSEBAKappe::GetDrawRect() const {
+    const int32_t half = GetWidth() / 2;
+    const int32_t yD = depthToY(GetDepth());
+    const int32_t dx = FCentred ? 0 : offsetX();
+    return Rect(-half - 20 + dx, yD - 40, half + 20 + dx, yD + 20);
+}
+
+TD2DMatrix3x2F TSEBAKappe::GetTransformation() const {
+    const float y = MM10ToDIP(static_cast<float>(GetDepth() * UnitsPerMeter / GetScale()));
+    if (FCentred || FHorzScale == 0) return TD2DMatrix3x2F::Translation(0, y);
+    return TD2DMatrix3x2F::Translation(
+        MM10ToDIP(static_cast<float>(FXOffSet * 10.0 / FHorzScale + FXUserOffSet)), y);
+}
+
+TD2DRectF TSEBAKappe::GetDIP_Rect() const {
+    const float half = MM10ToDIP(GetWidth() / 2.0f + 20);
+    return TD2DRectF{-half, MM10ToDIP(-40), half, MM10ToDIP(20)};
+}
+
+TWellShapes TSEBAKappe::Shapes(TWellOutput) const {
+    TWellShapes S;
+    const TRect r = GetDrawRect();
+    const int32_t L = r.Left, T = r.Top, Rt = r.Right, B = r.Bottom, yD = T + 40;
+    S.push_back(WellPolygon(
+        {{L, T}, {L + 20, T}, {L + 30, T + 20}, {Rt, T + 20}, {Rt, yD}, {Rt - 20, B}, {L + 20, B}, {L, yD}},
+        fillColor(), clBlack));
+    S.push_back(WellPolyline({{L, yD}, {Rt, yD}}));
+    const double snd = GetSndDepth();
+    if (!std::isnan(snd)) {
+        const int32_t xs = Rt - 30, ys = depthToY(snd);
+        S.push_back(WellPolyline({{xs, yD}, {xs, ys}}));
+        const int32_t s = B >= ys ? 1 : -1; // 1: the arrow at the reference line points down
+        S.push_back(
+            WellPolygon({{xs - 15, yD - 15 * s}, {xs, yD}, {xs + 15, yD - 15 * s}}, clBlack, clBlack));
+        S.push_back(
+            WellPolygon({{xs - 15, ys + 15 * s}, {xs, ys}, {xs + 15, ys + 15 * s}}, clBlack, clBlack));
+        TWellShape t;
+        t.Kind = TWellShape::wsText;
+        t.Pts = {{xs + 15, (ys + yD) / 2}};
+        t.Text = QStringLiteral("%1 mm").arg(Round(std::fabs(GetDepth() - snd) * 1000));
+        S.push_back(t);
+    }
+    return S;
+}
+
+void TSEBAKappe::SetupPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    IB->ShowPanels(2);
+    TObject* self = this;
+    TInspectorPanel* p = IB->Panel(0);
+    p->Caption = QStringLiteral("SEBA-Kappe");
+    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe [m]"), QStringLiteral("Tiefe des Elements"),
+                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    const double snd = GetSndDepth();
+    SetupInspectorItem(p->Item(1), QStringLiteral("Bemaßung zu [m]"),
+                       QStringLiteral("zeichnet den Abstand zu dieser Tiefe ein"),
+                       std::isnan(snd) ? QString() : WellDepthText(snd), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(2), QStringLiteral("Durchmesser [mm]"),
+                       QStringLiteral("beim Konus der obere Durchmesser"), QString::number(FDurchmesser),
+                       ptInteger, self, true, 0);
+    HideInspectorItemsFrom(p, 3);
+    p = IB->Panel(1);
+    p->Caption = QStringLiteral("Darstellung");
+    setupLabelItems(p);
+    setupLookItems(p);
+    HideInspectorItemsFrom(p, 7);
+}
+
+void TSEBAKappe::ReadPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < 2) return;
+    TInspectorPanel* p = IB->Panel(0);
+    if (p->Item(0)) SetDepth(WellDepthValue(p->Item(0)->TextValue));
+    if (p->Item(1)) {
+        double v = 0;
+        F2ndDepth = TryStrToFloat(p->Item(1)->TextValue, v) ? v : std::numeric_limits<double>::quiet_NaN();
+    }
+    if (p->Item(2)) FDurchmesser = p->Item(2)->IntValue(FDurchmesser);
+    p = IB->Panel(1);
+    readLabelItems(p);
+    readLookItems(p);
+}
+
+} // namespace kv
