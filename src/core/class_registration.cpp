@@ -1,5 +1,6 @@
 #include "core/class_registration.h"
 
+#include "core/borehole/borehole.h"
 #include "core/column/abstract_column.h"
 #include "core/column/levelling_staff.h"
 #include "core/foundation/object_list.h"
@@ -26,6 +27,7 @@ void RegisterAllClasses() {
     RegisterLevellingStaffClass();
     RegisterAbstractColumnClass();
     RegisterLegendTableClasses();
+    RegisterBoreholeClass();
     RegisterDocumentClasses();
     RegisterDepthSymbolClasses();
     RegisterBlowCountDiagramClass();
