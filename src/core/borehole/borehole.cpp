@@ -203,8 +203,8 @@ void TProfil::SetScale(int32_t Value) {
 void TProfil::SetViewMode(TViewMode Value) {
     if (Value == FViewMode) return;
     FViewMode = Value;
-    SetMarked(true);
-    SetMarked(false);
+    markOwn(true);
+    markOwn(false);
     if (FAusbau) {
         FAusbau->SetMarked(true);
         FAusbau->SetMarked(false);
@@ -217,10 +217,13 @@ bool TProfil::GetMarked() const {
 }
 
 void TProfil::SetMarked(bool Value) {
-    if (FViewMode == vmAusbau && FAusbau) {
+    if (FViewMode == vmAusbau && FAusbau)
         FAusbau->SetMarked(Value);
-        return;
-    }
+    else
+        markOwn(Value);
+}
+
+void TProfil::markOwn(bool Value) {
     TAbstractProfil::SetMarked(Value);
     if (Value) {
         if (FSpSymbols)

@@ -267,6 +267,8 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The borehole's own marking (not the sketch's): marking clears every item's mark.
+    void markOwn(bool Value);
     QString fillLabel(const QString& Template, bool WithName) const;
     void readRecordV1(TStream& S);
     void loadParts(TStream& S);
