@@ -34,7 +34,8 @@ constexpr int32_t Margin = 50;
 /// The page point that comes to the picture's top-left corner (as the metafile output places it).
 TPoint pictureOrigin(TProfil& P) {
     TPoint o = P.Position();
-    if (P.ShowSchlagzahl() && P.PenetrationDiagramType() == spLeft && !P.ShowPileOnly() && P.Schlagzahldiagramm()) {
+    if (P.ShowSchlagzahl() && P.PenetrationDiagramType() == spLeft && !P.ShowPileOnly() &&
+        P.Schlagzahldiagramm()) {
         o.X -= P.Schlagzahldiagramm()->Width() + P.PenetrationDistance();
     }
     if (P.ShowRod()) {

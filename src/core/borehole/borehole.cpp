@@ -40,8 +40,9 @@ bool LeftSign(const TObject* Item) {
 }
 
 bool RightSign(const TObject* Item) {
-    return isClass(Item, "TConsistenceSymbol") || isClass(Item, "TDensitySymbol") || isClass(Item, "TSPTSymbol") ||
-           isClass(Item, "TWetSymbol") || isClass(Item, "TFracSymbol") || isClass(Item, "TSoilGroupTable");
+    return isClass(Item, "TConsistenceSymbol") || isClass(Item, "TDensitySymbol") ||
+           isClass(Item, "TSPTSymbol") || isClass(Item, "TWetSymbol") || isClass(Item, "TFracSymbol") ||
+           isClass(Item, "TSoilGroupTable");
 }
 
 bool LeftText(const TObject* Item) {
@@ -168,8 +169,7 @@ QString TProfil::fillLabel(const QString& Template, bool WithName) const {
     QString s = Template;
     if (WithName) s.replace(QLatin1String("<NAME>"), GetName());
     if (OnGetSerialNumber)
-        s.replace(QLatin1String("<NR>"),
-                  QString::number(OnGetSerialNumber(const_cast<TProfil*>(this)) + 1));
+        s.replace(QLatin1String("<NR>"), QString::number(OnGetSerialNumber(const_cast<TProfil*>(this)) + 1));
     return s;
 }
 
@@ -178,7 +178,8 @@ QString TProfil::EnclosureForm() const {
 }
 
 QString TProfil::Anlage() const {
-    if (FViewMode != vmAusbau || WellSketchUsesBoreholeAppendix(FAusbau.get())) return fillLabel(FAnlage, true);
+    if (FViewMode != vmAusbau || WellSketchUsesBoreholeAppendix(FAusbau.get()))
+        return fillLabel(FAnlage, true);
     return fillLabel(WellSketchAppendix(FAusbau.get()), false);
 }
 
@@ -247,8 +248,9 @@ TDrawItem* TProfil::MarkedItem() const {
 }
 
 TSaveArray TProfil::Measure() const {
-    return TSaveArray{FSignWidthLeft, FProfilWidth,   FSignWidthRight, FGroupWidth,    FNameHeight,  FBaseHeight,
-                      FTextWidthLeft, FTextWidthRight, FClassWidth,    FBaselineWidth, FWellDistance};
+    return TSaveArray{FSignWidthLeft, FProfilWidth,   FSignWidthRight, FGroupWidth,
+                      FNameHeight,    FBaseHeight,    FTextWidthLeft,  FTextWidthRight,
+                      FClassWidth,    FBaselineWidth, FWellDistance};
 }
 
 void TProfil::SetMeasure(const TSaveArray& V) {
@@ -449,7 +451,8 @@ void TProfil::loadParts(TStream& S) {
     items->DestroyObjects = true;
     for (TObject* o : *items)
         if (!dynamic_cast<TDrawItem*>(o))
-            throw EReadError(QStringLiteral("Die Symbolliste einer Bohrung enthält ein Objekt %1").arg(o->ClassName()));
+            throw EReadError(
+                QStringLiteral("Die Symbolliste einer Bohrung enthält ein Objekt %1").arg(o->ClassName()));
     FSpSymbols = std::move(items);
     FAusbau = ReadWellSketch(S, fMainFont, fProfilFont);
     ConnectMessLatte();

@@ -7,6 +7,7 @@
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
@@ -54,7 +55,8 @@ bool isOneOf(const TObject* Item, std::initializer_list<const char*> Names) {
 bool drawnByNormalRule(const TObject* Item, int32_t SignWidthLeft, int32_t SignWidthRight) {
     if (SignWidthLeft >= 1 && SignWidthRight >= 1) return true;
     if (isOneOf(Item, {"TFreeText", "TCored", "TOLEItem", "TKVChart"})) return true;
-    if (SignWidthLeft > 0 && isOneOf(Item, {"TWaterlevelSymbol", "TSampleSymbol", "TInklinSymbol"})) return true;
+    if (SignWidthLeft > 0 && isOneOf(Item, {"TWaterlevelSymbol", "TSampleSymbol", "TInklinSymbol"}))
+        return true;
     if (SignWidthRight > 0 && isOneOf(Item, {"TConsistenceSymbol", "TSPTSymbol", "TWetSymbol", "TFracSymbol",
                                              "TDensitySymbol", "TWeatheringSymbol"}))
         return true;
@@ -90,8 +92,8 @@ QString altitudeCaption(TAltSystem A) {
 /// The collar marker on paper: a white downward triangle (side two thirds of the text height) with its
 /// tip at (X, Y), the altitude with its sign and two decimals, " m " and the caption beside it.
 void drawAltitudeMark(TCanvas& C, int32_t X, int32_t Y, double Altitude, const QString& Caption) {
-    const QString text = (Altitude >= 0 ? QStringLiteral("+") : QString()) + FloatToStrFixed(Altitude, 15, 2) +
-                         QStringLiteral(" m ") + Caption;
+    const QString text = (Altitude >= 0 ? QStringLiteral("+") : QString()) +
+                         FloatToStrFixed(Altitude, 15, 2) + QStringLiteral(" m ") + Caption;
     const int32_t th = C.TextHeight(QStringLiteral("Xy"));
     const int32_t side = th * 2 / 3;
     const TPoint tri[3] = {{X, Y}, {X - side / 2, Y - side}, {X + side / 2, Y - side}};
@@ -138,7 +140,8 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
         return;
     }
     Canvas.Brush().Style = bsClear;
-    Canvas.TextOut(x, clamp32(int64_t(z) - Canvas.TextHeight(QStringLiteral("Xy")) - Lift - 5), GetTopAltitudeText());
+    Canvas.TextOut(x, clamp32(int64_t(z) - Canvas.TextHeight(QStringLiteral("Xy")) - Lift - 5),
+                   GetTopAltitudeText());
 }
 
 void TProfil::prepareDiagrams(int32_t XOffSet) {
@@ -146,7 +149,8 @@ void TProfil::prepareDiagrams(int32_t XOffSet) {
     const double maxDepth = GetMaxDepth();
     for (TObject* o : *FSpSymbols)
         if (isClass(o, "TKVChart"))
-            PrepareDiagram(o, FScale, maxDepth, [this](double d) { return GetDepthString(2, d); }, XOffSet);
+            PrepareDiagram(
+                o, FScale, maxDepth, [this](double d) { return GetDepthString(2, d); }, XOffSet);
 }
 
 void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
@@ -185,8 +189,8 @@ void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
         FSchlagzahldiagramm->Draw(
             TPoint{clamp32(int64_t(FPosition.X) - FPenetrationDistance - diagramWidth()), z}, Canvas);
     else if (FPenetrationDiagramType == spRight)
-        FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FPenetrationDistance), z},
-                                  Canvas);
+        FSchlagzahldiagramm->Draw(
+            TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FPenetrationDistance), z}, Canvas);
 }
 
 void TProfil::drawWellBeside(TCanvas& Canvas) {
@@ -239,7 +243,8 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
 void TProfil::drawStratigraphy(TCanvas& Canvas) {
     const int32_t n = NumLayers();
     if (!FShowStratigraphie || n == 0) return;
-    const int32_t x0 = clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth + FStratPos);
+    const int32_t x0 =
+        clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth + FStratPos);
     const int32_t z = GetDepthOrigin();
     std::vector<TStratBox> boxes;
     if (!FStratZusammenfassen) {
@@ -261,8 +266,9 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
     for (const TStratBox& b : boxes) {
         TStrata* unit = GetStrata(Layer(b.Last));
         if (!unit) continue;
-        const TRect r = Rect(x0, clamp32(int64_t(z) + Layer(b.First)->DrawRect().Top),
-                             clamp32(int64_t(x0) + FStratWidth), clamp32(int64_t(z) + Layer(b.Last)->DrawRect().Bottom));
+        const TRect r =
+            Rect(x0, clamp32(int64_t(z) + Layer(b.First)->DrawRect().Top), clamp32(int64_t(x0) + FStratWidth),
+                 clamp32(int64_t(z) + Layer(b.Last)->DrawRect().Bottom));
         overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
                                   FStratDepthWidth, b.IsLast, overflow);
     }
@@ -310,8 +316,9 @@ void TProfil::Draw(TCanvas& Canvas) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
                 if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
                 if (isClass(item, "TKVChart"))
-                    PrepareDiagram(item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
-                                   FSignWidthLeft);
+                    PrepareDiagram(
+                        item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
+                        FSignWidthLeft);
                 item->Draw(at, Canvas);
             }
             if (FMessLatte) {
@@ -392,17 +399,28 @@ void TProfil::DrawToMeta(TCanvas& Canvas) {
     }
 }
 
-void TProfil::WriteSamples(TCanvas&, int32_t, double Base, double Top, int32_t& Y, int32_t, int32_t, int32_t,
-                           int32_t) {
-    (void)Base;
-    (void)Top;
-    (void)Y;
+void TProfil::WriteSamples(TCanvas& Canvas, int32_t, double Base, double Top, int32_t& Y, int32_t XKind,
+                           int32_t XNr, int32_t XDepth, int32_t XRight) {
+    if (!FSpSymbols) return;
+    for (TObject* o : *FSpSymbols) {
+        auto* s = dynamic_cast<TSampleSymbol*>(o);
+        if (!s || !(s->Depth() > Top && s->Depth() <= Base)) continue;
+        int32_t h = 0;
+        s->WriteLine(Canvas, XKind, XNr, XDepth, XRight, Y, h);
+        Y = clamp32(int64_t(Y) + h);
+    }
 }
 
-void TProfil::WriteSamples(TDirect2DCanvas&, double Base, double Top, float& Y, float, float, float, float) {
-    (void)Base;
-    (void)Top;
-    (void)Y;
+void TProfil::WriteSamples(TDirect2DCanvas& Canvas, double Base, double Top, float& Y, float XKind, float XNr,
+                           float XDepth, float XRight) {
+    if (!FSpSymbols) return;
+    for (TObject* o : *FSpSymbols) {
+        auto* s = dynamic_cast<TSampleSymbol*>(o);
+        if (!s || !(s->Depth() > Top && s->Depth() <= Base)) continue;
+        float h = 0;
+        s->WriteLine(Canvas, XKind, XNr, XDepth, XRight, Y, h);
+        Y += h;
+    }
 }
 
 // --- screen ---
@@ -418,8 +436,10 @@ void TProfil::drawTitleD2D(TDirect2DCanvas& Canvas) {
 void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
     float h = 0;
     if (Alone && FSchlagzahldiagramm) {
-        if (BlowCountHasNumberRow(*FSchlagzahldiagramm)) h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
-        if (BlowCountHasAxisLabel(*FSchlagzahldiagramm)) h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
+        if (BlowCountHasNumberRow(*FSchlagzahldiagramm))
+            h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
+        if (BlowCountHasAxisLabel(*FSchlagzahldiagramm))
+            h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
     }
     if (!FShowAltitude) return;
     D2DSetFont(fProfilFont, &Canvas);
@@ -440,7 +460,8 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     const TD2DMatrix3x2F zero = GetZerolineTransformation() * T0;
     const int32_t n = NumLayers();
     if (FShowPileOnly) {
-        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft + FTextWidthLeft)), 0) * zero);
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft + FTextWidthLeft)), 0) *
+                        zero);
         for (int32_t i = 0; i < n; ++i) {
             TLayer* l = Layer(i);
             Layer(i)->DrawSoilRectangle(Canvas, TD2DRectF{0, depthDIP(l->SndDepth(), FScale),
@@ -465,10 +486,12 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     Canvas.Pen().Width = 1;
     Canvas.Pen().Color = clBlack;
     Canvas.Pen().Style = psSolid;
-    D2DPolyline(Canvas, {{0, y0}, {xD, y0}, {x2, y0 - o}, {x3, y0 - o}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
+    D2DPolyline(Canvas,
+                {{0, y0}, {xD, y0}, {x2, y0 - o}, {x3, y0 - o}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
                 1);
     if (!(FAltSystem == taSealevel && !FShowAltitude))
-        D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft)), y0 + MM10ToDIP(2)}, GetEndDepthText(), 0, 0);
+        D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft)), y0 + MM10ToDIP(2)},
+                   GetEndDepthText(), 0, 0);
     rt.SetTransform(shifted);
     float d = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -492,8 +515,8 @@ void TProfil::drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F&
     const int32_t n = NumLayers();
     if (!FShowStratigraphie || n == 0) return;
     Canvas.RenderTarget().SetTransform(
-        TD2DMatrix3x2F::Translation(MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + FStratPos)),
-                                    0) *
+        TD2DMatrix3x2F::Translation(
+            MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + FStratPos)), 0) *
         GetZerolineTransformation() * T0);
     const float w = MM10ToDIP(float(FStratWidth));
     float top = 0;
@@ -507,8 +530,8 @@ void TProfil::drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F&
         }
         const bool last = i == n - 1;
         if (!FStratZusammenfassen || last || GetStrata(Layer(i + 1)) != u) {
-            u->DrawRect(Canvas, TD2DRectF{0, top, w, bottom}, FStratFullname, FStratShortname, l->DepthString(),
-                        MM10ToDIP(float(FStratDepthWidth)), last, 0);
+            u->DrawRect(Canvas, TD2DRectF{0, top, w, bottom}, FStratFullname, FStratShortname,
+                        l->DepthString(), MM10ToDIP(float(FStratDepthWidth)), last, 0);
             top = bottom;
         }
     }
@@ -566,8 +589,9 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             TDrawItem* item = FSpSymbols->DrawItem(i);
             if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
             if (isClass(item, "TKVChart"))
-                PrepareDiagram(item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
-                               FSignWidthLeft);
+                PrepareDiagram(
+                    item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
+                    FSignWidthLeft);
             drawItem(item);
         }
         if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);

@@ -116,7 +116,8 @@ int32_t TProfil::GetMetaHeight() const {
             const int32_t n = NumLayers();
             for (int32_t i = 0; i < n; ++i) {
                 const bool last = i == n - 1 && FAltSystem != taSealevel;
-                overflow = Layer(i)->DrawLayer(TPoint{0, 0}, c, overflow, last, FGroupWidth > 0, FClassWidth > 0);
+                overflow =
+                    Layer(i)->DrawLayer(TPoint{0, 0}, c, overflow, last, FGroupWidth > 0, FClassWidth > 0);
             }
         }
         return clamp32(int64_t(GetHeight()) + std::max(FBaseHeight, overflow) - FBaseHeight);
@@ -139,8 +140,8 @@ QString TProfil::GetTopAltitudeText() const {
     case taSite:
     case taBenchmark: {
         const QString& name = FAltSystem == taSite ? SiteText : BenchmarkText;
-        return (a >= 0 ? QStringLiteral("0 = +") : QStringLiteral("0 = ")) + fixed2(a) + QStringLiteral(" m ") +
-               name;
+        return (a >= 0 ? QStringLiteral("0 = +") : QStringLiteral("0 = ")) + fixed2(a) +
+               QStringLiteral(" m ") + name;
     }
     case taSurface:
         break;
@@ -190,7 +191,8 @@ TStrata* TProfil::GetStrata(TLayer* L) {
 }
 
 TRect TProfil::GetStratRect() const {
-    const int32_t left = clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth + FStratPos);
+    const int32_t left =
+        clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth + FStratPos);
     const int32_t top = GetDepthOrigin();
     return Rect(left, top, clamp32(int64_t(left) + FStratWidth),
                 clamp32(int64_t(top) + depthUnits(GetMaxDepth(), FScale)));
@@ -207,8 +209,9 @@ TD2DRectF TProfil::GetStratDIP_Rect() const {
 // --- size ruler ---
 
 void TProfil::UpdateSizeItem() {
-    SetRulerColumns(FSizeItem.get(), {FSignWidthLeft, FTextWidthLeft, FTextDistLeft, FProfilWidth, FTextDistRight,
-                                      FSignWidthRight, FTextWidthRight, FGroupWidth, FClassWidth, FBaselineWidth});
+    SetRulerColumns(FSizeItem.get(),
+                    {FSignWidthLeft, FTextWidthLeft, FTextDistLeft, FProfilWidth, FTextDistRight,
+                     FSignWidthRight, FTextWidthRight, FGroupWidth, FClassWidth, FBaselineWidth});
 }
 
 TPoint TProfil::GetSizePosition() const {
@@ -221,9 +224,9 @@ void TProfil::SetcolWidth(int32_t X) {
     SetRulerColPos(ruler, clamp32(int64_t(X) - FPosition.X));
     const int32_t col = RulerHitCol(ruler);
     if (col >= 0 && col < RulerColumnCount) {
-        int32_t* fields[RulerColumnCount] = {&FSignWidthLeft, &FTextWidthLeft,   &FTextDistLeft,  &FProfilWidth,
-                                             &FTextDistRight, &FSignWidthRight,  &FTextWidthRight, &FGroupWidth,
-                                             &FClassWidth,    &FBaselineWidth};
+        int32_t* fields[RulerColumnCount] = {
+            &FSignWidthLeft,  &FTextWidthLeft,  &FTextDistLeft, &FProfilWidth, &FTextDistRight,
+            &FSignWidthRight, &FTextWidthRight, &FGroupWidth,   &FClassWidth,  &FBaselineWidth};
         *fields[col] = RulerColumn(ruler, col);
     }
     UpdateItems();
@@ -251,12 +254,14 @@ void TProfil::UpdateItems() {
             item->SetScale(FScale);
             item->SetWidth(FSignWidthLeft);
             auto* s = dynamic_cast<TSpecialSymbol*>(item);
-            if (s && isClass(item, "TCored")) s->SetXOffSet(clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft - 5));
+            if (s && isClass(item, "TCored"))
+                s->SetXOffSet(clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft - 5));
             if (s && rightOfColumn(item))
                 s->SetXOffSet(clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + 5));
             item->OnGetMSLProfil = [this](TObject*) { return GetNNAltitude(); };
             item->OnGetBenchmarkProfil = [this](TObject*) { return FUserAltitude; };
-            if (s && isClass(item, "TKVChart")) s->SetXOffSet(DiagramReplacesLog(item) ? FSignWidthLeft : width);
+            if (s && isClass(item, "TKVChart"))
+                s->SetXOffSet(DiagramReplacesLog(item) ? FSignWidthLeft : width);
         }
     }
     if (FMessLatte) FMessLatte->SetScale(FScale);
@@ -353,7 +358,8 @@ void TProfil::SetSymbolPositionsByLayer() {
         }
         const int32_t needLeft = spread(left, true);
         if (FSignWidthLeft < needLeft && FMessLatte)
-            FMessLatte->SetXUserOffSet(clamp32(int64_t(FMessLatte->XUserOffSet()) + FSignWidthLeft - needLeft));
+            FMessLatte->SetXUserOffSet(
+                clamp32(int64_t(FMessLatte->XUserOffSet()) + FSignWidthLeft - needLeft));
         const int32_t needRight = spread(right, false);
         if (FSignWidthRight < needRight) FSignWidthRight = needRight;
         FGroupWidth = std::max(FGroupWidth, l->GetSoilGroupLength());

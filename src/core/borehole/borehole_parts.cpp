@@ -5,6 +5,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/logsymbols/free_text.h"
 #include "core/logsymbols/special_symbol.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
@@ -21,7 +22,8 @@ const QString BlowCountClass = QStringLiteral("TSchlagzahldiagramm");
 class TWellSketchRecord : public TAbstractProfil {
     KV_CLASS(TWellSketchRecord)
 public:
-    TWellSketchRecord(TStreamFont* AMainFont, TStreamFont* AProfilFont) : TAbstractProfil(AMainFont, AProfilFont) {
+    TWellSketchRecord(TStreamFont* AMainFont, TStreamFont* AProfilFont)
+        : TAbstractProfil(AMainFont, AProfilFont) {
         Fillings = std::make_unique<TMySortList>(true, 0);
         Casings = std::make_unique<TObjectList>(true, 0);
         HorzScale = 10;
@@ -102,7 +104,8 @@ std::unique_ptr<TAbstractProfil> NewWellSketch(TStreamFont* AMainFont, TStreamFo
     return std::make_unique<TWellSketchRecord>(AMainFont, AProfilFont);
 }
 
-std::unique_ptr<TAbstractProfil> ReadWellSketch(TStream& S, TStreamFont* AMainFont, TStreamFont* AProfilFont) {
+std::unique_ptr<TAbstractProfil> ReadWellSketch(TStream& S, TStreamFont* AMainFont,
+                                                TStreamFont* AProfilFont) {
     auto sketch = std::make_unique<TWellSketchRecord>(AMainFont, AProfilFont);
     sketch->Load(S);
     return sketch;
@@ -140,8 +143,8 @@ void SetWellSketchScale(TAbstractProfil* Sketch, int32_t Scale) {
     Sketch->UpdateItems();
 }
 
-void ConnectWellSketchStaff(TAbstractProfil* Sketch, const TAltSystemFunc& AltSystem, const TAltValueFunc& AltValue,
-                            const TIntFunc& Scale) {
+void ConnectWellSketchStaff(TAbstractProfil* Sketch, const TAltSystemFunc& AltSystem,
+                            const TAltValueFunc& AltValue, const TIntFunc& Scale) {
     if (!Sketch || !Sketch->MessLatte()) return;
     TStadiaRod* staff = Sketch->MessLatte();
     staff->OnGetAltSystem = AltSystem;
@@ -204,7 +207,10 @@ void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth, const std::fu
     s->SetXOffSet(XOffSet);
 }
 
-void BindFreeTextFont(TObject*, const std::function<TStreamFont*()>&) {}
+void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font) {
+    if (auto* t = dynamic_cast<TFreeText*>(Item))
+        t->SetOnGetStandardFont([Font]() -> const TStreamFont* { return Font(); });
+}
 
 // --- column-size ruler ---
 

@@ -33,8 +33,8 @@ void SetWellSketchAppendix(TAbstractProfil* Sketch, const QString& Appendix, boo
 /// The sketch's scale (and its items' and staff's).
 void SetWellSketchScale(TAbstractProfil* Sketch, int32_t Scale);
 /// Hands the sketch's staff the borehole's readers.
-void ConnectWellSketchStaff(TAbstractProfil* Sketch, const TAltSystemFunc& AltSystem, const TAltValueFunc& AltValue,
-                            const TIntFunc& Scale);
+void ConnectWellSketchStaff(TAbstractProfil* Sketch, const TAltSystemFunc& AltSystem,
+                            const TAltValueFunc& AltValue, const TIntFunc& Scale);
 
 // --- the blow-count diagram ---
 
@@ -69,8 +69,8 @@ bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram);
 /// A diagram that replaces the log.
 bool DiagramReplacesLog(const TObject* Item);
 /// Prepares a diagram beside the log: scale, end depth, depth-axis labels and x offset.
-void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth, const std::function<QString(double)>& DepthString,
-                    int32_t XOffSet);
+void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth,
+                    const std::function<QString(double)>& DepthString, int32_t XOffSet);
 /// Binds a free text's standard font to the reader.
 void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font);
 

@@ -114,7 +114,14 @@ TEST_F(BoreholeLayout, PagesOfTheLayerLog) {
     struct Case {
         int style, layers, pages;
     };
-    for (Case c : {Case{3, 0, 1}, {3, 3, 1}, {3, 4, 2}, {3, 7, 2}, {3, 8, 3}, {0, 0, 1}, {0, 5, 1}, {0, 6, 2},
+    for (Case c : {Case{3, 0, 1},
+                   {3, 3, 1},
+                   {3, 4, 2},
+                   {3, 7, 2},
+                   {3, 8, 3},
+                   {0, 0, 1},
+                   {0, 5, 1},
+                   {0, 6, 2},
                    {1, 11, 3}}) {
         LayerListStyle = c.style;
         while (p->NumLayers() < c.layers)
@@ -167,7 +174,8 @@ TEST_F(BoreholeLayout, StratigraphyRectangles) {
     p->SetStratDepthWidth(-150);
     EXPECT_FLOAT_EQ(p->GetStratDIP_Rect().right, MM10ToDIP(250));
     const TRect page = p->GetStratRect();
-    EXPECT_EQ(page.Left, p->Position().X + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() + p->StratPos());
+    EXPECT_EQ(page.Left,
+              p->Position().X + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() + p->StratPos());
     EXPECT_EQ(page.Top, p->DepthOrigin());
     EXPECT_EQ(page.Bottom, p->DepthOrigin() + 620);
     auto empty = newBorehole();
