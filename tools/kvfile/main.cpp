@@ -70,22 +70,22 @@ std::vector<FileKind> fileKinds() {
             return list;
         },
         [](TObject* o, const QString& f) { static_cast<TStratalist*>(o)->SaveToStream(f); }});
-    kinds.push_back(FileKind{
-        "Objekt",
-        [](const QString&, const QByteArray& head) {
-            // one object record: a name length, then the name of a registered class
-            const int n = head.isEmpty() ? 0 : static_cast<uint8_t>(head[0]);
-            if (n < 1 || n > MaxClassNameLength || head.size() < n + 1 || head[1] != 'T') return false;
-            return FindRegisteredClass(QString::fromLatin1(head.mid(1, n))) != nullptr;
-        },
-        [](const QString& f) -> std::unique_ptr<TObject> {
-            TFileStream s(f, TFileStream::fmOpenRead);
-            return ReadObjectFromStream(s);
-        },
-        [](TObject* o, const QString& f) {
-            TFileStream s(f, TFileStream::fmCreate);
-            WriteObjectToStream(o, s);
-        }});
+    kinds.push_back(FileKind{"Objekt",
+                             [](const QString&, const QByteArray& head) {
+                                 // one object record: a name length, then the name of a registered class
+                                 const int n = head.isEmpty() ? 0 : static_cast<uint8_t>(head[0]);
+                                 if (n < 1 || n > MaxClassNameLength || head.size() < n + 1 || head[1] != 'T')
+                                     return false;
+                                 return FindRegisteredClass(QString::fromLatin1(head.mid(1, n))) != nullptr;
+                             },
+                             [](const QString& f) -> std::unique_ptr<TObject> {
+                                 TFileStream s(f, TFileStream::fmOpenRead);
+                                 return ReadObjectFromStream(s);
+                             },
+                             [](TObject* o, const QString& f) {
+                                 TFileStream s(f, TFileStream::fmCreate);
+                                 WriteObjectToStream(o, s);
+                             }});
     kinds.push_back(FileKind{
         "Objektliste", [](const QString&, const QByteArray&) { return true; },
         [](const QString& f) -> std::unique_ptr<TObject> { return TObjectList::CreateFromStream(f); },

@@ -7,6 +7,7 @@
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/settings_variables.h"
@@ -89,23 +90,6 @@ QString altitudeCaption(TAltSystem A) {
     return QString();
 }
 
-/// The collar marker on paper: a white downward triangle (side two thirds of the text height) with its
-/// tip at (X, Y), the altitude with its sign and two decimals, " m " and the caption beside it.
-void drawAltitudeMark(TCanvas& C, int32_t X, int32_t Y, double Altitude, const QString& Caption) {
-    const QString text = (Altitude >= 0 ? QStringLiteral("+") : QString()) +
-                         FloatToStrFixed(Altitude, 15, 2) + QStringLiteral(" m ") + Caption;
-    const int32_t th = C.TextHeight(QStringLiteral("Xy"));
-    const int32_t side = th * 2 / 3;
-    const TPoint tri[3] = {{X, Y}, {X - side / 2, Y - side}, {X + side / 2, Y - side}};
-    const TBrush saved = C.Brush();
-    C.Brush().Color = clWhite;
-    C.Brush().Style = bsSolid;
-    C.Polygon(tri, 3);
-    C.Brush().Style = bsClear;
-    C.TextOut(X + side, Y - th, text);
-    C.Brush() = saved;
-}
-
 /// The stratigraphy boxes: runs of layers drawn as one box each.
 struct TStratBox {
     int32_t First = 0;
@@ -132,7 +116,7 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     if (UseAltSymbol) {
-        drawAltitudeMark(Canvas, x, z, Altitude(), altitudeCaption(FAltSystem));
+        DrawAltitudeMark(Canvas, x, z, Altitude(), altitudeCaption(FAltSystem));
         if (Alone) {
             Canvas.MoveTo(x, z);
             Canvas.LineTo(clamp32(int64_t(x) + FSignWidthLeft + 150), z);

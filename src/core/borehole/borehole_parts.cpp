@@ -5,6 +5,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/special_symbol.h"
 #include "platform/rtl/exceptions.h"
@@ -155,41 +156,43 @@ void ConnectWellSketchStaff(TAbstractProfil* Sketch, const TAltSystemFunc& AltSy
 // --- blow-count diagram ---
 
 std::unique_ptr<TSpecialSymbol> NewBlowCountDiagram(int32_t Scale) {
-    const tRegisterRec* rec = FindRegisteredClass(BlowCountClass);
-    if (!rec) return nullptr;
-    std::unique_ptr<TSpecialSymbol> d(static_cast<TSpecialSymbol*>(rec->Obj.NewBlank()));
-    d->SetScale(Scale);
-    return d;
+    return TSchlagzahldiagramm::CreateWithValues(0, Scale, 0, 0);
 }
 
 std::unique_ptr<TSpecialSymbol> ReadBlowCountDiagram(TStream& S, const TBlowCountBinding& Binding) {
-    TLoadProc loader;
-    std::unique_ptr<TObject> o = CreateRegisteredObject(BlowCountClass, loader);
-    std::unique_ptr<TSpecialSymbol> d(static_cast<TSpecialSymbol*>(o.release()));
+    auto d = std::make_unique<TSchlagzahldiagramm>(TBlank{});
     BindBlowCountDiagram(*d, Binding);
-    loader(d.get(), S);
+    d->Load(S);
     return d;
 }
 
 void WriteBlowCountDiagram(TSpecialSymbol& Diagram, TStream& S) {
-    const tRegisterRec* rec = FindRegisteredClass(Diagram.ClassName());
-    if (!rec) throw EClassNotFound(QStringLiteral("Class <%1> not registered").arg(Diagram.ClassName()));
-    rec->DoStore(&Diagram, S);
+    Diagram.Store(S);
 }
 
 void BindBlowCountDiagram(TSpecialSymbol& Diagram, const TBlowCountBinding& Binding) {
     Diagram.OnGetMSLProfil = Binding.OnGetMSLProfil;
     Diagram.OnGetBenchmarkProfil = Binding.OnGetBenchmarkProfil;
+    if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(&Diagram)) {
+        d->OnGetDisplay = Binding.OnGetDisplay;
+        d->OnSetDisplay = Binding.OnSetDisplay;
+        d->OnSetXUserOffset = Binding.OnSetXUserOffset;
+        d->OnGetXUserOffset = Binding.OnGetXUserOffset;
+    }
 }
 
-void SetBlowCountSide(TSpecialSymbol&, TSchlagzahlPos) {}
-
-bool BlowCountHasNumberRow(const TSpecialSymbol&) {
-    return false;
+void SetBlowCountSide(TSpecialSymbol& Diagram, TSchlagzahlPos Side) {
+    if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(&Diagram)) d->SetSchlagzahlPos(Side);
 }
 
-bool BlowCountHasAxisLabel(const TSpecialSymbol&) {
-    return false;
+bool BlowCountHasNumberRow(const TSpecialSymbol& Diagram) {
+    auto* d = dynamic_cast<const TSchlagzahldiagramm*>(&Diagram);
+    return d && d->RasterStyle() == rstRasterZahl;
+}
+
+bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram) {
+    auto* d = dynamic_cast<const TSchlagzahldiagramm*>(&Diagram);
+    return d && d->XLabeling() != xbAltitude;
 }
 
 // --- items beside the log ---

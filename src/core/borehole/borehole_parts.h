@@ -48,11 +48,9 @@ struct TBlowCountBinding {
     TIntFunc OnGetXUserOffset;
 };
 
-/// A new diagram at the scale with zero offset, width and depth; null while its class is not
-/// registered.
+/// A new diagram at the scale with zero offset, width and depth.
 std::unique_ptr<TSpecialSymbol> NewBlowCountDiagram(int32_t Scale);
-/// A plain diagram, bound, then read from its own record (no class name). Raises EClassNotFound while
-/// its class is not registered.
+/// A plain diagram, bound, then read from its own record (no class name).
 std::unique_ptr<TSpecialSymbol> ReadBlowCountDiagram(TStream& S, const TBlowCountBinding& Binding);
 /// Writes its own record (no class name).
 void WriteBlowCountDiagram(TSpecialSymbol& Diagram, TStream& S);
