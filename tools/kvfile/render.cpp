@@ -9,6 +9,7 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/metafile_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
@@ -104,7 +105,19 @@ void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
             throw EWriteError(QStringLiteral("PDF \"%1\" kann nicht geschrieben werden").arg(OutFile));
         return;
     }
-    throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" (png oder pdf)").arg(kind));
+    if (kind == QLatin1String("emf")) {
+        if (Screen)
+            throw Exception(QStringLiteral("Eine Metadatei wird nur über die Papierausgabe gezeichnet"));
+        TMetafileCanvas c(OutFile, size);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(1, 1);
+        c.SetViewportExtEx(1, 1);
+        c.SetViewportOrgEx(Margin, Margin);
+        P.DrawToMeta(c);
+        c.Close();
+        return;
+    }
+    throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" (png, pdf oder emf)").arg(kind));
 }
 
 void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {
