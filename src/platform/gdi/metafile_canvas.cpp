@@ -278,6 +278,27 @@ void TMetafileCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
 
 // --- clip and mapping ---
 
+void TMetafileCanvas::SelectClipRgn(const TRegion* Region) {
+    TCanvas::SelectClipRgn(Region);
+    std::vector<U_RECTL> rects;
+    if (Region) {
+        for (const TRect& r : Region->Rects())
+            rects.push_back(rectl_set(pt(r.Left, r.Top), pt(r.Right, r.Bottom)));
+    } else {
+        rects.push_back(rectl_set(pt(-0x3FFFFFFF, -0x3FFFFFFF), pt(0x3FFFFFFF, 0x3FFFFFFF)));
+    }
+    U_RECTL bound = rects.empty() ? box(0, 0, 0, 0) : rects[0];
+    for (const U_RECTL& r : rects) {
+        bound.left = std::min(bound.left, r.left);
+        bound.top = std::min(bound.top, r.top);
+        bound.right = std::max(bound.right, r.right);
+        bound.bottom = std::max(bound.bottom, r.bottom);
+    }
+    PU_RGNDATA data = rgndata_set(rgndataheader_set(U_NUM_RECTL(rects.size()), bound), rects.data());
+    append(U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, data));
+    std::free(data);
+}
+
 void TMetafileCanvas::IntersectClipRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     TCanvas::IntersectClipRect(X1, Y1, X2, Y2);
     append(U_EMRINTERSECTCLIPRECT_set(box(X1, Y1, X2, Y2)));

@@ -48,6 +48,9 @@ public:
     void FillRect(const TRect& R) override;
     void TextOut(int32_t X, int32_t Y, const QString& Text) override;
     TSize TextExtent(const QString& Text) override;
+    /// The region's rectangles (device pixels) become the clip; none clears it (a region over the whole
+    /// device plane).
+    void SelectClipRgn(const TRegion* Region) override;
     void IntersectClipRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
     int32_t SaveDC() override;
     bool RestoreDC(int32_t Level) override;

@@ -16,6 +16,8 @@
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/logsymbols/weathering_symbol.h"
 #include "core/logsymbols/wet_zone_symbol.h"
+#include "platform/gdi/metafile/emf_player.h"
+#include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 
@@ -457,7 +459,7 @@ TEST_F(BoreholeRecord, KvfileRendersTheLogAndDumpsIt) {
     EXPECT_TRUE(dump.contains("TProfil")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("Name = \"B 1\"")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("Schlagzahldiagramm")) << dump.toStdString();
-    for (const char* out : {"paper.png", "screen.png", "paper.pdf", "screen.pdf"}) {
+    for (const char* out : {"paper.png", "screen.png", "paper.pdf", "screen.pdf", "paper.emf"}) {
         const QString path = dir.filePath(out);
         QStringList args{"render", file, "--out", path};
         if (QString(out).startsWith("screen")) args << "--screen";
@@ -473,6 +475,25 @@ TEST_F(BoreholeRecord, KvfileRendersTheLogAndDumpsIt) {
                 for (int x = 0; x < img.width(); ++x)
                     if (QColor(img.pixel(x, y)).lightness() < 100) ++dark;
             EXPECT_GT(dark, 500) << out;
+        } else if (path.endsWith(".emf")) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray emf = f.readAll();
+            QImage img = test::BlankImage(1300, 900);
+            test::TEmfSummary sum;
+            {
+                TPainterCanvas c(&img);
+                c.SetMapMode(MM_ANISOTROPIC);
+                c.SetWindowExtEx(254, 254);
+                c.SetViewportExtEx(192, 192);
+                sum = test::PlayEmf(emf, c);
+            }
+            test::SavePicture(img, "kvfile_emf");
+            EXPECT_TRUE(sum.HasEof);
+            EXPECT_TRUE(sum.Texts.contains("B 1"));
+            EXPECT_TRUE(sum.Texts.contains("Höhenmaßstab 1:100"));
+            EXPECT_TRUE(sum.Texts.contains("6.20 m"));
+            EXPECT_GT(sum.Shapes, 50);
         } else {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -182,6 +182,23 @@ inline TEmfSummary PlayEmf(const QByteArray& Emf, TCanvas& Canvas) {
             sum.Texts << s;
             break;
         }
+        case U_EMR_EXTSELECTCLIPRGN: {
+            // rectangles in the picture's device units: clip to their bounds in the player's units
+            U_EMREXTSELECTCLIPRGN r;
+            as(r);
+            if (r.cbRgnData < sizeof(U_RGNDATAHEADER)) {
+                Canvas.SelectClipRgn(nullptr);
+                break;
+            }
+            U_RGNDATAHEADER h;
+            std::memcpy(&h, rec + offsetof(U_EMREXTSELECTCLIPRGN, RgnData), sizeof h);
+            Canvas.SelectClipRgn(nullptr);
+            const U_RECTL& b = h.rclBounds;
+            const int32_t dx = windowOrg.X - viewportOrg.X, dy = windowOrg.Y - viewportOrg.Y;
+            if (b.right - b.left < 0x3FFFFFFF)
+                Canvas.IntersectClipRect(b.left + dx, b.top + dy, b.right + dx, b.bottom + dy);
+            break;
+        }
         case U_EMR_EOF:
             sum.HasEof = true;
             break;
