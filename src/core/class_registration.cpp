@@ -1,5 +1,6 @@
 #include "core/class_registration.h"
 
+#include "core/borehole/borehole.h"
 #include "core/borehole/well_element.h"
 #include "core/column/abstract_column.h"
 #include "core/column/levelling_staff.h"
@@ -27,6 +28,7 @@ void RegisterAllClasses() {
     RegisterLevellingStaffClass();
     RegisterAbstractColumnClass();
     RegisterLegendTableClasses();
+    RegisterBoreholeClass();
     RegisterDocumentClasses();
     RegisterDepthSymbolClasses();
     RegisterBlowCountDiagramClass();

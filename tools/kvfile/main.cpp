@@ -2,6 +2,9 @@
 //   kvfile dump FILE        prints the object tree as indented text
 //   kvfile resave IN OUT    reads a file through the program's readers and writes it in the newest layout
 //   kvfile sheet LIB PNG [farbig]  draws every symbol of a library as a labelled tile into a picture
+//   kvfile render FILE --out OUT [--screen]  draws the borehole log of FILE (one object record) into a
+//                           picture, PDF or metafile (by OUT's extension: png, pdf, emf), through the paper
+//                           canvas or with --screen through the screen canvas
 // A file is recognised by its magic and extension; anything else is read as an object list.
 
 #include "core/class_registration.h"
@@ -10,6 +13,8 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "render.h"
 #include "symbol_sheet.h"
 
 #include <QFile>
@@ -65,6 +70,22 @@ std::vector<FileKind> fileKinds() {
             return list;
         },
         [](TObject* o, const QString& f) { static_cast<TStratalist*>(o)->SaveToStream(f); }});
+    kinds.push_back(FileKind{"Objekt",
+                             [](const QString&, const QByteArray& head) {
+                                 // one object record: a name length, then the name of a registered class
+                                 const int n = head.isEmpty() ? 0 : static_cast<uint8_t>(head[0]);
+                                 if (n < 1 || n > MaxClassNameLength || head.size() < n + 1 || head[1] != 'T')
+                                     return false;
+                                 return FindRegisteredClass(QString::fromLatin1(head.mid(1, n))) != nullptr;
+                             },
+                             [](const QString& f) -> std::unique_ptr<TObject> {
+                                 TFileStream s(f, TFileStream::fmOpenRead);
+                                 return ReadObjectFromStream(s);
+                             },
+                             [](TObject* o, const QString& f) {
+                                 TFileStream s(f, TFileStream::fmCreate);
+                                 WriteObjectToStream(o, s);
+                             }});
     kinds.push_back(FileKind{
         "Objektliste", [](const QString&, const QByteArray&) { return true; },
         [](const QString& f) -> std::unique_ptr<TObject> { return TObjectList::CreateFromStream(f); },
@@ -77,7 +98,7 @@ FileKind kindOf(const QString& fileName) {
     if (!f.open(QIODevice::ReadOnly))
         throw EFOpenError(
             QString("Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, f.errorString()));
-    QByteArray head = f.read(32);
+    QByteArray head = f.read(80);
     QString suffix = QFileInfo(fileName).suffix();
     for (const FileKind& k : fileKinds())
         if (k.Matches(suffix, head)) return k;
@@ -86,7 +107,8 @@ FileKind kindOf(const QString& fileName) {
 
 int usage() {
     std::fprintf(stderr, "Aufruf: kvfile dump DATEI\n       kvfile resave EINGABE AUSGABE\n       kvfile "
-                         "sheet SYMBOLDATEI BILD.png [farbig]\n");
+                         "sheet SYMBOLDATEI BILD.png [farbig]\n       kvfile render DATEI --out "
+                         "BILD.png|BILD.pdf|BILD.emf [--screen]\n");
     return 2;
 }
 
@@ -121,6 +143,23 @@ int main(int argc, char** argv) {
             std::unique_ptr<TSymbolList> lib = TSymbolList::CreateFromStream(args[1]);
             if (!SymbolSheet(*lib, args.size() == 4).save(args[2], "PNG"))
                 throw EWriteError(QString("Bild \"%1\" kann nicht geschrieben werden").arg(args[2]));
+            return 0;
+        }
+        if (args[0] == "render" && args.size() >= 4) {
+            QString in, out;
+            bool screen = false;
+            for (int i = 1; i < args.size(); ++i) {
+                if (args[i] == "--out" && i + 1 < args.size())
+                    out = args[++i];
+                else if (args[i] == "--screen")
+                    screen = true;
+                else if (in.isEmpty())
+                    in = args[i];
+                else
+                    return usage();
+            }
+            if (in.isEmpty() || out.isEmpty()) return usage();
+            RenderBoreholeFile(in, out, screen);
             return 0;
         }
         return usage();

@@ -1,0 +1,338 @@
+#pragma once
+// One borehole: the log column with its layers and staff (the base), the items beside the column
+// (special symbols, diagrams, embedded objects), the blow-count diagram, the well installation sketch,
+// the column-size ruler, and the header data (date, enclosure label, technician, coordinates, type,
+// stratigraphy column options).
+//
+// Record ("TProfil"), after the class name:
+//   SignWidthLeft, SignWidthRight, GroupWidth     3 x int32
+//   X, Y, Rechts, Hoch                            4 x float64
+//   UseRechtsHoch                                 1 byte
+//   IsDrilled                                     1 byte, only before 3.0
+//   ShowAltitude, ShowScale                       2 x 1 byte
+//   DateText, Anlage, Bearbeiter                  3 x string
+//   Nr                                            int32
+//   column                                        the column record (name, position, ... layers, staff)
+//   special items                                 the sorted list's data with one object record each
+//   well sketch                                   the sketch's own record (no class name)
+//   ShowSchlagzahl, PenetrationDiagramType        2 x 1 byte
+//   PenetrationDistance                           int32
+//   blow-count diagram                            the diagram's own record (no class name)
+//   ShowPileOnly                                  1 byte
+//   BoreholeType, ClassWidth, BaselineWidth,      byte, 2 x int32,              } from 3.0
+//   EnclosureForm, WLWithPD, FreeTextWithPD,      string, 3 x 1 byte            }
+//   OLEItemWithPD
+//   ShowStratigraphie, StratWidth, StratPos,      byte, 2 x int32, 3 bytes,     } from 6.0
+//   StratZusammenfassen, StratFullname,           11 bytes                      }
+//   StratShortname, DescOpt
+//   Neigung, Verfahren, Durchmesser               3 x string                    from 6.4
+//   StratigraphieDatei                            string                        from 6.5
+//   WellDistance                                  int32 (100 before 6.8)
+//   StratDepthWidth                               int32 (0 before 7.0)
+// A version-1 record holds the three widths as int16, X, Y, IsDrilled, (minor 1 and 5) ShowAltitude,
+// ShowScale and a short-string date, the column, items, sketch, the diagram switch, side and int16
+// distance, the diagram, an old title-sheet list (skipped) and (minor 5) ShowPileOnly.
+
+#include "core/borehole/borehole_parts.h"
+#include "core/column/abstract_column.h"
+#include "core/column/sort_list.h"
+#include "core/foundation/kvd_types.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+#include <QStringList>
+
+namespace kv {
+
+class TSpecialSymbol;
+class TLayer;
+class TStrata;
+class TKopf;
+
+/// Registers the borehole's stored class.
+void RegisterBoreholeClass();
+
+/// The title block supplier the project hands to its boreholes.
+using TNotifyKopf = std::function<TKopf*()>;
+
+/// "TDrawItem"-like items beside the log, told apart by their class names (the classes live with the
+/// log symbols; a borehole needs only to know which side they stand on).
+bool LeftSign(const TObject* Item);
+bool RightSign(const TObject* Item);
+bool LeftText(const TObject* Item);
+bool RightText(const TObject* Item);
+
+/// A date text as the program writes it (day.month.year); an invalid date for anything else.
+QDate ParseDateText(const QString& Text);
+/// The program's date format: "dd.MM.yyyy".
+QString FormatDateText(const QDate& Date);
+
+class TProfil : public TAbstractProfil {
+    KV_CLASS(TProfil)
+public:
+    /// A new borehole with the settings of new boreholes (see the constructor steps in the source).
+    TProfil(TStreamFont* AMainFont, TStreamFont* AProfilFont, const QString& AAnlage = QString(),
+            const QString& ABearbeiter = QString(), const QString& EncForm = QString(),
+            const QString& WellAppendix = QString(), bool UseBoreholeAppendix = true);
+    /// A blank instance for loading.
+    explicit TProfil(TBlank);
+    ~TProfil() override;
+
+    // --- owned parts ---
+    TMySortList* SpSymbols() const { return FSpSymbols.get(); }
+    /// The well installation sketch (a TAusbau).
+    TAbstractProfil* Ausbau() const { return FAusbau.get(); }
+    /// The blow-count diagram (a TSchlagzahldiagramm).
+    TSpecialSymbol* Schlagzahldiagramm() const { return FSchlagzahldiagramm.get(); }
+    /// The column-size ruler (a TSizeItem); may be absent.
+    TDrawItem* SizeItem() const { return FSizeItem.get(); }
+
+    // --- callbacks set by the project ---
+    TNotifyKopf OnGetKopf;
+    TGetIndexNo OnGetSerialNumber;
+
+    // --- fields ---
+    TBoreholeType BoreholeType() const { return FBoreholeType; }
+    void SetBoreholeType(TBoreholeType Value) { FBoreholeType = Value; }
+    bool IsDrilled() const { return FBoreholeType != btTrailPit; }
+    /// The stored enclosure template with "<NAME>" and "<NR>" filled in.
+    QString EnclosureForm() const;
+    const QString& EnclosureFormTemplate() const { return FEnclosureForm; }
+    void SetEnclosureForm(const QString& Value) { FEnclosureForm = Value; }
+    /// The enclosure label of the drawing ("<NAME>", "<NR>" filled in); in the well view, unless the
+    /// sketch uses the borehole's label, the sketch's own appendix with "<NR>" filled in.
+    QString Anlage() const;
+    const QString& AnlageTemplate() const { return FAnlage; }
+    void SetAnlage(const QString& Value) { FAnlage = Value; }
+    const QString& Bearbeiter() const { return FBearbeiter; }
+    void SetBearbeiter(const QString& Value) { FBearbeiter = Value; }
+    int32_t Nr() const { return FNr; }
+    const QString& DateText() const { return FDateText; }
+    void SetDateText(const QString& Value) { FDateText = Value; }
+    /// DateText as a date; invalid (no date) when the text is none.
+    QDate Date() const;
+    void SetDate(const QDate& Value);
+    double X() const { return FX; }
+    void SetX(double Value) { FX = Value; }
+    double Y() const { return FY; }
+    void SetY(double Value) { FY = Value; }
+    double Rechts() const { return FRechts; }
+    void SetRechts(double Value) { FRechts = Value; }
+    double Hoch() const { return FHoch; }
+    void SetHoch(double Value) { FHoch = Value; }
+    bool UseRechtsHoch() const { return FUseRechtsHoch; }
+    void SetUseRechtsHoch(bool Value) { FUseRechtsHoch = Value; }
+    bool WLWithPD() const { return FWLWithPD; }
+    void SetWLWithPD(bool Value) { FWLWithPD = Value; }
+    bool FreeTextWithPD() const { return FFreeTextWithPD; }
+    void SetFreeTextWithPD(bool Value) { FFreeTextWithPD = Value; }
+    bool OLEItemWithPD() const { return FOLEItemWithPD; }
+    void SetOLEItemWithPD(bool Value) { FOLEItemWithPD = Value; }
+    int32_t SignWidthLeft() const { return FSignWidthLeft; }
+    void SetSignWidthLeft(int32_t Value) { FSignWidthLeft = Value; }
+    int32_t SignWidthRight() const { return FSignWidthRight; }
+    void SetSignWidthRight(int32_t Value) { FSignWidthRight = Value; }
+    int32_t GroupWidth() const { return FGroupWidth; }
+    void SetGroupWidth(int32_t Value) { FGroupWidth = Value; }
+    int32_t ClassWidth() const { return FClassWidth; }
+    void SetClassWidth(int32_t Value) { FClassWidth = Value; }
+    int32_t BaselineWidth() const { return FBaselineWidth; }
+    void SetBaselineWidth(int32_t Value) { FBaselineWidth = Value; }
+    void SetProfilWidth(int32_t Value) { FProfilWidth = Value; }
+    bool ShowPileOnly() const { return FShowPileOnly; }
+    void SetShowPileOnly(bool Value) { FShowPileOnly = Value; }
+    bool ShowSchlagzahl() const { return FShowSchlagzahl; }
+    void SetShowSchlagzahl(bool Value) { FShowSchlagzahl = Value; }
+    bool ShowAltitude() const { return FShowAltitude; }
+    void SetShowAltitude(bool Value) { FShowAltitude = Value; }
+    bool ShowScale() const { return FShowScale; }
+    void SetShowScale(bool Value) { FShowScale = Value; }
+    TSchlagzahlPos PenetrationDiagramType() const { return FPenetrationDiagramType; }
+    /// Also the diagram's own side.
+    void SetPenetrationDiagramType(TSchlagzahlPos Value);
+    int32_t PenetrationDistance() const { return FPenetrationDistance; }
+    void SetPenetrationDistance(int32_t Value) { FPenetrationDistance = Value; }
+    const TDescOpt& DescOpt() const { return FDescOpt; }
+    void SetDescOpt(const TDescOpt& Value) { FDescOpt = Value; }
+    /// Bound as every layer's description options.
+    TDescOpt GetDescOpt() const { return FDescOpt; }
+    bool StratZusammenfassen() const { return FStratZusammenfassen; }
+    void SetStratZusammenfassen(bool Value) { FStratZusammenfassen = Value; }
+    bool ShowStratigraphie() const { return FShowStratigraphie; }
+    void SetShowStratigraphie(bool Value) { FShowStratigraphie = Value; }
+    int32_t StratPos() const { return FStratPos; }
+    void SetStratPos(int32_t Value) { FStratPos = Value; }
+    int32_t StratWidth() const { return FStratWidth; }
+    void SetStratWidth(int32_t Value) { FStratWidth = Value; }
+    bool StratFullname() const { return FStratFullname; }
+    void SetStratFullname(bool Value) { FStratFullname = Value; }
+    bool StratShortname() const { return FStratShortname; }
+    void SetStratShortname(bool Value) { FStratShortname = Value; }
+    bool StratMarked() const { return FStratMarked; }
+    void SetStratMarked(bool Value) { FStratMarked = Value; }
+    const QString& Neigung() const { return FNeigung; }
+    void SetNeigung(const QString& Value) { FNeigung = Value; }
+    const QString& Durchmesser() const { return FDurchmesser; }
+    void SetDurchmesser(const QString& Value) { FDurchmesser = Value; }
+    const QString& Verfahren() const { return FVerfahren; }
+    void SetVerfahren(const QString& Value) { FVerfahren = Value; }
+    const QString& StratigraphieDatei() const { return FStratigraphieDatei; }
+    void SetStratigraphieDatei(const QString& Value) { FStratigraphieDatei = Value; }
+    int32_t StratDepthWidth() const { return FStratDepthWidth; }
+    void SetStratDepthWidth(int32_t Value) { FStratDepthWidth = Value; }
+    int32_t WellDistance() const { return FWellDistance; }
+    void SetWellDistance(int32_t Value) { FWellDistance = Value; }
+    TViewMode ViewMode() const { return FViewMode; }
+    int32_t NumLayers() const { return FLayers ? FLayers->Count() : 0; }
+    int32_t SymbolCount() const { return FSpSymbols ? FSpSymbols->Count() : 0; }
+    int32_t TopTextHeight() const { return FNameHeight + FAltitudeHeight; }
+    /// True when a diagram in the item list replaces the log.
+    bool DiagramOnly() const;
+
+    // --- overridden operations of the column ---
+    void SetOnApplySettings(const TNotifyEvent& Value) override;
+    int32_t GetWidth() const override;
+    int32_t GetHeight() const override;
+    double GetMaxDepth() const override;
+    /// The stored name with "<TYPE>" replaced by the type's abbreviation.
+    QString GetName() const override;
+    int32_t GetMiddle() const override;
+    void SetMarked(bool Value) override;
+    int32_t GetMaxPages() const override;
+    void UpdateItems() override;
+    void SetMainFont(TStreamFont* Value) override;
+    void SetProfilFont(TStreamFont* Value) override;
+    int32_t GetPictWidth() const override;
+    int32_t GetMetaHeight() const override;
+    int32_t GetMetaWidth() const override;
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    /// 1: the borehole is edited in the inspector.
+    int32_t Edit() override { return 1; }
+    void Draw(TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+    void DrawToMeta(TCanvas& Canvas) override;
+    void DoException() override;
+
+    // --- new virtual operations ---
+    virtual void DrawDepthTexts(TCanvas& Canvas);
+    virtual QString GetEndDepthText() const;
+    virtual QString GetTopAltitudeText() const;
+    virtual void DrawScaleText(TCanvas& Canvas);
+    /// The stratigraphy column in its own frame (DIP), see the source.
+    virtual TD2DRectF GetStratDIP_Rect() const;
+    virtual void UpdateSizeItem();
+    virtual void SetScale(int32_t Value);
+    virtual bool GetMarked() const;
+    /// In the log and table views the active item, in the well view the sketch's; else none.
+    virtual TDrawItem* MarkedItem() const;
+    virtual TSaveArray Measure() const;
+    virtual void SetMeasure(const TSaveArray& Value);
+    virtual void SetViewMode(TViewMode Value);
+    virtual void ConnectLayer(TLayer* Layer);
+    virtual void ConnectSchlagzahldiagramm();
+    virtual TRect GetStratRect() const;
+    virtual void ConnectMessLatte();
+    /// DepthMask with "<DEPTH>", "<MSL>" and "<BENCHMARK>" filled in for the depth, each formatted with
+    /// Digits decimals.
+    virtual QString GetDepthString(int32_t Digits, double Depth) const;
+    virtual TStrata* GetStrata(TLayer* Layer);
+    virtual void DrawAusbau(TCanvas& Canvas);
+    /// Each sample with Top < Depth <= Base writes its log-sheet line at Y; Y moves down.
+    virtual void WriteSamples(TCanvas& Canvas, int32_t X, double Base, double Top, int32_t& Y, int32_t XKind,
+                              int32_t XNr, int32_t XDepth, int32_t XRight);
+    virtual void WriteSamples(TDirect2DCanvas& Canvas, double Base, double Top, float& Y, float XKind,
+                              float XNr, float XDepth, float XRight);
+    virtual double GetTopAltitude(TAltSystem AltSys) const;
+    virtual TPoint GetSizePosition() const;
+    virtual void SetcolWidth(int32_t X);
+    virtual int32_t GetLogFormMaxPages() const;
+    /// The smallest depth of a water level; NaN without one.
+    virtual double GetTopWaterlevel() const;
+
+    // --- layout helpers ---
+    void ReSetSymbolColWidth();
+    /// The next item of the side (1 left, 0 right) from Index on; Index moves past it. Null at the end.
+    TSpecialSymbol* GetNextLRSpSymbol(int32_t Side, int32_t& Index) const;
+    void SetSymbolPositions(int32_t Side);
+    void SetSymbolPositionsByLayer();
+    /// The scale text under the column: "Höhenmaßstab 1:" and the scale.
+    QString ScaleText() const;
+
+    /// Adds the stratigraphy names of every layer that has one.
+    void RefreshUsedStratList(QStringList* List) const;
+
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    /// The borehole's own marking (not the sketch's): marking clears every item's mark.
+    void markOwn(bool Value);
+    QString fillLabel(const QString& Template, bool WithName) const;
+    void readRecordV1(TStream& S);
+    void loadParts(TStream& S);
+    void drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone);
+    void drawSpecialItems(TCanvas& Canvas, bool Alone);
+    void drawBlowCountBeside(TCanvas& Canvas);
+    void drawWellBeside(TCanvas& Canvas);
+    void drawStratigraphy(TCanvas& Canvas);
+    void prepareDiagrams(int32_t XOffSet);
+    bool drawnByAlone(const TObject* Item) const;
+    void drawTitleD2D(TDirect2DCanvas& Canvas);
+    void drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone);
+    void drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
+    void drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
+    void drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
+    TBlowCountBinding blowCountBinding();
+    bool diagramMarked() const;
+    int32_t diagramWidth() const;
+
+    TBoreholeType FBoreholeType = btBorehole;
+    QString FEnclosureForm;
+    bool FWLWithPD = false;
+    bool FFreeTextWithPD = false;
+    bool FOLEItemWithPD = false;
+    int32_t FSignWidthLeft = 0;
+    int32_t FSignWidthRight = 0;
+    int32_t FGroupWidth = 0;
+    int32_t FClassWidth = 0;
+    bool FShowPileOnly = false;
+    bool FShowSchlagzahl = false;
+    bool FShowAltitude = false;
+    bool FShowScale = false;
+    TSchlagzahlPos FPenetrationDiagramType = spLeft;
+    int32_t FPenetrationDistance = 0;
+    TDescOpt FDescOpt{};
+    int32_t FBaselineWidth = 0;
+    bool FStratZusammenfassen = false;
+    bool FShowStratigraphie = false;
+    int32_t FStratPos = 0;
+    int32_t FStratWidth = 0;
+    bool FStratFullname = false;
+    bool FStratShortname = false;
+    bool FStratMarked = false;
+    QString FNeigung;
+    QString FDurchmesser;
+    QString FVerfahren;
+    QString FStratigraphieDatei;
+    int32_t FStratDepthWidth = 0;
+    int32_t FWellDistance = 0;
+    double FX = 0;
+    double FY = 0;
+    double FRechts = 0;
+    double FHoch = 0;
+    bool FUseRechtsHoch = false;
+    QString FDateText;
+    QString FAnlage;
+    QString FBearbeiter;
+    int32_t FNr = 0;
+    TViewMode FViewMode = vmProfil;
+    // destroyed in reverse order: the items, the sketch, the diagram, the ruler
+    std::unique_ptr<TDrawItem> FSizeItem;
+    std::unique_ptr<TSpecialSymbol> FSchlagzahldiagramm;
+    std::unique_ptr<TAbstractProfil> FAusbau;
+    std::unique_ptr<TMySortList> FSpSymbols;
+};
+
+} // namespace kv

@@ -1,0 +1,630 @@
+// The borehole log on paper (printer, PDF, pictures, metafiles, sheets that place a borehole) and on the
+// screen. Both follow one plan: title, altitude texts, items beside the log, layers with their texts and
+// the end line, staff, blow-count diagram, well sketch, stratigraphy column, size ruler, selection.
+
+#include "core/borehole/borehole.h"
+#include "core/borehole/borehole_parts.h"
+#include "core/column/layer.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/logsymbols/log_drawing.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/special_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+int32_t clamp32(int64_t V) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t depthUnits(double Depth, int32_t Scale) {
+    const double v = Depth * UnitsPerMeter / (Scale != 0 ? Scale : 1);
+    if (!std::isfinite(v)) return 0;
+    return Round32(std::clamp(v, -2e9, 2e9));
+}
+
+float depthDIP(double Depth, int32_t Scale) {
+    const double v = Depth * UnitsPerMeter / (Scale != 0 ? Scale : 1);
+    return std::isfinite(v) ? MM10ToDIP(static_cast<float>(v)) : 0.0f;
+}
+
+bool isClass(const TObject* Item, const char* Name) {
+    return Item && Item->ClassName() == QLatin1String(Name);
+}
+
+bool isOneOf(const TObject* Item, std::initializer_list<const char*> Names) {
+    for (const char* n : Names)
+        if (isClass(Item, n)) return true;
+    return false;
+}
+
+/// Which items the normal rule draws: every item when both sign columns have a width, else the free
+/// texts, cored runs, embedded objects and diagrams, and the signs of a side that has a width.
+bool drawnByNormalRule(const TObject* Item, int32_t SignWidthLeft, int32_t SignWidthRight) {
+    if (SignWidthLeft >= 1 && SignWidthRight >= 1) return true;
+    if (isOneOf(Item, {"TFreeText", "TCored", "TOLEItem", "TKVChart"})) return true;
+    if (SignWidthLeft > 0 && isOneOf(Item, {"TWaterlevelSymbol", "TSampleSymbol", "TInklinSymbol"}))
+        return true;
+    if (SignWidthRight > 0 && isOneOf(Item, {"TConsistenceSymbol", "TSPTSymbol", "TWetSymbol", "TFracSymbol",
+                                             "TDensitySymbol", "TWeatheringSymbol"}))
+        return true;
+    return false;
+}
+
+/// Which items the diagram-only case draws.
+bool drawnWithDiagramOnly(const TObject* Item, int32_t SignWidthLeft) {
+    if (isOneOf(Item, {"TKVChart", "TFreeText", "TOLEItem"})) return true;
+    return SignWidthLeft > 0 && isOneOf(Item, {"TWaterlevelSymbol", "TSampleSymbol", "TInklinSymbol"});
+}
+
+/// Which items the alone case draws.
+bool drawnWithDiagramAlone(const TObject* Item, bool WL, bool FreeText, bool OLE) {
+    return (WL && isClass(Item, "TWaterlevelSymbol")) || (FreeText && isClass(Item, "TFreeText")) ||
+           (OLE && isClass(Item, "TOLEItem"));
+}
+
+QString altitudeCaption(TAltSystem A) {
+    switch (A) {
+    case taBenchmark:
+        return BenchmarkText;
+    case taSealevel:
+        return NNText;
+    case taSite:
+        return SiteText;
+    case taSurface:
+        break;
+    }
+    return QString();
+}
+
+/// The stratigraphy boxes: runs of layers drawn as one box each.
+struct TStratBox {
+    int32_t First = 0;
+    int32_t Last = 0;
+    bool IsLast = false;
+};
+
+} // namespace
+
+// --- paper ---
+
+void TProfil::DrawScaleText(TCanvas& Canvas) {
+    if (!FShowScale) return;
+    Canvas.Brush().Color = clWhite;
+    Canvas.Brush().Style = bsClear;
+    const QString text = ScaleText();
+    const int32_t cx = clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2);
+    Canvas.TextOut(cx - Canvas.TextWidth(text) / 2, clamp32(int64_t(FPosition.Y) + GetHeight()), text);
+}
+
+void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
+    if (!FShowAltitude) return;
+    if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+    const int32_t x = FPosition.X;
+    const int32_t z = GetDepthOrigin();
+    if (UseAltSymbol) {
+        DrawAltitudeMark(Canvas, x, z, Altitude(), altitudeCaption(FAltSystem));
+        if (Alone) {
+            Canvas.MoveTo(x, z);
+            Canvas.LineTo(clamp32(int64_t(x) + FSignWidthLeft + 150), z);
+        }
+        return;
+    }
+    Canvas.Brush().Style = bsClear;
+    Canvas.TextOut(x, clamp32(int64_t(z) - Canvas.TextHeight(QStringLiteral("Xy")) - Lift - 5),
+                   GetTopAltitudeText());
+}
+
+void TProfil::prepareDiagrams(int32_t XOffSet) {
+    if (!FSpSymbols) return;
+    const double maxDepth = GetMaxDepth();
+    for (TObject* o : *FSpSymbols)
+        if (isClass(o, "TKVChart"))
+            PrepareDiagram(
+                o, FScale, maxDepth, [this](double d) { return GetDepthString(2, d); }, XOffSet);
+}
+
+void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
+    if (!FSpSymbols) return;
+    prepareDiagrams(GetWidth());
+    const TPoint at{FPosition.X, GetDepthOrigin()};
+    for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+        TDrawItem* item = FSpSymbols->DrawItem(i);
+        if (Alone) {
+            if (!drawnByAlone(item)) continue;
+            auto* s = dynamic_cast<TSpecialSymbol*>(item);
+            if (s && isClass(item, "TWaterlevelSymbol")) {
+                // at the left edge of the diagram for this drawing only
+                const int32_t user = s->XUserOffSet();
+                s->SetXUserOffSet(-s->XOffSet());
+                s->Draw(at, Canvas);
+                s->SetXUserOffSet(user);
+                continue;
+            }
+        } else if (!drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight)) {
+            continue;
+        }
+        item->Draw(at, Canvas);
+    }
+}
+
+bool TProfil::drawnByAlone(const TObject* Item) const {
+    return drawnWithDiagramAlone(Item, FWLWithPD, FFreeTextWithPD, FOLEItemWithPD);
+}
+
+void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
+    if (!FSchlagzahldiagramm) return;
+    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
+    const int32_t z = GetDepthOrigin();
+    if (FPenetrationDiagramType == spLeft)
+        FSchlagzahldiagramm->Draw(
+            TPoint{clamp32(int64_t(FPosition.X) - FPenetrationDistance - diagramWidth()), z}, Canvas);
+    else if (FPenetrationDiagramType == spRight)
+        FSchlagzahldiagramm->Draw(
+            TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FPenetrationDistance), z}, Canvas);
+}
+
+void TProfil::drawWellBeside(TCanvas& Canvas) {
+    if (!WellSketchVisible(FAusbau.get())) return;
+    const TPoint saved = FAusbau->Position();
+    FAusbau->SetNameHeight(FNameHeight);
+    FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FWellDistance), FPosition.Y});
+    FAusbau->SetMarked(true);
+    FAusbau->SetMarked(false);
+    FAusbau->Draw(Canvas);
+    FAusbau->SetPosition(saved);
+}
+
+void TProfil::DrawAusbau(TCanvas& Canvas) {
+    if (FAusbau) FAusbau->Draw(Canvas);
+}
+
+void TProfil::DrawDepthTexts(TCanvas& Canvas) {
+    const int32_t x = FPosition.X;
+    const int32_t z = GetDepthOrigin();
+    const TPoint at{clamp32(int64_t(x) + FSignWidthLeft), z};
+    const int32_t n = NumLayers();
+    int32_t o = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bool last = i == n - 1 && FAltSystem != taSealevel;
+        o = Layer(i)->DrawLayer(at, Canvas, o, last, FGroupWidth > 0, FClassWidth > 0);
+    }
+    const int32_t yE = clamp32(int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o);
+    const int32_t xD = clamp32(int64_t(x) + FSignWidthLeft + FTextWidthLeft);
+    const TPoint line[6] = {{x, yE},
+                            {xD - 50, yE},
+                            {xD, yE - o},
+                            {clamp32(int64_t(xD) + FProfilWidth), yE - o},
+                            {clamp32(int64_t(xD) + FProfilWidth + FSignWidthRight), yE},
+                            {clamp32(int64_t(x) + GetWidth()), yE}};
+    Canvas.Polyline(line, 6);
+    if (!(FAltSystem == taSealevel && !FShowAltitude)) {
+        Canvas.Brush().Style = bsClear;
+        Canvas.TextOut(at.X, yE + 2, GetEndDepthText());
+    }
+    if (FTextWidthLeft > 0) {
+        int32_t d = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const bool last = i == n - 1 && FAltSystem != taSealevel;
+            d = Layer(i)->DrawDepthLayer(at, Canvas, d, last);
+        }
+    }
+}
+
+void TProfil::drawStratigraphy(TCanvas& Canvas) {
+    const int32_t n = NumLayers();
+    if (!FShowStratigraphie || n == 0) return;
+    const int32_t x0 =
+        clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth + FStratPos);
+    const int32_t z = GetDepthOrigin();
+    std::vector<TStratBox> boxes;
+    if (!FStratZusammenfassen) {
+        for (int32_t i = 0; i < n; ++i)
+            boxes.push_back({i, i, i == n - 1});
+    } else {
+        int32_t first = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const bool lastLayer = i == n - 1;
+            if (lastLayer) {
+                boxes.push_back({first, i, true});
+            } else if (Layer(i + 1)->Stratigraphie() != Layer(i)->Stratigraphie()) {
+                boxes.push_back({first, i, false});
+                first = i + 1;
+            }
+        }
+    }
+    int32_t overflow = 0;
+    for (const TStratBox& b : boxes) {
+        TStrata* unit = GetStrata(Layer(b.Last));
+        if (!unit) continue;
+        const TRect r =
+            Rect(x0, clamp32(int64_t(z) + Layer(b.First)->DrawRect().Top), clamp32(int64_t(x0) + FStratWidth),
+                 clamp32(int64_t(z) + Layer(b.Last)->DrawRect().Bottom));
+        overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
+                                  FStratDepthWidth, b.IsLast, overflow);
+    }
+    if (FStratMarked) DrawSelectionHandles(GetStratRect(), Canvas);
+}
+
+void TProfil::Draw(TCanvas& Canvas) {
+    if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
+    const int32_t x = FPosition.X;
+    const int32_t z = GetDepthOrigin();
+    Canvas.Pen().Style = psSolid;
+    Canvas.Pen().Width = LineWidth;
+    Canvas.Pen().Color = clBlack;
+    if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
+
+    if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
+        DrawName(Canvas);
+        DrawScaleText(Canvas);
+        if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+        int32_t h = 0;
+        if (BlowCountHasNumberRow(*FSchlagzahldiagramm)) h = Canvas.TextHeight(QStringLiteral("Xy")) - 5;
+        if (BlowCountHasAxisLabel(*FSchlagzahldiagramm)) h += Canvas.TextHeight(QStringLiteral("Xy")) - 5;
+        drawAltitudeTexts(Canvas, h, true);
+        if (NumLayers() > 0) FSchlagzahldiagramm->SetSndDepth(Layer(NumLayers() - 1)->Depth());
+        if (FMessLatte) {
+            FMessLatte->SetDepth(GetMaxDepth());
+            FMessLatte->Draw(TPoint{x, z}, Canvas);
+        }
+        drawSpecialItems(Canvas, true);
+        FSchlagzahldiagramm->Draw(
+            TPoint{clamp32(int64_t(x) + FPenetrationDistance + (FWLWithPD ? FSignWidthLeft : 0)), z}, Canvas);
+    } else {
+        if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+        if (DiagramOnly()) {
+            DrawName(Canvas);
+            DrawScaleText(Canvas);
+            Canvas.Pen().Width = LineWidth;
+            if (FSignWidthLeft > 0) {
+                Canvas.MoveTo(x, z);
+                Canvas.LineTo(clamp32(int64_t(x) + FSignWidthLeft), z);
+            }
+            drawAltitudeTexts(Canvas, 0, false);
+            const TPoint at{x, z};
+            for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+                TDrawItem* item = FSpSymbols->DrawItem(i);
+                if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
+                if (isClass(item, "TKVChart"))
+                    PrepareDiagram(
+                        item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
+                        FSignWidthLeft);
+                item->Draw(at, Canvas);
+            }
+            if (FMessLatte) {
+                FMessLatte->SetDepth(GetMaxDepth());
+                FMessLatte->Draw(at, Canvas);
+            }
+            drawWellBeside(Canvas);
+            if (FShowSchlagzahl) drawBlowCountBeside(Canvas);
+        } else {
+            const TPoint soilAt{clamp32(int64_t(x) + FSignWidthLeft), z};
+            for (int32_t i = 0; i < NumLayers(); ++i)
+                Layer(i)->DrawSoil(soilAt, Canvas);
+            if (!FShowPileOnly) {
+                DrawName(Canvas);
+                DrawScaleText(Canvas);
+                Canvas.Pen().Width = LineWidth;
+                Canvas.Pen().Color = clBlack;
+                Canvas.MoveTo(x, z);
+                Canvas.LineTo(clamp32(int64_t(x) + GetWidth()), z);
+                if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+                drawAltitudeTexts(Canvas, 0, false);
+                drawSpecialItems(Canvas, false);
+                if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+                Canvas.Pen().Width = LineWidth;
+                Canvas.Pen().Color = clBlack;
+                DrawDepthTexts(Canvas);
+                if (FMessLatte) {
+                    FMessLatte->SetDepth(GetMaxDepth());
+                    FMessLatte->Draw(TPoint{x, z}, Canvas);
+                }
+                drawWellBeside(Canvas);
+                if (FShowSchlagzahl) drawBlowCountBeside(Canvas);
+            }
+        }
+        drawStratigraphy(Canvas);
+        UpdateSizeItem();
+        if (FSizeItem) FSizeItem->Draw(FPosition, Canvas);
+    }
+    TAbstractProfil::Draw(Canvas);
+}
+
+void TProfil::DrawToMeta(TCanvas& Canvas) {
+    switch (FViewMode) {
+    case vmProfil: {
+        if (diagramMarked()) {
+            FSchlagzahldiagramm->SetMarked(false);
+            FSchlagzahldiagramm->Draw(TPoint{100, 100}, Canvas);
+            FSchlagzahldiagramm->SetMarked(true);
+            return;
+        }
+        // the picture shows no selection; the borehole keeps its marking
+        const bool wasMarked = FMarked;
+        FMarked = false;
+        const TPoint saved = FPosition;
+        if (FShowSchlagzahl && FPenetrationDiagramType == spLeft && !FShowPileOnly) {
+            FPosition.X = clamp32(int64_t(FPosition.X) + diagramWidth() + FPenetrationDistance);
+            FPosition.Y = 0;
+        }
+        int32_t ox = FPosition.X;
+        if (GetShowRod()) {
+            const int64_t part = int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet();
+            if (part >= 1) ox = clamp32(ox - part);
+        }
+        Canvas.SetWindowOrgEx(ox, FPosition.Y);
+        const bool rulerVisible = RulerVisible(FSizeItem.get());
+        SetRulerVisible(FSizeItem.get(), false);
+        Draw(Canvas);
+        SetRulerVisible(FSizeItem.get(), rulerVisible);
+        FPosition = saved;
+        FMarked = wasMarked;
+        return;
+    }
+    case vmAusbau:
+        if (FAusbau) FAusbau->DrawToMeta(Canvas);
+        return;
+    default:
+        return;
+    }
+}
+
+void TProfil::WriteSamples(TCanvas& Canvas, int32_t, double Base, double Top, int32_t& Y, int32_t XKind,
+                           int32_t XNr, int32_t XDepth, int32_t XRight) {
+    if (!FSpSymbols) return;
+    for (TObject* o : *FSpSymbols) {
+        auto* s = dynamic_cast<TSampleSymbol*>(o);
+        if (!s || !(s->Depth() > Top && s->Depth() <= Base)) continue;
+        int32_t h = 0;
+        s->WriteLine(Canvas, XKind, XNr, XDepth, XRight, Y, h);
+        Y = clamp32(int64_t(Y) + h);
+    }
+}
+
+void TProfil::WriteSamples(TDirect2DCanvas& Canvas, double Base, double Top, float& Y, float XKind, float XNr,
+                           float XDepth, float XRight) {
+    if (!FSpSymbols) return;
+    for (TObject* o : *FSpSymbols) {
+        auto* s = dynamic_cast<TSampleSymbol*>(o);
+        if (!s || !(s->Depth() > Top && s->Depth() <= Base)) continue;
+        float h = 0;
+        s->WriteLine(Canvas, XKind, XNr, XDepth, XRight, Y, h);
+        Y += h;
+    }
+}
+
+// --- screen ---
+
+void TProfil::drawTitleD2D(TDirect2DCanvas& Canvas) {
+    D2DSetFont(fMainFont, &Canvas);
+    const float mid = MM10ToDIP(float(GetMiddle()));
+    D2DTextOut(Canvas, TD2DPoint2F{mid, 0}, GetName(), 2, 0);
+    if (FShowScale) D2DTextOut(Canvas, TD2DPoint2F{mid, MM10ToDIP(float(GetHeight()))}, ScaleText(), 2, 0);
+    D2DSetFont(fProfilFont, &Canvas);
+}
+
+void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
+    float h = 0;
+    if (Alone && FSchlagzahldiagramm) {
+        if (BlowCountHasNumberRow(*FSchlagzahldiagramm))
+            h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
+        if (BlowCountHasAxisLabel(*FSchlagzahldiagramm))
+            h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
+    }
+    if (!FShowAltitude) return;
+    D2DSetFont(fProfilFont, &Canvas);
+    if (UseAltSymbol) {
+        D2DAltitudeMarker(Canvas, altitudeCaption(FAltSystem), Altitude(), 0, 0);
+        if (Alone) {
+            Canvas.Pen().Width = 1;
+            Canvas.Pen().Color = clBlack;
+            Canvas.DrawLine(TD2DPoint2F{0, 0}, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft + 150)), 0});
+        }
+        return;
+    }
+    D2DTextOut(Canvas, TD2DPoint2F{0, -h}, GetTopAltitudeText(), 0, 1);
+}
+
+void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F zero = GetZerolineTransformation() * T0;
+    const int32_t n = NumLayers();
+    if (FShowPileOnly) {
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft + FTextWidthLeft)), 0) *
+                        zero);
+        for (int32_t i = 0; i < n; ++i) {
+            TLayer* l = Layer(i);
+            Layer(i)->DrawSoilRectangle(Canvas, TD2DRectF{0, depthDIP(l->SndDepth(), FScale),
+                                                          MM10ToDIP(float(FProfilWidth)),
+                                                          depthDIP(l->Depth(), FScale)});
+        }
+        return;
+    }
+    const TD2DMatrix3x2F shifted = TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft)), 0) * zero;
+    rt.SetTransform(shifted);
+    float o = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bool last = i == n - 1 && FAltSystem != taSealevel;
+        o = Layer(i)->DrawLayer(Canvas, o, last, FGroupWidth > 0, FClassWidth > 0);
+    }
+    rt.SetTransform(zero);
+    const float y0 = depthDIP(GetMaxDepth(), FScale) + o;
+    const float xD = MM10ToDIP(float(FSignWidthLeft + FTextWidthLeft - 50));
+    const float x2 = xD + MM10ToDIP(50);
+    const float x3 = x2 + MM10ToDIP(float(FProfilWidth));
+    const float x4 = x3 + MM10ToDIP(float(FSignWidthRight));
+    Canvas.Pen().Width = 1;
+    Canvas.Pen().Color = clBlack;
+    Canvas.Pen().Style = psSolid;
+    D2DPolyline(Canvas,
+                {{0, y0}, {xD, y0}, {x2, y0 - o}, {x3, y0 - o}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
+                1);
+    if (!(FAltSystem == taSealevel && !FShowAltitude))
+        D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft)), y0 + MM10ToDIP(2)},
+                   GetEndDepthText(), 0, 0);
+    rt.SetTransform(shifted);
+    float d = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bool last = i == n - 1 && FAltSystem != taSealevel;
+        d = Layer(i)->DrawDepthLayer(Canvas, d, last);
+    }
+}
+
+void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
+    if (!FSchlagzahldiagramm) return;
+    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
+    int64_t s = 0;
+    if (FPenetrationDiagramType == spLeft) s = -int64_t(diagramWidth()) - FPenetrationDistance;
+    if (FPenetrationDiagramType == spRight) s = int64_t(GetWidth()) + FPenetrationDistance;
+    Canvas.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(s)), 0) *
+                                       GetZerolineTransformation() * T0);
+    FSchlagzahldiagramm->Draw(Canvas);
+}
+
+void TProfil::drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
+    const int32_t n = NumLayers();
+    if (!FShowStratigraphie || n == 0) return;
+    Canvas.RenderTarget().SetTransform(
+        TD2DMatrix3x2F::Translation(
+            MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + FStratPos)), 0) *
+        GetZerolineTransformation() * T0);
+    const float w = MM10ToDIP(float(FStratWidth));
+    float top = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        TLayer* l = Layer(i);
+        TStrata* u = GetStrata(l);
+        const float bottom = depthDIP(l->Depth(), FScale);
+        if (!u) {
+            top = bottom;
+            continue;
+        }
+        const bool last = i == n - 1;
+        if (!FStratZusammenfassen || last || GetStrata(Layer(i + 1)) != u) {
+            u->DrawRect(Canvas, TD2DRectF{0, top, w, bottom}, FStratFullname, FStratShortname,
+                        l->DepthString(), MM10ToDIP(float(FStratDepthWidth)), last, 0);
+            top = bottom;
+        }
+    }
+    if (FStratMarked) D2DMarkFrame(GetStratDIP_Rect(), Canvas);
+}
+
+void TProfil::Draw(TDirect2DCanvas& Canvas) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F t0 = rt.GetTransform();
+    const TD2DMatrix3x2F own = GetTransformation() * t0;
+    const TD2DMatrix3x2F zero = GetZerolineTransformation() * t0;
+    rt.SetTransform(own);
+    if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
+
+    auto drawStaff = [&] {
+        if (!FMessLatte) return;
+        FMessLatte->SetDepth(GetMaxDepth());
+        FMessLatte->Draw(Canvas);
+    };
+    auto drawItem = [&](TDrawItem* item) {
+        item->Draw(Canvas);
+        D2DSetFont(fProfilFont, &Canvas);
+    };
+
+    if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
+        drawTitleD2D(Canvas);
+        rt.SetTransform(zero);
+        drawAltitudeTextsD2D(Canvas, true);
+        drawStaff();
+        if (FSpSymbols)
+            for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+                TDrawItem* item = FSpSymbols->DrawItem(i);
+                if (!drawnByAlone(item)) continue;
+                auto* s = dynamic_cast<TSpecialSymbol*>(item);
+                if (s && isClass(item, "TWaterlevelSymbol")) {
+                    const int32_t user = s->XUserOffSet();
+                    s->SetXUserOffSet(0);
+                    drawItem(s);
+                    s->SetXUserOffSet(user);
+                } else {
+                    drawItem(item);
+                }
+            }
+        const int32_t shift = FWLWithPD ? FSignWidthLeft + FPenetrationDistance : FPenetrationDistance;
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(shift)), 0) * zero);
+        FSchlagzahldiagramm->Draw(Canvas);
+        rt.SetTransform(own);
+        DrawHoverRect(Canvas);
+    } else if (DiagramOnly()) {
+        drawTitleD2D(Canvas);
+        rt.SetTransform(zero);
+        drawAltitudeTextsD2D(Canvas, false);
+        drawStaff();
+        for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+            TDrawItem* item = FSpSymbols->DrawItem(i);
+            if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
+            if (isClass(item, "TKVChart"))
+                PrepareDiagram(
+                    item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
+                    FSignWidthLeft);
+            drawItem(item);
+        }
+        if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);
+        rt.SetTransform(own);
+        DrawHoverRect(Canvas);
+    } else {
+        if (!FShowPileOnly) {
+            if (!FStratMarked) DrawHoverRect(Canvas);
+            drawTitleD2D(Canvas);
+        }
+        rt.SetTransform(zero);
+        if (!FShowPileOnly) {
+            drawAltitudeTextsD2D(Canvas, false);
+            drawStaff();
+            if (FSpSymbols) {
+                prepareDiagrams(GetWidth());
+                for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+                    TDrawItem* item = FSpSymbols->DrawItem(i);
+                    if (drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight)) drawItem(item);
+                }
+            }
+        }
+        drawLayersD2D(Canvas, t0);
+        if (!FShowPileOnly) {
+            rt.SetTransform(zero);
+            Canvas.Pen().Width = 1;
+            Canvas.Pen().Color = clBlack;
+            Canvas.Pen().Style = psSolid;
+            Canvas.DrawLine(TD2DPoint2F{0, 0}, TD2DPoint2F{MM10ToDIP(float(GetWidth())), 0});
+        }
+        if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);
+        if (!FShowPileOnly) drawStratigraphyD2D(Canvas, t0);
+    }
+    rt.SetTransform(own);
+    if (FSizeItem && RulerVisible(FSizeItem.get())) {
+        UpdateSizeItem();
+        FSizeItem->Draw(Canvas);
+    }
+    TAbstractProfil::Draw(Canvas);
+    rt.SetTransform(t0);
+    if (!FShowPileOnly && WellSketchVisible(FAusbau.get())) {
+        const TPoint saved = FAusbau->Position();
+        FAusbau->SetNameHeight(FNameHeight);
+        FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FWellDistance), FPosition.Y});
+        FAusbau->SetMarked(true);
+        FAusbau->SetMarked(false);
+        FAusbau->Draw(Canvas);
+        FAusbau->SetPosition(saved);
+    }
+}
+
+} // namespace kv

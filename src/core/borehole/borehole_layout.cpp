@@ -1,0 +1,370 @@
+// Where the parts of a borehole log go: the column widths, the sizes reported to pages and exports, the
+// texts beside the column, the stratigraphy column, the size ruler and the positions of the items
+// beside the log.
+
+#include "core/borehole/borehole.h"
+#include "core/borehole/borehole_parts.h"
+#include "core/column/layer.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/utilities.h"
+#include "core/logsymbols/special_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy.h"
+#include "core/settings/stratigraphy_files.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_settings.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+int32_t clamp32(int64_t V) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+/// A depth on the page (drawing units below the zero line); a scale of 0 counts as 1:1.
+int32_t depthUnits(double Depth, int32_t Scale) {
+    const double v = Depth * UnitsPerMeter / (Scale != 0 ? Scale : 1);
+    if (!std::isfinite(v)) return 0;
+    return Round32(std::clamp(v, -2e9, 2e9));
+}
+
+QString fixed2(double V) {
+    return FloatToStrFixed(V, 8, 2);
+}
+
+bool isClass(const TObject* Item, const char* Name) {
+    return Item && Item->ClassName() == QLatin1String(Name);
+}
+
+/// Items that stand right of the soil column at its right edge.
+bool rightOfColumn(const TObject* Item) {
+    for (const char* n : {"TConsistenceSymbol", "TDensitySymbol", "TFracSymbol", "TSPTSymbol", "TWetSymbol",
+                          "TWeatheringSymbol"})
+        if (isClass(Item, n)) return true;
+    return false;
+}
+
+} // namespace
+
+// --- sizes ---
+
+int32_t TProfil::GetWidth() const {
+    return clamp32(int64_t(TAbstractProfil::GetWidth()) + FSignWidthLeft + FSignWidthRight + FGroupWidth +
+                   FClassWidth + FBaselineWidth);
+}
+
+int32_t TProfil::GetHeight() const {
+    return clamp32(int64_t(depthUnits(GetMaxDepth(), FScale)) + FNameHeight + FAltitudeHeight + FBaseHeight);
+}
+
+int32_t TProfil::GetMiddle() const {
+    return clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth / 2);
+}
+
+int32_t TProfil::diagramWidth() const {
+    return FSchlagzahldiagramm ? FSchlagzahldiagramm->Width() : 0;
+}
+
+bool TProfil::diagramMarked() const {
+    return FSchlagzahldiagramm && FSchlagzahldiagramm->Marked();
+}
+
+int32_t TProfil::GetPictWidth() const {
+    int64_t w = GetWidth();
+    if (FShowSchlagzahl && !FShowPileOnly && FPenetrationDiagramType != spAlone)
+        w += int64_t(diagramWidth()) + FPenetrationDistance + 100;
+    return clamp32(w);
+}
+
+int32_t TProfil::GetMetaWidth() const {
+    switch (FViewMode) {
+    case vmProfil: {
+        if (diagramMarked()) return clamp32(int64_t(FSchlagzahldiagramm->DrawRect().Width()) + 200);
+        int64_t w = TAbstractProfil::GetMetaWidth();
+        if (WellSketchVisible(FAusbau.get())) w += int64_t(FAusbau->Width()) + 100;
+        return clamp32(w);
+    }
+    case vmAusbau:
+        return FAusbau ? FAusbau->MetaWidth() : 0;
+    default:
+        return 0;
+    }
+}
+
+int32_t TProfil::GetMetaHeight() const {
+    switch (FViewMode) {
+    case vmProfil: {
+        if (diagramMarked()) return clamp32(int64_t(FSchlagzahldiagramm->DrawRect().Height()) + 200);
+        // the descriptions may run on below the last layer: measure them
+        QImage scratch(300, 300, QImage::Format_RGB32);
+        scratch.fill(Qt::white);
+        int32_t overflow = 0;
+        {
+            TPainterCanvas c(&scratch);
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExtEx(300, 300);
+            c.SetViewportExtEx(300, 300);
+            if (fProfilFont) fProfilFont->GetFont(c.Font());
+            const int32_t n = NumLayers();
+            for (int32_t i = 0; i < n; ++i) {
+                const bool last = i == n - 1 && FAltSystem != taSealevel;
+                overflow =
+                    Layer(i)->DrawLayer(TPoint{0, 0}, c, overflow, last, FGroupWidth > 0, FClassWidth > 0);
+            }
+        }
+        return clamp32(int64_t(GetHeight()) + std::max(FBaseHeight, overflow) - FBaseHeight);
+    }
+    case vmAusbau:
+        return FAusbau ? FAusbau->MetaHeight() : 0;
+    default:
+        return 0;
+    }
+}
+
+// --- texts ---
+
+QString TProfil::GetTopAltitudeText() const {
+    const double a = Altitude();
+    switch (FAltSystem) {
+    case taSealevel:
+        return a >= 0 ? NNText + QStringLiteral(" + ") + fixed2(a) + QStringLiteral(" m")
+                      : NNText + QStringLiteral(" - ") + fixed2(std::fabs(a)) + QStringLiteral(" m");
+    case taSite:
+    case taBenchmark: {
+        const QString& name = FAltSystem == taSite ? SiteText : BenchmarkText;
+        return (a >= 0 ? QStringLiteral("0 = +") : QStringLiteral("0 = ")) + fixed2(a) +
+               QStringLiteral(" m ") + name;
+    }
+    case taSurface:
+        break;
+    }
+    return QString();
+}
+
+QString TProfil::GetEndDepthText() const {
+    const double d = NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0;
+    switch (FAltSystem) {
+    case taBenchmark:
+    case taSite:
+        return fixed2(std::fabs(d)) + QStringLiteral(" m");
+    case taSealevel: {
+        const double e = Altitude() - d;
+        return e >= 0 ? NNText + QStringLiteral(" + ") + fixed2(e) + QStringLiteral(" m")
+                      : NNText + QStringLiteral(" - ") + fixed2(std::fabs(e)) + QStringLiteral(" m");
+    }
+    case taSurface:
+        break;
+    }
+    return QString();
+}
+
+QString TProfil::ScaleText() const {
+    return QStringLiteral("Höhenmaßstab") + QStringLiteral(" 1:") + QString::number(FScale);
+}
+
+QString TProfil::GetDepthString(int32_t Digits, double Depth) const {
+    QString s = DepthMask;
+    s.replace(QLatin1String("<DEPTH>"), FloatToStrFixed(Depth, 15, Digits));
+    s.replace(QLatin1String("<MSL>"), FloatToStrFixed(FNNAltitude - Depth, 15, Digits));
+    s.replace(QLatin1String("<BENCHMARK>"), FloatToStrFixed(FUserAltitude - Depth, 15, Digits));
+    return s;
+}
+
+// --- stratigraphy column ---
+
+TStrata* TProfil::GetStrata(TLayer* L) {
+    if (!L || !StratFiles) return nullptr;
+    TStratalist* list = StratFiles->GetStratalist(FStratigraphieDatei);
+    if (!list) return nullptr;
+    QString name = L->Stratigraphie();
+    TStrata* unit = list->GetStrata(name, L->StratAb());
+    if (unit && name != L->Stratigraphie()) L->SetStratigraphie(name);
+    return unit;
+}
+
+TRect TProfil::GetStratRect() const {
+    const int32_t left =
+        clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth + FStratPos);
+    const int32_t top = GetDepthOrigin();
+    return Rect(left, top, clamp32(int64_t(left) + FStratWidth),
+                clamp32(int64_t(top) + depthUnits(GetMaxDepth(), FScale)));
+}
+
+TD2DRectF TProfil::GetStratDIP_Rect() const {
+    if (NumLayers() == 0) return TD2DRectF{0, 0, MM10ToDIP(float(FStratWidth)), 0};
+    const float bottom = MM10ToDIP(float(depthUnits(Layer(NumLayers() - 1)->Depth(), FScale)));
+    if (FStratDepthWidth < 1)
+        return TD2DRectF{0, 0, MM10ToDIP(float(int64_t(FStratWidth) - FStratDepthWidth)), bottom};
+    return TD2DRectF{MM10ToDIP(float(-FStratDepthWidth)), 0, MM10ToDIP(float(FStratWidth)), bottom};
+}
+
+// --- size ruler ---
+
+void TProfil::UpdateSizeItem() {
+    SetRulerColumns(FSizeItem.get(),
+                    {FSignWidthLeft, FTextWidthLeft, FTextDistLeft, FProfilWidth, FTextDistRight,
+                     FSignWidthRight, FTextWidthRight, FGroupWidth, FClassWidth, FBaselineWidth});
+}
+
+TPoint TProfil::GetSizePosition() const {
+    return TPoint{clamp32(int64_t(FPosition.X) + RulerColPos(FSizeItem.get())),
+                  clamp32(int64_t(FPosition.Y) + GetHeight())};
+}
+
+void TProfil::SetcolWidth(int32_t X) {
+    TDrawItem* ruler = FSizeItem.get();
+    SetRulerColPos(ruler, clamp32(int64_t(X) - FPosition.X));
+    const int32_t col = RulerHitCol(ruler);
+    if (col >= 0 && col < RulerColumnCount) {
+        int32_t* fields[RulerColumnCount] = {
+            &FSignWidthLeft,  &FTextWidthLeft,  &FTextDistLeft, &FProfilWidth, &FTextDistRight,
+            &FSignWidthRight, &FTextWidthRight, &FGroupWidth,   &FClassWidth,  &FBaselineWidth};
+        *fields[col] = RulerColumn(ruler, col);
+    }
+    UpdateItems();
+}
+
+// --- handing the layout to the parts ---
+
+void TProfil::UpdateItems() {
+    for (int32_t i = 0; i < NumLayers(); ++i) {
+        TLayer* l = Layer(i);
+        l->SetDepthWidth(FTextWidthLeft);
+        l->SetProfilWidth(FProfilWidth);
+        l->SetSignWidthRight(FSignWidthRight);
+        l->SetDescWidth(FTextWidthRight);
+        l->SetGroupWidth(FGroupWidth);
+        l->SetScale(FScale);
+        l->SetClassWidth(FClassWidth);
+        ConnectLayer(l);
+    }
+    if (FSpSymbols) {
+        const int32_t width = GetWidth();
+        for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+            TDrawItem* item = FSpSymbols->DrawItem(i);
+            if (LeftText(item)) continue;
+            item->SetScale(FScale);
+            item->SetWidth(FSignWidthLeft);
+            auto* s = dynamic_cast<TSpecialSymbol*>(item);
+            if (s && isClass(item, "TCored"))
+                s->SetXOffSet(clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft - 5));
+            if (s && rightOfColumn(item))
+                s->SetXOffSet(clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + 5));
+            item->OnGetMSLProfil = [this](TObject*) { return GetNNAltitude(); };
+            item->OnGetBenchmarkProfil = [this](TObject*) { return FUserAltitude; };
+            if (s && isClass(item, "TKVChart"))
+                s->SetXOffSet(DiagramReplacesLog(item) ? FSignWidthLeft : width);
+        }
+    }
+    if (FMessLatte) FMessLatte->SetScale(FScale);
+    SetWellSketchScale(FAusbau.get(), FScale);
+    if (FSchlagzahldiagramm) {
+        FSchlagzahldiagramm->SetScale(FScale);
+        SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
+    }
+}
+
+// --- positions of the items beside the log ---
+
+void TProfil::ReSetSymbolColWidth() {
+    bool left = false, right = false;
+    if (FSpSymbols)
+        for (TObject* o : *FSpSymbols) {
+            left = left || LeftSign(o);
+            right = right || RightSign(o);
+        }
+    if (!left) FSignWidthLeft = 5;
+    if (!right) FSignWidthRight = 5;
+}
+
+TSpecialSymbol* TProfil::GetNextLRSpSymbol(int32_t Side, int32_t& Index) const {
+    if (!FSpSymbols) return nullptr;
+    while (Index >= 0 && Index < FSpSymbols->Count()) {
+        TObject* o = FSpSymbols->Items(Index);
+        ++Index;
+        if ((Side == 1 ? LeftSign(o) : RightSign(o)))
+            if (auto* s = dynamic_cast<TSpecialSymbol*>(o)) return s;
+    }
+    return nullptr;
+}
+
+void TProfil::SetSymbolPositions(int32_t Side) {
+    if (!FSpSymbols) return;
+    int32_t index = 0;
+    TSpecialSymbol* base = GetNextLRSpSymbol(Side, index);
+    if (!base) return;
+    int32_t w = base->Width();
+    int32_t m = 0;
+    const int32_t count = FSpSymbols->Count();
+    while (base && index < count) {
+        int32_t n = 0;
+        TSpecialSymbol* s = GetNextLRSpSymbol(Side, index);
+        while (s && index <= count) {
+            if (s->DrawRect().Top >= base->DrawRect().Bottom) break;
+            if (RectsOverlap(s->DrawRect(), base->DrawRect())) {
+                ++n;
+                w = std::max(w, s->Width());
+                s->SetXUserOffSet(clamp32(int64_t(s->XUserOffSet()) + int64_t(n) * s->Width()));
+            }
+            s = GetNextLRSpSymbol(Side, index);
+        }
+        m = std::max(m, n);
+        base = GetNextLRSpSymbol(Side, index);
+    }
+    if (m > 0) {
+        int32_t& width = Side == 1 ? FSignWidthLeft : FSignWidthRight;
+        width = clamp32(int64_t(width) + int64_t(m) * w);
+    }
+}
+
+void TProfil::SetSymbolPositionsByLayer() {
+    if (!FSpSymbols) return;
+    // Spreads the items of one side standing in one layer; returns the width they need.
+    auto spread = [](std::vector<TSpecialSymbol*>& L, bool ToLeft) {
+        int32_t needed = 0;
+        for (TSpecialSymbol* s : L)
+            s->SetXUserOffSet(0);
+        for (size_t q = 0; q < L.size(); ++q) {
+            int32_t b = L[q]->Width();
+            for (size_t k = q + 1; k < L.size(); ++k) {
+                if (RectsOverlap(L[k]->DrawRect(), L[q]->DrawRect())) {
+                    L[k]->SetXUserOffSet(ToLeft ? -b : b);
+                    b = clamp32(int64_t(b) + L[k]->Width());
+                }
+                needed = std::max(needed, b);
+            }
+        }
+        return needed;
+    };
+    for (int32_t i = 0; i < NumLayers(); ++i) {
+        TLayer* l = Layer(i);
+        const TRect r = l->DrawRect();
+        std::vector<TSpecialSymbol*> left, right;
+        for (TObject* o : *FSpSymbols) {
+            auto* s = dynamic_cast<TSpecialSymbol*>(o);
+            if (!s) continue;
+            const int32_t top = s->DrawRect().Top;
+            if (top < r.Top || top >= r.Bottom) continue;
+            if (LeftSign(s)) left.push_back(s);
+            if (RightSign(s)) right.push_back(s);
+        }
+        const int32_t needLeft = spread(left, true);
+        if (FSignWidthLeft < needLeft && FMessLatte)
+            FMessLatte->SetXUserOffSet(
+                clamp32(int64_t(FMessLatte->XUserOffSet()) + FSignWidthLeft - needLeft));
+        const int32_t needRight = spread(right, false);
+        if (FSignWidthRight < needRight) FSignWidthRight = needRight;
+        FGroupWidth = std::max(FGroupWidth, l->GetSoilGroupLength());
+        FClassWidth = std::max(FClassWidth, l->GetSoilClassLength());
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,89 @@
+#pragma once
+// The parts a borehole owns whose classes live with the well sketch and the log symbols: the well
+// installation sketch and the blow-count diagram. A borehole creates, reads, writes, binds and asks
+// them only through these routines.
+
+#include "core/column/abstract_column.h"
+#include "core/foundation/kvd_types.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+class TSpecialSymbol;
+class TStream;
+
+// --- the well installation sketch ---
+
+/// A new sketch with the two fonts and the sketch's own defaults.
+std::unique_ptr<TAbstractProfil> NewWellSketch(TStreamFont* AMainFont, TStreamFont* AProfilFont);
+/// A sketch made with the fonts, then read from its own record (no class name).
+std::unique_ptr<TAbstractProfil> ReadWellSketch(TStream& S, TStreamFont* AMainFont, TStreamFont* AProfilFont);
+/// Writes the sketch's own record (no class name).
+void WriteWellSketch(TAbstractProfil& Sketch, TStream& S);
+/// The sketch is shown and printed beside its borehole.
+bool WellSketchVisible(const TAbstractProfil* Sketch);
+/// The sketch shows its borehole's enclosure label rather than its own appendix.
+bool WellSketchUsesBoreholeAppendix(const TAbstractProfil* Sketch);
+QString WellSketchAppendix(const TAbstractProfil* Sketch);
+void SetWellSketchAppendix(TAbstractProfil* Sketch, const QString& Appendix, bool UseBoreholeAppendix);
+/// The sketch's scale (and its items' and staff's).
+void SetWellSketchScale(TAbstractProfil* Sketch, int32_t Scale);
+/// Hands the sketch's staff the borehole's readers.
+void ConnectWellSketchStaff(TAbstractProfil* Sketch, const TAltSystemFunc& AltSystem,
+                            const TAltValueFunc& AltValue, const TIntFunc& Scale);
+
+// --- the blow-count diagram ---
+
+/// The readers and writers the diagram asks its borehole through.
+struct TBlowCountBinding {
+    TDblFunc OnGetMSLProfil;
+    TDblFunc OnGetBenchmarkProfil;
+    TBoolFunc OnGetDisplay;
+    TBoolProc OnSetDisplay;
+    TIntProc OnSetXUserOffset;
+    TIntFunc OnGetXUserOffset;
+};
+
+/// A new diagram at the scale with zero offset, width and depth.
+std::unique_ptr<TSpecialSymbol> NewBlowCountDiagram(int32_t Scale);
+/// A plain diagram, bound, then read from its own record (no class name).
+std::unique_ptr<TSpecialSymbol> ReadBlowCountDiagram(TStream& S, const TBlowCountBinding& Binding);
+/// Writes its own record (no class name).
+void WriteBlowCountDiagram(TSpecialSymbol& Diagram, TStream& S);
+void BindBlowCountDiagram(TSpecialSymbol& Diagram, const TBlowCountBinding& Binding);
+/// The diagram's own side field.
+void SetBlowCountSide(TSpecialSymbol& Diagram, TSchlagzahlPos Side);
+/// The diagram draws a number row under its raster (rstRasterZahl).
+bool BlowCountHasNumberRow(const TSpecialSymbol& Diagram);
+/// The diagram labels its count axis.
+bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram);
+
+// --- items of the list beside the log ---
+
+/// A diagram that replaces the log.
+bool DiagramReplacesLog(const TObject* Item);
+/// Prepares a diagram beside the log: scale, end depth, depth-axis labels and x offset.
+void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth,
+                    const std::function<QString(double)>& DepthString, int32_t XOffSet);
+/// Binds a free text's standard font to the reader.
+void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font);
+
+// --- the column-size ruler ---
+
+constexpr int RulerColumnCount = 10;
+/// A new ruler; null while its class is not part of the program.
+std::unique_ptr<TDrawItem> NewSizeRuler();
+void SetRulerColumns(TDrawItem* Ruler, const std::array<int32_t, RulerColumnCount>& Cols);
+int32_t RulerColumn(const TDrawItem* Ruler, int Index);
+bool RulerVisible(const TDrawItem* Ruler);
+void SetRulerVisible(TDrawItem* Ruler, bool Value);
+/// The column whose border was hit last (-1 for none).
+int32_t RulerHitCol(const TDrawItem* Ruler);
+int32_t RulerColPos(const TDrawItem* Ruler);
+void SetRulerColPos(TDrawItem* Ruler, int32_t Value);
+
+} // namespace kv
