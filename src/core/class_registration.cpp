@@ -29,6 +29,7 @@ void RegisterAllClasses() {
     RegisterDepthSymbolClasses();
     RegisterBlowCountDiagramClass();
     RegisterOLEItemClass();
+    RegisterDrawingClasses();
 }
 
 } // namespace kv
