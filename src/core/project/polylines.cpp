@@ -440,11 +440,11 @@ void TPolygon::Draw(TDirect2DCanvas& Canvas) {
 // --- TRealPolygon ---
 
 int32_t TRealPolygon::HorzScale() const {
-    return OnGetHorzScale ? std::max(1, OnGetHorzScale()) : 1;
+    return OnGetHorzScale ? OnGetHorzScale() : 1;
 }
 
 int32_t TRealPolygon::VertScale() const {
-    return OnGetVertScale ? std::max(1, OnGetVertScale()) : 1;
+    return OnGetVertScale ? OnGetVertScale() : 1;
 }
 
 void TRealPolygon::ScreenToReal(TPoint P, double& X, double& Z) const {

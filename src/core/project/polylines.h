@@ -269,7 +269,7 @@ public:
 
     QString Name() const { return FName; }
     void SetName(const QString& Value) { FName = Value; }
-    /// The section's scales (1 without callback; a scale below 1 counts as 1).
+    /// The section's scales (1 without callback).
     int32_t HorzScale() const;
     int32_t VertScale() const;
     TPoint Offset() const { return OnGetOffset ? OnGetOffset() : TPoint{0, 0}; }

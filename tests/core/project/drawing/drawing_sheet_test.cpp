@@ -6,6 +6,8 @@
 #include "core/column/abstract_column.h"
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
@@ -343,6 +345,38 @@ TEST_F(SheetTest, SheetRecord) {
     EXPECT_TRUE(k2->NoScaleBar());
     EXPECT_EQ(k2->Position(), (TPoint{-5, 6}));
     EXPECT_EQ(k2->IndexNo(), -1);
+}
+
+// A sheet of file version 6.0: 8-bit strings; one placed section.
+TEST_F(SheetTest, SheetOfVersion60) {
+    TFileFormatGuard guard(6, 0);
+    TMemoryStream s = test::HexStream(
+        "08 54 44 72 61 77 69 6e 67"                            // "TDrawing"
+        "01  64 00 00 00  00  f4 01 00 00  f4 01 00 00"         // grid on, 10 mm, staffs shown, 500, 500
+        "02 00 00 00 5a 31  00 00 00 00"                        // name "Z1", no appendix label
+        "14 00 00 00 14 00 00 00 14 00 00 00 14 00 00 00"       // page setup: margins 20
+        "d2 00 00 00 29 01 00 00 01 00 00 00 03 00 00 00"       // 210 x 297, landscape, DIN A3
+        "01 00 00 00 00"                                        // no free items
+        "01 01 00 00 00"                                        // one placed item
+        "11 54 43 72 6f 73 73 53 65 63 74 69 6f 6e 49 74 65 6d" // "TCrossSectionItem"
+        "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00"      // depths
+        "00  64 00 00 00  c8 00 00 00  00 00 00 00");           // staff shown, (100, 200), index 0
+    auto d = ReadObjectAs<TDrawing>(s);
+    EXPECT_EQ(s.Position(), s.Size());
+    EXPECT_TRUE(d->UseGrid());
+    EXPECT_FALSE(d->NoScaleBar());
+    EXPECT_EQ(d->Name(), "Z1");
+    EXPECT_EQ(d->PageSetup()->PaperSize(), pdDINA3);
+    EXPECT_EQ(d->PageSetup()->Orientation(), poLandscape);
+    ASSERT_EQ(d->Count(), 1);
+    d->InitalizeItems(nullptr, &sections);
+    EXPECT_EQ(d->PlacedItem(0)->ItemToDisplay(), &s0);
+    EXPECT_EQ(d->PlacedItem(0)->Position(), (TPoint{100, 200}));
+
+    TObjectDumper dump;
+    d->DumpFields(dump);
+    EXPECT_TRUE(dump.Lines().contains("GridWidth = 100"));
+    EXPECT_TRUE(dump.Text().contains("TCrossSectionItem"));
 }
 
 TEST_F(SheetTest, DamagedSheetFails) {
