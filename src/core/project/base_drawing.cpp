@@ -1,6 +1,8 @@
 #include "core/project/base_drawing.h"
 
 #include "core/foundation/object_dumper.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/project/polylines.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/exceptions.h"
@@ -8,25 +10,9 @@
 
 namespace kv {
 
-TFreeItemHooks& FreeItemHooks() {
-    static TFreeItemHooks hooks;
-    return hooks;
-}
-
-namespace {
-
-bool isFreeText(const TObject* Obj) {
-    return Obj && Obj->ClassName() == QLatin1String("TFreeText");
-}
-
-bool isOleItem(const TObject* Obj) {
-    return Obj && Obj->ClassName() == QLatin1String("TOLEItem");
-}
-
-} // namespace
-
 bool IsFreeDrawItem(const TObject* Obj) {
-    return isFreeText(Obj) || isOleItem(Obj) || dynamic_cast<const TPolyLine*>(Obj) != nullptr;
+    return dynamic_cast<const TFreeText*>(Obj) || dynamic_cast<const TOLEItem*>(Obj) ||
+           dynamic_cast<const TPolyLine*>(Obj);
 }
 
 TBaseDrawing::TBaseDrawing()
@@ -105,6 +91,8 @@ void TBaseDrawing::SetCurItemPos(const TRect& Value) {
 void TBaseDrawing::PasteItem(TDrawItem* AItem) {
     if (!AItem || !IsFreeDrawItem(AItem)) return;
     CreateOwnedParts();
+    if (auto* t = dynamic_cast<TFreeText*>(AItem); t && FOnGetStandradFont)
+        t->SetOnGetStandardFont(FOnGetStandradFont);
     fDrawItems->Add(AItem);
     if (CurItem) CurItem->SetMarked(false);
     AItem->SetMarked(true);
@@ -177,12 +165,19 @@ void TBaseDrawing::GetRectCurItem(TRect& R) {
 }
 
 TDrawItem* TBaseDrawing::AddSymbol(TSpecialSymbolItems Value) {
-    if (Value != ssFreeText || !FreeItemHooks().NewFreeText) return nullptr;
-    std::unique_ptr<TDrawItem> text = FreeItemHooks().NewFreeText();
-    if (!text) return nullptr;
+    if (Value != ssFreeText) return nullptr;
+    auto* text = new TFreeText;
+    if (FOnGetStandradFont) text->SetOnGetStandardFont(FOnGetStandradFont);
     CreateOwnedParts();
-    fDrawItems->Add(text.get());
-    return text.release();
+    fDrawItems->Add(text);
+    return text;
+}
+
+void TBaseDrawing::SetOnGetStandardFont(TGetStreamFontFunc Value) {
+    FOnGetStandradFont = std::move(Value);
+    if (!fDrawItems) return;
+    for (TObject* o : *fDrawItems)
+        if (auto* t = dynamic_cast<TFreeText*>(o)) t->SetOnGetStandardFont(FOnGetStandradFont);
 }
 
 TRestoreState TBaseDrawing::DeleteCurItem() {
@@ -211,34 +206,27 @@ TRestoreState TBaseDrawing::DeleteCurItem() {
 }
 
 int32_t TBaseDrawing::AddOleItem() {
-    const TFreeItemHooks& h = FreeItemHooks();
-    if (!h.NewOleItem || !h.OleInsertNew) return 2;
-    std::unique_ptr<TDrawItem> item = h.NewOleItem();
-    if (!item) return 2;
-    const int32_t result = h.OleInsertNew(item.get());
+    auto item = std::make_unique<TOLEItem>();
+    const int32_t result = item->InsertNew();
     if (result == 1) {
-        TDrawItem* p = item.release();
+        TOLEItem* p = item.release();
         PasteItem(p);
-        if (h.OleActivate) h.OleActivate(p);
+        p->Activate();
     }
     return result;
 }
 
 int32_t TBaseDrawing::PasteOleItem(bool DoDialog) {
-    const TFreeItemHooks& h = FreeItemHooks();
-    if (!h.NewOleItem || !h.OlePaste) return 2;
-    std::unique_ptr<TDrawItem> item = h.NewOleItem();
-    if (!item) return 2;
-    const int32_t result = h.OlePaste(item.get(), DoDialog);
+    auto item = std::make_unique<TOLEItem>();
+    const int32_t result = DoDialog ? item->PasteSpecialClipboard() : item->PasteFromClipboard();
     if (result == 1) PasteItem(item.release());
     return result;
 }
 
 void TBaseDrawing::RefreshOLEItems() {
-    const TFreeItemHooks& h = FreeItemHooks();
-    if (!h.OleRefresh || !fDrawItems) return;
+    if (!fDrawItems) return;
     for (TObject* o : *fDrawItems)
-        if (isOleItem(o)) h.OleRefresh(static_cast<TDrawItem*>(o));
+        if (auto* ole = dynamic_cast<TOLEItem*>(o)) ole->RefreshItem();
 }
 
 bool TBaseDrawing::MoveInList(TObjectList& List, TObject* Item, TDrawOrder Direction) {

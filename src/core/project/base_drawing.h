@@ -4,9 +4,6 @@
 // sheet, which the sheet owns), an owned list of free items (texts, lines, polygons, embedded objects)
 // in draw order, the current free item, a one-step undo of a deletion, the page setup, the position
 // of the page content and the page's name and appendix label.
-//
-// The free text and the embedded object are defined with the log symbols; a page makes and drives
-// them through the hooks below, which their part installs when it registers its classes.
 
 #include "core/column/draw_item.h"
 #include "core/foundation/kvd_types.h"
@@ -22,22 +19,6 @@ class TCanvas;
 class TDirect2DCanvas;
 class TInspectorBar;
 class TStreamFont;
-
-/// How a page makes and drives the free items that other parts of the program define. Each hook is
-/// empty until the part of its class installs it; a page then makes no such item (results 2 and null).
-struct TFreeItemHooks {
-    /// A new free text with its defaults (class "TFreeText").
-    std::function<std::unique_ptr<TDrawItem>()> NewFreeText;
-    /// A new empty embedded object (class "TOLEItem").
-    std::function<std::unique_ptr<TDrawItem>()> NewOleItem;
-    /// The embedded object's InsertNew; 1 when the user accepted.
-    std::function<int32_t(TDrawItem* Item)> OleInsertNew;
-    /// PasteSpecialClipboard (DoDialog) or PasteFromClipboard; 1 when accepted.
-    std::function<int32_t(TDrawItem* Item, bool DoDialog)> OlePaste;
-    std::function<void(TDrawItem* Item)> OleActivate;
-    std::function<void(TDrawItem* Item)> OleRefresh;
-};
-TFreeItemHooks& FreeItemHooks();
 
 /// True for the classes a page keeps as free items: free texts, lines and polygons of every kind,
 /// embedded objects.
@@ -71,7 +52,8 @@ public:
     QString CurClassName() const { return GetCurClassName(); }
     void SetCurItemPosProp(const TRect& Value) { SetCurItemPos(Value); }
     TGetStreamFontFunc OnGetStandardFont() const { return FOnGetStandradFont; }
-    void SetOnGetStandardFont(TGetStreamFontFunc Value) { FOnGetStandradFont = std::move(Value); }
+    /// Also given to every free text of the page.
+    void SetOnGetStandardFont(TGetStreamFontFunc Value);
     /// The callback's font; null without callback.
     const TStreamFont* StandardFont() const { return FOnGetStandradFont ? FOnGetStandradFont() : nullptr; }
     /// The owned free items in draw order (first drawn first).
@@ -104,7 +86,8 @@ public:
     virtual void UnmarkItems();
     /// The current item's draw rectangle, else (0, 0, 0, 0).
     virtual void GetRectCurItem(TRect& R);
-    /// ssFreeText appends (and returns) a new free text, not made current; every other kind null.
+    /// ssFreeText appends (and returns) a new free text with the page's standard font, not made
+    /// current; every other kind null.
     virtual TDrawItem* AddSymbol(TSpecialSymbolItems Value);
     /// Keeps the current item for RestoreItem (freeing one kept before); rsSymbol, or rsNone
     /// without a current item. A page that owns its listed objects takes a listed current item the

@@ -5,6 +5,8 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "core/settings/init_info.h"
@@ -261,9 +263,7 @@ void TDrawing::InitalizeItems(TObjectList* TheBoreholes, TObjectList* TheCrossSe
 }
 
 int32_t TDrawing::EditItem() {
-    if (CurItem && (CurItem->ClassName() == QLatin1String("TFreeText") ||
-                    CurItem->ClassName() == QLatin1String("TOLEItem")))
-        return CurItem->Edit();
+    if (dynamic_cast<TFreeText*>(CurItem) || dynamic_cast<TOLEItem*>(CurItem)) return CurItem->Edit();
     return 2;
 }
 

@@ -9,6 +9,8 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
@@ -50,26 +52,6 @@ public:
     int Drawn = 0;
 };
 
-/// A free text as the log symbols define it, for the page's hooks (not registered: the real class is).
-class TFreeText : public TDrawItem {
-    KV_CLASS(TFreeText)
-public:
-    TFreeText() { ++Alive; }
-    explicit TFreeText(TBlank b) : TDrawItem(b) { ++Alive; }
-    ~TFreeText() override { --Alive; }
-    TRect GetDrawRect() const override { return R; }
-    void SetDrawRect(const TRect& V) override { R = V; }
-    void Draw(TPoint, TCanvas&) override {}
-    void Draw(TDirect2DCanvas&) override {
-        ShapeGeometry = D2DFactory().CreateRectangleGeometry(RectMM10ToDIP(R));
-    }
-    TD2DMatrix3x2F GetTransformation() const override { return {}; }
-    int32_t Edit() override { return 1; }
-    TRect R{0, 0, 100, 50};
-    static int Alive;
-};
-int TFreeText::Alive = 0;
-
 TPolyLine* newLine(std::initializer_list<TPoint> Points, TColor C = clBlack) {
     auto* l = new TPolyLine;
     l->SetColor(C);
@@ -82,14 +64,10 @@ class SheetTest : public ::testing::Test {
 protected:
     SheetTest() {
         ResetSettingsVariables();
-        FreeItemHooks().NewFreeText = [] { return std::make_unique<TFreeText>(); };
         sections.Add(&s0);
         sections.Add(&s1);
     }
-    ~SheetTest() override {
-        FreeItemHooks() = {};
-        sections.Clear();
-    }
+    ~SheetTest() override { sections.Clear(); }
     TTestSection s0, s1;
     TObjectList sections{false, 0};
 };
@@ -185,19 +163,24 @@ TEST_F(SheetTest, PasteActivateAndPosition) {
     d.SetCurItemPos(TRect{17, 23, 0, 0});
     EXPECT_EQ(a->DrawRect().Left, 17);
 
-    // a free text through the hook, not made current; other kinds give none
-    TDrawItem* t = d.AddSymbol(ssFreeText);
+    // a free text with the page's standard font, not made current; other kinds give none
+    TStreamFont standard;
+    d.SetOnGetStandardFont([&standard] { return &standard; });
+    auto* t = dynamic_cast<TFreeText*>(d.AddSymbol(ssFreeText));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(d.DrawItems().Last(), t);
     EXPECT_EQ(d.CurItem, a);
+    ASSERT_TRUE(t->OnGetStandardFont());
+    EXPECT_EQ(t->OnGetStandardFont()(), &standard);
     EXPECT_EQ(d.AddSymbol(ssWaterlevel), nullptr);
-    d.ActivateObject(t);
-    EXPECT_EQ(d.EditItem(), 1);
-    d.ActivateObject(a);
-    EXPECT_EQ(d.EditItem(), 2);
-    // no embedded objects without their part
-    EXPECT_EQ(d.AddOleItem(), 2);
-    EXPECT_EQ(d.PasteOleItem(true), 2);
+    EXPECT_EQ(d.EditItem(), 2); // a line has no editor here
+    // embedded objects: pasting from other programs is not available, nothing is left behind
+    EXPECT_EQ(d.PasteOleItem(false), 2);
+    EXPECT_EQ(d.DrawItems().Count(), 2);
+    auto* ole = new TOLEItem;
+    d.PasteItem(ole);
+    EXPECT_EQ(d.CurItem, ole);
+    d.RefreshOLEItems();
 
     TInspectorBar bar(2, 5);
     d.SetupPanel(&bar);
@@ -254,7 +237,9 @@ TEST_F(SheetTest, HitOrderOnPaperAndScreen) {
     d.InitalizeItems(nullptr, &sections);
     d.AddItem(&s0, false);
     d.PlacedItem(0)->SetPosition({0, 0});
-    TDrawItem* t = d.AddSymbol(ssFreeText); // 0,0 - 100,50 over the section
+    auto* t = static_cast<TFreeText*>(d.AddSymbol(ssFreeText)); // 0,0 - 100,50 over the section
+    t->SetDrawRect(TRect{0, 0, 100, 50});
+    t->SetHeight(50);
     TRect r;
     // paper: the free text first
     EXPECT_EQ(d.IsHit(nullptr, {50, 20}, r), cpInSpecial);
