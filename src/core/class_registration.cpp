@@ -35,6 +35,7 @@ void RegisterAllClasses() {
     RegisterOLEItemClass();
     RegisterDiagramSymbolClass();
     RegisterWellElementClasses();
+    RegisterDrawingClasses();
 }
 
 } // namespace kv

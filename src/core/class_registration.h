@@ -19,4 +19,7 @@ void RegisterDocumentClasses();
 /// stretches, consistency, density, free texts, SPT results, wet and fractured zones, weathering).
 void RegisterDepthSymbolClasses();
 
+/// The stored classes of the pages: lines, polygons, hook points, placed items, drawing sheets.
+void RegisterDrawingClasses();
+
 } // namespace kv

@@ -15,6 +15,7 @@
 namespace kv {
 
 class TCustomIniFile;
+class TStreamFont;
 
 // --- constants ---
 
@@ -151,6 +152,8 @@ enum TCursorPos : uint8_t {
     cpInStrat,
     cpSizeProfil
 };
+/// The water-level mark a point of a strata line carries.
+enum TWaterlevelType : uint8_t { wlNone, wlRuhe, wlAngebohrt, wlEnde };
 enum TRestoreState : uint8_t { rsNone, rsProfil, rsLayer, rsSymbol, rsCrossLayer, rsBestFit };
 enum TDrawOrder : uint8_t { doForeground, doBackground, doForeward, doBackward };
 enum TOverviewType : uint8_t { otLayers, otSymbols, otDrilling, otFillings, otMisc };
@@ -212,6 +215,8 @@ using TBoolFunc = std::function<bool()>;
 using TBoolProc = std::function<void(bool Value)>;
 using TAltSystemFunc = std::function<TAltSystem()>;
 using TAltValueFunc = std::function<double(TAltSystem AAltSystem)>;
+/// The owner's standard font.
+using TGetStreamFontFunc = std::function<const TStreamFont*()>;
 
 // --- names ---
 

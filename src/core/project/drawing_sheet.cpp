@@ -1,0 +1,283 @@
+#include "core/project/drawing_sheet.h"
+
+#include "core/class_registration.h"
+#include "core/column/abstract_column.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
+#include "core/project/placed_items.h"
+#include "core/project/polylines.h"
+#include "core/settings/init_info.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+
+namespace kv {
+
+namespace {
+
+bool isWellItem(const TObject* O) {
+    return O && O->ClassName() == QLatin1String("TWellItem");
+}
+
+bool isBoreholeItem(const TObject* O) {
+    return O && (O->ClassName() == QLatin1String("TProfilItem") || isWellItem(O));
+}
+
+} // namespace
+
+TDrawing::TDrawing() : FUseGrid(true), FGridWidth(100), FNoScaleBar(true) {
+    DestroyObjects = true;
+    if (InitInfo)
+        if (const TViewPrint* vp = InitInfo->GetViewPrint(vmDrawing)) {
+            FPageSetup->SetMargin(vp->Margin10());
+            FPageSetup->SetOrientation(vp->Orientation);
+            FPageSetup->SetPaperSize(vp->PaperSize);
+        }
+    FName = QStringLiteral("Neue Zeichung");
+}
+
+TKVItem* TDrawing::PlacedItem(int32_t Index) const {
+    return ItemAs<TKVItem>(Index);
+}
+
+void TDrawing::ReadData(TStream& S) {
+    CreateOwnedParts();
+    FUseGrid = S.ReadBool();
+    FGridWidth = S.ReadInt32();
+    FNoScaleBar = S.ReadBool();
+    FXPos = S.ReadInt32();
+    FYPos = S.ReadInt32();
+    ReadStr(S, FileAtLeast70, FName);
+    ReadStr(S, FileAtLeast70, FAnlage);
+    FPageSetup->Load(S);
+    ReadDrawItems(S);
+    FreeAll();
+    DestroyObjects = true;
+    try {
+        TObjectList::ReadData(S);
+    } catch (...) {
+        DestroyObjects = true;
+        FreeAll();
+        throw;
+    }
+    DestroyObjects = true;
+    for (TObject* o : *this)
+        if (!dynamic_cast<TKVItem*>(o)) {
+            const QString found = o->ClassName();
+            FreeAll();
+            throw EReadError(QStringLiteral("Ungültiges Objekt auf einer Zeichnung: %1").arg(found));
+        }
+}
+
+void TDrawing::WriteData(TStream& S) {
+    CreateOwnedParts();
+    S.WriteBool(FUseGrid);
+    S.WriteInt32(FGridWidth);
+    S.WriteBool(FNoScaleBar);
+    S.WriteInt32(FXPos);
+    S.WriteInt32(FYPos);
+    WriteStr(S, FName);
+    WriteStr(S, FAnlage);
+    FPageSetup->Store(S);
+    WriteDrawItems(S);
+    DestroyObjects = true;
+    TObjectList::WriteData(S);
+}
+
+void TDrawing::SetCurItemPos(const TRect& Value) {
+    TRect r = Value;
+    // A grid of zero or less (a damaged file) does not snap.
+    if (FUseGrid && FGridWidth > 0) {
+        const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+        r.Left = int32_t(Round(double(r.Left) / FGridWidth) * FGridWidth);
+        r.Top = int32_t(Round(double(r.Top) / FGridWidth) * FGridWidth);
+        r.Right = r.Left + w;
+        r.Bottom = r.Top + h;
+    }
+    TBaseDrawing::SetCurItemPos(r);
+}
+
+TCursorPos TDrawing::IsHit(TCanvas* Canvas, TPoint Pos, TRect& R) {
+    TCursorPos result = TBaseDrawing::IsHit(Canvas, Pos, R);
+    if (result != cpNone) return result;
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+        TKVItem* item = PlacedItem(i);
+        if (!item) continue;
+        TRect r2{};
+        result = item->IsHit(Pos, r2);
+        if (result == cpInSpecial) {
+            CurItem = item;
+            item->SetMarked(true);
+            break;
+        }
+    }
+    return result;
+}
+
+TCursorPos TDrawing::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
+    HitItem = nullptr;
+    auto ask = [&](TObjectList& List) {
+        for (int32_t i = List.Count() - 1; i >= 0; --i) {
+            auto* item = dynamic_cast<TDrawItem*>(List.Items(i));
+            if (!item) continue;
+            TDrawItem* hit = nullptr;
+            TCursorPos r = cpNone;
+            if (auto* real = dynamic_cast<TRealPolygon*>(item)) {
+                TObject* obj = nullptr;
+                r = real->D2IsHitObject(Coordinates, Transform, obj);
+                if (r != cpNone) {
+                    HitItem = obj;
+                    return r;
+                }
+                continue;
+            }
+            r = item->D2IsHit(Coordinates, Transform, hit);
+            if (r != cpNone) {
+                HitItem = hit;
+                return r;
+            }
+        }
+        return cpNone;
+    };
+    TCursorPos r = ask(*this);
+    if (r == cpNone && fDrawItems) r = ask(*fDrawItems);
+    return r;
+}
+
+void TDrawing::UnmarkItems() {
+    for (TObject* o : *this)
+        if (auto* item = dynamic_cast<TKVItem*>(o)) {
+            item->UnmarkDisplayed();
+            item->SetMarked(false);
+        }
+    TBaseDrawing::UnmarkItems();
+}
+
+void TDrawing::RemoveProfilOrCS(TObject* AItem, TObjectList*) {
+    if (!AItem) return;
+    int32_t i;
+    if (dynamic_cast<TAbstractProfil*>(AItem))
+        while ((i = FindItem(AItem, true)) >= 0)
+            FreeAt(i);
+    if (dynamic_cast<TAbstractProfil*>(AItem) || dynamic_cast<TBaseDrawing*>(AItem))
+        while ((i = FindItem(AItem, false)) >= 0)
+            FreeAt(i);
+    // A deleted placed item kept for undo must not come back without its object.
+    if (auto* kept = dynamic_cast<TKVItem*>(FOldItem.get()); kept && kept->ItemToDisplay() == AItem) {
+        FOldItem.reset();
+        fOldItemListed = false;
+        fRestoreState = rsNone;
+    }
+    CurItem = nullptr;
+}
+
+void TDrawing::Draw(TCanvas& Canvas) {
+    for (TObject* o : *this)
+        if (auto* item = dynamic_cast<TKVItem*>(o)) {
+            item->SetNoScaleBar(FNoScaleBar);
+            item->Draw(TPoint{0, 0}, Canvas);
+        }
+    DrawFreeItems(Canvas);
+}
+
+void TDrawing::Draw(TDirect2DCanvas& Canvas) {
+    for (TObject* o : *this)
+        if (auto* item = dynamic_cast<TKVItem*>(o)) {
+            item->SetNoScaleBar(FNoScaleBar);
+            item->Draw(Canvas);
+        }
+    DrawFreeItems(Canvas);
+}
+
+void TDrawing::DrawToMeta(TCanvas& Canvas) {
+    Draw(Canvas);
+}
+
+bool TDrawing::SetDrawOrder(TDrawOrder Direction) {
+    if (TBaseDrawing::SetDrawOrder(Direction)) return true;
+    if (!CurItem) return false;
+    return MoveInList(*this, CurItem, Direction);
+}
+
+void TDrawing::AddItem(TObject* AItem, bool IsWell) {
+    if (!AItem || FindItem(AItem, IsWell) >= 0) return;
+    std::unique_ptr<TKVItem> item;
+    TObjectList* parent = nullptr;
+    if (dynamic_cast<TAbstractProfil*>(AItem)) {
+        // The borehole items are defined with the borehole; without them nothing is placed.
+        const QString name = IsWell ? QStringLiteral("TWellItem") : QStringLiteral("TProfilItem");
+        if (const tRegisterRec* rec = FindRegisteredClass(name)) {
+            std::unique_ptr<TObject> o(rec->Obj.NewBlank());
+            if (auto* k = dynamic_cast<TKVItem*>(o.get())) {
+                o.release();
+                item.reset(k);
+            }
+        }
+        parent = FBoreholeCollection;
+    } else if (dynamic_cast<TBaseDrawing*>(AItem)) {
+        item = std::make_unique<TCrossSectionItem>();
+        parent = FCrossSectionCollection;
+    }
+    if (!item) return;
+    item->SetParentCollection(parent);
+    item->SetItemToDisplay(AItem);
+    const TPageSetup* ps = FPageSetup.get();
+    item->SetPosition(TPoint{(ps ? ps->MarginLeft() : 0) * 10 + 100, (ps ? ps->MarginTop() : 0) * 10 + 350});
+    Add(item.release());
+}
+
+void TDrawing::RemoveItem(TObject* AItem, bool IsWell) {
+    const int32_t i = FindItem(AItem, IsWell);
+    if (i < 0) return;
+    FreeAt(i);
+    CurItem = nullptr;
+}
+
+int32_t TDrawing::FindItem(TObject* ItemToDisplay, bool IsWell) {
+    if (!ItemToDisplay) return -1;
+    const bool borehole = dynamic_cast<TAbstractProfil*>(ItemToDisplay) != nullptr;
+    const bool section = dynamic_cast<TBaseDrawing*>(ItemToDisplay) != nullptr;
+    if (!borehole && !section) return IndexOf(ItemToDisplay);
+    for (int32_t i = 0; i < Count(); ++i) {
+        TKVItem* item = PlacedItem(i);
+        if (!item || item->ItemToDisplay() != ItemToDisplay) continue;
+        if (section || isWellItem(item) == IsWell) return i;
+    }
+    return -1;
+}
+
+void TDrawing::InitalizeItems(TObjectList* TheBoreholes, TObjectList* TheCrossSections) {
+    FBoreholeCollection = TheBoreholes;
+    FCrossSectionCollection = TheCrossSections;
+    for (TObject* o : *this) {
+        auto* item = dynamic_cast<TKVItem*>(o);
+        if (!item) continue;
+        if (isBoreholeItem(item))
+            item->SetParentCollection(TheBoreholes);
+        else if (dynamic_cast<TCrossSectionItem*>(item))
+            item->SetParentCollection(TheCrossSections);
+        item->InitalizeItem();
+    }
+}
+
+int32_t TDrawing::EditItem() {
+    if (dynamic_cast<TFreeText*>(CurItem) || dynamic_cast<TOLEItem*>(CurItem)) return CurItem->Edit();
+    return 2;
+}
+
+void TDrawing::DumpFields(TObjectDumper& D) const {
+    D.Field("UseGrid", FUseGrid);
+    D.Field("GridWidth", FGridWidth);
+    D.Field("NoScaleBar", FNoScaleBar);
+    TBaseDrawing::DumpFields(D);
+}
+
+void RegisterDrawingClasses() {
+    RegisterPolyLineClasses();
+    RegisterPlacedItemClasses();
+    RegisterObjectClass<TDrawing>(&TDrawing::ReadData, &TDrawing::WriteData);
+}
+
+} // namespace kv

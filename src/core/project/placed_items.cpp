@@ -1,0 +1,161 @@
+#include "core/project/placed_items.h"
+
+#include "core/column/abstract_column.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/object_dumper.h"
+#include "core/project/base_drawing.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/ui/message_service.h"
+
+namespace kv {
+
+// --- TKVItem ---
+
+TKVItem::TKVItem() : fIndexNo(-1) {}
+
+QString TKVItem::GetListName() const {
+    if (auto* b = dynamic_cast<TAbstractProfil*>(FItemToDisplay)) return b->Name();
+    if (auto* s = dynamic_cast<TBaseDrawing*>(FItemToDisplay)) return s->Name();
+    return QStringLiteral("Zuordnung zur Bohrung fehlt");
+}
+
+TRect TKVItem::GetDrawRect() const {
+    return TRect{FPosition.X, FPosition.Y, FPosition.X, FPosition.Y};
+}
+
+void TKVItem::SetDrawRect(const TRect& R) {
+    FPosition = TPoint{R.Left, R.Top};
+}
+
+TD2DMatrix3x2F TKVItem::GetTransformation() const {
+    return TD2DMatrix3x2F::Identity();
+}
+
+void TKVItem::Store(TStream& S) {
+    fIndexNo = fParentCollection && FItemToDisplay ? fParentCollection->IndexOf(FItemToDisplay) : -1;
+    TDrawItem::Store(S);
+    S.WriteBool(FNoScaleBar);
+    S.WriteInt32(FPosition.X);
+    S.WriteInt32(FPosition.Y);
+    S.WriteInt32(fIndexNo);
+}
+
+void TKVItem::Load(TStream& S) {
+    TDrawItem::Load(S);
+    FNoScaleBar = S.ReadBool();
+    FPosition.X = S.ReadInt32();
+    FPosition.Y = S.ReadInt32();
+    fIndexNo = S.ReadInt32();
+}
+
+void TKVItem::Draw(TPoint OffSet, TCanvas& Canvas) {
+    DrawMarked(OffSet, Canvas);
+}
+
+void TKVItem::Draw(TDirect2DCanvas& Canvas) {
+    DrawMarked(Canvas);
+}
+
+void TKVItem::FinishD2D(TDirect2DCanvas& Canvas) {
+    ShapeGeometry = D2DFactory().CreateRectangleGeometry(RectMM10ToDIP(GetDrawRect()));
+    DrawMarked(Canvas);
+}
+
+int32_t TKVItem::Edit() {
+    ShowInformation(QStringLiteral("Eine Bohrung kann im Schnitt nicht editiert werden."));
+    return 2;
+}
+
+TCursorPos TKVItem::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TDrawItem*& HitItem) {
+    HitItem = nullptr;
+    if (ShapeGeometry &&
+        ShapeGeometry->FillContainsPoint(Coordinates, GetTransformation() * Transform, 0.25f)) {
+        HitItem = this;
+        return cpInSpecial;
+    }
+    return cpNone;
+}
+
+void TKVItem::InitalizeItem() {
+    if (fParentCollection && fIndexNo >= 0 && fIndexNo < fParentCollection->Count())
+        FItemToDisplay = fParentCollection->Items(fIndexNo);
+}
+
+void TKVItem::UnmarkDisplayed() {
+    if (auto* b = dynamic_cast<TAbstractProfil*>(FItemToDisplay))
+        b->SetMarked(false);
+    else if (auto* s = dynamic_cast<TBaseDrawing*>(FItemToDisplay))
+        s->UnmarkItems();
+}
+
+void TKVItem::DumpFields(TObjectDumper& D) const {
+    TDrawItem::DumpFields(D);
+    D.Field("NoScaleBar", FNoScaleBar);
+    D.Field("Position", QStringLiteral("%1, %2").arg(FPosition.X).arg(FPosition.Y));
+    D.Field("IndexNo", fIndexNo);
+}
+
+// --- TCrossSectionItem ---
+
+TBaseDrawing* TCrossSectionItem::Section() const {
+    return dynamic_cast<TBaseDrawing*>(FItemToDisplay);
+}
+
+TRect TCrossSectionItem::GetDrawRect() const {
+    TBaseDrawing* s = Section();
+    if (!s) return TKVItem::GetDrawRect();
+    TRect r{0, 0, 0, 0};
+    s->GetRectCurItem(r);
+    return TRect{FPosition.X, FPosition.Y, FPosition.X + r.Right - r.Left, FPosition.Y + r.Bottom - r.Top};
+}
+
+void TCrossSectionItem::Draw(TPoint OffSet, TCanvas& Canvas) {
+    if (TBaseDrawing* s = Section()) {
+        const int32_t x = s->XPos(), y = s->YPos();
+        s->SetXPos(FPosition.X);
+        s->SetYPos(FPosition.Y);
+        try {
+            s->Draw(Canvas);
+        } catch (...) {
+            s->SetXPos(x);
+            s->SetYPos(y);
+            throw;
+        }
+        s->SetXPos(x);
+        s->SetYPos(y);
+    }
+    DrawMarked(OffSet, Canvas);
+}
+
+void TCrossSectionItem::Draw(TDirect2DCanvas& Canvas) {
+    TBaseDrawing* s = Section();
+    if (!s) {
+        DrawMarked(Canvas);
+        return;
+    }
+    DrawHovered(Canvas);
+    const int32_t x = s->XPos(), y = s->YPos();
+    s->SetXPos(FPosition.X);
+    s->SetYPos(FPosition.Y);
+    try {
+        s->Draw(Canvas);
+    } catch (...) {
+        s->SetXPos(x);
+        s->SetYPos(y);
+        throw;
+    }
+    s->SetXPos(x);
+    s->SetYPos(y);
+    FinishD2D(Canvas);
+}
+
+// --- registration ---
+
+void RegisterPlacedItemClasses() {
+    auto load = [](TObject* o, TStream& s) { static_cast<TKVItem*>(o)->Load(s); };
+    auto store = [](TObject* o, TStream& s) { static_cast<TKVItem*>(o)->Store(s); };
+    RegisterObjectClass(load, store, ClassRefOf<TKVItem>());
+    RegisterObjectClass(load, store, ClassRefOf<TCrossSectionItem>());
+}
+
+} // namespace kv

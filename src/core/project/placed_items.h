@@ -1,0 +1,94 @@
+#pragma once
+// A placed item puts an object that lives elsewhere in the project onto a page: a borehole log or a
+// borehole's well on a drawing sheet, a cross-section on a drawing sheet, a borehole column inside a
+// cross-section. It stores only its position and the index of its object in a parent collection (the
+// project's boreholes, the project's sections, the section's own borehole list); after loading, the
+// page resolves the index again (InitalizeItem).
+//
+// Record ("TKVItem" and its descendants, one loader and storer for all):
+//   TDrawItem record   Depth, SndDepth (float64 each)
+//   NoScaleBar         1 byte
+//   Position           X, Y (int32 each), 1/10 mm
+//   IndexNo            int32: index of the displayed object in the parent collection, -1 for none
+
+#include "core/column/draw_item.h"
+#include "core/foundation/object_list.h"
+
+namespace kv {
+
+class TBaseDrawing;
+
+/// Registers "TKVItem" and "TCrossSectionItem".
+void RegisterPlacedItemClasses();
+
+class TKVItem : public TDrawItem {
+    KV_CLASS(TKVItem)
+public:
+    /// At (0, 0), nothing displayed, index -1.
+    TKVItem();
+    explicit TKVItem(TBlank b) : TDrawItem(b) {}
+
+    TPoint Position() const { return FPosition; }
+    void SetPosition(TPoint Value) { FPosition = Value; }
+    TObject* ItemToDisplay() const { return FItemToDisplay; }
+    void SetItemToDisplay(TObject* Value) { FItemToDisplay = Value; }
+    bool NoScaleBar() const { return FNoScaleBar; }
+    void SetNoScaleBar(bool Value) { FNoScaleBar = Value; }
+    void SetParentCollection(TObjectList* Value) { fParentCollection = Value; }
+    TObjectList* ParentCollection() const { return fParentCollection; }
+    int32_t IndexNo() const { return fIndexNo; }
+
+    /// The displayed object's name, or "Zuordnung zur Bohrung fehlt" without one.
+    QString GetListName() const override;
+    /// An empty rectangle at Position here; the descendants give their object's size.
+    TRect GetDrawRect() const override;
+    /// Moves the item to R's top-left; the size is ignored.
+    void SetDrawRect(const TRect& R) override;
+    TD2DMatrix3x2F GetTransformation() const override;
+    /// Refreshes IndexNo from the parent collection first.
+    void Store(TStream& S) override;
+    void Load(TStream& S) override;
+    /// Only the marking.
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+    /// "Eine Bohrung kann im Schnitt nicht editiert werden."; 2 (nothing changed).
+    int32_t Edit() override;
+    /// cpInSpecial when the shape of the last screen drawing contains the point.
+    TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                       TDrawItem*& HitItem) override;
+
+    /// ItemToDisplay := the parent collection's item at IndexNo when it has one there.
+    virtual void InitalizeItem();
+    /// The displayed object loses its marks (a borehole its marking, a section its items' marks).
+    virtual void UnmarkDisplayed();
+
+    void DumpFields(TObjectDumper& D) const override;
+
+protected:
+    /// Screen: the hover state, then (after the object drew itself) the draw rectangle as the hit
+    /// geometry and the marking.
+    void FinishD2D(TDirect2DCanvas& Canvas);
+
+    TPoint FPosition{0, 0};
+    TObject* FItemToDisplay = nullptr;
+    bool FNoScaleBar = false;
+    TObjectList* fParentCollection = nullptr;
+    int32_t fIndexNo = 0;
+};
+
+/// A cross-section (a page of the project) placed on a drawing sheet.
+class TCrossSectionItem : public TKVItem {
+    KV_CLASS(TCrossSectionItem)
+public:
+    TCrossSectionItem() = default;
+    explicit TCrossSectionItem(TBlank b) : TKVItem(b) {}
+
+    TBaseDrawing* Section() const;
+    /// The section's rectangle (GetRectCurItem) placed at Position; empty without a section.
+    TRect GetDrawRect() const override;
+    /// The section drawn with its content moved to Position, then the marking.
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+};
+
+} // namespace kv
