@@ -7,6 +7,9 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
@@ -150,7 +153,7 @@ void TAusbau::UpdateItems() {
         if (!d) return;
         d->SetScale(FScale);
         if (auto* s = dynamic_cast<TSpecialSymbol*>(d)) {
-            if (s->ClassName() == QLatin1String("TWaterlevelSymbol")) {
+            if (dynamic_cast<TWaterlevelSymbol*>(s)) {
                 s->SetTextDist(20);
                 s->SetTextExt(155);
             } else {
@@ -159,6 +162,7 @@ void TAusbau::UpdateItems() {
             }
         }
         if (auto* a = dynamic_cast<TAusbauItem*>(d)) a->SetHorzScale(FHorzScale);
+        if (auto* t = dynamic_cast<TFreeText*>(d)) t->SetOnGetStandardFont([this] { return fProfilFont; });
     };
     for (TObject* o : *FLayers)
         update(o);
@@ -417,6 +421,11 @@ bool TAusbau::SetDrawOrder(TDrawOrder Direction) {
         break;
     }
     return true;
+}
+
+void TAusbau::RefreshOLEItems() {
+    for (TObject* o : *FCasings)
+        if (auto* i = dynamic_cast<TOLEItem*>(o)) i->RefreshItem();
 }
 
 bool TAusbau::MoveCaption(TDirection Direction) {

@@ -69,7 +69,8 @@ public:
 
     // --- editing ---
     virtual void SetScale(int32_t Value);
-    /// Every element gets the sketch's scales and label spacing; the staff its scale.
+    /// Every element gets the sketch's scales and label spacing (a water level its own, a free text the
+    /// profile font as its standard font); the staff its scale.
     void UpdateItems() override;
     /// Every filling gets the largest section diameter.
     void UpdateFillings();
@@ -100,7 +101,8 @@ public:
     virtual bool SetDrawOrder(TDrawOrder Direction);
     virtual bool EnableDrawOrder();
     bool MoveCaption(TDirection Direction) override;
-    void RefreshOLEItems() override {}
+    /// Refreshes every embedded object among the elements.
+    void RefreshOLEItems() override;
     /// Without an overview list here every kind returns 2; the items are updated afterwards.
     int32_t ExecuteOverview(TOverviewType Kind) override;
     void SetCurItemPos(const TRect& R) override;

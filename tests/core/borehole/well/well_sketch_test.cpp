@@ -9,6 +9,8 @@
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
 #include "platform/cad/cad_document.h"
@@ -363,4 +365,21 @@ TEST(WellSketchEditing, InspectorPanel) {
     auto* pipe = s.Casings()->ItemAs<TCasingSymbol>(0);
     EXPECT_EQ(pipe->HorzScale(), 25); // the items follow
     EXPECT_EQ(pipe->TextExt(), 400);
+}
+
+TEST(WellSketchEditing, OtherItemsAmongTheElements) {
+    TStreamFont f1, f2;
+    TAusbau s(&f1, &f2);
+    auto* w = new TWaterlevelSymbol();
+    auto* t = new TFreeText();
+    s.InsertSpecialItem(w);
+    s.InsertSpecialItem(t);
+    EXPECT_EQ(s.ActivItem(), t);
+    EXPECT_TRUE(t->Marked());
+    EXPECT_FALSE(w->Marked());
+    EXPECT_EQ(w->TextDist(), 20);
+    EXPECT_EQ(w->TextExt(), 155);
+    ASSERT_TRUE(t->OnGetStandardFont());
+    EXPECT_EQ(t->OnGetStandardFont()(), &f2);
+    EXPECT_EQ(s.Casings()->Count(), 2);
 }
