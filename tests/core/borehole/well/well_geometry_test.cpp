@@ -7,6 +7,9 @@
 #include "core/borehole/well_special.h"
 #include "core/project/size_ruler.h"
 #include "core/settings/settings_variables.h"
+#include "platform/cad/cad_application.h"
+#include "platform/cad/cad_document.h"
+#include "platform/cad/cad_entities.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
 #include "support/test_support.h"
@@ -488,4 +491,25 @@ TEST(SizeRuler, HandlesAndDragging) {
     EXPECT_EQ(s.HitCol(), 3);
     s.SetVisible(false);
     EXPECT_EQ(s.IsHit({155, 5}, r), cpNone);
+}
+
+TEST(WellSpecial, CapLabelsItsTopWhileKappeOK) {
+    const bool keep = KappeOK;
+    TAusbauSpecial cap;
+    cap.SetScale(100);
+    cap.SetSndDepth(1.0);
+    cap.SetDepth(1.5);
+    for (bool ok : {true, false}) {
+        KappeOK = ok;
+        IAcadApplication app;
+        IAcadDocument* doc = app.AddDocument();
+        const int32_t last = cap.DrawToDWGDepth({0, 0}, app, 28, -100);
+        QString text;
+        for (int i = 0; i < doc->ModelSpace().Count(); ++i)
+            if (auto* t = dynamic_cast<IAcadText*>(doc->ModelSpace().Item(i))) text = t->TextString();
+        EXPECT_EQ(text, ok ? "1.00" : "1.50");
+        EXPECT_LE(last, ok ? 130 : 180); // the label sits at the depth it shows
+        EXPECT_GE(last, ok ? 100 : 150);
+    }
+    KappeOK = keep;
 }
