@@ -1,9 +1,12 @@
 # make test  - installs what is missing, builds the test build (ASan + UBSan) and runs every test
 # make bench - builds and runs the benchmarks (optimised build)
+# make run   - installs what is missing, builds Koral Vist (build/run) and starts it; without a display
+#              on a virtual X server, saving a screenshot of the main window
 SHELL := /bin/bash
 SRC := $(CURDIR)
 TEST_BUILD := $(SRC)/build/test
 BENCH_BUILD := $(SRC)/build/bench
+RUN_BUILD := $(SRC)/build/run
 JOBS ?= $(shell nproc)
 
 # ccache: paths relative to the source folder, so that a clone in another folder hits the cache
@@ -11,7 +14,7 @@ export CCACHE_BASEDIR := $(SRC)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_COMPILERCHECK := content
 
-.PHONY: test deps configure-test build-test bench clean
+.PHONY: test deps configure-test build-test bench run clean
 
 deps:
 	@bash scripts/install-deps
@@ -30,6 +33,11 @@ bench: deps
 	@cmake -S $(SRC) -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+run: deps
+	@cmake -S $(SRC) -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target KoralVist kv_data
+	@bash scripts/run-koralvist $(RUN_BUILD)
 
 clean:
 	rm -rf $(SRC)/build

@@ -1,0 +1,263 @@
+#pragma once
+// The main window of Koral Vist: one window around at most one open project.
+//
+// Making the window creates the program-wide services in this order (FormCreate): the files-changed
+// notice, the view transform, the window areas, the four choice lists, the settings (read from the
+// registry), the parser with its word list and separators, the symbol library (asking for the file
+// until one is read or the user gives up), the four symbol palettes, the last-used patterns, the
+// stratigraphy cache, the window layout from the registry section "Desktop", the example and the
+// recent-file lists. Closing asks about unsaved changes (FormCloseQuery), writes the settings
+// (FormClose); destroying the window saves the layout and frees the services (FormDestroy).
+//
+// The project itself is reached only through IOpenProject (project_link.h).
+
+#include "app/command_line.h"
+#include "app/project_link.h"
+#include "core/foundation/kvd_types.h"
+#include "core/project/files_changed_notifier.h"
+#include "platform/d2d/d2d_types.h"
+#include "platform/rtl/string_list.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+
+namespace kv {
+class TExampleFilelist;
+class TFileInfolist;
+class TInspectorBar;
+class TLastUsedLayersList;
+class TSymbolList;
+class TTVParser;
+} // namespace kv
+
+namespace kv::gui {
+class TInspectorWidget;
+class TSymbolPalettes;
+} // namespace kv::gui
+
+namespace kv::app {
+
+class TTVPaintBoxD2D;
+class TWelcomePanel;
+
+/// What the window is made with.
+struct TFrameFormOptions {
+    /// The program's arguments without the program name.
+    QStringList Arguments;
+    /// The symbol-file dialog of the start-up (filter "Koral Vist Symboldatei|*.SYB"), starting in the
+    /// folder given; returns the chosen file or empty. Unset: the file dialog.
+    std::function<QString(const QString& InitialFolder)> ChooseSymbolFile;
+    /// The files-changed notice; unset: the session bus.
+    std::unique_ptr<IFilesChangedNotifier> FilesChanged;
+};
+
+/// Inspector font sizes are stepped only between these.
+constexpr int InspectorFontMin = 6;
+constexpr int InspectorFontMax = 20;
+
+/// Changes the fonts of an inspector bar by Delta points: nothing when Delta is 0, or when the bar has
+/// panels and its font is already InspectorFontMax or larger (Delta > 0) or InspectorFontMin or smaller
+/// (Delta < 0). The size stays within InspectorFontMin..InspectorFontMax.
+void StepInspectorFontSize(gui::TInspectorWidget* Bar, int Delta);
+/// The point size of an inspector bar's font.
+int InspectorFontSize(const gui::TInspectorWidget* Bar);
+
+class TFrameForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrameForm(TFrameFormOptions Options = {});
+    ~TFrameForm() override;
+
+    // --- state ---
+    const QString& AppName() const { return FAppName; }
+    const QString& Filename() const { return fFilename; }
+    /// Also shows the name in status panel 5.
+    void SetFilename(const QString& Value);
+    bool IsModified() const { return FIsModified; }
+    /// Also enables or disables the Save action.
+    void SetIsModified(bool Value);
+    bool SettingsSaved() const { return FSettingsSaved; }
+    int Ratio() const { return FRatio; }
+    /// The project's sheet in 1/10 mm, 254 x 254 without a project.
+    TSize Sheet() const;
+    /// The project's margins, 20 on every side without a project.
+    TRect Margin() const;
+    TViewMode ViewMode() const;
+    IOpenProject* Project() const { return FProject.get(); }
+    const TCommandLine& CommandLine() const { return FCommandLine; }
+    TD2DMatrix3x2F Transform;
+    bool FirstTime() const { return firsttime; }
+
+    TFileInfolist* FileInfolist() const { return FFileInfolist.get(); }
+    TExampleFilelist* ExampleFileList() const { return FExampleFileList.get(); }
+    TTVParser* Parser() const { return fParser.get(); }
+    TLastUsedLayersList* LastUsed() const { return FLastUsed.get(); }
+    gui::TSymbolPalettes* Palettes() const { return FPalettes.get(); }
+    const TStringList& KalkList() const { return fKalkList; }
+    const TStringList& Strat() const { return fStrat; }
+
+    // --- project ---
+    /// Opens a project file (the window's earlier project is closed first); false when it could not be
+    /// opened (the message says why).
+    bool Open(const QString& FileName);
+    /// The New command.
+    void NewProject();
+    /// The Open command: the file dialog, then Open.
+    void OpenProjectDialog();
+    /// The Save command; false when nothing was written.
+    bool Save();
+    /// Frees the project.
+    void CloseProject();
+
+    // --- life cycle ---
+    /// The window was activated: reopens the last project on the first activation only, then UpdateUI;
+    /// on the first activation also maximises by the setting.
+    void FormActivate();
+    /// The application became active.
+    void AppActivate();
+    /// True when the window may close: asks about unsaved changes; Cancel, and Yes followed by a save
+    /// that wrote nothing, keep it open.
+    bool FormCloseQuery();
+    /// Keeps the last project's name, writes the settings, frees the project.
+    void FormClose();
+
+    /// Shows and enables by the window's state (with or without a project) and posts the welcome
+    /// panel's show or hide.
+    void UpdateUI();
+    void ModifiedAndRepaint();
+
+    virtual void RefreshRecentFiles();
+    void FillExampleList();
+    void ArrangeWelcomePanel();
+    void FileItemDblClick(const QString& FileName);
+    void LblExampleslistClick();
+
+    virtual void CreateSymbolToolWindows();
+    virtual void ReleaseSymbolToolWindows();
+    void SymbolLibChanged();
+    virtual void ApplyShowHints();
+
+    void LoadDesktopLayout();
+    void SaveDesktopLayout();
+
+    /// Status panels 3 and 4: the inspector fonts one point smaller or larger, stored in the settings.
+    void StatusBarFontStep(int Delta);
+
+    /// The paint handler of the sheet.
+    void PaintBoxD2Paint(TTVPaintBoxD2D* Sender);
+
+    // --- controls (named as the program's parts refer to them) ---
+    QWidget* PanelMain = nullptr;
+    TWelcomePanel* PanelWelcome = nullptr;
+    QSplitter* RzSplitterMain = nullptr;
+    QSplitter* RzSplitterNavMap = nullptr;
+    QSplitter* RzSplitterMainProp = nullptr;
+    QSplitter* RzSplitterGraphic = nullptr;
+    QSplitter* RzSplitterCrosssectionProp = nullptr;
+    QSplitter* RzSplitterPropLastUsed = nullptr;
+    QWidget* MapPane = nullptr;
+    QWidget* PaintBoxMiniMap = nullptr;
+    QToolButton* BtnRefreshGoogleMap = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QWidget* WorkSheet = nullptr;
+    TTVPaintBoxD2D* PaintBoxD2 = nullptr;
+    QTableWidget* GridLayers = nullptr;
+    QListWidget* CheckListProfile = nullptr;
+    QWidget* DrawingPanels = nullptr;
+    gui::TInspectorWidget* IBNav = nullptr;
+    gui::TInspectorWidget* IBProp = nullptr;
+    std::unique_ptr<TInspectorBar> NavBar;
+    std::unique_ptr<TInspectorBar> PropBar;
+
+    QToolBar* RzToolbarMain = nullptr;
+    QToolBar* ToolbarProfil = nullptr;
+    QToolBar* ToolbarWell = nullptr;
+    QToolBar* ToolbarCrossSection = nullptr;
+    QToolBar* ToolbarLayersGrid = nullptr;
+    QToolBar* ToolbarLayerlist = nullptr;
+    QToolBar* ToolbarMap = nullptr;
+    QCheckBox* CBParser = nullptr;
+    QCheckBox* CBGenerateGrafik = nullptr;
+    QComboBox* RatioCB = nullptr;
+    QSlider* TrackBar = nullptr;
+    QAction *RatioCBAction = nullptr, *RatioSpacerAction = nullptr, *TrackBarAction = nullptr;
+
+    QMenu *FileMenu = nullptr, *ViewMenu = nullptr, *ExtrasMenu = nullptr;
+    QAction *ActionFileNew = nullptr, *ActionFileOpen = nullptr, *Close1 = nullptr, *ActionFileSave = nullptr,
+            *ActionFileExit = nullptr, *ActionFilePrint = nullptr, *ActionFilePDF = nullptr,
+            *ActionFileKML = nullptr, *ActionViewGoogleMap = nullptr, *ActionView100 = nullptr,
+            *Sprache1 = nullptr, *BtnSoftrock = nullptr, *BtnHardrock = nullptr, *BtnEnviro = nullptr,
+            *BtnWellSymbols = nullptr, *BtnPowerDiagram = nullptr;
+
+    /// Status panels 0 to 5.
+    QLabel* StatusPanel[6] = {};
+
+protected:
+    void changeEvent(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    bool event(QEvent* Event) override;
+
+private:
+    void createControls();
+    void createMenusAndToolBars();
+    void FormCreate();
+    void loadSymbolLibrary();
+    void loadStratigraphy();
+    QString chooseSymbolFile(const QString& Folder);
+    void setProject(std::unique_ptr<IOpenProject> Project);
+    /// Messages 1026 and 1027.
+    void WMHideWelcome();
+    void WMShowWelcome();
+    void toggleGoogleMap(bool On);
+    void togglePalette(int Index, bool On);
+
+    TFrameFormOptions FOptions;
+    TCommandLine FCommandLine;
+    QString FAppName = QStringLiteral("Koral Vist");
+    bool firsttime = true;
+    bool FSettingsSaved = false;
+    bool FIsModified = false;
+    bool fdblClicking = false;
+    bool FCannot_Move = false;
+    bool csDragging = false, csFirstPoint = false, csAddPoint = false;
+    QString fFilename;
+    QString fPanelText;
+    int fTimerDelay = 0;
+    int OffX = 50, OffY = 30;
+    int FRatio = 125;
+    int MiniMapZoom = 100;
+    bool MiniMapDragging = false;
+    TD2DPoint2F MiniMapDragOrigin{0, 0};
+    TStringList fKalkList;
+    TStringList fStrat;
+    std::unique_ptr<TTVParser> fParser;
+    std::unique_ptr<TSymbolList> FSymbolLibrary;
+    std::unique_ptr<gui::TSymbolPalettes> FPalettes;
+    std::unique_ptr<TLastUsedLayersList> FLastUsed;
+    std::unique_ptr<TExampleFilelist> FExampleFileList;
+    std::unique_ptr<TFileInfolist> FFileInfolist;
+    std::unique_ptr<IFilesChangedNotifier> FFilesChanged;
+    std::unique_ptr<IOpenProject> FProject;
+    QObject* FHintFilter = nullptr;
+    QMetaObject::Connection FFocusConnection;
+    QMetaObject::Connection FAppStateConnection;
+};
+
+/// The program's main window while it exists.
+extern TFrameForm* FrameForm;
+
+} // namespace kv::app

@@ -1,0 +1,43 @@
+#include "app/paint_box_d2d.h"
+
+#include "platform/d2d/direct2d_canvas.h"
+
+namespace kv::app {
+
+TTVPaintBoxD2D::TTVPaintBoxD2D(QWidget* Parent)
+    : QWidget(Parent), FD2DCanvas(std::make_unique<TDirect2DCanvas>(this, 1.0f)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::WheelFocus);
+}
+
+TTVPaintBoxD2D::~TTVPaintBoxD2D() = default;
+
+TD2DPoint2F TTVPaintBoxD2D::DeviceToDIP(QPointF P) const {
+    return {static_cast<float>(P.x()), static_cast<float>(P.y())};
+}
+
+void TTVPaintBoxD2D::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (!FCreatedReported) {
+        FCreatedReported = true;
+        if (AfterD2CanvasCreate) AfterD2CanvasCreate(this);
+    }
+}
+
+void TTVPaintBoxD2D::paintEvent(QPaintEvent*) {
+    if (!FCreatedReported) {
+        FCreatedReported = true;
+        if (AfterD2CanvasCreate) AfterD2CanvasCreate(this);
+    }
+    FD2DCanvas->BeginDraw();
+    try {
+        if (OnPaint) OnPaint(this);
+    } catch (...) {
+        FD2DCanvas->EndDraw();
+        throw;
+    }
+    FD2DCanvas->EndDraw();
+}
+
+} // namespace kv::app

@@ -1,0 +1,79 @@
+#include "app/program_start.h"
+
+#include "app/command_line.h"
+#include "app/frame_form.h"
+#include "app/message_box_service.h"
+#include "app/splash_screen.h"
+#include "core/class_registration.h"
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/shipped_data.h"
+#include "gui/foundation/page_setup_dialog.h"
+#include "gui/foundation/symbols/edit_graph_item_dialog.h"
+#include "gui/foundation/symbols/edit_symbol_dialog.h"
+#include "gui/logsymbols/legend_table_dialogs.h"
+#include "gui/project/georeference_dialog.h"
+#include "gui/project/line_properties_dialog.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/message_service.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace kv::app {
+
+TKoralVistApplication::TKoralVistApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    setApplicationName(QString::fromUtf8(ApplicationName));
+    setApplicationDisplayName(QString::fromUtf8(ApplicationName));
+}
+
+bool TKoralVistApplication::notify(QObject* Receiver, QEvent* Event) {
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    } catch (const std::exception& e) {
+        ShowError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void RegisterProgramServices() {
+    RegisterAllClasses();
+    gui::RegisterDrawActionEditors();
+    gui::RegisterSymbolEditor();
+    gui::RegisterPageSetupEditor();
+    gui::RegisterGeoRefEditor();
+    gui::RegisterLinePropEditor();
+    gui::RegisterLegendTableEditors();
+}
+
+int RunKoralVist(const QStringList& Arguments) {
+    const TCommandLine commandLine(Arguments);
+    RegisterProgramServices();
+    // the user's data folder gets the shipped files it does not hold yet (changed ones stay)
+    InstallShippedData(ShippedDataFolder(), DataFolder());
+    // served by another program: messages are recorded, never shown
+    if (!commandLine.Automation()) SetMessageService(std::make_unique<TMessageBoxService>());
+
+    TFrameFormOptions options;
+    options.Arguments = Arguments;
+    TFrameForm form(std::move(options));
+
+    std::unique_ptr<TSplashScreen> splash;
+    if (commandLine.ShowSplash()) {
+        splash = std::make_unique<TSplashScreen>();
+        splash->show();
+        QApplication::processEvents();
+    }
+    if (!commandLine.ProjectFile().isEmpty()) form.Open(commandLine.ProjectFile());
+    if (splash) {
+        QEventLoop wait;
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec();
+        splash.reset();
+    }
+    if (!commandLine.Automation()) form.show();
+    return QApplication::exec();
+}
+
+} // namespace kv::app

@@ -1,0 +1,24 @@
+#pragma once
+// The program block of Koral Vist: the application object, the registrations at start, the main
+// window, the splash and the event loop.
+
+#include <QApplication>
+#include <QStringList>
+
+namespace kv::app {
+
+/// An exception that escapes an event handler ends in one error box; the event loop goes on.
+class TKoralVistApplication : public QApplication {
+public:
+    TKoralVistApplication(int& Argc, char** Argv);
+    bool notify(QObject* Receiver, QEvent* Event) override;
+};
+
+/// Registers the stored classes and the dialogs that edit the document's items.
+void RegisterProgramServices();
+
+/// Runs the program with its arguments (without the program name) until the main window closes;
+/// returns the exit code.
+int RunKoralVist(const QStringList& Arguments);
+
+} // namespace kv::app

@@ -1,0 +1,65 @@
+#pragma once
+// What the main window needs of the open project document, in one small interface. The main window
+// owns at most one project; it opens, creates, draws, saves and closes it only through these calls.
+//
+// The project document installs its reader and its constructor here (SetProjectFactory). Until it
+// does, opening a file and creating a project report that this is not possible yet, and the window
+// stays without a project.
+
+#include "core/foundation/kvd_types.h"
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kv {
+class TDirect2DCanvas;
+}
+
+namespace kv::app {
+
+inline const char* const ProjectFilesNotYet = "Projektdateien können noch nicht geöffnet werden.";
+inline const char* const NewProjectsNotYet = "Neue Projekte können noch nicht angelegt werden.";
+
+class IOpenProject {
+public:
+    virtual ~IOpenProject() = default;
+
+    /// The project's name (shown in the recent-file list); may be empty.
+    virtual QString ProjectName() const = 0;
+    /// The current view.
+    virtual TViewMode ViewMode() const = 0;
+    virtual void SetViewMode(TViewMode Value) = 0;
+    /// Size of the current sheet in 1/10 mm.
+    virtual TSize Sheet() const = 0;
+    /// Margins of the current sheet in 1/10 mm.
+    virtual TRect Margin() const = 0;
+    virtual bool HasActiveBorehole() const = 0;
+    /// Draws the current view on the screen canvas (world units DIP, the sheet's origin at 0, 0).
+    virtual void DrawD2D(TDirect2DCanvas& Canvas) = 0;
+    /// Refreshes the embedded objects after the program was activated.
+    virtual void RefreshOLEItems() = 0;
+    /// The Save command: writes the file, asking for a name when it has none or is write-protected.
+    /// False when nothing was written (the save dialog was cancelled or writing failed).
+    virtual bool Save(const QString& FileName) = 0;
+};
+
+struct TProjectFactory {
+    /// Reads a project file; raises or returns null when it cannot be read.
+    std::function<std::unique_ptr<IOpenProject>(const QString& FileName)> Read;
+    /// A new, empty project.
+    std::function<std::unique_ptr<IOpenProject>()> Create;
+};
+
+/// Installs the project document's factory (an empty one removes it).
+void SetProjectFactory(TProjectFactory Factory);
+const TProjectFactory& ProjectFactory();
+
+/// Reads a project file through the factory. Without a reader: the message ProjectFilesNotYet and null.
+/// A file that cannot be read: its error message and null.
+std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName);
+/// A new project through the factory; without one: the message NewProjectsNotYet and null.
+std::unique_ptr<IOpenProject> CreateNewProject();
+
+} // namespace kv::app

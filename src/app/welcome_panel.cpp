@@ -1,0 +1,150 @@
+#include "app/welcome_panel.h"
+
+#include "core/project/recent_files.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <functional>
+
+namespace kv::app {
+
+namespace {
+
+constexpr int ListLeft = 300;
+constexpr int ListTop = 110;
+constexpr int ExamplesHeight = 190;
+
+QListWidgetItem* headerItem(const QString& Text) {
+    auto* item = new QListWidgetItem(Text);
+    item->setFlags(Qt::ItemIsEnabled);
+    QFont f = item->font();
+    f.setBold(true);
+    item->setFont(f);
+    return item;
+}
+
+} // namespace
+
+QString ShortenPath(const QString& Path, const QFontMetrics& Metrics, int Width) {
+    if (Metrics.horizontalAdvance(Path) <= Width) return Path;
+    QStringList parts = Path.split(QLatin1Char('/'));
+    // parts[0] is the root ("" for an absolute path, a drive or the first folder otherwise); the last
+    // part is the file name. Leading folders after the root give way to "..." one at a time.
+    if (parts.size() < 3) return Path;
+    const QString root = parts.takeFirst();
+    QString shortened = Path;
+    while (parts.size() > 1) {
+        parts.removeFirst();
+        shortened = root + QStringLiteral("/.../") + parts.join(QLatin1Char('/'));
+        if (Metrics.horizontalAdvance(shortened) <= Width) break;
+    }
+    return shortened;
+}
+
+TWelcomePanel::TWelcomePanel(QWidget* Parent) : QWidget(Parent) {
+    setObjectName(QStringLiteral("PanelWelcome"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    LblWelcome = new QLabel(QStringLiteral("Willkommen zu Koral Vist"), this);
+    QFont f = LblWelcome->font();
+    f.setPointSizeF(f.pointSizeF() * 2.0);
+    f.setBold(true);
+    LblWelcome->setFont(f);
+    LblWelcome->setGeometry(20, 16, 600, 44);
+    LblVersion = new QLabel(this);
+    LblVersion->setObjectName(QStringLiteral("LblVersion"));
+    LblVersion->setGeometry(22, 62, 260, 22);
+
+    auto button = [this](const QString& Name, const QString& Text, int Top) {
+        auto* b = new QPushButton(Text, this);
+        b->setObjectName(Name);
+        b->setGeometry(20, Top, 250, 36);
+        return b;
+    };
+    BtnCreateNewProject =
+        button(QStringLiteral("BtnCreateNewProject"), QStringLiteral("Ein neues Projekt erstellen"), ListTop);
+    BtnOpenOtherProject = button(QStringLiteral("BtnOpenOtherProject"),
+                                 QStringLiteral("Ein anderes Projekt öffnen..."), ListTop + 46);
+    BtnVisitWebsite = button(QStringLiteral("BtnVisitWebsite"), QStringLiteral("Koral Vist Website besuchen"),
+                             ListTop + 92);
+
+    auto list = [this](const QString& Name, const QString& Header) {
+        auto* l = new QListWidget(this);
+        l->setObjectName(Name);
+        l->setWordWrap(false);
+        l->addItem(headerItem(Header));
+        connect(l, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
+            const QString file = ItemFile(Item);
+            if (!file.isEmpty() && OnFileItemDblClick) OnFileItemDblClick(file);
+        });
+        return l;
+    };
+    FilesPolyList = list(QStringLiteral("FilesPolyList"), QString::fromUtf8(RecentFilesHeader));
+    ExamplesPolyList = list(QStringLiteral("ExamplesPolyList"), QString::fromUtf8(ExampleFilesHeader));
+
+    LblExampleslist = new QLabel(this);
+    LblExampleslist->setObjectName(QStringLiteral("LblExampleslist"));
+    LblExampleslist->setTextFormat(Qt::RichText);
+    connect(LblExampleslist, &QLabel::linkActivated, this, [this] {
+        if (OnExamplesLabelClick) OnExamplesLabelClick();
+    });
+    ArrangeWelcomePanel();
+}
+
+QString TWelcomePanel::ItemFile(const QListWidgetItem* Item) {
+    return Item ? Item->data(Qt::UserRole).toString() : QString();
+}
+
+void TWelcomePanel::FillList(QListWidget* List, const TFileInfolist& Files, bool NewestFirst, bool WithDate) {
+    while (List->count() > 1)
+        delete List->takeItem(1);
+    const QFontMetrics fm(List->font());
+    const int width = std::max(List->viewport()->width(), List->width()) - 30;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (int32_t k = 0; k < Files.Count(); ++k) {
+        const TFileListInfo* e = static_cast<TFileListInfo*>(Files.Items(NewestFirst ? Files.Count() - 1 - k : k));
+        QString caption = e->ProjectName.isEmpty() ? QString::fromUtf8(NoProjectName) : e->ProjectName;
+        if (WithDate)
+            caption += QStringLiteral(" (%1 %2)")
+                           .arg(QStringLiteral("bearbeitet"), german.toString(e->DateModified.date(), QLocale::ShortFormat));
+        auto* item = new QListWidgetItem(caption + QLatin1Char('\n') + ShortenPath(e->Filename, fm, width));
+        item->setData(Qt::UserRole, e->Filename);
+        item->setToolTip(e->Filename);
+        item->setSizeHint(QSize(0, FileItemHeight));
+        List->addItem(item);
+    }
+}
+
+void TWelcomePanel::SetExamplesVisible(bool Value) {
+    FExamplesVisible = Value;
+    ArrangeWelcomePanel();
+}
+
+void TWelcomePanel::ArrangeWelcomePanel() {
+    const int w = std::max(width() - ListLeft - 28, 100);
+    int recentHeight = height() - ListTop - 39;
+    ExamplesPolyList->setVisible(FExamplesVisible);
+    if (FExamplesVisible) {
+        LblExampleslist->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(HideExamplesText)));
+        recentHeight -= ExamplesHeight;
+    } else {
+        LblExampleslist->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(ShowExamplesText)));
+    }
+    recentHeight = std::max(recentHeight, FileItemHeight);
+    FilesPolyList->setGeometry(ListLeft, ListTop, w, recentHeight);
+    ExamplesPolyList->setGeometry(ListLeft, ListTop + recentHeight + 4, w, ExamplesHeight - 8);
+    LblExampleslist->setGeometry(ListLeft, height() - 31, w, 22);
+}
+
+void TWelcomePanel::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    ArrangeWelcomePanel();
+}
+
+} // namespace kv::app
