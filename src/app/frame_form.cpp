@@ -523,6 +523,32 @@ TViewMode TFrameForm::ViewMode() const {
     return FProject ? FProject->ViewMode() : vmProfil;
 }
 
+void TFrameForm::showViewAreas(TViewMode View) {
+    GridLayers->setVisible(View == vmTable);
+    ToolbarLayersGrid->setVisible(View == vmTable);
+    ScrollBox1->setVisible(FCommandLine.DebugGDI() && View != vmTable);
+    ToolbarProfil->setVisible(View == vmProfil);
+    ToolbarWell->setVisible(View == vmAusbau);
+    ToolbarCrossSection->setVisible(View == vmSchnitt);
+    ToolbarLayerlist->setVisible(View == vmVerzeichnis);
+    ToolbarMap->setVisible(View == vmKarte);
+    CheckListProfile->setVisible(View == vmSchnitt);
+    DrawingPanels->setVisible(View == vmDrawing);
+}
+
+void TFrameForm::SetViewMode(TViewMode Value) {
+    if (Value < vmProfil || Value > vmTable) return;
+    showViewAreas(Value);
+    if (FProject) {
+        FProject->SetViewMode(Value);
+        if (Value != vmTable) {
+            WorkSheet->update();
+            PaintBoxD2->update();
+        }
+    }
+    UpdateUI();
+}
+
 // --- project ---
 
 void TFrameForm::setProject(std::unique_ptr<IOpenProject> Project) {
@@ -536,6 +562,7 @@ bool TFrameForm::Open(const QString& FileName) {
     if (!project) return false;
     setProject(std::move(project));
     SetFilename(FileName);
+    SetViewMode(vmProfil);
     SetIsModified(false);
     try {
         FFileInfolist->RecordFile(FileName, FProject->ProjectName());
@@ -556,7 +583,7 @@ void TFrameForm::NewProject() {
     if (!project) return;
     setProject(std::move(project));
     SetFilename(QString());
-    UpdateUI();
+    SetViewMode(vmProfil);
 }
 
 void TFrameForm::OpenProjectDialog() {
@@ -668,7 +695,7 @@ void TFrameForm::UpdateUI() {
     ToolbarWell->setEnabled(p);
     ActionFileSave->setEnabled(p && FIsModified);
     Close1->setVisible(p);
-    ToolbarProfil->setVisible(p && ViewMode() == vmProfil);
+    showViewAreas(ViewMode());
     // posted, so the welcome panel changes after the current handler
     if (p)
         QMetaObject::invokeMethod(this, [this] { WMHideWelcome(); }, Qt::QueuedConnection);

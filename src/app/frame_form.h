@@ -97,6 +97,9 @@ public:
     /// The project's margins, 20 on every side without a project.
     TRect Margin() const;
     TViewMode ViewMode() const;
+    /// Shows the areas and tool bars of the view; with a project the project's view becomes Value and
+    /// the sheet is repainted; then UpdateUI.
+    void SetViewMode(TViewMode Value);
     IOpenProject* Project() const { return FProject.get(); }
     const TCommandLine& CommandLine() const { return FCommandLine; }
     TD2DMatrix3x2F Transform;
@@ -224,6 +227,7 @@ private:
     void WMShowWelcome();
     void toggleGoogleMap(bool On);
     void togglePalette(int Index, bool On);
+    void showViewAreas(TViewMode View);
 
     TFrameFormOptions FOptions;
     TCommandLine FCommandLine;
