@@ -11,6 +11,7 @@
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "gui/logsymbols/legend_table_dialogs.h"
+#include "gui/logsymbols/ole_item_desktop.h"
 #include "gui/project/georeference_dialog.h"
 #include "gui/project/line_properties_dialog.h"
 #include "platform/rtl/exceptions.h"
@@ -37,19 +38,21 @@ bool TKoralVistApplication::notify(QObject* Receiver, QEvent* Event) {
     return false;
 }
 
-void RegisterProgramServices() {
+void RegisterProgramServices(bool WithDialogs) {
     RegisterAllClasses();
+    if (!WithDialogs) return;
     gui::RegisterDrawActionEditors();
     gui::RegisterSymbolEditor();
     gui::RegisterPageSetupEditor();
     gui::RegisterGeoRefEditor();
     gui::RegisterLinePropEditor();
     gui::RegisterLegendTableEditors();
+    RegisterOleItemDesktop();
 }
 
 int RunKoralVist(const QStringList& Arguments) {
     const TCommandLine commandLine(Arguments);
-    RegisterProgramServices();
+    RegisterProgramServices(!commandLine.Automation());
     // the user's data folder gets the shipped files it does not hold yet (changed ones stay)
     InstallShippedData(ShippedDataFolder(), DataFolder());
     // served by another program: messages are recorded, never shown

@@ -14,8 +14,9 @@ public:
     bool notify(QObject* Receiver, QEvent* Event) override;
 };
 
-/// Registers the stored classes and the dialogs that edit the document's items.
-void RegisterProgramServices();
+/// Registers the stored classes and, WithDialogs, the dialogs that edit the document's items (without
+/// them an item's Edit does nothing: the program serving another one opens no dialog).
+void RegisterProgramServices(bool WithDialogs);
 
 /// Runs the program with its arguments (without the program name) until the main window closes;
 /// returns the exit code.

@@ -120,13 +120,15 @@ protected:
         reg.WriteString(Name, Value);
     }
 
+    /// The window; the symbol-file dialog answers Cancel unless given (or, NoHook, is the real one).
     TFrameForm& start(QStringList Args = {},
-                      std::function<QString(const QString&)> ChooseSymbolFile = nullptr) {
+                      std::function<QString(const QString&)> ChooseSymbolFile = nullptr, bool NoHook = false) {
         TFrameFormOptions o;
         o.Arguments = std::move(Args);
         o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
-        o.ChooseSymbolFile = ChooseSymbolFile ? std::move(ChooseSymbolFile)
-                                              : [](const QString&) { return QString(); };
+        if (!NoHook)
+            o.ChooseSymbolFile = ChooseSymbolFile ? std::move(ChooseSymbolFile)
+                                                  : [](const QString&) { return QString(); };
         Form = std::make_unique<TFrameForm>(std::move(o));
         QApplication::processEvents();
         return *Form;
@@ -317,6 +319,21 @@ TEST_F(StartUp, CancelToTheSymbolQuestionStartsWithAnEmptyLibrary) {
     ASSERT_NE(SymbolLibrary, nullptr);
     EXPECT_EQ(SymbolLibrary->Count(), 0);
     EXPECT_EQ(SymbolLibraryFile, "KV7Symbole.SYB");
+}
+
+TEST_F(StartUp, ServingAnotherProgramOpensNoDialog) {
+    // "-Automation" with the real symbol-file dialog: the question's OK leads to no dialog (a dialog
+    // would block this test), the question comes again and Cancel ends it
+    installShippedData();
+    QFile::remove(DataFolder() + "KV7Symbole.SYB");
+    Msgs->Answers = {mrOk, mrOk, mrCancel};
+    TFrameForm& f = start({"-Automation"}, nullptr, true);
+    EXPECT_EQ(Msgs->Texts.count(SymbolQuestion), 3);
+    EXPECT_EQ(SymbolLibrary->Count(), 0);
+    EXPECT_TRUE(f.CommandLine().Automation());
+    EXPECT_FALSE(f.isVisible());
+    f.OpenProjectDialog(); // no dialog either
+    EXPECT_EQ(f.Project(), nullptr);
 }
 
 TEST_F(StartUp, DebugGDIShowsThePaperRenderingAndTheZoomList) {
