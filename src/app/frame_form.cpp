@@ -99,7 +99,8 @@ void StepInspectorFontSize(gui::TInspectorWidget* Bar, int Delta) {
     if (!Bar || Delta == 0) return;
     const int current = InspectorFontSize(Bar);
     const bool hasPanels = Bar->Bar() && Bar->Bar()->HasPanels();
-    if (hasPanels && ((Delta > 0 && current >= InspectorFontMax) || (Delta < 0 && current <= InspectorFontMin)))
+    if (hasPanels &&
+        ((Delta > 0 && current >= InspectorFontMax) || (Delta < 0 && current <= InspectorFontMin)))
         return;
     QFont f = Bar->font();
     f.setPointSize(std::clamp(current + Delta, InspectorFontMin, InspectorFontMax));
@@ -259,7 +260,8 @@ void TFrameForm::createMenusAndToolBars() {
         }
         return a;
     };
-    ActionFileNew = action(QStringLiteral("ActionFileNew"), QStringLiteral("&Neu"), QStringLiteral("Neues Projekt"));
+    ActionFileNew =
+        action(QStringLiteral("ActionFileNew"), QStringLiteral("&Neu"), QStringLiteral("Neues Projekt"));
     ActionFileOpen = action(QStringLiteral("ActionFileOpen"), QStringLiteral("Ö&ffnen..."),
                             QStringLiteral("Projekt öffnen"));
     Close1 = action(QStringLiteral("Close1"), QStringLiteral("Schließen"));
@@ -295,13 +297,13 @@ void TFrameForm::createMenusAndToolBars() {
     RzToolbarMain = addToolBar(QStringLiteral("Standard"));
     RzToolbarMain->setObjectName(QStringLiteral("RzToolbarMain"));
     RzToolbarMain->setMovable(false);
-    RzToolbarMain->addActions({ActionFileNew, ActionFileOpen, ActionFileSave, ActionFilePrint, ActionFilePDF,
-                               ActionFileKML});
+    RzToolbarMain->addActions(
+        {ActionFileNew, ActionFileOpen, ActionFileSave, ActionFilePrint, ActionFilePDF, ActionFileKML});
     RzToolbarMain->addSeparator();
     RatioCB = new QComboBox(RzToolbarMain);
     RatioCB->setObjectName(QStringLiteral("RatioCB"));
-    RatioCB->addItems({"500%", "200%", "150%", "125%", "100%", "75%", "50%", "25%", "10%", "Seitenbreite",
-                       "Ganze Seite"});
+    RatioCB->addItems(
+        {"500%", "200%", "150%", "125%", "100%", "75%", "50%", "25%", "10%", "Seitenbreite", "Ganze Seite"});
     RatioCBAction = RzToolbarMain->addWidget(RatioCB);
     RatioSpacerAction = RzToolbarMain->addSeparator();
     TrackBar = new QSlider(Qt::Horizontal, RzToolbarMain);
@@ -365,10 +367,10 @@ void TFrameForm::FormCreate() {
     fdblClicking = false;
     fTimerDelay = 0;
     // 11. the application's activation
-    FAppStateConnection = connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                                  [this](Qt::ApplicationState State) {
-                                      if (State == Qt::ApplicationActive) AppActivate();
-                                  });
+    FAppStateConnection =
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState State) {
+            if (State == Qt::ApplicationActive) AppActivate();
+        });
     // 12. the settings
     InitInfo = std::make_unique<TInitInfo>(RegistryKey);
     InitInfo->ReadFromfile();
@@ -571,9 +573,8 @@ bool TFrameForm::Open(const QString& FileName) {
         ShowWarning(e.Message());
     }
     RefreshRecentFiles();
-    UpdateUI();
-    ModifiedAndRepaint();
-    SetIsModified(false);
+    WorkSheet->update();
+    PaintBoxD2->update();
     return true;
 }
 
@@ -624,7 +625,9 @@ void TFrameForm::FormActivate() {
     UpdateUI();
     if (firsttime) {
         firsttime = false;
-        if (ProgramStartMax) QMetaObject::invokeMethod(this, [this] { showMaximized(); }, Qt::QueuedConnection);
+        if (ProgramStartMax)
+            QMetaObject::invokeMethod(
+                this, [this] { showMaximized(); }, Qt::QueuedConnection);
     }
 }
 
@@ -636,7 +639,8 @@ void TFrameForm::AppActivate() {
 bool TFrameForm::FormCloseQuery() {
     if (!FIsModified) return true;
     const QString name = fFilename.isEmpty() ? QStringLiteral("unbenannt") : fFilename;
-    switch (AskQuestion(QStringLiteral("Änderungen in \"%1\" speichern?").arg(name), TMsgButtons::YesNoCancel)) {
+    switch (
+        AskQuestion(QStringLiteral("Änderungen in \"%1\" speichern?").arg(name), TMsgButtons::YesNoCancel)) {
     case mrYes:
         // a save that wrote nothing (its dialog cancelled, a write error) keeps the window open
         return Save();
@@ -698,9 +702,11 @@ void TFrameForm::UpdateUI() {
     showViewAreas(ViewMode());
     // posted, so the welcome panel changes after the current handler
     if (p)
-        QMetaObject::invokeMethod(this, [this] { WMHideWelcome(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { WMHideWelcome(); }, Qt::QueuedConnection);
     else
-        QMetaObject::invokeMethod(this, [this] { WMShowWelcome(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { WMShowWelcome(); }, Qt::QueuedConnection);
 }
 
 void TFrameForm::WMHideWelcome() {
@@ -804,12 +810,15 @@ void TFrameForm::LoadDesktopLayout() {
     // panel state: 1 open, 0 closed
     for (int32_t i = 0; i < PropBar->PanelCount(); ++i)
         IBProp->SetPanelExpanded(
-            i, (readInt(reg, QStringLiteral("Panelstate%1").arg(i), IBProp->PanelExpanded(i) ? 1 : 0) & 0x7F) != 0);
+            i, (readInt(reg, QStringLiteral("Panelstate%1").arg(i), IBProp->PanelExpanded(i) ? 1 : 0) &
+                0x7F) != 0);
     for (int32_t i = 0; i < NavBar->PanelCount(); ++i)
         IBNav->SetPanelExpanded(
-            i, (readInt(reg, QStringLiteral("Panelnavstate%1").arg(i), IBNav->PanelExpanded(i) ? 1 : 0) & 0x7F) != 0);
+            i, (readInt(reg, QStringLiteral("Panelnavstate%1").arg(i), IBNav->PanelExpanded(i) ? 1 : 0) &
+                0x7F) != 0);
     CBParser->setChecked(readInt(reg, QStringLiteral("Parser"), CBParser->isChecked()) != 0);
-    CBGenerateGrafik->setChecked(readInt(reg, QStringLiteral("GenerateGraphic"), CBGenerateGrafik->isChecked()) != 0);
+    CBGenerateGrafik->setChecked(
+        readInt(reg, QStringLiteral("GenerateGraphic"), CBGenerateGrafik->isChecked()) != 0);
     for (int i = 0; i < GridLayers->columnCount(); ++i) {
         const int w = readInt(reg, QStringLiteral("Col%1").arg(i), GridLayers->columnWidth(i));
         if (w > 0 && w < 10000) GridLayers->setColumnWidth(i, w);

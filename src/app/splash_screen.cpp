@@ -34,11 +34,13 @@ TSplashScreen::TSplashScreen() : QWidget(nullptr, Qt::SplashScreen | Qt::Framele
     f.setBold(true);
     name->setFont(f);
     layout->addWidget(name);
-    layout->addWidget(new QLabel(QStringLiteral("V. ") + QString::fromUtf8(ApplicationVersionProperty), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("V. ") + QString::fromUtf8(ApplicationVersionProperty), this));
     layout->addStretch(1);
     layout->addWidget(new QLabel(QString::fromUtf8(PublisherLine), this));
     resize(420, 240);
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 } // namespace kv::app

@@ -108,11 +108,13 @@ void TWelcomePanel::FillList(QListWidget* List, const TFileInfolist& Files, bool
     const int width = std::max(List->viewport()->width(), List->width()) - 30;
     const QLocale german(QLocale::German, QLocale::Germany);
     for (int32_t k = 0; k < Files.Count(); ++k) {
-        const TFileListInfo* e = static_cast<TFileListInfo*>(Files.Items(NewestFirst ? Files.Count() - 1 - k : k));
+        const TFileListInfo* e =
+            static_cast<TFileListInfo*>(Files.Items(NewestFirst ? Files.Count() - 1 - k : k));
         QString caption = e->ProjectName.isEmpty() ? QString::fromUtf8(NoProjectName) : e->ProjectName;
         if (WithDate)
             caption += QStringLiteral(" (%1 %2)")
-                           .arg(QStringLiteral("bearbeitet"), german.toString(e->DateModified.date(), QLocale::ShortFormat));
+                           .arg(QStringLiteral("bearbeitet"),
+                                german.toString(e->DateModified.date(), QLocale::ShortFormat));
         auto* item = new QListWidgetItem(caption + QLatin1Char('\n') + ShortenPath(e->Filename, fm, width));
         item->setData(Qt::UserRole, e->Filename);
         item->setToolTip(e->Filename);
@@ -131,10 +133,12 @@ void TWelcomePanel::ArrangeWelcomePanel() {
     int recentHeight = height() - ListTop - 39;
     ExamplesPolyList->setVisible(FExamplesVisible);
     if (FExamplesVisible) {
-        LblExampleslist->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(HideExamplesText)));
+        LblExampleslist->setText(
+            QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(HideExamplesText)));
         recentHeight -= ExamplesHeight;
     } else {
-        LblExampleslist->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(ShowExamplesText)));
+        LblExampleslist->setText(
+            QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(ShowExamplesText)));
     }
     recentHeight = std::max(recentHeight, FileItemHeight);
     FilesPolyList->setGeometry(ListLeft, ListTop, w, recentHeight);

@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 TEST(Program, StartsOnAVirtualDisplayAndShowsItsMainWindow) {
-    if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("import").isEmpty())
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty() ||
+        QStandardPaths::findExecutable("import").isEmpty())
         GTEST_SKIP() << "xvfb-run or import missing";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -29,15 +29,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QLabel>
-#include <QFileInfo>
-#include <QLocale>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -87,8 +87,10 @@ public:
     std::shared_ptr<int> Saves = std::make_shared<int>(0);
 };
 
-const QString WordListWarning = QStringLiteral("Die Datei \"words.txt\" mit den Abkürzungen wurde nicht gefunden.");
-const QString SeparatorsWarning = QStringLiteral("Die Datei \"kv7.spr\" mit den Trennzeichen wurde nicht gefunden.");
+const QString WordListWarning =
+    QStringLiteral("Die Datei \"words.txt\" mit den Abkürzungen wurde nicht gefunden.");
+const QString SeparatorsWarning =
+    QStringLiteral("Die Datei \"kv7.spr\" mit den Trennzeichen wurde nicht gefunden.");
 const QString SymbolQuestion =
     QStringLiteral("Die Symboldatei wurde nicht gefunden. Bitte geben Sie den Dateinamen an.");
 
@@ -122,13 +124,14 @@ protected:
 
     /// The window; the symbol-file dialog answers Cancel unless given (or, NoHook, is the real one).
     TFrameForm& start(QStringList Args = {},
-                      std::function<QString(const QString&)> ChooseSymbolFile = nullptr, bool NoHook = false) {
+                      std::function<QString(const QString&)> ChooseSymbolFile = nullptr,
+                      bool NoHook = false) {
         TFrameFormOptions o;
         o.Arguments = std::move(Args);
         o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
         if (!NoHook)
-            o.ChooseSymbolFile = ChooseSymbolFile ? std::move(ChooseSymbolFile)
-                                                  : [](const QString&) { return QString(); };
+            o.ChooseSymbolFile =
+                ChooseSymbolFile ? std::move(ChooseSymbolFile) : [](const QString&) { return QString(); };
         Form = std::make_unique<TFrameForm>(std::move(o));
         QApplication::processEvents();
         return *Form;
@@ -539,7 +542,8 @@ TEST_F(StartUp, TheWelcomePanelListsTheRecentFilesNewestFirst) {
     QListWidget* list = f.PanelWelcome->FilesPolyList;
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), QString::fromUtf8(RecentFilesHeader));
-    const QString date = QLocale(QLocale::German, QLocale::Germany).toString(QFileInfo(b).lastModified().date(), QLocale::ShortFormat);
+    const QString date = QLocale(QLocale::German, QLocale::Germany)
+                             .toString(QFileInfo(b).lastModified().date(), QLocale::ShortFormat);
     EXPECT_TRUE(list->item(1)->text().startsWith("Kein Projektname angegeben (bearbeitet " + date + ")\n"))
         << list->item(1)->text().toStdString();
     EXPECT_EQ(TWelcomePanel::ItemFile(list->item(1)), b);
@@ -562,7 +566,8 @@ TEST(WelcomePanel, LongPathsLoseTheirLeadingFoldersFirst) {
     const QFontMetrics fm(QApplication::font());
     const QString path = "/home/anwender/Projekte/2026/Baugrund Nord/Bohrungen.KVD";
     EXPECT_EQ(ShortenPath(path, fm, 10000), path);
-    const QString shorter = ShortenPath(path, fm, fm.horizontalAdvance("/.../Baugrund Nord/Bohrungen.KVD") + 2);
+    const QString shorter =
+        ShortenPath(path, fm, fm.horizontalAdvance("/.../Baugrund Nord/Bohrungen.KVD") + 2);
     EXPECT_EQ(shorter, "/.../Baugrund Nord/Bohrungen.KVD");
     EXPECT_EQ(ShortenPath(path, fm, 5), "/.../Bohrungen.KVD");
 }
@@ -590,10 +595,10 @@ TEST_F(StartUp, ThePaintBoxDrawsTheSheetAndTheViewOnlyWithAProject) {
     EXPECT_GT(*draws, 0);
     // A4 is 793.7 x 1122.5 DIP; the page starts at (2, 2)
     EXPECT_EQ(img.pixel(400, 600), qRgb(255, 255, 255));
-    EXPECT_EQ(img.pixel(810, 600), qRgb(128, 128, 128)); // the shadow right of the page
+    EXPECT_EQ(img.pixel(810, 600), qRgb(128, 128, 128));  // the shadow right of the page
     EXPECT_EQ(img.pixel(400, 1140), qRgb(128, 128, 128)); // and below it
-    EXPECT_EQ(img.pixel(5, 1140), face.rgb());               // none left of it
-    EXPECT_EQ(img.pixel(150, 150), qRgb(255, 0, 0));         // the project's view
+    EXPECT_EQ(img.pixel(5, 1140), face.rgb());            // none left of it
+    EXPECT_EQ(img.pixel(150, 150), qRgb(255, 0, 0));      // the project's view
     EXPECT_EQ(img.pixel(0, 600), face.rgb());
     EXPECT_EQ(img.pixel(2, 600), qRgb(0, 0, 0)); // the page's outline
 }
