@@ -617,6 +617,15 @@ void TLegend::readIDs(TStream& S, TLegendList& Src, TLegendList& Dst) {
     S.CheckCount(count, 4);
     for (int32_t n = 0; n < count; ++n) {
         const int32_t id = S.ReadInt32();
+        if (!SymbolLibrary) {
+            // read without any library (the file tools): the ID is kept as it is, so nothing is lost
+            auto e = std::make_unique<TSoilListEntry>();
+            e->fiD = id;
+            e->fName = QString::number(id);
+            const QString caption = e->fName;
+            Dst.Add(caption, std::move(e));
+            continue;
+        }
         for (int32_t i = 0; i < Src.Count(); ++i)
             if (auto* e = Src.ObjectAs<TSoilListEntry>(i); e && e->fiD == id) {
                 Src.MoveTo(i, Dst);

@@ -214,8 +214,9 @@ public:
     /// The pages the layout for paper fills.
     int32_t GetPageCount() override;
     void Store(TStream& S) override;
-    /// Reads the record into the content: the stored IDs and samples move to the shown lists. A blank
-    /// legend builds its content first.
+    /// Reads the record into the content: the stored IDs and samples move to the shown lists (an ID the
+    /// symbol library lacks is skipped; read without any library, every ID is kept as a bare entry). A
+    /// blank legend builds its content first.
     void Load(TStream& S) override;
 
     /// The shown lists anew from the project's use: the used entries, in reverse source order.

@@ -12,10 +12,12 @@
 #include "core/logsymbols/spt_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/exceptions.h"
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -320,6 +322,64 @@ TEST_F(LegendTest, SampleGroupsThatDoNotFitStartANewPage) {
     EXPECT_EQ(onPage2, 6) << "the heading and the five kinds";
 }
 
+TEST_F(LegendTest, StratigraphyTakesItsPlace) {
+    // the program's stratigraphy: two units, none of them in a borehole
+    QTemporaryDir dir;
+    const QString oldDefault = StratFileName;
+    StratFileName = dir.filePath(QStringLiteral("keine.KVS"));
+    std::unique_ptr<TStratFiles> saved = std::move(StratFiles);
+    StratFiles = std::make_unique<TStratFiles>();
+    TStratalist* units = StratFiles->GetStratalist(QString());
+    units->AddStrata()->SetFullname(QStringLiteral("Quartär"));
+    units->AddStrata()->SetFullname(QStringLiteral("Tertiär"));
+
+    const struct {
+        bool UsedOnly, OwnPage;
+        int32_t Samples;
+        int32_t StratPage; // 0: not shown
+        int32_t Pages;
+    } cases[] = {
+        {false, false, 0, 1, 1}, {false, true, 0, 2, 2}, {false, true, 1, 2, 3}, {true, false, 1, 0, 1}};
+    for (const auto& c : cases) {
+        TLegend l;
+        setSmallPaper(l);
+        EXPECT_TRUE(l.Visible) << "the stratigraphy's settings";
+        l.UsedOnly = c.UsedOnly;
+        l.StratOwnPage = c.OwnPage;
+        l.Title = QStringLiteral("Stratigraphie");
+        for (int32_t i = 0; i < 4; ++i)
+            l.SoilSrcList().MoveTo(0, l.SoilDstList());
+        for (int32_t i = 0; i < c.Samples; ++i)
+            l.SymSrcList().MoveTo(0, l.SymDstList());
+        const TLegendLayout layout = l.Layout(TLegendMetrics{40, [](const TStratalist&) { return 500; }});
+        EXPECT_EQ(layout.PageCount, c.Pages);
+        const TLegendPiece* strat = nullptr;
+        for (size_t i = 0; i < layout.Pieces.size(); ++i)
+            if (layout.Pieces[i].Kind == lpStratigraphy) {
+                strat = &layout.Pieces[i];
+                ASSERT_GT(i, 0u);
+                EXPECT_EQ(layout.Pieces[i - 1].Text, QStringLiteral("Stratigraphie"));
+                EXPECT_EQ(layout.Pieces[i - 1].Page, strat->Page);
+            }
+        if (c.StratPage == 0) {
+            EXPECT_EQ(strat, nullptr);
+            continue;
+        }
+        ASSERT_NE(strat, nullptr);
+        EXPECT_EQ(strat->Page, c.StratPage);
+        EXPECT_EQ(strat->Box.Bottom - strat->Box.Top, 500);
+        EXPECT_EQ(l.StratHeight, 500);
+        EXPECT_TRUE(units->Visible) << "the legend's settings were put into the stratigraphy";
+        // on paper the table is measured by drawing it
+        l.StratHeight = 0;
+        EXPECT_EQ(l.PageCount(), c.Pages);
+        EXPECT_EQ(l.StratHeight, 2 * l.UnitHeight);
+    }
+
+    StratFiles = std::move(saved);
+    StratFileName = oldDefault;
+}
+
 TEST_F(LegendTest, RecordRoundTripsByteExactly) {
     const std::vector<uint8_t> fixture = fixtureBytes(QStringLiteral("legend_v71.hex"));
     TMemoryStream in(fixture);
@@ -357,6 +417,16 @@ TEST_F(LegendTest, RecordRoundTripsByteExactly) {
     TObjectDumper d;
     d.Object(QString(), lb);
     EXPECT_TRUE(d.Text().contains(QStringLiteral("61, 5"))) << d.Text().toStdString();
+}
+
+TEST_F(LegendTest, WithoutALibraryTheStoredIDsAreKept) {
+    SymbolLibrary = nullptr;
+    const std::vector<uint8_t> fixture = fixtureBytes(QStringLiteral("legend_v71.hex"));
+    TMemoryStream in(fixture);
+    TLegend l{TBlank{}};
+    l.Load(in);
+    EXPECT_EQ(ids(l.SoilDstList()), (QList<int32_t>{61, 5}));
+    EXPECT_EQ(test::ToHex(stored(l)), test::ToHex(fixture));
 }
 
 TEST_F(LegendTest, BuiltLegendRoundTrips) {
