@@ -30,6 +30,7 @@ void RegisterAllClasses() {
     RegisterLegendTableClasses();
     RegisterBoreholeClass();
     RegisterDocumentClasses();
+    RegisterSheetClasses();
     RegisterDepthSymbolClasses();
     RegisterBlowCountDiagramClass();
     RegisterOLEItemClass();

@@ -15,6 +15,9 @@ void RegisterColumnClasses();
 
 /// The stored classes of the printed documents (the legacy title-sheet item).
 void RegisterDocumentClasses();
+/// The printed documents' sheets: the layer log sheet and the legend (the project writes them in place;
+/// registered so that they can also be read and written as object records).
+void RegisterSheetClasses();
 /// The stored classes of the symbols drawn at a depth beside a log (water levels, samples, dips, cored
 /// stretches, consistency, density, free texts, SPT results, wet and fractured zones, weathering).
 void RegisterDepthSymbolClasses();

@@ -1,0 +1,117 @@
+#pragma once
+// The layer log sheet ("Schichtenverzeichnis") of one borehole: a paged document that lists the
+// borehole's layers, one row (band) per layer, in the form the setting LayerListStyle chooses for the
+// whole program:
+//   0 (and any value not listed)  DIN 4022: six columns, five layers a page, portrait
+//   1                             BDG with its own title block: five columns, five layers a page
+//   2                             BDG whose head the project's title block draws
+//   3                             ISO 22475: landscape, five bands; three layers on page 1, four on
+//                                 each later page
+//
+// The sheet owns no borehole data: the project assigns it the active borehole and its title block
+// before every drawing and hit test. It stores only its page setup (the paged document's record,
+// written in place by the project); its fonts are fixed and rebuilt on construction.
+//
+// Which layer stands in which row of which page is computed by PageRows, which the forms' painters
+// and both hit tests share. Lengths are 1/10 mm on the page.
+
+#include "core/column/draw_item.h"
+#include "core/documents/paged_document.h"
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/stream_font.h"
+#include "platform/rtl/types.h"
+
+#include <cstdint>
+
+namespace kv {
+
+class TProfil;
+class TKopf;
+
+/// The form of the log sheet.
+enum TLayerListForm : uint8_t { lfDIN4022, lfBDG1, lfBDG2, lfISO22475 };
+
+/// The form LayerListStyle chooses: 1, 2, 3 their forms; every other value DIN 4022.
+TLayerListForm LayerListForm(int32_t Style);
+
+/// The layer rows of one page: the 0-based index of the layer in the first row, the number of rows,
+/// the top of the first row and the height of a row (rows follow each other without gaps).
+struct TLogSheetRows {
+    int32_t FirstLayer = 0;
+    int32_t RowCount = 0;
+    int32_t Top = 0;
+    int32_t RowHeight = 0;
+    /// The bottom of the last row.
+    int32_t Bottom() const { return Top + RowCount * RowHeight; }
+};
+
+class TVerzeichnis : public TDocument {
+    KV_CLASS(TVerzeichnis)
+public:
+    /// The paged document, the fonts, and margins left 25, top 20, right 18, bottom 17 mm.
+    TVerzeichnis();
+    /// No page setup (the loader makes it); the fonts as a new sheet has them.
+    explicit TVerzeichnis(TBlank b);
+    ~TVerzeichnis() override;
+
+    /// Not owned; the project assigns them before every drawing and hit test.
+    TProfil* Profil() const { return FProfil; }
+    void SetProfil(TProfil* Value) { FProfil = Value; }
+    TKopf* Header() const { return FHeader; }
+    void SetHeader(TKopf* Value) { FHeader = Value; }
+    /// The project's change notification; stored only (the sheet raises no event itself).
+    const TNotifyEvent& OnFileChange() const { return FOnFileChange; }
+    void SetOnFileChange(const TNotifyEvent& Value) { FOnFileChange = Value; }
+
+    /// Captions 3.3 mm, sheet title 5.5 mm, "Bohrung"/"Schurf"/"Nr" 4.4 mm, footnote digit 2.3 mm,
+    /// and the entry font (taken from the layer-list font settings before each page).
+    TStreamFont& NormalFont() { return fNormalFont; }
+    TStreamFont& BigFont() { return fBigFont; }
+    TStreamFont& BoldFont() { return fBoldFont; }
+    TStreamFont& SmallFont() { return fSmallFont; }
+    TStreamFont& WriteFont() { return fWriteFont; }
+    /// The entry font takes the layer-list font settings: name, height, italic, bold, colour.
+    void ApplyEntryFont();
+
+    /// The borehole's page count of the log form; 1 without a borehole.
+    int32_t GetPageCount() override;
+    /// ISO 22475: a square of side ((B - T) div 5) div 2 in the top-right corner; other forms: the
+    /// logo cell of the DIN and BDG heads, (L, T, L + 250, T + 200).
+    virtual TRect GetLogoArea();
+    TRect LogoArea() { return GetLogoArea(); }
+
+    /// The rows of page PageNr in the current form. DIN and BDG: five rows of 36 mm from T + 750 with
+    /// the layers 5(p - 1) .. 5p - 1. ISO: bands of (B - T) div 5; page 1 three rows from T + 2 band
+    /// with the layers 0 .. 2; any other page number (page 0 is the page drawn without a borehole)
+    /// four rows from T + band with the layers 4p - 5 .. 4p - 2. A row whose index is not a layer of
+    /// the borehole stays empty.
+    TLogSheetRows PageRows(int32_t PageNr);
+
+    /// The 0-based index of the layer whose row on the current page holds Pos; -1 outside the rows,
+    /// left of or at L, right of R, below B, and without a borehole. A row without a layer (beyond the
+    /// layer count) also gives -1.
+    int32_t LayerIndexAt(TPoint Pos);
+
+    /// A click in the log-sheet view: the layer of the row becomes current and marked (cpInLayer);
+    /// cpNone elsewhere, changing nothing.
+    virtual TCursorPos IsHit(TPoint Pos);
+    /// The pointer over the screen view: the layer of the row becomes the borehole's current item
+    /// (cpInLayer); on a miss the current item is cleared (with a borehole) and the result is cpNone.
+    virtual TCursorPos D2IsHit(TPoint Pos);
+
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    void initFonts();
+
+    TStreamFont fNormalFont;
+    TStreamFont fBigFont;
+    TStreamFont fBoldFont;
+    TStreamFont fSmallFont;
+    TStreamFont fWriteFont;
+    TNotifyEvent FOnFileChange;
+    TKopf* FHeader = nullptr;
+    TProfil* FProfil = nullptr;
+};
+
+} // namespace kv
