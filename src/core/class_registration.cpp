@@ -10,6 +10,7 @@
 #include "core/logsymbols/legend_tables.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/special_symbol.h"
+#include "core/project/legacy_section_lines.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/stratigraphy.h"
 
@@ -37,6 +38,7 @@ void RegisterAllClasses() {
     RegisterDiagramSymbolClass();
     RegisterWellElementClasses();
     RegisterDrawingClasses();
+    RegisterLegacySectionLineClasses();
 }
 
 } // namespace kv

@@ -195,6 +195,11 @@ struct THeadInfo {
 };
 
 using TSaveArray = std::array<int32_t, 11>;
+/// A point or an extent of two doubles.
+struct TDoublePoint {
+    double x = 0;
+    double y = 0;
+};
 using TDescOpt = std::array<bool, 11>;
 
 // --- callback types ---

@@ -1,0 +1,145 @@
+#include "core/project/legacy_section_lines.h"
+
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/project/polylines.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+
+namespace kv {
+
+namespace {
+
+QString readLegacyString(TStream& S) {
+    return FileAtLeast20 ? ReadStr(S, FileAtLeast70) : ReadShortStr(S);
+}
+
+} // namespace
+
+void TLinePoint::Load(TStream& S) {
+    X = S.ReadDouble();
+    Z = S.ReadDouble();
+    Text = readLegacyString(S);
+}
+
+void TLinePoint::Store(TStream& S) {
+    S.WriteDouble(X);
+    S.WriteDouble(Z);
+    WriteStr(S, Text);
+}
+
+void TLinePoint::DumpFields(TObjectDumper& D) const {
+    D.Field(QStringLiteral("X"), X);
+    D.Field(QStringLiteral("Z"), Z);
+    D.Field(QStringLiteral("Text"), Text);
+}
+
+TUserLine::TUserLine() : TObjectList(true, 0), LineStyle(psSolid), LineWidth(2) {}
+
+void TUserLine::ReadData(TStream& S) {
+    Name = readLegacyString(S);
+    const uint8_t style = S.ReadByte();
+    if (style > psInsideFrame) throw EReadError(QStringLiteral("Ungültige Linienart %1").arg(style));
+    LineStyle = static_cast<TPenStyle>(style);
+    LineWidth = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    FreeAll();
+    DestroyObjects = true;
+    try {
+        TObjectList::ReadData(S);
+    } catch (...) {
+        DestroyObjects = true;
+        FreeAll();
+        throw;
+    }
+    DestroyObjects = true; // the line owns its points whatever the record says
+    for (TObject* o : *this)
+        if (!dynamic_cast<TLinePoint*>(o)) {
+            const QString found = o->ClassName();
+            FreeAll();
+            throw EReadError(QStringLiteral("Ungültiger Punkt einer Schnittlinie: %1").arg(found));
+        }
+}
+
+void TUserLine::WriteData(TStream& S) {
+    WriteStr(S, Name);
+    S.WriteByte(LineStyle);
+    S.WriteInt32(LineWidth);
+    TObjectList::WriteData(S);
+}
+
+void TUserLine::Draw(TCanvas& Canvas, int32_t HorzScale, int32_t VertScale, TPoint Offset, double) {
+    if (Count() == 0) return;
+    Canvas.Pen().Width = LineWidth;
+    Canvas.Pen().Color = clBlack;
+    Canvas.Pen().Style = LineStyle;
+    Canvas.Brush().Style = bsClear;
+    auto at = [&](const TLinePoint* P) {
+        return TPoint{Offset.X + Round32(P->X / HorzScale * 10000),
+                      Offset.Y - Round32(P->Z / VertScale * 10000)};
+    };
+    const TPoint first = at(Point(0));
+    Canvas.MoveTo(first.X, first.Y);
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TLinePoint* p = Point(i);
+        if (!p) continue;
+        const TPoint q = at(p);
+        Canvas.LineTo(q.X, q.Y);
+        Canvas.TextOut(q.X, q.Y - Canvas.TextHeight(p->Text), p->Text);
+        Canvas.MoveTo(q.X, q.Y);
+    }
+}
+
+void TUserLine::AddPoint(double X, double Z) {
+    Add(new TLinePoint(X, Z));
+}
+
+void TUserLine::DumpFields(TObjectDumper& D) const {
+    D.Field(QStringLiteral("Name"), Name);
+    D.Field(QStringLiteral("LineStyle"), static_cast<int>(LineStyle));
+    D.Field(QStringLiteral("LineWidth"), LineWidth);
+    TObjectList::DumpFields(D);
+}
+
+std::unique_ptr<TRealPolyLine> ConvertUserLine(const TUserLine& L) {
+    auto line = std::make_unique<TRealPolyLine>();
+    line->SetName(L.Name);
+    line->SetStyle(L.LineStyle);
+    line->SetLineWidth(L.LineWidth);
+    for (TObject* o : L) {
+        const auto* p = dynamic_cast<const TLinePoint*>(o);
+        if (!p) continue;
+        TRCPoint* point = line->MakePoint(p->X, p->Z);
+        point->Name = p->Text;
+        line->LinePoints().Add(point);
+    }
+    return line;
+}
+
+std::vector<std::unique_ptr<TRealPolyLine>> ReadUserLines(TStream& S) {
+    TObjectList lines(true, 0);
+    try {
+        lines.ReadData(S);
+    } catch (...) {
+        lines.DestroyObjects = true;
+        throw;
+    }
+    lines.DestroyObjects = true;
+    std::vector<std::unique_ptr<TRealPolyLine>> result;
+    result.reserve(static_cast<size_t>(lines.Count()));
+    for (TObject* o : lines) {
+        const auto* l = dynamic_cast<const TUserLine*>(o);
+        if (!l) throw EReadError(QStringLiteral("Ungültige Schnittlinie: %1").arg(o->ClassName()));
+        result.push_back(ConvertUserLine(*l));
+    }
+    return result;
+}
+
+void RegisterLegacySectionLineClasses() {
+    RegisterObjectClass<TLinePoint>(&TLinePoint::Load, &TLinePoint::Store);
+    RegisterObjectClass([](TObject* o, TStream& s) { static_cast<TUserLine*>(o)->ReadData(s); },
+                        [](TObject* o, TStream& s) { static_cast<TUserLine*>(o)->WriteData(s); },
+                        ClassRefOf<TUserLine>());
+}
+
+} // namespace kv

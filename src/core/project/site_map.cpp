@@ -1,0 +1,492 @@
+#include "core/project/site_map.h"
+
+#include "core/borehole/borehole.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/stream_strings.h"
+#include "core/project/world_file.h"
+#include "core/settings/init_info.h"
+#include "core/settings/settings_variables.h"
+#include "platform/gdi/canvas.h"
+#include "platform/registry/registry_ini_file.h"
+#include "platform/registry/registry_store.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/editor_registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+constexpr double U = UnitsPerMeter;
+
+/// Base + offset as a 32-bit integer, saturating at the ends of the range.
+int32_t addSaturated(int32_t Base, int32_t Offset) {
+    const int64_t v = static_cast<int64_t>(Base) + Offset;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+/// A world coordinate in the status line: one decimal, left-aligned in eight characters.
+QString coordText(double V) {
+    QString t = QString::number(V, 'f', 1);
+    const QChar sep = DefaultFormatSettings().DecimalSeparator;
+    if (sep != '.') t.replace('.', sep);
+    return t.leftJustified(8);
+}
+
+QString coordPair(const char* XName, const char* YName, double X, double Y) {
+    return QStringLiteral("%1: %2 %3: %4")
+        .arg(QLatin1String(XName), coordText(X), QLatin1String(YName), coordText(Y));
+}
+
+} // namespace
+
+TMap::TMap(TObjectList* TheProfils, TObjectList* TheSlices)
+    : fAutoOrigin(true), FBackground(std::make_unique<TBackgroundPict>()),
+      obj_SliceLine(std::make_unique<TMyPen>()), FPageSetup(std::make_unique<TPageSetup>()), fZoomratio(0.5),
+      FProfils(TheProfils), FSlices(TheSlices), FMapFont(std::make_unique<TStreamFont>()) {
+    FMapFont->ReadFromIniFile(RegistryKey, QStringLiteral("MapFont"));
+    obj_SliceLine->Width = 3;
+    obj_SliceLine->Color = clBlack;
+    obj_SliceLine->Style = psSolid;
+    {
+        TRegistryIniFile ini(RegistryKey, KEY_READ);
+        obj_SliceLine->ReadFromIniFile(ini, QString::fromLatin1(MapSectionName), QStringLiteral("Sliceline"));
+        ReadSettings(ini);
+    }
+    if (InitInfo)
+        if (const TViewPrint* vp = InitInfo->GetViewPrint(vmKarte)) {
+            FPageSetup->SetMargin(vp->Margin10());
+            FPageSetup->SetOrientation(vp->Orientation);
+            FPageSetup->SetPaperSize(vp->PaperSize);
+        }
+}
+
+TMap::~TMap() = default;
+
+int32_t TMap::DisplayWidth() const {
+    return Round32(fWidth * fZoomratio);
+}
+
+int32_t TMap::DisplayHeight() const {
+    return Round32(fHeight * fZoomratio);
+}
+
+// --- settings ---
+
+void TMap::WriteSettings(TCustomIniFile& Ini) const {
+    const QString s = QString::fromLatin1(MapSectionName);
+    Ini.WriteInteger(s, QStringLiteral("Scale"), fScale);
+    Ini.WriteBool(s, QStringLiteral("Autoscale"), fAutoscale);
+    Ini.WriteInteger(s, QStringLiteral("Top"), fTop);
+    Ini.WriteInteger(s, QStringLiteral("Left"), fLeft);
+    Ini.WriteInteger(s, QStringLiteral("Width"), fWidth);
+    Ini.WriteInteger(s, QStringLiteral("Height"), fHeight);
+    Ini.WriteInteger(s, QStringLiteral("KvRadius"), fKvRadius);
+    Ini.WriteBool(s, QStringLiteral("ShowBackground"), fShowBackground);
+    Ini.WriteBool(s, QStringLiteral("ShowProfils"), fShowProfils);
+    Ini.WriteBool(s, QStringLiteral("ShowSlice"), fShowSlice);
+    Ini.WriteBool(s, QStringLiteral("ShowScale"), fShowScale);
+    Ini.WriteBool(s, QStringLiteral("Erase"), FbErase);
+    Ini.WriteBool(s, QStringLiteral("CoordianteSystem"), FXYValues);
+}
+
+void TMap::ReadSettings(TCustomIniFile& Ini) {
+    const QString s = QString::fromLatin1(MapSectionName);
+    fScale = Ini.ReadInteger(s, QStringLiteral("Scale"), 10000);
+    fAutoscale = Ini.ReadBool(s, QStringLiteral("Autoscale"), true);
+    fTop = Ini.ReadInteger(s, QStringLiteral("Top"), 800);
+    fLeft = Ini.ReadInteger(s, QStringLiteral("Left"), 400);
+    fWidth = Ini.ReadInteger(s, QStringLiteral("Width"), 1400);
+    fHeight = Ini.ReadInteger(s, QStringLiteral("Height"), 1400);
+    fKvRadius = Ini.ReadInteger(s, QStringLiteral("KvRadius"), 10);
+    fShowBackground = Ini.ReadBool(s, QStringLiteral("ShowBackground"), false);
+    fShowProfils = Ini.ReadBool(s, QStringLiteral("ShowProfils"), true);
+    fShowSlice = Ini.ReadBool(s, QStringLiteral("ShowSlice"), true);
+    fShowScale = Ini.ReadBool(s, QStringLiteral("ShowScale"), true);
+    FbErase = Ini.ReadBool(s, QStringLiteral("Erase"), false);
+    FXYValues = Ini.ReadBool(s, QStringLiteral("CoordianteSystem"), true);
+}
+
+void TMap::WriteSettings() {
+    TRegistryIniFile ini(RegistryKey);
+    TRegistryUpdate batch(ini.RegIniFile().StorePtr());
+    WriteSettings(ini);
+    batch.Commit();
+}
+
+void TMap::ReadSettings() {
+    TRegistryIniFile ini(RegistryKey, KEY_READ);
+    ReadSettings(ini);
+}
+
+void TMap::SaveToReg() {
+    TRegistryIniFile ini(RegistryKey);
+    TRegistryUpdate batch(ini.RegIniFile().StorePtr());
+    obj_SliceLine->WriteToIniFile(ini, QString::fromLatin1(MapSectionName), QStringLiteral("Sliceline"));
+    WriteSettings(ini);
+    FMapFont->WriteToIniFile(ini, QStringLiteral("MapFont"));
+    batch.Commit();
+}
+
+// --- coordinates ---
+
+std::vector<TProfil*> TMap::profils() const {
+    std::vector<TProfil*> result;
+    if (!FProfils) return result;
+    result.reserve(FProfils->Count());
+    for (TObject* o : *FProfils)
+        if (auto* p = dynamic_cast<TProfil*>(o)) result.push_back(p);
+    return result;
+}
+
+double TMap::GetCoordX(const TProfil* Profil) const {
+    if (!Profil) return 0;
+    return FXYValues ? Profil->X() : Profil->Rechts();
+}
+
+double TMap::GetCoordY(const TProfil* Profil) const {
+    if (!Profil) return 0;
+    return FXYValues ? Profil->Y() : Profil->Hoch();
+}
+
+void TMap::setProfilWorld(TProfil* Profil, double X, double Y) const {
+    if (FXYValues) {
+        Profil->SetX(X);
+        Profil->SetY(Y);
+    } else {
+        Profil->SetRechts(X);
+        Profil->SetHoch(Y);
+    }
+}
+
+int32_t TMap::WorldToPaperX(double x) const {
+    return addSaturated(fLeft, Round32((x - fOriginX) / fScale * U));
+}
+
+int32_t TMap::WorldToPaperY(double y) const {
+    return addSaturated(Bottom(), -Round32((y - fOriginY) / fScale * U));
+}
+
+TPoint TMap::ProfilPoint(const TProfil* Profil) const {
+    return TPoint{WorldToPaperX(GetCoordX(Profil)), WorldToPaperY(GetCoordY(Profil))};
+}
+
+TD2DPoint2F TMap::PaperToWorld(TPoint P) const {
+    return TD2DPoint2F{static_cast<float>((static_cast<double>(P.X) - fLeft) / U * fScale + fOriginX),
+                       static_cast<float>(-(static_cast<double>(P.Y) - Bottom()) / U * fScale + fOriginY)};
+}
+
+TD2DPoint2F TMap::PaperToWorld(TD2DPoint2F P) const {
+    return TD2DPoint2F{static_cast<float>((P.x - static_cast<double>(fLeft)) / U * fScale + fOriginX),
+                       static_cast<float>(-(P.y - static_cast<double>(Bottom())) / U * fScale + fOriginY)};
+}
+
+TD2DPoint2F TMap::WorldToDIP(double X, double Y) const {
+    return TD2DPoint2F{MM10ToDIP(static_cast<float>((X - fOriginX) / fScale * U)),
+                       MM10ToDIP(static_cast<float>(fHeight - (Y - fOriginY) / fScale * U))};
+}
+
+TD2DPoint2F TMap::WorldToDIP(TD2DPoint2F W) const {
+    return WorldToDIP(static_cast<double>(W.x), static_cast<double>(W.y));
+}
+
+TD2DPoint2F TMap::WorldToDIP(TDoublePoint W) const {
+    return WorldToDIP(W.x, W.y);
+}
+
+TWorldRect TMap::WorldWindow() const {
+    return TWorldRect{fOriginX, fOriginY, fOriginX + fWidth / U * fScale, fOriginY + fHeight / U * fScale};
+}
+
+void TMap::ShiftOrigin(TPoint Delta) {
+    fAutoscale = false;
+    fOriginX -= Delta.X / U * fScale;
+    fOriginY += Delta.Y / U * fScale;
+}
+
+void TMap::ShiftItem(TObject* Item, TPoint Delta) {
+    if (auto* p = dynamic_cast<TProfil*>(Item)) {
+        setProfilWorld(p, GetCoordX(p) + Delta.X / U * fScale, GetCoordY(p) - Delta.Y / U * fScale);
+        return;
+    }
+    ShiftOrigin(Delta);
+}
+
+void TMap::CenterProfil(TProfil* Profil) {
+    if (!Profil) return;
+    setProfilWorld(Profil, fWidth / 20000.0 * fScale + fOriginX, fHeight / 20000.0 * fScale + fOriginY);
+}
+
+// --- fitting ---
+
+double TMap::GetFittedScale(TDoublePoint PictDimensions, TDoublePoint WorldDimensions, bool MakeNiceNumber) {
+    if (!(PictDimensions.x > 0) || !(PictDimensions.y > 0)) return 10;
+    double r = std::max(WorldDimensions.x / PictDimensions.x, WorldDimensions.y / PictDimensions.y);
+    if (!(r >= 10)) r = 10; // also a ratio that is no number
+    if (!MakeNiceNumber || !std::isfinite(r)) return r;
+    const double L = std::log10(r);
+    const double e = std::trunc(L);
+    const double f = L - e;
+    double g;
+    if (f == 0)
+        g = 1;
+    else if (f < std::log10(2.0))
+        g = 2;
+    else if (f < std::log10(2.5))
+        g = 2.5;
+    else if (f < std::log10(5.0))
+        g = 5;
+    else if (f < std::log10(7.5))
+        g = 7.5;
+    else
+        g = 10;
+    const double v = g * std::pow(10.0, e);
+    return v < 9.0e15 ? static_cast<double>(Round(v)) : v;
+}
+
+void TMap::AutoScaleToProfils() {
+    const std::vector<TProfil*> ps = profils();
+    if (ps.empty()) return;
+    double minX = GetCoordX(ps[0]), maxX = minX, minY = GetCoordY(ps[0]), maxY = minY;
+    for (const TProfil* p : ps) {
+        const double x = GetCoordX(p), y = GetCoordY(p);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const TDoublePoint pict{fWidth / U - 0.02, fHeight / U - 0.02};
+    const TDoublePoint world{maxX - minX, maxY - minY};
+    fScale = Round32(GetFittedScale(pict, world, true));
+    fOriginX = minX - fScale * 0.01;
+    fOriginY = minY - fScale * 0.01;
+}
+
+bool TMap::AutoScaleToImage() {
+    if (!FBackground->Bitmap()) return false;
+    fOriginX = FBackground->X1();
+    fOriginY = FBackground->Y1();
+    fAutoscale = false;
+    const TDoublePoint pict{fWidth / U, fHeight / U};
+    const TDoublePoint world{FBackground->X2() - FBackground->X1(), FBackground->Y2() - FBackground->Y1()};
+    fScale = Round32(GetFittedScale(pict, world, true));
+    const double dx = fScale * pict.x - world.x;
+    if (dx > 0) fOriginX -= dx / 2;
+    const double dy = fScale * pict.y - world.y;
+    if (dy > 0) fOriginY -= dy / 2;
+    return true;
+}
+
+int32_t TMap::GetNeededScale() const {
+    if (!FProfils) return 100;
+    double maxX = fOriginX, maxY = fOriginY;
+    for (const TProfil* p : profils()) {
+        const double x = GetCoordX(p), y = GetCoordY(p);
+        if (y >= fOriginY) maxX = std::max(maxX, x);
+        if (x > fOriginX) maxY = std::max(maxY, y);
+    }
+    const double v = std::max(U * (maxX - fOriginX) / fWidth, U * (maxY - fOriginY) / fHeight);
+    if (!std::isfinite(v) || v >= std::numeric_limits<int32_t>::max()) return 100;
+    return static_cast<int32_t>(Trunc(v)) + 1;
+}
+
+bool TMap::SetOriginToMinimum() {
+    if (!FProfils) return false;
+    double minX = 1E39, minY = 1E39;
+    for (const TProfil* p : profils()) {
+        minX = std::min(minX, GetCoordX(p));
+        minY = std::min(minY, GetCoordY(p));
+    }
+    fOriginX = minX;
+    fOriginY = minY;
+    return true;
+}
+
+// --- background picture ---
+
+bool TMap::OpenMapImage(const QString& AFilename) {
+    try {
+        if (ExistingRegularFile(AFilename).isEmpty()) return false;
+        FBackground->SetFromDatabase(false);
+        FBackground->SetFilename(AFilename);
+        fShowBackground = true;
+        const bool georeferenced = FBackground->LoadGraphic(AFilename, true);
+        if (!FBackground->Bitmap()) return false; // unreadable: the picture said why
+        if (georeferenced)
+            AutoScaleToImage();
+        else
+            EditGeoreference();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TMap::DeleteImage() {
+    FBackground->SetFilename(QString());
+}
+
+bool TMap::EditGeoreference() {
+    if (!FBackground->Bitmap()) return false;
+    return RunEditor(QStringLiteral("TGeoRefDlg"), FBackground.get()) == EditChanged;
+}
+
+// --- hit tests and selection ---
+
+TRect TMap::GetProfilRect(TCanvas& Canvas, const TProfil* Profil) const {
+    const TPoint p = ProfilPoint(Profil);
+    const int32_t r = fKvRadius;
+    const TSize text = Canvas.TextExtent(Profil->GetName());
+    return TRect{p.X - r - 10, p.Y - r - 15, p.X + r + 10 + text.cx, p.Y + r + 15 + text.cy};
+}
+
+TCursorPos TMap::IsHit(TCanvas& Canvas, TPoint Pos, TRect& R) {
+    if (!fShowProfils) return cpNone;
+    if (SelectedProfil) {
+        const TRect h = GetProfilRect(Canvas, SelectedProfil);
+        R = TRect{h.Left, h.Top, 3 * h.Right - 2 * h.Left, 3 * h.Bottom - 2 * h.Top};
+        SelectedProfil->SetMarked(false);
+    }
+    for (TProfil* p : profils()) {
+        const TRect h = GetProfilRect(Canvas, p);
+        if (PtInRect(h, Pos)) {
+            SelectedProfil = p;
+            p->SetMarked(true);
+            if (OnActivateProfil) OnActivateProfil(p);
+            return cpMapInProfil;
+        }
+    }
+    return cpNone;
+}
+
+TRect TMap::GetRectCurProfil(TCanvas& Canvas) const {
+    return SelectedProfil ? GetProfilRect(Canvas, SelectedProfil) : TRect{0, 0, 0, 0};
+}
+
+TPoint TMap::GetPointCurProfil() const {
+    return SelectedProfil ? ProfilPoint(SelectedProfil) : TPoint{0, 0};
+}
+
+// --- status text ---
+
+QString TMap::GetCoordinates(TD2DPoint2F APos) const {
+    const TD2DPoint2F w = PaperToWorld(APos);
+    const TWorldRect win = WorldWindow();
+    if (w.x >= win.x1 && w.x <= win.x2 && w.y >= win.y1 && w.y <= win.y2)
+        return FXYValues ? coordPair("X", "Y", w.x, w.y) : coordPair("R", "H", w.x, w.y);
+    return QString();
+}
+
+QString TMap::GetCoordinates(TPoint APos) const {
+    const TD2DPoint2F w = PaperToWorld(APos);
+    return coordPair("X", "Y", w.x, w.y);
+}
+
+// --- record ---
+
+void TMap::Store(TStream& S) const {
+    S.WriteInt32(fScale);
+    S.WriteBool(fAutoscale);
+    S.WriteBool(fAutoOrigin);
+    S.WriteInt32(fTop);
+    S.WriteInt32(fLeft);
+    S.WriteInt32(fWidth);
+    S.WriteInt32(fHeight);
+    S.WriteInt32(fKvRadius);
+    S.WriteDouble(fOriginX);
+    S.WriteDouble(fOriginY);
+    S.WriteBool(fShowBackground);
+    S.WriteBool(fShowProfils);
+    S.WriteBool(fShowSlice);
+    S.WriteBool(fShowScale);
+    WriteStr(S, fName);
+    WriteStr(S, fAnlage);
+    FBackground->Store(S);
+    FMapFont->Store(S);
+    obj_SliceLine->Save(S);
+    S.WriteBool(FbErase);
+    S.WriteBool(FXYValues);
+    FPageSetup->Store(S);
+}
+
+void TMap::Load(TStream& S) {
+    fScale = S.ReadInt32();
+    fAutoscale = S.ReadBool();
+    fAutoOrigin = S.ReadBool();
+    fTop = S.ReadInt32();
+    fLeft = S.ReadInt32();
+    fWidth = S.ReadInt32();
+    fHeight = S.ReadInt32();
+    fKvRadius = S.ReadInt32();
+    fOriginX = S.ReadDouble();
+    fOriginY = S.ReadDouble();
+    fShowBackground = S.ReadBool();
+    fShowProfils = S.ReadBool();
+    fShowSlice = S.ReadBool();
+    fShowScale = S.ReadBool();
+    ReadStr(S, FileAtLeast70, fName);
+    ReadStr(S, FileAtLeast70, fAnlage);
+    FBackground->Load(S);
+    FMapFont->Load(S);
+    obj_SliceLine->Load(S);
+    if (FileAtLeast30) {
+        FbErase = S.ReadBool();
+        FXYValues = S.ReadBool();
+        FPageSetup->Load(S);
+    }
+    IsPictureLoaded = false;
+    if (!FBackground->Filename().isEmpty()) FBackground->LoadGraphic(FBackground->Filename(), false);
+    FBackground->ReportPictureProblem();
+}
+
+void TMap::DumpFields(TObjectDumper& D) const {
+    D.Field(QStringLiteral("Scale"), fScale);
+    D.Field(QStringLiteral("Autoscale"), fAutoscale);
+    D.Field(QStringLiteral("AutoOrigin"), fAutoOrigin);
+    D.Field(QStringLiteral("Top"), fTop);
+    D.Field(QStringLiteral("Left"), fLeft);
+    D.Field(QStringLiteral("Width"), fWidth);
+    D.Field(QStringLiteral("Height"), fHeight);
+    D.Field(QStringLiteral("KvRadius"), fKvRadius);
+    D.Field(QStringLiteral("OriginX"), fOriginX);
+    D.Field(QStringLiteral("OriginY"), fOriginY);
+    D.Field(QStringLiteral("ShowBackground"), fShowBackground);
+    D.Field(QStringLiteral("ShowProfils"), fShowProfils);
+    D.Field(QStringLiteral("ShowSlice"), fShowSlice);
+    D.Field(QStringLiteral("ShowScale"), fShowScale);
+    D.Field(QStringLiteral("Name"), fName);
+    D.Field(QStringLiteral("Anlage"), fAnlage);
+    D.Object(QStringLiteral("Background"), FBackground.get());
+    D.BeginGroup(QStringLiteral("MapFont"));
+    D.Field(QStringLiteral("Name"), FMapFont->FontName());
+    D.Field(QStringLiteral("Height"), FMapFont->FontHeight());
+    D.Field(QStringLiteral("Style"), FMapFont->FontStyle());
+    D.Field(QStringLiteral("Color"), FMapFont->Color());
+    D.EndGroup();
+    D.BeginGroup(QStringLiteral("SliceLine"));
+    obj_SliceLine->DumpFields(D);
+    D.EndGroup();
+    D.Field(QStringLiteral("Erase"), FbErase);
+    D.Field(QStringLiteral("XYValues"), FXYValues);
+    D.BeginGroup(QStringLiteral("PageSetup"));
+    D.Field(QStringLiteral("Margins"), QStringLiteral("%1 %2 %3 %4")
+                                           .arg(FPageSetup->MarginLeft())
+                                           .arg(FPageSetup->MarginTop())
+                                           .arg(FPageSetup->MarginRight())
+                                           .arg(FPageSetup->MarginBottom()));
+    D.Field(QStringLiteral("Size"),
+            QStringLiteral("%1 x %2").arg(FPageSetup->SizeX()).arg(FPageSetup->SizeY()));
+    D.Field(QStringLiteral("Orientation"), static_cast<int>(FPageSetup->Orientation()));
+    D.Field(QStringLiteral("PaperSize"), static_cast<int>(FPageSetup->PaperSize()));
+    D.EndGroup();
+}
+
+} // namespace kv
