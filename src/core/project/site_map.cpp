@@ -1,6 +1,7 @@
 #include "core/project/site_map.h"
 
 #include "core/borehole/borehole.h"
+#include "core/column/draw_item.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/ui/inspector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,11 @@ QString coordText(double V) {
 QString coordPair(const char* XName, const char* YName, double X, double Y) {
     return QStringLiteral("%1: %2 %3: %4")
         .arg(QLatin1String(XName), coordText(X), QLatin1String(YName), coordText(Y));
+}
+
+/// The background holds a decoded picture.
+bool hasPicture(const TBackgroundPict& B) {
+    return B.Bitmap() && !B.Bitmap()->isNull();
 }
 
 } // namespace
@@ -271,7 +278,7 @@ void TMap::AutoScaleToProfils() {
 }
 
 bool TMap::AutoScaleToImage() {
-    if (!FBackground->Bitmap()) return false;
+    if (!hasPicture(*FBackground)) return false;
     fOriginX = FBackground->X1();
     fOriginY = FBackground->Y1();
     fAutoscale = false;
@@ -319,7 +326,7 @@ bool TMap::OpenMapImage(const QString& AFilename) {
         FBackground->SetFilename(AFilename);
         fShowBackground = true;
         const bool georeferenced = FBackground->LoadGraphic(AFilename, true);
-        if (!FBackground->Bitmap()) return false; // unreadable: the picture said why
+        if (!hasPicture(*FBackground)) return false; // unreadable: the picture said why
         if (georeferenced)
             AutoScaleToImage();
         else
@@ -335,7 +342,7 @@ void TMap::DeleteImage() {
 }
 
 bool TMap::EditGeoreference() {
-    if (!FBackground->Bitmap()) return false;
+    if (!hasPicture(*FBackground)) return false;
     return RunEditor(QStringLiteral("TGeoRefDlg"), FBackground.get()) == EditChanged;
 }
 
@@ -373,6 +380,152 @@ TRect TMap::GetRectCurProfil(TCanvas& Canvas) const {
 
 TPoint TMap::GetPointCurProfil() const {
     return SelectedProfil ? ProfilPoint(SelectedProfil) : TPoint{0, 0};
+}
+
+// --- inspector panel ---
+
+namespace {
+
+constexpr int32_t PanelItems[3] = {7, 12, 2};
+
+} // namespace
+
+void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
+    if (CreatePanels) {
+        while (IB.PanelCount() < 3)
+            IB.AddPanel();
+        for (int32_t k = 0; k < 3; ++k)
+            while (IB.Panel(k)->ItemCount() < PanelItems[k])
+                IB.Panel(k)->AddItem();
+    }
+    IB.ShowPanels(3);
+    void* self = static_cast<TObject*>(this);
+    if (TInspectorPanel* p = IB.Panel(0)) {
+        p->Caption = QStringLiteral("Bohrpunktkarte");
+        SetupInspectorItem(p->Item(0), QStringLiteral("Bezeichnung"), {}, fName, ptText, self, true, 0);
+        SetupInspectorItem(p->Item(1), QStringLiteral("Anlage"), QStringLiteral("Anlagenbezeichnung"),
+                           fAnlage, ptText, self, true, 0);
+        SetupInspectorItem(p->Item(2), QStringLiteral("Maßstab"), {}, QString::number(fScale), ptInteger,
+                           self, true, 0);
+        SetupInspectorItem(p->Item(3), QStringLiteral("automatisch skalieren"),
+                           QStringLiteral("skaliert auf alle Bohrungen"), {}, ptBoolean, self, true, 0);
+        if (TInspectorItem* it = p->Item(3)) it->BoolValue = fAutoscale;
+        const QString xy = QStringLiteral("X,Y-Werte"), rh = QStringLiteral("Rechts-Hoch");
+        SetupInspectorItem(p->Item(4), QStringLiteral("Koordinatensystem"), {}, FXYValues ? xy : rh,
+                           ptValuesList, self, true, 0);
+        if (TInspectorItem* it = p->Item(4)) {
+            it->Values.Clear();
+            it->Values.Add(xy);
+            it->Values.Add(rh);
+        }
+        SetupInspectorItem(p->Item(5), QStringLiteral("Ursprung X [m]"), {}, FloatToStrFixed(fOriginX, 15, 2),
+                           ptFloat, self, true, 0);
+        SetupInspectorItem(p->Item(6), QStringLiteral("Ursprung Y [m]"), {}, FloatToStrFixed(fOriginY, 15, 2),
+                           ptFloat, self, true, 0);
+        HideInspectorItemsFrom(p, 7);
+    }
+    if (TInspectorPanel* p = IB.Panel(1)) {
+        p->Caption = QStringLiteral("Darstellung");
+        auto mm = [&](int32_t i, const char* Caption, const char* Hint, int32_t V) {
+            SetupInspectorItem(p->Item(i), QString::fromUtf8(Caption), QString::fromUtf8(Hint),
+                               QString::number(V / 10), ptInteger, self, true, 0);
+        };
+        auto check = [&](int32_t i, const char* Caption, const char* Hint, bool V) {
+            SetupInspectorItem(p->Item(i), QString::fromUtf8(Caption), QString::fromUtf8(Hint), {}, ptBoolean,
+                               self, true, 0);
+            if (TInspectorItem* it = p->Item(i)) it->BoolValue = V;
+        };
+        mm(0, "links [mm]", "Abstand vom linken Blattrand", fLeft);
+        mm(1, "oben [mm]", "Abstand vom oberen Blattrand", fTop);
+        mm(2, "Breite [mm]", "", fWidth);
+        mm(3, "Höhe [mm]", "", fHeight);
+        check(4, "Bohrungen", "Bohransatzpunkte anzeigen", fShowProfils);
+        check(5, "Profilschnitte", "Schnitte anzeigen", fShowSlice);
+        SetupInspectorItem(p->Item(6), QStringLiteral("Linienstärke"), {},
+                           QString::number(obj_SliceLine->Width), ptInteger, self, true, 0);
+        SetupInspectorItem(p->Item(7), QStringLiteral("Linienfarbe"), {}, {}, ptColor, self, true, 0);
+        if (TInspectorItem* it = p->Item(7)) it->ColorValue = obj_SliceLine->Color;
+        check(8, "Maßstab", "", fShowScale);
+        SetupInspectorItem(p->Item(9), QStringLiteral("Schrift"), {}, FMapFont->FontName(), ptFont, self,
+                           true, 0);
+        if (TInspectorItem* it = p->Item(9)) {
+            QFont f(FMapFont->FontName());
+            f.setPointSize(std::max(1, Round32(FMapFont->FontHeight() / 2.54)));
+            f.setBold(FMapFont->Bold());
+            f.setItalic(FMapFont->Italic());
+            f.setUnderline(FMapFont->UnderLine());
+            f.setStrikeOut(FMapFont->StrikeOut());
+            it->FontValue = f;
+            it->FontColor = FMapFont->Color();
+        }
+        check(10, "Hintergrund löschen", "", FbErase);
+        SetupInspectorItem(p->Item(11), QStringLiteral("Als Vorgabe speichern"), {}, {}, ptButton, self, true,
+                           0);
+        HideInspectorItemsFrom(p, 12);
+    }
+    if (TInspectorPanel* p = IB.Panel(2)) {
+        p->Caption = QStringLiteral("Hintergrundbild");
+        SetupInspectorItem(p->Item(0), QStringLiteral("anzeigen"), {}, {}, ptBoolean, self, true, 0);
+        if (TInspectorItem* it = p->Item(0)) it->BoolValue = fShowBackground;
+        SetupInspectorItem(p->Item(1), QStringLiteral("Georeferenzierung..."), {}, {}, ptButton, self, true,
+                           0);
+        HideInspectorItemsFrom(p, 2);
+    }
+}
+
+void TMap::ReadPanel(const TInspectorBar& IB) {
+    if (const TInspectorPanel* p = IB.Panel(0)) {
+        if (const TInspectorItem* it = p->Item(0)) fName = it->TextValue;
+        if (const TInspectorItem* it = p->Item(1)) fAnlage = it->TextValue;
+        if (const TInspectorItem* it = p->Item(2)) {
+            int32_t v = 0;
+            if (it->TryIntValue(v) && v >= 1) fScale = v;
+        }
+        if (const TInspectorItem* it = p->Item(3)) fAutoscale = it->BoolValue;
+        if (const TInspectorItem* it = p->Item(4)) FXYValues = it->ValueIndex() == 0;
+        double v = 0;
+        if (const TInspectorItem* it = p->Item(5))
+            if (TryStrToFloat(it->TextValue, v) && std::isfinite(v)) fOriginX = v;
+        if (const TInspectorItem* it = p->Item(6))
+            if (TryStrToFloat(it->TextValue, v) && std::isfinite(v)) fOriginY = v;
+    }
+    if (const TInspectorPanel* p = IB.Panel(1)) {
+        auto mm = [&](int32_t i, int32_t& Field) {
+            if (const TInspectorItem* it = p->Item(i)) {
+                int32_t v = 0;
+                if (it->TryIntValue(v) && v >= INT32_MIN / 10 && v <= INT32_MAX / 10) Field = v * 10;
+            }
+        };
+        mm(0, fLeft);
+        mm(1, fTop);
+        mm(2, fWidth);
+        mm(3, fHeight);
+        if (const TInspectorItem* it = p->Item(4)) fShowProfils = it->BoolValue;
+        if (const TInspectorItem* it = p->Item(5)) fShowSlice = it->BoolValue;
+        if (const TInspectorItem* it = p->Item(6)) it->TryIntValue(obj_SliceLine->Width);
+        if (const TInspectorItem* it = p->Item(7)) obj_SliceLine->Color = it->ColorValue;
+        if (const TInspectorItem* it = p->Item(8)) fShowScale = it->BoolValue;
+        if (const TInspectorItem* it = p->Item(9)) {
+            const QFont& f = it->FontValue;
+            if (!f.family().isEmpty()) FMapFont->SetFontName(f.family());
+            if (f.pointSize() > 0) FMapFont->SetFontHeight(Round32(f.pointSize() * 2.54));
+            FMapFont->SetBold(f.bold());
+            FMapFont->SetItalic(f.italic());
+            FMapFont->SetUnderLine(f.underline());
+            FMapFont->SetStrikeOut(f.strikeOut());
+            FMapFont->SetColor(it->FontColor);
+        }
+        if (const TInspectorItem* it = p->Item(10)) FbErase = it->BoolValue;
+    }
+    if (const TInspectorPanel* p = IB.Panel(2))
+        if (const TInspectorItem* it = p->Item(0)) fShowBackground = it->BoolValue;
+}
+
+int32_t TMap::PanelButtonTag(const TInspectorBar& IB, const TInspectorItem* Item) {
+    if (!Item) return 0;
+    if (IB.Panel(1) && Item == IB.Panel(1)->Item(11)) return ButtonSaveDefaults;
+    if (IB.Panel(2) && Item == IB.Panel(2)->Item(1)) return ButtonGeoreference;
+    return 0;
 }
 
 // --- status text ---

@@ -44,6 +44,8 @@ class TObjectList;
 class TProfil;
 class TCustomIniFile;
 class TCanvas;
+class TInspectorBar;
+class TInspectorItem;
 
 /// The settings section of the map's defaults.
 inline constexpr const char* MapSectionName = "Map";
@@ -208,6 +210,18 @@ public:
     TRect GetRectCurProfil(TCanvas& Canvas) const;
     /// The selected borehole's map point; (0, 0) without selection.
     TPoint GetPointCurProfil() const;
+
+    // --- inspector panel ---
+    /// Tags of the panel's buttons: the main window runs EditGeoreference (2) or SaveToReg (3).
+    static constexpr int32_t ButtonGeoreference = 2;
+    static constexpr int32_t ButtonSaveDefaults = 3;
+    /// Fills the panels "Bohrpunktkarte", "Darstellung" and "Hintergrundbild" and hides the others;
+    /// with CreatePanels missing panels and items are added first.
+    virtual void SetupPanel(TInspectorBar& IB, bool CreatePanels);
+    /// Reads the panels back; a scale below 1 and origins that are no numbers keep the stored values.
+    virtual void ReadPanel(const TInspectorBar& IB);
+    /// The tag of a button item of the map's panels (ButtonGeoreference, ButtonSaveDefaults), else 0.
+    static int32_t PanelButtonTag(const TInspectorBar& IB, const TInspectorItem* Item);
 
     // --- status text ---
     /// Inside the box's world window "X: ... Y: ..." (or "R: ... H: ..." by the XY flag), else empty.

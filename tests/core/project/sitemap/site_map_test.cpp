@@ -12,6 +12,7 @@
 #include "platform/registry/registry_store.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/ui/inspector.h"
 #include "support/test_support.h"
 
 #include <QImage>
@@ -553,6 +554,60 @@ TEST_F(SiteMap, HitTestSelectsTheFirstBoreholeUnderThePointer) {
     EXPECT_EQ(m.SelectedProfil, b);
     m.SetShowProfils(false);
     EXPECT_EQ(m.IsHit(canvas, m.ProfilPoint(a), r), cpNone);
+}
+
+TEST_F(SiteMap, InspectorPanelsShowAndTakeBackTheSettings) {
+    TMap m(&Boreholes, &Sections);
+    m.SetOriginX(3500000.126);
+    TInspectorBar bar(4, 3);
+    m.SetupPanel(bar, true);
+    ASSERT_GE(bar.PanelCount(), 3);
+    EXPECT_FALSE(bar.Panel(3)->Visible);
+    const TInspectorPanel* map = bar.Panel(0);
+    EXPECT_EQ(map->Caption, "Bohrpunktkarte");
+    EXPECT_EQ(map->Item(2)->Caption, "Maßstab");
+    EXPECT_EQ(map->Item(2)->TextValue, "10000");
+    EXPECT_EQ(map->Item(4)->TextValue, "X,Y-Werte");
+    EXPECT_EQ(map->Item(5)->TextValue, "3500000.13"); // two decimals
+    const TInspectorPanel* look = bar.Panel(1);
+    EXPECT_EQ(look->Caption, "Darstellung");
+    EXPECT_EQ(look->Item(2)->TextValue, "140"); // mm
+    EXPECT_EQ(look->Item(6)->TextValue, "3");
+    EXPECT_EQ(bar.Panel(2)->Caption, "Hintergrundbild");
+    EXPECT_EQ(TMap::PanelButtonTag(bar, look->Item(11)), TMap::ButtonSaveDefaults);
+    EXPECT_EQ(TMap::PanelButtonTag(bar, bar.Panel(2)->Item(1)), TMap::ButtonGeoreference);
+    EXPECT_EQ(TMap::PanelButtonTag(bar, look->Item(3)), 0);
+
+    bar.Panel(0)->Item(0)->TextValue = "Lageplan";
+    bar.Panel(0)->Item(2)->TextValue = "0"; // below 1: the scale stays
+    bar.Panel(0)->Item(3)->BoolValue = false;
+    bar.Panel(0)->Item(4)->TextValue = "Rechts-Hoch";
+    bar.Panel(0)->Item(5)->TextValue = "abc"; // no number: the origin stays
+    bar.Panel(0)->Item(6)->TextValue = "12.5";
+    bar.Panel(1)->Item(0)->TextValue = "25";
+    bar.Panel(1)->Item(3)->TextValue = "90";
+    bar.Panel(1)->Item(6)->TextValue = "6";
+    bar.Panel(1)->Item(7)->ColorValue = clRed;
+    bar.Panel(1)->Item(10)->BoolValue = true;
+    bar.Panel(2)->Item(0)->BoolValue = true;
+    m.ReadPanel(bar);
+    EXPECT_EQ(m.Name(), "Lageplan");
+    EXPECT_EQ(m.Scale(), 10000);
+    EXPECT_FALSE(m.Autoscale());
+    EXPECT_FALSE(m.XYValues());
+    EXPECT_EQ(m.OriginX(), 3500000.126);
+    EXPECT_EQ(m.OriginY(), 12.5);
+    EXPECT_EQ(m.Left(), 250);
+    EXPECT_EQ(m.Height(), 900);
+    EXPECT_EQ(m.SliceLine().Width, 6);
+    EXPECT_EQ(m.SliceLine().Color, clRed);
+    EXPECT_TRUE(m.bErase());
+    EXPECT_TRUE(m.ShowBackground());
+    EXPECT_EQ(m.MapFont().FontName(), "Arial");
+
+    bar.Panel(0)->Item(2)->TextValue = "2500";
+    m.ReadPanel(bar);
+    EXPECT_EQ(m.Scale(), 2500);
 }
 
 /// Runs a program; its standard output, or a null array when it failed.
