@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/frame_form.h"
-#include "app/message_box_service.h"
+#include "gui/common/message_box_service.h"
 #include "app/splash_screen.h"
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
@@ -56,7 +56,7 @@ int RunKoralVist(const QStringList& Arguments) {
     // the user's data folder gets the shipped files it does not hold yet (changed ones stay)
     InstallShippedData(ShippedDataFolder(), DataFolder());
     // served by another program: messages are recorded, never shown
-    if (!commandLine.Automation()) SetMessageService(std::make_unique<TMessageBoxService>());
+    if (!commandLine.Automation()) SetMessageService(std::make_unique<gui::TMessageBoxService>());
 
     TFrameFormOptions options;
     options.Arguments = Arguments;

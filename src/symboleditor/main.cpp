@@ -4,7 +4,7 @@
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "platform/rtl/exceptions.h"
-#include "symboleditor/message_boxes.h"
+#include "gui/common/message_box_service.h"
 #include "symboleditor/symbol_editor_window.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     TMarkwerkApplication app(argc, argv);
     QApplication::setApplicationName("Koral Vist Symboleditior");
     kv::RegisterAllClasses();
-    kv::SetMessageService(std::make_unique<kv::symed::TMessageBoxService>());
+    kv::SetMessageService(std::make_unique<kv::gui::TMessageBoxService>());
     kv::gui::RegisterSymbolEditor();
     kv::gui::RegisterDrawActionEditors();
 

@@ -208,7 +208,7 @@
     </message>
 </context>
 <context>
-    <name>kv::symed::TMessageBoxService</name>
+    <name>kv::gui::TMessageBoxService</name>
     <message>
         <source>Information</source>
         <translation>Information</translation>

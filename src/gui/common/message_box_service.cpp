@@ -1,22 +1,23 @@
-#include "symboleditor/message_boxes.h"
+#include "gui/common/message_box_service.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
-namespace kv::symed {
+namespace kv::gui {
 
 TMsgAnswer TMessageBoxService::Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) {
     QMessageBox box(QApplication::activeWindow());
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};
     box.setIcon(icons[static_cast<int>(Kind)]);
-    static const char* const titles[] = {QT_TRANSLATE_NOOP("kv::symed::TMessageBoxService", "Information"),
-                                         QT_TRANSLATE_NOOP("kv::symed::TMessageBoxService", "Warnung"),
-                                         QT_TRANSLATE_NOOP("kv::symed::TMessageBoxService", "Fehler"),
-                                         QT_TRANSLATE_NOOP("kv::symed::TMessageBoxService", "Bestätigung")};
+    static const char* const titles[] = {QT_TRANSLATE_NOOP("kv::gui::TMessageBoxService", "Information"),
+                                         QT_TRANSLATE_NOOP("kv::gui::TMessageBoxService", "Warnung"),
+                                         QT_TRANSLATE_NOOP("kv::gui::TMessageBoxService", "Fehler"),
+                                         QT_TRANSLATE_NOOP("kv::gui::TMessageBoxService", "Bestätigung")};
     box.setWindowTitle(
-        QApplication::translate("kv::symed::TMessageBoxService", titles[static_cast<int>(Kind)]));
+        QApplication::translate("kv::gui::TMessageBoxService", titles[static_cast<int>(Kind)]));
     box.setText(Text);
     struct Btn {
         QMessageBox::StandardButton B;
@@ -45,11 +46,11 @@ TMsgAnswer TMessageBoxService::Show(TMsgKind Kind, const QString& Text, TMsgButt
         all |= b.B;
     box.setStandardButtons(all);
     for (const Btn& b : list)
-        box.button(b.B)->setText(QApplication::translate("kv::symed::TMessageBoxService", b.Text));
+        box.button(b.B)->setText(QApplication::translate("kv::gui::TMessageBoxService", b.Text));
     int r = box.exec();
     for (const Btn& b : list)
         if (r == b.B) return b.A;
     return Buttons == TMsgButtons::Ok ? mrOk : (Buttons == TMsgButtons::YesNo ? mrNo : mrCancel);
 }
 
-} // namespace kv::symed
+} // namespace kv::gui
