@@ -235,9 +235,9 @@ public:
     virtual void ConnectSchlagzahldiagramm();
     virtual TRect GetStratRect() const;
     virtual void ConnectMessLatte();
-    /// DepthMask with "<DEPTH>", "<MSL>" and "<BENCHMARK>" filled in for the depth, each formatted with
-    /// Digits decimals.
-    virtual QString GetDepthString(int32_t Digits, double Depth) const;
+    /// DepthMask with "<DEPTH>", "<MSL>" and "<BENCHMARK>" filled in for the depth, each formatted by the
+    /// number picture Format (an empty one: two decimals). The depth labels of every diagram's depth axis.
+    virtual QString GetDepthString(const QString& Format, double Depth) const;
     virtual TStrata* GetStrata(TLayer* Layer);
     virtual void DrawAusbau(TCanvas& Canvas);
     /// Each sample with Top < Depth <= Base writes its log-sheet line at Y; Y moves down.

@@ -134,7 +134,8 @@ void TProfil::prepareDiagrams(int32_t XOffSet) {
     for (TObject* o : *FSpSymbols)
         if (isClass(o, "TKVChart"))
             PrepareDiagram(
-                o, FScale, maxDepth, [this](double d) { return GetDepthString(2, d); }, XOffSet);
+                o, FScale, maxDepth, [this](const QString& f, double d) { return GetDepthString(f, d); },
+                XOffSet);
 }
 
 void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
@@ -301,8 +302,8 @@ void TProfil::Draw(TCanvas& Canvas) {
                 if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
                 if (isClass(item, "TKVChart"))
                     PrepareDiagram(
-                        item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
-                        FSignWidthLeft);
+                        item, FScale, GetMaxDepth(),
+                        [this](const QString& f, double d) { return GetDepthString(f, d); }, FSignWidthLeft);
                 item->Draw(at, Canvas);
             }
             if (FMessLatte) {
@@ -574,8 +575,8 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
             if (isClass(item, "TKVChart"))
                 PrepareDiagram(
-                    item, FScale, GetMaxDepth(), [this](double d) { return GetDepthString(2, d); },
-                    FSignWidthLeft);
+                    item, FScale, GetMaxDepth(),
+                    [this](const QString& f, double d) { return GetDepthString(f, d); }, FSignWidthLeft);
             drawItem(item);
         }
         if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);

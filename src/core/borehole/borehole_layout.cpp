@@ -13,6 +13,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/arith.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 
 #include <QImage>
@@ -170,11 +171,14 @@ QString TProfil::ScaleText() const {
     return QStringLiteral("Höhenmaßstab") + QStringLiteral(" 1:") + QString::number(FScale);
 }
 
-QString TProfil::GetDepthString(int32_t Digits, double Depth) const {
+QString TProfil::GetDepthString(const QString& Format, double Depth) const {
+    auto f = [&Format](double V) {
+        return Format.isEmpty() ? FloatToStrFixed(V, 15, 2) : FormatFloat(Format, V);
+    };
     QString s = DepthMask;
-    s.replace(QLatin1String("<DEPTH>"), FloatToStrFixed(Depth, 15, Digits));
-    s.replace(QLatin1String("<MSL>"), FloatToStrFixed(FNNAltitude - Depth, 15, Digits));
-    s.replace(QLatin1String("<BENCHMARK>"), FloatToStrFixed(FUserAltitude - Depth, 15, Digits));
+    s.replace(QLatin1String("<DEPTH>"), f(Depth));
+    s.replace(QLatin1String("<MSL>"), f(FNNAltitude - Depth));
+    s.replace(QLatin1String("<BENCHMARK>"), f(FUserAltitude - Depth));
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
 #include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/special_symbol.h"
 #include "platform/rtl/exceptions.h"
@@ -197,17 +198,19 @@ bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram) {
 
 // --- items beside the log ---
 
-bool DiagramReplacesLog(const TObject*) {
-    return false;
+bool DiagramReplacesLog(const TObject* Item) {
+    auto* c = dynamic_cast<const TKVChart*>(Item);
+    return c && c->ReplacesLog();
 }
 
-void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth, const std::function<QString(double)>&,
-                    int32_t XOffSet) {
-    auto* s = dynamic_cast<TSpecialSymbol*>(Item);
-    if (!s) return;
-    s->SetScale(Scale);
-    s->SetSndDepth(SndDepth);
-    s->SetXOffSet(XOffSet);
+void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth,
+                    const std::function<QString(const QString&, double)>& DepthString, int32_t XOffSet) {
+    auto* c = dynamic_cast<TKVChart*>(Item);
+    if (!c) return;
+    c->SetScale(Scale);
+    c->SetSndDepth(SndDepth);
+    if (c->Chart() && c->Chart()->LeftAxis()) c->Chart()->LeftAxis()->SetOnGetDepthString(DepthString);
+    c->SetXOffSet(XOffSet);
 }
 
 void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font) {

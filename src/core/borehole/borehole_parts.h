@@ -68,7 +68,7 @@ bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram);
 bool DiagramReplacesLog(const TObject* Item);
 /// Prepares a diagram beside the log: scale, end depth, depth-axis labels and x offset.
 void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth,
-                    const std::function<QString(double)>& DepthString, int32_t XOffSet);
+                    const std::function<QString(const QString&, double)>& DepthString, int32_t XOffSet);
 /// Binds a free text's standard font to the reader.
 void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font);
 

@@ -75,7 +75,8 @@ TEST_F(BoreholeLayout, Texts) {
     EXPECT_EQ(p->ScaleText(), "Höhenmaßstab 1:100");
     DepthMask = "<DEPTH> (<MSL>)";
     p->SetNNAltitude(10);
-    EXPECT_EQ(p->GetDepthString(2, 2.5), "2.50 (7.50)");
+    EXPECT_EQ(p->GetDepthString("0.00", 2.5), "2.50 (7.50)");
+    EXPECT_EQ(p->GetDepthString("0.0", 2.5), "2.5 (7.5)");
 }
 
 TEST_F(BoreholeLayout, LabelsFromTemplates) {

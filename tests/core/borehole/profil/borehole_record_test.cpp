@@ -7,6 +7,7 @@
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
+#include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/fractured_zone_symbol.h"
 #include "core/logsymbols/free_text.h"
@@ -283,6 +284,21 @@ TEST_F(BoreholeRecord, RoundTripOfTheNewestRecordByteForByte) {
     add(TFracSymbol::CreateWithValues(6.0, 100, w, 0), 5.5);
     add(TDensitySymbol::CreateWithValues(2.5, 100, w, 0), 0.4);
     add(TWeatheringSymbol::CreateWithValues(6.1, 100, w, 0), 5.0);
+    auto chart = std::make_unique<TKVChart>();
+    chart->SetText("0.5;12,2.0;30,4.5;18");
+    chart->SetSndText("Spitzendruck");
+    p->SpSymbols()->Add(chart.release());
+    {
+        QTemporaryDir dir;
+        const QString note = dir.filePath("notiz.txt");
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Bohrmeister: Schicht 3 stark wasserführend");
+        f.close();
+        auto ole = std::make_unique<TOLEItem>();
+        ASSERT_EQ(ole->InsertFromFile(note), 1);
+        p->SpSymbols()->Add(ole.release());
+    }
     p->SpSymbols()->Resort();
     p->UpdateItems();
 
@@ -293,7 +309,7 @@ TEST_F(BoreholeRecord, RoundTripOfTheNewestRecordByteForByte) {
     EXPECT_EQ(test::ToHex(recordOf(q.get())), test::ToHex(first));
 
     EXPECT_EQ(q->NumLayers(), 4);
-    EXPECT_EQ(q->SymbolCount(), 11);
+    EXPECT_EQ(q->SymbolCount(), 13);
     EXPECT_EQ(q->Name(), "B 1");
     EXPECT_EQ(q->BoreholeType(), btBKB);
     EXPECT_EQ(q->PenetrationDiagramType(), spLeft);
