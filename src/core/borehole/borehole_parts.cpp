@@ -1,5 +1,6 @@
 #include "core/borehole/borehole_parts.h"
 
+#include "core/borehole/well_sketch.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -9,106 +10,29 @@
 #include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/special_symbol.h"
+#include "core/project/size_ruler.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 
 namespace kv {
 
+// --- well sketch ---
+
 namespace {
 
-const QString BlowCountClass = QStringLiteral("TSchlagzahldiagramm");
-
-/// The well sketch's record and switches, held for a borehole while the sketch's own class is not part
-/// of the program: the column record, the horizontal scale, the depth and visibility switches, the
-/// appendix, the depth indent and the fillings and pipes lists.
-class TWellSketchRecord : public TAbstractProfil {
-    KV_CLASS(TWellSketchRecord)
-public:
-    TWellSketchRecord(TStreamFont* AMainFont, TStreamFont* AProfilFont)
-        : TAbstractProfil(AMainFont, AProfilFont) {
-        Fillings = std::make_unique<TMySortList>(true, 0);
-        Casings = std::make_unique<TObjectList>(true, 0);
-        HorzScale = 10;
-        if (FMessLatte) FMessLatte->SetVisible(false);
-        FTextWidthLeft = 150;
-        FTextDistLeft = 0;
-        FTextDistRight = 200;
-        UseBorehooleAppendix = true;
-    }
-
-    void UpdateItems() override {
-        if (FMessLatte) FMessLatte->SetScale(FScale);
-    }
-    void Store(TStream& S) override {
-        TAbstractProfil::Store(S);
-        S.WriteInt32(HorzScale);
-        S.WriteBool(ShowDepth);
-        S.WriteBool(Visible);
-        S.WriteBool(UseBorehooleAppendix);
-        WriteStr(S, Appendix);
-        S.WriteInt32(DepthIntend);
-        Fillings->WriteData(S);
-        Casings->WriteData(S);
-    }
-    void Load(TStream& S) override {
-        TAbstractProfil::Load(S);
-        HorzScale = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
-        ShowDepth = S.ReadBool();
-        Visible = S.ReadBool();
-        if (FileAtLeast65) {
-            UseBorehooleAppendix = S.ReadBool();
-            Appendix = ReadStr(S, FileAtLeast70);
-        }
-        if (FileAtLeast70) DepthIntend = S.ReadInt32();
-        auto fillings = std::make_unique<TMySortList>(true, 0);
-        fillings->ReadData(S);
-        fillings->DestroyObjects = true;
-        auto casings = std::make_unique<TObjectList>(true, 0);
-        casings->ReadData(S);
-        casings->DestroyObjects = true;
-        Fillings = std::move(fillings);
-        Casings = std::move(casings);
-        if (!FileAtLeast68) FTextDistLeft = 0;
-    }
-    void Draw(TCanvas&) override {}
-    void Draw(TDirect2DCanvas&) override {}
-    void DumpFields(TObjectDumper& D) const override {
-        TAbstractProfil::DumpFields(D);
-        D.Field(QStringLiteral("HorzScale"), HorzScale);
-        D.Field(QStringLiteral("ShowDepth"), ShowDepth);
-        D.Field(QStringLiteral("Visible"), Visible);
-        D.Field(QStringLiteral("UseBorehooleAppendix"), UseBorehooleAppendix);
-        D.Field(QStringLiteral("Appendix"), Appendix);
-        D.Field(QStringLiteral("DepthIntend"), DepthIntend);
-        D.Object(QStringLiteral("Fillings"), Fillings.get());
-        D.Object(QStringLiteral("Casings"), Casings.get());
-    }
-
-    int32_t HorzScale = 0;
-    bool ShowDepth = false;
-    bool Visible = false;
-    bool UseBorehooleAppendix = false;
-    QString Appendix;
-    int32_t DepthIntend = 0;
-    std::unique_ptr<TMySortList> Fillings;
-    std::unique_ptr<TObjectList> Casings;
-};
-
-TWellSketchRecord* sketchOf(const TAbstractProfil* Sketch) {
-    return dynamic_cast<TWellSketchRecord*>(const_cast<TAbstractProfil*>(Sketch));
+TAusbau* sketchOf(const TAbstractProfil* Sketch) {
+    return dynamic_cast<TAusbau*>(const_cast<TAbstractProfil*>(Sketch));
 }
 
 } // namespace
 
-// --- well sketch ---
-
 std::unique_ptr<TAbstractProfil> NewWellSketch(TStreamFont* AMainFont, TStreamFont* AProfilFont) {
-    return std::make_unique<TWellSketchRecord>(AMainFont, AProfilFont);
+    return std::make_unique<TAusbau>(AMainFont, AProfilFont);
 }
 
 std::unique_ptr<TAbstractProfil> ReadWellSketch(TStream& S, TStreamFont* AMainFont,
                                                 TStreamFont* AProfilFont) {
-    auto sketch = std::make_unique<TWellSketchRecord>(AMainFont, AProfilFont);
+    auto sketch = std::make_unique<TAusbau>(AMainFont, AProfilFont);
     sketch->Load(S);
     return sketch;
 }
@@ -118,31 +42,29 @@ void WriteWellSketch(TAbstractProfil& Sketch, TStream& S) {
 }
 
 bool WellSketchVisible(const TAbstractProfil* Sketch) {
-    const TWellSketchRecord* s = sketchOf(Sketch);
-    return s && s->Visible;
+    const TAusbau* s = sketchOf(Sketch);
+    return s && s->Visible();
 }
 
 bool WellSketchUsesBoreholeAppendix(const TAbstractProfil* Sketch) {
-    const TWellSketchRecord* s = sketchOf(Sketch);
-    return !s || s->UseBorehooleAppendix;
+    const TAusbau* s = sketchOf(Sketch);
+    return !s || s->UseBorehooleAppendix();
 }
 
 QString WellSketchAppendix(const TAbstractProfil* Sketch) {
-    const TWellSketchRecord* s = sketchOf(Sketch);
-    return s ? s->Appendix : QString();
+    const TAusbau* s = sketchOf(Sketch);
+    return s ? s->Appendix() : QString();
 }
 
 void SetWellSketchAppendix(TAbstractProfil* Sketch, const QString& Appendix, bool UseBoreholeAppendix) {
-    if (TWellSketchRecord* s = sketchOf(Sketch)) {
-        s->Appendix = Appendix;
-        s->UseBorehooleAppendix = UseBoreholeAppendix;
+    if (TAusbau* s = sketchOf(Sketch)) {
+        s->SetAppendix(Appendix);
+        s->SetUseBorehooleAppendix(UseBoreholeAppendix);
     }
 }
 
 void SetWellSketchScale(TAbstractProfil* Sketch, int32_t Scale) {
-    if (!Sketch) return;
-    Sketch->SetScale(Scale);
-    Sketch->UpdateItems();
+    if (TAusbau* s = sketchOf(Sketch)) s->SetScale(Scale);
 }
 
 void ConnectWellSketchStaff(TAbstractProfil* Sketch, const TAltSystemFunc& AltSystem,
@@ -220,23 +142,50 @@ void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font) 
 
 // --- column-size ruler ---
 
+namespace {
+
+TSizeItem* rulerOf(const TDrawItem* Ruler) {
+    return dynamic_cast<TSizeItem*>(const_cast<TDrawItem*>(Ruler));
+}
+
+} // namespace
+
 std::unique_ptr<TDrawItem> NewSizeRuler() {
-    return nullptr;
+    return std::make_unique<TSizeItem>();
 }
-void SetRulerColumns(TDrawItem*, const std::array<int32_t, RulerColumnCount>&) {}
-int32_t RulerColumn(const TDrawItem*, int) {
-    return 0;
+
+void SetRulerColumns(TDrawItem* Ruler, const std::array<int32_t, RulerColumnCount>& Cols) {
+    if (TSizeItem* r = rulerOf(Ruler))
+        for (int i = 0; i < RulerColumnCount; ++i)
+            r->SetCols(i, Cols[size_t(i)]);
 }
-bool RulerVisible(const TDrawItem*) {
-    return false;
+
+int32_t RulerColumn(const TDrawItem* Ruler, int Index) {
+    const TSizeItem* r = rulerOf(Ruler);
+    return r ? r->GetCols(Index) : 0;
 }
-void SetRulerVisible(TDrawItem*, bool) {}
-int32_t RulerHitCol(const TDrawItem*) {
-    return -1;
+
+bool RulerVisible(const TDrawItem* Ruler) {
+    const TSizeItem* r = rulerOf(Ruler);
+    return r && r->Visible();
 }
-int32_t RulerColPos(const TDrawItem*) {
-    return 0;
+
+void SetRulerVisible(TDrawItem* Ruler, bool Value) {
+    if (TSizeItem* r = rulerOf(Ruler)) r->SetVisible(Value);
 }
-void SetRulerColPos(TDrawItem*, int32_t) {}
+
+int32_t RulerHitCol(const TDrawItem* Ruler) {
+    const TSizeItem* r = rulerOf(Ruler);
+    return r ? r->HitCol() : -1;
+}
+
+int32_t RulerColPos(const TDrawItem* Ruler) {
+    const TSizeItem* r = rulerOf(Ruler);
+    return r ? r->ColPos() : 0;
+}
+
+void SetRulerColPos(TDrawItem* Ruler, int32_t Value) {
+    if (TSizeItem* r = rulerOf(Ruler)) r->SetColPos(Value);
+}
 
 } // namespace kv

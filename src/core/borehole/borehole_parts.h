@@ -75,7 +75,7 @@ void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font);
 // --- the column-size ruler ---
 
 constexpr int RulerColumnCount = 10;
-/// A new ruler; null while its class is not part of the program.
+/// A new ruler.
 std::unique_ptr<TDrawItem> NewSizeRuler();
 void SetRulerColumns(TDrawItem* Ruler, const std::array<int32_t, RulerColumnCount>& Cols);
 int32_t RulerColumn(const TDrawItem* Ruler, int Index);
