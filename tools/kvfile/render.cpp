@@ -37,9 +37,9 @@ TPoint pictureOrigin(TProfil& P) {
     TPoint o = P.Position();
     if (P.ShowSchlagzahl() && P.PenetrationDiagramType() == spLeft && !P.ShowPileOnly() &&
         P.Schlagzahldiagramm()) {
-        o.X -= P.Schlagzahldiagramm()->Width() + P.PenetrationDistance();
-    }
-    if (P.ShowRod()) {
+        o.X += P.Schlagzahldiagramm()->DrawRect().Left - P.Schlagzahldiagramm()->Width() -
+               P.PenetrationDistance();
+    } else if (P.ShowRod()) {
         const int32_t part = P.MessLatte()->Width() * 10 - P.MessLatte()->XOffSet();
         if (part >= 1) o.X -= part;
     }

@@ -358,12 +358,14 @@ void TProfil::DrawToMeta(TCanvas& Canvas) {
         const bool wasMarked = FMarked;
         FMarked = false;
         const TPoint saved = FPosition;
-        if (FShowSchlagzahl && FPenetrationDiagramType == spLeft && !FShowPileOnly) {
+        int32_t ox = FPosition.X;
+        if (FShowSchlagzahl && FPenetrationDiagramType == spLeft && !FShowPileOnly && FSchlagzahldiagramm) {
+            // the log moves right by the diagram and its distance; the picture starts at the diagram's
+            // left edge as it draws (its own offset taken in)
             FPosition.X = clamp32(int64_t(FPosition.X) + diagramWidth() + FPenetrationDistance);
             FPosition.Y = 0;
-        }
-        int32_t ox = FPosition.X;
-        if (GetShowRod()) {
+            ox = clamp32(int64_t(saved.X) + FSchlagzahldiagramm->DrawRect().Left);
+        } else if (GetShowRod()) {
             const int64_t part = int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet();
             if (part >= 1) ox = clamp32(ox - part);
         }

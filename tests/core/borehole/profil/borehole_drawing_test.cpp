@@ -1,6 +1,8 @@
 #include "borehole_fixture.h"
 
+#include "core/borehole/well_sketch.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
@@ -32,8 +34,8 @@ protected:
         p->UpdateItems();
         return p;
     }
-    QImage paper(TProfil& p) {
-        QImage img = test::BlankImage(560, 420);
+    QImage paper(TProfil& p, int W = 560) {
+        QImage img = test::BlankImage(W, 420);
         TPainterCanvas c(&img);
         c.SetMapMode(MM_ANISOTROPIC);
         c.SetWindowExtEx(254, 254);
@@ -42,8 +44,8 @@ protected:
         p.Draw(c);
         return img;
     }
-    QImage screen(TProfil& p) {
-        QImage img = test::BlankImage(560, 420);
+    QImage screen(TProfil& p, int W = 560) {
+        QImage img = test::BlankImage(W, 420);
         TDirect2DCanvas c(&img);
         c.BeginDraw();
         D2DCreateBrushes(&c);
@@ -149,4 +151,94 @@ TEST_F(BoreholeDrawing, MetafileKeepsTheMarking) {
         EXPECT_TRUE(
             anyOf(img, QRect(QPoint((staffPart + 40) * 96 / 254, z * 96 / 254 - 1), QSize(3, 3)), dark));
     }
+}
+
+TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
+    auto p = loggedBorehole();
+    auto* d = p->Schlagzahldiagramm();
+    for (int i = 0; i < 62; ++i)
+        static_cast<TSchlagzahldiagramm*>(d)->SetBlows(i, 5 + (i * 7) % 30);
+    p->SetShowSchlagzahl(true);
+    auto* sketch = static_cast<TAusbau*>(p->Ausbau());
+    sketch->SetVisible(true);
+    sketch->AddDrawItem(asHole, 6.2, false);
+    sketch->AddDrawItem(asFullCasing, 3.0, false);
+    sketch->AddDrawItem(asFilterkies, 6.2, false);
+    p->SetPosition({700, 40});
+    const int32_t x = p->Position().X, z = p->DepthOrigin();
+    for (TSchlagzahlPos side : {spRight, spLeft}) {
+        p->SetPenetrationDiagramType(side);
+        const QImage onPaper = paper(*p, 1100);
+        const QImage onScreen = screen(*p, 1100);
+        test::SavePicture(onPaper, side == spRight ? "blowcount_right_paper" : "blowcount_left_paper");
+        test::SavePicture(onScreen, side == spRight ? "blowcount_right_screen" : "blowcount_left_screen");
+        // the diagram's bars at 1 m: right of the log, or left of it
+        const int32_t dx = side == spRight ? x + p->Width() + p->PenetrationDistance()
+                                           : x - p->PenetrationDistance() - d->Width();
+        for (const QImage* img : {&onPaper, &onScreen})
+            EXPECT_TRUE(anyOf(*img, QRect(px(dx, z + 95), px(dx + d->Width(), z + 105)), [](QColor c) {
+                return c != Qt::white;
+            })) << side;
+    }
+    // the picture width makes room for the diagram and the metafile starts at its left edge
+    EXPECT_EQ(p->PictWidth(), p->Width() + d->Width() + p->PenetrationDistance() + 100);
+    EXPECT_EQ(p->MetaWidth(),
+              p->Width() + p->MessLatte()->Width() * 10 - p->MessLatte()->XOffSet() + sketch->Width() + 100);
+    QImage meta = test::BlankImage(900, 500);
+    {
+        TPainterCanvas c(&meta);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(254, 254);
+        c.SetViewportExtEx(96, 96);
+        p->DrawToMeta(c);
+    }
+    test::SavePicture(meta, "blowcount_left_meta");
+    EXPECT_EQ(p->Position(), TPoint(700, 40));
+    // bars at 1 m from the first column of the metafile on
+    const int32_t zMeta = p->NameHeight() + p->AltitudeHeight(); // the diagram moves the log to y 0
+    const int32_t dw = d->Width() * 96 / 254;
+    EXPECT_TRUE(anyOf(meta,
+                      QRect(QPoint(0, (zMeta + 95) * 96 / 254), QPoint(dw / 10, (zMeta + 105) * 96 / 254)),
+                      [](QColor c) { return c != Qt::white; })); // its raster and scale from the left edge
+    EXPECT_TRUE(anyOf(meta, QRect(QPoint(0, 0), QPoint(2, 300)), [](QColor c) { return c != Qt::white; }));
+}
+
+TEST_F(BoreholeDrawing, DiagramAloneReplacesTheLog) {
+    auto p = loggedBorehole();
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    for (int i = 0; i < 62; ++i)
+        d->SetBlows(i, 3 + i % 20);
+    p->SetShowSchlagzahl(true);
+    p->SetPenetrationDiagramType(spAlone);
+    const QImage onPaper = paper(*p);
+    const QImage onScreen = screen(*p);
+    test::SavePicture(onPaper, "blowcount_alone_paper");
+    test::SavePicture(onScreen, "blowcount_alone_screen");
+    const int32_t x = p->Position().X, z = p->DepthOrigin();
+    const int32_t colLeft = x + p->SignWidthLeft() + p->TextWidthLeft();
+    for (const QImage* img : {&onPaper, &onScreen}) {
+        // no soil column, bars from the distance on
+        EXPECT_FALSE(anyOf(*img, QRect(px(colLeft + 5, z + 100), px(colLeft + 95, z + 240)),
+                           [](QColor c) { return c == QColor(255, 220, 0) || c.hue() == 50; }));
+        EXPECT_TRUE(anyOf(
+            *img,
+            QRect(px(x + p->PenetrationDistance(), z + 150), px(x + p->PenetrationDistance() + 300, z + 160)),
+            [](QColor c) { return c != Qt::white; }));
+    }
+}
+
+TEST_F(BoreholeDrawing, TheRulerSetsTheColumnWidths) {
+    auto p = sampleBorehole();
+    TDrawItem* ruler = p->SizeItem();
+    ASSERT_NE(ruler, nullptr);
+    p->UpdateSizeItem();
+    // the border after the soil column (columns 0 to 3: 200 + 300 + 0 + 100)
+    TRect r;
+    EXPECT_EQ(ruler->IsHit(TPoint{605, 0}, r), cpNone); // hidden
+    SetRulerVisible(ruler, true);
+    EXPECT_EQ(ruler->IsHit(TPoint{605, 0}, r), cpSizeProfil);
+    p->SetcolWidth(p->Position().X + 650);
+    EXPECT_EQ(p->ProfilWidth(), 150);
+    EXPECT_EQ(p->Layer(2)->ProfilWidth(), 150);
+    EXPECT_EQ(p->GetSizePosition(), TPoint(p->Position().X + 650, p->Position().Y + p->Height()));
 }
