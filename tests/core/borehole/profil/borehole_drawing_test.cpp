@@ -6,6 +6,7 @@
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
+#include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 
@@ -26,8 +27,8 @@ protected:
         auto sample = TSampleSymbol::CreateWithValues(3.0, 100, p->SignWidthLeft(), 0);
         sample->SetSndDepth(2.8);
         p->SpSymbols()->Add(sample.release());
-        auto cons = TConsistenceSymbol::CreateWithValues(6.2, 100, p->SignWidthLeft(), 0);
-        cons->SetSndDepth(4.0);
+        auto cons = TConsistenceSymbol::CreateWithValues(4.0, 100, p->SignWidthLeft(), 0);
+        cons->SetSndDepth(6.2);
         cons->SetConsistence(ctSteif);
         p->SpSymbols()->Add(cons.release());
         p->SpSymbols()->Resort();
@@ -241,4 +242,42 @@ TEST_F(BoreholeDrawing, TheRulerSetsTheColumnWidths) {
     EXPECT_EQ(p->ProfilWidth(), 150);
     EXPECT_EQ(p->Layer(2)->ProfilWidth(), 150);
     EXPECT_EQ(p->GetSizePosition(), TPoint(p->Position().X + 650, p->Position().Y + p->Height()));
+}
+
+TEST_F(BoreholeDrawing, StratigraphyColumn) {
+    const QString savedFile = StratFileName;
+    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
+    StratFiles = std::make_unique<TStratFiles>();
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    p->SetShowStratigraphie(true);
+    p->SetStratPos(550);
+    p->SetStratWidth(150);
+    for (int i : {0, 1})
+        p->Layer(i)->SetStratigraphie(QString::fromUtf8("Holozän"));
+    for (int i : {2, 3})
+        p->Layer(i)->SetStratigraphie(QString::fromUtf8("Pleistozän"));
+    const int32_t left = p->Position().X + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() + 550;
+    const int32_t z = p->DepthOrigin();
+    const QColor holozaen(254, 242, 224), pleistozaen(255, 242, 174);
+    auto colourAt = [&](const QImage& img, int32_t depthUnits) {
+        return QColor(img.pixel(px(left + 120, z + depthUnits)));
+    };
+    for (bool merged : {true, false}) {
+        p->SetStratZusammenfassen(merged);
+        const QImage onPaper = paper(*p, 800);
+        const QImage onScreen = screen(*p, 800);
+        test::SavePicture(onPaper, merged ? "strat_merged_paper" : "strat_paper");
+        test::SavePicture(onScreen, merged ? "strat_merged_screen" : "strat_screen");
+        for (const QImage* img : {&onPaper, &onScreen}) {
+            EXPECT_EQ(colourAt(*img, 20), holozaen);
+            EXPECT_EQ(colourAt(*img, 300), pleistozaen);
+            EXPECT_EQ(colourAt(*img, 550), pleistozaen);
+            // the boundary between the first two layers: inside one box when merged, a line otherwise
+            const QRect across(px(left + 120, z + 35), px(left + 121, z + 45));
+            EXPECT_EQ(anyOf(*img, across, dark), !merged) << merged;
+        }
+    }
+    StratFiles.reset();
+    StratFileName = savedFile;
 }

@@ -1,6 +1,10 @@
 #include "borehole_fixture.h"
 
 #include "core/foundation/d2d_tools.h"
+#include "core/logsymbols/consistency_symbol.h"
+#include "core/logsymbols/density_symbol.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
 
 #include <cmath>
@@ -194,4 +198,52 @@ TEST_F(BoreholeLayout, ViewModeClearsTheSelection) {
     EXPECT_FALSE(p->GetMarked());
     p->SetViewMode(vmKarte);
     EXPECT_EQ(p->MarkedItem(), nullptr);
+}
+
+TEST_F(BoreholeLayout, OverlappingSignsAreSpreadSideways) {
+    auto p = sampleBorehole();
+    const int32_t w = p->SignWidthLeft();
+    auto* a = TWaterlevelSymbol::CreateWithValues(1.0, 100, w, 0).release();
+    auto* b = TWaterlevelSymbol::CreateWithValues(1.03, 100, w, 0).release();
+    auto* c = TSampleSymbol::CreateWithValues(3.0, 100, w, 0).release();
+    auto* r1 = TConsistenceSymbol::CreateWithValues(2.0, 100, w, 0).release();
+    auto* r2 = TDensitySymbol::CreateWithValues(2.0, 100, w, 0).release();
+    r1->SetSndDepth(2.5);
+    r2->SetSndDepth(2.5);
+    for (TSpecialSymbol* s : std::initializer_list<TSpecialSymbol*>{a, b, c, r1, r2})
+        p->SpSymbols()->Add(s);
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    EXPECT_TRUE(LeftSign(a) && LeftSign(c) && RightSign(r1) && !RightSign(a) && LeftText(nullptr) == false);
+    int32_t index = 0;
+    EXPECT_EQ(p->GetNextLRSpSymbol(1, index), a);
+    EXPECT_EQ(p->GetNextLRSpSymbol(1, index), b);
+    EXPECT_EQ(p->GetNextLRSpSymbol(1, index), c);
+    EXPECT_EQ(p->GetNextLRSpSymbol(1, index), nullptr);
+
+    // by layer: the second water level moves left of the first, the staff makes room
+    const int32_t staff = p->MessLatte()->XUserOffSet();
+    p->SetSymbolPositionsByLayer();
+    EXPECT_EQ(a->XUserOffSet(), 0);
+    EXPECT_EQ(b->XUserOffSet(), -a->Width());
+    EXPECT_EQ(c->XUserOffSet(), 0);
+    const int32_t needed = a->Width() + b->Width();
+    EXPECT_EQ(p->MessLatte()->XUserOffSet(), staff + (needed > w ? w - needed : 0));
+    // the two right signs in one layer: the right column grows to hold both
+    EXPECT_EQ(r2->XUserOffSet(), r1->Width());
+    EXPECT_GE(p->SignWidthRight(), r1->Width() + r2->Width());
+
+    // by overlap down the list: the overlapping one moves right by its width, the column grows
+    for (TSpecialSymbol* s : std::initializer_list<TSpecialSymbol*>{a, b, c})
+        s->SetXUserOffSet(0);
+    p->SetSignWidthLeft(w);
+    p->SetSymbolPositions(1);
+    EXPECT_EQ(b->XUserOffSet(), b->Width());
+    EXPECT_EQ(c->XUserOffSet(), 0);
+    EXPECT_EQ(p->SignWidthLeft(), w + std::max(a->Width(), b->Width()));
+
+    p->SpSymbols()->FreeAll();
+    p->ReSetSymbolColWidth();
+    EXPECT_EQ(p->SignWidthLeft(), 5);
+    EXPECT_EQ(p->SignWidthRight(), 5);
 }
