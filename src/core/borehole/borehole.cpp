@@ -6,6 +6,8 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
@@ -344,6 +346,28 @@ void TProfil::DoException() {
     CurrentItem = nullptr;
     FActivItem = nullptr;
     if (FAusbau) FAusbau->DoException();
+}
+
+void TProfil::CreateDescription(bool, bool) {}
+
+void TProfil::Schlagzahlen(QString& Text) {
+    if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get())) d->InsertNumbers(Text);
+}
+
+int32_t TProfil::EditSchlagzahl() {
+    return FSchlagzahldiagramm ? FSchlagzahldiagramm->Edit() : 2;
+}
+
+void TProfil::MakeShortDesc() {
+    if (!SymbolLibrary) return;
+    for (int32_t i = 0; i < NumLayers(); ++i)
+        Layer(i)->SetName(SymbolLibrary->ParseToShortText(Layer(i)->Name()));
+}
+
+void TProfil::MakeLongDesc() {
+    if (!SymbolLibrary) return;
+    for (int32_t i = 0; i < NumLayers(); ++i)
+        Layer(i)->SetName(SymbolLibrary->ParseToLongText(Layer(i)->Name()));
 }
 
 void TProfil::RefreshUsedStratList(QStringList* List) const {

@@ -261,6 +261,16 @@ public:
     /// The scale text under the column: "Höhenmaßstab 1:" and the scale.
     QString ScaleText() const;
 
+    /// Nothing: descriptions are made by the layers themselves.
+    virtual void CreateDescription(bool FromGraph, bool SwitchToFree);
+    /// Puts the blow counts in front of Text, one line a row (the diagram's InsertNumbers).
+    virtual void Schlagzahlen(QString& Text);
+    /// The blow-count entry; its result (2 without an editor).
+    virtual int32_t EditSchlagzahl();
+    /// Every layer's name in the library's short / long form.
+    virtual void MakeShortDesc();
+    virtual void MakeLongDesc();
+
     /// Adds the stratigraphy names of every layer that has one.
     void RefreshUsedStratList(QStringList* List) const;
 

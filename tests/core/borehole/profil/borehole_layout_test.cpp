@@ -1,6 +1,7 @@
 #include "borehole_fixture.h"
 
 #include "core/foundation/d2d_tools.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/density_symbol.h"
 #include "core/logsymbols/sample_symbol.h"
@@ -246,4 +247,23 @@ TEST_F(BoreholeLayout, OverlappingSignsAreSpreadSideways) {
     p->ReSetSymbolColWidth();
     EXPECT_EQ(p->SignWidthLeft(), 5);
     EXPECT_EQ(p->SignWidthRight(), 5);
+}
+
+TEST_F(BoreholeLayout, DescriptionsAndCountsThroughTheParts) {
+    auto p = sampleBorehole();
+    p->Layer(1)->SetName("S, u'");
+    p->MakeLongDesc();
+    EXPECT_EQ(p->Layer(1)->Name(), SymbolLibrary->ParseToLongText("S, u'"));
+    EXPECT_NE(p->Layer(1)->Name(), "S, u'");
+    p->MakeShortDesc();
+    EXPECT_EQ(p->Layer(1)->Name(), SymbolLibrary->ParseToShortText(SymbolLibrary->ParseToLongText("S, u'")));
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    d->SetBlows(0, 7);
+    QString text;
+    p->Schlagzahlen(text);
+    EXPECT_TRUE(text.contains("7")) << text.toStdString();
+    p->Layer(0)->SetStratigraphie("Holozän");
+    QStringList used;
+    p->RefreshUsedStratList(&used);
+    EXPECT_EQ(used, QStringList{"Holozän"});
 }
