@@ -3,8 +3,8 @@
 //   kvfile resave IN OUT    reads a file through the program's readers and writes it in the newest layout
 //   kvfile sheet LIB PNG [farbig]  draws every symbol of a library as a labelled tile into a picture
 //   kvfile render FILE --out OUT [--screen]  draws the borehole log of FILE (one object record) into a
-//                           picture, PDF or metafile (by OUT's extension: png, pdf, emf), through the paper
-//                           canvas or with --screen through the screen canvas
+//                           picture, PDF or metafile (by OUT's extension: png, pdf, emf, wmf), through the
+//                           paper canvas or with --screen through the screen canvas
 // A file is recognised by its magic and extension; anything else is read as an object list.
 
 #include "core/class_registration.h"
@@ -108,7 +108,7 @@ FileKind kindOf(const QString& fileName) {
 int usage() {
     std::fprintf(stderr, "Aufruf: kvfile dump DATEI\n       kvfile resave EINGABE AUSGABE\n       kvfile "
                          "sheet SYMBOLDATEI BILD.png [farbig]\n       kvfile render DATEI --out "
-                         "BILD.png|BILD.pdf|BILD.emf [--screen]\n");
+                         "BILD.png|BILD.pdf|BILD.emf|BILD.wmf [--screen]\n");
     return 2;
 }
 

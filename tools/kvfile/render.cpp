@@ -11,6 +11,7 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/metafile_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/gdi/wmf_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 
@@ -117,7 +118,16 @@ void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
         c.Close();
         return;
     }
-    throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" (png, pdf oder emf)").arg(kind));
+    if (kind == QLatin1String("wmf")) {
+        if (Screen)
+            throw Exception(QStringLiteral("Eine Metadatei wird nur über die Papierausgabe gezeichnet"));
+        TWmfCanvas c(OutFile, size);
+        c.SetViewportOrgEx(Margin, Margin);
+        P.DrawToMeta(c);
+        c.Close();
+        return;
+    }
+    throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" (png, pdf, emf oder wmf)").arg(kind));
 }
 
 void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {

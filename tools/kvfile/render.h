@@ -8,7 +8,7 @@ namespace kv {
 
 class TProfil;
 
-/// Draws Borehole into OutFile; the output kind comes from the extension (png, pdf, emf; a metafile
+/// Draws Borehole into OutFile; the output kind comes from the extension (png, pdf, emf, wmf; a metafile
 /// only on paper). Raises an
 /// Exception for an unknown kind or a file that cannot be written.
 void RenderBorehole(TProfil& Borehole, const QString& OutFile, bool Screen);

@@ -475,7 +475,7 @@ TEST_F(BoreholeRecord, KvfileRendersTheLogAndDumpsIt) {
     EXPECT_TRUE(dump.contains("TProfil")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("Name = \"B 1\"")) << dump.toStdString();
     EXPECT_TRUE(dump.contains("Schlagzahldiagramm")) << dump.toStdString();
-    for (const char* out : {"paper.png", "screen.png", "paper.pdf", "screen.pdf", "paper.emf"}) {
+    for (const char* out : {"paper.png", "screen.png", "paper.pdf", "screen.pdf", "paper.emf", "paper.wmf"}) {
         const QString path = dir.filePath(out);
         QStringList args{"render", file, "--out", path};
         if (QString(out).startsWith("screen")) args << "--screen";
@@ -510,6 +510,13 @@ TEST_F(BoreholeRecord, KvfileRendersTheLogAndDumpsIt) {
             EXPECT_TRUE(sum.Texts.contains("Höhenmaßstab 1:100"));
             EXPECT_TRUE(sum.Texts.contains("6.20 m"));
             EXPECT_GT(sum.Shapes, 50);
+        } else if (path.endsWith(".wmf")) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray wmf = f.readAll();
+            EXPECT_TRUE(wmf.startsWith(QByteArray::fromHex("d7cdc69a"))); // placeable
+            EXPECT_TRUE(wmf.contains(QByteArray("H\xf6henma\xdfstab 1:100")));
+            EXPECT_TRUE(wmf.endsWith(QByteArray::fromHex("030000000000"))); // the end record
         } else {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

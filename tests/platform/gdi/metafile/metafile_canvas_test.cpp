@@ -2,6 +2,8 @@
 
 #include "platform/gdi/metafile_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/gdi/wmf_canvas.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "support/test_support.h"
 
@@ -92,4 +94,62 @@ TEST(MetafileCanvas, RecordsWhatThePaperCanvasDraws) {
 
 TEST(MetafileCanvas, AFileThatCannotBeCreatedFailsCleanly) {
     EXPECT_THROW(TMetafileCanvas("/nonexistent/folder/x.emf", TSize{100, 100}), EFCreateError);
+}
+
+namespace {
+
+/// The records of a placeable WMF: function numbers and the texts of the text records.
+struct TWmfWalk {
+    bool Placeable = false;
+    int Records = 0;
+    bool HasEof = false;
+    QStringList Texts;
+    int Shapes = 0;
+};
+
+TWmfWalk walkWmf(const QByteArray& wmf) {
+    TWmfWalk w;
+    auto u16 = [&](qsizetype at) { return uint16_t(uint8_t(wmf[at]) | (uint8_t(wmf[at + 1]) << 8)); };
+    auto u32 = [&](qsizetype at) { return uint32_t(u16(at)) | (uint32_t(u16(at + 2)) << 16); };
+    if (wmf.size() < 40) return w;
+    w.Placeable = u32(0) == 0x9AC6CDD7u;
+    qsizetype off = 22 + 18; // the placeable header, then the file header
+    while (off + 6 <= wmf.size()) {
+        const uint32_t words = u32(off);
+        const uint16_t fn = u16(off + 4);
+        if (words < 3 || off + qsizetype(words) * 2 > wmf.size()) break;
+        ++w.Records;
+        if (fn == 0x0000) {
+            w.HasEof = true;
+            break;
+        }
+        if (fn == 0x0A32) { // ExtTextOut: y, x, count, options, [rect], string
+            const int16_t n = int16_t(u16(off + 10));
+            const uint16_t opts = u16(off + 12);
+            const qsizetype at = off + 14 + ((opts & 0x0006) ? 8 : 0);
+            w.Texts << FromWin1252(wmf.mid(at, n));
+        }
+        if (fn == 0x0325 || fn == 0x0324 || fn == 0x041B || fn == 0x0418 || fn == 0x0213) ++w.Shapes;
+        off += qsizetype(words) * 2;
+    }
+    return w;
+}
+
+} // namespace
+
+TEST(WmfCanvas, RecordsAPlaceableMetafile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("probe.wmf");
+    {
+        TWmfCanvas c(path, TSize{800, 400});
+        drawSample(c);
+        EXPECT_GT(c.TextExtent("Xy").cy, 40);
+        c.Close();
+    }
+    const TWmfWalk w = walkWmf(readAll(path));
+    EXPECT_TRUE(w.Placeable);
+    EXPECT_TRUE(w.HasEof);
+    EXPECT_EQ(w.Texts, QStringList{QStringLiteral("Bohrung B 1 – Höhe")}); // "–" is in Windows-1252
+    EXPECT_GE(w.Shapes, 5);
+    EXPECT_THROW(TWmfCanvas("/nonexistent/folder/x.wmf", TSize{100, 100}), EFCreateError);
 }
