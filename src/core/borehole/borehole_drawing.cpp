@@ -270,6 +270,8 @@ void TProfil::Draw(TCanvas& Canvas) {
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
+        // the diagram's end depth first: the height of the log (and the scale text under it) depends on it
+        if (NumLayers() > 0) FSchlagzahldiagramm->SetSndDepth(Layer(NumLayers() - 1)->Depth());
         DrawName(Canvas);
         DrawScaleText(Canvas);
         if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
@@ -277,7 +279,6 @@ void TProfil::Draw(TCanvas& Canvas) {
         if (BlowCountHasNumberRow(*FSchlagzahldiagramm)) h = Canvas.TextHeight(QStringLiteral("Xy")) - 5;
         if (BlowCountHasAxisLabel(*FSchlagzahldiagramm)) h += Canvas.TextHeight(QStringLiteral("Xy")) - 5;
         drawAltitudeTexts(Canvas, h, true);
-        if (NumLayers() > 0) FSchlagzahldiagramm->SetSndDepth(Layer(NumLayers() - 1)->Depth());
         if (FMessLatte) {
             FMessLatte->SetDepth(GetMaxDepth());
             FMessLatte->Draw(TPoint{x, z}, Canvas);

@@ -35,8 +35,8 @@ protected:
         p->UpdateItems();
         return p;
     }
-    QImage paper(TProfil& p, int W = 560) {
-        QImage img = test::BlankImage(W, 420);
+    QImage paper(TProfil& p, int W = 560, int H = 420) {
+        QImage img = test::BlankImage(W, H);
         TPainterCanvas c(&img);
         c.SetMapMode(MM_ANISOTROPIC);
         c.SetWindowExtEx(254, 254);
@@ -45,8 +45,8 @@ protected:
         p.Draw(c);
         return img;
     }
-    QImage screen(TProfil& p, int W = 560) {
-        QImage img = test::BlankImage(W, 420);
+    QImage screen(TProfil& p, int W = 560, int H = 420) {
+        QImage img = test::BlankImage(W, H);
         TDirect2DCanvas c(&img);
         c.BeginDraw();
         D2DCreateBrushes(&c);
@@ -211,13 +211,18 @@ TEST_F(BoreholeDrawing, DiagramAloneReplacesTheLog) {
         d->SetBlows(i, 3 + i % 20);
     p->SetShowSchlagzahl(true);
     p->SetPenetrationDiagramType(spAlone);
-    const QImage onPaper = paper(*p);
-    const QImage onScreen = screen(*p);
+    const QImage onPaper = paper(*p, 560, 520);
+    const QImage onScreen = screen(*p, 560, 520);
     test::SavePicture(onPaper, "blowcount_alone_paper");
     test::SavePicture(onScreen, "blowcount_alone_screen");
     const int32_t x = p->Position().X, z = p->DepthOrigin();
     const int32_t colLeft = x + p->SignWidthLeft() + p->TextWidthLeft();
     for (const QImage* img : {&onPaper, &onScreen}) {
+        // the scale text under the diagram's end, not over its bars
+        const int32_t yScale = p->Position().Y + p->Height();
+        EXPECT_EQ(yScale, z + 620 + p->BaseHeight());
+        EXPECT_TRUE(anyOf(
+            *img, QRect(px(x + p->Middle() - 100, yScale), px(x + p->Middle() + 100, yScale + 60)), dark));
         // no soil column, bars from the distance on
         EXPECT_FALSE(anyOf(*img, QRect(px(colLeft + 5, z + 100), px(colLeft + 95, z + 240)),
                            [](QColor c) { return c == QColor(255, 220, 0) || c.hue() == 50; }));
