@@ -7,6 +7,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
+#include "core/project/cross_section.h"
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "core/settings/init_info.h"
@@ -277,6 +278,7 @@ void TDrawing::DumpFields(TObjectDumper& D) const {
 void RegisterDrawingClasses() {
     RegisterPolyLineClasses();
     RegisterPlacedItemClasses();
+    RegisterCrossSectionClasses();
     RegisterObjectClass<TDrawing>(&TDrawing::ReadData, &TDrawing::WriteData);
 }
 

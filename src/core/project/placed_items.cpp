@@ -1,9 +1,11 @@
 #include "core/project/placed_items.h"
 
+#include "core/borehole/borehole.h"
 #include "core/column/abstract_column.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
 #include "core/project/base_drawing.h"
+#include "core/project/size_ruler.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/ui/message_service.h"
 
@@ -95,6 +97,116 @@ void TKVItem::DumpFields(TObjectDumper& D) const {
     D.Field("IndexNo", fIndexNo);
 }
 
+// --- TProfilItem ---
+
+namespace {
+
+TRect movedTo(TPoint P, const TRect& R) {
+    return TRect{P.X, P.Y, P.X + R.Right - R.Left, P.Y + R.Bottom - R.Top};
+}
+
+} // namespace
+
+TProfil* TProfilItem::Profil() const {
+    return dynamic_cast<TProfil*>(FItemToDisplay);
+}
+
+TRect TProfilItem::GetDrawRect() const {
+    TProfil* p = Profil();
+    if (!p) return TRect{0, 0, 0, 0};
+    return movedTo(FPosition, p->DrawRect());
+}
+
+void TProfilItem::drawBorehole(const std::function<void(TProfil&)>& Paint) {
+    TProfil* p = Profil();
+    if (auto* ruler = dynamic_cast<TSizeItem*>(p->SizeItem())) ruler->SetVisible(false);
+    const TPoint position = p->Position();
+    const bool rod = p->ShowRod();
+    auto restore = [&] {
+        p->SetPosition(position);
+        if (FNoScaleBar) p->SetShowRod(rod);
+    };
+    if (FNoScaleBar) p->SetShowRod(false);
+    p->SetPosition(FPosition);
+    try {
+        Paint(*p);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TProfilItem::Draw(TPoint OffSet, TCanvas& Canvas) {
+    if (Profil()) drawBorehole([&](TProfil& p) { p.Draw(Canvas); });
+    DrawMarked(OffSet, Canvas);
+}
+
+void TProfilItem::Draw(TDirect2DCanvas& Canvas) {
+    if (!Profil()) {
+        DrawMarked(Canvas);
+        return;
+    }
+    DrawHovered(Canvas);
+    drawBorehole([&](TProfil& p) { p.Draw(Canvas); });
+    FinishD2D(Canvas);
+}
+
+// --- TWellItem ---
+
+TAbstractProfil* TWellItem::Well() const {
+    TProfil* p = Profil();
+    return p ? p->Ausbau() : nullptr;
+}
+
+TRect TWellItem::GetDrawRect() const {
+    TAbstractProfil* w = Well();
+    if (!w) return TRect{0, 0, 0, 0};
+    return movedTo(FPosition, w->DrawRect());
+}
+
+void TWellItem::drawWell(const std::function<void(TAbstractProfil&)>& Paint) {
+    TAbstractProfil* w = Well();
+    const TPoint position = w->Position();
+    w->SetPosition(FPosition);
+    try {
+        Paint(*w);
+    } catch (...) {
+        w->SetPosition(position);
+        throw;
+    }
+    w->SetPosition(position);
+}
+
+void TWellItem::Draw(TPoint OffSet, TCanvas& Canvas) {
+    if (Well()) drawWell([&](TAbstractProfil& w) { w.Draw(Canvas); });
+    DrawMarked(OffSet, Canvas);
+}
+
+void TWellItem::Draw(TDirect2DCanvas& Canvas) {
+    if (!Well()) {
+        DrawMarked(Canvas);
+        return;
+    }
+    DrawHovered(Canvas);
+    drawWell([&](TAbstractProfil& w) { w.Draw(Canvas); });
+    FinishD2D(Canvas);
+}
+
+void TWellItem::UnmarkDisplayed() {
+    if (TAbstractProfil* w = Well()) w->SetMarked(false);
+}
+
+// --- TProfilImSchnitt ---
+
+void TProfilImSchnitt::Draw(TPoint OffSet, TCanvas& Canvas) {
+    DrawMarked(OffSet, Canvas);
+}
+
+void TProfilImSchnitt::Draw(TDirect2DCanvas& Canvas) {
+    DrawMarked(Canvas);
+}
+
 // --- TCrossSectionItem ---
 
 TBaseDrawing* TCrossSectionItem::Section() const {
@@ -155,6 +267,9 @@ void RegisterPlacedItemClasses() {
     auto load = [](TObject* o, TStream& s) { static_cast<TKVItem*>(o)->Load(s); };
     auto store = [](TObject* o, TStream& s) { static_cast<TKVItem*>(o)->Store(s); };
     RegisterObjectClass(load, store, ClassRefOf<TKVItem>());
+    RegisterObjectClass(load, store, ClassRefOf<TProfilItem>());
+    RegisterObjectClass(load, store, ClassRefOf<TWellItem>());
+    RegisterObjectClass(load, store, ClassRefOf<TProfilImSchnitt>());
     RegisterObjectClass(load, store, ClassRefOf<TCrossSectionItem>());
 }
 

@@ -14,11 +14,15 @@
 #include "core/column/draw_item.h"
 #include "core/foundation/object_list.h"
 
+#include <functional>
+
 namespace kv {
 
 class TBaseDrawing;
+class TAbstractProfil;
+class TProfil;
 
-/// Registers "TKVItem" and "TCrossSectionItem".
+/// Registers "TKVItem", "TProfilItem", "TWellItem", "TProfilImSchnitt" and "TCrossSectionItem".
 void RegisterPlacedItemClasses();
 
 class TKVItem : public TDrawItem {
@@ -74,6 +78,66 @@ protected:
     bool FNoScaleBar = false;
     TObjectList* fParentCollection = nullptr;
     int32_t fIndexNo = 0;
+};
+
+/// A borehole log of the project placed on a drawing sheet.
+class TProfilItem : public TKVItem {
+    KV_CLASS(TProfilItem)
+public:
+    TProfilItem() = default;
+    explicit TProfilItem(TBlank b) : TKVItem(b) {}
+
+    /// The displayed borehole; null without one.
+    TProfil* Profil() const;
+    /// The borehole's drawing rectangle moved to Position; empty without a borehole.
+    TRect GetDrawRect() const override;
+    /// The borehole drawn at Position (without its staff when NoScaleBar), then the marking; the
+    /// borehole's own position and staff setting are unchanged afterwards.
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+
+protected:
+    /// Sets the borehole up for drawing at Position, runs Paint and restores it, also on failure.
+    void drawBorehole(const std::function<void(TProfil&)>& Paint);
+};
+
+/// A borehole's well installation placed on a drawing sheet.
+class TWellItem : public TProfilItem {
+    KV_CLASS(TWellItem)
+public:
+    TWellItem() = default;
+    explicit TWellItem(TBlank b) : TProfilItem(b) {}
+
+    /// The well sketch of the displayed borehole; null without one.
+    TAbstractProfil* Well() const;
+    /// The well's drawing rectangle moved to Position; empty without a borehole.
+    TRect GetDrawRect() const override;
+    /// The well drawn at Position, then the marking; the well's own position is kept.
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+    /// The well loses its marks.
+    void UnmarkDisplayed() override;
+
+private:
+    void drawWell(const std::function<void(TAbstractProfil&)>& Paint);
+};
+
+/// A borehole column inside a cross-section. The section draws the column; the item keeps the
+/// rectangle the section gave it, whole.
+class TProfilImSchnitt : public TProfilItem {
+    KV_CLASS(TProfilImSchnitt)
+public:
+    TProfilImSchnitt() = default;
+    explicit TProfilImSchnitt(TBlank b) : TProfilItem(b) {}
+
+    TRect GetDrawRect() const override { return fDrawRect; }
+    void SetDrawRect(const TRect& R) override { fDrawRect = R; }
+    /// Only the marking: the section draws the column.
+    void Draw(TPoint OffSet, TCanvas& Canvas) override;
+    void Draw(TDirect2DCanvas& Canvas) override;
+
+private:
+    TRect fDrawRect{0, 0, 0, 0};
 };
 
 /// A cross-section (a page of the project) placed on a drawing sheet.
