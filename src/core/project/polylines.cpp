@@ -462,7 +462,16 @@ TPoint TRealPolygon::RealToScreen(double X, double Z) const {
 }
 
 TRCPoint* TRealPolygon::MakePoint(double X, double Z) {
-    return new THookPoint(X, Z);
+    // A new point knows the line's borehole geometry at once (HookEvents reaches only the points that
+    // are there when it runs), so a point added later follows its column once it is hooked.
+    auto* p = new THookPoint(X, Z);
+    p->OnGetProfilX = OnGetProfilX;
+    p->OnGetProfilZ = OnGetProfilZ;
+    p->OnGetColumnWidth = OnGetColumnWidth;
+    p->OnGetProfilIndex = OnGetProfilIndex;
+    p->OnGetProfilByIndex = OnGetProfilByIndex;
+    p->OnGetZOffset = OnGetZOffset;
+    return p;
 }
 
 std::vector<TPoint> TRealPolygon::PicturePoints() const {
