@@ -204,10 +204,13 @@ TEST_F(SheetTest, PlacingAndRemoving) {
     s0.SetName("Schnitt A");
     EXPECT_EQ(d.PlacedItem(0)->ListName(), "Schnitt A");
 
-    // a borehole is placed only when its item classes are there
+    // a borehole is placed as its log item
     TStreamFont f1, f2;
     TAbstractProfil b(&f1, &f2);
     d.AddItem(&b, false);
+    ASSERT_EQ(d.Count(), 3);
+    EXPECT_EQ(d.PlacedItem(2)->ClassName(), "TProfilItem");
+    d.RemoveItem(&b, false);
     EXPECT_EQ(d.Count(), 2);
 
     // undo of a deleted placed item, then the project deletes its section
