@@ -202,12 +202,6 @@ struct TDoublePoint {
 };
 using TDescOpt = std::array<bool, 11>;
 
-/// A point of two doubles (map and borehole coordinates).
-struct TDoublePoint {
-    double x = 0;
-    double y = 0;
-};
-
 // --- callback types ---
 
 using TDescFunc = std::function<TDescOpt()>;
