@@ -9,7 +9,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
-#include "core/project/legacy_section_line.h"
+#include "core/project/legacy_section_lines.h"
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "core/project/projected_cross_section.h"
@@ -915,7 +915,6 @@ void TSchnitt::DumpFields(TObjectDumper& D) const {
 }
 
 void RegisterCrossSectionClasses() {
-    RegisterLegacySectionLineClasses();
     RegisterObjectClass<TSchnitt>(&TSchnitt::ReadData, &TSchnitt::WriteData);
     RegisterObjectClass<TProjectedCrossSection>(&TProjectedCrossSection::ReadData,
                                                 &TProjectedCrossSection::WriteData);

@@ -45,8 +45,8 @@ class TStadiaRod;
 class TUserLine;
 class THookPoint;
 
-/// Registers the sections' stored classes ("TSchnitt", "TProjectedCrossSection") and the old section
-/// lines they read.
+/// Registers the sections' stored classes ("TSchnitt", "TProjectedCrossSection"); the old section
+/// lines they read are registered with their own unit.
 void RegisterCrossSectionClasses();
 
 class TSchnitt : public TBaseDrawing {

@@ -6,7 +6,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
-#include "core/project/legacy_section_line.h"
+#include "core/project/legacy_section_lines.h"
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "platform/d2d/direct2d_canvas.h"
