@@ -621,6 +621,15 @@ void TSchnitt::RemoveProfilOrCS(TObject* AItem, TObjectList* ObjectList) {
     if (!dynamic_cast<TProfil*>(AItem)) return;
     if (const int32_t i = IndexOf(AItem); i >= 0) Delete(i);
     UpdateProfilIndex(ObjectList);
+    // A deleted item kept for undo must not come back holding the borehole.
+    if (auto* kept = dynamic_cast<TProfilImSchnitt*>(FOldItem.get());
+        kept && kept->ItemToDisplay() == AItem) {
+        FOldItem.reset();
+        fOldItemListed = false;
+        fRestoreState = rsNone;
+    } else if (auto* line = dynamic_cast<TRealPolygon*>(FOldItem.get())) {
+        line->DeleteProfil(AItem);
+    }
     if (!fDrawItems) return;
     for (int32_t i = fDrawItems->Count() - 1; i >= 0; --i) {
         TObject* o = fDrawItems->Items(i);

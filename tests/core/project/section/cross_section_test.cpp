@@ -216,9 +216,19 @@ TEST_F(CrossSection, HooksFollowLayersAndAreReleasedPrecisely) {
     EXPECT_FALSE(clay->Point(2)->Hooked());
     EXPECT_TRUE(clay->Point(1)->Hooked());
     EXPECT_EQ(s.ProfilIndex(), (std::vector<int32_t>{0, 1}));
+    // A line deleted for undo lets go of a borehole the project deletes meanwhile.
+    s.CurItem = clay;
+    clay->SetMarked(true);
+    ASSERT_EQ(s.DeleteCurItem(), rsSymbol);
+    boreholes.Remove(b2);
+    std::unique_ptr<TProfil> gone2(b2);
+    s.RemoveProfilOrCS(b2, &boreholes);
+    s.RestoreItem();
+    EXPECT_FALSE(clay->Point(1)->Hooked());
+    EXPECT_TRUE(clay->Point(0)->Hooked());
     // Anything but a borehole is ignored.
     s.RemoveProfilOrCS(sand, &boreholes);
-    EXPECT_EQ(s.Count(), 2);
+    EXPECT_EQ(s.Count(), 1);
 }
 
 TEST_F(CrossSection, BoreholeListAndColumnItems) {
