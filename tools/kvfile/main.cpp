@@ -11,6 +11,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/project.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
@@ -37,23 +38,19 @@ struct FileKind {
     std::function<void(TObject* Obj, const QString& FileName)> Write;
 };
 
-/// Recognised by magic; no reader here yet.
-FileKind unsupported(const QString& name, const QByteArray& magic, const QString& suffix) {
-    return FileKind{name,
-                    [magic, suffix](const QString& s, const QByteArray& head) {
-                        return (!magic.isEmpty() && head.startsWith(magic)) ||
-                               s.compare(suffix, Qt::CaseInsensitive) == 0;
-                    },
-                    [name](const QString&) -> std::unique_ptr<TObject> {
-                        throw Exception(
-                            QString("%1: dieses Dateiformat kann kvfile noch nicht lesen").arg(name));
-                    },
-                    nullptr};
-}
-
 std::vector<FileKind> fileKinds() {
     std::vector<FileKind> kinds;
-    kinds.push_back(unsupported("Projektdatei", QByteArray("\x0aKoral Vist", 11), "kvd"));
+    kinds.push_back(
+        FileKind{"Projektdatei",
+                 [](const QString& s, const QByteArray& head) {
+                     return head.startsWith(ProjectFileMagic) || s.compare("kvd", Qt::CaseInsensitive) == 0;
+                 },
+                 [](const QString& f) -> std::unique_ptr<TObject> {
+                     TProjectOpenResult r = TProject::Open(f);
+                     if (r.Status != lsOk) throw Exception(r.Message);
+                     return std::move(r.Project);
+                 },
+                 [](TObject* o, const QString& f) { static_cast<TProject*>(o)->SaveToStream(f); }});
     kinds.push_back(FileKind{
         "Symbolbibliothek",
         [](const QString& s, const QByteArray& head) {

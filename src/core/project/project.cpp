@@ -1,0 +1,588 @@
+#include "core/project/project.h"
+
+#include "core/borehole/borehole.h"
+#include "core/column/draw_item.h"
+#include "core/documents/title_block.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "core/project/drawing_sheet.h"
+#include "core/settings/init_info.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy_files.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace kv {
+
+const QByteArray ProjectFileMagic("\x0a"
+                                  "Koral Vist",
+                                  11);
+
+namespace {
+
+const char* const NewProjectName = "Neues Projekt";
+const char* const NewBoreholeName = "Neue Bohrung";
+
+/// The blocks whose classes this build does not hold: a file that has one cannot be read honestly.
+[[noreturn]] void missingBlock(const QString& What) {
+    throw EReadError(
+        QString("Die Projektdatei enthält %1, der in dieser Version nicht gelesen werden kann").arg(What));
+}
+
+void setupFont(TStreamFont& F, const QString& Name, int32_t Height, bool Bold, bool Italic) {
+    F.SetFontName(Name);
+    F.SetFontHeight(Height);
+    F.SetBold(Bold);
+    F.SetItalic(Italic);
+}
+
+} // namespace
+
+TProject::TProject()
+    : TObjectList(true, 0), FKopf(std::make_unique<TKopf>("Kopf")), FName(NewProjectName),
+      FBearbeiter(DefaultUser), FDatum(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
+      FUseBoreholeAppendix(kv::UseBoreholeAppendix), FSchnittColl(std::make_unique<TObjectList>(true, 5)),
+      FDrawingColl(std::make_unique<TObjectList>(true, 5)), FLogPageSetup(std::make_unique<TPageSetup>()),
+      FLegendPageSetup(std::make_unique<TPageSetup>()) {
+    setupFont(BigFont, MainFontName, MainFontHeight, MainFontBold, MainFontItalic);
+    setupFont(NormalFont, ProfilFontName, ProfilFontHeight, ProfilFontBold, ProfilFontItalic);
+    fDrawing = AddDrawing();
+}
+
+TProject::~TProject() {
+    // sheets and sections refer to the boreholes: they go first
+    FDrawingColl.reset();
+    FSchnittColl.reset();
+    FOldProfil.reset();
+    FreeAll();
+}
+
+TProfil* TProject::Profil(int32_t Index) const {
+    return static_cast<TProfil*>(Items(Index));
+}
+
+int32_t TProject::SerialNumberOf(const void* Item) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Items(i) == Item) return i;
+    return -1;
+}
+
+void TProject::bindBorehole(TProfil* P) {
+    P->SetMainFont(&BigFont);
+    P->SetProfilFont(&NormalFont);
+    if (TAbstractProfil* well = P->Ausbau()) {
+        well->SetMainFont(&BigFont);
+        well->SetProfilFont(&NormalFont);
+        well->OnUpdateUI = FOnUpdateUI;
+    }
+    P->OnUpdateUI = FOnUpdateUI;
+    P->OnGetKopf = [this] { return GetKopf(); };
+    P->OnGetSerialNumber = [this](void* Item) { return SerialNumberOf(Item); };
+}
+
+void TProject::SetOnUpdateUI(const TNotifyEvent& Value) {
+    FOnUpdateUI = Value;
+    for (TObject* o : *this) {
+        auto* p = static_cast<TProfil*>(o);
+        p->OnUpdateUI = Value;
+        if (p->Ausbau()) p->Ausbau()->OnUpdateUI = Value;
+    }
+}
+
+// --- active borehole and view ---
+
+void TProject::SetActiv(TProfil* Value) {
+    if (Value && IndexOf(Value) < 0) {
+        Add(Value);
+        bindBorehole(Value);
+    }
+    FProfil = Value;
+    if (FOnUpdateUI && Value) {
+        FOnUpdateUI(nullptr);
+        Value->OnUpdateUI = FOnUpdateUI;
+        if (Value->Ausbau()) Value->Ausbau()->OnUpdateUI = FOnUpdateUI;
+    }
+    if (FRestoreState != rsProfil) FRestoreState = rsNone;
+}
+
+int32_t TProject::GetIndexOfActiv() const {
+    return FProfil ? IndexOf(FProfil) : -1;
+}
+
+void TProject::SetViewMode(TViewMode Value) {
+    FViewMode = Value;
+    for (TObject* o : *this)
+        static_cast<TProfil*>(o)->SetViewMode(Value);
+    if (Value == vmDrawing && fDrawing) fDrawing->UnmarkItems();
+}
+
+int32_t TProject::IndexOfSelected() const {
+    if (FViewMode == vmDrawing) return FDrawingColl->IndexOf(fDrawing);
+    return GetIndexOfActiv();
+}
+
+void TProject::SetSelection(int32_t Index) {
+    if (FViewMode == vmDrawing) {
+        fDrawing = static_cast<TDrawing*>(FDrawingColl->Items(Index));
+        return;
+    }
+    FProfil = Profil(Index);
+}
+
+// --- boreholes ---
+
+TProfil* TProject::CreateNewBoreHole() {
+    std::unique_ptr<TProfil> p;
+    try {
+        p = std::make_unique<TProfil>(&BigFont, &NormalFont, FAnlage, FBearbeiter, FEnclosureForm,
+                                      FAnlageAusbau, FUseBoreholeAppendix);
+        p->SetDateText(FDatum);
+        p->SetName(NewBoreholeName);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+    TProfil* raw = p.release();
+    Add(raw);
+    bindBorehole(raw);
+    SetActiv(raw);
+    return raw;
+}
+
+TProfil* TProject::CopyBorehole(TProfil* Source) {
+    TProfil* p = CreateNewBoreHole();
+    if (p && Source) {
+        TMemoryStream ms;
+        Source->Store(ms);
+        ms.SetPosition(0);
+        p->Load(ms);
+        bindBorehole(p);
+    }
+    return p;
+}
+
+bool TProject::isReferenced(TProfil* P) const {
+    for (TObject* o : *FDrawingColl) {
+        auto* d = static_cast<TDrawing*>(o);
+        if (d->FindItem(P, false) >= 0 || d->FindItem(P, true) >= 0) return true;
+    }
+    // a section lists its boreholes among its objects
+    for (TObject* o : *FSchnittColl)
+        if (auto* l = dynamic_cast<TObjectList*>(o); l && l->IndexOf(P) >= 0) return true;
+    return false;
+}
+
+void TProject::DeleteProfil(TProfil* AProfil) {
+    if (!AProfil) return;
+    const int32_t index = IndexOf(AProfil);
+    if (index < 0) return;
+    // a borehole that a sheet or a section shows cannot come back whole: no undo for it
+    const bool canRestore = !isReferenced(AProfil);
+    FOldProfil.reset();
+    FOldProfilIndex = -1;
+    Delete(index);
+    for (TObject* o : *FDrawingColl)
+        static_cast<TDrawing*>(o)->RemoveProfilOrCS(AProfil, nullptr);
+    for (TObject* o : *FSchnittColl)
+        if (auto* b = dynamic_cast<TBaseDrawing*>(o)) b->RemoveProfilOrCS(AProfil, this);
+    if (FProfil == AProfil) FProfil = Count() > 0 ? Profil(index > 0 ? index - 1 : 0) : nullptr;
+    if (Count() == 0) {
+        TProfil* p = CreateNewBoreHole();
+        if (p) p->SetDateText(FDatum);
+    }
+    if (canRestore) {
+        FOldProfil.reset(AProfil);
+        FOldProfilIndex = index;
+        FRestoreState = rsProfil;
+    } else {
+        delete AProfil;
+        FRestoreState = rsNone;
+    }
+}
+
+void TProject::DeleteProfilByIndex(int32_t Index) {
+    DeleteProfil(Profil(Index));
+}
+
+void TProject::DeleteItem() {
+    if (FViewMode == vmDrawing) {
+        if (fDrawing) fDrawing->DeleteCurItem();
+        return;
+    }
+    if (FViewMode == vmSchnitt) return; // the sections keep their own undo
+    if (!FProfil) return;
+    if (FProfil->GetMarked()) {
+        DeleteProfil(FProfil);
+        return;
+    }
+    TDrawItem* item = FProfil->MarkedItem();
+    if (!item) {
+        FRestoreState = rsNone;
+        return;
+    }
+    if (item->ClassName() == "TSchlagzahldiagramm") {
+        FProfil->SetShowSchlagzahl(false);
+        return;
+    }
+    FRestoreState = FProfil->DeleteMarkedItem();
+}
+
+bool TProject::RestoreItem() {
+    if (FViewMode == vmDrawing) {
+        if (fDrawing) fDrawing->RestoreItem();
+        return false;
+    }
+    if (FViewMode == vmSchnitt) return false;
+    bool result = false;
+    if (FRestoreState == rsProfil && FOldProfil) {
+        // back at its old place, so the serial numbers of the others are as before
+        TProfil* p = FOldProfil.release();
+        Insert(std::clamp(FOldProfilIndex, 0, Count()), p);
+        bindBorehole(p);
+        FOldProfilIndex = -1;
+        FRestoreState = rsNone;
+        SetActiv(p);
+        result = true;
+    } else if ((FRestoreState == rsLayer || FRestoreState == rsSymbol) && FProfil) {
+        FProfil->RestoreItem();
+        result = true;
+    }
+    FRestoreState = rsNone;
+    return result;
+}
+
+// --- drawings ---
+
+TDrawing* TProject::AddDrawing() {
+    auto* d = new TDrawing();
+    d->SetBoreholeCollection(this);
+    d->SetCrossSectionCollection(FSchnittColl.get());
+    FDrawingColl->Add(d);
+    return d;
+}
+
+void TProject::DeleteDrawing() {
+    if (fDrawing) FDrawingColl->FreeObject(fDrawing);
+    fDrawing = FDrawingColl->Count() > 0 ? static_cast<TDrawing*>(FDrawingColl->First()) : AddDrawing();
+}
+
+// --- queries ---
+
+bool TProject::SymbolUsed(int32_t Id) {
+    for (TObject* o : *this)
+        if (static_cast<TProfil*>(o)->SymbolUsed(Id)) return true;
+    return false;
+}
+
+void TProject::RefreshUsedStratList() {
+    UsedStratList.clear();
+    for (TObject* o : *this)
+        static_cast<TProfil*>(o)->RefreshUsedStratList(&UsedStratList);
+}
+
+// --- file ---
+
+QString TProject::StatusMessage(TProjectLoadStatus Status, uint16_t Major, uint16_t Minor) {
+    switch (Status) {
+    case lsNotAProject:
+        return "Diese Datei ist keine Koral Vist Datei";
+    case lsNewerVersion:
+        return QString(
+                   "Verkehrte Versionsnummer von Koral Vist\r\nProgrammversion: %1.%2\r\nDateiversion: %3.%4")
+            .arg(ProgramFileVersionMajor)
+            .arg(ProgramFileVersionMinor)
+            .arg(Major)
+            .arg(Minor);
+    default:
+        return QString();
+    }
+}
+
+TProjectOpenResult TProject::Open(const QString& FileName) {
+    TProjectOpenResult r;
+    auto p = std::make_unique<TProject>();
+    try {
+        r.Status = p->LoadFromStream(FileName);
+    } catch (const EFOpenError& e) {
+        r.Status = lsCannotOpen;
+        r.Message = e.Message();
+        return r;
+    } catch (const Exception& e) {
+        r.Status = lsDamaged;
+        r.Message = e.Message();
+        return r;
+    }
+    if (r.Status != lsOk) {
+        r.Message = StatusMessage(r.Status, p->fReadMajor, p->fReadMinor);
+        return r;
+    }
+    if (p->Count() > 0) p->FProfil = p->Profil(0);
+    r.Project = std::move(p);
+    return r;
+}
+
+TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
+    TFileStream f(FileName, TFileStream::fmOpenRead);
+    return LoadFromStream(f, QFileInfo(FileName).absolutePath());
+}
+
+TProjectLoadStatus TProject::LoadFromStream(TStream& S, const QString& ProjectFolder) {
+    ResetFileFormat();
+    fReadMajor = fReadMinor = 0;
+    QByteArray magic(11, '\0');
+    if (S.Read(magic.data(), 11) != 11 || magic != ProjectFileMagic) return lsNotAProject;
+    const uint32_t version = S.ReadUInt32();
+    const uint16_t major = static_cast<uint16_t>(version & 0xFFFF);
+    const uint16_t minor = static_cast<uint16_t>(version >> 16);
+    fReadMajor = major;
+    fReadMinor = minor;
+    if (major > ProgramFileVersionMajor ||
+        (major == ProgramFileVersionMajor && minor > ProgramFileVersionMinor)) {
+        return lsNewerVersion;
+    }
+    {
+        TFileFormatGuard guard(major, minor);
+        ReadData(S);
+    }
+    relinkStratigraphy(ProjectFolder);
+    return lsOk;
+}
+
+void TProject::readOldPageBlock(TStream& S, bool Small, TPageSetup& Page) {
+    const uint8_t orientation = S.ReadByte();
+    const uint8_t paper = S.ReadByte();
+    int32_t v[6];
+    for (int32_t& x : v)
+        x = Small ? ReadSmallInt(S) : S.ReadInt32();
+    Page.SetOrientation(orientation == 1 ? poLandscape : poPortrait);
+    Page.SetPaperSize(paper);
+    if (Page.PaperSize() == pdUser) {
+        Page.SetSizeX(v[0]);
+        Page.SetSizeY(v[1]);
+    }
+    Page.SetMarginTop(v[2]);
+    Page.SetMarginLeft(v[3]);
+    Page.SetMarginRight(v[4]);
+    Page.SetMarginBottom(v[5]);
+}
+
+void TProject::ReadData(TStream& S) {
+    const uint16_t major = FileVersionMajor, minor = FileVersionMinor;
+    TPageSetup oldPage;
+    const bool hadOldPage = !FileAtLeast30;
+    FSchnittColl->FreeAll();
+    if (FileAtLeast20) {
+        FName = ReadStr(S, FileAtLeast70);
+        FAnlage = ReadStr(S, FileAtLeast70);
+        FDatum = ReadStr(S, FileAtLeast70);
+        FBearbeiter = ReadStr(S, FileAtLeast70);
+        FAz = ReadStr(S, FileAtLeast70);
+        FBericht = ReadStr(S, FileAtLeast70);
+        if (!FileAtLeast30) readOldPageBlock(S, false, oldPage);
+        BigFont.Load(S);
+        NormalFont.Load(S);
+        FSchnittColl->ReadData(S);
+        FSchnittColl->DestroyObjects = true;
+        readMapBlock(S);
+        if (FileAtLeast30) {
+            Client = ReadStr(S, FileAtLeast70);
+            FEnclosureForm = ReadStr(S, FileAtLeast70);
+            FKopf->Load(S);
+            FLogPageSetup->Load(S);
+            FLegendPageSetup->Load(S);
+            // the log sheet prints as its view is configured
+            if (InitInfo) FLogPageSetup->SetOrientation(InitInfo->GetViewPrint(vmVerzeichnis)->Orientation);
+        }
+        if (FileAtLeast50) {
+            FDrawingColl->FreeAll();
+            fDrawing = nullptr;
+            FDrawingColl->ReadData(S);
+            FDrawingColl->DestroyObjects = true;
+            for (TObject* o : *FDrawingColl)
+                if (!dynamic_cast<TDrawing*>(o))
+                    throw EReadError(
+                        QString("Die Projektdatei enthält statt einer Zeichnung ein Objekt der Klasse %1")
+                            .arg(o->ClassName()));
+        }
+        if (FileAtLeast65) {
+            FUseBoreholeAppendix = S.ReadBool();
+            FAnlageAusbau = ReadStr(S, FileAtLeast70);
+        }
+        if (FileAtLeast71) FBezugsSystem = S.ReadInt32();
+    } else {
+        FName = ReadShortStr(S);
+        FAnlage = ReadShortStr(S);
+        FDatum = ReadShortStr(S);
+        FBearbeiter = ReadShortStr(S);
+        FAz = ReadShortStr(S);
+        FBericht = ReadShortStr(S);
+        readOldPageBlock(S, true, oldPage);
+        BigFont.Load(S);
+        NormalFont.Load(S);
+        FSchnittColl->ReadData(S);
+        FSchnittColl->DestroyObjects = true;
+    }
+    // boreholes: the project's own list
+    TObjectList::ReadData(S);
+    DestroyObjects = true;
+    for (TObject* o : *this)
+        if (!dynamic_cast<TProfil*>(o))
+            throw EReadError(QString("Die Projektdatei enthält statt einer Bohrung ein Objekt der Klasse %1")
+                                 .arg(o->ClassName()));
+    if (FileAtLeast70) readLegendBlock(S);
+    relinkAfterRead(major, minor, hadOldPage, oldPage);
+}
+
+void TProject::relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, const TPageSetup& OldPage) {
+    for (TObject* o : *this) {
+        auto* p = static_cast<TProfil*>(o);
+        bindBorehole(p);
+        if (Major == 1 && Minor == 0) p->SetDateText(FDatum);
+        if (Major == 1) {
+            p->SetBearbeiter(FBearbeiter);
+            p->SetAnlage(FAnlage);
+        }
+    }
+    if (FDrawingColl->Count() == 0) fDrawing = AddDrawing();
+    for (TObject* o : *FDrawingColl)
+        static_cast<TDrawing*>(o)->InitalizeItems(this, FSchnittColl.get());
+    fDrawing = static_cast<TDrawing*>(FDrawingColl->First());
+    if (HadOldPage) {
+        auto apply = [&OldPage](TPageSetup* P) {
+            if (!P) return;
+            P->SetOrientation(OldPage.Orientation());
+            P->SetPaperSize(OldPage.PaperSize());
+            if (OldPage.PaperSize() == pdUser) {
+                P->SetSizeX(OldPage.SizeX());
+                P->SetSizeY(OldPage.SizeY());
+            }
+            P->SetMargin(OldPage.Margin());
+        };
+        for (TObject* o : *this)
+            apply(static_cast<TProfil*>(o)->PageSetup());
+        apply(FLegendPageSetup.get());
+        FLogPageSetup->SetOrientation(poPortrait);
+        FLogPageSetup->SetPaperSize(pdDINA4);
+        FLogPageSetup->SetMarginLeft(25);
+        FLogPageSetup->SetMarginTop(28);
+        FLogPageSetup->SetMarginRight(10);
+        FLogPageSetup->SetMarginBottom(10);
+    }
+}
+
+void TProject::relinkStratigraphy(const QString& ProjectFolder) {
+    for (TObject* o : *this) {
+        auto* p = static_cast<TProfil*>(o);
+        const QString stored = p->StratigraphieDatei();
+        if (stored.isEmpty()) continue;
+        QString candidate;
+        if (QFileInfo::exists(stored)) {
+            candidate = stored;
+        } else {
+            // the stored path may be one of another machine: the bare name, with either separator
+            const QString name = QString(stored).replace('\\', '/').section('/', -1);
+            const QString beside = ProjectFolder.isEmpty() ? QString() : QDir(ProjectFolder).filePath(name);
+            const QString inData = DataFolder() + name;
+            if (!beside.isEmpty() && QFileInfo::exists(beside))
+                candidate = beside;
+            else if (QFileInfo::exists(inData))
+                candidate = inData;
+            if (!candidate.isEmpty()) p->SetStratigraphieDatei(candidate);
+        }
+        if (!candidate.isEmpty() && StratFiles) StratFiles->GetStratalist(candidate);
+    }
+}
+
+void TProject::WriteData(TStream& S) {
+    WriteStr(S, FName);
+    WriteStr(S, FAnlage);
+    WriteStr(S, FDatum);
+    WriteStr(S, FBearbeiter);
+    WriteStr(S, FAz);
+    WriteStr(S, FBericht);
+    BigFont.Store(S);
+    NormalFont.Store(S);
+    FSchnittColl->WriteData(S);
+    writeMapBlock(S);
+    WriteStr(S, Client);
+    WriteStr(S, FEnclosureForm);
+    FKopf->Store(S);
+    FLogPageSetup->Store(S);
+    FLegendPageSetup->Store(S);
+    FDrawingColl->WriteData(S);
+    S.WriteBool(FUseBoreholeAppendix);
+    WriteStr(S, FAnlageAusbau);
+    S.WriteInt32(FBezugsSystem);
+    TObjectList::WriteData(S);
+    writeLegendBlock(S);
+}
+
+// The site map and the legend are not part of this build: a file that holds them is refused with a
+// read error, and no file is written without them.
+
+void TProject::readMapBlock(TStream&) {
+    missingBlock("einen Lageplan");
+}
+void TProject::readLegendBlock(TStream&) {
+    missingBlock("eine Legende");
+}
+void TProject::writeMapBlock(TStream&) {
+    throw EWriteError("Der Lageplan kann in dieser Version nicht gespeichert werden");
+}
+void TProject::writeLegendBlock(TStream&) {
+    throw EWriteError("Die Legende kann in dieser Version nicht gespeichert werden");
+}
+
+void TProject::SaveToStream(const QString& FileName) {
+    FileVersionMajor = static_cast<uint16_t>(CurrentFileVersion() & 0xFFFF);
+    FileVersionMinor = static_cast<uint16_t>(CurrentFileVersion() >> 16);
+    TMemoryStream ms;
+    ms.WriteBuffer(ProjectFileMagic.constData(), ProjectFileMagic.size());
+    ms.WriteUInt32(CurrentFileVersion());
+    WriteData(ms);
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EFCreateError(
+            QString("Datei \"%1\" kann nicht angelegt werden: %2").arg(FileName, f.errorString()));
+    if (f.write(reinterpret_cast<const char*>(ms.Memory()), ms.Size()) != ms.Size())
+        throw EWriteError(
+            QString("Datei \"%1\" kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+    if (CreateBackup && QFileInfo::exists(FileName)) {
+        const QFileInfo info(FileName);
+        const QString bak = info.dir().filePath(info.completeBaseName() + ".BAK");
+        QFile::remove(bak);
+        if (!QFile::copy(FileName, bak))
+            throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden").arg(bak));
+    }
+    if (!f.commit())
+        throw EWriteError(
+            QString("Datei \"%1\" kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+}
+
+void TProject::DumpFields(TObjectDumper& D) const {
+    D.Field("Name", FName);
+    D.Field("Anlage", FAnlage);
+    D.Field("Datum", FDatum);
+    D.Field("Bearbeiter", FBearbeiter);
+    D.Field("AZ", FAz);
+    D.Field("Bericht", FBericht);
+    D.Field("Client", Client);
+    D.Field("EnclosureForm", FEnclosureForm);
+    D.Field("UseBoreholeAppendix", FUseBoreholeAppendix);
+    D.Field("AnlageAusbau", FAnlageAusbau);
+    D.Field("BezugsSystem", FBezugsSystem);
+    D.Object("Kopf", FKopf.get());
+    D.Object("Profilschnitte", FSchnittColl.get());
+    D.Object("Zeichnungen", FDrawingColl.get());
+    TObjectList::DumpFields(D);
+}
+
+} // namespace kv

@@ -1,0 +1,230 @@
+#pragma once
+// The open document: the boreholes of one site investigation (the list items, owned) with the
+// drawing sheets, the cross-sections, the title block, the two project fonts, the project texts and
+// the page setups of the log sheet and the legend. The project is also the root of the project file.
+//
+// Project file (*.KVD), little-endian:
+//   0x0A "Koral Vist"                      11 bytes
+//   version                                uint32: major in the low word, minor in the high word
+//   body, version 2.0 and later:
+//     Name, Anlage, Datum, Bearbeiter, AZ, Bericht   6 strings
+//     old page block                       before 3.0: orientation byte, paper byte, width, height,
+//                                          top, left, right, bottom margins (6 x int32, mm)
+//     BigFont, NormalFont                  2 font records
+//     cross-sections                       object list
+//     site map                             its block
+//     Client, EnclosureForm, title block, log-sheet page setup, legend page setup   from 3.0
+//     drawing sheets                       object list, from 5.0
+//     UseBoreholeAppendix byte, AnlageAusbau string                               from 6.5
+//     BezugsSystem                         int32, from 7.1
+//     boreholes                            the project's own object list
+//     legend                               its block, from 7.0
+//   body, version 1.x: the six texts as short strings, the old page block with int16 sizes, the fonts
+//   in their old form, the cross-sections and the boreholes as object lists with int16 counts.
+//
+// While a file is read the file-format flags describe its version; at every other time they are all
+// on and every writer writes the 7.1 layout.
+
+#include "core/column/draw_item.h"
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/page_setup.h"
+#include "core/foundation/stream_font.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kv {
+
+class TProfil;
+class TKopf;
+class TDrawing;
+class TDrawItem;
+
+/// What reading a project file came to.
+enum TProjectLoadStatus {
+    lsOk,           ///< the file was read
+    lsNotAProject,  ///< the magic does not match: nothing read
+    lsNewerVersion, ///< the file is newer than 7.1: nothing read
+    lsDamaged,      ///< a record could not be read (cut or damaged file, unknown block)
+    lsCannotOpen    ///< the file could not be opened
+};
+
+/// The outcome of TProject::Open: a project only on lsOk, and the text to show otherwise.
+struct TProjectOpenResult {
+    TProjectLoadStatus Status = lsCannotOpen;
+    QString Message;
+    std::unique_ptr<class TProject> Project;
+};
+
+/// The file magic: the length byte 10 and "Koral Vist".
+extern const QByteArray ProjectFileMagic;
+
+class TProject : public TObjectList {
+    KV_CLASS(TProject)
+public:
+    /// An empty project (no borehole): "Neues Projekt", today's date, the default user, the project
+    /// fonts and the appendix switch from the settings, one drawing sheet, view vmProfil.
+    TProject();
+    ~TProject() override;
+
+    /// Reads FileName into a new project and hands it over only when the whole file was read; on
+    /// every other outcome no project is made and Message says why. The first borehole is active.
+    static TProjectOpenResult Open(const QString& FileName);
+
+    // --- file ---
+    /// Writes the project as version 7.1 into a temporary file beside FileName and renames it over the
+    /// old file; with the setting CreateBackup the old file is kept as "<name>.BAK" first. A failed
+    /// save leaves the old file as it was and raises the write error.
+    void SaveToStream(const QString& FileName);
+    /// Reads the header and, for a version this program knows, the body. Wrong magic or a newer
+    /// version: nothing is read and the status says so. A damaged body raises the read error. The
+    /// file-format flags are reset on every path. After a successful read the stratigraphy files of the
+    /// boreholes are relinked and loaded.
+    TProjectLoadStatus LoadFromStream(const QString& FileName);
+    /// The same on an open stream positioned at the header; ProjectFolder is where stratigraphy files
+    /// are looked for beside the project.
+    TProjectLoadStatus LoadFromStream(TStream& S, const QString& ProjectFolder = QString());
+    void ReadData(TStream& S) override;
+    void WriteData(TStream& S) override;
+    /// The message for a refused file (wrong magic, newer version) of the given version.
+    static QString StatusMessage(TProjectLoadStatus Status, uint16_t Major = 0, uint16_t Minor = 0);
+
+    // --- texts ---
+    QString Name() const { return FName; }
+    void SetName(const QString& Value) { FName = Value; }
+    QString Anlage() const { return FAnlage; }
+    void SetAnlage(const QString& Value) { FAnlage = Value; }
+    QString Bericht() const { return FBericht; }
+    void SetBericht(const QString& Value) { FBericht = Value; }
+    QString AZ() const { return FAz; }
+    void SetAZ(const QString& Value) { FAz = Value; }
+    QString Bearbeiter() const { return FBearbeiter; }
+    void SetBearbeiter(const QString& Value) { FBearbeiter = Value; }
+    QString DateText() const { return FDatum; }
+    void SetDateText(const QString& Value) { FDatum = Value; }
+    QString EnclosureForm() const { return FEnclosureForm; }
+    void SetEnclosureForm(const QString& Value) { FEnclosureForm = Value; }
+    QString AnlageAusbau() const { return FAnlageAusbau; }
+    void SetAnlageAusbau(const QString& Value) { FAnlageAusbau = Value; }
+    bool UseBoreholeAppendix() const { return FUseBoreholeAppendix; }
+    void SetUseBoreholeAppendix(bool Value) { FUseBoreholeAppendix = Value; }
+    int32_t BezugsSystem() const { return FBezugsSystem; }
+    void SetBezugsSystem(int32_t Value) { FBezugsSystem = Value; }
+    int32_t bcProjectID() const { return FbcProjectID; }
+    void SetbcProjectID(int32_t Value) { FbcProjectID = Value; }
+    QString Client;
+
+    // --- owned parts ---
+    TKopf* Kopf() const { return GetKopf(); }
+    TStreamFont BigFont;
+    TStreamFont NormalFont;
+    TPageSetup* LogPageSetUp() const { return FLogPageSetup.get(); }
+    TPageSetup* LegendPageSetUp() const { return FLegendPageSetup.get(); }
+    /// The cross-sections (owned).
+    TObjectList& CrossSections() const { return *FSchnittColl; }
+    /// The drawing sheets (owned); never empty.
+    TObjectList& DrawingColl() const { return *FDrawingColl; }
+    TDrawing* Drawing() const { return fDrawing; }
+    void SetDrawing(TDrawing* Value) { fDrawing = Value; }
+    /// Names of the stratigraphic units the layers name.
+    QStringList UsedStratList;
+    bool PrintToPDF = false;
+
+    // --- callbacks ---
+    TNotifyEvent OnUpdateUI() const { return FOnUpdateUI; }
+    /// Also copied into every borehole and its well installation.
+    void SetOnUpdateUI(const TNotifyEvent& Value);
+    TNotifyEvent OnFileChange;
+    TNotifyEvent OnRedraw;
+
+    // --- active borehole and view ---
+    TProfil* Profil(int32_t Index) const;
+    TProfil* Activ() const { return GetActiv(); }
+    virtual TProfil* GetActiv() const { return FProfil; }
+    /// A borehole not yet in the project joins it (fonts, callbacks); it becomes active and gets the
+    /// update handler. Every pending undo but a borehole's is dropped.
+    virtual void SetActiv(TProfil* Value);
+    virtual int32_t GetIndexOfActiv() const;
+    TViewMode ViewMode() const { return FViewMode; }
+    virtual void SetViewMode(TViewMode Value);
+    /// Current section, drawing or borehole by the view; SetSelection makes the item at Index current.
+    virtual int32_t IndexOfSelected() const;
+    virtual void SetSelection(int32_t Index);
+
+    // --- boreholes ---
+    /// A new active borehole "Neue Bohrung" with the project's settings and date; null on failure
+    /// (the project stays unchanged).
+    virtual TProfil* CreateNewBoreHole();
+    /// A new active borehole holding a copy of Source's record.
+    virtual TProfil* CopyBorehole(TProfil* Source);
+    /// Keeps AProfil for undo (freeing one kept before) and removes it from the project and from every
+    /// section and sheet. Undo is offered only when the borehole can come back whole: when a sheet
+    /// or a section refers to it, it is freed at once.
+    virtual void DeleteProfil(TProfil* AProfil);
+    virtual void DeleteProfilByIndex(int32_t Index);
+    TProfil* OldProfil() const { return FOldProfil.get(); }
+    virtual bool GetCanRestoreProfil() const { return FOldProfil != nullptr; }
+    TRestoreState RestoreState() const { return FRestoreState; }
+    /// Deletes the marked item of the current view (see the source).
+    virtual void DeleteItem();
+    /// Restores the last delete of the current view; true when a borehole or a borehole's item came
+    /// back.
+    virtual bool RestoreItem();
+
+    // --- drawings ---
+    /// A new sheet over the project's boreholes and sections, appended (not made current).
+    virtual TDrawing* AddDrawing();
+    /// Frees the current sheet; the first remaining one (or a new one) becomes current.
+    virtual void DeleteDrawing();
+
+    // --- queries ---
+    virtual TKopf* GetKopf() const { return FKopf.get(); }
+    const TStreamFont* GetStandardFont() const { return &NormalFont; }
+    virtual bool SymbolUsed(int32_t Id);
+    virtual void RefreshUsedStratList();
+    int32_t SerialNumberOf(const void* Item) const;
+
+    void DumpFields(TObjectDumper& D) const override;
+
+private:
+    void bindBorehole(TProfil* P);
+    void relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, const TPageSetup& OldPage);
+    void relinkStratigraphy(const QString& ProjectFolder);
+    bool isReferenced(TProfil* P) const;
+    void readOldPageBlock(TStream& S, bool Small, TPageSetup& Page);
+    void readMapBlock(TStream& S);
+    void writeMapBlock(TStream& S);
+    void readLegendBlock(TStream& S);
+    void writeLegendBlock(TStream& S);
+
+    uint16_t fReadMajor = 0; ///< version of the file last read (also a refused one)
+    uint16_t fReadMinor = 0;
+
+    std::unique_ptr<TKopf> FKopf;
+    QString FName;
+    QString FAnlage;
+    QString FBericht;
+    QString FAz;
+    QString FBearbeiter;
+    QString FDatum;
+    std::unique_ptr<TProfil> FOldProfil;
+    int32_t FOldProfilIndex = -1;
+    TRestoreState FRestoreState = rsNone;
+    QString FEnclosureForm;
+    int32_t FbcProjectID = -1;
+    TNotifyEvent FOnUpdateUI;
+    QString FAnlageAusbau;
+    bool FUseBoreholeAppendix = false;
+    int32_t FBezugsSystem = 0;
+    TProfil* FProfil = nullptr;
+    TViewMode FViewMode = vmProfil;
+    std::unique_ptr<TObjectList> FSchnittColl;
+    std::unique_ptr<TObjectList> FDrawingColl;
+    TDrawing* fDrawing = nullptr;
+    std::unique_ptr<TPageSetup> FLogPageSetup;
+    std::unique_ptr<TPageSetup> FLegendPageSetup;
+};
+
+} // namespace kv

@@ -1,0 +1,379 @@
+// The project: its boreholes, the active borehole, the one-step undo of a deletion, the drawing
+// sheets; the project file: header, old versions built here byte by byte, refused and damaged files
+// that leave nothing half read, the file-format flags after every path, and saving that never
+// destroys the old file.
+
+#include "core/borehole/borehole.h"
+#include "core/column/layer.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/stream_strings.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/stream.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+bool allFlagsAtRest() {
+    return FileAtLeast20 && FileAtLeast30 && FileAtLeast50 && FileAtLeast60 && FileAtLeast63 &&
+           FileAtLeast64 && FileAtLeast65 && FileAtLeast68 && FileAtLeast70 && FileAtLeast71 &&
+           FileVersionMajor == 7 && FileVersionMinor == 1;
+}
+
+/// A project file written field by field, as older versions of the program wrote them.
+struct FileBuilder {
+    TMemoryStream S;
+    FileBuilder(uint16_t Major, uint16_t Minor) {
+        S.WriteBuffer(ProjectFileMagic.constData(), 11);
+        S.WriteUInt32(PackVersion(Major, Minor));
+    }
+    void shortStr(const char* T) {
+        const QByteArray b(T);
+        S.WriteByte(static_cast<uint8_t>(b.size()));
+        S.WriteBuffer(b.constData(), b.size());
+    }
+    void ansiStr(const char* T) {
+        const QByteArray b(T);
+        S.WriteInt32(static_cast<int32_t>(b.size()));
+        S.WriteBuffer(b.constData(), b.size());
+    }
+    void i16(int16_t V) { S.WriteBuffer(&V, 2); }
+    /// The font record before 2.0: short name, int16 height, bold, italic.
+    void oldFont(const char* Name, int16_t Height, bool Bold) {
+        shortStr(Name);
+        i16(Height);
+        S.WriteBool(Bold);
+        S.WriteBool(false);
+    }
+    /// An object list with an int16 count.
+    void emptyOldList() {
+        S.WriteBool(true);
+        i16(0);
+    }
+    void writeTo(const QString& FileName) {
+        QFile f(FileName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(S.Memory()), S.Size());
+    }
+};
+
+/// A version-1 project: texts, page block (landscape, user paper 300 x 200, margins 11/12/13/14), fonts,
+/// no sections, no boreholes.
+FileBuilder versionOne(uint16_t Minor) {
+    FileBuilder b(1, Minor);
+    b.shortStr("Baugebiet Nord");
+    b.shortStr("Anlage 2");
+    b.shortStr("01.06.95");
+    b.shortStr("Meier");
+    b.shortStr("AZ 17");
+    b.shortStr("Bericht 3");
+    b.S.WriteByte(1);
+    b.S.WriteByte(pdUser);
+    for (int16_t v : {300, 200, 11, 12, 13, 14})
+        b.i16(v);
+    b.oldFont("Times", 50, true);
+    b.oldFont("Courier", 30, false);
+    b.emptyOldList(); // sections
+    b.emptyOldList(); // boreholes
+    return b;
+}
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsVariables();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString path(const char* Name) const { return dir.filePath(Name); }
+    QTemporaryDir dir;
+};
+
+// --- the document ---
+
+TEST_F(ProjectTest, NewProjectAndItsBoreholes) {
+    DefaultUser = "Schulze";
+    TProject p;
+    EXPECT_EQ(p.Name(), "Neues Projekt");
+    EXPECT_EQ(p.Bearbeiter(), "Schulze");
+    EXPECT_EQ(p.Count(), 0);
+    EXPECT_EQ(p.DrawingColl().Count(), 1);
+    EXPECT_EQ(p.Drawing(), p.DrawingColl().First());
+    EXPECT_EQ(p.BigFont.FontHeight(), MainFontHeight);
+    EXPECT_EQ(p.NormalFont.FontHeight(), ProfilFontHeight);
+
+    int updates = 0;
+    p.SetOnUpdateUI([&](TObject*) { ++updates; });
+    p.SetDateText("05.05.2025");
+    TProfil* a = p.CreateNewBoreHole();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "Neue Bohrung");
+    EXPECT_EQ(a->DateText(), "05.05.2025");
+    EXPECT_EQ(p.Activ(), a);
+    EXPECT_GT(updates, 0);
+    EXPECT_TRUE(a->OnUpdateUI);
+    TProfil* b = p.CreateNewBoreHole();
+    TProfil* c = p.CreateNewBoreHole();
+    EXPECT_EQ(c->OnGetSerialNumber(c), 2);
+    EXPECT_EQ(a->OnGetKopf(), p.Kopf());
+    p.DeleteProfil(b);
+    EXPECT_EQ(c->OnGetSerialNumber(c), 1); // the serial number follows the position
+    EXPECT_EQ(p.Activ(), a);               // a non-active borehole: the active one stays
+
+    TProfil* copy = p.CopyBorehole(a);
+    EXPECT_EQ(p.Activ(), copy);
+    EXPECT_EQ(copy->NumLayers(), a->NumLayers());
+}
+
+TEST_F(ProjectTest, DeletingAndRestoringBoreholes) {
+    TProject p;
+    TProfil* only = p.CreateNewBoreHole();
+    only->SetName("B 1");
+    p.SetDateText("01.02.2025");
+    p.DeleteProfil(only);
+    ASSERT_EQ(p.Count(), 1);
+    EXPECT_EQ(p.Profil(0)->Name(), "Neue Bohrung");
+    EXPECT_EQ(p.Profil(0)->DateText(), "01.02.2025");
+    EXPECT_TRUE(p.GetCanRestoreProfil());
+    EXPECT_EQ(p.RestoreState(), rsProfil);
+    // activating another borehole keeps a borehole's undo
+    p.SetActiv(p.Profil(0));
+    EXPECT_EQ(p.RestoreState(), rsProfil);
+    EXPECT_TRUE(p.RestoreItem());
+    ASSERT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.Profil(0), only); // back at its own place
+    EXPECT_EQ(p.Activ(), only);
+    EXPECT_EQ(only->OnGetSerialNumber(only), 0);
+    EXPECT_FALSE(p.GetCanRestoreProfil());
+    EXPECT_FALSE(p.RestoreItem());
+
+    // the first borehole, active: the new first one becomes active
+    p.SetActiv(p.Profil(0));
+    TProfil* second = p.Profil(1);
+    p.DeleteProfil(p.Profil(0));
+    EXPECT_EQ(p.Activ(), second);
+
+    // two deletes in a row: only the second comes back
+    TProfil* x = p.CreateNewBoreHole();
+    x->SetName("X");
+    TProfil* y = p.CreateNewBoreHole();
+    y->SetName("Y");
+    p.DeleteProfil(x);
+    p.DeleteProfil(y);
+    EXPECT_EQ(p.OldProfil(), y);
+    EXPECT_TRUE(p.RestoreItem());
+    EXPECT_EQ(p.IndexOf(y), 1);
+    EXPECT_FALSE(p.RestoreItem());
+}
+
+TEST_F(ProjectTest, ABoreholeOnADrawingSheetIsDeletedWithoutUndo) {
+    TProject p;
+    TProfil* a = p.CreateNewBoreHole();
+    p.CreateNewBoreHole();
+    p.Drawing()->AddItem(a, false);
+    p.Drawing()->AddItem(a, true);
+    ASSERT_GE(p.Drawing()->FindItem(a, false), 0);
+    p.DeleteProfil(a);
+    // the sheet forgets it, and since the undo could not put it back on the sheet none is offered
+    EXPECT_EQ(p.Drawing()->Count(), 0);
+    EXPECT_FALSE(p.GetCanRestoreProfil());
+    EXPECT_EQ(p.RestoreState(), rsNone);
+    EXPECT_FALSE(p.RestoreItem());
+    EXPECT_EQ(p.Count(), 1);
+}
+
+TEST_F(ProjectTest, DeleteItemInTheBoreholeViews) {
+    TProject p;
+    TProfil* a = p.CreateNewBoreHole();
+    a->Layers()->Add(new TLayer(a->Scale(), 0, 1));
+    a->Layers()->Add(new TLayer(a->Scale(), 1, 2));
+    a->UpdateItems();
+    // a marked blow-count diagram is only hidden
+    a->SetShowSchlagzahl(true);
+    a->SetCurrent(static_cast<TDrawItem*>(a->Schlagzahldiagramm()));
+    a->Schlagzahldiagramm()->SetMarked(true);
+    ASSERT_EQ(a->MarkedItem(), a->Schlagzahldiagramm());
+    p.DeleteItem();
+    EXPECT_FALSE(a->ShowSchlagzahl());
+    EXPECT_EQ(a->NumLayers(), 2);
+    a->Schlagzahldiagramm()->SetMarked(false);
+    // a marked layer is deleted and comes back; activating a borehole drops that undo
+    a->SetCurrent(a->Layer(1));
+    a->Layer(1)->SetMarked(true);
+    ASSERT_EQ(a->MarkedItem(), a->Layer(1));
+    p.DeleteItem();
+    EXPECT_EQ(a->NumLayers(), 1);
+    EXPECT_EQ(p.RestoreState(), rsLayer);
+    EXPECT_TRUE(p.RestoreItem());
+    EXPECT_EQ(a->NumLayers(), 2);
+    a->SetCurrent(a->Layer(0));
+    a->Layer(0)->SetMarked(true);
+    p.DeleteItem();
+    p.SetActiv(a);
+    EXPECT_EQ(p.RestoreState(), rsNone);
+    EXPECT_FALSE(p.RestoreItem());
+    // nothing marked: nothing to restore
+    p.DeleteItem();
+    EXPECT_EQ(p.RestoreState(), rsNone);
+}
+
+// --- the file ---
+
+TEST_F(ProjectTest, VersionOneFilesOpen) {
+    for (uint16_t minor : {0, 5}) {
+        SCOPED_TRACE(minor);
+        versionOne(minor).writeTo(path("alt.kvd"));
+        TProjectOpenResult r = TProject::Open(path("alt.kvd"));
+        ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+        EXPECT_TRUE(allFlagsAtRest());
+        TProject& p = *r.Project;
+        EXPECT_EQ(p.Name(), "Baugebiet Nord");
+        EXPECT_EQ(p.Anlage(), "Anlage 2");
+        EXPECT_EQ(p.DateText(), "01.06.95");
+        EXPECT_EQ(p.Bearbeiter(), "Meier");
+        EXPECT_EQ(p.AZ(), "AZ 17");
+        EXPECT_EQ(p.Bericht(), "Bericht 3");
+        EXPECT_EQ(p.BigFont.FontName(), "Times");
+        EXPECT_EQ(p.BigFont.FontHeight(), 50);
+        EXPECT_TRUE(p.BigFont.Bold());
+        EXPECT_EQ(p.NormalFont.FontName(), "Courier");
+        // the old page block goes to every page but the log sheet's, which becomes A4 portrait
+        TPageSetup* lg = p.LegendPageSetUp();
+        EXPECT_EQ(lg->Orientation(), poLandscape);
+        EXPECT_EQ(lg->PaperSize(), pdUser);
+        EXPECT_EQ(lg->SizeX(), 300);
+        EXPECT_EQ(lg->MarginTop(), 11);
+        EXPECT_EQ(lg->MarginLeft(), 12);
+        EXPECT_EQ(lg->MarginRight(), 13);
+        EXPECT_EQ(lg->MarginBottom(), 14);
+        TPageSetup* log = p.LogPageSetUp();
+        EXPECT_EQ(log->Orientation(), poPortrait);
+        EXPECT_EQ(log->PaperSize(), pdDINA4);
+        EXPECT_EQ(log->MarginLeft(), 25);
+        EXPECT_EQ(log->MarginTop(), 28);
+        EXPECT_EQ(log->MarginRight(), 10);
+        EXPECT_EQ(log->MarginBottom(), 10);
+        EXPECT_EQ(p.DrawingColl().Count(), 1);
+        EXPECT_EQ(p.Drawing(), p.DrawingColl().First());
+    }
+}
+
+TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TProjectLoadStatus status;
+        const char* message;
+    };
+    auto fileOf = [](FileBuilder b) {
+        return QByteArray(reinterpret_cast<const char*>(b.S.Memory()), b.S.Size());
+    };
+    const QByteArray good = fileOf(versionOne(5));
+    QByteArray badMagic = good;
+    badMagic[5] = 'x';
+    QByteArray v72 = fileOf(FileBuilder(7, 2));
+    QByteArray v80 = fileOf(FileBuilder(8, 0));
+    // a version-2 file: everything up to the sections, then the site map this build cannot read
+    FileBuilder v2(2, 0);
+    for (int i = 0; i < 6; ++i)
+        v2.ansiStr("t");
+    v2.S.WriteByte(0);
+    v2.S.WriteByte(pdDINA4);
+    for (int i = 0; i < 6; ++i)
+        v2.S.WriteInt32(10);
+    TStreamFont().Store(v2.S);
+    TStreamFont().Store(v2.S);
+    v2.S.WriteBool(true);
+    v2.S.WriteInt32(0);
+    // a version-1 file whose borehole list claims 32767 records in a few bytes
+    FileBuilder huge = versionOne(5);
+    QByteArray hugeBytes = fileOf(std::move(huge));
+    hugeBytes[hugeBytes.size() - 2] = '\xff';
+    hugeBytes[hugeBytes.size() - 1] = '\x7f';
+    const std::vector<Case> cases = {
+        {"falsche Kennung", badMagic, lsNotAProject, "Diese Datei ist keine Koral Vist Datei"},
+        {"7.2", v72, lsNewerVersion,
+         "Verkehrte Versionsnummer von Koral Vist\r\nProgrammversion: 7.1\r\nDateiversion: 7.2"},
+        {"8.0", v80, lsNewerVersion,
+         "Verkehrte Versionsnummer von Koral Vist\r\nProgrammversion: 7.1\r\nDateiversion: 8.0"},
+        {"abgeschnitten", good.left(good.size() - 3), lsDamaged, nullptr},
+        {"Kopf abgeschnitten", good.left(7), lsNotAProject, nullptr},
+        {"riesige Anzahl", hugeBytes, lsDamaged, nullptr},
+        {"Lageplan", fileOf(std::move(v2)), lsDamaged, nullptr},
+        {"leer", QByteArray(), lsNotAProject, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(path("x.kvd"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        TProjectOpenResult r = TProject::Open(path("x.kvd"));
+        EXPECT_EQ(r.Status, c.status);
+        EXPECT_EQ(r.Project, nullptr);
+        EXPECT_FALSE(r.Message.isEmpty());
+        if (c.message) {
+            EXPECT_EQ(r.Message, c.message);
+        }
+        EXPECT_TRUE(allFlagsAtRest());
+    }
+    TProjectOpenResult missing = TProject::Open(path("fehlt.kvd"));
+    EXPECT_EQ(missing.Status, lsCannotOpen);
+    EXPECT_EQ(missing.Project, nullptr);
+    EXPECT_TRUE(allFlagsAtRest());
+}
+
+TEST_F(ProjectTest, AFailedSaveKeepsTheOldFile) {
+    const QString file = path("projekt.kvd");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alter Inhalt");
+    }
+    CreateBackup = true;
+    TProject p;
+    p.CreateNewBoreHole();
+    // this build cannot write the site map: the save fails, and the old file is as it was
+    EXPECT_THROW(p.SaveToStream(file), EWriteError);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("alter Inhalt"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"projekt.kvd"});
+    EXPECT_TRUE(allFlagsAtRest());
+}
+
+TEST_F(ProjectTest, KvfileDumpsAProjectFileAndReportsWhatItCannotRead) {
+    versionOne(5).writeTo(path("alt.kvd"));
+    auto run = [](const QStringList& args, int expectedExit) {
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KV_SHIPPED_DATA", KV_DATA_DIR);
+        proc.setProcessEnvironment(env);
+        proc.start(KVFILE_PATH, args);
+        proc.waitForFinished(60000);
+        EXPECT_EQ(proc.exitCode(), expectedExit) << proc.readAllStandardError().toStdString();
+        return QString::fromUtf8(proc.readAllStandardOutput() + proc.readAllStandardError());
+    };
+    const QString dump = run({"dump", path("alt.kvd")}, 0);
+    EXPECT_TRUE(dump.contains("Projektdatei")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Name = \"Baugebiet Nord\"")) << dump.toStdString();
+    {
+        QFile f(path("fremd.kvd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keine Projektdatei");
+    }
+    const QString refused = run({"dump", path("fremd.kvd")}, 1);
+    EXPECT_TRUE(refused.contains("Diese Datei ist keine Koral Vist Datei")) << refused.toStdString();
+}
+
+} // namespace
+} // namespace kv
