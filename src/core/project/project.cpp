@@ -352,7 +352,7 @@ TProjectLoadStatus TProject::LoadFromStream(TStream& S, const QString& ProjectFo
         TFileFormatGuard guard(major, minor);
         ReadData(S);
     }
-    relinkStratigraphy(ProjectFolder);
+    RelinkStratigraphy(ProjectFolder);
     return lsOk;
 }
 
@@ -478,7 +478,7 @@ void TProject::relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, 
     }
 }
 
-void TProject::relinkStratigraphy(const QString& ProjectFolder) {
+void TProject::RelinkStratigraphy(const QString& ProjectFolder) {
     for (TObject* o : *this) {
         auto* p = static_cast<TProfil*>(o);
         const QString stored = p->StratigraphieDatei();

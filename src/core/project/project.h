@@ -86,6 +86,10 @@ public:
     /// The same on an open stream positioned at the header; ProjectFolder is where stratigraphy files
     /// are looked for beside the project.
     TProjectLoadStatus LoadFromStream(TStream& S, const QString& ProjectFolder = QString());
+    /// For every borehole naming a stratigraphy file: the stored path when the file exists, else the
+    /// same file name beside the project, else in the data folder (the borehole then keeps the path
+    /// found; without any it keeps its own). The file found is loaded into the stratigraphy cache.
+    void RelinkStratigraphy(const QString& ProjectFolder);
     void ReadData(TStream& S) override;
     void WriteData(TStream& S) override;
     /// The message for a refused file (wrong magic, newer version) of the given version.
@@ -191,7 +195,6 @@ public:
 private:
     void bindBorehole(TProfil* P);
     void relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, const TPageSetup& OldPage);
-    void relinkStratigraphy(const QString& ProjectFolder);
     bool isReferenced(TProfil* P) const;
     void readOldPageBlock(TStream& S, bool Small, TPageSetup& Page);
     void readMapBlock(TStream& S);

@@ -10,6 +10,8 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy.h"
+#include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "support/test_support.h"
@@ -349,6 +351,37 @@ TEST_F(ProjectTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(f.readAll(), QByteArray("alter Inhalt"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"projekt.kvd"});
     EXPECT_TRUE(allFlagsAtRest());
+}
+
+TEST_F(ProjectTest, StratigraphyFilesAreFoundBesideTheProjectOrInTheDataFolder) {
+    QDir(dir.path()).mkpath("projekt");
+    QDir(dir.path()).mkpath("daten");
+    TStratalist().SaveToStream(path("projekt/Eigene.KVS"));
+    TStratalist().SaveToStream(path("daten/Daten.KVS"));
+    TStratalist().SaveToStream(path("Vorhanden.KVS"));
+    const QString savedData = DataFolder();
+    SetDataFolder(path("daten/"));
+    const QString oldDefault = StratFileName;
+    StratFileName = path("keine.KVS");
+    std::unique_ptr<TStratFiles> savedCache = std::move(StratFiles);
+    StratFiles = std::make_unique<TStratFiles>();
+    const int32_t cached = StratFiles->Count();
+
+    TProject p;
+    const QStringList stored = {path("Vorhanden.KVS"), "C:\\Projekte\\alt\\Eigene.KVS", "/weg/Daten.KVS",
+                                "/weg/Fehlt.KVS", ""};
+    for (const QString& s : stored) p.CreateNewBoreHole()->SetStratigraphieDatei(s);
+    p.RelinkStratigraphy(path("projekt"));
+    EXPECT_EQ(p.Profil(0)->StratigraphieDatei(), path("Vorhanden.KVS"));
+    EXPECT_EQ(p.Profil(1)->StratigraphieDatei(), QDir(path("projekt")).filePath("Eigene.KVS"));
+    EXPECT_EQ(p.Profil(2)->StratigraphieDatei(), path("daten/Daten.KVS"));
+    EXPECT_EQ(p.Profil(3)->StratigraphieDatei(), "/weg/Fehlt.KVS"); // nothing found: kept as it was
+    EXPECT_EQ(p.Profil(4)->StratigraphieDatei(), "");
+    EXPECT_EQ(StratFiles->Count(), cached + 3);
+
+    StratFiles = std::move(savedCache);
+    StratFileName = oldDefault;
+    SetDataFolder(savedData);
 }
 
 TEST_F(ProjectTest, KvfileDumpsAProjectFileAndReportsWhatItCannotRead) {
