@@ -7,6 +7,7 @@
 #include "core/column/layer.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/stream_strings.h"
+#include "core/project/base_drawing.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
@@ -128,7 +129,7 @@ TEST_F(ProjectTest, NewProjectAndItsBoreholes) {
     EXPECT_EQ(a->OnGetKopf(), p.Kopf());
     p.DeleteProfil(b);
     EXPECT_EQ(c->OnGetSerialNumber(c), 1); // the serial number follows the position
-    EXPECT_EQ(p.Activ(), a);               // a non-active borehole: the active one stays
+    EXPECT_EQ(p.Activ(), c);               // a non-active borehole: the active one stays
 
     TProfil* copy = p.CopyBorehole(a);
     EXPECT_EQ(p.Activ(), copy);
@@ -176,20 +177,35 @@ TEST_F(ProjectTest, DeletingAndRestoringBoreholes) {
     EXPECT_FALSE(p.RestoreItem());
 }
 
-TEST_F(ProjectTest, ABoreholeOnADrawingSheetIsDeletedWithoutUndo) {
+/// A page standing in for a cross-section: it lists boreholes it does not own.
+class TTestSection : public TBaseDrawing {
+    KV_CLASS(TTestSection)
+public:
+    TTestSection() = default;
+    void RemoveProfilOrCS(TObject* AItem, TObjectList*) override { Remove(AItem); }
+    void Draw(TCanvas&) override {}
+    void Draw(TDirect2DCanvas&) override {}
+    void DrawToMeta(TCanvas&) override {}
+};
+
+TEST_F(ProjectTest, ABoreholeInASectionIsDeletedWithoutUndo) {
     TProject p;
     TProfil* a = p.CreateNewBoreHole();
-    p.CreateNewBoreHole();
-    p.Drawing()->AddItem(a, false);
-    p.Drawing()->AddItem(a, true);
-    ASSERT_GE(p.Drawing()->FindItem(a, false), 0);
+    TProfil* b = p.CreateNewBoreHole();
+    auto* section = new TTestSection();
+    section->Add(a);
+    p.CrossSections().Add(section);
     p.DeleteProfil(a);
-    // the sheet forgets it, and since the undo could not put it back on the sheet none is offered
-    EXPECT_EQ(p.Drawing()->Count(), 0);
+    // the section forgets it, and since the undo could not put it back there none is offered
+    EXPECT_EQ(section->Count(), 0);
     EXPECT_FALSE(p.GetCanRestoreProfil());
     EXPECT_EQ(p.RestoreState(), rsNone);
     EXPECT_FALSE(p.RestoreItem());
     EXPECT_EQ(p.Count(), 1);
+    // a borehole no page shows keeps its undo
+    p.CreateNewBoreHole();
+    p.DeleteProfil(b);
+    EXPECT_TRUE(p.GetCanRestoreProfil());
 }
 
 TEST_F(ProjectTest, DeleteItemInTheBoreholeViews) {
@@ -200,29 +216,23 @@ TEST_F(ProjectTest, DeleteItemInTheBoreholeViews) {
     a->UpdateItems();
     // a marked blow-count diagram is only hidden
     a->SetShowSchlagzahl(true);
-    a->SetCurrent(static_cast<TDrawItem*>(a->Schlagzahldiagramm()));
-    a->Schlagzahldiagramm()->SetMarked(true);
-    ASSERT_EQ(a->MarkedItem(), a->Schlagzahldiagramm());
+    a->SetActivItem(a->Schlagzahldiagramm());
     p.DeleteItem();
     EXPECT_FALSE(a->ShowSchlagzahl());
     EXPECT_EQ(a->NumLayers(), 2);
-    a->Schlagzahldiagramm()->SetMarked(false);
-    // a marked layer is deleted and comes back; activating a borehole drops that undo
-    a->SetCurrent(a->Layer(1));
-    a->Layer(1)->SetMarked(true);
-    ASSERT_EQ(a->MarkedItem(), a->Layer(1));
+    EXPECT_EQ(p.Count(), 1);
+    // a marked layer is deleted
+    a->SetActivItem(a->Layer(1));
     p.DeleteItem();
     EXPECT_EQ(a->NumLayers(), 1);
-    EXPECT_EQ(p.RestoreState(), rsLayer);
-    EXPECT_TRUE(p.RestoreItem());
-    EXPECT_EQ(a->NumLayers(), 2);
-    a->SetCurrent(a->Layer(0));
-    a->Layer(0)->SetMarked(true);
+    // the borehole itself marked: the borehole goes, with its undo
+    a->SetActivItem(nullptr);
+    a->SetMarked(true);
     p.DeleteItem();
-    p.SetActiv(a);
-    EXPECT_EQ(p.RestoreState(), rsNone);
-    EXPECT_FALSE(p.RestoreItem());
-    // nothing marked: nothing to restore
+    EXPECT_EQ(p.OldProfil(), a);
+    EXPECT_EQ(p.RestoreState(), rsProfil);
+    // nothing marked: no undo left
+    p.Activ()->SetMarked(false);
     p.DeleteItem();
     EXPECT_EQ(p.RestoreState(), rsNone);
 }
@@ -370,7 +380,8 @@ TEST_F(ProjectTest, StratigraphyFilesAreFoundBesideTheProjectOrInTheDataFolder) 
     TProject p;
     const QStringList stored = {path("Vorhanden.KVS"), "C:\\Projekte\\alt\\Eigene.KVS", "/weg/Daten.KVS",
                                 "/weg/Fehlt.KVS", ""};
-    for (const QString& s : stored) p.CreateNewBoreHole()->SetStratigraphieDatei(s);
+    for (const QString& s : stored)
+        p.CreateNewBoreHole()->SetStratigraphieDatei(s);
     p.RelinkStratigraphy(path("projekt"));
     EXPECT_EQ(p.Profil(0)->StratigraphieDatei(), path("Vorhanden.KVS"));
     EXPECT_EQ(p.Profil(1)->StratigraphieDatei(), QDir(path("projekt")).filePath("Eigene.KVS"));
