@@ -51,15 +51,20 @@ TProject::TProject()
     : TObjectList(true, 0), FKopf(std::make_unique<TKopf>("Kopf")), FName(NewProjectName),
       FBearbeiter(DefaultUser), FDatum(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)),
       FUseBoreholeAppendix(kv::UseBoreholeAppendix), FSchnittColl(std::make_unique<TObjectList>(true, 5)),
-      FDrawingColl(std::make_unique<TObjectList>(true, 5)), FLogPageSetup(std::make_unique<TPageSetup>()),
-      FLegendPageSetup(std::make_unique<TPageSetup>()) {
+      FDrawingColl(std::make_unique<TObjectList>(true, 5)) {
     setupFont(BigFont, MainFontName, MainFontHeight, MainFontBold, MainFontItalic);
     setupFont(NormalFont, ProfilFontName, ProfilFontHeight, ProfilFontBold, ProfilFontItalic);
+    Verzeichnis = std::make_unique<TVerzeichnis>();
+    Legend = std::make_unique<TLegend>(this);
+    Legend->OnGetBoxHeight = [this] { return FKopf->BoxHeight(); };
+    Legend->OnGetBoxAlign = [this] { return static_cast<int32_t>(FKopf->TopAlign()); };
     fDrawing = AddDrawing();
 }
 
 TProject::~TProject() {
-    // sheets and sections refer to the boreholes: they go first
+    // the documents, sheets and sections refer to the boreholes: they go first
+    Legend.reset();
+    Verzeichnis.reset();
     FDrawingColl.reset();
     FSchnittColl.reset();
     FOldProfil.reset();
@@ -122,6 +127,7 @@ void TProject::SetViewMode(TViewMode Value) {
     FViewMode = Value;
     for (TObject* o : *this)
         static_cast<TProfil*>(o)->SetViewMode(Value);
+    if (Value == vmLegende) Legend->Refresh();
     if (Value == vmDrawing && fDrawing) fDrawing->UnmarkItems();
 }
 
@@ -276,12 +282,6 @@ void TProject::DeleteDrawing() {
 
 // --- queries ---
 
-bool TProject::SymbolUsed(int32_t Id) {
-    for (TObject* o : *this)
-        if (static_cast<TProfil*>(o)->SymbolUsed(Id)) return true;
-    return false;
-}
-
 void TProject::RefreshUsedStratList() {
     UsedStratList.clear();
     for (TObject* o : *this)
@@ -396,10 +396,10 @@ void TProject::ReadData(TStream& S) {
             Client = ReadStr(S, FileAtLeast70);
             FEnclosureForm = ReadStr(S, FileAtLeast70);
             FKopf->Load(S);
-            FLogPageSetup->Load(S);
-            FLegendPageSetup->Load(S);
+            LogPageSetUp()->Load(S);
+            LegendPageSetUp()->Load(S);
             // the log sheet prints as its view is configured
-            if (InitInfo) FLogPageSetup->SetOrientation(InitInfo->GetViewPrint(vmVerzeichnis)->Orientation);
+            if (InitInfo) LogPageSetUp()->SetOrientation(InitInfo->GetViewPrint(vmVerzeichnis)->Orientation);
         }
         if (FileAtLeast50) {
             FDrawingColl->FreeAll();
@@ -437,7 +437,8 @@ void TProject::ReadData(TStream& S) {
         if (!dynamic_cast<TProfil*>(o))
             throw EReadError(QString("Die Projektdatei enthält statt einer Bohrung ein Objekt der Klasse %1")
                                  .arg(o->ClassName()));
-    if (FileAtLeast70) readLegendBlock(S);
+    if (FileAtLeast70) Legend->Load(S);
+    if (!FileAtLeast71) Legend->SetAnlage(FAnlage);
     relinkAfterRead(major, minor, hadOldPage, oldPage);
 }
 
@@ -468,13 +469,14 @@ void TProject::relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, 
         };
         for (TObject* o : *this)
             apply(static_cast<TProfil*>(o)->PageSetup());
-        apply(FLegendPageSetup.get());
-        FLogPageSetup->SetOrientation(poPortrait);
-        FLogPageSetup->SetPaperSize(pdDINA4);
-        FLogPageSetup->SetMarginLeft(25);
-        FLogPageSetup->SetMarginTop(28);
-        FLogPageSetup->SetMarginRight(10);
-        FLogPageSetup->SetMarginBottom(10);
+        apply(LegendPageSetUp());
+        TPageSetup* log = LogPageSetUp();
+        log->SetOrientation(poPortrait);
+        log->SetPaperSize(pdDINA4);
+        log->SetMarginLeft(25);
+        log->SetMarginTop(28);
+        log->SetMarginRight(10);
+        log->SetMarginBottom(10);
     }
 }
 
@@ -515,30 +517,24 @@ void TProject::WriteData(TStream& S) {
     WriteStr(S, Client);
     WriteStr(S, FEnclosureForm);
     FKopf->Store(S);
-    FLogPageSetup->Store(S);
-    FLegendPageSetup->Store(S);
+    LogPageSetUp()->Store(S);
+    LegendPageSetUp()->Store(S);
     FDrawingColl->WriteData(S);
     S.WriteBool(FUseBoreholeAppendix);
     WriteStr(S, FAnlageAusbau);
     S.WriteInt32(FBezugsSystem);
     TObjectList::WriteData(S);
-    writeLegendBlock(S);
+    Legend->Store(S);
 }
 
-// The site map and the legend are not part of this build: a file that holds them is refused with a
-// read error, and no file is written without them.
+// The site map is not part of this build: a file that holds it is refused with a read error, and no
+// file is written without it.
 
 void TProject::readMapBlock(TStream&) {
     missingBlock("einen Lageplan");
 }
-void TProject::readLegendBlock(TStream&) {
-    missingBlock("eine Legende");
-}
 void TProject::writeMapBlock(TStream&) {
     throw EWriteError("Der Lageplan kann in dieser Version nicht gespeichert werden");
-}
-void TProject::writeLegendBlock(TStream&) {
-    throw EWriteError("Die Legende kann in dieser Version nicht gespeichert werden");
 }
 
 void TProject::SaveToStream(const QString& FileName) {
@@ -582,6 +578,8 @@ void TProject::DumpFields(TObjectDumper& D) const {
     D.Object("Kopf", FKopf.get());
     D.Object("Profilschnitte", FSchnittColl.get());
     D.Object("Zeichnungen", FDrawingColl.get());
+    D.Object("Schichtenverzeichnis", Verzeichnis.get());
+    D.Object("Legende", Legend.get());
     TObjectList::DumpFields(D);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The open document: the boreholes of one site investigation (the list items, owned) with the
-// drawing sheets, the cross-sections, the title block, the two project fonts, the project texts and
-// the page setups of the log sheet and the legend. The project is also the root of the project file.
+// drawing sheets, the cross-sections, the title block, the layer log sheet, the legend, the two project
+// fonts, the project texts and the page setups of the log sheet and the legend. The project is also the root
+// of the project file.
 //
 // Project file (*.KVD), little-endian:
 //   0x0A "Koral Vist"                      11 bytes
@@ -26,6 +27,8 @@
 // on and every writer writes the 7.1 layout.
 
 #include "core/column/draw_item.h"
+#include "core/documents/legend.h"
+#include "core/documents/log_sheet.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/page_setup.h"
@@ -61,7 +64,7 @@ struct TProjectOpenResult {
 /// The file magic: the length byte 10 and "Koral Vist".
 extern const QByteArray ProjectFileMagic;
 
-class TProject : public TObjectList {
+class TProject : public TObjectList, public TLegendProject {
     KV_CLASS(TProject)
 public:
     /// An empty project (no borehole): "Neues Projekt", today's date, the default user, the project
@@ -124,8 +127,11 @@ public:
     TKopf* Kopf() const { return GetKopf(); }
     TStreamFont BigFont;
     TStreamFont NormalFont;
-    TPageSetup* LogPageSetUp() const { return FLogPageSetup.get(); }
-    TPageSetup* LegendPageSetUp() const { return FLegendPageSetup.get(); }
+    /// The layer log sheet (shows the active borehole) and the legend.
+    std::unique_ptr<TVerzeichnis> Verzeichnis;
+    std::unique_ptr<TLegend> Legend;
+    TPageSetup* LogPageSetUp() const { return Verzeichnis->PageSetup(); }
+    TPageSetup* LegendPageSetUp() const { return Legend->PageSetup(); }
     /// The cross-sections (owned).
     TObjectList& CrossSections() const { return *FSchnittColl; }
     /// The drawing sheets (owned); never empty.
@@ -186,7 +192,10 @@ public:
     // --- queries ---
     virtual TKopf* GetKopf() const { return FKopf.get(); }
     const TStreamFont* GetStandardFont() const { return &NormalFont; }
-    virtual bool SymbolUsed(int32_t Id);
+    // the legend's view of the project (SymbolUsed, HasSymbol, UsedStrataNames scan the boreholes)
+    int32_t BoreholeCount() const override { return Count(); }
+    TProfil* Borehole(int32_t Index) const override { return Profil(Index); }
+    const TStreamFont* HeadingFont() const override { return &BigFont; }
     virtual void RefreshUsedStratList();
     int32_t SerialNumberOf(const void* Item) const;
 
@@ -199,8 +208,6 @@ private:
     void readOldPageBlock(TStream& S, bool Small, TPageSetup& Page);
     void readMapBlock(TStream& S);
     void writeMapBlock(TStream& S);
-    void readLegendBlock(TStream& S);
-    void writeLegendBlock(TStream& S);
 
     uint16_t fReadMajor = 0; ///< version of the file last read (also a refused one)
     uint16_t fReadMinor = 0;
@@ -226,8 +233,6 @@ private:
     std::unique_ptr<TObjectList> FSchnittColl;
     std::unique_ptr<TObjectList> FDrawingColl;
     TDrawing* fDrawing = nullptr;
-    std::unique_ptr<TPageSetup> FLogPageSetup;
-    std::unique_ptr<TPageSetup> FLegendPageSetup;
 };
 
 } // namespace kv

@@ -257,6 +257,7 @@ TEST_F(ProjectTest, VersionOneFilesOpen) {
         EXPECT_EQ(p.BigFont.FontHeight(), 50);
         EXPECT_TRUE(p.BigFont.Bold());
         EXPECT_EQ(p.NormalFont.FontName(), "Courier");
+        EXPECT_EQ(p.Legend->Anlage(), "Anlage 2"); // files before 7.1 give the legend the project's
         // the old page block goes to every page but the log sheet's, which becomes A4 portrait
         TPageSetup* lg = p.LegendPageSetUp();
         EXPECT_EQ(lg->Orientation(), poLandscape);
