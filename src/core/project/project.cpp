@@ -32,12 +32,6 @@ namespace {
 const char* const NewProjectName = "Neues Projekt";
 const char* const NewBoreholeName = "Neue Bohrung";
 
-/// The blocks whose classes this build does not hold: a file that has one cannot be read honestly.
-[[noreturn]] void missingBlock(const QString& What) {
-    throw EReadError(
-        QString("Die Projektdatei enthält %1, der in dieser Version nicht gelesen werden kann").arg(What));
-}
-
 void setupFont(TStreamFont& F, const QString& Name, int32_t Height, bool Bold, bool Italic) {
     F.SetFontName(Name);
     F.SetFontHeight(Height);
@@ -54,6 +48,7 @@ TProject::TProject()
       FDrawingColl(std::make_unique<TObjectList>(true, 5)) {
     setupFont(BigFont, MainFontName, MainFontHeight, MainFontBold, MainFontItalic);
     setupFont(NormalFont, ProfilFontName, ProfilFontHeight, ProfilFontBold, ProfilFontItalic);
+    Map = std::make_unique<TMap>(this, FSchnittColl.get());
     Verzeichnis = std::make_unique<TVerzeichnis>();
     Legend = std::make_unique<TLegend>(this);
     Legend->OnGetBoxHeight = [this] { return FKopf->BoxHeight(); };
@@ -65,6 +60,7 @@ TProject::~TProject() {
     // the documents, sheets and sections refer to the boreholes: they go first
     Legend.reset();
     Verzeichnis.reset();
+    Map.reset();
     FDrawingColl.reset();
     FSchnittColl.reset();
     FOldProfil.reset();
@@ -195,6 +191,7 @@ void TProject::DeleteProfil(TProfil* AProfil) {
     FOldProfil.reset();
     FOldProfilIndex = -1;
     Delete(index);
+    if (Map->SelectedProfil == AProfil) Map->SelectedProfil = nullptr;
     for (TObject* o : *FDrawingColl)
         static_cast<TDrawing*>(o)->RemoveProfilOrCS(AProfil, nullptr);
     for (TObject* o : *FSchnittColl)
@@ -439,6 +436,7 @@ void TProject::ReadData(TStream& S) {
                                  .arg(o->ClassName()));
     if (FileAtLeast70) Legend->Load(S);
     if (!FileAtLeast71) Legend->SetAnlage(FAnlage);
+    if (major == 1) Map->SetAnlage(FAnlage);
     relinkAfterRead(major, minor, hadOldPage, oldPage);
 }
 
@@ -470,6 +468,7 @@ void TProject::relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, 
         for (TObject* o : *this)
             apply(static_cast<TProfil*>(o)->PageSetup());
         apply(LegendPageSetUp());
+        apply(&Map->PageSetup());
         TPageSetup* log = LogPageSetUp();
         log->SetOrientation(poPortrait);
         log->SetPaperSize(pdDINA4);
@@ -527,14 +526,11 @@ void TProject::WriteData(TStream& S) {
     Legend->Store(S);
 }
 
-// The site map is not part of this build: a file that holds it is refused with a read error, and no
-// file is written without it.
-
-void TProject::readMapBlock(TStream&) {
-    missingBlock("einen Lageplan");
+void TProject::readMapBlock(TStream& S) {
+    Map->Load(S);
 }
-void TProject::writeMapBlock(TStream&) {
-    throw EWriteError("Der Lageplan kann in dieser Version nicht gespeichert werden");
+void TProject::writeMapBlock(TStream& S) {
+    Map->Store(S);
 }
 
 void TProject::SaveToStream(const QString& FileName) {
@@ -578,6 +574,7 @@ void TProject::DumpFields(TObjectDumper& D) const {
     D.Object("Kopf", FKopf.get());
     D.Object("Profilschnitte", FSchnittColl.get());
     D.Object("Zeichnungen", FDrawingColl.get());
+    D.Object("Lageplan", Map.get());
     D.Object("Schichtenverzeichnis", Verzeichnis.get());
     D.Object("Legende", Legend.get());
     TObjectList::DumpFields(D);

@@ -33,6 +33,7 @@
 #include "core/foundation/object_list.h"
 #include "core/foundation/page_setup.h"
 #include "core/foundation/stream_font.h"
+#include "core/project/site_map.h"
 
 #include <QString>
 #include <QStringList>
@@ -127,6 +128,8 @@ public:
     TKopf* Kopf() const { return GetKopf(); }
     TStreamFont BigFont;
     TStreamFont NormalFont;
+    /// The site map over the project's boreholes and sections.
+    std::unique_ptr<TMap> Map;
     /// The layer log sheet (shows the active borehole) and the legend.
     std::unique_ptr<TVerzeichnis> Verzeichnis;
     std::unique_ptr<TLegend> Legend;

@@ -7,6 +7,8 @@
 #include "core/column/layer.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/stream_strings.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/project/base_drawing.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
@@ -294,7 +296,7 @@ TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
     badMagic[5] = 'x';
     QByteArray v72 = fileOf(FileBuilder(7, 2));
     QByteArray v80 = fileOf(FileBuilder(8, 0));
-    // a version-2 file: everything up to the sections, then the site map this build cannot read
+    // a version-2 file cut after the sections, where the site map should follow
     FileBuilder v2(2, 0);
     for (int i = 0; i < 6; ++i)
         v2.ansiStr("t");
@@ -345,23 +347,147 @@ TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
     EXPECT_TRUE(allFlagsAtRest());
 }
 
-TEST_F(ProjectTest, AFailedSaveKeepsTheOldFile) {
+QByteArray bytesOf(const QString& FileName) {
+    QFile f(FileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// A site with three boreholes: layers, a water level, a sample, the staff; one placed on the sheet
+/// is not needed for the file, the texts and the enclosure settings are.
+std::unique_ptr<TProject> sampleProject() {
+    auto p = std::make_unique<TProject>();
+    p->SetName("Wohngebiet Am Hang");
+    p->SetAnlage("Anlage 1.<NR>");
+    p->SetDateText("14.03.2025");
+    p->SetBearbeiter("Dr. Krüger");
+    p->SetAZ("2025-017");
+    p->SetBericht("Baugrundgutachten");
+    p->Client = "Stadt Hangen";
+    p->SetEnclosureForm("Bohrung <NAME>");
+    p->SetAnlageAusbau("Ausbau <NR>");
+    p->SetBezugsSystem(25832);
+    p->Legend->SetAnlage("Anlage 9");
+    for (int b = 0; b < 3; ++b) {
+        TProfil* pr = p->CreateNewBoreHole();
+        pr->SetName(QString("BK %1").arg(b + 1));
+        pr->SetAltitude(101.5 + b);
+        pr->SetRechts(32512345.5 + 20 * b);
+        pr->SetHoch(5712345.25 - 15 * b);
+        pr->SetShowRod(b != 1);
+        double top = 0;
+        for (double bottom : {0.3, 1.8, 4.2 + b}) {
+            auto* l = new TLayer(pr->Scale(), top, bottom);
+            l->SetName(QString("Schicht %1").arg(bottom));
+            pr->Layers()->Add(l);
+            top = bottom;
+        }
+        pr->ResortLayers();
+        pr->SpSymbols()->Add(
+            TWaterlevelSymbol::CreateWithValues(1.2 + b, 100, pr->SignWidthLeft(), 0).release());
+        auto sample = TSampleSymbol::CreateWithValues(2.0, 100, pr->SignWidthLeft(), 0);
+        sample->SetSndDepth(1.8);
+        pr->SpSymbols()->Add(sample.release());
+        pr->UpdateItems();
+    }
+    p->AddDrawing()->SetName("Lageskizze");
+    return p;
+}
+
+TEST_F(ProjectTest, ANewestFileIsReadAndWrittenByteForByte) {
+    auto p = sampleProject();
+    const QString first = path("projekt.kvd");
+    p->SaveToStream(first);
+    EXPECT_TRUE(allFlagsAtRest());
+    const QByteArray bytes = bytesOf(first);
+    ASSERT_TRUE(bytes.startsWith(ProjectFileMagic + QByteArray("\x07\x00\x01\x00", 4)));
+
+    TProjectOpenResult r = TProject::Open(first);
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    TProject& q = *r.Project;
+    EXPECT_EQ(q.Count(), 3);
+    EXPECT_EQ(q.Activ(), q.Profil(0));
+    EXPECT_EQ(q.Name(), "Wohngebiet Am Hang");
+    EXPECT_EQ(q.Bearbeiter(), "Dr. Krüger");
+    EXPECT_EQ(q.Client, "Stadt Hangen");
+    EXPECT_EQ(q.AnlageAusbau(), "Ausbau <NR>");
+    EXPECT_EQ(q.BezugsSystem(), 25832);
+    EXPECT_EQ(q.Legend->Anlage(), "Anlage 9"); // a 7.1 file keeps the legend's own
+    EXPECT_EQ(q.DrawingColl().Count(), 2);
+    EXPECT_EQ(q.Profil(2)->Name(), "BK 3");
+    EXPECT_EQ(q.Profil(2)->NumLayers(), 3);
+    EXPECT_EQ(q.Profil(2)->SymbolCount(), 2);
+    EXPECT_FALSE(q.Profil(1)->ShowRod());
+    // the boreholes are bound to the project that read them
+    EXPECT_EQ(q.Profil(2)->OnGetSerialNumber(q.Profil(2)), 2);
+    EXPECT_EQ(q.Profil(0)->OnGetKopf(), q.Kopf());
+
+    q.SaveToStream(path("wieder.kvd"));
+    EXPECT_EQ(bytesOf(path("wieder.kvd")).toHex().toStdString(), bytes.toHex().toStdString());
+}
+
+TEST_F(ProjectTest, AVersionSevenZeroFileGivesTheLegendTheProjectsEnclosure) {
+    // a 7.0 file is the 7.1 file without the reference system and without the legend's own enclosure
+    auto p = sampleProject();
+    TMemoryStream body;
+    p->WriteData(body);
+    TMemoryStream boreholes, legend;
+    p->TObjectList::WriteData(boreholes);
+    p->Legend->Store(legend);
+    const QByteArray all(reinterpret_cast<const char*>(body.Memory()), body.Size());
+    const int legendAt = static_cast<int>(all.size() - legend.Size());
+    const int boreholesAt = static_cast<int>(legendAt - boreholes.Size());
+    const int anlageBytes = 4 + 2 * static_cast<int>(p->Legend->Anlage().size());
+    QByteArray old = ProjectFileMagic + QByteArray("\x07\x00\x00\x00", 4);
+    old += all.left(boreholesAt - 4);                                    // up to the reference system
+    old += all.mid(boreholesAt, all.size() - boreholesAt - anlageBytes); // boreholes, legend without Anlage
+    {
+        QFile f(path("v70.kvd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    TProjectOpenResult r = TProject::Open(path("v70.kvd"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    EXPECT_TRUE(allFlagsAtRest());
+    EXPECT_EQ(r.Project->BezugsSystem(), 0);
+    EXPECT_EQ(r.Project->Legend->Anlage(), "Anlage 1.<NR>");
+    EXPECT_EQ(r.Project->Count(), 3);
+    EXPECT_EQ(r.Project->Profil(1)->NumLayers(), 3);
+}
+
+TEST_F(ProjectTest, SavingKeepsABackupAndAFailedSaveKeepsTheOldFile) {
     const QString file = path("projekt.kvd");
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("alter Inhalt");
     }
+    auto p = sampleProject();
+    CreateBackup = false;
+    p->SaveToStream(file);
+    EXPECT_FALSE(QFile::exists(path("projekt.BAK")));
+    const QByteArray saved = bytesOf(file);
+    EXPECT_TRUE(saved.startsWith(ProjectFileMagic));
     CreateBackup = true;
-    TProject p;
-    p.CreateNewBoreHole();
-    // this build cannot write the site map: the save fails, and the old file is as it was
-    EXPECT_THROW(p.SaveToStream(file), EWriteError);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("alter Inhalt"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"projekt.kvd"});
+    p->SetName("geändert");
+    p->SaveToStream(file);
+    EXPECT_EQ(bytesOf(path("projekt.BAK")), saved);
+    EXPECT_NE(bytesOf(file), saved);
+
+    // a record that cannot be written: the save fails before the file is touched
+    const QByteArray before = bytesOf(file);
+    p->CrossSections().Add(new TTestSection());
+    EXPECT_ANY_THROW(p->SaveToStream(file));
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"projekt.BAK", "projekt.kvd"}));
     EXPECT_TRUE(allFlagsAtRest());
+}
+
+TEST_F(ProjectTest, TheMapForgetsADeletedBorehole) {
+    auto p = sampleProject();
+    TProfil* b = p->Profil(1);
+    p->Map->SelectedProfil = b;
+    p->DeleteProfil(b);
+    EXPECT_EQ(p->Map->SelectedProfil, nullptr);
 }
 
 TEST_F(ProjectTest, StratigraphyFilesAreFoundBesideTheProjectOrInTheDataFolder) {
@@ -396,7 +522,7 @@ TEST_F(ProjectTest, StratigraphyFilesAreFoundBesideTheProjectOrInTheDataFolder) 
     SetDataFolder(savedData);
 }
 
-TEST_F(ProjectTest, KvfileDumpsAProjectFileAndReportsWhatItCannotRead) {
+TEST_F(ProjectTest, KvfileDumpsAndResavesAProjectFile) {
     versionOne(5).writeTo(path("alt.kvd"));
     auto run = [](const QStringList& args, int expectedExit) {
         QProcess proc;
@@ -416,6 +542,13 @@ TEST_F(ProjectTest, KvfileDumpsAProjectFileAndReportsWhatItCannotRead) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("keine Projektdatei");
     }
+    sampleProject()->SaveToStream(path("neu.kvd"));
+    run({"resave", path("neu.kvd"), path("neu2.kvd")}, 0);
+    EXPECT_EQ(bytesOf(path("neu2.kvd")), bytesOf(path("neu.kvd")));
+    run({"resave", path("alt.kvd"), path("alt2.kvd")}, 0);
+    TProjectOpenResult r = TProject::Open(path("alt2.kvd"));
+    ASSERT_EQ(r.Status, lsOk);
+    EXPECT_EQ(r.Project->Name(), "Baugebiet Nord");
     const QString refused = run({"dump", path("fremd.kvd")}, 1);
     EXPECT_TRUE(refused.contains("Diese Datei ist keine Koral Vist Datei")) << refused.toStdString();
 }
