@@ -324,6 +324,8 @@ TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
         {"riesige Anzahl", hugeBytes, lsDamaged, nullptr},
         {"Lageplan", fileOf(std::move(v2)), lsDamaged, nullptr},
         {"leer", QByteArray(), lsNotAProject, nullptr},
+        {"riesige Textlänge", ProjectFileMagic + QByteArray("\x07\x00\x01\x00\xff\xff\xff\x7f", 8), lsDamaged,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
