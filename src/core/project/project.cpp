@@ -48,6 +48,7 @@ TProject::TProject()
       FDrawingColl(std::make_unique<TObjectList>(true, 5)) {
     setupFont(BigFont, MainFontName, MainFontHeight, MainFontBold, MainFontItalic);
     setupFont(NormalFont, ProfilFontName, ProfilFontHeight, ProfilFontBold, ProfilFontItalic);
+    FSchnitt = newSection("Neuer Profilschnitt");
     Map = std::make_unique<TMap>(this, FSchnittColl.get());
     Verzeichnis = std::make_unique<TVerzeichnis>();
     Legend = std::make_unique<TLegend>(this);
@@ -129,12 +130,17 @@ void TProject::SetViewMode(TViewMode Value) {
 
 int32_t TProject::IndexOfSelected() const {
     if (FViewMode == vmDrawing) return FDrawingColl->IndexOf(fDrawing);
+    if (FViewMode == vmSchnitt) return FSchnittColl->IndexOf(FSchnitt);
     return GetIndexOfActiv();
 }
 
 void TProject::SetSelection(int32_t Index) {
     if (FViewMode == vmDrawing) {
         fDrawing = static_cast<TDrawing*>(FDrawingColl->Items(Index));
+        return;
+    }
+    if (FViewMode == vmSchnitt) {
+        FSchnitt = static_cast<TSchnitt*>(FSchnittColl->Items(Index));
         return;
     }
     FProfil = Profil(Index);
@@ -195,7 +201,7 @@ void TProject::DeleteProfil(TProfil* AProfil) {
     for (TObject* o : *FDrawingColl)
         static_cast<TDrawing*>(o)->RemoveProfilOrCS(AProfil, nullptr);
     for (TObject* o : *FSchnittColl)
-        if (auto* b = dynamic_cast<TBaseDrawing*>(o)) b->RemoveProfilOrCS(AProfil, this);
+        static_cast<TSchnitt*>(o)->RemoveProfilOrCS(AProfil, this);
     if (FProfil == AProfil) FProfil = Count() > 0 ? Profil(index > 0 ? index - 1 : 0) : nullptr;
     if (Count() == 0) {
         TProfil* p = CreateNewBoreHole();
@@ -220,7 +226,10 @@ void TProject::DeleteItem() {
         if (fDrawing) fDrawing->DeleteCurItem();
         return;
     }
-    if (FViewMode == vmSchnitt) return; // the sections keep their own undo
+    if (FViewMode == vmSchnitt) {
+        if (FSchnitt) FSchnitt->DeleteCurItem();
+        return;
+    }
     if (!FProfil) return;
     if (FProfil->GetMarked()) {
         DeleteProfil(FProfil);
@@ -235,6 +244,9 @@ void TProject::DeleteItem() {
         FProfil->SetShowSchlagzahl(false);
         return;
     }
+    if (item->ClassName() == "TLayer")
+        for (TObject* o : *FSchnittColl)
+            static_cast<TSchnitt*>(o)->DeleteLayer(item);
     FRestoreState = FProfil->DeleteMarkedItem();
 }
 
@@ -243,13 +255,17 @@ bool TProject::RestoreItem() {
         if (fDrawing) fDrawing->RestoreItem();
         return false;
     }
-    if (FViewMode == vmSchnitt) return false;
+    if (FViewMode == vmSchnitt) {
+        if (FSchnitt) FSchnitt->RestoreItem();
+        return false;
+    }
     bool result = false;
     if (FRestoreState == rsProfil && FOldProfil) {
         // back at its old place, so the serial numbers of the others are as before
         TProfil* p = FOldProfil.release();
         Insert(std::clamp(FOldProfilIndex, 0, Count()), p);
         bindBorehole(p);
+        RebuildCSIndex();
         FOldProfilIndex = -1;
         FRestoreState = rsNone;
         SetActiv(p);
@@ -260,6 +276,36 @@ bool TProject::RestoreItem() {
     }
     FRestoreState = rsNone;
     return result;
+}
+
+// --- sections ---
+
+TSchnitt* TProject::newSection(const QString& Name) {
+    auto* sec = new TSchnitt();
+    sec->SetName(Name);
+    sec->SetOnGetStandardFont([this] { return GetStandardFont(); });
+    FSchnittColl->Add(sec);
+    return sec;
+}
+
+int32_t TProject::AddSchnitt() {
+    FSchnitt = newSection("Neuer Profilschnitt");
+    return 1;
+}
+
+void TProject::DeleteSchnitt() {
+    if (FSchnitt) {
+        for (TObject* o : *FDrawingColl)
+            static_cast<TDrawing*>(o)->RemoveProfilOrCS(FSchnitt, nullptr);
+        FSchnittColl->FreeObject(FSchnitt);
+    }
+    FSchnitt =
+        FSchnittColl->Count() > 0 ? static_cast<TSchnitt*>(FSchnittColl->First()) : newSection(QString());
+}
+
+void TProject::RebuildCSIndex() {
+    for (TObject* o : *FSchnittColl)
+        static_cast<TSchnitt*>(o)->UpdateProfilIndex(this);
 }
 
 // --- drawings ---
@@ -353,6 +399,14 @@ TProjectLoadStatus TProject::LoadFromStream(TStream& S, const QString& ProjectFo
     return lsOk;
 }
 
+void TProject::checkSections() {
+    for (TObject* o : *FSchnittColl)
+        if (!dynamic_cast<TSchnitt*>(o))
+            throw EReadError(
+                QString("Die Projektdatei enthält statt eines Profilschnitts ein Objekt der Klasse %1")
+                    .arg(o->ClassName()));
+}
+
 void TProject::readOldPageBlock(TStream& S, bool Small, TPageSetup& Page) {
     const uint8_t orientation = S.ReadByte();
     const uint8_t paper = S.ReadByte();
@@ -376,6 +430,7 @@ void TProject::ReadData(TStream& S) {
     TPageSetup oldPage;
     const bool hadOldPage = !FileAtLeast30;
     FSchnittColl->FreeAll();
+    FSchnitt = nullptr;
     if (FileAtLeast20) {
         FName = ReadStr(S, FileAtLeast70);
         FAnlage = ReadStr(S, FileAtLeast70);
@@ -388,6 +443,7 @@ void TProject::ReadData(TStream& S) {
         NormalFont.Load(S);
         FSchnittColl->ReadData(S);
         FSchnittColl->DestroyObjects = true;
+        checkSections();
         readMapBlock(S);
         if (FileAtLeast30) {
             Client = ReadStr(S, FileAtLeast70);
@@ -426,6 +482,7 @@ void TProject::ReadData(TStream& S) {
         NormalFont.Load(S);
         FSchnittColl->ReadData(S);
         FSchnittColl->DestroyObjects = true;
+        checkSections();
     }
     // boreholes: the project's own list
     TObjectList::ReadData(S);
@@ -450,6 +507,16 @@ void TProject::relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, 
             p->SetAnlage(FAnlage);
         }
     }
+    for (TObject* o : *FSchnittColl) {
+        auto* sec = static_cast<TSchnitt*>(o);
+        sec->GetProfilsFromIndex(this);
+        sec->RefreshLayerPoints();
+        if (Major == 1) sec->SetAnlage(FAnlage);
+        sec->UpdateProfilIndex(this);
+        sec->SetOnGetStandardFont([this] { return GetStandardFont(); });
+    }
+    FSchnitt =
+        FSchnittColl->Count() > 0 ? static_cast<TSchnitt*>(FSchnittColl->First()) : newSection(QString());
     if (FDrawingColl->Count() == 0) fDrawing = AddDrawing();
     for (TObject* o : *FDrawingColl)
         static_cast<TDrawing*>(o)->InitalizeItems(this, FSchnittColl.get());
@@ -468,6 +535,8 @@ void TProject::relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, 
         for (TObject* o : *this)
             apply(static_cast<TProfil*>(o)->PageSetup());
         apply(LegendPageSetUp());
+        for (TObject* o : *FSchnittColl)
+            apply(static_cast<TSchnitt*>(o)->PageSetup());
         apply(&Map->PageSetup());
         TPageSetup* log = LogPageSetUp();
         log->SetOrientation(poPortrait);
@@ -511,6 +580,7 @@ void TProject::WriteData(TStream& S) {
     WriteStr(S, FBericht);
     BigFont.Store(S);
     NormalFont.Store(S);
+    RebuildCSIndex(); // the sections store their boreholes' present positions
     FSchnittColl->WriteData(S);
     writeMapBlock(S);
     WriteStr(S, Client);

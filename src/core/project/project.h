@@ -33,6 +33,7 @@
 #include "core/foundation/object_list.h"
 #include "core/foundation/page_setup.h"
 #include "core/foundation/stream_font.h"
+#include "core/project/cross_section.h"
 #include "core/project/site_map.h"
 
 #include <QString>
@@ -135,6 +136,16 @@ public:
     std::unique_ptr<TLegend> Legend;
     TPageSetup* LogPageSetUp() const { return Verzeichnis->PageSetup(); }
     TPageSetup* LegendPageSetUp() const { return Legend->PageSetup(); }
+    /// The current cross-section; never null.
+    TSchnitt* Schnitt() const { return FSchnitt; }
+    void SetSchnitt(TSchnitt* Value) { FSchnitt = Value; }
+    /// A new section "Neuer Profilschnitt", appended and made current; 1.
+    virtual int32_t AddSchnitt();
+    /// Every sheet drops the current section; it is freed; the first remaining one (or a new one)
+    /// becomes current.
+    virtual void DeleteSchnitt();
+    /// Every section takes the boreholes' present positions as its stored indexes.
+    virtual void RebuildCSIndex();
     /// The cross-sections (owned).
     TObjectList& CrossSections() const { return *FSchnittColl; }
     /// The drawing sheets (owned); never empty.
@@ -210,6 +221,7 @@ private:
     bool isReferenced(TProfil* P) const;
     void readOldPageBlock(TStream& S, bool Small, TPageSetup& Page);
     void readMapBlock(TStream& S);
+    void checkSections();
     void writeMapBlock(TStream& S);
 
     uint16_t fReadMajor = 0; ///< version of the file last read (also a refused one)
@@ -236,6 +248,8 @@ private:
     std::unique_ptr<TObjectList> FSchnittColl;
     std::unique_ptr<TObjectList> FDrawingColl;
     TDrawing* fDrawing = nullptr;
+    TSchnitt* FSchnitt = nullptr;
+    TSchnitt* newSection(const QString& Name);
 };
 
 } // namespace kv

@@ -9,7 +9,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
-#include "core/project/base_drawing.h"
+#include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
@@ -179,24 +179,18 @@ TEST_F(ProjectTest, DeletingAndRestoringBoreholes) {
     EXPECT_FALSE(p.RestoreItem());
 }
 
-/// A page standing in for a cross-section: it lists boreholes it does not own.
-class TTestSection : public TBaseDrawing {
-    KV_CLASS(TTestSection)
-public:
-    TTestSection() = default;
-    void RemoveProfilOrCS(TObject* AItem, TObjectList*) override { Remove(AItem); }
-    void Draw(TCanvas&) override {}
-    void Draw(TDirect2DCanvas&) override {}
-    void DrawToMeta(TCanvas&) override {}
+/// An object of a class the file cannot name.
+class TUnregistered : public TObject {
+    KV_CLASS(TUnregistered)
 };
 
 TEST_F(ProjectTest, ABoreholeInASectionIsDeletedWithoutUndo) {
     TProject p;
     TProfil* a = p.CreateNewBoreHole();
     TProfil* b = p.CreateNewBoreHole();
-    auto* section = new TTestSection();
+    TSchnitt* section = p.Schnitt();
     section->Add(a);
-    p.CrossSections().Add(section);
+    section->UpdateProfilIndex(&p);
     p.DeleteProfil(a);
     // the section forgets it, and since the undo could not put it back there none is offered
     EXPECT_EQ(section->Count(), 0);
@@ -392,6 +386,13 @@ std::unique_ptr<TProject> sampleProject() {
         pr->UpdateItems();
     }
     p->AddDrawing()->SetName("Lageskizze");
+    p->Schnitt()->SetName("Schnitt A-A");
+    p->Schnitt()->Add(p->Profil(0));
+    p->Schnitt()->Add(p->Profil(2));
+    p->AddSchnitt();
+    p->Schnitt()->SetName("Schnitt B-B");
+    p->Schnitt()->Add(p->Profil(1));
+    p->RebuildCSIndex();
     return p;
 }
 
@@ -415,6 +416,12 @@ TEST_F(ProjectTest, ANewestFileIsReadAndWrittenByteForByte) {
     EXPECT_EQ(q.BezugsSystem(), 25832);
     EXPECT_EQ(q.Legend->Anlage(), "Anlage 9"); // a 7.1 file keeps the legend's own
     EXPECT_EQ(q.DrawingColl().Count(), 2);
+    ASSERT_EQ(q.CrossSections().Count(), 2);
+    EXPECT_EQ(q.Schnitt(), q.CrossSections().First());
+    EXPECT_EQ(q.Schnitt()->Name(), "Schnitt A-A");
+    ASSERT_EQ(q.Schnitt()->Count(), 2);
+    EXPECT_EQ(q.Schnitt()->Items(0), q.Profil(0));
+    EXPECT_EQ(q.Schnitt()->Items(1), q.Profil(2));
     EXPECT_EQ(q.Profil(2)->Name(), "BK 3");
     EXPECT_EQ(q.Profil(2)->NumLayers(), 3);
     EXPECT_EQ(q.Profil(2)->SymbolCount(), 2);
@@ -477,11 +484,27 @@ TEST_F(ProjectTest, SavingKeepsABackupAndAFailedSaveKeepsTheOldFile) {
 
     // a record that cannot be written: the save fails before the file is touched
     const QByteArray before = bytesOf(file);
-    p->CrossSections().Add(new TTestSection());
+    p->Drawing()->Add(new TUnregistered());
     EXPECT_ANY_THROW(p->SaveToStream(file));
     EXPECT_EQ(bytesOf(file), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"projekt.BAK", "projekt.kvd"}));
     EXPECT_TRUE(allFlagsAtRest());
+}
+
+TEST_F(ProjectTest, SectionsNeverRunOut) {
+    TProject p;
+    ASSERT_EQ(p.CrossSections().Count(), 1);
+    EXPECT_EQ(p.Schnitt()->Name(), "Neuer Profilschnitt");
+    p.AddSchnitt();
+    EXPECT_EQ(p.CrossSections().Count(), 2);
+    EXPECT_EQ(p.Schnitt(), p.CrossSections().Last());
+    p.DeleteSchnitt();
+    p.DeleteSchnitt();
+    ASSERT_EQ(p.CrossSections().Count(), 1);
+    EXPECT_EQ(p.Schnitt()->Name(), "");
+    p.DeleteDrawing();
+    EXPECT_EQ(p.DrawingColl().Count(), 1);
+    EXPECT_EQ(p.Drawing(), p.DrawingColl().First());
 }
 
 TEST_F(ProjectTest, TheMapForgetsADeletedBorehole) {
