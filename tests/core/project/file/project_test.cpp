@@ -272,6 +272,11 @@ TEST_F(ProjectTest, VersionOneFilesOpen) {
         EXPECT_EQ(log->MarginBottom(), 10);
         EXPECT_EQ(p.DrawingColl().Count(), 1);
         EXPECT_EQ(p.Drawing(), p.DrawingColl().First());
+        // the file held no section: one new unnamed section, current
+        ASSERT_EQ(p.CrossSections().Count(), 1);
+        EXPECT_EQ(p.Schnitt(), p.CrossSections().First());
+        EXPECT_EQ(p.Schnitt()->Name(), "");
+        EXPECT_EQ(p.Map->Anlage(), "Anlage 2"); // version 1: the map takes the project's enclosure
     }
 }
 
