@@ -39,6 +39,15 @@ public:
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
+    /// <Consistency Type="..." DepthFrom="1.00" DepthTo="2.00"/>
+    void WriteXML(QStringList& szList) override;
+    /// Reads a Consistency element by attribute names; a depth that is no number raises EConvertError
+    /// and leaves the symbol as it was.
+    void ImportXML(QXmlStreamReader& Node) override;
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
+    using TRangeSymbol::DrawAsLegend;
     void GetSymbolCaption(QString& Text) override;
     void DumpFields(TObjectDumper& D) const override;
 

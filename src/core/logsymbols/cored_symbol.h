@@ -25,9 +25,11 @@ public:
     TD2DMatrix3x2F GetTransformation() const override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
-    /// Its own entry: three lines and "gekernte Strecke".
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
+    /// Its own entries: three lines and "gekernte Strecke".
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
-    using TSpecialSymbol::DrawAsLegend;
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
 };
 
 } // namespace kv

@@ -35,6 +35,16 @@ public:
     void SetSubTypeID(int32_t Value) override { SetDensity(Value); }
     void Store(TStream& S) override;
     void Load(TStream& S) override;
+    /// Dotted and solid lines in the range's column.
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
+    /// <Density Type="..." DepthFrom="1.00" DepthTo="2.00"/>; "sehr dicht" is written as "VeryDense".
+    void WriteXML(QStringList& szList) override;
+    /// Reads a Density element by attribute names; a depth that is no number raises EConvertError and
+    /// leaves the symbol as it was.
+    void ImportXML(QXmlStreamReader& Node) override;
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
+    using TRangeSymbol::DrawAsLegend;
     void DumpFields(TObjectDumper& D) const override;
 
 protected:

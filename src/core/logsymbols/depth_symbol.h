@@ -6,7 +6,9 @@
 
 #include "core/logsymbols/special_symbol.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace kv {
 
@@ -18,6 +20,23 @@ template <typename E> E SoundKind(int32_t Value, E Max) {
 }
 
 class TStream;
+
+/// Runs its action when it goes out of scope: puts back the values a legend sample takes for the
+/// duration of its drawing, also when the drawing fails.
+class TRestore {
+public:
+    explicit TRestore(std::function<void()> Action) : FAction(std::move(Action)) {}
+    TRestore(TRestore&& Other) noexcept : FAction(std::exchange(Other.FAction, nullptr)) {}
+    TRestore(const TRestore&) = delete;
+    TRestore& operator=(const TRestore&) = delete;
+    TRestore& operator=(TRestore&&) = delete;
+    ~TRestore() {
+        if (FAction) FAction();
+    }
+
+private:
+    std::function<void()> FAction;
+};
 
 /// A text field of the symbol records: UTF-16 from 7.0 on, an 8-bit long string before, and before 2.0
 /// a short string in a fixed field of MaxLength + 1 bytes (length byte, then the characters and
@@ -56,6 +75,18 @@ protected:
 
     /// A depth formatted as the captions show it: fixed point, 2 decimals.
     static QString DepthText(double D);
+
+    /// The screen legend's text: Text wrapped, left-aligned and vertically centred in TextRect, which
+    /// lies in the item's frame (Transformation); the canvas's transformation is put back afterwards.
+    void DrawLegendText(TDirect2DCanvas& Canvas, const TD2DRectF& TextRect, const QString& Text);
+    /// The screen legend entry of a depth symbol: the symbol drawn, then Text in TextRect (item frame).
+    void DrawLegendEntry(TDirect2DCanvas& Canvas, const TD2DRectF& TextRect, const QString& Text);
+    using TSpecialSymbol::DrawLegendEntry;
+    /// The legend entry in a CAD drawing: the symbol with its origin DY above the entry's top (rounded),
+    /// and Text as a multi-line text in "ProfilFont", FontHeight high, attached middle-left at
+    /// (left + Width + 50, top + TY), as wide as the rest of the entry.
+    void DrawLegendEntryDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight, double DY,
+                            int32_t TY, const QString& Text);
 };
 
 /// Water level, sample and dip: a glyph, a gap and a text column; the text column is at least
@@ -87,6 +118,10 @@ public:
     /// The common legend entry, its text from Width + 50 on.
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
     using TSpecialSymbol::DrawAsLegend;
+    /// Screen: the legend text from Width + 50 on to OutRect's right (wet and fractured zones).
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
+    /// CAD: the range from the entry's top down, the text 5 mm below the top (wet and fractured zones).
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
 
 protected:
     /// The legend text of DrawAsLegend.

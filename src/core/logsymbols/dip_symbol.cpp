@@ -130,13 +130,19 @@ void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
     EndD2DFrame(Canvas, GetDIP_Rect(), saved);
 }
 
-void TInklinSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
-    const double direction = FDirection, inklination = FInklination;
+TRestore TInklinSymbol::LegendValues() {
+    TRestore restore([this, direction = FDirection, inklination = FInklination] {
+        FDirection = direction;
+        FInklination = inklination;
+    });
     FDirection = toRadians(45);
     FInklination = toRadians(20);
-    DrawLegendEntry(OutRect, Canvas, QStringLiteral("Einfallsrichtung, hier 45°, und Einfallen, hier 20°"));
-    FDirection = direction;
-    FInklination = inklination;
+    return restore;
+}
+
+void TInklinSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    const TRestore restore = LegendValues();
+    DrawLegendEntry(OutRect, Canvas, DipLegendText());
 }
 
 void TInklinSymbol::DumpFields(TObjectDumper& D) const {

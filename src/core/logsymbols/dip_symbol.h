@@ -10,6 +10,11 @@
 
 namespace kv {
 
+/// The dip's legend text: "Einfallsrichtung, hier 45°, und Einfallen, hier 20°".
+inline QString DipLegendText() {
+    return QStringLiteral("Einfallsrichtung, hier 45°, und Einfallen, hier 20°");
+}
+
 class TInklinSymbol : public TTextColumnSymbol {
     KV_CLASS(TInklinSymbol)
 public:
@@ -46,11 +51,16 @@ public:
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
-    using TSpecialSymbol::DrawAsLegend;
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The legend sample's angles (45° and 20°) until the result goes out of scope.
+    TRestore LegendValues();
+
     double FInklination = 0;
     double FDirection = 0;
 };

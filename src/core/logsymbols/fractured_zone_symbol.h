@@ -21,6 +21,8 @@ public:
     QString GetListName() const override { return QStringLiteral("klüftig"); }
     int32_t GetClassID() const override { return ssFractured; }
     void Load(TStream& S) override;
+    /// A zigzag line 1 mm right of the left edge, from the range's bottom up to its top.
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
 
 protected:
     int32_t PatternID() const override { return 405; }

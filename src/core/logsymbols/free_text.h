@@ -17,6 +17,10 @@
 
 namespace kv {
 
+/// The number of the next text style a free text with its own font adds to a CAD drawing
+/// ("FreeText1", "FreeText2", ...); every CAD export sets it back to 1 before its items draw.
+inline int32_t FreeTextStyleCounter = 1;
+
 /// The owner's standard font, to return the screen canvas to after drawing.
 using TGetStreamFontFunc = std::function<const TStreamFont*()>;
 
@@ -60,6 +64,9 @@ public:
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    /// A multi-line text at the position in the text style "FreeTextFont", or, when the font differs
+    /// from the free-text default in name, bold or italic, in a new style "FreeText<n>" of its own.
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
     /// Makes this text's font the default of new free texts (settings and registry); returns 1.
     int32_t Edit() override;
     void DumpFields(TObjectDumper& D) const override;

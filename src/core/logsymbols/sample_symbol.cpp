@@ -201,49 +201,51 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     EndD2DFrame(Canvas, shape, saved);
 }
 
-void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
-    const QString container = FContainerName, number = FSampleNumber;
-    const bool stretch = FStretch;
-    const int32_t textWidth = FTextWidth;
+TRestore TSampleSymbol::LegendValues() {
+    TRestore restore([this, container = FContainerName, number = FSampleNumber, stretch = FStretch,
+                      textWidth = FTextWidth] {
+        FContainerName = container;
+        SetSampleNumber(number);
+        FStretch = stretch;
+        FTextWidth = textWidth;
+    });
     FTextWidth = 60;
     QString letter;
     SampleTypeLetter(FSampleType, letter);
     FContainerName = letter;
     SetSampleNumber(QStringLiteral("1"));
     FStretch = false;
+    return restore;
+}
+
+QString TSampleSymbol::LegendCaption() const {
+    const QString depth = DepthText(GetDepth());
+    switch (FSampleType) {
+    case stWasserprobe:
+        return QStringLiteral("Wasserprobe Nr %1 aus %2 m Tiefe").arg(GetSampleNumber(), depth);
+    case stHeadSpace:
+        return QStringLiteral("Head-Space Nr %1 aus %2 Tiefe").arg(GetSampleNumber(), depth);
+    case stStechzylinder:
+        return QStringLiteral("Stechzylinder Nr %1 aus %2 Tiefe").arg(GetSampleNumber(), depth);
+    case stEimer:
+        return QStringLiteral("Kunststoffeimer Nr %1 aus %2 Tiefe").arg(GetSampleNumber(), depth);
+    default: {
+        QString letter;
+        SampleTypeLetter(FSampleType, letter);
+        return QStringLiteral("Probe Nr %1, entnommen mit einem Verfahren der Entnahmekategorie %2 aus %3 m Tiefe")
+            .arg(GetSampleNumber(), letter, depth);
+    }
+    }
+}
+
+void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    const TRestore restore = LegendValues();
     const int32_t left = OutRect.Left + Canvas.TextWidth(FContainerName + GetSampleNumber()) - FTextDist;
     Draw(TPoint{left, OutRect.Top}, Canvas);
     const TRect R = GetDrawRect();
-    const QString depth = DepthText(GetDepth());
-    QString text;
-    switch (FSampleType) {
-    case stSonderprobe:
-    case stBohrkern:
-    case stGlas:
-        text = QStringLiteral(
-                   "Probe Nr %1, entnommen mit einem Verfahren der Entnahmekategorie %2 aus %3 m Tiefe")
-                   .arg(GetSampleNumber(), letter, depth);
-        break;
-    case stWasserprobe:
-        text = QStringLiteral("Wasserprobe Nr %1 aus %2 m Tiefe").arg(GetSampleNumber(), depth);
-        break;
-    case stHeadSpace:
-        text = QStringLiteral("Head-Space Nr %1 aus %2 Tiefe").arg(GetSampleNumber(), depth);
-        break;
-    case stStechzylinder:
-        text = QStringLiteral("Stechzylinder Nr %1 aus %2 Tiefe").arg(GetSampleNumber(), depth);
-        break;
-    case stEimer:
-        text = QStringLiteral("Kunststoffeimer Nr %1 aus %2 Tiefe").arg(GetSampleNumber(), depth);
-        break;
-    }
-    DrawTextInRect(Canvas, text,
+    DrawTextInRect(Canvas, LegendCaption(),
                    TRect{left + GetWidth() + 25, OutRect.Top + R.Top, OutRect.Right, OutRect.Bottom + R.Top},
                    0);
-    FContainerName = container;
-    SetSampleNumber(number);
-    FStretch = stretch;
-    FTextWidth = textWidth;
 }
 
 namespace {

@@ -65,11 +65,24 @@ public:
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
+    /// <Sample Type="..." Depth="3.00" TopDepth="2.00" Container="..." No="..."/>
+    void WriteXML(QStringList& szList) override;
+    /// Reads a Sample element by attribute names; a depth that is no number raises EConvertError and
+    /// leaves the symbol as it was.
+    void ImportXML(QXmlStreamReader& Node) override;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
-    using TSpecialSymbol::DrawAsLegend;
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The legend sample's values until the result goes out of scope: text width 60, the kind's
+    /// letter as container, number "1", no stretch.
+    TRestore LegendValues();
+    /// The legend text of the kind, with the number, the letter and the depth.
+    QString LegendCaption() const;
+
     bool FShowCategory = false;
     TSampleType FSampleType = stSonderprobe;
     QString FContainerName;

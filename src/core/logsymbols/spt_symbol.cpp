@@ -195,16 +195,24 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
     EndD2DFrame(Canvas, shape, saved);
 }
 
-void TSPTSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
-    const std::array<int32_t, 3> counts = fschlag;
-    const int32_t scale = FScale;
+TRestore TSPTSymbol::LegendValues() {
+    TRestore restore([this, counts = fschlag, scale = FScale] {
+        fschlag = counts;
+        FScale = scale;
+    });
     fschlag = {10, 15, 23};
     FScale = 50;
-    DrawLegendEntry(OutRect, Canvas,
-                    FN30Only ? QStringLiteral("SPT-Test, Schlagzahl N30 für 0,15-0,45 m Eindringtiefe")
-                             : QStringLiteral("SPT-Test"));
-    fschlag = counts;
-    FScale = scale;
+    return restore;
+}
+
+QString TSPTSymbol::LegendCaption() const {
+    return FN30Only ? QStringLiteral("SPT-Test, Schlagzahl N30 für 0,15-0,45 m Eindringtiefe")
+                    : QStringLiteral("SPT-Test");
+}
+
+void TSPTSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    const TRestore restore = LegendValues();
+    DrawLegendEntry(OutRect, Canvas, LegendCaption());
 }
 
 void TSPTSymbol::DumpFields(TObjectDumper& D) const {

@@ -62,11 +62,20 @@ public:
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    /// Bars as filled rectangles; the bar lengths use EffectivePunchesPerCM, so 0 blows per cm never
+    /// divides by zero.
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
-    using TSpecialSymbol::DrawAsLegend;
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The legend sample's counts (10, 15, 23) and scale (50) until the result goes out of scope.
+    TRestore LegendValues();
+    /// "SPT-Test", with the N30 explanation in N30 mode.
+    QString LegendCaption() const;
+
     /// Top of the drawn band below Depth, metres: 0.15 in N30 mode, else 0.
     double TopOffset() const { return FN30Only ? 0.15 : 0.0; }
     /// Height of the drawn band, metres.

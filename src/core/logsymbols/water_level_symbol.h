@@ -27,6 +27,9 @@ struct TWaterLevelLayout {
 class TWaterlevelSymbol : public TTextColumnSymbol {
     KV_CLASS(TWaterlevelSymbol)
 public:
+    /// The editor registry's name of the legend-text input box (EditLegend).
+    static constexpr const char* LegendEditorName = "TWaterlevelSymbol.Legend";
+
     TWaterlevelSymbol();
     explicit TWaterlevelSymbol(TBlank b) : TTextColumnSymbol(b) {}
     static std::unique_ptr<TWaterlevelSymbol> CreateWithValues(double ADepth, int32_t AScale, int32_t AWidth,
@@ -56,9 +59,18 @@ public:
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
+    void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
+    /// <WaterLevel Type="..." Depth="2.50" [FallorRise="3.00"] Date="..."/>
+    void WriteXML(QStringList& szList) override;
+    /// Reads a WaterLevel element by attribute names; a depth that is no number raises EConvertError
+    /// and leaves the symbol as it was.
+    void ImportXML(QXmlStreamReader& Node) override;
     void GetSymbolCaption(QString& Text) override;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
-    using TSpecialSymbol::DrawAsLegend;
+    void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
+    /// The date text through the input box registered as LegendEditorName; nothing without one.
+    void EditLegend() override;
     void DumpFields(TObjectDumper& D) const override;
 
 private:

@@ -150,23 +150,12 @@ void TWeatheringSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
 }
 
 void TWeatheringSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
-    Draw(Canvas);
     const TD2DRectF r = GetDIP_Rect();
     const float gap = MM10ToDIP(20);
     const float free = D2DRectWidth(OutRect) - D2DRectWidth(r) - gap;
-    const TD2DRectF text{r.right + gap, r.top, r.right + free, r.bottom};
     QString caption;
     GetSymbolCaption(caption);
-    TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const TD2DMatrix3x2F saved = rt.GetTransform();
-    rt.SetTransform(GetTransformation() * saved);
-    try {
-        D2DTextRect(Canvas, text, caption, 0, 2);
-    } catch (...) {
-        rt.SetTransform(saved);
-        throw;
-    }
-    rt.SetTransform(saved);
+    DrawLegendEntry(Canvas, TD2DRectF{r.right + gap, r.top, r.right + free, r.bottom}, caption);
 }
 
 void TWeatheringSymbol::DumpFields(TObjectDumper& D) const {

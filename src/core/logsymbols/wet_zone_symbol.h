@@ -22,6 +22,8 @@ public:
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssWet; }
     void Load(TStream& S) override;
+    /// Pattern 406 tiled one tile wide from the range's top down.
+    void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
 
 protected:
     int32_t PatternID() const override { return 406; }

@@ -1,0 +1,279 @@
+// The symbols beside a log in a CAD drawing (the weathering symbol draws itself with its class).
+//
+// Every point below is a page point (0.1 mm, y down) and is written into the drawing as (x, -y). The
+// export frame has loaded the line types "DASHED" and "DOT" and made the text styles "ProfilFont" and
+// "FreeTextFont"; texts are in "ProfilFont", FontHeight high; lines and polylines are black with the
+// LineWidth setting as their weight.
+
+#include "core/column/zigzag_line.h"
+#include "core/foundation/cad_export.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/consistency_symbol.h"
+#include "core/logsymbols/cored_symbol.h"
+#include "core/logsymbols/density_symbol.h"
+#include "core/logsymbols/dip_symbol.h"
+#include "core/logsymbols/fractured_zone_symbol.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/logsymbols/wet_zone_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/rtl/arith.h"
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+/// The line between two page points.
+void line(IAcadApplication& App, double X1, double Y1, double X2, double Y2) {
+    AcadAddLine(AcadPoint(X1, -Y1), AcadPoint(X2, -Y2), clBlack, App, LineWidth);
+}
+
+/// The open polyline through page points.
+void polyline(IAcadApplication& App, const std::vector<TPoint>& Points) {
+    std::vector<TPoint> cad;
+    cad.reserve(Points.size());
+    for (const TPoint& p : Points)
+        cad.push_back(TPoint{p.X, -p.Y});
+    AcadAddPolyline(cad, clBlack, App, LineWidth);
+}
+
+/// A rectangle between two page corners, filled with Fill unless that is clNone.
+void rectangle(IAcadApplication& App, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor Fill) {
+    AcadAddRectangle(AcadPoint(X1, -Y1), AcadPoint(X2, -Y2), clBlack, App, Fill == clNone, Fill, LineWidth);
+}
+
+/// A text whose insertion point is the page point (X, Y); with an alignment, that point is its
+/// alignment point.
+IAcadText* text(IAcadApplication& App, double X, double Y, const QString& Text, double Height,
+                int Alignment = -1) {
+    IAcadText* t = AcadAddText(AcadPoint(X, -Y), Text, App, Height, QStringLiteral("ProfilFont"));
+    if (Alignment >= 0) {
+        t->SetAlignment(Alignment);
+        t->SetTextAlignmentPoint(AcadPoint(X, -Y));
+    }
+    return t;
+}
+
+/// Makes Name the drawing's line type for the entities drawn until the result goes out of scope (then
+/// "Continuous"); loads it when the frame has not.
+TRestore useLinetype(IAcadApplication& App, const QString& Name) {
+    IAcadDocument& doc = App.ActiveDocument();
+    if (!doc.HasLinetype(Name)) doc.LoadLinetype(Name);
+    doc.SetActiveLinetype(Name);
+    return TRestore([&doc] { doc.SetActiveLinetype(QStringLiteral("Continuous")); });
+}
+
+/// The page points of a pattern line, from P1 to P2.
+void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPoint P1, TPoint P2) {
+    polyline(App, Pattern.LinePoints(P1, P2));
+}
+
+} // namespace
+
+// --- water level ---
+
+void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    const TWaterLevelLayout L = Layout(false);
+    const TRect DR = GetDrawRect();
+    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right;
+    const int32_t y0 = PageY(GetDepth()) + OffSet.Y;
+    if (SymbolLibrary) SymbolLibrary->DrawSymbolDWG(X0, y0 + Round32(L.GlyphTop), L.GlyphID, ACADapp);
+    line(ACADapp, X0, y0, XR, y0);
+    const int32_t XT = X0 + Round32(L.TextX);
+    text(ACADapp, XT, y0 - 5, DepthString(), FontHeight);
+    text(ACADapp, XT, y0 + 5 + Round32(FontHeight), FDateText, FontHeight);
+    if (!L.Rising) return;
+    const int32_t y1 = y0 + Round32(L.SecondLine);
+    line(ACADapp, X0, y1, XR, y1);
+    text(ACADapp, X0 + FSymbolWidth + FTextDist, y1 - 5, SndDepthString(), FontHeight);
+    for (const auto& arrow : L.Arrows) {
+        std::vector<TPoint> pts;
+        for (const TD2DPoint2F& p : arrow)
+            pts.push_back(TPoint{X0 + Round32(p.x), y0 + Round32(p.y)});
+        polyline(ACADapp, pts);
+    }
+}
+
+// --- sample ---
+
+void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    const TRect DR = GetDrawRect();
+    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right;
+    const int32_t yD = PageY(GetDepth()) + OffSet.Y;
+    if (StretchedGlyph()) {
+        // the bar up to the stretch's top; a sample without a top keeps its glyph, as on paper
+        const int32_t yS = PageY(GetSndDepth()) + OffSet.Y;
+        switch (FSampleType) {
+        case stSonderprobe:
+            rectangle(ACADapp, X0, yD, X0 + 25, yS, clBlack);
+            break;
+        case stBohrkern:
+            rectangle(ACADapp, X0, yD, X0 + 25, yS, clNone);
+            line(ACADapp, X0, yD, X0 + 25, yS);
+            line(ACADapp, X0 + 25, yD, X0, yS);
+            break;
+        default:
+            rectangle(ACADapp, X0, yD, X0 + 25, yS, clNone);
+            break;
+        }
+    } else if (SymbolLibrary) {
+        SymbolLibrary->DrawSymbolDWG(X0, yD - 40, GlyphNumber(), ACADapp);
+    }
+    line(ACADapp, X0, yD, XR, yD);
+    text(ACADapp, X0 - FTextDist, yD - 5, FContainerName + GetSampleNumber(), FontHeight, acAlignmentBottomRight);
+    const int32_t XT = X0 + FSymbolWidth + FTextDist;
+    if (HasTop()) {
+        text(ACADapp, XT, yD - 5, SndDepthString(), FontHeight, acAlignmentBottomLeft);
+        text(ACADapp, XT, yD + 5, DepthString(), FontHeight, acAlignmentTopLeft);
+    } else {
+        text(ACADapp, XT, yD - 5, DepthString(), FontHeight, acAlignmentBottomLeft);
+    }
+}
+
+// --- dip: the glyph turned as on paper ---
+
+void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    const std::array<TPoint, 6> p = RotatedGlyph();
+    const TRect DR = GetDrawRect();
+    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right;
+    const int32_t y0 = PageY(GetDepth()) + OffSet.Y;
+    const int32_t XT = X0 + FSymbolWidth / 2 + FTextDist;
+    line(ACADapp, XT, y0, XR, y0);
+    auto glyphLine = [&](int A, int B) { line(ACADapp, X0 + p[A].X, y0 + p[A].Y, X0 + p[B].X, y0 + p[B].Y); };
+    glyphLine(1, 2);
+    glyphLine(0, 3);
+    glyphLine(4, 3);
+    glyphLine(3, 5);
+    text(ACADapp, XT, y0 - 5, DepthString(), FontHeight, acAlignmentBottomLeft);
+    text(ACADapp, XT, y0 + 5, AngleText(), FontHeight, acAlignmentTopLeft);
+}
+
+// --- range symbols ---
+
+void TCored::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
+    const TRect DR = GetDrawRect();
+    const int32_t x = OffSet.X + DR.Left + 10;
+    line(ACADapp, x, OffSet.Y + DR.Top, x, OffSet.Y + DR.Bottom);
+}
+
+void TConsistenceSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
+    const TRect DR = GetDrawRect();
+    const int32_t X0 = OffSet.X + DR.Left, YT = OffSet.Y + DR.Top, YB = OffSet.Y + DR.Bottom;
+    const int32_t x1 = X0 + 10, x2 = X0 + 25;
+    switch (FConsistence) {
+    case ctBreiig:
+        patternLine(ACADapp, WaveLine, {x1, YT}, {x1, YB});
+        patternLine(ACADapp, WaveLine, {x2, YT}, {x2, YB});
+        break;
+    case ctWeich:
+        patternLine(ACADapp, WaveLine, {x1, YT}, {x1, YB});
+        break;
+    case ctSteif: {
+        const TRestore continuous = useLinetype(ACADapp, QStringLiteral("DASHED"));
+        line(ACADapp, x1, YT, x1, YB);
+        break;
+    }
+    case ctHalbfest:
+        line(ACADapp, x1, YT, x1, YB);
+        break;
+    case ctFest:
+        line(ACADapp, x1, YT, x1, YB);
+        line(ACADapp, x2, YT, x2, YB);
+        break;
+    }
+}
+
+void TDensitySymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
+    const TRect DR = GetDrawRect();
+    const int32_t X0 = OffSet.X + DR.Left, YT = OffSet.Y + DR.Top, YB = OffSet.Y + DR.Bottom;
+    // the dotted lines of each grade, then its solid line (0: none)
+    struct TLines {
+        std::vector<int32_t> Dotted;
+        int32_t Solid;
+    };
+    static const TLines grades[] = {{{15}, 0}, {{10, 20}, 0}, {{20}, 10}, {{10, 20}, 15}};
+    const TLines& g = grades[FDensity];
+    {
+        const TRestore continuous = useLinetype(ACADapp, QStringLiteral("DOT"));
+        for (int32_t dx : g.Dotted)
+            line(ACADapp, X0 + dx, YT, X0 + dx, YB);
+    }
+    if (g.Solid) line(ACADapp, X0 + g.Solid, YT, X0 + g.Solid, YB);
+}
+
+void TWetSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
+    if (!SymbolLibrary) return;
+    const TRect DR = GetDrawRect();
+    const int32_t X0 = OffSet.X + DR.Left;
+    SymbolLibrary->FillSymbolDWG(X0, OffSet.Y + DR.Top, X0, OffSet.Y + DR.Bottom, PatternID(), ACADapp);
+}
+
+void TFracSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
+    const TRect DR = GetDrawRect();
+    const int32_t x = OffSet.X + DR.Left + 10;
+    patternLine(ACADapp, ZigZagLine, {x, OffSet.Y + DR.Bottom}, {x, OffSet.Y + DR.Top});
+}
+
+// --- SPT ---
+
+void TSPTSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    const TRect DR = GetDrawRect();
+    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right, YT = OffSet.Y + DR.Top,
+                  YB = OffSet.Y + DR.Bottom;
+    const int32_t P = EffectivePunchesPerCM();
+    auto L = [P](int32_t n) { return static_cast<int32_t>(int64_t(n) * 100 / P); };
+    auto band = [this](double Metres) { return Metres * UnitsPerMeter / GetScale(); };
+    // numbers no higher than their band
+    auto numberHeight = [&](double Band) {
+        const int32_t hB = Round32(Band);
+        return FontHeight > hB ? std::abs(hB - 4) : FontHeight;
+    };
+    if (FN30Only) {
+        const int32_t n = fschlag[1] + fschlag[2];
+        rectangle(ACADapp, X0, YT, X0 + L(n), YT + Round32(band(0.3)), FColor);
+        IAcadText* t = text(ACADapp, X0 + L(n), YT, QString::number(n), numberHeight(band(0.3)));
+        t->SetAlignment(acAlignmentMiddleLeft);
+        t->SetTextAlignmentPoint(AcadPoint(X0 + L(n) + 10, -(YT + Round32(band(0.15)))));
+        return;
+    }
+    polyline(ACADapp, {{X0, YB + 10}, {X0, YT}, {XR - 15, YT}});
+    polyline(ACADapp, {{X0, YB + 25}, {X0 - 8, YB + 10}, {X0 + 8, YB + 10}, {X0, YB + 25}});
+    polyline(ACADapp, {{XR, YT}, {XR - 15, YT - 8}, {XR - 15, YT + 8}, {XR, YT}});
+    const double bounds[] = {0, 0.1524, 0.3048, 0.4572};
+    for (int i = 0; i < 3; ++i)
+        rectangle(ACADapp, X0, YT + Round32(band(bounds[i])), X0 + L(fschlag[i]), YT + Round32(band(bounds[i + 1])),
+                  FColor);
+    if (!FShowNumbers) return;
+    const double height = numberHeight(band(0.1524));
+    const double middles[] = {0.0762, 0.2286, 0.381};
+    for (int i = 0; i < 3; ++i) {
+        IAcadText* t = text(ACADapp, X0 + L(fschlag[i]), YT + Round32(band(middles[i])), QString::number(fschlag[i]),
+                            height);
+        t->SetAlignment(acAlignmentMiddleLeft);
+        t->SetTextAlignmentPoint(AcadPoint(X0 + L(fschlag[i]) + 5, -(YT + band(middles[i]))));
+    }
+}
+
+// --- free text ---
+
+void TFreeText::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
+    const TStreamFont font = *FFont;
+    QString style = QStringLiteral("FreeTextFont");
+    if (font.FontName() != FreeTextFontName || font.Bold() != FreeTextFontBold ||
+        font.Italic() != FreeTextFontItalic) {
+        style = QStringLiteral("FreeText%1").arg(FreeTextStyleCounter++);
+        IAcadTextStyle* s = ACADapp.ActiveDocument().TextStyles().Add(style);
+        s->SetFont(font.FontName(), font.Bold(), font.Italic(), 0, 1);
+        s->SetHeight(font.FontHeight() / 1.8);
+    }
+    AcadAddMText(AcadPoint(OffSet.X + FPosition.X, -(OffSet.Y + FPosition.Y)), FWidth, FText, &font, ACADapp,
+                 style);
+}
+
+} // namespace kv
