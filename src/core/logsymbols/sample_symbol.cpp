@@ -232,7 +232,8 @@ QString TSampleSymbol::LegendCaption() const {
     default: {
         QString letter;
         SampleTypeLetter(FSampleType, letter);
-        return QStringLiteral("Probe Nr %1, entnommen mit einem Verfahren der Entnahmekategorie %2 aus %3 m Tiefe")
+        return QStringLiteral(
+                   "Probe Nr %1, entnommen mit einem Verfahren der Entnahmekategorie %2 aus %3 m Tiefe")
             .arg(GetSampleNumber(), letter, depth);
     }
     }

@@ -126,7 +126,8 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
         SymbolLibrary->DrawSymbolDWG(X0, yD - 40, GlyphNumber(), ACADapp);
     }
     line(ACADapp, X0, yD, XR, yD);
-    text(ACADapp, X0 - FTextDist, yD - 5, FContainerName + GetSampleNumber(), FontHeight, acAlignmentBottomRight);
+    text(ACADapp, X0 - FTextDist, yD - 5, FContainerName + GetSampleNumber(), FontHeight,
+         acAlignmentBottomRight);
     const int32_t XT = X0 + FSymbolWidth + FTextDist;
     if (HasTop()) {
         text(ACADapp, XT, yD - 5, SndDepthString(), FontHeight, acAlignmentBottomLeft);
@@ -247,14 +248,14 @@ void TSPTSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     polyline(ACADapp, {{XR, YT}, {XR - 15, YT - 8}, {XR - 15, YT + 8}, {XR, YT}});
     const double bounds[] = {0, 0.1524, 0.3048, 0.4572};
     for (int i = 0; i < 3; ++i)
-        rectangle(ACADapp, X0, YT + Round32(band(bounds[i])), X0 + L(fschlag[i]), YT + Round32(band(bounds[i + 1])),
-                  FColor);
+        rectangle(ACADapp, X0, YT + Round32(band(bounds[i])), X0 + L(fschlag[i]),
+                  YT + Round32(band(bounds[i + 1])), FColor);
     if (!FShowNumbers) return;
     const double height = numberHeight(band(0.1524));
     const double middles[] = {0.0762, 0.2286, 0.381};
     for (int i = 0; i < 3; ++i) {
-        IAcadText* t = text(ACADapp, X0 + L(fschlag[i]), YT + Round32(band(middles[i])), QString::number(fschlag[i]),
-                            height);
+        IAcadText* t = text(ACADapp, X0 + L(fschlag[i]), YT + Round32(band(middles[i])),
+                            QString::number(fschlag[i]), height);
         t->SetAlignment(acAlignmentMiddleLeft);
         t->SetTextAlignmentPoint(AcadPoint(X0 + L(fschlag[i]) + 5, -(YT + band(middles[i]))));
     }

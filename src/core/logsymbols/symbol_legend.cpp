@@ -33,7 +33,8 @@ double pageLength(const TDrawItem& Item, double Depth) {
 }
 
 /// A multi-line legend text at the page point (X, Y), attached middle-left.
-void legendText(IAcadApplication& App, double X, double Y, double Width, const QString& Text, double FontHeight) {
+void legendText(IAcadApplication& App, double X, double Y, double Width, const QString& Text,
+                double FontHeight) {
     IAcadMText* t =
         AcadAddMText(AcadPoint(X, -Y), Width, Text, nullptr, App, QStringLiteral("ProfilFont"), FontHeight);
     t->SetAttachmentPoint(acAttachmentPointMiddleLeft);
@@ -71,7 +72,8 @@ void TDepthSymbol::DrawLegendEntryDWG(const TRect& OutRect, IAcadApplication& AC
                                       double DY, int32_t TY, const QString& Text) {
     DrawToDWG(TPoint{OutRect.Left, OutRect.Top - Round32(DY)}, ACADapp, FontHeight);
     const int32_t w = GetWidth() + 50;
-    legendText(ACADapp, OutRect.Left + w, OutRect.Top + TY, OutRect.Right - OutRect.Left - w, Text, FontHeight);
+    legendText(ACADapp, OutRect.Left + w, OutRect.Top + TY, OutRect.Right - OutRect.Left - w, Text,
+               FontHeight);
 }
 
 void TRangeSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
@@ -119,7 +121,8 @@ void TSampleSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACAD
 void TInklinSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     const TRestore restore = LegendValues();
     const TD2DRectF r = GetDIP_Rect();
-    DrawLegendEntry(Canvas, TD2DRectF{r.right + MM10ToDIP(50), r.top, OutRect.right, r.bottom}, DipLegendText());
+    DrawLegendEntry(Canvas, TD2DRectF{r.right + MM10ToDIP(50), r.top, OutRect.right, r.bottom},
+                    DipLegendText());
 }
 
 void TInklinSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
@@ -138,8 +141,8 @@ void TCored::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     try {
         for (float x : {10.0f, 20.0f, 80.0f})
             rt.DrawLine({MM10ToDIP(x), 0}, {MM10ToDIP(x), bottom}, BlackBrush().get(), 1.0f);
-        D2DTextRect(Canvas, TD2DRectF{MM10ToDIP(170) + OutRect.left, 0, OutRect.right, bottom}, CoredLegendText, 0,
-                    2);
+        D2DTextRect(Canvas, TD2DRectF{MM10ToDIP(170) + OutRect.left, 0, OutRect.right, bottom},
+                    CoredLegendText, 0, 2);
     } catch (...) {
         rt.SetTransform(saved);
         throw;
@@ -149,10 +152,10 @@ void TCored::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
 
 void TCored::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
     for (int32_t dx : {0, 10, 70})
-        AcadAddLine(AcadPoint(OutRect.Left + dx, -OutRect.Top), AcadPoint(OutRect.Left + dx, -(OutRect.Top + 100)),
-                    clBlack, ACADapp, LineWidth);
-    legendText(ACADapp, OutRect.Left + 170, OutRect.Top + 50, OutRect.Right - OutRect.Left - 170, CoredLegendText,
-               FontHeight);
+        AcadAddLine(AcadPoint(OutRect.Left + dx, -OutRect.Top),
+                    AcadPoint(OutRect.Left + dx, -(OutRect.Top + 100)), clBlack, ACADapp, LineWidth);
+    legendText(ACADapp, OutRect.Left + 170, OutRect.Top + 50, OutRect.Right - OutRect.Left - 170,
+               CoredLegendText, FontHeight);
 }
 
 // --- consistency and density: the range centred on the entry's top line ---
@@ -180,7 +183,8 @@ void TDensitySymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACA
 void TSPTSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     const TRestore restore = LegendValues();
     const TD2DRectF r = GetDIP_Rect();
-    DrawLegendEntry(Canvas, TD2DRectF{MM10ToDIP(static_cast<float>(GetWidth() + 50)), r.top, OutRect.right, r.bottom},
+    DrawLegendEntry(Canvas,
+                    TD2DRectF{MM10ToDIP(static_cast<float>(GetWidth() + 50)), r.top, OutRect.right, r.bottom},
                     LegendCaption());
 }
 

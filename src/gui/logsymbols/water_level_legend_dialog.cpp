@@ -35,7 +35,8 @@ int TWaterLevelLegendDlg::Execute(TWaterlevelSymbol& Symbol, QWidget* Parent) {
 
 void RegisterWaterLevelLegendEditor() {
     RegisterEditor(QString::fromLatin1(TWaterlevelSymbol::LegendEditorName), [](void* Item) {
-        return TWaterLevelLegendDlg::Execute(*static_cast<TWaterlevelSymbol*>(Item), QApplication::activeWindow());
+        return TWaterLevelLegendDlg::Execute(*static_cast<TWaterlevelSymbol*>(Item),
+                                             QApplication::activeWindow());
     });
 }
 

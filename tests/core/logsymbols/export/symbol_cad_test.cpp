@@ -45,8 +45,12 @@ IAcadDocument* prepareDrawing(IAcadApplication& App) {
     };
     style("MainFont", big);
     style("ProfilFont", normal);
-    doc->TextStyles().Add(QStringLiteral("FreeTextFont"))->SetFont(QStringLiteral("Arial"), false, false, 0, 1);
-    doc->TextStyles().Add(QStringLiteral("SoilGroupFont"))->SetFont(QStringLiteral("Arial"), false, false, 0, 1);
+    doc->TextStyles()
+        .Add(QStringLiteral("FreeTextFont"))
+        ->SetFont(QStringLiteral("Arial"), false, false, 0, 1);
+    doc->TextStyles()
+        .Add(QStringLiteral("SoilGroupFont"))
+        ->SetFont(QStringLiteral("Arial"), false, false, 0, 1);
     doc->LoadLinetype(QStringLiteral("DASHED"));
     doc->LoadLinetype(QStringLiteral("DOT"));
     FreeTextStyleCounter = 1;
@@ -222,7 +226,8 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
     own->FontText().SetBold(true);
     draw("own2", [&] { own->DrawToDWG(Off, app, FontH); });
     readBack();
-    ASSERT_TRUE(dxf["audit_errors"].toArray().isEmpty()) << QJsonDocument(dxf["audit_errors"].toArray()).toJson().toStdString();
+    ASSERT_TRUE(dxf["audit_errors"].toArray().isEmpty())
+        << QJsonDocument(dxf["audit_errors"].toArray()).toJson().toStdString();
 
     // water level at 1 m: glyph above the line, the line across its width, depth above, date below
     const QList<QJsonObject> wl = of("water", "LINE");
@@ -344,7 +349,8 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
     EXPECT_DOUBLE_EQ(of("own1", "MTEXT")[0]["height"].toDouble(), 20);
     EXPECT_EQ(of("own2", "MTEXT")[0]["style"].toString(), "FreeText2");
     const QJsonObject styles = dxf["styles"].toObject();
-    for (const char* s : {"MainFont", "ProfilFont", "FreeTextFont", "SoilGroupFont", "FreeText1", "FreeText2"})
+    for (const char* s :
+         {"MainFont", "ProfilFont", "FreeTextFont", "SoilGroupFont", "FreeText1", "FreeText2"})
         EXPECT_TRUE(styles.contains(s)) << s;
     EXPECT_EQ(styles["FreeText1"].toObject()["family"].toString(), "Times New Roman");
     EXPECT_TRUE(styles["FreeText2"].toObject()["bold"].toBool());
@@ -431,7 +437,8 @@ TEST_F(SymbolCad, LegendEntries) {
     EXPECT_EQ(test::XY(mtext("density")["insert"]).first, 100 + 30 + 50);
     // the dip shows 45° and 20° and keeps its own angles
     EXPECT_EQ(texts(of("dip", "TEXT")).last(), QString::fromUtf8("45° / 20°"));
-    EXPECT_EQ(mtext("dip")["plain"].toString(), QString::fromUtf8("Einfallsrichtung, hier 45°, und Einfallen, hier 20°"));
+    EXPECT_EQ(mtext("dip")["plain"].toString(),
+              QString::fromUtf8("Einfallsrichtung, hier 45°, und Einfallen, hier 20°"));
     auto* dipSample = static_cast<TInklinSymbol*>(samples[12].second.get());
     EXPECT_NEAR(dipSample->Direction() * 180 / std::numbers::pi, 120, 1e-9);
     // the cored stretch: three lines 10 mm long and its text
@@ -441,7 +448,8 @@ TEST_F(SymbolCad, LegendEntries) {
     EXPECT_EQ(test::XY(cl[2]["start"]), std::make_pair(170.0, coredTop));
     EXPECT_EQ(test::XY(cl[2]["end"]), std::make_pair(170.0, coredTop - 100));
     EXPECT_EQ(test::XY(mtext("cored")["insert"]), std::make_pair(270.0, coredTop - 50));
-    EXPECT_EQ(mtext("wet")["plain"].toString(), QString::fromUtf8("naß, Vernässungszone oberhalb des Grundwassers"));
+    EXPECT_EQ(mtext("wet")["plain"].toString(),
+              QString::fromUtf8("naß, Vernässungszone oberhalb des Grundwassers"));
     EXPECT_EQ(mtext("frac")["plain"].toString(), QString::fromUtf8("klüftig"));
     // the N30 SPT: the longer text, the legend's counts (15 + 23) at scale 50, its own counts kept
     EXPECT_EQ(mtext("spt")["plain"].toString(),

@@ -124,10 +124,12 @@ TEST_F(SymbolLegend, EveryEntryOnTheScreen) {
         for (TEntry& e : entries) {
             if (y + 200 > columnHeight) x += 1700, y = 60;
             if (e.Kind >= 0) e.Sample->SetSubTypeID(e.Kind);
-            const float depth = MM10ToDIP(static_cast<float>(e.Sample->Depth() * UnitsPerMeter / e.Sample->Scale()));
-            c.RenderTarget().SetTransform(
-                TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(x)), MM10ToDIP(static_cast<float>(y)) - depth));
-            e.Sample->DrawAsLegend(c, TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(e.Width)), MM10ToDIP(100)});
+            const float depth =
+                MM10ToDIP(static_cast<float>(e.Sample->Depth() * UnitsPerMeter / e.Sample->Scale()));
+            c.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(
+                MM10ToDIP(static_cast<float>(x)), MM10ToDIP(static_cast<float>(y)) - depth));
+            e.Sample->DrawAsLegend(c,
+                                   TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(e.Width)), MM10ToDIP(100)});
             e.Cell = QRect(x, y - 60, e.Width, 160);
             y += 200;
         }

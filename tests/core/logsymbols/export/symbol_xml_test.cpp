@@ -110,7 +110,8 @@ TEST_F(SymbolXml, EachKindWritesOneElementAndReadsBack) {
         lines.clear();
         c.WriteXML(lines);
         EXPECT_EQ(lines.value(0), QStringLiteral("<Consistency Type=\"%1\" DepthFrom=\"%2\" DepthTo=\"%3\"/>")
-                                      .arg(QLatin1String(consistencyWords[k]), FloatToStrFixed(0.5 + k, 15, 2, TFormatSettings::Invariant()),
+                                      .arg(QLatin1String(consistencyWords[k]),
+                                           FloatToStrFixed(0.5 + k, 15, 2, TFormatSettings::Invariant()),
                                            FloatToStrFixed(1.25 + k, 15, 2, TFormatSettings::Invariant())));
         auto back = readGroup("Consistencies", lines.value(0));
         ASSERT_EQ(back.size(), 1u);
@@ -127,8 +128,8 @@ TEST_F(SymbolXml, EachKindWritesOneElementAndReadsBack) {
         d.SetSndDepth(5.5);
         lines.clear();
         d.WriteXML(lines);
-        EXPECT_EQ(lines.value(0),
-                  QStringLiteral("<Density Type=\"%1\" DepthFrom=\"4.00\" DepthTo=\"5.50\"/>").arg(densityWords[k]));
+        EXPECT_EQ(lines.value(0), QStringLiteral("<Density Type=\"%1\" DepthFrom=\"4.00\" DepthTo=\"5.50\"/>")
+                                      .arg(densityWords[k]));
         auto back = readGroup("Densities", lines.value(0));
         ASSERT_EQ(back.size(), 1u);
         auto* dd = dynamic_cast<TDensitySymbol*>(back[0].get());
@@ -166,7 +167,8 @@ TEST_F(SymbolXml, ReadsTheCommaFormAnyOrderAndMissingTexts) {
     EXPECT_EQ(plain->SndDepth(), NoSampleTop);
     EXPECT_EQ(plain->SampleType(), stSonderprobe);
 
-    auto dens = readGroup("Densities", "<Density DepthTo=\"2,75\" Type=\"Dense\" DepthFrom=\"1,25\"></Density>");
+    auto dens =
+        readGroup("Densities", "<Density DepthTo=\"2,75\" Type=\"Dense\" DepthFrom=\"1,25\"></Density>");
     ASSERT_EQ(dens.size(), 1u);
     EXPECT_EQ(static_cast<TDensitySymbol*>(dens[0].get())->Density(), dtDicht);
     EXPECT_EQ(dens[0]->Depth(), 1.25);
@@ -190,11 +192,13 @@ TEST_F(SymbolXml, AnElementWithoutANumberDepthIsSkippedWithAMessage) {
         SCOPED_TRACE(c.Bad);
         messages.Messages->Texts.clear();
         // the bad element between two good ones: only the good ones arrive
-        const QString good = QString::fromLatin1(c.Bad).section(' ', 0, 0) + " DepthFrom=\"1\" DepthTo=\"2\" Depth=\"1\"/>";
+        const QString good =
+            QString::fromLatin1(c.Bad).section(' ', 0, 0) + " DepthFrom=\"1\" DepthTo=\"2\" Depth=\"1\"/>";
         auto read = readGroup(c.Group, good + "\n" + c.Bad + "\n" + good);
         EXPECT_EQ(read.size(), 2u);
         ASSERT_EQ(messages.Messages->Texts.size(), 1);
-        EXPECT_TRUE(messages.Messages->Texts[0].contains("Zeile 3")) << messages.Messages->Texts[0].toStdString();
+        EXPECT_TRUE(messages.Messages->Texts[0].contains("Zeile 3"))
+            << messages.Messages->Texts[0].toStdString();
         EXPECT_EQ(messages.Messages->Kinds[0], TMsgKind::Warning);
     }
 
