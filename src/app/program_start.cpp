@@ -12,6 +12,7 @@
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "gui/logsymbols/legend_table_dialogs.h"
 #include "gui/logsymbols/ole_item_desktop.h"
+#include "gui/logsymbols/water_level_legend_dialog.h"
 #include "gui/project/georeference_dialog.h"
 #include "gui/project/line_properties_dialog.h"
 #include "platform/rtl/exceptions.h"
@@ -47,6 +48,7 @@ void RegisterProgramServices(bool WithDialogs) {
     gui::RegisterGeoRefEditor();
     gui::RegisterLinePropEditor();
     gui::RegisterLegendTableEditors();
+    gui::RegisterWaterLevelLegendEditor();
     RegisterOleItemDesktop();
 }
 
