@@ -7,6 +7,8 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/project/cross_section.h"
+#include "core/project/projected_cross_section.h"
 #include "core/project/world_file.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
@@ -380,6 +382,78 @@ TRect TMap::GetRectCurProfil(TCanvas& Canvas) const {
 
 TPoint TMap::GetPointCurProfil() const {
     return SelectedProfil ? ProfilPoint(SelectedProfil) : TPoint{0, 0};
+}
+
+// --- building sections on the map ---
+
+bool TMap::StartLine(TLineType AType) {
+    if (AType != ltMapLine) return false;
+    SetAddSlices(true);
+    return true;
+}
+
+void TMap::SetAddSlices(bool Value) {
+    if (Value == fAddSlices) return;
+    if (Value) {
+        FDrawCrossSection = false; // one section at a time: a projected one being drawn is dropped
+        FNewSlice = std::make_unique<TSchnitt>();
+        FNewSlice->SetAfterApplySetting({});
+        FNewSlice->SetHorzScale(fScale);
+        fAddSlices = true;
+        return;
+    }
+    fAddSlices = false;
+    std::unique_ptr<TSchnitt> slice = std::move(FNewSlice);
+    if (slice && slice->Count() > 0 && FSlices) FSlices->Add(slice.release());
+}
+
+bool TMap::AddProfilToCrossSection(TProfil* Profil) {
+    if (!Profil || !fAddSlices || !FNewSlice || FNewSlice->IndexOf(Profil) >= 0) return false;
+    FNewSlice->Add(Profil);
+    FNewSlice->UpdateProfilIndex(FProfils);
+    return true;
+}
+
+bool TMap::AddLinePoint(TCanvas& Canvas, TPoint& Pos) {
+    if (!fShowProfils) return false;
+    for (TProfil* p : profils()) {
+        if (!PtInRect(GetProfilRect(Canvas, p), Pos)) continue;
+        if (!AddProfilToCrossSection(p)) return false;
+        Pos = ProfilPoint(p);
+        return true;
+    }
+    return false;
+}
+
+void TMap::SetDrawCrossSection(bool Value) {
+    if (Value == FDrawCrossSection) return;
+    if (Value) {
+        fAddSlices = false; // one section at a time: a section being collected is dropped
+        auto slice = std::make_unique<TProjectedCrossSection>();
+        slice->SetHorzScale(fScale);
+        slice->SetXYValues(FXYValues);
+        FNewSlice = std::move(slice);
+        FDrawCrossSection = true;
+        return;
+    }
+    ApplyCrossSectionLine();
+    FDrawCrossSection = false;
+    std::unique_ptr<TSchnitt> slice = std::move(FNewSlice);
+    auto* projected = dynamic_cast<TProjectedCrossSection*>(slice.get());
+    if (!projected) return;
+    projected->FillFromPoints(FProfils);
+    if (projected->Count() == 0 || !FSlices) return;
+    projected->NameFromDirection();
+    FSlices->Add(slice.release());
+}
+
+void TMap::ApplyCrossSectionLine() {
+    auto* projected = dynamic_cast<TProjectedCrossSection*>(FNewSlice.get());
+    if (!FDrawCrossSection || !projected || !HasCSFirstPoint) return;
+    if (CrossSectionStart.x == CrossSectionEnd.x && CrossSectionStart.y == CrossSectionEnd.y) return;
+    const TD2DPoint2F a = PaperToWorld(CrossSectionStart), b = PaperToWorld(CrossSectionEnd);
+    projected->SetStartPt(TDoublePoint{a.x, a.y});
+    projected->SetEndPt(TDoublePoint{b.x, b.y});
 }
 
 // --- inspector panel ---

@@ -46,6 +46,8 @@ class TCustomIniFile;
 class TCanvas;
 class TInspectorBar;
 class TInspectorItem;
+class TSchnitt;
+class TProjectedCrossSection;
 
 /// The settings section of the map's defaults.
 inline constexpr const char* MapSectionName = "Map";
@@ -211,6 +213,33 @@ public:
     /// The selected borehole's map point; (0, 0) without selection.
     TPoint GetPointCurProfil() const;
 
+    // --- building sections on the map ---
+    /// Only the map line is accepted: collecting a section by clicks starts (AddSlices on).
+    virtual bool StartLine(TLineType AType);
+    /// A section is being collected by clicks.
+    bool AddSlices() const { return fAddSlices; }
+    /// On: a new section at the map's scale collects the clicked boreholes (a projected section being
+    /// drawn is dropped). Off: the section joins the project's sections when it holds a borehole, else
+    /// it is dropped.
+    virtual void SetAddSlices(bool Value);
+    /// While collecting: the first borehole whose hit rectangle contains Pos joins the section unless
+    /// it is already in it; Pos becomes its map point. False when boreholes are hidden or nothing joined.
+    bool AddLinePoint(TCanvas& Canvas, TPoint& Pos);
+    /// The borehole joins the section being collected; false for none, when not collecting or when it
+    /// is already in the section.
+    virtual bool AddProfilToCrossSection(TProfil* Profil);
+    /// A projected section is being drawn.
+    bool DrawCrossSection() const { return FDrawCrossSection; }
+    /// On: a new projected section at the map's scale and coordinate system (a section being collected
+    /// by clicks is dropped). Off: the section takes the boreholes whose projection falls on its line;
+    /// with none it is dropped, else it is named by its direction and joins the project's sections.
+    void SetDrawCrossSection(bool Value);
+    /// The drawn line (CrossSectionStart to CrossSectionEnd, sheet points) becomes the world line of
+    /// the projected section being drawn; nothing when none is drawn or the two points are equal.
+    void ApplyCrossSectionLine();
+    /// The section being collected or drawn; null when neither.
+    TSchnitt* NewSlice() const { return FNewSlice.get(); }
+
     // --- inspector panel ---
     /// Tags of the panel's buttons: the main window runs EditGeoreference (2) or SaveToReg (3).
     static constexpr int32_t ButtonGeoreference = 2;
@@ -267,6 +296,9 @@ private:
     TObjectList* FProfils = nullptr;
     TObjectList* FSlices = nullptr;
     std::unique_ptr<TStreamFont> FMapFont;
+    bool fAddSlices = false;
+    bool FDrawCrossSection = false;
+    std::unique_ptr<TSchnitt> FNewSlice;
 };
 
 } // namespace kv
