@@ -1,5 +1,6 @@
 #include "core/project/drawing_sheet.h"
 
+#include "core/borehole/borehole.h"
 #include "core/class_registration.h"
 #include "core/column/abstract_column.h"
 #include "core/foundation/file_format.h"
@@ -19,11 +20,11 @@ namespace kv {
 namespace {
 
 bool isWellItem(const TObject* O) {
-    return O && O->ClassName() == QLatin1String("TWellItem");
+    return dynamic_cast<const TWellItem*>(O) != nullptr;
 }
 
 bool isBoreholeItem(const TObject* O) {
-    return O && (O->ClassName() == QLatin1String("TProfilItem") || isWellItem(O));
+    return dynamic_cast<const TProfilItem*>(O) != nullptr;
 }
 
 } // namespace
@@ -207,15 +208,10 @@ void TDrawing::AddItem(TObject* AItem, bool IsWell) {
     std::unique_ptr<TKVItem> item;
     TObjectList* parent = nullptr;
     if (dynamic_cast<TAbstractProfil*>(AItem)) {
-        // The borehole items are defined with the borehole; without them nothing is placed.
-        const QString name = IsWell ? QStringLiteral("TWellItem") : QStringLiteral("TProfilItem");
-        if (const tRegisterRec* rec = FindRegisteredClass(name)) {
-            std::unique_ptr<TObject> o(rec->Obj.NewBlank());
-            if (auto* k = dynamic_cast<TKVItem*>(o.get())) {
-                o.release();
-                item.reset(k);
-            }
-        }
+        if (IsWell)
+            item = std::make_unique<TWellItem>();
+        else
+            item = std::make_unique<TProfilItem>();
         parent = FBoreholeCollection;
     } else if (dynamic_cast<TBaseDrawing*>(AItem)) {
         item = std::make_unique<TCrossSectionItem>();
