@@ -1,5 +1,8 @@
 #include "platform/gdi/canvas.h"
 
+#include <QFontMetricsF>
+#include <cmath>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -254,6 +257,23 @@ double TCanvas::ScaleX() const {
 
 double TCanvas::ScaleY() const {
     return double(FMapping.ViewportExt.cy) / FMapping.WindowExt.cy;
+}
+
+QFont LogicalQFont(const TFont& Font) {
+    QFont f(Font.Name);
+    const int32_t h = Font.Height == 0 ? 12 : std::abs(Font.Height);
+    f.setPixelSize(std::max(1, h));
+    f.setBold(Font.Bold);
+    f.setItalic(Font.Italic);
+    f.setUnderline(Font.Underline);
+    f.setStrikeOut(Font.StrikeOut);
+    if (Font.Height > 0) {
+        // a cell height: the em size whose ascent and descent make it
+        const QFontMetricsF m(f);
+        const double cell = m.ascent() + m.descent();
+        if (cell > 0) f.setPixelSize(std::max(1, int(std::lround(double(h) * h / cell))));
+    }
+    return f;
 }
 
 } // namespace kv

@@ -100,6 +100,10 @@ struct TMapping {
     friend bool operator==(const TMapping&, const TMapping&) = default;
 };
 
+/// The font in logical units as a QFont of that pixel size: a negative height is the em size, a
+/// positive one the cell height (ascent plus descent), 0 a default of 12. For measuring recorded text.
+QFont LogicalQFont(const TFont& Font);
+
 class TCanvas {
 public:
     TCanvas() = default;

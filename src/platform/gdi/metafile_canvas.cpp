@@ -148,23 +148,6 @@ void TMetafileCanvas::selectFont() {
     append(U_EMRSETTEXTCOLOR_set(colorOf(FFont.Color)));
 }
 
-QFont TMetafileCanvas::logicalFont() const {
-    QFont f(FFont.Name);
-    const int32_t h = FFont.Height == 0 ? 12 : std::abs(FFont.Height);
-    f.setPixelSize(std::max(1, h));
-    f.setBold(FFont.Bold);
-    f.setItalic(FFont.Italic);
-    f.setUnderline(FFont.Underline);
-    f.setStrikeOut(FFont.StrikeOut);
-    if (FFont.Height > 0) {
-        // a cell height: the em size whose ascent and descent make it
-        const QFontMetricsF m(f);
-        const double cell = m.ascent() + m.descent();
-        if (cell > 0) f.setPixelSize(std::max(1, int(std::lround(h * h / cell))));
-    }
-    return f;
-}
-
 // --- lines and shapes ---
 
 void TMetafileCanvas::MoveTo(int32_t X, int32_t Y) {
@@ -244,7 +227,7 @@ void TMetafileCanvas::FillRect(const TRect& R) {
 // --- text ---
 
 TSize TMetafileCanvas::TextExtent(const QString& Text) {
-    const QFontMetricsF m(logicalFont());
+    const QFontMetricsF m(LogicalQFont(FFont));
     return TSize{int32_t(std::lround(m.horizontalAdvance(Text))),
                  int32_t(std::lround(m.ascent() + m.descent()))};
 }
@@ -257,7 +240,7 @@ void TMetafileCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
     if (opaque) append(U_EMRSETBKCOLOR_set(colorOf(FBrush.Color)));
     std::u16string s = Text.toStdU16String();
     // advance of each character, so that players space the text as it was measured here
-    const QFontMetricsF m(logicalFont());
+    const QFontMetricsF m(LogicalQFont(FFont));
     std::vector<uint32_t> dx(s.size());
     double pos = 0;
     int32_t last = 0;

@@ -71,7 +71,6 @@ private:
     void selectBrush();
     void selectFont();
     /// The font measured in logical units.
-    QFont logicalFont() const;
 
     std::unique_ptr<TState> FState;
     TSize FSize;

@@ -143,20 +143,6 @@ void TWmfCanvas::selectFont() {
     append(U_WMRSETTEXTCOLOR_set(colorOf(FFont.Color)));
 }
 
-QFont TWmfCanvas::logicalFont() const {
-    QFont f(FFont.Name);
-    const int32_t h = FFont.Height == 0 ? 12 : std::abs(FFont.Height);
-    f.setPixelSize(std::max(1, h));
-    f.setBold(FFont.Bold);
-    f.setItalic(FFont.Italic);
-    if (FFont.Height > 0) {
-        const QFontMetricsF m(f);
-        const double cell = m.ascent() + m.descent();
-        if (cell > 0) f.setPixelSize(std::max(1, int(std::lround(h * h / cell))));
-    }
-    return f;
-}
-
 void TWmfCanvas::MoveTo(int32_t X, int32_t Y) {
     TCanvas::MoveTo(X, Y);
     append(U_WMRMOVETO_set(pt(X, Y)));
@@ -231,7 +217,7 @@ void TWmfCanvas::FillRect(const TRect& R) {
 }
 
 TSize TWmfCanvas::TextExtent(const QString& Text) {
-    const QFontMetricsF m(logicalFont());
+    const QFontMetricsF m(LogicalQFont(FFont));
     return TSize{int32_t(std::lround(m.horizontalAdvance(Text))),
                  int32_t(std::lround(m.ascent() + m.descent()))};
 }
@@ -244,7 +230,7 @@ void TWmfCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
     if (opaque) append(U_WMRSETBKCOLOR_set(colorOf(FBrush.Color)));
     const QString text = Text.left(8000);
     QByteArray bytes = ToWin1252(text);
-    const QFontMetricsF m(logicalFont());
+    const QFontMetricsF m(LogicalQFont(FFont));
     std::vector<int16_t> dx(size_t(bytes.size()));
     double pos = 0;
     int32_t last = 0;

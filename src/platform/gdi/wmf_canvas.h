@@ -61,7 +61,6 @@ private:
     void selectBrush();
     void selectFont();
     void emitOrigin();
-    QFont logicalFont() const;
 
     std::unique_ptr<TState> FState;
     TSize FSize;
