@@ -2,11 +2,12 @@
 
 #include "app/command_line.h"
 #include "app/frame_form.h"
-#include "gui/common/message_box_service.h"
+#include "app/project_link.h"
 #include "app/splash_screen.h"
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/shipped_data.h"
+#include "gui/common/message_box_service.h"
 #include "gui/foundation/page_setup_dialog.h"
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
@@ -60,6 +61,7 @@ int RunKoralVist(const QStringList& Arguments) {
     // served by another program: messages are recorded, never shown
     if (!commandLine.Automation()) SetMessageService(std::make_unique<gui::TMessageBoxService>());
 
+    InstallProjectDocument();
     TFrameFormOptions options;
     options.Arguments = Arguments;
     TFrameForm form(std::move(options));

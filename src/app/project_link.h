@@ -56,6 +56,10 @@ struct TProjectFactory {
 void SetProjectFactory(TProjectFactory Factory);
 const TProjectFactory& ProjectFactory();
 
+/// Installs the factory of the program's project document (TProject): reading shows the reason of a
+/// refused or damaged file and opens nothing.
+void InstallProjectDocument();
+
 /// Reads a project file through the factory. Without a reader: the message ProjectFilesNotYet and null.
 /// A file that cannot be read: its error message and null.
 std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName);

@@ -44,6 +44,7 @@ namespace kv {
 
 class TProfil;
 class TKopf;
+class TDirect2DCanvas;
 class TDrawing;
 class TDrawItem;
 
@@ -175,6 +176,19 @@ public:
     virtual void SetViewMode(TViewMode Value);
     /// Current section, drawing or borehole by the view; SetSelection makes the item at Index current.
     virtual int32_t IndexOfSelected() const;
+
+    // --- views (project_views.cpp) ---
+    /// The page setup of the current view; null without an active borehole.
+    TPageSetup* PageSetup() const;
+    /// Paper size of the current page setup in 1/10 mm (landscape swaps it); (100, 100) without one.
+    TPoint Sheet() const;
+    /// Margins of the current page setup in 1/10 mm; zero without one.
+    TRect Margin() const;
+    /// The head information of the title block for the current view.
+    THeadInfo GetHeadInfo() const;
+    /// Draws the current view on the screen: the single-borehole view draws the active borehole and
+    /// then the title block; the other views draw nothing yet.
+    void Draw(TDirect2DCanvas& Canvas);
     virtual void SetSelection(int32_t Index);
 
     // --- boreholes ---
