@@ -276,4 +276,9 @@ QFont LogicalQFont(const TFont& Font) {
     return f;
 }
 
+TSize LogicalTextExtent(const TFont& Font, const QString& Text) {
+    const QFontMetricsF m(LogicalQFont(Font));
+    return TSize{int32_t(std::lround(m.horizontalAdvance(Text))), int32_t(std::lround(m.ascent() + m.descent()))};
+}
+
 } // namespace kv

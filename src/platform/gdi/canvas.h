@@ -103,6 +103,8 @@ struct TMapping {
 /// The font in logical units as a QFont of that pixel size: a negative height is the em size, a
 /// positive one the cell height (ascent plus descent), 0 a default of 12. For measuring recorded text.
 QFont LogicalQFont(const TFont& Font);
+/// Width and cell height of Text in that font, rounded to logical units.
+TSize LogicalTextExtent(const TFont& Font, const QString& Text);
 
 class TCanvas {
 public:

@@ -226,11 +226,7 @@ void TMetafileCanvas::FillRect(const TRect& R) {
 
 // --- text ---
 
-TSize TMetafileCanvas::TextExtent(const QString& Text) {
-    const QFontMetricsF m(LogicalQFont(FFont));
-    return TSize{int32_t(std::lround(m.horizontalAdvance(Text))),
-                 int32_t(std::lround(m.ascent() + m.descent()))};
-}
+TSize TMetafileCanvas::TextExtent(const QString& Text) { return LogicalTextExtent(FFont, Text); }
 
 void TMetafileCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
     if (Text.isEmpty()) return;

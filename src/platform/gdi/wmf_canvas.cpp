@@ -216,11 +216,7 @@ void TWmfCanvas::FillRect(const TRect& R) {
     FPen = saved;
 }
 
-TSize TWmfCanvas::TextExtent(const QString& Text) {
-    const QFontMetricsF m(LogicalQFont(FFont));
-    return TSize{int32_t(std::lround(m.horizontalAdvance(Text))),
-                 int32_t(std::lround(m.ascent() + m.descent()))};
-}
+TSize TWmfCanvas::TextExtent(const QString& Text) { return LogicalTextExtent(FFont, Text); }
 
 void TWmfCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
     if (Text.isEmpty()) return;
