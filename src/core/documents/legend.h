@@ -45,6 +45,9 @@ namespace kv {
 
 class TProfil;
 class TStratalist;
+class TCanvas;
+class TDirect2DCanvas;
+class IAcadApplication;
 class TSpecialSymbol;
 
 /// What the legend asks of the project that owns it.
@@ -241,6 +244,13 @@ public:
     TLegendLayout Layout(const TLegendMetrics& Metrics);
     /// The metrics of paper: the heading font's height and the stratigraphy drawn on a paper canvas.
     TLegendMetrics PaperMetrics() const;
+
+    /// The current page on paper (page coordinates in 1/10 mm).
+    virtual void Draw(TCanvas& Canvas);
+    /// The current page on screen.
+    virtual void Draw(TDirect2DCanvas& Canvas);
+    /// The whole legend as one drawing into the CAD export.
+    virtual void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp);
 
     void DumpFields(TObjectDumper& D) const override;
 

@@ -21,12 +21,15 @@
 #include "core/foundation/stream_font.h"
 #include "platform/rtl/types.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace kv {
 
 class TProfil;
 class TKopf;
+class TCanvas;
+class TDirect2DCanvas;
 
 /// The form of the log sheet.
 enum TLayerListForm : uint8_t { lfDIN4022, lfBDG1, lfBDG2, lfISO22475 };
@@ -98,6 +101,21 @@ public:
     /// The pointer over the screen view: the layer of the row becomes the borehole's current item
     /// (cpInLayer); on a miss the current item is cleared (with a borehole) and the result is cpNone.
     virtual TCursorPos D2IsHit(TPoint Pos);
+
+    /// The current page (clamped by GetPage) with a borehole, else page 0.
+    virtual void Draw(TCanvas& Canvas, const QString& Anlage, const QString& Projekt, const QString& Datum,
+                      const QString& Bericht, const QString& Az, const QString& TitleLine2,
+                      const QString& Auftraggeber);
+    virtual void Draw(TDirect2DCanvas& Canvas, const QString& Anlage, const QString& Projekt,
+                      const QString& Datum, const QString& Bericht, const QString& Az,
+                      const QString& TitleLine2, const QString& Auftraggeber);
+    /// Page PageNr in the form the layer-list style chooses.
+    virtual void DrawPage(TCanvas& Canvas, int32_t PageNr, const QString& Anlage, const QString& Projekt,
+                          const QString& Datum, const QString& Bericht, const QString& Az,
+                          const QString& TitleLine2, const QString& Auftraggeber);
+    virtual void DrawPage(TDirect2DCanvas& Canvas, int32_t PageNr, const QString& Anlage,
+                          const QString& Projekt, const QString& Datum, const QString& Bericht,
+                          const QString& Az, const QString& TitleLine2, const QString& Auftraggeber);
 
     void DumpFields(TObjectDumper& D) const override;
 

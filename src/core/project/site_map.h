@@ -44,6 +44,7 @@ class TObjectList;
 class TProfil;
 class TCustomIniFile;
 class TCanvas;
+class TDirect2DCanvas;
 class TInspectorBar;
 class TInspectorItem;
 class TSchnitt;
@@ -196,6 +197,14 @@ public:
     /// The georeference dialog ("TGeoRefDlg") on the picture; true after OK. False without a picture
     /// or without the dialog (headless).
     bool EditGeoreference();
+
+    // --- drawing ---
+    /// Paper, metafile and printer: scale text, picture, frame, boreholes with labels, section lines.
+    virtual void Draw(TCanvas& Canvas);
+    /// Screen: the same, building the hit geometries and showing selection and sections being built.
+    virtual void Draw(TDirect2DCanvas& Canvas);
+    /// The window origin becomes the box corner, then Draw.
+    virtual void DrawToMeta(TCanvas& Canvas);
 
     // --- hit tests and selection ---
     /// Makes a borehole the project's active borehole when the map selects it.
