@@ -274,6 +274,26 @@ public:
     /// Adds the stratigraphy names of every layer that has one.
     void RefreshUsedStratList(QStringList* List) const;
 
+    // --- editing (borehole_editing.cpp) ---
+    /// True when a layer has the pattern ID as one of its four patterns.
+    bool SymbolUsed(int32_t ID) override;
+    /// "TSchlagzahldiagramm": the blow-count diagram is shown; "TSoilClassTable": a soil-class column
+    /// (ClassWidth > 0) and a layer with a soil class; "TSoilGroupTable": a soil-group column
+    /// (GroupWidth >= 1) and a layer with a soil group; any other name: a special item of exactly
+    /// that class.
+    virtual bool HasSymbol(const QString& SymbolName) const;
+    /// A new embedded object through its insert dialog: in the log view it joins the special items and
+    /// becomes the active and current item, in the well view it joins the sketch; both are opened.
+    /// Another result of the dialog than 1 is returned and nothing is kept; in the other views 2.
+    virtual int32_t AddOleItem();
+    /// The same with an object from the clipboard (with the paste-special dialog when DoDialog); the
+    /// object is not opened.
+    virtual int32_t PasteOleItem(bool DoDialog);
+    /// Every embedded object among the special items refreshes its picture.
+    void RefreshOLEItems() override;
+    /// In the well view the sketch spreads its labels; false in the other views.
+    bool BestFit() override;
+
     void DumpFields(TObjectDumper& D) const override;
 
 private:

@@ -24,6 +24,7 @@
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/ui/editor_registry.h"
 
 #include <QImage>
 #include <algorithm>
@@ -33,38 +34,12 @@ namespace kv {
 // --- the project's answers ---
 
 bool TLegendProject::SymbolUsed(int32_t ID) const {
-    for (int32_t b = 0; b < BoreholeCount(); ++b) {
-        const TProfil* p = Borehole(b);
-        if (!p) continue;
-        for (int32_t i = 0; i < p->NumLayers(); ++i) {
-            const TLayer* l = p->Layer(i);
-            if (l && (l->HBA1() == ID || l->HBA2() == ID || l->NBA1() == ID || l->NBA2() == ID)) return true;
-        }
-    }
+    for (int32_t b = 0; b < BoreholeCount(); ++b)
+        if (TProfil* p = Borehole(b); p && p->SymbolUsed(ID)) return true;
     return false;
 }
 
 namespace {
-
-bool boreholeHasSymbol(const TProfil& P, const QString& Name) {
-    if (Name == QLatin1String("TSchlagzahldiagramm")) return P.ShowSchlagzahl();
-    if (Name == QLatin1String("TSoilClassTable")) {
-        if (P.ClassWidth() <= 0) return false;
-        for (int32_t i = 0; i < P.NumLayers(); ++i)
-            if (P.Layer(i) && !P.Layer(i)->SoilClass().isEmpty()) return true;
-        return false;
-    }
-    if (Name == QLatin1String("TSoilGroupTable")) {
-        if (P.GroupWidth() < 1) return false;
-        for (int32_t i = 0; i < P.NumLayers(); ++i)
-            if (P.Layer(i) && !P.Layer(i)->SoilGroup().isEmpty()) return true;
-        return false;
-    }
-    if (const TMySortList* items = P.SpSymbols())
-        for (int32_t i = 0; i < items->Count(); ++i)
-            if (items->Items(i) && items->Items(i)->ClassName() == Name) return true;
-    return false;
-}
 
 /// Any special item of any borehole is an SPT symbol with the N30-only flag as given.
 bool anySPT(const TLegendProject* Project, bool N30Only) {
@@ -100,7 +75,7 @@ int32_t sampleScale(const TObject* S) {
 
 bool TLegendProject::HasSymbol(const QString& SymbolName) const {
     for (int32_t b = 0; b < BoreholeCount(); ++b)
-        if (const TProfil* p = Borehole(b); p && boreholeHasSymbol(*p, SymbolName)) return true;
+        if (const TProfil* p = Borehole(b); p && p->HasSymbol(SymbolName)) return true;
     return false;
 }
 
@@ -149,7 +124,9 @@ TLegend::TLegend(TLegendProject* AProject) : fProject(AProject) {
 
 TLegend::TLegend(TBlank b) : TDocument(b) {}
 
-TLegend::~TLegend() = default;
+TLegend::~TLegend() {
+    HidePropertiesDlg();
+}
 
 void TLegend::buildContent() {
     fBuilt = true;
@@ -312,6 +289,18 @@ void TLegend::Refresh() {
     MarkUsedSymbols();
     MarkUsedSoils();
     MarkUsedBDG();
+}
+
+int32_t TLegend::ExecPropertiesDlg() {
+    Refresh();
+    if (!HasEditor(QStringLiteral("TLegendeDlg"))) return EditNothingDone;
+    RunEditor(QStringLiteral("TLegendeDlg"), this);
+    SetAutomatic(false);
+    return EditChanged;
+}
+
+void TLegend::HidePropertiesDlg() {
+    if (HasEditor(QStringLiteral("TLegendeDlg.Hide"))) RunEditor(QStringLiteral("TLegendeDlg.Hide"), this);
 }
 
 void TLegend::PutStratigraphySettings() {

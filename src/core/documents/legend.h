@@ -226,6 +226,13 @@ public:
     virtual void Rebuild();
     /// Rebuild when automatic, else only the marking.
     void Refresh();
+    /// Refresh, then the symbol selection dialog (the editor registered as "TLegendeDlg") shows beside
+    /// the main window, bound to this legend; the legend is no longer automatic. 1; 2 without a dialog
+    /// (nothing changed but the refresh).
+    virtual int32_t ExecPropertiesDlg();
+    /// Hides that dialog (the editor "TLegendeDlg.Hide") when it shows this legend; the legend calls it
+    /// as it goes away, so the dialog never writes into a freed legend.
+    virtual void HidePropertiesDlg();
     virtual bool IsBlowDiagramColorCoded() const;
     virtual bool IsSPTN30Used() const;
     virtual bool IsSPTStandardUsed() const;

@@ -52,8 +52,8 @@ TProject::TProject()
     Map = std::make_unique<TMap>(this, FSchnittColl.get());
     Verzeichnis = std::make_unique<TVerzeichnis>();
     Legend = std::make_unique<TLegend>(this);
-    Legend->OnGetBoxHeight = [this] { return FKopf->BoxHeight(); };
-    Legend->OnGetBoxAlign = [this] { return static_cast<int32_t>(FKopf->TopAlign()); };
+    Legend->OnGetBoxHeight = [this] { return GetBoxHeight(); };
+    Legend->OnGetBoxAlign = [this] { return GetBoxAlign(); };
     fDrawing = AddDrawing();
 }
 
@@ -89,6 +89,8 @@ void TProject::bindBorehole(TProfil* P) {
     P->OnUpdateUI = FOnUpdateUI;
     P->OnGetKopf = [this] { return GetKopf(); };
     P->OnGetSerialNumber = [this](void* Item) { return SerialNumberOf(Item); };
+    // a borehole that joins the project answers for the view the project shows
+    P->SetViewMode(FViewMode);
 }
 
 void TProject::SetOnUpdateUI(const TNotifyEvent& Value) {
@@ -198,6 +200,8 @@ void TProject::DeleteProfil(TProfil* AProfil) {
     FOldProfilIndex = -1;
     Delete(index);
     if (Map->SelectedProfil == AProfil) Map->SelectedProfil = nullptr;
+    if (Verzeichnis->Profil() == AProfil) Verzeichnis->SetProfil(nullptr);
+    std::erase(FSelectedProfils, AProfil);
     for (TObject* o : *FDrawingColl)
         static_cast<TDrawing*>(o)->RemoveProfilOrCS(AProfil, nullptr);
     for (TObject* o : *FSchnittColl)

@@ -39,6 +39,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -66,6 +67,36 @@ struct TProjectOpenResult {
 
 /// The file magic: the length byte 10 and "Koral Vist".
 extern const QByteArray ProjectFileMagic;
+
+class TCanvas;
+
+/// What the project-properties dialog (the editor registered as "TProject") shows and, after OK, gives
+/// back. The two fonts carry their size in points (CaptionFontPoints, MainFontPoints); their heights are
+/// not read back.
+struct TProjectProperties {
+    QString Name;
+    QString Anlage;
+    QString Datum;
+    QString Bearbeiter;
+    QString Az;
+    QString Bericht;
+    QString Client;
+    QString EnclosureForm;
+    bool UseBoreholeAppendix = false;
+    QString AnlageAusbau;
+    TStreamFont CaptionFont; ///< the heading font (the project's BigFont)
+    int32_t CaptionFontPoints = 0;
+    TStreamFont MainFont; ///< the font of the drawing elements (the project's NormalFont)
+    int32_t MainFontPoints = 0;
+};
+
+/// One line of a check list: its text, its object and whether it is checked.
+struct TCheckListItem {
+    QString Caption;
+    TProfil* Object = nullptr;
+    bool Checked = false;
+};
+using TCheckListItems = std::vector<TCheckListItem>;
 
 class TProject : public TObjectList, public TLegendProject {
     KV_CLASS(TProject)
@@ -227,9 +258,71 @@ public:
     virtual void RefreshUsedStratList();
     int32_t SerialNumberOf(const void* Item) const;
 
+    // --- commands of the document (project_commands.cpp) ---
+    int32_t IndexOfActiv() const { return GetIndexOfActiv(); }
+    bool CanRestoreProfil() const { return GetCanRestoreProfil(); }
+    /// Pages of the current view: the legend's in the legend view, else the active borehole's (its log
+    /// sheet's in the log-sheet view, 1 in the others); 1 without a borehole.
+    virtual int32_t GetNumPages();
+    /// The page shown: the log sheet's in its view, the legend's in its view, else 1.
+    int32_t GetPageNo();
+    /// One page on or back in the log-sheet and legend views (the documents keep it within their
+    /// pages); nothing in the others.
+    void NextPage();
+    void PrevPage();
+    /// In the well view the active borehole spreads the labels of its well sketch; false elsewhere.
+    bool BestFit();
+    /// The current section unmarks all its items.
+    void SchnittUnMarkProfils();
+    /// Drawing a line: in the section view the current section's, in the map view the map's (collecting
+    /// a section by clicks); false or nothing in the other views.
+    bool StartLine(TLineType AType);
+    bool AddLinePoint(TCanvas& Canvas, TPoint& Pos);
+    void StopLine();
+    /// A special symbol of the kind Id (a TSpecialSymbolItems value) in the current section or drawing;
+    /// null without one, for a kind the page does not take and for an Id outside the kinds.
+    virtual TDrawItem* AddSliceSymbol(int32_t Id);
+    virtual TDrawItem* AddDrawingSymbol(int32_t Id);
+    /// Does nothing: 0.
+    virtual int32_t AddDrawingItem();
+    /// The current drawing edits its current free text or embedded object; 2 for anything else.
+    virtual int32_t EditDrawing();
+    /// Embedded objects go to the active borehole in the log and well views, to the current section or
+    /// drawing in their views; the dialog's result (1 = accepted), 2 in the other views.
+    virtual int32_t PasteOLEItem(bool DoDialog);
+    virtual int32_t AddOleItem();
+    /// The embedded objects of the active borehole (log view), of its well (well view) or of the current
+    /// section (section view) refresh their pictures.
+    virtual void RefreshOLEItems();
+    /// With a list: the boreholes of the current section checked, then every other borehole of the
+    /// project unchecked.
+    virtual void FillSchnittListe(TCheckListItems* AListe);
+    /// Takes a group of the active borehole's settings over to every borehole or as the defaults of new
+    /// boreholes (see the source).
+    virtual void TransferSettings(TProfilActionPanel Action);
+    /// The project-properties dialog: 1 after OK (the values taken back), 2 when cancelled or without a
+    /// dialog (nothing changed).
+    virtual int32_t Edit();
+    /// Refreshes the legend, then its selection dialog; the dialog's result.
+    virtual int32_t EditLegend();
+    /// After an exception in the mouse handling: tells the user, then brings the active borehole (or
+    /// the first one) back to a plain state.
+    virtual void DoException();
+    /// The title block's height (1/10 mm) and its vertical place (1 top, 2 bottom), for the legend.
+    int32_t GetBoxHeight() const;
+    int32_t GetBoxAlign() const;
+    int32_t BoxHeight() const { return GetBoxHeight(); }
+    int32_t BoxAlign() const { return GetBoxAlign(); }
+    /// The current section's own restore state.
+    TRestoreState SliceRestoreState() const;
+    /// Boreholes the main window hands in (not owned); a deleted borehole leaves the list.
+    const std::vector<TProfil*>& SelectedProfils() const { return FSelectedProfils; }
+    void SetSelectedProfils(std::vector<TProfil*> Value) { FSelectedProfils = std::move(Value); }
+
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    std::vector<TProfil*> FSelectedProfils;
     void bindBorehole(TProfil* P);
     void relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, const TPageSetup& OldPage);
     bool isReferenced(TProfil* P) const;
