@@ -110,10 +110,12 @@ void TProject::SetActiv(TProfil* Value) {
         bindBorehole(Value);
     }
     FProfil = Value;
-    if (FOnUpdateUI && Value) {
+    if (FOnUpdateUI) {
         FOnUpdateUI(nullptr);
-        Value->OnUpdateUI = FOnUpdateUI;
-        if (Value->Ausbau()) Value->Ausbau()->OnUpdateUI = FOnUpdateUI;
+        if (Value) {
+            Value->OnUpdateUI = FOnUpdateUI;
+            if (Value->Ausbau()) Value->Ausbau()->OnUpdateUI = FOnUpdateUI;
+        }
     }
     if (FRestoreState != rsProfil) FRestoreState = rsNone;
 }

@@ -259,6 +259,9 @@ public:
     int32_t SerialNumberOf(const void* Item) const;
 
     // --- commands of the document (project_commands.cpp) ---
+    /// A new project whose borehole list frees its boreholes only when ADestroyObjects, with room for
+    /// InitialCapacity of them.
+    static std::unique_ptr<TProject> CreateWithOptions(bool ADestroyObjects, int32_t InitialCapacity);
     int32_t IndexOfActiv() const { return GetIndexOfActiv(); }
     bool CanRestoreProfil() const { return GetCanRestoreProfil(); }
     /// Pages of the current view: the legend's in the legend view, else the active borehole's (its log

@@ -37,6 +37,13 @@ bool isSymbolKind(int32_t Id) {
 
 } // namespace
 
+std::unique_ptr<TProject> TProject::CreateWithOptions(bool ADestroyObjects, int32_t InitialCapacity) {
+    auto p = std::make_unique<TProject>();
+    p->DestroyObjects = ADestroyObjects;
+    p->SetCapacity(InitialCapacity);
+    return p;
+}
+
 // --- pages ---
 
 int32_t TProject::GetNumPages() {

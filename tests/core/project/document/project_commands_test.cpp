@@ -433,5 +433,16 @@ TEST_F(ProjectCommandsTest, SymbolsTheBoreholesUse) {
     EXPECT_TRUE(project.HasSymbol("TSoilClassTable"));
 }
 
+TEST_F(ProjectCommandsTest, AProjectThatDoesNotOwnItsBoreholes) {
+    TObjectList keep(true, 0);
+    {
+        auto p = TProject::CreateWithOptions(false, 10);
+        EXPECT_GE(p->Capacity(), 10);
+        keep.Add(p->CreateNewBoreHole());
+    }
+    ASSERT_EQ(keep.Count(), 1); // still alive after the project went
+    EXPECT_EQ(static_cast<TProfil*>(keep.First())->Name(), "Neue Bohrung");
+}
+
 } // namespace
 } // namespace kv
