@@ -29,6 +29,7 @@
 #include "core/project/background_picture.h"
 #include "core/project/section_line_pen.h"
 #include "platform/d2d/d2d_types.h"
+#include "platform/d2d/geometry.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
 
@@ -202,9 +203,13 @@ public:
     /// Paper, metafile and printer: scale text, picture, frame, boreholes with labels, section lines.
     virtual void Draw(TCanvas& Canvas);
     /// Screen: the same, building the hit geometries and showing selection and sections being built.
+    /// While a projected section is being drawn its line follows CrossSectionStart/CrossSectionEnd
+    /// (ApplyCrossSectionLine) and the boreholes' projections onto it are shown.
     virtual void Draw(TDirect2DCanvas& Canvas);
     /// The window origin becomes the box corner, then Draw.
     virtual void DrawToMeta(TCanvas& Canvas);
+    /// "Maßstab 1:" and the scale.
+    QString ScaleText() const;
 
     // --- hit tests and selection ---
     /// Makes a borehole the project's active borehole when the map selects it.
@@ -217,6 +222,12 @@ public:
     /// first borehole whose hit rectangle contains Pos is selected, marked and made active
     /// (cpMapInProfil).
     TCursorPos IsHit(TCanvas& Canvas, TPoint Pos, TRect& R);
+    /// Screen hit test on the geometries of the last screen drawing, at a point inside the box: with
+    /// boreholes shown the first borehole whose symbol square holds the point, else with section lines
+    /// shown the first section whose line passes within the pen width + 3; cpMapInProfil with HitItem
+    /// the borehole or section, else cpNone (HitItem unchanged). Transform is the view transform; the
+    /// translation to the box corner is added here.
+    virtual TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem);
     /// The selected borehole's hit rectangle; all zero without selection.
     TRect GetRectCurProfil(TCanvas& Canvas) const;
     /// The selected borehole's map point; (0, 0) without selection.
@@ -279,6 +290,17 @@ private:
     /// The project's boreholes (entries of other classes are skipped).
     std::vector<TProfil*> profils() const;
     void setProfilWorld(TProfil* Profil, double X, double Y) const;
+    void drawSections(TCanvas& Canvas);
+    void drawSections(TDirect2DCanvas& Canvas);
+    void drawRubberBand(TDirect2DCanvas& Canvas);
+
+    /// A hit geometry of the last screen drawing (box coordinates, DIP) and the item it belongs to.
+    struct TMapHitShape {
+        const TObject* Item = nullptr;
+        TD2DGeometryPtr Geometry;
+    };
+    /// The geometry kept for Item; null when there is none.
+    static const TD2DGeometry* hitShapeOf(const std::vector<TMapHitShape>& Shapes, const TObject* Item);
 
     int32_t fScale = 0;
     bool fAutoscale = false;
@@ -308,6 +330,9 @@ private:
     bool fAddSlices = false;
     bool FDrawCrossSection = false;
     std::unique_ptr<TSchnitt> FNewSlice;
+    /// The symbol squares of the boreholes and the lines of the sections, by the last screen drawing.
+    std::vector<TMapHitShape> FProfilShapes;
+    std::vector<TMapHitShape> FSliceShapes;
 };
 
 } // namespace kv

@@ -1,18 +1,355 @@
-// The site map on paper and on screen.
+// The site map on paper and on screen. Both twins take their layout from the same place: the world
+// points of the boreholes, the lines of the sections and the feet of the boreholes' projections onto
+// projected sections; paper maps them with WorldToPaperX/Y (1/10 mm), the screen with WorldToDIP (DIP
+// relative to the box corner).
 
+#include "core/borehole/borehole.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/object_list.h"
+#include "core/project/cross_section.h"
+#include "core/project/projected_cross_section.h"
 #include "core/project/site_map.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 
 namespace kv {
 
-void TMap::Draw(TCanvas&) {}
+namespace {
 
-void TMap::Draw(TDirect2DCanvas&) {}
+/// The arms of the survey-point symbol reach this far beyond its circle (1/10 mm).
+constexpr int32_t ArmLength = 10;
+/// The name stands this far right of and below the symbol's circle (1/10 mm); the white box behind it
+/// starts one unit further left and LabelOffset higher.
+constexpr int32_t LabelOffset = 5;
+
+/// A borehole projected onto a section line: its own world point and the foot of the perpendicular.
+struct TFoot {
+    TDoublePoint From;
+    TDoublePoint Foot;
+};
+
+/// What the map shows of a section, in world coordinates: the line (start and end of a projected
+/// section, else the polyline through its boreholes) and the feet of the projected boreholes.
+struct TSectionShape {
+    std::vector<TDoublePoint> Line;
+    std::vector<TFoot> Feet;
+};
+
+TDoublePoint worldOf(const TMap& M, const TProfil* P) {
+    return TDoublePoint{M.GetCoordX(P), M.GetCoordY(P)};
+}
+
+bool samePoint(const TDoublePoint& A, const TDoublePoint& B) {
+    return A.x == B.x && A.y == B.y;
+}
+
+/// The boreholes whose foot on the line from Start to End lies between the two (both included); none
+/// for a line of length zero.
+std::vector<TFoot> feetOnLine(const TMap& M, const TDoublePoint& Start, const TDoublePoint& End,
+                              const std::vector<TProfil*>& Boreholes) {
+    std::vector<TFoot> feet;
+    for (const TProfil* p : Boreholes) {
+        const TDoublePoint w = worldOf(M, p);
+        TProjection pr;
+        if (!ProjectPointOntoLine(Start, End, w, pr)) break;
+        if (pr.Lambda >= 0 && pr.Lambda <= 1) feet.push_back(TFoot{w, pr.Point});
+    }
+    return feet;
+}
+
+std::vector<TProfil*> boreholesOf(const TSchnitt& S) {
+    std::vector<TProfil*> r;
+    for (int32_t i = 0; i < S.Count(); ++i)
+        if (auto* p = dynamic_cast<TProfil*>(S.Items(i))) r.push_back(p);
+    return r;
+}
+
+/// False when the section shows nothing: a projected section without boreholes or whose line has no
+/// length, any other section with fewer than two boreholes.
+bool sectionShape(const TMap& M, const TSchnitt& S, TSectionShape& Shape) {
+    const std::vector<TProfil*> members = boreholesOf(S);
+    if (auto* projected = dynamic_cast<const TProjectedCrossSection*>(&S)) {
+        if (members.empty() || samePoint(projected->StartPt(), projected->EndPt())) return false;
+        Shape.Line = {projected->StartPt(), projected->EndPt()};
+        Shape.Feet = feetOnLine(M, projected->StartPt(), projected->EndPt(), members);
+        return true;
+    }
+    if (members.size() < 2) return false;
+    for (const TProfil* p : members)
+        Shape.Line.push_back(worldOf(M, p));
+    return true;
+}
+
+// --- paper ---
+
+TPoint paperPoint(const TMap& M, const TDoublePoint& W) {
+    return TPoint{M.WorldToPaperX(W.x), M.WorldToPaperY(W.y)};
+}
+
+/// The survey-point symbol at P: a circle of radius R with a cross through it and its lower-left and
+/// upper-right quarters filled black.
+void drawSurveyPoint(TCanvas& Canvas, TPoint P, int32_t R) {
+    Canvas.Pen() = TPen{clBlack, 2, psSolid};
+    Canvas.Brush().Style = bsClear;
+    Canvas.Ellipse(P.X - R, P.Y - R, P.X + R, P.Y + R);
+    Canvas.MoveTo(P.X - R - ArmLength, P.Y);
+    Canvas.LineTo(P.X + R + ArmLength, P.Y);
+    Canvas.MoveTo(P.X, P.Y - R - ArmLength);
+    Canvas.LineTo(P.X, P.Y + R + ArmLength);
+    Canvas.Brush() = TBrush{clBlack, bsSolid};
+    // counter-clockwise from east to north, and from west to south
+    Canvas.Pie(P.X - R, P.Y - R, P.X + R, P.Y + R, P.X + R, P.Y, P.X, P.Y - R);
+    Canvas.Pie(P.X - R, P.Y - R, P.X + R, P.Y + R, P.X - R, P.Y, P.X, P.Y + R);
+}
+
+/// Restores the canvas state saved on construction (the clip of the box goes) and leaves a solid black
+/// pen of width 2, also when drawing fails.
+class TPaperStateGuard {
+public:
+    explicit TPaperStateGuard(TCanvas& Canvas) : FCanvas(Canvas), FLevel(Canvas.SaveDC()) {}
+    ~TPaperStateGuard() {
+        FCanvas.RestoreDC(FLevel);
+        FCanvas.Pen() = TPen{clBlack, 2, psSolid};
+    }
+    TPaperStateGuard(const TPaperStateGuard&) = delete;
+    TPaperStateGuard& operator=(const TPaperStateGuard&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    int32_t FLevel;
+};
+
+// --- screen ---
+
+/// The survey-point symbol at P (DIP): circle of radius R, the cross reaching Reach from P, the
+/// upper-right and lower-left quarters filled.
+void drawSurveyPoint(TDirect2DCanvas& Canvas, TD2DPoint2F P, float R, float Reach) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DBrush* black = BlackBrush().get();
+    rt.DrawEllipse(TD2DEllipse{P, R, R}, black, 1.0f);
+    rt.DrawLine(TD2DPoint2F{P.x - Reach, P.y}, TD2DPoint2F{P.x + Reach, P.y}, black, 0.5f);
+    rt.DrawLine(TD2DPoint2F{P.x, P.y - Reach}, TD2DPoint2F{P.x, P.y + Reach}, black, 0.5f);
+    D2DArc(Canvas, P, nullptr, R, 0, 90, 0, black);
+    D2DArc(Canvas, P, nullptr, R, 180, 270, 0, black);
+}
+
+/// Thin dashed lines from the boreholes to their feet and a symbol at each foot.
+void drawFeet(const TMap& M, TDirect2DCanvas& Canvas, const std::vector<TFoot>& Feet) {
+    const float r = MM10ToDIP(static_cast<float>(M.KvRadius()));
+    const float reach = MM10ToDIP(static_cast<float>(M.KvRadius() + ArmLength));
+    for (const TFoot& f : Feet) {
+        const TD2DPoint2F foot = M.WorldToDIP(f.Foot);
+        Canvas.RenderTarget().DrawLine(M.WorldToDIP(f.From), foot, BlackBrush().get(), 0.5f,
+                                       DashStroke().get());
+        drawSurveyPoint(Canvas, foot, r, reach);
+    }
+}
+
+/// Pops the box clip and puts the transform back, also when drawing fails.
+class TScreenStateGuard {
+public:
+    TScreenStateGuard(TD2DRenderTarget& RT, const TD2DMatrix3x2F& Transform)
+        : FRT(RT), FTransform(Transform) {}
+    ~TScreenStateGuard() {
+        FRT.PopAxisAlignedClip();
+        FRT.SetTransform(FTransform);
+    }
+    TScreenStateGuard(const TScreenStateGuard&) = delete;
+    TScreenStateGuard& operator=(const TScreenStateGuard&) = delete;
+
+private:
+    TD2DRenderTarget& FRT;
+    TD2DMatrix3x2F FTransform;
+};
+
+} // namespace
+
+QString TMap::ScaleText() const {
+    return QStringLiteral("Maßstab 1:") + QString::number(fScale);
+}
+
+// --- paper ---
+
+void TMap::Draw(TCanvas& Canvas) {
+    if (fAutoscale) AutoScaleToProfils();
+    FMapFont->GetFont(Canvas.Font());
+    if (fShowScale) {
+        Canvas.Brush().Style = bsClear;
+        Canvas.TextOut(fLeft, Bottom() + 50, ScaleText());
+    }
+    TPaperStateGuard guard(Canvas);
+    Canvas.IntersectClipRect(fLeft, fTop, Right(), Bottom());
+    if (fShowBackground) IsPictureLoaded = FBackground->Draw(BoxRect(), WorldWindow(), Canvas);
+    Canvas.Brush().Style = bsClear;
+    Canvas.Rectangle(fLeft, fTop, Right(), Bottom());
+    if (fShowProfils) {
+        const int32_t r = fKvRadius;
+        const bool erase = FbErase && fShowBackground && IsPictureLoaded;
+        for (const TProfil* p : profils()) {
+            const TPoint pt = ProfilPoint(p);
+            if (pt.X < fLeft || pt.X > Right() || pt.Y <= fTop || pt.Y > Bottom()) continue;
+            drawSurveyPoint(Canvas, pt, r);
+            const QString name = p->GetName();
+            if (erase) {
+                const TSize ext = Canvas.TextExtent(name);
+                const int32_t x = pt.X + r + LabelOffset - 1, y = pt.Y + r;
+                Canvas.Brush() = TBrush{clWhite, bsSolid};
+                Canvas.FillRect(TRect{x, y, x + ext.cx, y + ext.cy});
+            }
+            Canvas.Brush().Style = bsClear;
+            Canvas.TextOut(pt.X + r + LabelOffset, pt.Y + r + LabelOffset, name);
+        }
+    }
+    if (fShowSlice && FSlices) drawSections(Canvas);
+}
+
+void TMap::drawSections(TCanvas& Canvas) {
+    for (TObject* o : *FSlices) {
+        const auto* section = dynamic_cast<const TSchnitt*>(o);
+        TSectionShape shape;
+        if (!section || !sectionShape(*this, *section, shape)) continue;
+        Canvas.Pen() = static_cast<const TPen&>(*obj_SliceLine);
+        std::vector<TPoint> line;
+        for (const TDoublePoint& w : shape.Line)
+            line.push_back(paperPoint(*this, w));
+        Canvas.Polyline(line);
+        for (const TFoot& f : shape.Feet) {
+            const TPoint foot = paperPoint(*this, f.Foot), from = paperPoint(*this, f.From);
+            Canvas.Pen() = TPen{clBlack, 0, psDash};
+            Canvas.MoveTo(from.X, from.Y);
+            Canvas.LineTo(foot.X, foot.Y);
+            drawSurveyPoint(Canvas, foot, fKvRadius);
+        }
+    }
+}
 
 void TMap::DrawToMeta(TCanvas& Canvas) {
     Canvas.SetWindowOrgEx(fLeft, fTop);
     Draw(Canvas);
+}
+
+// --- screen ---
+
+void TMap::Draw(TDirect2DCanvas& Canvas) {
+    if (fAutoscale) AutoScaleToProfils();
+    D2DSetFont(FMapFont.get(), &Canvas);
+    if (fShowScale) D2DTextOut(Canvas, PointMM10ToDIP(TPoint{fLeft, Bottom() + 50}), ScaleText(), 0, 0);
+    FProfilShapes.clear();
+    FSliceShapes.clear();
+
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F t0 = rt.GetTransform();
+    rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(fLeft)),
+                                                MM10ToDIP(static_cast<float>(fTop))) *
+                    t0);
+    const TD2DRectF box{0, 0, MM10ToDIP(static_cast<float>(fWidth)), MM10ToDIP(static_cast<float>(fHeight))};
+    rt.DrawRectangle(box, BlackBrush().get(), 1.0f);
+    rt.PushAxisAlignedClip(box);
+    TScreenStateGuard guard(rt, t0);
+
+    if (fShowBackground) {
+        const TD2DPoint2F a = WorldToDIP(FBackground->X1(), FBackground->Y2());
+        const TD2DPoint2F b = WorldToDIP(FBackground->X2(), FBackground->Y1());
+        const float opacity = FDrawCrossSection && HasCSFirstPoint ? 0.3f : 1.0f;
+        IsPictureLoaded = FBackground->Draw(Canvas, TD2DRectF{a.x, a.y, b.x, b.y}, opacity);
+    }
+    if (fShowProfils) {
+        const float r = MM10ToDIP(static_cast<float>(fKvRadius));
+        const float reach = MM10ToDIP(static_cast<float>(fKvRadius + ArmLength));
+        const float label = MM10ToDIP(static_cast<float>(fKvRadius + LabelOffset));
+        const bool erase = FbErase && fShowBackground && IsPictureLoaded;
+        for (TProfil* p : profils()) {
+            const TD2DPoint2F pt = WorldToDIP(GetCoordX(p), GetCoordY(p));
+            TD2DGeometryPtr square = D2DFactory().CreateRectangleGeometry(
+                TD2DRectF{pt.x - reach, pt.y - reach, pt.x + reach, pt.y + reach});
+            // The mark lies under the symbol, which stays readable on it.
+            if (p->GetMarked()) rt.FillGeometry(square.get(), MarkBrush().get());
+            FProfilShapes.push_back(TMapHitShape{p, std::move(square)});
+            drawSurveyPoint(Canvas, pt, r, reach);
+            const QString name = p->GetName();
+            if (erase) {
+                const TD2DSizeF ext = Canvas.TextExtent(name);
+                const float x = pt.x + MM10ToDIP(static_cast<float>(fKvRadius + LabelOffset - 1)),
+                            y = pt.y + r;
+                rt.FillRectangle(TD2DRectF{x, y, x + ext.width, y + ext.height},
+                                 Canvas.CreateBrush(clWhite).get());
+            }
+            D2DTextOut(Canvas, TD2DPoint2F{pt.x + label, pt.y + label}, name, 0, 0);
+        }
+    }
+    if (fShowSlice) drawSections(Canvas);
+    if (FDrawCrossSection && HasCSFirstPoint) drawRubberBand(Canvas);
+}
+
+void TMap::drawSections(TDirect2DCanvas& Canvas) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DSolidColorBrushPtr brush = Canvas.CreateBrush(obj_SliceLine->Color);
+    const TD2DStrokeStylePtr style = D2DStrokeStyle(obj_SliceLine->Style);
+    const bool visible = obj_SliceLine->Style != psClear;
+    const float width = obj_SliceLine->Width / 2.0f;
+    auto draw = [&](const TSchnitt& S) -> TD2DGeometryPtr {
+        TSectionShape shape;
+        if (!sectionShape(*this, S, shape)) return nullptr;
+        TD2Pointslist line;
+        for (const TDoublePoint& w : shape.Line)
+            line.push_back(WorldToDIP(w));
+        TD2DGeometryPtr g = D2DPolylineRT(rt, line, width, visible ? brush.get() : nullptr, style.get());
+        drawFeet(*this, Canvas, shape.Feet);
+        if (S.Marked()) rt.DrawGeometry(g.get(), MarkBrush().get(), obj_SliceLine->Width + 3.0f);
+        return g;
+    };
+    if (FSlices)
+        for (TObject* o : *FSlices)
+            if (const auto* section = dynamic_cast<const TSchnitt*>(o))
+                if (TD2DGeometryPtr g = draw(*section))
+                    FSliceShapes.push_back(TMapHitShape{section, std::move(g)});
+    if (fAddSlices && FNewSlice) draw(*FNewSlice);
+}
+
+void TMap::drawRubberBand(TDirect2DCanvas& Canvas) {
+    auto local = [&](TD2DPoint2F P) {
+        return PointFMM10ToDIP(TD2DPoint2F{P.x - static_cast<float>(fLeft), P.y - static_cast<float>(fTop)});
+    };
+    Canvas.RenderTarget().DrawLine(local(CrossSectionStart), local(CrossSectionEnd), MarkBrush().get(), 2.0f);
+    const std::vector<TProfil*> boreholes = profils();
+    if (boreholes.empty() || CrossSectionStart == CrossSectionEnd) return;
+    ApplyCrossSectionLine();
+    const auto* projected = dynamic_cast<const TProjectedCrossSection*>(FNewSlice.get());
+    if (!projected) return;
+    drawFeet(*this, Canvas, feetOnLine(*this, projected->StartPt(), projected->EndPt(), boreholes));
+}
+
+// --- screen hit test ---
+
+const TD2DGeometry* TMap::hitShapeOf(const std::vector<TMapHitShape>& Shapes, const TObject* Item) {
+    for (const TMapHitShape& s : Shapes)
+        if (s.Item == Item) return s.Geometry.get();
+    return nullptr;
+}
+
+TCursorPos TMap::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
+    const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(fLeft)),
+                                                         MM10ToDIP(static_cast<float>(fTop))) *
+                             Transform;
+    // What lies outside the box is clipped away on screen and cannot be hit.
+    const auto box = D2DFactory().CreateRectangleGeometry(
+        TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(fWidth)), MM10ToDIP(static_cast<float>(fHeight))});
+    if (!box->FillContainsPoint(Coordinates, m, 0)) return cpNone;
+    if (fShowProfils)
+        for (TProfil* p : profils())
+            if (const TD2DGeometry* g = hitShapeOf(FProfilShapes, p);
+                g && g->FillContainsPoint(Coordinates, m, 0.25f)) {
+                HitItem = p;
+                return cpMapInProfil;
+            }
+    if (fShowSlice && FSlices)
+        for (TObject* o : *FSlices)
+            if (const TD2DGeometry* g = hitShapeOf(FSliceShapes, o);
+                g && g->StrokeContainsPoint(Coordinates, obj_SliceLine->Width + 3.0f, nullptr, m)) {
+                HitItem = o;
+                return cpMapInProfil;
+            }
+    return cpNone;
 }
 
 } // namespace kv
