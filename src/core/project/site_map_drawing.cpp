@@ -12,6 +12,8 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -82,8 +84,13 @@ bool sectionShape(const TMap& M, const TSchnitt& S, TSectionShape& Shape) {
 
 // --- paper ---
 
+/// Paper coordinates far beyond any sheet (100 m) are held there, so that the symbol drawn around such
+/// a point cannot overflow; the clip of the box hides them anyway.
+constexpr int32_t FarAway = 1000000;
+
 TPoint paperPoint(const TMap& M, const TDoublePoint& W) {
-    return TPoint{M.WorldToPaperX(W.x), M.WorldToPaperY(W.y)};
+    return TPoint{std::clamp(M.WorldToPaperX(W.x), -FarAway, FarAway),
+                  std::clamp(M.WorldToPaperY(W.y), -FarAway, FarAway)};
 }
 
 /// The survey-point symbol at P: a circle of radius R with a cross through it and its lower-left and

@@ -438,4 +438,23 @@ TEST_F(SiteMapDrawing, OnScreenASectionBeingCollectedIsDrawnButNotHit) {
     EXPECT_EQ(hit(onScreen(120, 85), item), cpNone);
 }
 
+TEST_F(SiteMapDrawing, ADamagedScaleOrAFarBoreholeDrawsWithinTheSheetsRange) {
+    B3->SetX(1e300);
+    for (int32_t scale : {0, -5, 1000}) {
+        SCOPED_TRACE(scale);
+        Map->SetScale(scale);
+        TMapRecorder c;
+        Map->Draw(c);
+        for (const TRecordingCanvas::TLine& l : c.Lines)
+            for (TPoint p : {l.From, l.To}) {
+                EXPECT_LE(std::abs(p.X), 1000100);
+                EXPECT_LE(std::abs(p.Y), 1000100);
+            }
+        paper();
+        screen();
+        TObject* item = nullptr;
+        hit(onScreen(60, 100), item);
+    }
+}
+
 } // namespace
