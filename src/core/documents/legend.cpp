@@ -55,10 +55,6 @@ bool anySPT(const TLegendProject* Project, bool N30Only) {
     return false;
 }
 
-TStratalist* stratList() {
-    return StratFiles ? StratFiles->GetStratalist(QString()) : nullptr;
-}
-
 /// The "other signs" of the legend: they run in two columns.
 bool isOtherSign(const TObject* S) {
     return dynamic_cast<const TInklinSymbol*>(S) || dynamic_cast<const TCored*>(S) ||
@@ -72,6 +68,10 @@ int32_t sampleScale(const TObject* S) {
 }
 
 } // namespace
+
+TStratalist* LegendStratalist() {
+    return StratFiles ? StratFiles->GetStratalist(QString()) : nullptr;
+}
 
 bool TLegendProject::HasSymbol(const QString& SymbolName) const {
     for (int32_t b = 0; b < BoreholeCount(); ++b)
@@ -304,7 +304,7 @@ void TLegend::HidePropertiesDlg() {
 }
 
 void TLegend::PutStratigraphySettings() {
-    TStratalist* list = stratList();
+    TStratalist* list = LegendStratalist();
     if (!list) return;
     list->Visible = Visible;
     list->ShowFullname = ShowFullname;
@@ -320,7 +320,7 @@ void TLegend::PutStratigraphySettings() {
 void TLegend::GetStratigraphySettings() {
     // without the program's stratigraphy the defaults of a new one
     TStratalist defaults;
-    const TStratalist* list = stratList();
+    const TStratalist* list = LegendStratalist();
     if (!list) list = &defaults;
     Visible = list->Visible;
     ShowFullname = list->ShowFullname;
@@ -335,7 +335,7 @@ void TLegend::GetStratigraphySettings() {
 
 void TLegend::SaveStratigraphyDefaults() {
     PutStratigraphySettings();
-    if (TStratalist* list = stratList()) list->SaveToReg(RegistryKey);
+    if (TStratalist* list = LegendStratalist()) list->SaveToReg(RegistryKey);
 }
 
 // --- page edges and pages ---
@@ -435,7 +435,7 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
 
     if (Visible) {
         if (StratOwnPage && top < y) newPage();
-        if (TStratalist* list = stratList()) {
+        if (TStratalist* list = LegendStratalist()) {
             PutStratigraphySettings();
             MarkUsedStrata(*list, UsedOnly, fProject ? fProject->UsedStrataNames() : QStringList());
             bool anyUsed = false;
@@ -565,6 +565,121 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
     out.PageCount = 1;
     for (const TLegendPiece& p : out.Pieces)
         out.PageCount = std::max(out.PageCount, p.Page);
+    return out;
+}
+
+TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
+    TLegendLayout out;
+    constexpr int32_t X1 = 100, X2 = 1250; // the two columns
+    const int32_t T = TextHeight;
+    const int32_t vd = fVertSymDist * 10;
+    int32_t x = X1, y = 0;
+
+    auto add = [&](TLegendPieceKind Kind, const TRect& Box, int32_t Index = -1, int32_t Variant = 0,
+                   const QString& Text = QString()) {
+        out.Pieces.push_back(TLegendPiece{Kind, 1, Box, Index, Variant, Text});
+    };
+    auto heading = [&](int32_t Top, const QString& Text) {
+        add(lpHeading, TRect{X1, Top, X1, Top}, -1, 0, Text);
+    };
+    auto entries = [&](const TLegendList& List, TLegendPieceKind Kind) {
+        for (int32_t i = 0; i < List.Count(); ++i) {
+            if (i % 2 == 0) {
+                x = X1;
+                y += 80;
+            } else
+                x = X2;
+            add(Kind, TRect{x, y, x + 100, y + 50}, i);
+        }
+    };
+
+    heading(100, QStringLiteral("Boden- und Felsarten"));
+    y = 2 * T + 100;
+    entries(fSoilDstList, lpSoil);
+    if (!fBDGDstList.IsEmpty()) {
+        heading(y + 150, QStringLiteral("Signaturen der Umweltgeologie (nicht DIN-gemäß)"));
+        y += 2 * T + 150;
+        entries(fBDGDstList, lpEnvironment);
+    }
+
+    // two columns of boxes 900 wide: the next place is the right column, or the left one a row lower
+    auto nextPlace = [&](int32_t RowStep) {
+        if (x == X1)
+            x = X2;
+        else {
+            x = X1;
+            y += RowStep;
+        }
+    };
+    bool prevOther = false;
+    for (int32_t i = 0; i < fSymDstList.Count(); ++i) {
+        const auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(i);
+        if (!s) continue;
+        if (dynamic_cast<const TWaterlevelSymbol*>(s)) {
+            heading(y + 150, QStringLiteral("Grundwasser"));
+            x = X1;
+            y += 290;
+            for (int32_t k = 0; k <= 4; ++k) {
+                add(lpSample, TRect{x, y, x + 900, y + 130}, i, k);
+                nextPlace(140);
+            }
+            prevOther = false;
+        } else if (dynamic_cast<const TSampleSymbol*>(s)) {
+            heading(y + 150, QStringLiteral("Proben"));
+            x = X1;
+            y += 290;
+            const int32_t kinds[] = {0, 1, 3, 2};
+            for (int n = 0; n < 4; ++n) {
+                add(lpSample, TRect{x, y, x + 900, y + 130}, i, kinds[n]);
+                nextPlace(n < 3 ? 140 : 0); // no row step after the last one
+            }
+            prevOther = false;
+        } else if (dynamic_cast<const TWeatheringSymbol*>(s)) {
+            heading(y + 150, QStringLiteral("Verwitterungsstufen nach DIN EN ISO 14689-1"));
+            const int32_t grades[] = {0, 1, 3, 4};
+            for (int n = 0; n < 4; ++n)
+                add(lpSample, TRect{X1 + 400 * n, y + 290, X1 + 400 * n + 300, y + 370}, i, grades[n]);
+            y += 290;
+            prevOther = false;
+        } else if (dynamic_cast<const TConsistenceSymbol*>(s) || dynamic_cast<const TDensitySymbol*>(s)) {
+            const bool consistency = dynamic_cast<const TConsistenceSymbol*>(s) != nullptr;
+            heading(y + 150, consistency ? QStringLiteral("Konsistenz") : QStringLiteral("Lagerungsdichte"));
+            for (int32_t k = 0; k <= (consistency ? 4 : 3); ++k)
+                add(lpSample, TRect{X1 + 300 * k, y + 290, X1 + 300 * k + 250, y + 370}, i, k);
+            y += 290;
+            prevOther = false;
+        } else if (dynamic_cast<const TLegendTable*>(s)) {
+            // the probe-type, soil-group and soil-class tables and the borehole types are not exported
+        } else if (dynamic_cast<const TSchlagzahldiagramm*>(s)) {
+            heading(y + 150, QStringLiteral("Rammdiagramm"));
+            add(lpSample, TRect{X1, y + 150, 900, y + 450}, i);
+            x = X1;
+            y += 360;
+            prevOther = false;
+        } else if (isOtherSign(s)) {
+            if (prevOther)
+                nextPlace(150);
+            else {
+                heading(y + 150, QStringLiteral("Sonstige Zeichen"));
+                x = X1;
+                y += 240;
+            }
+            auto place = [&](int32_t Variant) { add(lpSample, TRect{x, y, x + 900, y + 100}, i, Variant); };
+            if (dynamic_cast<const TSPTSymbol*>(s)) {
+                if (fSPTIsN30used && !fSPTISStandardUsed)
+                    place(1);
+                else if (fSPTISStandardUsed && !fSPTIsN30used)
+                    place(0);
+                else {
+                    place(1);
+                    nextPlace(s->LegendHeight() + vd);
+                    place(0);
+                }
+            } else
+                place(s->SubTypeID());
+            prevOther = true;
+        }
+    }
     return out;
 }
 

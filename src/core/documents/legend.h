@@ -50,6 +50,9 @@ class TDirect2DCanvas;
 class IAcadApplication;
 class TSpecialSymbol;
 
+/// The program's stratigraphy, whose units the legend prints; null without a stratigraphy cache.
+TStratalist* LegendStratalist();
+
 /// What the legend asks of the project that owns it.
 class TLegendProject {
 public:
@@ -67,6 +70,8 @@ public:
     virtual QStringList UsedStrataNames() const;
     /// The heading font of the sheets; null for the default font.
     virtual const TStreamFont* HeadingFont() const { return nullptr; }
+    /// The font of the drawing elements (entry texts, legend headings); null for the default font.
+    virtual const TStreamFont* ElementFont() const { return nullptr; }
 };
 
 /// A plain list of boreholes, not owned.
@@ -120,7 +125,7 @@ private:
 
 /// What a layout run places.
 enum TLegendPieceKind : uint8_t {
-    lpHeading,      ///< a heading text at (Box.Left, Box.Top), in the heading font, underlined
+    lpHeading,      ///< a heading text at (Box.Left, Box.Top), in the element font, underlined
     lpSoil,         ///< a soil pattern box (Index into the shown soils), its text at Box.Left + 150
     lpEnvironment,  ///< an environmental pattern box (Index into the shown environmental entries)
     lpSizeAndShare, ///< the grain-size table, its top-left corner at the box's
@@ -250,13 +255,19 @@ public:
     /// Places the legend's content on pages for the output the metrics describe.
     TLegendLayout Layout(const TLegendMetrics& Metrics);
     /// The metrics of paper: the heading font's height and the stratigraphy drawn on a paper canvas.
+    /// The screen draws the same layout, so both show the same pages.
     TLegendMetrics PaperMetrics() const;
+    /// The places of the CAD drawing: the whole legend on one page, in page units (y down), entry
+    /// texts TextHeight high. The grain-size table, the stratigraphy and the legend tables are left out.
+    TLegendLayout LayoutDWG(int32_t TextHeight) const;
 
-    /// The current page on paper (page coordinates in 1/10 mm).
+    /// The current page on paper (page coordinates in 1/10 mm): every piece the layout puts on it. A
+    /// current page beyond the pages the layout fills (the count shrank) paints nothing.
     virtual void Draw(TCanvas& Canvas);
-    /// The current page on screen.
+    /// The current page on screen, the same layout in DIP.
     virtual void Draw(TDirect2DCanvas& Canvas);
-    /// The whole legend as one drawing into the CAD export.
+    /// The whole legend as one drawing into the CAD export (text styles "MainFont" and "ProfilFont",
+    /// which the caller adds). Canvas is not used.
     virtual void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp);
 
     void DumpFields(TObjectDumper& D) const override;

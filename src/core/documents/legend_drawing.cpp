@@ -1,16 +1,257 @@
 // The legend drawn page by page on paper and screen, and as one drawing into the CAD export.
+//
+// Paper and screen paint the pieces of one layout (Layout with the paper's metrics) that lie on the
+// current page, so both show the same pages; the screen converts page units to DIP. The CAD drawing
+// paints the pieces of its own arrangement without pages (LayoutDWG).
 
 #include "core/documents/legend.h"
+#include "core/foundation/cad_export.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/legend_tables.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy.h"
 #include "platform/cad/cad_application.h"
+#include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
 
 namespace kv {
 
-void TLegend::Draw(TCanvas&) {}
+namespace {
 
-void TLegend::Draw(TDirect2DCanvas&) {}
+/// The project's heading and element fonts (the default font where the project has none), and the
+/// element font underlined for the legend's headings.
+struct TLegendFonts {
+    TStreamFont Heading, Element, Underlined;
+    explicit TLegendFonts(const TLegendProject* Project) {
+        if (Project && Project->HeadingFont()) Heading.Assign(*Project->HeadingFont());
+        if (Project && Project->ElementFont()) Element.Assign(*Project->ElementFont());
+        Underlined.Assign(Element);
+        Underlined.SetUnderLine(true);
+    }
+};
 
-void TLegend::DrawToDWG(TCanvas*, IAcadApplication&) {}
+/// Shows one variant of a sample while it draws: the kind, grade or state, or for an SPT sample the
+/// N30-only form (variant 1) or the standard form (0). The sample's own value comes back afterwards.
+class TSampleVariant {
+public:
+    TSampleVariant(TSpecialSymbol& S, int32_t Variant) : FSample(S), FSPT(dynamic_cast<TSPTSymbol*>(&S)) {
+        if (FSPT) {
+            FOld = FSPT->N30Only() ? 1 : 0;
+            FSPT->SetN30Only(Variant != 0);
+        } else {
+            FOld = S.SubTypeID();
+            if (FOld >= 0) S.SetSubTypeID(Variant); // kinds without variants answer -1
+        }
+    }
+    ~TSampleVariant() {
+        if (FSPT)
+            FSPT->SetN30Only(FOld != 0);
+        else if (FOld >= 0)
+            FSample.SetSubTypeID(FOld);
+    }
+    TSampleVariant(const TSampleVariant&) = delete;
+    TSampleVariant& operator=(const TSampleVariant&) = delete;
+
+private:
+    TSpecialSymbol& FSample;
+    TSPTSymbol* FSPT;
+    int32_t FOld = -1;
+};
+
+/// The pattern set of one symbol over the whole area.
+TPatternStruc singlePattern(int32_t ID) {
+    TPatternStruc p{};
+    p[0].Pattern = ID;
+    return p;
+}
+
+/// Runs Draw with the render target moved to At, restoring its transformation also on error.
+template <class F> void drawMovedTo(TDirect2DCanvas& Canvas, TD2DPoint2F At, F&& Draw) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    rt.SetTransform(TD2DMatrix3x2F::Translation(At.x, At.y) * saved);
+    try {
+        Draw();
+    } catch (...) {
+        rt.SetTransform(saved);
+        throw;
+    }
+    rt.SetTransform(saved);
+}
+
+} // namespace
+
+// --- paper ---
+
+void TLegend::Draw(TCanvas& Canvas) {
+    const TLegendLayout layout = Layout(PaperMetrics());
+    const int32_t page = fPage; // not GetPage: a page the layout does not fill paints nothing
+    const TLegendFonts fonts(fProject);
+    fonts.Heading.GetFont(Canvas.Font());
+    Canvas.Brush().Style = bsClear;
+
+    for (const TLegendPiece& p : layout.Pieces) {
+        if (p.Page != page) continue;
+        switch (p.Kind) {
+        case lpHeading:
+            fonts.Underlined.GetFont(Canvas.Font());
+            Canvas.Brush().Style = bsClear;
+            Canvas.TextOut(p.Box.Left, p.Box.Top, p.Text);
+            fonts.Element.GetFont(Canvas.Font());
+            break;
+        case lpSoil:
+        case lpEnvironment: {
+            const auto* e = (p.Kind == lpSoil ? fSoilDstList : fBDGDstList).ObjectAs<TSoilListEntry>(p.Index);
+            if (!e) break;
+            const TRect& b = p.Box;
+            if (SymbolLibrary) {
+                if (ColorPrint)
+                    SymbolLibrary->FillSymbolColor(b.Left, b.Top, b.Right, b.Bottom, e->fiD, Canvas);
+                SymbolLibrary->FillSymbol(b.Left, b.Top, b.Right, b.Bottom, e->fiD, Canvas);
+            }
+            Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+            Canvas.Brush().Style = bsClear;
+            Canvas.Rectangle(b.Left, b.Top, b.Right, b.Bottom);
+            fonts.Element.GetFont(Canvas.Font());
+            const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
+            Canvas.TextOut(b.Left + 150, b.Top + (b.Bottom - b.Top - h) / 2, e->fEntry);
+            break;
+        }
+        case lpSizeAndShare: {
+            fonts.Element.GetFont(Canvas.Font());
+            TSizeAndShare table;
+            table.DrawAsLegend(p.Box, Canvas);
+            break;
+        }
+        case lpStratigraphy:
+            if (TStratalist* list = LegendStratalist()) list->Draw(TPoint{p.Box.Left, p.Box.Top}, Canvas);
+            Canvas.Brush().Color = clWhite;
+            Canvas.Brush().Style = bsClear;
+            break;
+        case lpSample:
+            if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {
+                Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+                Canvas.Brush().Style = bsClear;
+                fonts.Element.GetFont(Canvas.Font());
+                TSampleVariant variant(*s, p.Variant);
+                s->DrawAsLegend(p.Box, Canvas);
+            }
+            break;
+        }
+    }
+}
+
+// --- screen ---
+
+void TLegend::Draw(TDirect2DCanvas& Canvas) {
+    const TLegendLayout layout = Layout(PaperMetrics());
+    const int32_t page = fPage;
+    const TLegendFonts fonts(fProject);
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+
+    for (const TLegendPiece& p : layout.Pieces) {
+        if (p.Page != page) continue;
+        const TD2DRectF box = RectMM10ToDIP(p.Box);
+        switch (p.Kind) {
+        case lpHeading:
+            D2DSetFont(&fonts.Underlined, &Canvas);
+            D2DTextOut(Canvas, D2DRectTopLeft(box), p.Text, 0, 0);
+            break;
+        case lpSoil:
+        case lpEnvironment: {
+            const auto* e = (p.Kind == lpSoil ? fSoilDstList : fBDGDstList).ObjectAs<TSoilListEntry>(p.Index);
+            if (!e) break;
+            if (SymbolLibrary) {
+                // the symbol's colour comes with the area fill
+                const TColor c = SymbolLibrary->GetSymbolColor(e->fiD);
+                SymbolLibrary->DrawArea(box, Canvas, singlePattern(e->fiD), c, c, 100.0f);
+            }
+            rt.DrawRectangle(box, BlackBrush().get(), 1.0f);
+            D2DSetFont(&fonts.Element, &Canvas);
+            const TPoint mid{p.Box.Left + 150, (p.Box.Top + p.Box.Bottom) / 2};
+            D2DTextOut(Canvas, PointMM10ToDIP(mid), e->fEntry, 0, 2);
+            break;
+        }
+        case lpSizeAndShare:
+            D2DSetFont(&fonts.Element, &Canvas);
+            drawMovedTo(Canvas, D2DRectTopLeft(box), [&] {
+                TSizeAndShare table;
+                table.DrawAsLegend(Canvas, TD2DRectF{0, 0, D2DRectWidth(box), D2DRectHeight(box)});
+            });
+            break;
+        case lpStratigraphy:
+            if (TStratalist* list = LegendStratalist())
+                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { list->Draw(Canvas); });
+            break;
+        case lpSample:
+            if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {
+                // the screen gives a sample of the sample kinds a box of 80 x 13 mm
+                TD2DRectF out{0, 0, D2DRectWidth(box), D2DRectHeight(box)};
+                if (dynamic_cast<TSampleSymbol*>(s)) out = TD2DRectF{0, 0, MM10ToDIP(800), MM10ToDIP(130)};
+                Canvas.Pen() = TD2DCanvasPen{};
+                Canvas.Brush().Style = bsClear;
+                D2DSetFont(&fonts.Element, &Canvas);
+                TSampleVariant variant(*s, p.Variant);
+                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { s->DrawAsLegend(Canvas, out); });
+            }
+            break;
+        }
+    }
+}
+
+// --- CAD ---
+
+void TLegend::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
+    const TLegendFonts fonts(fProject);
+    const double headingHeight = fonts.Heading.FontHeight() / 1.8;
+    const double textHeight = fonts.Element.FontHeight() / 1.8;
+    const int32_t T = Round32(textHeight);
+
+    auto text = [&](TPoint At, const QString& Text, double Height, const QString& Style, int Alignment) {
+        const TCadPoint p = AcadPoint(At.X, -At.Y);
+        IAcadText* t = AcadAddText(p, Text, ACADapp, Height, Style);
+        t->SetAlignment(Alignment);
+        t->SetTextAlignmentPoint(p);
+    };
+
+    for (const TLegendPiece& p : LayoutDWG(T).Pieces) {
+        const TRect& b = p.Box;
+        switch (p.Kind) {
+        case lpHeading:
+            text(TPoint{b.Left, b.Top}, p.Text, headingHeight, QStringLiteral("MainFont"),
+                 acAlignmentTopLeft);
+            break;
+        case lpSoil:
+        case lpEnvironment: {
+            const auto* e = (p.Kind == lpSoil ? fSoilDstList : fBDGDstList).ObjectAs<TSoilListEntry>(p.Index);
+            if (!e) break;
+            if (SymbolLibrary) {
+                const TColor c = SymbolLibrary->GetSymbolColor(e->fiD);
+                SymbolLibrary->DrawAreaDWG(b.Left, b.Top, b.Right, b.Bottom, ACADapp, singlePattern(e->fiD),
+                                           false, c, c, 100);
+            }
+            AcadAddRectangle(AcadPoint(b.Left, -b.Top), AcadPoint(b.Right, -b.Bottom), clBlack, ACADapp, true,
+                             clWhite, LineWidth);
+            text(TPoint{b.Left + 150, (b.Top + b.Bottom) / 2}, e->fEntry, textHeight,
+                 QStringLiteral("ProfilFont"), acAlignmentMiddleLeft);
+            break;
+        }
+        case lpSample:
+            if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {
+                TSampleVariant variant(*s, p.Variant);
+                s->DrawAsLegendDWG(b, ACADapp, T);
+            }
+            break;
+        case lpSizeAndShare:
+        case lpStratigraphy:
+            break; // not exported
+        }
+    }
+}
 
 } // namespace kv

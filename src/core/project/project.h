@@ -255,6 +255,7 @@ public:
     int32_t BoreholeCount() const override { return Count(); }
     TProfil* Borehole(int32_t Index) const override { return Profil(Index); }
     const TStreamFont* HeadingFont() const override { return &BigFont; }
+    const TStreamFont* ElementFont() const override { return &NormalFont; }
     virtual void RefreshUsedStratList();
     int32_t SerialNumberOf(const void* Item) const;
 
