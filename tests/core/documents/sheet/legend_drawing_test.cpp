@@ -340,7 +340,9 @@ TEST_F(LegendDrawing, CadDrawingOfTheWholeLegend) {
     IAcadDocument* doc = app.AddDocument();
     doc->TextStyles().Add(QStringLiteral("MainFont"))->SetFont(QStringLiteral("Arial"), true, false, 0, 1);
     doc->TextStyles().Add(QStringLiteral("ProfilFont"))->SetFont(QStringLiteral("Arial"), false, false, 0, 1);
+    const std::vector<int32_t> before = ownVariants(l);
     l.DrawToDWG(nullptr, app);
+    EXPECT_EQ(ownVariants(l), before) << "the samples keep their own kinds and forms";
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("legend.dxf"));
     doc->SaveAs(file, acSaveTypeDXF);
