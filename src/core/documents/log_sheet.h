@@ -16,6 +16,7 @@
 // and both hit tests share. Lengths are 1/10 mm on the page.
 
 #include "core/column/draw_item.h"
+#include "core/documents/log_sheet_layout.h"
 #include "core/documents/paged_document.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/stream_font.h"
@@ -36,6 +37,13 @@ enum TLayerListForm : uint8_t { lfDIN4022, lfBDG1, lfBDG2, lfISO22475 };
 
 /// The form LayerListStyle chooses: 1, 2, 3 their forms; every other value DIN 4022.
 TLayerListForm LayerListForm(int32_t Style);
+
+/// The texts of a page that the project supplies: the borehole's appendix label, the project name,
+/// date, report number and file reference, the second title line (the title block's log-sheet title
+/// for the borehole's type) and the client.
+struct TLogSheetTexts {
+    QString Anlage, Projekt, Datum, Bericht, Az, TitleLine2, Auftraggeber;
+};
 
 /// The layer rows of one page: the 0-based index of the layer in the first row, the number of rows,
 /// the top of the first row and the height of a row (rows follow each other without gaps).
@@ -117,10 +125,27 @@ public:
                           const QString& Projekt, const QString& Datum, const QString& Bericht,
                           const QString& Az, const QString& TitleLine2, const QString& Auftraggeber);
 
+    /// The form painters: BDG (styles 1 and 2), ISO 22475 and, on the screen, DIN 4022 (on paper
+    /// DrawPage draws that form itself).
+    virtual void DrawBDGPage(TCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts);
+    virtual void D2DrawBDGPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts);
+    virtual void DrawISOPage(TCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts);
+    virtual void D2DrawISOPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts);
+    virtual void D2DrawDINPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts);
+
     void DumpFields(TObjectDumper& D) const override;
 
 private:
     void initFonts();
+    /// The steps of a page in each form, shared by paper and screen.
+    void layoutDINPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts);
+    /// The head of the DIN 4022 form, which "BDG 1" shares: everything from the logo cell's lines to
+    /// the borehole's kind, name and sheet number (the frame is not part of it).
+    void layoutDINHead(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts, TLogSheetPen Pen);
+    void layoutBDGPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts, bool OwnHead);
+    void layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts);
+    /// On screen: the hover fill and the selection outline of the row of layer Index.
+    void layoutRowState(TLogSheetLayout& L, const TRect& Row, int32_t Index);
 
     TStreamFont fNormalFont;
     TStreamFont fBigFont;

@@ -1,0 +1,109 @@
+#pragma once
+// The page of a layer log sheet as a list of drawing steps, computed once per page for the canvas it
+// is meant for and then played on that canvas: the paper canvas (printing, PDF, metafiles; logical
+// unit 1/10 mm) or the screen canvas (device-independent pixels). The forms' painters build the
+// list; they measure texts through the layout, which asks the target canvas, so both canvases share
+// every position the forms compute.
+//
+// Positions are 1/10 mm on the page. Each line carries its paper width (1/10 mm) and its screen
+// width (DIP). Texts carry their font; entries of a layer are placed by the program's text boxes
+// (word-wrapped with "#"-marked words, or word-broken and vertically centred or top-aligned).
+
+#include "core/foundation/stream_font.h"
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+class TCanvas;
+class TDirect2DCanvas;
+class TProfil;
+
+/// A line's width on paper (1/10 mm) and on screen (DIP).
+struct TLogSheetPen {
+    int32_t Paper = 1;
+    float Screen = 0.5f;
+};
+
+/// The frame and the heavy lines; the thin lines; the inner lines of the ISO form.
+constexpr TLogSheetPen HeavyPen{4, 1.25f};
+constexpr TLogSheetPen ThinPen{1, 0.5f};
+constexpr TLogSheetPen InnerPen{2, 1.0f};
+
+enum class TLogSheetStep : uint8_t {
+    Line,     ///< (X1, Y1)-(X2, Y2)
+    Frame,    ///< rectangle outline (X1, Y1)-(X2, Y2)
+    Polyline, ///< through Points
+    Text,     ///< one line at (X1, Y1) with HAlign (0 starts, 2 centred) and VAlign (0 top, 1 bottom)
+    Wrapped,  ///< word-wrapped in the box, "#" marks, centred when it fits, else from the top
+    Box,      ///< word-broken in the box: Mode 0 vertically centred, 1 from the top
+    Samples,  ///< the samples of a layer (Top < depth <= Base) written by the borehole
+    Hover,    ///< screen only: the box filled with the hover brush
+    Mark      ///< screen only: the box outlined with the mark brush
+};
+
+struct TLogSheetShape {
+    TLogSheetStep Step = TLogSheetStep::Line;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    std::vector<TPoint> Points;
+    TLogSheetPen Pen;
+    QString Text;
+    TStreamFont Font;
+    int HAlign = 0;
+    int VAlign = 0;
+    int32_t Mode = 0;
+    /// Samples: the layer's base and top depth and the four x positions of the sample columns.
+    double Base = 0, Top = 0;
+    double XKind = 0, XNr = 0, XDepth = 0, XRight = 0;
+};
+
+class TLogSheetLayout {
+public:
+    /// A layout for the paper canvas: texts measured on it in its logical units.
+    explicit TLogSheetLayout(TCanvas& Canvas);
+    /// A layout for the screen canvas: texts measured on it and converted to 1/10 mm.
+    explicit TLogSheetLayout(TDirect2DCanvas& Canvas);
+
+    bool Screen() const { return FScreen != nullptr; }
+
+    /// Width and height of Text in Font, 1/10 mm (whole units on paper).
+    double Width(const TStreamFont& Font, const QString& Text) const;
+    double Height(const TStreamFont& Font, const QString& Text) const;
+
+    void Line(double X1, double Y1, double X2, double Y2, TLogSheetPen Pen);
+    void Frame(double X1, double Y1, double X2, double Y2, TLogSheetPen Pen);
+    void Polyline(std::vector<TPoint> Points, TLogSheetPen Pen);
+    /// Top-left at (X, Y); HAlign 2 centres the text on X (paper: X - width div 2); VAlign 1 puts its
+    /// bottom at Y. An empty text is no step.
+    void Text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign = 0,
+              int VAlign = 0);
+    /// A text centred in the column [A, B]: at A + (B - A) div 2.
+    void CentredText(int32_t A, int32_t B, double Y, const QString& Text, const TStreamFont& Font);
+    void Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font);
+    void Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode);
+    void Samples(double Base, double Top, double XKind, double XNr, double XDepth, double XRight, double Y,
+                 const TStreamFont& Font);
+    /// On screen: the hover fill of a row whose layer is the borehole's current item, and the outline of
+    /// the row of its active item. Nothing on paper.
+    void Hover(const TRect& Box);
+    void Mark(const TRect& Box);
+
+    const std::vector<TLogSheetShape>& Shapes() const { return FShapes; }
+
+    /// Plays the steps; samples are written by Profil (none without one). The paper canvas is left
+    /// with a clear brush and its font height as it was.
+    void Draw(TCanvas& Canvas, TProfil* Profil) const;
+    void Draw(TDirect2DCanvas& Canvas, TProfil* Profil) const;
+
+private:
+    TLogSheetShape& add(TLogSheetStep Step);
+
+    TCanvas* FPaper = nullptr;
+    TDirect2DCanvas* FScreen = nullptr;
+    std::vector<TLogSheetShape> FShapes;
+};
+
+} // namespace kv

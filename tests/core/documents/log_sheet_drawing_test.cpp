@@ -1,0 +1,413 @@
+// The layer log sheet drawn in its forms on paper and on screen: which layer stands in which row of
+// which page, the entries in their cells, the heads of the forms, and the screen's row marks. With
+// KV_SAVE_PICTURES naming a folder the pages are saved there for looking at them.
+
+#include "core/borehole/borehole.h"
+#include "core/column/layer.h"
+#include "core/documents/log_sheet.h"
+#include "core/documents/title_block.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi/recording_canvas.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/format_settings.h"
+#include "support/test_support.h"
+
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kv {
+namespace {
+
+constexpr int32_t Layers = 8;
+
+/// The name of layer Index (0-based) as the sheet prints it.
+QString layerName(int32_t Index) {
+    return QStringLiteral("Lage%1 Sand, schluffig").arg(Index + 1, 2, 10, QLatin1Char('0'));
+}
+
+const TLogSheetTexts Texts{QStringLiteral("2.1"),
+                           QStringLiteral("Neubau Lagerhalle Nord"),
+                           QStringLiteral("13.12.2026"),
+                           QStringLiteral("B-117"),
+                           QStringLiteral("AZ 4711"),
+                           QStringLiteral("Bohrung nach DIN 4022"),
+                           QStringLiteral("Stadtwerke Beispielstadt")};
+
+class LogSheetDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsVariables();
+        profil = std::make_unique<TProfil>(&font, &font);
+        profil->SetName(QStringLiteral("BK 1"));
+        profil->SetDateText(QStringLiteral("02.11.2026"));
+        profil->SetEnclosureForm(QStringLiteral("2.1"));
+        profil->SetBearbeiter(QStringLiteral("M. Keller"));
+        profil->SetVerfahren(QStringLiteral("Rammkern"));
+        for (int32_t i = 0; i < Layers; ++i) {
+            auto* l = new TLayer(profil->Scale(), i * 0.8, (i + 1) * 0.8);
+            l->SetName(layerName(i));
+            l->SetRemark(QStringLiteral("Bem%1").arg(i + 1));
+            l->SetCondMaterial(QStringLiteral("feucht"));
+            l->SetCondProgress(QStringLiteral("leicht"));
+            l->SetColor(QStringLiteral("braun"));
+            l->SetGeoName(QStringLiteral("Auelehm"));
+            l->SetUsualName(QStringLiteral("Lehm"));
+            l->SetSoilGroup(QStringLiteral("UL"));
+            l->SetLimeCont(i % 2 ? QStringLiteral("+") : QStringLiteral("0"));
+            l->SetRow3(QStringLiteral("Spalte%1").arg(i + 1));
+            profil->Layers()->Add(l);
+        }
+        profil->ResortLayers();
+        // a sample in layer 7 (4.80 .. 5.60 m), from 5.10 to 5.30 m
+        auto sample = TSampleSymbol::CreateWithValues(5.3, 100, profil->SignWidthLeft(), 0);
+        sample->SetSndDepth(5.1);
+        sample->SetSampleNumber(QStringLiteral("P7"));
+        sample->SetContainerName(QStringLiteral("Gl"));
+        profil->SpSymbols()->Add(sample.release());
+        profil->SetViewMode(vmVerzeichnis);
+        sheet.SetProfil(profil.get());
+        sheet.SetHeader(&kopf);
+    }
+    void TearDown() override { ResetSettingsVariables(); }
+
+    void setStyle(int32_t Style) {
+        LayerListStyle = Style;
+        sheet.PageSetup()->SetPaperSize(pdDINA4);
+        sheet.PageSetup()->SetOrientation(Style == 3 ? poLandscape : poPortrait);
+    }
+
+    /// The texts of a page drawn on a canvas that records them (1/10 mm, characters half the font
+    /// height wide).
+    std::vector<test::TRecordingCanvas::TText> record(int32_t Page) {
+        test::TRecordingCanvas c;
+        sheet.DrawPage(c, Page, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az,
+                       Texts.TitleLine2, Texts.Auftraggeber);
+        return c.Texts;
+    }
+
+    TStreamFont font;
+    TKopf kopf{QStringLiteral("Kopf")};
+    TVerzeichnis sheet;
+    std::unique_ptr<TProfil> profil;
+};
+
+const test::TRecordingCanvas::TText* find(const std::vector<test::TRecordingCanvas::TText>& Texts,
+                                          const QString& Text) {
+    for (const auto& t : Texts)
+        if (t.Text == Text) return &t;
+    return nullptr;
+}
+
+bool contains(const std::vector<test::TRecordingCanvas::TText>& Texts, const QString& Part) {
+    for (const auto& t : Texts)
+        if (t.Text.contains(Part)) return true;
+    return false;
+}
+
+/// Where an entry box of a row lies, relative to the row's top and the left edge.
+struct TCell {
+    int32_t Left, Top, Right, Bottom;
+};
+
+TEST_F(LogSheetDrawing, EveryLayerStandsInItsRowOnItsPage) {
+    // name box, depth box and remark-column box of a row, relative to (L, row top)
+    struct Form {
+        int32_t Style;
+        TCell Name, Depth, Row3;
+    };
+    const Form forms[] = {
+        {0, {185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
+        {1, {185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
+        {2, {185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
+        // ISO on A4 landscape: band 346, f = 115
+        {3, {130, 10, 800, 105}, {20, 0, 120, 346}, {2190, 10, 2530, 335}},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(testing::Message() << "style " << f.Style);
+        setStyle(f.Style);
+        const int32_t l = sheet.GetLeftEdge();
+        const int32_t pages = sheet.PageCount();
+        EXPECT_EQ(pages, f.Style == 3 ? 3 : 2);
+        std::vector<int> seen(Layers, 0);
+        for (int32_t page = 1; page <= pages; ++page) {
+            const auto texts = record(page);
+            const TLogSheetRows rows = sheet.PageRows(page);
+            for (int32_t i = 0; i < Layers; ++i) {
+                const auto* name = find(texts, layerName(i));
+                const int32_t row = i - rows.FirstLayer;
+                if (row < 0 || row >= rows.RowCount) {
+                    EXPECT_EQ(name, nullptr) << "layer " << i << " on page " << page;
+                    continue;
+                }
+                ++seen[static_cast<size_t>(i)];
+                const int32_t top = rows.Top + row * rows.RowHeight;
+                ASSERT_NE(name, nullptr) << "layer " << i << " on page " << page;
+                EXPECT_GE(name->X, l + f.Name.Left);
+                EXPECT_LE(name->X + name->Text.size() * 20, l + f.Name.Right);
+                EXPECT_GE(name->Y, top + f.Name.Top) << "layer " << i;
+                EXPECT_LE(name->Y + 40, top + f.Name.Bottom) << "layer " << i;
+                // the base depth, and the remark column
+                const QString depth = FloatToStrFixed((i + 1) * 0.8, 8, 2);
+                const auto* d = find(texts, depth);
+                ASSERT_NE(d, nullptr) << depth.toStdString();
+                EXPECT_GE(d->X, l + f.Depth.Left);
+                EXPECT_GE(d->Y, top + f.Depth.Top);
+                EXPECT_LE(d->Y + 40, top + f.Depth.Bottom);
+                const auto* r3 = find(texts, QStringLiteral("Spalte%1").arg(i + 1));
+                ASSERT_NE(r3, nullptr);
+                EXPECT_GE(r3->X, l + f.Row3.Left);
+                EXPECT_GE(r3->Y, top + f.Row3.Top);
+                EXPECT_LE(r3->Y + 40, top + f.Row3.Bottom);
+            }
+        }
+        for (int32_t i = 0; i < Layers; ++i)
+            EXPECT_EQ(seen[static_cast<size_t>(i)], 1) << "layer " << i;
+    }
+}
+
+TEST_F(LogSheetDrawing, SamplesStandInTheRowOfTheirLayer) {
+    // layer 6 (0-based) holds the sample; DIN and BDG: row 2 of page 2, ISO: band 4 of page 2
+    for (int32_t style : {0, 1, 3}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        setStyle(style);
+        const TLogSheetRows rows = sheet.PageRows(2);
+        const int32_t top = rows.Top + (6 - rows.FirstLayer) * rows.RowHeight;
+        const auto texts = record(2);
+        const auto* sample = [&]() -> const test::TRecordingCanvas::TText* {
+            for (const auto& t : texts)
+                if (t.Text.contains(QStringLiteral("P7"))) return &t;
+            return nullptr;
+        }();
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->Y, top + 10);
+        const int32_t l = sheet.GetLeftEdge();
+        // DIN: the number in its own column; BDG: container and number; ISO: number and depths
+        EXPECT_EQ(sample->X, style == 3 ? l + 1990 : style == 1 ? l + 1410 : l + 1490);
+        EXPECT_FALSE(contains(record(1), QStringLiteral("P7")));
+    }
+}
+
+TEST_F(LogSheetDrawing, HeadsOfTheForms) {
+    const struct {
+        int32_t Style, Page;
+        std::vector<QString> Present, Absent;
+    } cases[] = {
+        // DIN 4022: title, texts of the head, the borehole with its sheet number, the footnote
+        {0,
+         2,
+         {"Schichtenverzeichnis", "Bohrung nach DIN 4022", "Anlage 2.1", "Bericht: B-117", "Az.: AZ 4711",
+          "Bauvorhaben: Neubau Lagerhalle Nord", "Bohrung", "Nr", "BK 1", "/Blatt", "2", "02.11.2026",
+          "Eintragung nimmt der wissenschaftliche Bearbeiter vor.", "Ergänzende Bemerkungen", "6",
+          "Sonderprobe", "0"},
+         {"Schurf", "kalkfrei", "Lage01 Sand, schluffig"}},
+        // BDG 1: the same head, five columns
+        {1,
+         1,
+         {"Schichtenverzeichnis", "Bauvorhaben: Neubau Lagerhalle Nord", "Probenahme", "5", "Tiefe [m]"},
+         {"6", "Eintragung nimmt der wissenschaftliche Bearbeiter vor."}},
+        // BDG 2: the head above T + 400 is the project's
+        {2,
+         1,
+         {"Probenahme", "Wasserführung", "Bis"},
+         {"Schichtenverzeichnis", "Anlage 2.1", "Datum:", "1", "5"}},
+        // ISO, page 1: the header
+        {3,
+         1,
+         {"Name des Unternehmens:",
+          "Auftraggeber:",
+          "Stadtwerke Beispielstadt",
+          "Bohrverfahren:",
+          "Rammkern",
+          "Schichtenverzeichnis nach ISO 14688-1",
+          "und ISO 14689-1",
+          "M. Keller",
+          "Anlage",
+          "Seite:",
+          "1 von 3",
+          "Aufschluss:",
+          "BK 1",
+          "Projektnr.:",
+          "AZ 4711",
+          "Neubau Lagerhalle Nord",
+          "kalkfrei",
+          "kalkhaltig",
+          "Auelehm, Lehm",
+          "Bezeichnung der Boden- bzw. Felsart"},
+         {"BK 1, Anlage 2.1, Seite 1 von 3"}},
+        // ISO, page 2: the running line and the heading, no header
+        {3,
+         2,
+         {"BK 1, Anlage 2.1, Seite 2 von 3", "Bezeichnung der Boden- bzw. Felsart", "- Kernlänge"},
+         {"Name des Unternehmens:", "Auftraggeber:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.Style << ", page " << c.Page);
+        setStyle(c.Style);
+        const auto texts = record(c.Page);
+        for (const QString& s : c.Present)
+            EXPECT_NE(find(texts, s), nullptr) << s.toStdString();
+        for (const QString& s : c.Absent)
+            EXPECT_EQ(find(texts, s), nullptr) << s.toStdString();
+    }
+}
+
+TEST_F(LogSheetDrawing, TrialPitAndNoBorehole) {
+    setStyle(0);
+    profil->SetBoreholeType(btTrailPit);
+    auto texts = record(1);
+    EXPECT_NE(find(texts, QStringLiteral("Schurf")), nullptr);
+    EXPECT_EQ(find(texts, QStringLiteral("Bohrung")), nullptr);
+    const int32_t l = sheet.GetLeftEdge(), t = sheet.GetTopEdge();
+    // name, "/Blatt" and the page number stand on one bottom line, in that order
+    const auto *name = find(texts, QStringLiteral("BK 1")), *blatt = find(texts, QStringLiteral("/Blatt"));
+    ASSERT_TRUE(name && blatt);
+    const int32_t bottom = name->Y + std::abs(name->FontHeight);
+    EXPECT_EQ(name->X, l + 280);
+    EXPECT_EQ(bottom, blatt->Y + std::abs(blatt->FontHeight));
+    EXPECT_EQ(blatt->X, l + 320 + 4 * 20);
+    bool numbered = false;
+    for (const auto& s : texts)
+        numbered |= s.Text == QStringLiteral("1") && s.X == blatt->X + 6 * 16 + 15 && s.Y + 40 == bottom;
+    EXPECT_TRUE(numbered) << "the sheet number after \"/Blatt\"";
+
+    // without a borehole: both kinds, no sheet number, empty rows; Draw asks for page 0
+    sheet.SetProfil(nullptr);
+    test::TRecordingCanvas c;
+    sheet.Draw(c, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az, Texts.TitleLine2,
+               Texts.Auftraggeber);
+    texts = c.Texts;
+    const auto *bohrung = find(texts, QStringLiteral("Bohrung")),
+               *schurf = find(texts, QStringLiteral("Schurf"));
+    ASSERT_TRUE(bohrung && schurf);
+    EXPECT_LT(bohrung->Y, t + 320);
+    EXPECT_GT(schurf->Y, t + 320);
+    EXPECT_FALSE(contains(texts, QStringLiteral("schluffig")));
+    EXPECT_EQ(find(texts, QStringLiteral("a)")) != nullptr, true);
+
+    // the ISO form without a borehole: the table heading in band 0, no header, no running line
+    setStyle(3);
+    test::TRecordingCanvas iso;
+    sheet.Draw(iso, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az, Texts.TitleLine2,
+               Texts.Auftraggeber);
+    const auto* heading = find(iso.Texts, QStringLiteral("Bemerkungen"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_LT(heading->Y, sheet.GetTopEdge() + (sheet.GetBottomEdge() - sheet.GetTopEdge()) / 5);
+    EXPECT_FALSE(contains(iso.Texts, QStringLiteral("Seite")));
+    EXPECT_FALSE(contains(iso.Texts, QStringLiteral("Name des Unternehmens")));
+}
+
+TEST_F(LogSheetDrawing, CompanyNameOfTheIsoHeader) {
+    setStyle(3);
+    kopf.SetCompanyNameISOForm(QStringLiteral("Erdbau GmbH"));
+    kopf.CompanyNameFont().SetFontHeight(50);
+    const struct {
+        bool ShowLabel, DefaultFont;
+        bool Caption;
+        int32_t Height;
+    } cases[] = {
+        {true, true, true, 40}, {true, false, true, 50}, {false, true, false, 40}, {false, false, false, 50}};
+    for (const auto& c : cases) {
+        kopf.SetCompanyNameShowLabel(c.ShowLabel);
+        kopf.SetCompanyNameUseDefaultFont(c.DefaultFont);
+        const auto texts = record(1);
+        EXPECT_EQ(find(texts, QStringLiteral("Name des Unternehmens:")) != nullptr, c.Caption);
+        const auto* name = find(texts, QStringLiteral("Erdbau GmbH"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::abs(name->FontHeight), c.Height);
+        EXPECT_EQ(name->Y, sheet.GetTopEdge() + 10);
+    }
+}
+
+// --- pictures ---
+
+/// A page picture: paper at 0.4 pixel per 1/10 mm, screen at one pixel per DIP.
+struct Page {
+    QImage Img;
+    double Scale;
+    int px(double MM10) const { return static_cast<int>(MM10 * Scale + 0.5); }
+};
+
+int ink(const Page& P, double X0, double Y0, double X1, double Y1) {
+    int n = 0;
+    for (int y = P.px(Y0); y < P.px(Y1); ++y)
+        for (int x = P.px(X0); x < P.px(X1); ++x)
+            n += P.Img.rect().contains(x, y) && qGray(P.Img.pixel(x, y)) < 140;
+    return n;
+}
+
+bool hLine(const Page& P, double Y, double X0, double X1) {
+    const int y = P.px(Y), x0 = P.px(X0), x1 = P.px(X1);
+    for (int yy = y - 1; yy <= y + 1; ++yy) {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += qGray(P.Img.pixel(x, yy)) < 230;
+        if (n >= 0.9 * (x1 - x0 + 1)) return true;
+    }
+    return false;
+}
+
+TEST_F(LogSheetDrawing, PagesOnPaperAndScreen) {
+    profil->SetActivItem(profil->Layer(6));
+    profil->SetCurrent(profil->Layer(7));
+    const QRgb mark = qRgb(GetRValue(MarkColor), GetGValue(MarkColor), GetBValue(MarkColor));
+    for (int32_t style : {0, 1, 2, 3}) {
+        setStyle(style);
+        const bool iso = style == 3;
+        const int32_t paperW = iso ? 2970 : 2100, paperH = iso ? 2100 : 2970;
+        const int32_t l = sheet.GetLeftEdge(), t = sheet.GetTopEdge(), r = sheet.GetRightEdge();
+        for (bool onScreen : {false, true}) {
+            for (int32_t pageNr = 1; pageNr <= sheet.PageCount(); ++pageNr) {
+                SCOPED_TRACE(testing::Message()
+                             << "style " << style << (onScreen ? " screen" : " paper") << " page " << pageNr);
+                Page p{QImage(), onScreen ? 96.0 / 254.0 : 0.4};
+                p.Img = test::BlankImage(p.px(paperW), p.px(paperH));
+                if (onScreen) {
+                    TDirect2DCanvas c(&p.Img, 1.0f);
+                    c.BeginDraw();
+                    sheet.DrawPage(c, pageNr, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht,
+                                   Texts.Az, Texts.TitleLine2, Texts.Auftraggeber);
+                    EXPECT_TRUE(c.EndDraw());
+                } else {
+                    TPainterCanvas c(&p.Img);
+                    c.SetMapMode(MM_ANISOTROPIC);
+                    c.SetWindowExtEx(paperW, paperH);
+                    c.SetViewportExtEx(p.Img.width(), p.Img.height());
+                    sheet.DrawPage(c, pageNr, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht,
+                                   Texts.Az, Texts.TitleLine2, Texts.Auftraggeber);
+                }
+                test::SavePicture(p.Img, QStringLiteral("log_sheet_%1_%2_page%3")
+                                             .arg(style)
+                                             .arg(onScreen ? "screen" : "paper")
+                                             .arg(pageNr));
+                // the frame's top and the rows' lines; the name cell of every row holds ink exactly
+                // when the row holds a layer
+                EXPECT_TRUE(hLine(p, t, l + 10, r - 10));
+                const TLogSheetRows rows = sheet.PageRows(pageNr);
+                for (int32_t k = 0; k < rows.RowCount; ++k) {
+                    const int32_t top = rows.Top + k * rows.RowHeight;
+                    EXPECT_TRUE(hLine(p, top, l + 10, r - 10)) << "row " << k;
+                    const int32_t index = rows.FirstLayer + k;
+                    const int n = iso ? ink(p, l + 140, top + 12, l + 790, top + 100)
+                                      : ink(p, l + 190, top + 12, l + 1100, top + 88);
+                    if (index < Layers)
+                        EXPECT_GT(n, 40) << "row " << k;
+                    else
+                        EXPECT_EQ(n, 0) << "row " << k;
+                    // the screen marks the selected layer's row and fills the hovered one's
+                    const QRgb inRow = p.Img.pixel(p.px(l + (iso ? 2100 : 1620)), p.px(top + 300));
+                    const QRgb edge = p.Img.pixel(p.px(l), p.px(top + rows.RowHeight / 2));
+                    EXPECT_EQ(onScreen && index == 7, inRow != qRgb(255, 255, 255)) << "hover, row " << k;
+                    EXPECT_EQ(onScreen && index == 6, edge == mark) << "row " << k;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kv
