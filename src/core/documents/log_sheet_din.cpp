@@ -51,22 +51,22 @@ void TVerzeichnis::layoutDINHead(TLogSheetLayout& L, int32_t PageNr, const TLogS
     if (FProfil) {
         L.Box(TRect{r - 260, t + 305, r - 5, t + 390}, FProfil->DateText(), fWriteFont, 1);
         const QString kind = FProfil->IsDrilled() ? bohrung : schurf;
-        const int32_t h = static_cast<int32_t>(L.Height(fBoldFont, kind));
-        L.Text(l + 20, yc - h / 2, kind, fBoldFont);
-        L.Text(l + 215, yc - static_cast<int32_t>(L.Height(fBoldFont, nr)) / 2, nr, fBoldFont);
+        const double h = L.Height(fBoldFont, kind);
+        L.Text(l + 20, yc - L.Half(h), kind, fBoldFont);
+        L.Text(l + 215, yc - L.Half(L.Height(fBoldFont, nr)), nr, fBoldFont);
         // name, "/Blatt" and the page number stand on the bottom of the bold line
-        const double bottom = yc - h / 2 + h;
+        const double bottom = yc - L.Half(h) + h;
         const QString name = FProfil->GetName();
         L.Text(l + 280, bottom, name, fWriteFont, 0, 1);
         const double x = l + 320 + L.Width(fWriteFont, name);
         L.Text(x, bottom, blatt, normal, 0, 1);
         L.Text(x + L.Width(normal, blatt) + 15, bottom, QString::number(PageNr), fWriteFont, 0, 1);
     } else {
-        const int32_t h = static_cast<int32_t>(L.Height(fBoldFont, bohrung));
+        const double h = L.Height(fBoldFont, bohrung);
         L.Text(l + 20, yc - h - 10, bohrung, fBoldFont);
-        L.Text(l + 215, yc - static_cast<int32_t>(L.Height(fBoldFont, nr)) / 2, nr, fBoldFont);
+        L.Text(l + 215, yc - L.Half(L.Height(fBoldFont, nr)), nr, fBoldFont);
         L.Text(l + 20, yc + 10, schurf, fBoldFont);
-        L.Text(l + 370, yc - h / 2 + h, blatt, normal, 0, 1);
+        L.Text(l + 370, yc - L.Half(h) + h, blatt, normal, 0, 1);
     }
 }
 

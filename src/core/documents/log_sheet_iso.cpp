@@ -107,7 +107,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 
         const double hB = L.Height(fBigFont, QStringLiteral("Xy"));
         const int32_t xm = (x2 + x5) / 2;
-        const double titleY = L.Screen() ? t + (band - bh) / 2 : t + static_cast<int32_t>(band - bh) / 2;
+        const double titleY = t + L.Half(band - bh);
         L.Text(xm, titleY - hB, QStringLiteral("Schichtenverzeichnis nach ISO 14688-1"), fBigFont, 2);
         L.Text(xm, titleY, QStringLiteral("und ISO 14689-1"), fBigFont, 2);
 

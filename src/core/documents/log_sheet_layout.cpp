@@ -36,7 +36,7 @@ TD2DRectF dipRect(const TLogSheetShape& S) {
 
 } // namespace
 
-TLogSheetLayout::TLogSheetLayout(TCanvas& Canvas) : FPaper(&Canvas) {}
+TLogSheetLayout::TLogSheetLayout(TCanvas& Canvas) : FPaper(&Canvas), FPaperFontHeight(Canvas.Font().Height) {}
 
 TLogSheetLayout::TLogSheetLayout(TDirect2DCanvas& Canvas) : FScreen(&Canvas) {}
 
@@ -136,7 +136,6 @@ void TLogSheetLayout::Mark(const TRect& Box) {
 // --- paper ---
 
 void TLogSheetLayout::Draw(TCanvas& Canvas, TProfil* Profil) const {
-    const int32_t fontHeight = Canvas.Font().Height;
     Canvas.Brush() = TBrush{clWhite, bsClear};
     for (const TLogSheetShape& s : FShapes) {
         switch (s.Step) {
@@ -184,7 +183,7 @@ void TLogSheetLayout::Draw(TCanvas& Canvas, TProfil* Profil) const {
         }
         Canvas.Brush() = TBrush{clWhite, bsClear};
     }
-    Canvas.Font().Height = fontHeight;
+    Canvas.Font().Height = FPaperFontHeight;
 }
 
 // --- screen ---

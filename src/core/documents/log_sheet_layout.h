@@ -72,6 +72,8 @@ public:
     /// Width and height of Text in Font, 1/10 mm (whole units on paper).
     double Width(const TStreamFont& Font, const QString& Text) const;
     double Height(const TStreamFont& Font, const QString& Text) const;
+    /// Half a length: on paper in whole units, truncated towards zero (div 2).
+    double Half(double V) const { return FScreen ? V / 2 : static_cast<double>(static_cast<int32_t>(V) / 2); }
 
     void Line(double X1, double Y1, double X2, double Y2, TLogSheetPen Pen);
     void Frame(double X1, double Y1, double X2, double Y2, TLogSheetPen Pen);
@@ -94,7 +96,7 @@ public:
     const std::vector<TLogSheetShape>& Shapes() const { return FShapes; }
 
     /// Plays the steps; samples are written by Profil (none without one). The paper canvas is left
-    /// with a clear brush and its font height as it was.
+    /// with a clear brush and the font height it had when the layout was made.
     void Draw(TCanvas& Canvas, TProfil* Profil) const;
     void Draw(TDirect2DCanvas& Canvas, TProfil* Profil) const;
 
@@ -102,6 +104,7 @@ private:
     TLogSheetShape& add(TLogSheetStep Step);
 
     TCanvas* FPaper = nullptr;
+    int32_t FPaperFontHeight = 0;
     TDirect2DCanvas* FScreen = nullptr;
     std::vector<TLogSheetShape> FShapes;
 };

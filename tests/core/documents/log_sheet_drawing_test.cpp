@@ -85,8 +85,10 @@ protected:
     /// height wide).
     std::vector<test::TRecordingCanvas::TText> record(int32_t Page) {
         test::TRecordingCanvas c;
+        c.Font().Height = 77;
         sheet.DrawPage(c, Page, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az,
                        Texts.TitleLine2, Texts.Auftraggeber);
+        EXPECT_EQ(c.Font().Height, 77) << "the canvas keeps its font height";
         return c.Texts;
     }
 
