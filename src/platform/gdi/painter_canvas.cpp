@@ -81,8 +81,12 @@ void TPainterCanvas::applyClip() {
     if (FHasClip) {
         QRegion r = FClip.ToQRegion();
         if (FBaseClipping) r = r.intersected(FBaseClip);
+        // Clipping is switched on first: once a clip was switched off, the raster engine takes a
+        // region set next for its bounding rectangle.
+        FPainter->setClipping(true);
         FPainter->setClipRegion(r);
     } else if (FBaseClipping) {
+        FPainter->setClipping(true);
         FPainter->setClipRegion(FBaseClip);
     } else {
         FPainter->setClipping(false);

@@ -2,13 +2,13 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/gdi/system_colors.h"
 
+#include "support/test_support.h"
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,15 @@ constexpr QRgb Black = 0xFF000000;
 constexpr QRgb Red = 0xFFFF0000;
 constexpr QRgb Blue = 0xFF0000FF;
 
-QImage blank(int W, int H) { return test::BlankImage(W, H); }
-void save(const QImage& Img, const char* Name) { test::SavePicture(Img, Name); }
-int countColor(const QImage& Img, QRgb C, QRect Area) { return test::CountColor(Img, C, Area); }
+QImage blank(int W, int H) {
+    return test::BlankImage(W, H);
+}
+void save(const QImage& Img, const char* Name) {
+    test::SavePicture(Img, Name);
+}
+int countColor(const QImage& Img, QRgb C, QRect Area) {
+    return test::CountColor(Img, C, Area);
+}
 
 TEST(PaperCanvas, RectangleExcludesRightAndBottomEdge) {
     QImage img = blank(40, 20);
@@ -320,6 +326,30 @@ TEST(PaperCanvas, ClipRegionsWithSaveAndRestore) {
     EXPECT_EQ(img.pixel(55, 50), White);
     EXPECT_EQ(img.pixel(95, 5), Blue);
     EXPECT_EQ(img.pixel(65, 35), White);
+}
+
+TEST(PaperCanvas, PolygonClipAfterAClipWasRemoved) {
+    // A rectangular clip, a drawing without clip, then a triangle: only the triangle is filled.
+    QImage img = blank(100, 100);
+    {
+        TPainterCanvas c(&img);
+        c.Pen().Style = psClear;
+        c.Brush().Color = clRed;
+        TRegion box = TRegion::CreateRectRgn(0, 0, 10, 10);
+        c.SelectClipRgn(&box);
+        c.FillRect(TRect{0, 0, 20, 20});
+        c.SelectClipRgn(nullptr);
+        c.FillRect(TRect{30, 0, 40, 10});
+        std::vector<TPoint> tri = {{50, 50}, {100, 50}, {50, 100}};
+        TRegion r = TRegion::CreatePolygonRgn(tri);
+        c.SelectClipRgn(&r);
+        c.Brush().Color = clBlue;
+        c.Rectangle(50, 50, 100, 100);
+    }
+    EXPECT_EQ(img.pixel(55, 55), Blue);
+    EXPECT_EQ(img.pixel(95, 95), White);
+    EXPECT_EQ(img.pixel(15, 15), White);
+    EXPECT_EQ(img.pixel(35, 5), Red);
 }
 
 TEST(PaperCanvas, ClipIsGivenInDevicePixelsAndIntersectClipRectInLogicalUnits) {
