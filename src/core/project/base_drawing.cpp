@@ -250,6 +250,29 @@ bool TBaseDrawing::MoveInList(TObjectList& List, TObject* Item, TDrawOrder Direc
     return true;
 }
 
+TCursorPos TBaseDrawing::D2HitItems(TObjectList& List, TD2DPoint2F Coordinates,
+                                    const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
+    HitItem = nullptr;
+    for (int32_t i = List.Count() - 1; i >= 0; --i) {
+        auto* item = dynamic_cast<TDrawItem*>(List.Items(i));
+        if (!item) continue;
+        if (auto* real = dynamic_cast<TRealPolygon*>(item)) {
+            TObject* obj = nullptr;
+            if (const TCursorPos r = real->D2IsHitObject(Coordinates, Transform, obj); r != cpNone) {
+                HitItem = obj;
+                return r;
+            }
+            continue;
+        }
+        TDrawItem* hit = nullptr;
+        if (const TCursorPos r = item->D2IsHit(Coordinates, Transform, hit); r != cpNone) {
+            HitItem = hit;
+            return r;
+        }
+    }
+    return cpNone;
+}
+
 bool TBaseDrawing::SetDrawOrder(TDrawOrder Direction) {
     if (!CurItem || !fDrawItems) return false;
     return MoveInList(*fDrawItems, CurItem, Direction);

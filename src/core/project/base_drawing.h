@@ -115,6 +115,11 @@ public:
 protected:
     /// Applies one of the four draw-order moves to Item within List; false when Item is not in it.
     static bool MoveInList(TObjectList& List, TObject* Item, TDrawOrder Direction);
+    /// Asks the draw items of List from the last (topmost) to the first until one answers; a line in
+    /// section coordinates may answer with one of its points. The answer with its hit object, or
+    /// cpNone and null.
+    static TCursorPos D2HitItems(TObjectList& List, TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                                 TObject*& HitItem);
     /// The reader's part: makes the page setup and the free-item list of a blank page.
     void CreateOwnedParts();
     /// Reads the free items (object list); every item must be a free item.

@@ -27,6 +27,7 @@
 //   page setup, MirrorAxis, XYValues     its record, 2 x 1 byte         from 3.0
 //   ClassWidth, BaseLineWidth            2 x int32                      from 7.0, or 5.x/6.x with minor >= 1
 
+#include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/project/base_drawing.h"
 
@@ -39,8 +40,10 @@ class TAbstractProfil;
 class TLayer;
 class TPolyLine;
 class TProfil;
+class TProfilImSchnitt;
 class TRealPolygon;
 class TRealPolyLine;
+class TSoilPolygon;
 class TStadiaRod;
 class TUserLine;
 class THookPoint;
@@ -198,25 +201,85 @@ public:
     // --- page operations ---
     /// A borehole leaves the section with its column item; the lines release the points hooked to it.
     void RemoveProfilOrCS(TObject* AItem, TObjectList* ObjectList) override;
-    /// Paper: the columns, the free items, the staff (mirrored as well when asked).
+    /// Paper, only with at least one borehole: the free items in list order (a column item as its
+    /// borehole, lent the section's layout, with its distance label), the staff with the scale text,
+    /// the mirrored staff when asked.
     void Draw(TCanvas& Canvas) override;
-    /// Screen: the same; the section's frame becomes its hit shape.
+    /// Screen: the same; the section's frame (DIP_Rect) becomes its hit shape and is outlined while the
+    /// section is marked.
     void Draw(TDirect2DCanvas& Canvas) override;
+    /// Paper with the window origin at the section's top-left, the staff's overhang included.
     void DrawToMeta(TCanvas& Canvas) override;
+    /// GetDrawWidth plus the staff's overhang on the left.
     int32_t MetaWidth() const;
+    /// The altitude span on paper plus the name band, the base band and 200.
     int32_t MetaHeight() const;
     /// The current free item's rectangle, else the section's own.
     void GetRectCurItem(TRect& R) override;
     /// "Festpunkt", the sea-level text or the site text of the settings; empty for the surface.
     QString AltitudeText() const;
+    /// The section's frame on the screen in its own coordinates: (0, 0) to the section's length and
+    /// altitude span on paper, in DIP.
+    TD2DRectF DIP_Rect() const;
+    /// The translation to the section's origin, (XPos, YPos + NameHeight + 100), in DIP.
+    virtual TD2DMatrix3x2F Transformation() const;
+
+    // --- hit tests and selection ---
+    /// The section itself is selected (its free item loses the mark), or the base rule runs for any
+    /// other object and the section loses its own mark; true when the selection changed.
+    bool ActivateObject(TObject* AObject) override;
+    /// The staff first, then the free items from the topmost (a marked line answers with its point),
+    /// then the section's frame (cpInSpecial with HitItem = the section).
+    TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) override;
+    /// The boreholes, the staff and the free items lose their marks.
+    void UnmarkItems() override;
+    /// The topmost soil body that contains the page point P; null when none does. Marks stay as
+    /// they were.
+    virtual TSoilPolygon* SoilPolygonAt(TPoint P);
+    /// A soil symbol dropped at Pos: the soil body there takes the pattern (which one by Shift, see
+    /// TSoilPolygon::SetBA); the body's draw rectangle, empty without one.
+    TRect SetBA(TPoint Pos, int32_t AnID, TShiftState Shift);
+    /// True when a soil body lies at Pos.
+    bool AcceptDrop(TPoint Pos);
+    /// The object overview of the free items, "Übersicht: Zeichenobjekte"; the dialog's result (2
+    /// without a dialog). A current item the dialog deleted is no longer current.
+    virtual int32_t ExecOverview();
+
+    // --- inspector bar ---
+    /// Panels "Profilschnitt" and "Darstellung" (millimetre items show the field / 10); the panels
+    /// from the third on are hidden. Nothing on a bar with fewer than two panels.
+    void SetupPanel(TInspectorBar* IB) override;
+    /// Takes every field back (millimetres x 10); entries that are no valid value leave the field.
+    void ReadPanel(TInspectorBar* IB) override;
+
+    /// The dimension line between a column and the one before it, in drawing units: from (X2, Y - 15)
+    /// down to (X2, Y), across to (X1, Y), up to (X1, Y - 15); the text centred above it.
+    struct TDistanceLabel {
+        int32_t X1 = 0;
+        int32_t X2 = 0;
+        int32_t Y = 0;
+        QString Text;
+    };
+    /// The distance label of B: false when distances are hidden or B stands at distance 0.
+    bool GetDistanceLabel(const TProfil* B, TDistanceLabel& L) const;
 
     void DumpFields(TObjectDumper& D) const override;
 
 protected:
     /// The cumulative distance through the boreholes up to B (the plain section's rule).
     double unrolledDistance(const TObject* B) const;
-    void drawColumns(const std::function<void(TProfil& B, int32_t P_X1, int32_t P_X2, bool Label)>& Paint);
+    /// The free items in list order: a column item's borehole is lent the section's layout, placed,
+    /// handed to Column and restored (also when Column fails); every other draw item goes to Other.
+    void drawItems(const std::function<void(TProfil& B, TProfilImSchnitt& Item)>& Column,
+                   const std::function<void(TDrawItem& Item)>& Other);
+    /// The height of the distance lines: 250 below the lowest point, 200 more with the altitude scale.
     int32_t distanceLineY() const;
+    /// How far the visible staff reaches left of XPos; 0 when it is hidden.
+    int32_t rodOverhang() const;
+    /// Where the scale text above the staff is centred (X) and where its top lies (Y).
+    TPoint scaleTextPos() const;
+    /// The scale text above the staff: the setting ScaleText, else AltitudeText.
+    QString scaleText() const;
 
     std::vector<int32_t> FProfilIndex;
     std::unique_ptr<TStadiaRod> FMessLatte;

@@ -119,32 +119,8 @@ TCursorPos TDrawing::IsHit(TCanvas* Canvas, TPoint Pos, TRect& R) {
 }
 
 TCursorPos TDrawing::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
-    HitItem = nullptr;
-    auto ask = [&](TObjectList& List) {
-        for (int32_t i = List.Count() - 1; i >= 0; --i) {
-            auto* item = dynamic_cast<TDrawItem*>(List.Items(i));
-            if (!item) continue;
-            TDrawItem* hit = nullptr;
-            TCursorPos r = cpNone;
-            if (auto* real = dynamic_cast<TRealPolygon*>(item)) {
-                TObject* obj = nullptr;
-                r = real->D2IsHitObject(Coordinates, Transform, obj);
-                if (r != cpNone) {
-                    HitItem = obj;
-                    return r;
-                }
-                continue;
-            }
-            r = item->D2IsHit(Coordinates, Transform, hit);
-            if (r != cpNone) {
-                HitItem = hit;
-                return r;
-            }
-        }
-        return cpNone;
-    };
-    TCursorPos r = ask(*this);
-    if (r == cpNone && fDrawItems) r = ask(*fDrawItems);
+    TCursorPos r = D2HitItems(*this, Coordinates, Transform, HitItem);
+    if (r == cpNone && fDrawItems) r = D2HitItems(*fDrawItems, Coordinates, Transform, HitItem);
     return r;
 }
 

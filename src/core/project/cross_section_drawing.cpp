@@ -1,0 +1,424 @@
+// The cross-section on paper and on screen, its sizes, hit tests, selection and dropped soil symbols.
+//
+// The section does not draw its boreholes itself: it lends each borehole its column layout, position,
+// scale and height reference, lets the borehole draw itself and restores it afterwards.
+
+#include "core/borehole/borehole.h"
+#include "core/column/levelling_staff.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi_helpers.h"
+#include "core/foundation/stream_font.h"
+#include "core/logsymbols/free_text.h"
+#include "core/project/cross_section.h"
+#include "core/project/object_overview.h"
+#include "core/project/placed_items.h"
+#include "core/project/polylines.h"
+#include "core/settings/settings_variables.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_settings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kv {
+
+namespace {
+
+/// Length of the end ticks of a distance line and of its arrowheads, drawing units.
+constexpr int32_t kTick = 15;
+
+int32_t clamp32(int64_t V) {
+    return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
+}
+
+/// The dimension line of a distance label: down the right tick, across, up the left tick.
+std::array<TPoint, 4> labelLine(const TSchnitt::TDistanceLabel& L) {
+    return {{{L.X2, L.Y - kTick}, {L.X2, L.Y}, {L.X1, L.Y}, {L.X1, L.Y - kTick}}};
+}
+
+/// The two arrowheads of a distance label, their tips on the ticks.
+std::array<std::array<TPoint, 3>, 2> labelArrows(const TSchnitt::TDistanceLabel& L) {
+    return {{{{{L.X2, L.Y}, {L.X2 - kTick, L.Y - kTick}, {L.X2 - kTick, L.Y + kTick}}},
+             {{{L.X1, L.Y}, {L.X1 + kTick, L.Y - kTick}, {L.X1 + kTick, L.Y + kTick}}}}};
+}
+
+/// Everything a section changes on a borehole while it draws the borehole as one of its columns.
+struct TColumnState {
+    TSaveArray Measure;
+    bool ShowPileOnly, ShowScale;
+    int32_t Scale;
+    TPoint Position;
+    TAltSystem AltSystem;
+    bool ShowRod;
+
+    explicit TColumnState(TProfil& B)
+        : Measure(B.Measure()), ShowPileOnly(B.ShowPileOnly()), ShowScale(B.ShowScale()), Scale(B.Scale()),
+          Position(B.Position()), AltSystem(B.AltSystem()), ShowRod(B.ShowRod()) {}
+    void Restore(TProfil& B, bool OneRod) const {
+        B.SetShowPileOnly(ShowPileOnly);
+        B.SetShowScale(ShowScale);
+        B.SetAltSystem(AltSystem);
+        B.SetPosition(Position);
+        if (OneRod) B.SetShowRod(ShowRod);
+        B.SetScale(Scale);
+        B.SetMeasure(Measure);
+    }
+};
+
+/// Puts the render target's transform back after every item and when the drawing leaves, also on
+/// failure.
+class TTransformKeeper {
+public:
+    explicit TTransformKeeper(TD2DRenderTarget& RT) : FRT(RT), FT0(RT.GetTransform()) {}
+    ~TTransformKeeper() { FRT.SetTransform(FT0); }
+    TTransformKeeper(const TTransformKeeper&) = delete;
+    TTransformKeeper& operator=(const TTransformKeeper&) = delete;
+    const TD2DMatrix3x2F& T0() const { return FT0; }
+    void Restore() { FRT.SetTransform(FT0); }
+
+private:
+    TD2DRenderTarget& FRT;
+    TD2DMatrix3x2F FT0;
+};
+
+TD2DMatrix3x2F translationMM10(int32_t X, int32_t Y) {
+    return TD2DMatrix3x2F::Translation(MM10ToDIP(float(X)), MM10ToDIP(float(Y)));
+}
+
+} // namespace
+
+// --- sizes ---
+
+int32_t TSchnitt::rodOverhang() const {
+    if (!FMessLatte || !FMessLatte->Visible()) return 0;
+    return clamp32(std::max<int64_t>(0, int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet()));
+}
+
+int32_t TSchnitt::MetaWidth() const {
+    return clamp32(int64_t(GetDrawWidth()) + rodOverhang());
+}
+
+int32_t TSchnitt::MetaHeight() const {
+    double top = 0, bottom = 0;
+    GetAltitudeRange(top, bottom);
+    const double v = FVertScale != 0 ? FVertScale : 1;
+    return clamp32(Round((top - bottom) / v * 10000) + FNameHeight + FBaseHeight + 200);
+}
+
+void TSchnitt::GetRectCurItem(TRect& R) {
+    if (CurItem) {
+        R = CurItem->DrawRect();
+        return;
+    }
+    R = TRect{FXPos, FYPos, clamp32(int64_t(FXPos) + MetaWidth()), clamp32(int64_t(FYPos) + MetaHeight())};
+}
+
+QString TSchnitt::AltitudeText() const {
+    switch (Altsystem()) {
+    case taBenchmark:
+        return QStringLiteral("Festpunkt");
+    case taSealevel:
+        return NNText;
+    case taSite:
+        return SiteText;
+    default:
+        return QString();
+    }
+}
+
+TD2DRectF TSchnitt::DIP_Rect() const {
+    const double h = FHorzScale != 0 ? FHorzScale : 1;
+    const double v = FVertScale != 0 ? FVertScale : 1;
+    return TD2DRectF{0, 0, MM10ToDIP(float(GetSectionLength() / h * 10000)),
+                     MM10ToDIP(float(GetAltitudeSpan() / v * 10000))};
+}
+
+TD2DMatrix3x2F TSchnitt::Transformation() const {
+    return translationMM10(FXPos, FYPos + FNameHeight + 100);
+}
+
+int32_t TSchnitt::distanceLineY() const {
+    double top = 0, bottom = 0;
+    GetAltitudeRange(top, bottom);
+    const double v = FVertScale != 0 ? FVertScale : 1;
+    int64_t y = int64_t(FYPos) + 250 + Round((top - bottom) * 10000 / v);
+    if (FShowScale) y += 200;
+    return clamp32(y);
+}
+
+bool TSchnitt::GetDistanceLabel(const TProfil* B, TDistanceLabel& L) const {
+    const int32_t k = B ? IndexOf(B) : -1;
+    const double p = GetProfilX(B);
+    if (!FShowDistance || k < 0 || !(p > 0)) return false;
+    const double before = k > 0 ? GetProfilX(Items(k - 1)) : 0;
+    const double h = FHorzScale != 0 ? FHorzScale : 1;
+    const int64_t axis = int64_t(FXPos) + GetAxisOffset();
+    L.X2 = clamp32(axis + Round(10000 * p / h));
+    L.X1 = clamp32(axis + Round(10000 * before / h));
+    L.Y = distanceLineY();
+    L.Text = FloatToStrFixed(p - before, 12, 2) + QStringLiteral(" m");
+    return true;
+}
+
+QString TSchnitt::scaleText() const {
+    return ScaleText.isEmpty() ? AltitudeText() : ScaleText;
+}
+
+TPoint TSchnitt::scaleTextPos() const {
+    return TPoint{clamp32(int64_t(FXPos) + FMessLatte->XOffSet()),
+                  clamp32(int64_t(FYPos) + fTopTextHeight - 50 - FMessLatte->YShift())};
+}
+
+// --- drawing ---
+
+void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>& Column,
+                         const std::function<void(TDrawItem&)>& Other) {
+    const double h = FHorzScale != 0 ? FHorzScale : 1;
+    const double v = FVertScale != 0 ? FVertScale : 1;
+    // The text band of the last column becomes the section's when the drawing ends; the columns of
+    // this drawing use the band of the previous one.
+    int32_t lastTextHeight = fTopTextHeight;
+    for (int32_t i = 0; i < fDrawItems->Count(); ++i) {
+        TObject* o = fDrawItems->Items(i);
+        auto* item = dynamic_cast<TProfilImSchnitt*>(o);
+        if (!item) {
+            if (auto* d = dynamic_cast<TDrawItem*>(o)) Other(*d);
+            continue;
+        }
+        TProfil* b = item->Profil();
+        if (!b) continue;
+        const TColumnState saved(*b);
+        try {
+            TSaveArray m = Measure();
+            m[10] = saved.Measure[10]; // the borehole keeps its well distance
+            b->SetMeasure(m);
+            b->SetAltSystem(FAltsystem);
+            b->SetShowPileOnly(FShowPileOnly);
+            b->SetShowScale(FShowScale);
+            lastTextHeight = b->TopTextHeight();
+            const double p = GetProfilX(b);
+            b->SetPosition(TPoint{clamp32(Round(10000 * p / h) + FXPos),
+                                  clamp32(Round((TopAlt - b->Altitude()) * 10000 / v) + FYPos)});
+            const TPoint pos = b->Position();
+            item->SetDrawRect(TRect{pos.X, pos.Y, clamp32(int64_t(pos.X) + GetColumnTotalWidth()),
+                                    clamp32(int64_t(pos.Y) + Round(b->MaxDepth() * 10000 / v) +
+                                            fTopTextHeight + FBaseHeight + FNameHeight)});
+            if (FOneRod) b->SetShowRod(false);
+            b->SetScale(FVertScale);
+            b->UpdateItems();
+            Column(*b, *item);
+        } catch (...) {
+            saved.Restore(*b, FOneRod);
+            fTopTextHeight = lastTextHeight;
+            throw;
+        }
+        saved.Restore(*b, FOneRod);
+    }
+    fTopTextHeight = lastTextHeight;
+}
+
+void TSchnitt::Draw(TCanvas& Canvas) {
+    if (Count() == 0) return;
+    CreateOwnedParts();
+    UpdateTopAlt();
+    drawItems(
+        [&](TProfil& b, TProfilImSchnitt& item) {
+            if (TDistanceLabel l; GetDistanceLabel(&b, l)) {
+                Canvas.Pen().Style = psSolid;
+                Canvas.Pen().Width = 1;
+                Canvas.Pen().Color = clBlack;
+                const std::array<TPoint, 4> line = labelLine(l);
+                Canvas.Polyline(line.data(), line.size());
+                if (SchnittArrow) {
+                    Canvas.Brush().Style = bsSolid;
+                    Canvas.Brush().Color = clBlack;
+                    for (const auto& a : labelArrows(l))
+                        Canvas.Polygon(a.data(), a.size());
+                }
+                if (b.ProfilFont()) b.ProfilFont()->GetFont(Canvas.Font());
+                Canvas.Brush().Style = bsClear;
+                Canvas.TextOut(int32_t((int64_t(l.X1) + l.X2) / 2) - Canvas.TextWidth(l.Text) / 2,
+                               l.Y - Canvas.TextHeight(QStringLiteral("Xy")) - kTick, l.Text);
+            }
+            b.Draw(Canvas);
+            if (item.Marked()) DrawSelectionHandles(item.DrawRect(), Canvas);
+        },
+        [&](TDrawItem& item) {
+            item.Draw(TPoint{0, 0}, Canvas);
+        });
+    if (!FMessLatte) return;
+    FMessLatte->Draw(TPoint{FXPos, FYPos + fTopTextHeight}, Canvas);
+    if (SchnittScaleText) {
+        const QString text = scaleText();
+        const TPoint at = scaleTextPos();
+        Canvas.Brush().Style = bsClear;
+        Canvas.TextOut(at.X - Canvas.TextWidth(text) / 2, at.Y, text);
+    }
+    if (FMirrorAxis)
+        FMessLatte->DrawMirror(TPoint{FXPos + GetAxisOffset() + GetDrawWidth(), FYPos + fTopTextHeight},
+                               Canvas);
+}
+
+void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
+    if (Count() == 0) return;
+    CreateOwnedParts();
+    UpdateTopAlt();
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    TTransformKeeper keeper(rt);
+    const TD2DMatrix3x2F& t0 = keeper.T0();
+    const TD2DRectF frame = DIP_Rect();
+    ShapeGeometry = D2DFactory().CreateRectangleGeometry(frame);
+    if (FMarked) {
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(GetAxisOffset())), 0) * Transformation() *
+                        t0);
+        Canvas.Pen().Style = psSolid;
+        Canvas.Pen().Width = 1;
+        D2DMarkFrame(frame, Canvas);
+        keeper.Restore();
+    }
+    drawItems(
+        [&](TProfil& b, TProfilImSchnitt&) {
+            if (TDistanceLabel l; GetDistanceLabel(&b, l)) {
+                Canvas.Pen().Style = psSolid;
+                Canvas.Pen().Color = clBlack;
+                Canvas.Pen().Width = 0.5f;
+                const std::array<TPoint, 4> line = labelLine(l);
+                std::vector<TD2DPoint2F> pts;
+                for (const TPoint& p : line)
+                    pts.push_back(PointMM10ToDIP(p));
+                Canvas.Polyline(pts);
+                if (SchnittArrow) {
+                    Canvas.Brush().Style = bsSolid;
+                    Canvas.Brush().Color = clBlack;
+                    for (const auto& a : labelArrows(l))
+                        Canvas.Polygon({PointMM10ToDIP(a[0]), PointMM10ToDIP(a[1]), PointMM10ToDIP(a[2])});
+                }
+                D2DSetFont(b.ProfilFont(), &Canvas);
+                const float top = MM10ToDIP(float(l.Y - kTick)) - Canvas.TextHeight(QStringLiteral("Xy"));
+                D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float((int64_t(l.X1) + l.X2) / 2.0)), top}, l.Text,
+                           2, 0);
+            }
+            b.Draw(Canvas);
+            keeper.Restore();
+        },
+        [&](TDrawItem& item) {
+            if (auto* text = dynamic_cast<TFreeText*>(&item)) text->SetOnGetStandardFont(FOnGetStandradFont);
+            item.Draw(Canvas);
+            keeper.Restore();
+        });
+    if (!FMessLatte) return;
+    rt.SetTransform(translationMM10(FXPos, FYPos + fTopTextHeight) * t0);
+    FMessLatte->Draw(Canvas);
+    keeper.Restore();
+    // The scale text above the staff, as on paper.
+    if (SchnittScaleText) {
+        const TPoint at = scaleTextPos();
+        D2DTextOut(Canvas, PointMM10ToDIP(at), scaleText(), 2, 0);
+    }
+    if (FMirrorAxis) {
+        rt.SetTransform(translationMM10(GetPolygonOffset().X + GetDrawWidth(), FYPos + fTopTextHeight) * t0);
+        FMessLatte->DrawMirror(Canvas);
+        keeper.Restore();
+    }
+}
+
+void TSchnitt::DrawToMeta(TCanvas& Canvas) {
+    Canvas.SetWindowOrgEx(FXPos - rodOverhang(), FYPos);
+    Draw(Canvas);
+}
+
+// --- hit tests and selection ---
+
+bool TSchnitt::ActivateObject(TObject* AObject) {
+    if (AObject == static_cast<TObject*>(this)) {
+        const bool wasMarked = FMarked;
+        FMarked = true;
+        if (CurItem) {
+            CurItem->SetMarked(false);
+            CurItem = nullptr;
+            return true;
+        }
+        return !wasMarked;
+    }
+    const bool result = TBaseDrawing::ActivateObject(AObject);
+    if (FMarked) {
+        FMarked = false;
+        return true;
+    }
+    return result;
+}
+
+TCursorPos TSchnitt::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
+    HitItem = nullptr;
+    if (FMessLatte) {
+        // The staff is asked in the frame it was drawn in.
+        TDrawItem* hit = nullptr;
+        const TCursorPos r =
+            FMessLatte->D2IsHit(Coordinates, translationMM10(FXPos, FYPos + fTopTextHeight) * Transform, hit);
+        if (r != cpNone) {
+            HitItem = hit;
+            return r;
+        }
+    }
+    if (fDrawItems)
+        if (const TCursorPos r = D2HitItems(*fDrawItems, Coordinates, Transform, HitItem); r != cpNone)
+            return r;
+    if (ShapeGeometry &&
+        ShapeGeometry->FillContainsPoint(Coordinates,
+                                         TD2DMatrix3x2F::Translation(MM10ToDIP(float(GetAxisOffset())), 0) *
+                                             Transformation() * Transform,
+                                         0.25f)) {
+        HitItem = this;
+        return cpInSpecial;
+    }
+    return cpNone;
+}
+
+void TSchnitt::UnmarkItems() {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TProfil* b = Profil(i)) {
+            // Marking a borehole first clears the marks of its items.
+            b->SetMarked(true);
+            b->SetMarked(false);
+        }
+    if (FMessLatte) FMessLatte->SetMarked(false);
+    TBaseDrawing::UnmarkItems();
+}
+
+TSoilPolygon* TSchnitt::SoilPolygonAt(TPoint P) {
+    if (!fDrawItems) return nullptr;
+    for (int32_t i = fDrawItems->Count() - 1; i >= 0; --i) {
+        auto* body = dynamic_cast<TSoilPolygon*>(fDrawItems->Items(i));
+        if (!body) continue;
+        // The hit test marks what it finds; asking must not change the selection.
+        const bool marked = body->Marked();
+        TRect r{};
+        const TCursorPos hit = body->IsHit(P, r);
+        body->SetMarked(marked);
+        if (hit == cpInSpecial) return body;
+    }
+    return nullptr;
+}
+
+TRect TSchnitt::SetBA(TPoint Pos, int32_t AnID, TShiftState Shift) {
+    TSoilPolygon* body = SoilPolygonAt(Pos);
+    if (!body) return TRect{0, 0, 0, 0};
+    const TRect r = body->DrawRect();
+    body->SetBA(AnID, Shift);
+    return r;
+}
+
+bool TSchnitt::AcceptDrop(TPoint Pos) {
+    return SoilPolygonAt(Pos) != nullptr;
+}
+
+int32_t TSchnitt::ExecOverview() {
+    CreateOwnedParts();
+    const int32_t result =
+        ExecuteObjectOverview(QStringLiteral("Übersicht: Zeichenobjekte"), fDrawItems.get());
+    if (CurItem && fDrawItems->IndexOf(CurItem) < 0) CurItem = nullptr;
+    return result;
+}
+
+} // namespace kv

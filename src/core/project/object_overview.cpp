@@ -1,0 +1,12 @@
+#include "core/project/object_overview.h"
+
+#include "platform/ui/editor_registry.h"
+
+namespace kv {
+
+int32_t ExecuteObjectOverview(const QString& Caption, TObjectList* List) {
+    TOverviewRequest request{Caption, List};
+    return RunEditor(QString::fromLatin1(OverviewEditorName), &request);
+}
+
+} // namespace kv

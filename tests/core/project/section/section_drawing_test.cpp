@@ -1,0 +1,567 @@
+// The cross-section drawn on paper and on screen (four boreholes, strata lines, a soil body, distance
+// labels, the staff), its sizes, hit tests, selection, dropped soil symbols, the object overview and
+// the inspector panel.
+
+#include "core/column/levelling_staff.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/project/object_overview.h"
+#include "core/project/placed_items.h"
+#include "core/project/polylines.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/ui/editor_registry.h"
+#include "platform/ui/inspector.h"
+#include "section_fixture.h"
+
+using namespace kv;
+
+namespace {
+
+/// Pixels darker than mid-grey in Area.
+int darkCount(const QImage& Img, QRect Area) {
+    int n = 0;
+    Area = Area.intersected(Img.rect());
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            n += qGray(Img.pixel(x, y)) < 128;
+    return n;
+}
+
+/// Pixels that are not white in Area.
+int inkCount(const QImage& Img, QRect Area) {
+    int n = 0;
+    Area = Area.intersected(Img.rect());
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            n += Img.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+/// Page units (1/10 mm) to pixels at 96 dpi, as both test canvases map them.
+QPoint px(TPoint P) {
+    return QPoint(int(P.X * 96.0 / 254), int(P.Y * 96.0 / 254));
+}
+
+/// A small square of pixels around P.
+QRect around(TPoint P, int Radius = 2) {
+    const QPoint c = px(P);
+    return QRect(c.x() - Radius, c.y() - Radius, 2 * Radius + 1, 2 * Radius + 1);
+}
+
+/// Everything a section lends a borehole while drawing it.
+struct TBorrowed {
+    TSaveArray Measure;
+    TPoint Position;
+    bool ShowRod, ShowPileOnly, ShowScale;
+    TAltSystem AltSystem;
+    int32_t Scale;
+    explicit TBorrowed(const TProfil& B)
+        : Measure(B.Measure()), Position(B.Position()), ShowRod(B.ShowRod()), ShowPileOnly(B.ShowPileOnly()),
+          ShowScale(B.ShowScale()), AltSystem(B.AltSystem()), Scale(B.Scale()) {}
+    bool operator==(const TBorrowed&) const = default;
+};
+
+/// A free item whose drawing fails.
+class TFailingItem : public TDrawItem {
+    KV_CLASS(TFailingItem)
+public:
+    TFailingItem() = default;
+    void Draw(TPoint, TCanvas&) override { throw std::runtime_error("kaputt"); }
+    void Draw(TDirect2DCanvas&) override { throw std::runtime_error("kaputt"); }
+};
+
+class SectionDrawing : public test::SectionTest {
+protected:
+    void SetUp() override {
+        SectionTest::SetUp();
+        b4 = addBorehole("B 4", 30, 160, 99.8);
+        s = std::make_unique<TSchnitt>();
+        s->SetXPos(200);
+        s->SetYPos(100);
+        s->MessLatte()->SetVisible(true);
+        s->SetHorzScale(500);
+        TSaveArray m = s->Measure();
+        m[3] = 0; // no soil-group column
+        m[8] = 0; // no soil-class column
+        s->SetMeasure(m);
+        fill(*s, {b1, b2, b3, b4});
+        w = s->GetColumnWidth() / 2;
+        // The base of the sand (2.5 m) through all four columns, red.
+        sand = line({{w / 2, z(b1, 2.4)},
+                     {50 - w / 2, z(b2, 2.4)},
+                     {50 + w / 2, z(b2, 2.4)},
+                     {110 - w / 2, z(b3, 2.4)},
+                     {110 + w / 2, z(b3, 2.4)},
+                     {170 - w / 2, z(b4, 2.4)}});
+        sand->SetColor(clRed);
+        sand->SetLineWidth(6);
+        // The gravelly sand between B 1 and B 2 as a soil body with the sand pattern.
+        ASSERT_TRUE(s->StartLine(ltCrossLayer));
+        body = dynamic_cast<TSoilPolygon*>(s->CurItem);
+        ASSERT_TRUE(body);
+        hookAll(
+            body,
+            {{w / 2, z(b1, 2.6)}, {50 - w / 2, z(b2, 2.6)}, {50 - w / 2, z(b2, 3.9)}, {w / 2, z(b1, 3.9)}});
+        TPatternStruc pattern = body->Pattern();
+        pattern[0].Pattern = 5;
+        body->SetPattern(pattern);
+        body->SetColor(clBlue);
+        s->UnmarkItems();
+    }
+
+    double z(TProfil* B, double Depth) const { return B->FPAltitude() - s->TopAlt - Depth; }
+
+    void hookAll(TRealPolygon* L, std::initializer_list<std::pair<double, double>> Points) {
+        for (auto [x, zz] : Points) {
+            L->LinePoints().Add(L->MakePoint(x, zz));
+            ASSERT_TRUE(s->HookLayer(s->RealToLog(x, zz), true,
+                                     dynamic_cast<THookPoint*>(L->Point(L->PointCount() - 1))));
+        }
+    }
+    TRealPolyLine* line(std::initializer_list<std::pair<double, double>> Points) {
+        EXPECT_TRUE(s->StartLine(ltRealPolyline));
+        auto* l = dynamic_cast<TRealPolyLine*>(s->CurItem);
+        hookAll(l, Points);
+        return l;
+    }
+
+    QImage paper() {
+        QImage img = test::BlankImage(2100, 700);
+        TPainterCanvas c(&img);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(254, 254);
+        c.SetViewportExtEx(96, 96);
+        s->Draw(c);
+        return img;
+    }
+    QImage screen() {
+        QImage img = test::BlankImage(2100, 700);
+        TDirect2DCanvas d(&img);
+        d.BeginDraw();
+        D2DCreateBrushes(&d);
+        s->Draw(d);
+        EXPECT_EQ(d.RenderTarget().GetTransform(), TD2DMatrix3x2F::Identity());
+        d.EndDraw();
+        return img;
+    }
+    /// The symbol of pattern K of a soil body (read out of the packed record).
+    static int32_t pattern(const TSoilPolygon* P, size_t K) {
+        const int32_t id = P->Pattern()[K].Pattern;
+        return id;
+    }
+    std::vector<TBorrowed> borrowed() const {
+        return {TBorrowed(*b1), TBorrowed(*b2), TBorrowed(*b3), TBorrowed(*b4)};
+    }
+
+    std::unique_ptr<TSchnitt> s;
+    TProfil* b4 = nullptr;
+    double w = 0;
+    TRealPolyLine* sand = nullptr;
+    TSoilPolygon* body = nullptr;
+};
+
+TEST_F(SectionDrawing, PaperAndScreenShowTheSameSection) {
+    SchnittArrow = true;
+    SchnittScaleText = true;
+    ScaleText = QStringLiteral("m NN");
+    // The boreholes keep their own layout: another system, scale and widths than the section's->
+    b2->SetAltSystem(taSealevel);
+    b2->SetScale(50);
+    TSaveArray m = b3->Measure();
+    m[1] = 900;
+    m[10] = 77;
+    b3->SetMeasure(m);
+    const std::vector<TBorrowed> before = borrowed();
+
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "screen" : "paper");
+        const QImage img = onScreen ? screen() : paper();
+        test::SavePicture(img, onScreen ? "section_four_screen" : "section_four_paper");
+        EXPECT_EQ(borrowed(), before);
+
+        // The distance lines: B 2 is 50 m from B 1, B 4 60 m from B 3.
+        TSchnitt::TDistanceLabel l2, l4;
+        ASSERT_TRUE(s->GetDistanceLabel(b2, l2));
+        ASSERT_TRUE(s->GetDistanceLabel(b4, l4));
+        EXPECT_EQ(l2.Text, "50.00 m");
+        EXPECT_EQ(l4.Text, "60.00 m");
+        EXPECT_EQ(l2.X2 - l2.X1, 1000); // 50 m at 1:500
+        EXPECT_EQ(l4.X1, l2.X1 + 2200);
+        // 250 below the lowest bottom (93.6 m, 8.75 m below the top), 200 more for the altitude scale.
+        EXPECT_EQ(l2.Y, s->YPos() + 250 + 875 + 200);
+        // (On screen the line is half a pixel wide: grey.)
+        EXPECT_GT(inkCount(img, around(TPoint{(l2.X1 + l2.X2) / 2, l2.Y}, 1)), 0);
+        EXPECT_GT(inkCount(img, around(TPoint{l2.X1, l2.Y - 8}, 1)), 0); // the left tick
+        // The arrowheads fill the space below the line at both ends; the middle stays empty.
+        EXPECT_GT(darkCount(img, around(TPoint{l2.X2 - 11, l2.Y + 6}, 1)), 0);
+        EXPECT_GT(darkCount(img, around(TPoint{l2.X1 + 11, l2.Y + 6}, 1)), 0);
+        EXPECT_EQ(inkCount(img, around(TPoint{(l2.X1 + l2.X2) / 2, l2.Y + 10}, 1)), 0);
+        // The text stands above the line, in the middle.
+        EXPECT_GT(darkCount(img, QRect(px({(l2.X1 + l2.X2) / 2, l2.Y - 60}) - QPoint(12, 0), QSize(25, 18))),
+                  0);
+
+        // The red strata line between B 3 and B 4, and the soil body's hatch between B 1 and B 2.
+        const TPoint redMid = s->RealToLog(140, (sand->Point(4)->Z() + sand->Point(5)->Z()) / 2);
+        EXPECT_GT(test::CountColor(img, qRgb(255, 0, 0), around(redMid, 3)), 0);
+        const TPoint bodyMid = s->RealToLog(25, (body->Point(0)->Z() + body->Point(2)->Z()) / 2);
+        EXPECT_GT(inkCount(img, around(bodyMid, 8)), 10);
+
+        // One staff for the section, left of the first column, with the scale text above it.
+        const TPoint rod{s->XPos() + s->MessLatte()->XOffSet() + 7, s->YPos() + s->TopTextHeight()};
+        EXPECT_GT(darkCount(img, QRect(px(rod) - QPoint(1, 0), QSize(3, 300))), 100);
+        EXPECT_GT(darkCount(img, QRect(px({s->XPos() + s->MessLatte()->XOffSet(),
+                                           s->YPos() + s->TopTextHeight() - 50 - s->MessLatte()->YShift()}) -
+                                           QPoint(10, 0),
+                                       QSize(21, 12))),
+                  0);
+    }
+    // The text band of the columns became the section's->
+    EXPECT_EQ(s->TopTextHeight(), b1->TopTextHeight());
+}
+
+TEST_F(SectionDrawing, OneStaffForTheSectionOrOneForEachColumn) {
+    // B 2's own staff would stand left of its column, beside B 1's descriptions.
+    b2->SetShowRod(true);
+    const int32_t b2X = s->XPos() + 1000; // 50 m at 1:500
+    const QRect b2Rod(px({b2X - 120, s->YPos() + 500}), px({b2X - 70, s->YPos() + 900}));
+    paper();
+    const int withOne = darkCount(paper(), b2Rod);
+    s->SetOneRod(false);
+    const QImage own = paper();
+    test::SavePicture(own, "section_own_staffs");
+    EXPECT_GT(darkCount(own, b2Rod), withOne + 100);
+    EXPECT_TRUE(b2->ShowRod());
+}
+
+TEST_F(SectionDrawing, DistanceLabelsOnlyForColumnsApart) {
+    // A borehole at the same place as the one before it stands at distance 0 from it but not from
+    // the first one; a section of boreholes at one place labels nothing.
+    TSchnitt same;
+    TProfil* twin = addBorehole("B 1a", 0, 0, 101);
+    fill(same, {b1, twin});
+    TSchnitt::TDistanceLabel l;
+    EXPECT_FALSE(same.GetDistanceLabel(b1, l));
+    EXPECT_FALSE(same.GetDistanceLabel(twin, l));
+    EXPECT_FALSE(s->GetDistanceLabel(b1, l));
+    EXPECT_FALSE(s->GetDistanceLabel(twin, l)); // not in the section
+    s->SetShowDistance(false);
+    EXPECT_FALSE(s->GetDistanceLabel(b2, l));
+    s->SetShowDistance(true);
+    s->SetShowScale(false);
+    ASSERT_TRUE(s->GetDistanceLabel(b3, l));
+    EXPECT_EQ(l.Y, s->YPos() + 250 + 875);
+    EXPECT_EQ(l.Text, "60.00 m");
+}
+
+TEST_F(SectionDrawing, SizesAndFrame) {
+    const int32_t drawWidth = s->GetColumnTotalWidth() + 3400; // 170 m at 1:500
+    EXPECT_EQ(s->GetDrawWidth(), drawWidth);
+    // The staff reaches 15 x 10 + 100 left of the section.
+    EXPECT_EQ(s->MetaWidth(), drawWidth + 250);
+    s->SetMirrorAxis(true);
+    EXPECT_EQ(s->MetaWidth(), drawWidth + 250);
+    s->MessLatte()->SetVisible(false);
+    EXPECT_EQ(s->MetaWidth(), drawWidth);
+    s->MessLatte()->SetVisible(true);
+    EXPECT_EQ(s->MetaHeight(), 875 + 100 + 100 + 200);
+    TRect r;
+    s->GetRectCurItem(r);
+    EXPECT_EQ(r, (TRect{200, 100, 200 + drawWidth + 250, 100 + 1275}));
+    s->CurItem = sand;
+    s->GetRectCurItem(r);
+    EXPECT_EQ(r, sand->DrawRect());
+    s->CurItem = nullptr;
+
+    // A blow-count diagram on the right of the last borehole widens the section.
+    b4->SetShowSchlagzahl(true);
+    b4->SetPenetrationDiagramType(spRight);
+    EXPECT_EQ(s->GetDrawWidth(),
+              drawWidth + b4->Schlagzahldiagramm()->Width() + b4->PenetrationDistance() + 100);
+    b4->SetShowSchlagzahl(false);
+
+    const TD2DRectF f = s->DIP_Rect();
+    EXPECT_FLOAT_EQ(f.right, MM10ToDIP(3400.0f));
+    EXPECT_FLOAT_EQ(f.bottom, MM10ToDIP(875.0f));
+    EXPECT_EQ(s->Transformation(), TD2DMatrix3x2F::Translation(MM10ToDIP(200.0f), MM10ToDIP(300.0f)));
+
+    // A metafile starts at the staff's left end.
+    QImage img = test::BlankImage(10, 10);
+    TPainterCanvas c(&img);
+    s->DrawToMeta(c);
+    EXPECT_EQ(c.Mapping().WindowOrg, (TPoint{200 - 250, 100}));
+}
+
+TEST_F(SectionDrawing, AltitudeTextFollowsTheSystem) {
+    NNText = QStringLiteral("m ü. NN");
+    SiteText = QStringLiteral("Baustelle");
+    const std::pair<TAltSystem, QString> cases[] = {
+        {taBenchmark, "Festpunkt"}, {taSealevel, "m ü. NN"}, {taSite, "Baustelle"}, {taSurface, ""}};
+    for (const auto& [system, text] : cases) {
+        s->SetAltsystem(system);
+        EXPECT_EQ(s->AltitudeText(), text);
+    }
+}
+
+TEST_F(SectionDrawing, MirroredStaffRightOfTheLastColumn) {
+    // The mirrored staff stands 100 right of its origin, 15 wide.
+    auto staffPixels = [&](const QImage& img) {
+        const int32_t x = s->GetPolygonOffset().X + s->GetDrawWidth() + 100;
+        const int32_t y = s->YPos() + s->TopTextHeight();
+        return darkCount(img, QRect(px({x, y}), px({x + 15, y + 800})));
+    };
+    paper(); // the text band is known from the second drawing on
+    EXPECT_EQ(staffPixels(paper()), 0);
+    s->SetMirrorAxis(true);
+    const QImage p = paper();
+    const QImage d = screen();
+    test::SavePicture(d, "section_mirrored_screen");
+    EXPECT_GT(staffPixels(p), 20);
+    EXPECT_GT(staffPixels(d), 20);
+}
+
+TEST_F(SectionDrawing, FailingItemLeavesBoreholesAndTransformIntact) {
+    const std::vector<TBorrowed> before = borrowed();
+    // The failing item lies between the columns of B 2 and B 3 in the draw order.
+    s->DrawItems().Insert(2, new TFailingItem);
+    QImage img = test::BlankImage(100, 100);
+    TPainterCanvas c(&img);
+    EXPECT_THROW(s->Draw(c), std::runtime_error);
+    EXPECT_EQ(borrowed(), before);
+    TDirect2DCanvas d(&img);
+    d.BeginDraw();
+    const TD2DMatrix3x2F t0 = TD2DMatrix3x2F::Translation(3, 4);
+    d.RenderTarget().SetTransform(t0);
+    EXPECT_THROW(s->Draw(d), std::runtime_error);
+    EXPECT_EQ(d.RenderTarget().GetTransform(), t0);
+    d.EndDraw();
+    EXPECT_EQ(borrowed(), before);
+}
+
+TEST_F(SectionDrawing, ScreenHitTests) {
+    screen();
+    auto at = [&](TPoint P) { return PointMM10ToDIP(P); };
+    const TD2DMatrix3x2F id = TD2DMatrix3x2F::Identity();
+    TObject* hit = nullptr;
+    // Inside the frame, above the lines: the section itself.
+    EXPECT_EQ(s->D2IsHit(at(s->RealToLog(80, -0.5)), id, hit), cpInSpecial);
+    EXPECT_EQ(hit, s.get());
+    // On the red line between B 3 and B 4.
+    const TPoint onLine = s->RealToLog((sand->Point(4)->X() + sand->Point(5)->X()) / 2,
+                                       (sand->Point(4)->Z() + sand->Point(5)->Z()) / 2);
+    EXPECT_EQ(s->D2IsHit(at(onLine), id, hit), cpInSpecial);
+    EXPECT_EQ(hit, sand);
+    // A marked line answers with its point.
+    sand->SetMarked(true);
+    screen();
+    const TPoint corner = s->RealToLog(sand->Point(4)->X(), sand->Point(4)->Z());
+    EXPECT_EQ(s->D2IsHit(at(corner), id, hit), cpInCrossLayerPoint);
+    EXPECT_EQ(hit, sand->Point(4));
+    sand->SetMarked(false);
+    // Inside the soil body.
+    EXPECT_EQ(s->D2IsHit(at(s->RealToLog(25, (body->Point(0)->Z() + body->Point(2)->Z()) / 2)), id, hit),
+              cpInSpecial);
+    EXPECT_EQ(hit, body);
+    // The staff comes first.
+    const TPoint rod{s->XPos() + s->MessLatte()->XOffSet() + 7, s->YPos() + s->TopTextHeight() + 150};
+    EXPECT_EQ(s->D2IsHit(at(rod), id, hit), cpInSpecial);
+    EXPECT_EQ(hit, s->MessLatte());
+    // Outside everything.
+    EXPECT_EQ(s->D2IsHit(TD2DPoint2F{2, 2}, id, hit), cpNone);
+    EXPECT_EQ(hit, nullptr);
+    // Under a view transform the same page point is found where the view shows it.
+    const TD2DMatrix3x2F view = TD2DMatrix3x2F::Translation(40, 30);
+    const TD2DPoint2F inFrame = at(s->RealToLog(80, -0.5));
+    EXPECT_EQ(s->D2IsHit(TD2DPoint2F{inFrame.x + 40, inFrame.y + 30}, view, hit), cpInSpecial);
+    EXPECT_EQ(hit, s.get());
+
+    // Without boreholes the staff and the free items are still found.
+    for (TProfil* b : {b1, b2, b3, b4})
+        s->RemoveProfilOrCS(b, &boreholes);
+    ASSERT_EQ(s->Count(), 0);
+    EXPECT_EQ(s->D2IsHit(at(rod), id, hit), cpInSpecial);
+    EXPECT_EQ(hit, s->MessLatte());
+    EXPECT_EQ(s->D2IsHit(at(onLine), id, hit), cpInSpecial);
+    EXPECT_EQ(hit, sand);
+}
+
+TEST_F(SectionDrawing, SelectingTheSectionAndItsItems) {
+    // The section itself: selected once, then nothing changes.
+    EXPECT_TRUE(s->ActivateObject(s.get()));
+    EXPECT_TRUE(s->Marked());
+    EXPECT_FALSE(s->ActivateObject(s.get()));
+    // An item: the section loses its mark.
+    EXPECT_TRUE(s->ActivateObject(sand));
+    EXPECT_FALSE(s->Marked());
+    EXPECT_EQ(s->CurItem, sand);
+    EXPECT_TRUE(sand->Marked());
+    EXPECT_FALSE(s->ActivateObject(sand));
+    // Back to the section: the item loses its mark.
+    EXPECT_TRUE(s->ActivateObject(s.get()));
+    EXPECT_EQ(s->CurItem, nullptr);
+    EXPECT_FALSE(sand->Marked());
+    // Nothing: only the section's mark goes.
+    EXPECT_TRUE(s->ActivateObject(nullptr));
+    EXPECT_FALSE(s->Marked());
+    EXPECT_FALSE(s->ActivateObject(nullptr));
+
+    // Unmarking: the boreholes and their items, the staff and the free items.
+    s->ActivateObject(body);
+    b2->SetMarked(true);
+    s->MessLatte()->SetMarked(true);
+    s->UnmarkItems();
+    EXPECT_FALSE(b2->Marked());
+    EXPECT_FALSE(s->MessLatte()->Marked());
+    EXPECT_FALSE(body->Marked());
+    EXPECT_EQ(s->CurItem, nullptr);
+}
+
+TEST_F(SectionDrawing, DroppedSoilSymbols) {
+    const TPoint inside = s->RealToLog(25, (body->Point(0)->Z() + body->Point(2)->Z()) / 2);
+    const TPoint outside = s->RealToLog(80, -0.5);
+    s->ActivateObject(sand);
+    EXPECT_EQ(s->SoilPolygonAt(inside), body);
+    EXPECT_EQ(s->SoilPolygonAt(outside), nullptr);
+    EXPECT_TRUE(s->AcceptDrop(inside));
+    EXPECT_FALSE(s->AcceptDrop(outside));
+    // Asking changes no marks.
+    EXPECT_FALSE(body->Marked());
+    EXPECT_TRUE(sand->Marked());
+
+    EXPECT_EQ(s->SetBA(inside, 10, ssLeft), body->DrawRect());
+    EXPECT_EQ(pattern(body, 0), 10);
+    s->SetBA(inside, 61, ssShift | ssCtrl | ssLeft);
+    EXPECT_EQ(pattern(body, 3), 61);
+    EXPECT_EQ(s->SetBA(outside, 20, ssLeft), (TRect{0, 0, 0, 0}));
+    EXPECT_EQ(pattern(body, 0), 10);
+
+    // Of two bodies at the point the topmost takes the drop.
+    ASSERT_TRUE(s->StartLine(ltCrossLayer));
+    auto* top = dynamic_cast<TSoilPolygon*>(s->CurItem);
+    for (auto [x, zz] : {std::pair{0.0, -3.0}, {40.0, -3.0}, {40.0, -6.0}, {0.0, -6.0}})
+        top->LinePoints().Add(top->MakePoint(x, zz));
+    ASSERT_EQ(s->SoilPolygonAt(s->RealToLog(20, -4.5)), top);
+    s->SetBA(s->RealToLog(20, -4.5), 5, ssLeft);
+    EXPECT_EQ(pattern(top, 0), 5);
+    EXPECT_EQ(pattern(body, 0), 10);
+}
+
+TEST_F(SectionDrawing, ObjectOverview) {
+    EXPECT_EQ(s->ExecOverview(), EditNothingDone);
+    TOverviewRequest seen;
+    RegisterEditor(QString::fromLatin1(OverviewEditorName), [&](void* Item) {
+        auto* r = static_cast<TOverviewRequest*>(Item);
+        seen = *r;
+        r->ObjectList->FreeObject(sand); // the user deletes the current line
+        return 1;
+    });
+    s->ActivateObject(sand);
+    EXPECT_EQ(s->ExecOverview(), 1);
+    RegisterEditor(QString::fromLatin1(OverviewEditorName), {});
+    EXPECT_EQ(seen.Caption, "Übersicht: Zeichenobjekte");
+    EXPECT_EQ(seen.ObjectList, &s->DrawItems());
+    EXPECT_EQ(s->CurItem, nullptr);
+    EXPECT_EQ(s->DrawItems().IndexOf(body), s->DrawItems().Count() - 1);
+}
+
+class SectionPanel : public SectionDrawing {
+protected:
+    TInspectorBar bar{3, 20};
+    TInspectorItem* item(int32_t Panel, int32_t Index) { return bar.Panel(Panel)->Item(Index); }
+};
+
+TEST_F(SectionPanel, ShowsEveryField) {
+    s->SetName("Schnitt A-A");
+    s->SetBearbeiter("Kl");
+    s->SetAnlage("3.1");
+    s->SetAltsystem(taSite);
+    s->SetXYValues(false);
+    s->SetShowPileOnly(true);
+    s->SetupPanel(&bar);
+    EXPECT_TRUE(bar.Panel(0)->Visible);
+    EXPECT_TRUE(bar.Panel(1)->Visible);
+    EXPECT_FALSE(bar.Panel(2)->Visible);
+    EXPECT_EQ(bar.Panel(0)->Caption, "Profilschnitt");
+    EXPECT_EQ(bar.Panel(0)->VisibleItemCount(), 8);
+    EXPECT_EQ(bar.Panel(1)->Caption, "Darstellung");
+    EXPECT_EQ(bar.Panel(1)->VisibleItemCount(), 18);
+
+    EXPECT_EQ(item(0, 0)->TextValue, "Schnitt A-A");
+    EXPECT_EQ(item(0, 1)->TextValue, "Kl");
+    EXPECT_EQ(item(0, 3)->Hint, "Anlagenbezeichnung");
+    EXPECT_EQ(item(0, 3)->TextValue, "3.1");
+    EXPECT_EQ(item(0, 4)->PropertyType, ptValuesList);
+    EXPECT_EQ(item(0, 4)->Values.Count(), 3);
+    EXPECT_EQ(item(0, 4)->TextValue, "Baukote");
+    EXPECT_EQ(item(0, 5)->TextValue, "Rechts-Hoch");
+    EXPECT_EQ(item(0, 6)->Caption, "Horz. Maßstab 1:");
+    EXPECT_EQ(item(0, 6)->IntValue(), 500);
+    EXPECT_EQ(item(0, 7)->IntValue(), 100);
+    // Millimetres: XPos 200 shows 20.
+    EXPECT_EQ(item(1, 0)->Caption, "links [mm]");
+    EXPECT_EQ(item(1, 0)->IntValue(), 20);
+    EXPECT_EQ(item(1, 4)->Caption, "Säule [mm]");
+    EXPECT_EQ(item(1, 4)->IntValue(), s->ProfilWidth() / 10);
+    EXPECT_EQ(item(1, 11)->Hint, "vertikaler Abstand Maßstab-Bohrsäule");
+    EXPECT_TRUE(item(1, 12)->BoolValue);
+    EXPECT_EQ(item(1, 15)->PropertyType, ptButton);
+    EXPECT_EQ(item(1, 15)->Caption, "Messlatte bearbeiten...");
+    EXPECT_EQ(static_cast<TObject*>(item(1, 15)->Object), s->MessLatte());
+    EXPECT_EQ(item(1, 17)->Caption, "Höhenmaßstab anzeigen");
+}
+
+TEST_F(SectionPanel, ReadsEveryFieldBack) {
+    s->SetupPanel(&bar);
+    const TSaveArray unchanged = s->Measure();
+    // Unedited, everything comes back as it was.
+    s->ReadPanel(&bar);
+    EXPECT_EQ(s->Measure(), unchanged);
+    EXPECT_EQ(s->XPos(), 200);
+
+    item(0, 0)->TextValue = "Schnitt B-B";
+    item(0, 2)->TextValue = "1.2.2026";
+    item(0, 4)->TextValue = "NN-Höhe";
+    item(0, 5)->TextValue = "Rechts-Hoch";
+    item(0, 6)->TextValue = "2000";
+    item(0, 7)->TextValue = "0"; // no scale: kept
+    item(1, 0)->TextValue = "35";
+    item(1, 4)->TextValue = "abc"; // no number: kept
+    item(1, 10)->TextValue = "15";
+    item(1, 13)->BoolValue = false;
+    item(1, 14)->BoolValue = false;
+    item(1, 16)->BoolValue = true;
+    item(1, 17)->BoolValue = false;
+    s->ReadPanel(&bar);
+    EXPECT_EQ(s->Name(), "Schnitt B-B");
+    EXPECT_EQ(s->DateText(), "1.2.2026");
+    EXPECT_EQ(s->Altsystem(), taSealevel);
+    EXPECT_FALSE(s->XYValues());
+    EXPECT_EQ(s->HorzScale(), 2000);
+    EXPECT_EQ(s->VertScale(), 100);
+    EXPECT_EQ(s->XPos(), 350);
+    EXPECT_EQ(s->ProfilWidth(), unchanged[1]);
+    EXPECT_EQ(s->NameHeight(), 150);
+    EXPECT_FALSE(s->ShowDistance());
+    EXPECT_FALSE(s->OneRod());
+    EXPECT_TRUE(s->MirrorAxis());
+    EXPECT_FALSE(s->ShowScale());
+
+    // A height reference outside the list keeps the section's->
+    item(0, 4)->TextValue = "Gelände";
+    s->ReadPanel(&bar);
+    EXPECT_EQ(s->Altsystem(), taSealevel);
+}
+
+TEST_F(SectionPanel, BarWithOnePanelIsLeftAlone) {
+    TInspectorBar one(1, 20);
+    one.Panel(0)->Caption = "Bohrung";
+    s->SetupPanel(&one);
+    EXPECT_EQ(one.Panel(0)->Caption, "Bohrung");
+    EXPECT_EQ(one.Panel(0)->Item(0)->TextValue, "");
+    one.Panel(0)->Item(0)->TextValue = "anders";
+    one.Panel(0)->Item(6)->TextValue = "5";
+    s->ReadPanel(&one);
+    EXPECT_EQ(s->Name(), "Neuer Profilschnitt");
+    EXPECT_EQ(s->HorzScale(), 500);
+}
+
+} // namespace
