@@ -8,24 +8,29 @@
 // relative to the highest borehole top (TopAlt). A point lies x / HorzScale x 10000 and
 // -z / VertScale x 10000 drawing units from the section's origin.
 //
-// Record ("TSchnitt"), newest layout; older layouts noted on the right:
+// Record ("TSchnitt"), newest layout; older layouts noted below each row:
 //   HorzScale, VertScale                 2 x int32
-//   XPos, YPos                           2 x int32                      1.x: 2 x int16
-//   Altsystem                            int32                          before 3.0: 1 byte (non-zero = sea
-//   level) OneRod, ShowDistance                 2 x 1 byte Name, Anlage                         2 x string
-//   1.x: only Name, short string Bearbeiter, DateText                 2 x string                     from 6.0
-//   n, then n + 1 borehole indexes       int32, (n + 1) x int32         2.0 - 5.x: 21 x int32, no count;
-//                                                                       1.x: 21 x int16
-//   SignWidthLeft, ProfilWidth,          8 x int32                      1.x: 8 x int16
-//   SignWidthRight, GroupWidth,
+//   XPos, YPos                           2 x int32
+//                                          1.x: 2 x int16
+//   Altsystem                            int32
+//                                          before 3.0: 1 byte (non-zero = sea level)
+//   OneRod, ShowDistance                 2 x 1 byte
+//   Name, Anlage                         2 x string
+//                                          1.x: only Name, short string
+//   Bearbeiter, DateText                 2 x string, from 6.0
+//   n, then n + 1 borehole indexes       int32, (n + 1) x int32
+//                                          2.0 - 5.x: 21 x int32, no count; 1.x: 21 x int16
+//   SignWidthLeft, ProfilWidth,          8 x int32
+//   SignWidthRight, GroupWidth,            1.x: 8 x int16
 //   NameHeight, BaseHeight,
 //   TextWidthLeft, TextWidthRight
 //   levelling staff                      its record
-//   old section lines                    object list of "TUserLine"     only before 6.0
-//   ShowPileOnly, ShowScale              2 x 1 byte                     1.x: only in 1.5
-//   free items                           object list                    from 2.0
-//   page setup, MirrorAxis, XYValues     its record, 2 x 1 byte         from 3.0
-//   ClassWidth, BaseLineWidth            2 x int32                      from 7.0, or 5.x/6.x with minor >= 1
+//   old section lines                    object list of "TUserLine", only before 6.0
+//   ShowPileOnly, ShowScale              2 x 1 byte
+//                                          1.x: only in 1.5
+//   free items                           object list, from 2.0
+//   page setup, MirrorAxis, XYValues     its record, 2 x 1 byte, from 3.0
+//   ClassWidth, BaseLineWidth            2 x int32, from 7.0, or 5.x/6.x with minor >= 1
 
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"

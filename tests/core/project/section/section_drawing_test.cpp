@@ -378,6 +378,14 @@ TEST_F(SectionDrawing, ScreenHitTests) {
     for (TProfil* b : {b1, b2, b3, b4})
         s->RemoveProfilOrCS(b, &boreholes);
     ASSERT_EQ(s->Count(), 0);
+    // An empty section draws nothing and keeps the values of its last drawing.
+    const double topAlt = s->TopAlt;
+    const int32_t band = s->TopTextHeight();
+    const QImage empty = paper();
+    EXPECT_EQ(inkCount(empty, empty.rect()), 0);
+    EXPECT_EQ(inkCount(screen(), empty.rect()), 0);
+    EXPECT_EQ(s->TopAlt, topAlt);
+    EXPECT_EQ(s->TopTextHeight(), band);
     EXPECT_EQ(s->D2IsHit(at(rod), id, hit), cpInSpecial);
     EXPECT_EQ(hit, s->MessLatte());
     EXPECT_EQ(s->D2IsHit(at(onLine), id, hit), cpInSpecial);
