@@ -1,7 +1,7 @@
 // The project: its boreholes, the active borehole, the one-step undo of a deletion, the drawing
-// sheets; the project file: header, files of versions 1.0 to 7.0 built here byte by byte, refused and damaged files
-// that leave nothing half read, the file-format flags after every path, and saving that never
-// destroys the old file.
+// sheets; the project file: header, files of versions 1.0 to 7.0 built here byte by byte, refused and
+// damaged files that leave nothing half read, the file-format flags after every path, and saving that
+// never destroys the old file.
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
