@@ -25,6 +25,10 @@ int InstallShippedData(const QString& Shipped, const QString& Target) {
             ++copied;
         }
     }
+    // the subfolders (the example projects) the same way; links are not followed
+    for (const QFileInfo& d :
+         from.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
+        copied += InstallShippedData(d.filePath(), to.filePath(d.fileName()));
     return copied;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The data the program ships (symbol library, SEP table, word and choice lists, legend tables) and
-// its copy into the user's data folder.
+// The data the program ships (symbol library, SEP table, word and choice lists, legend tables, example
+// projects) and its copy into the user's data folder.
 
 #include <QString>
 
@@ -10,9 +10,10 @@ namespace kv {
 /// from data/src.
 QString ShippedDataFolder();
 
-/// Copies every file of Shipped that Target does not hold yet into Target (created when missing).
-/// Files already in Target, the user's changed ones among them, are never overwritten. Returns the
-/// number of files copied; a file that cannot be copied is left out.
+/// Copies every file of Shipped that Target does not hold yet into Target (created when missing), and
+/// so on in its subfolders (the example projects in "examples"). Files already in Target, the user's
+/// changed ones among them, are never overwritten. Returns the number of files copied; a file that
+/// cannot be copied is left out.
 int InstallShippedData(const QString& Shipped, const QString& Target);
 
 } // namespace kv

@@ -44,3 +44,19 @@ TEST(ShippedData, InstallCopiesMissingFilesAndKeepsTheUsersOwn) {
 
     EXPECT_EQ(InstallShippedData(home.filePath("fehlt"), target), 0);
 }
+
+TEST(ShippedData, TheExampleProjectsAreInstalledInTheirFolder) {
+    QTemporaryDir shipped, home;
+    ASSERT_TRUE(QDir(shipped.path()).mkpath("examples"));
+    writeAll(shipped.filePath("examples/Beispielprojekt.KVD"), "neu");
+    writeAll(shipped.filePath("examples/Zweites.KVD"), "zwei");
+    const QString target = home.filePath("daten");
+    ASSERT_TRUE(QDir().mkpath(target + "/examples"));
+    writeAll(target + "/examples/Beispielprojekt.KVD", "vom Benutzer geändert");
+
+    EXPECT_EQ(InstallShippedData(shipped.path(), target), 1);
+    EXPECT_EQ(readAll(target + "/examples/Beispielprojekt.KVD"), "vom Benutzer geändert");
+    EXPECT_EQ(readAll(target + "/examples/Zweites.KVD"), "zwei");
+    // the build's data folder ships the example project
+    EXPECT_TRUE(QFile::exists(ShippedDataFolder() + "/examples/Beispielprojekt.KVD"));
+}

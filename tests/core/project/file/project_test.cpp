@@ -1,10 +1,11 @@
 // The project: its boreholes, the active borehole, the one-step undo of a deletion, the drawing
-// sheets; the project file: header, old versions built here byte by byte, refused and damaged files
-// that leave nothing half read, the file-format flags after every path, and saving that never
-// destroys the old file.
+// sheets; the project file: header, files of versions 1.0 to 7.0 built here byte by byte, refused and
+// damaged files that leave nothing half read, the file-format flags after every path, and saving that
+// never destroys the old file.
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
+#include "core/documents/title_block.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/stream_strings.h"
 #include "core/logsymbols/sample_symbol.h"
@@ -15,8 +16,10 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "support/old_borehole_record.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -351,6 +354,213 @@ TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
 QByteArray bytesOf(const QString& FileName) {
     QFile f(FileName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// A project file of version 2.0 up to 6.x, written row by row as that version wrote it: 8-bit strings,
+/// the page block before 3.0, the client, the title block and two page setups from 3.0, the drawing
+/// list from 5.0, the appendix fields from 6.5; the fonts, the map block and the title block in the
+/// layout of the version; no section, no drawing and one borehole.
+struct OldProjectFile : FileBuilder {
+    uint16_t Major, Minor;
+    OldProjectFile(uint16_t AMajor, uint16_t AMinor)
+        : FileBuilder(AMajor, AMinor), Major(AMajor), Minor(AMinor) {}
+    bool at(uint16_t M, uint16_t m) const { return Major > M || (Major == M && Minor >= m); }
+    void str(const QString& T) {
+        const QByteArray b = ToWin1252(T);
+        S.WriteInt32(static_cast<int32_t>(b.size()));
+        S.WriteBuffer(b.constData(), b.size());
+    }
+    void font(const char* Name, int32_t Height, bool Bold) {
+        shortStr(Name);
+        S.WriteInt32(Height);
+        S.WriteBool(Bold);
+        S.WriteBool(false);
+        if (at(3, 0)) {
+            S.WriteBool(true); // underlined
+            S.WriteBool(false);
+            S.WriteInt32(clBlue);
+        }
+    }
+    void emptyList() {
+        S.WriteBool(true);
+        S.WriteInt32(0);
+    }
+    void pageSetup(int32_t Margin, int32_t Orientation, int32_t Paper) {
+        for (int32_t v : {Margin, Margin, Margin, Margin, 297, 420, Orientation, Paper})
+            S.WriteInt32(v);
+    }
+    void mapBlock() {
+        S.WriteInt32(2500); // scale
+        S.WriteBool(false);
+        S.WriteBool(true);
+        for (int32_t v : {700, 300, 1500, 1200, 15})
+            S.WriteInt32(v);
+        S.WriteDouble(3500000);
+        S.WriteDouble(5600000);
+        for (bool b : {false, true, true, true})
+            S.WriteBool(b);
+        str("Lageplan Süd");
+        str("Anlage 1");
+        str(""); // background picture: no file, its corners
+        for (int i = 0; i < 4; ++i)
+            S.WriteDouble(0);
+        if (at(3, 0)) {
+            S.WriteBool(false);
+            S.WriteInt32(0);
+        }
+        font("Arial", 30, false);
+        S.WriteInt32(2); // section-line pen
+        S.WriteByte(psDash);
+        S.WriteInt32(clRed);
+        if (at(3, 0)) {
+            S.WriteBool(true);  // erase
+            S.WriteBool(false); // Rechts/Hoch
+            pageSetup(15, poLandscape, pdDINA3);
+        }
+    }
+    void titleBlock() {
+        for (int b : {1, int(alTop), int(alLeft), 1, 0, 1})
+            S.WriteByte(static_cast<uint8_t>(b));
+        if (at(6, 0)) {
+            S.WriteBool(false); // no log-sheet logo, no logo pictures
+            S.WriteBool(false);
+            S.WriteBool(false);
+        } else {
+            str("");
+            str("");
+        }
+        S.WriteByte(0); // style
+        S.WriteInt32(1600);
+        for (const char* line : {"Büro Nord", "", "", ""})
+            str(line);
+        for (int i = 0; i < (at(5, 0) ? 7 : 6); ++i)
+            str(QString("Titel %1").arg(i));
+        str("nach DIN 4022");
+        font("Arial", 40, true);
+        font("Arial", 33, false);
+        S.WriteBool(false);
+        for (int i = 0; i < 4; ++i)
+            font("Arial", 35, false);
+        if (at(6, 4)) {
+            str("Büro Nord GmbH");
+            S.WriteBool(true);
+            S.WriteBool(true);
+            font("Arial", 35, false);
+        }
+    }
+    void body() {
+        for (const char* t : {"Baugrube Süd", "Anlage 4.<NR>", "03.04.2001", "Weiß", "AZ 9", "Gutachten"})
+            str(QString::fromUtf8(t));
+        if (!at(3, 0)) { // landscape, user paper 300 x 200, margins 11/12/13/14
+            S.WriteByte(1);
+            S.WriteByte(pdUser);
+            for (int32_t v : {300, 200, 11, 12, 13, 14})
+                S.WriteInt32(v);
+        }
+        font("Times", 50, true);
+        font("Courier", 30, false);
+        emptyList(); // sections
+        mapBlock();
+        if (at(3, 0)) {
+            str("Stadtwerke");
+            str("Bohrung <NAME>");
+            titleBlock();
+            pageSetup(22, poPortrait, pdDINA4);  // log sheet
+            pageSetup(18, poLandscape, pdDINA3); // legend
+        }
+        if (at(5, 0)) emptyList(); // drawing sheets
+        if (at(6, 5)) {
+            S.WriteBool(true);
+            str("Ausbau <NR>");
+        }
+        // the boreholes: one record "TProfil"
+        S.WriteBool(true);
+        S.WriteInt32(1);
+        const QByteArray name("TProfil");
+        S.WriteByte(static_cast<uint8_t>(name.size()));
+        S.WriteBuffer(name.constData(), name.size());
+        test::OldRecord b(Major, Minor);
+        b.record(0, btBK);
+        S.WriteBuffer(b.s.Memory(), b.s.Size());
+    }
+};
+
+TEST_F(ProjectTest, FilesOfVersionsTwoToSixOpen) {
+    const std::pair<uint16_t, uint16_t> versions[] = {{2, 0}, {2, 5}, {3, 0}, {5, 0}, {6, 0},
+                                                      {6, 3}, {6, 4}, {6, 5}, {6, 8}};
+    for (auto [major, minor] : versions) {
+        SCOPED_TRACE(testing::Message() << major << "." << minor);
+        OldProjectFile f(major, minor);
+        f.body();
+        f.writeTo(path("alt.kvd"));
+        TProjectOpenResult r = TProject::Open(path("alt.kvd"));
+        ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+        EXPECT_TRUE(allFlagsAtRest());
+        TProject& p = *r.Project;
+        EXPECT_EQ(p.Name(), "Baugrube Süd"); // 8-bit strings
+        EXPECT_EQ(p.Bearbeiter(), "Weiß");
+        EXPECT_EQ(p.Bericht(), "Gutachten");
+        EXPECT_EQ(p.BigFont.FontName(), "Times");
+        EXPECT_EQ(p.BigFont.FontHeight(), 50);
+        EXPECT_EQ(p.NormalFont.FontName(), "Courier");
+        EXPECT_EQ(p.NormalFont.UnderLine(), f.at(3, 0));
+        EXPECT_EQ(p.Map->Scale(), 2500);
+        EXPECT_EQ(p.Map->Name(), "Lageplan Süd");
+        EXPECT_EQ(p.Map->XYValues(), !f.at(3, 0));      // the flag only from 3.0
+        EXPECT_EQ(p.Legend->Anlage(), "Anlage 4.<NR>"); // before 7.1 the legend takes the project's
+        EXPECT_EQ(p.CrossSections().Count(), 1);        // none in the file: a new one
+        EXPECT_EQ(p.DrawingColl().Count(), 1);
+        EXPECT_EQ(p.BezugsSystem(), 0);
+        TPageSetup* log = p.LogPageSetUp();
+        TPageSetup* legend = p.LegendPageSetUp();
+        if (f.at(3, 0)) {
+            EXPECT_EQ(p.Client, "Stadtwerke");
+            EXPECT_EQ(p.EnclosureForm(), "Bohrung <NAME>");
+            EXPECT_EQ(p.Kopf()->CompanyLine(0), "Büro Nord");
+            EXPECT_EQ(p.Kopf()->Text(6), f.at(5, 0) ? "Titel 6" : "Zeichnung");
+            EXPECT_EQ(p.Kopf()->CompanyNameISOForm(),
+                      f.at(6, 4) ? "Büro Nord GmbH" : "Hier klicken um den Firmenamen anzugeben");
+            EXPECT_EQ(log->MarginLeft(), 22);
+            EXPECT_EQ(legend->MarginLeft(), 18);
+            EXPECT_EQ(legend->Orientation(), poLandscape);
+            EXPECT_EQ(legend->PaperSize(), pdDINA3);
+            EXPECT_EQ(p.Map->PageSetup().PaperSize(), pdDINA3);
+        } else {
+            EXPECT_EQ(p.Client, "");
+            // the old page block on every page but the log sheet's, which becomes A4 portrait
+            EXPECT_EQ(legend->Orientation(), poLandscape);
+            EXPECT_EQ(legend->PaperSize(), pdUser);
+            EXPECT_EQ(legend->SizeX(), 300);
+            EXPECT_EQ(legend->MarginBottom(), 14);
+            EXPECT_EQ(p.Map->PageSetup().MarginTop(), 11);
+            EXPECT_EQ(log->Orientation(), poPortrait);
+            EXPECT_EQ(log->PaperSize(), pdDINA4);
+            EXPECT_EQ(log->MarginLeft(), 25);
+            EXPECT_EQ(log->MarginTop(), 28);
+        }
+        EXPECT_EQ(p.UseBoreholeAppendix(), f.at(6, 5) ? true : UseBoreholeAppendix);
+        EXPECT_EQ(p.AnlageAusbau(), f.at(6, 5) ? "Ausbau <NR>" : "");
+        // the borehole after all the gated rows: read whole and bound to the project
+        ASSERT_EQ(p.Count(), 1);
+        TProfil* b = p.Profil(0);
+        EXPECT_EQ(p.Activ(), b);
+        EXPECT_DOUBLE_EQ(b->Hoch(), 5800000);
+        EXPECT_EQ(b->Bearbeiter(), "Meier"); // only version-1 boreholes take the project's
+        EXPECT_EQ(b->DateText(), "12.03.1999");
+        EXPECT_EQ(b->BoreholeType(), f.at(3, 0) ? btBK : btTrailPit);
+        EXPECT_EQ(b->MainFont(), &p.BigFont);
+        EXPECT_EQ(b->ProfilFont(), &p.NormalFont);
+        EXPECT_EQ(b->OnGetKopf(), p.Kopf());
+        EXPECT_EQ(b->OnGetSerialNumber(b), 0);
+        if (!f.at(3, 0)) EXPECT_EQ(b->PageSetup()->SizeX(), 300); // the old page block reaches it
+
+        // saved again, the file is a 7.1 file that reads back the same
+        p.SaveToStream(path("neu.kvd"));
+        TProjectOpenResult again = TProject::Open(path("neu.kvd"));
+        ASSERT_EQ(again.Status, lsOk);
+        again.Project->SaveToStream(path("neu2.kvd"));
+        EXPECT_EQ(bytesOf(path("neu2.kvd")), bytesOf(path("neu.kvd")));
+    }
 }
 
 /// A site with three boreholes: layers, a water level, a sample, the staff; one placed on the sheet
