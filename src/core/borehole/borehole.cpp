@@ -1,6 +1,7 @@
 #include "core/borehole/borehole.h"
 
 #include "core/borehole/borehole_parts.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -631,6 +632,26 @@ void TProfil::DumpFields(TObjectDumper& D) const {
     D.Field(QStringLiteral("StratigraphieDatei"), FStratigraphieDatei);
     D.Field(QStringLiteral("WellDistance"), FWellDistance);
     D.Field(QStringLiteral("StratDepthWidth"), FStratDepthWidth);
+}
+
+// --- symbols dropped on the page ---
+
+void TProfil::SetBA(int32_t AnID, TShiftState Shift, TRect& R) {
+    TLayer* layer = dynamic_cast<TLayer*>(Current());
+    if (!layer) return;
+    layer->SetBA(AnID, Shift);
+    const TRect r = layer->DrawRect();
+    const int32_t dx = Position().X + FSignWidthLeft;
+    const int32_t dy = Position().Y + NameHeight() + AltitudeHeight();
+    R = TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+int32_t TProfil::DropAusbauSymbol(int32_t AnID, TPoint Pos, TRect& R) {
+    auto* well = dynamic_cast<TAusbau*>(Ausbau());
+    if (!well) return 0;
+    const int32_t result = well->AddDrawItem(TAusbau::IDtoSymboltype(AnID), GetDepthFromPoint(Pos), false);
+    R = well->DrawRect();
+    return result;
 }
 
 } // namespace kv

@@ -35,6 +35,7 @@
 
 #include "core/borehole/borehole_parts.h"
 #include "core/column/abstract_column.h"
+#include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/kvd_types.h"
 
@@ -251,6 +252,12 @@ public:
     virtual int32_t GetLogFormMaxPages() const;
     /// The smallest depth of a water level; NaN without one.
     virtual double GetTopWaterlevel() const;
+    /// A soil symbol dropped on the current layer (the layer's SetBA); R := the layer's rectangle on the
+    /// page. Nothing (R unchanged) when the current item is no layer.
+    virtual void SetBA(int32_t AnID, TShiftState Shift, TRect& R);
+    /// A well symbol dropped at the page point: the well element of that symbol at the depth of the point;
+    /// R := the well sketch's rectangle. The result is the sketch's (1 when an element was filed).
+    virtual int32_t DropAusbauSymbol(int32_t AnID, TPoint Pos, TRect& R);
 
     // --- layout helpers ---
     void ReSetSymbolColWidth();

@@ -34,7 +34,9 @@
 #include "core/foundation/page_setup.h"
 #include "core/foundation/stream_font.h"
 #include "core/project/cross_section.h"
+#include "core/project/map_transform.h"
 #include "core/project/site_map.h"
+#include "core/project/symbol_drop.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,8 @@ class TKopf;
 class TDirect2DCanvas;
 class TDrawing;
 class TDrawItem;
+class TCanvas;
+class IAcadApplication;
 
 /// What reading a project file came to.
 enum TProjectLoadStatus {
@@ -215,11 +219,63 @@ public:
     TPoint Sheet() const;
     /// Margins of the current page setup in 1/10 mm; zero without one.
     TRect Margin() const;
+    /// The status-bar text of the sheet size with the page-setup, portrait and landscape links; empty
+    /// without a page setup.
+    QString PageSetupText() const;
+    /// Orientation of the current page setup; false without one.
+    virtual bool SetPagePortrait();
+    virtual bool SetPageLandscape();
+    /// The page-setup dialog for the current page setup; false without one or when cancelled.
+    virtual bool PageSetupExecute();
+    /// Copy Value into the log sheet's or the legend's own page setup.
+    void SetLogPageSetUp(const TPageSetup& Value);
+    void SetLegendPageSetUp(const TPageSetup& Value);
     /// The head information of the title block for the current view.
     THeadInfo GetHeadInfo() const;
-    /// Draws the current view on the screen: the single-borehole view draws the active borehole and
-    /// then the title block; the other views draw nothing yet.
-    void Draw(TDirect2DCanvas& Canvas);
+    THeadInfo HeadInfo() const { return GetHeadInfo(); }
+    /// The logo area of the log sheet.
+    TRect GetVerzeichnisRect() const;
+    TRect VerzeichnisRect() const { return GetVerzeichnisRect(); }
+
+    /// Draws the current view on paper (screen preview, printer, picture): the view's object, then the
+    /// title block on every sheet but the log sheet; the mini map in the borehole and well views.
+    virtual void Draw(TCanvas& Canvas);
+    /// The same on the screen; the well view draws the well installation itself, the table nothing.
+    virtual void Draw(TDirect2DCanvas& Canvas);
+    /// One page of a view of several pages (log sheet, legend) for printing; other views draw nothing.
+    virtual void DrawPage(TCanvas& Canvas, int32_t Page);
+    /// The borehole, well, section or map alone into a metafile; no title block.
+    void DrawToMeta(TCanvas& Canvas);
+    /// The size of what DrawToMeta draws (1/10 mm); 0 in the other views.
+    int32_t MetaWidth() const;
+    int32_t MetaHeight() const;
+
+    /// The hit test of the current view on paper coordinates.
+    virtual TCursorPos IsHit(TCanvas* Canvas, TPoint Pos, TRect& R);
+    /// Only the log sheet answers (the window hit-tests the other views' objects itself).
+    virtual TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem);
+    /// Whether the current view takes the dragged symbol at Pos (paper coordinates); false without one.
+    virtual bool AcceptDrop(TCanvas* Canvas, const TSymbolDrop* Source, TPoint Pos);
+    /// Gives the dragged symbol to the object under Pos; R receives the rectangle to repaint.
+    virtual void DropObject(const TSymbolDrop* Source, TPoint Pos, TRect& R);
+    /// Whether the screen object Target takes the dragged symbol.
+    virtual bool D2AcceptDrop(const TSymbolDrop* Source, TObject* Target);
+    /// Gives the dragged symbol to Target (layer, soil body) or, in the well view, adds the well element
+    /// at the depth WorldCoordinates.y.
+    virtual void D2DropObject(const TSymbolDrop* Source, TObject* Target, TD2DPoint2F WorldCoordinates);
+    /// The status text of a sheet position in the section and map views; empty elsewhere.
+    virtual QString GetCoordinates(TPoint APos) const;
+    virtual QString GetCoordinates(TD2DPoint2F APos) const;
+    /// The CAD export of the current view, after the four text styles of the document.
+    virtual void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp);
+
+    /// The location map of a borehole sheet (owned; not stored in the file).
+    TMiniMap* Minimap() const { return FMinimap.get(); }
+    /// A marker per borehole at its place in the mini map, shifted by Offset: red for the active
+    /// borehole, blue for the others.
+    virtual void DrawMinimap(TPoint Offset, TCanvas& Canvas);
+    /// Fits the mini map to the boreholes' points.
+    virtual void AutoscaleMinimap();
     virtual void SetSelection(int32_t Index);
 
     // --- boreholes ---
@@ -361,6 +417,13 @@ private:
     TDrawing* fDrawing = nullptr;
     TSchnitt* FSchnitt = nullptr;
     TSchnitt* newSection(const QString& Name);
+
+    // views (project_views.cpp)
+    std::unique_ptr<TMiniMap> FMinimap = std::make_unique<TMiniMap>();
+    /// The log sheet shows the active borehole under the title block.
+    void prepareVerzeichnis() const;
+    template <class C> void drawVerzeichnis(C& Canvas, int32_t Page);
+    TD2DPoint2F minimapPoint(const TProfil* P) const;
 };
 
 } // namespace kv

@@ -1,13 +1,70 @@
 // What the project adds to the view it shows: the page setup of the view, the sheet size and margins,
-// the head information of the title block, and the screen drawing of the current view.
+// the head information of the title block, and the dispatch of drawing, hit tests, drops, coordinates
+// and the CAD export to the object of the current view; the markers of the mini map.
 
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
+#include "core/chart/chart.h"
+#include "core/column/layer.h"
 #include "core/documents/title_block.h"
+#include "core/foundation/d2d_tools.h"
 #include "core/project/drawing_sheet.h"
+#include "core/project/polylines.h"
 #include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_application.h"
+#include "platform/cad/cad_document.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
+
+#include <vector>
 
 namespace kv {
+
+namespace {
+
+bool isSoilKind(TSymbolKind Kind) {
+    return Kind == skSoftrock || Kind == skHardrock || Kind == skUser1;
+}
+
+/// The well installation of a borehole; null without one.
+TAusbau* wellOf(const TProfil* P) {
+    return P ? dynamic_cast<TAusbau*>(P->Ausbau()) : nullptr;
+}
+
+// The two canvases' forms of the log sheet's head and logo, for the shared log-sheet steps.
+
+void drawListHead(TKopf& Kopf, TCanvas& Canvas, const THeadInfo& Info, int32_t Page, TPoint Origin,
+                  int32_t Width) {
+    Kopf.BDGListDraw(Canvas, Info, Page, Origin, Width);
+}
+
+void drawListHead(TKopf& Kopf, TDirect2DCanvas& Canvas, const THeadInfo& Info, int32_t Page, TPoint Origin,
+                  int32_t Width) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F t0 = rt.GetTransform();
+    rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(Origin.X)), MM10ToDIP(float(Origin.Y))) * t0);
+    try {
+        Kopf.BDGListDraw(Canvas, Info, Page, float(Width));
+    } catch (...) {
+        rt.SetTransform(t0);
+        throw;
+    }
+    rt.SetTransform(t0);
+}
+
+void drawLogo(TKopf& Kopf, TCanvas& Canvas, const TRect& Area) {
+    Kopf.DrawVerzeichnisLogo(Canvas, Area);
+}
+
+void drawLogo(TKopf& Kopf, TDirect2DCanvas& Canvas, const TRect& Area) {
+    Kopf.DrawVerzeichnisLogo(Canvas, RectMM10ToDIP(Area));
+}
+
+} // namespace
+
+// --- sheet ---
 
 TPageSetup* TProject::PageSetup() const {
     TProfil* p = Activ();
@@ -47,6 +104,45 @@ TRect TProject::Margin() const {
     return {ps->MarginLeft() * 10, ps->MarginTop() * 10, ps->MarginRight() * 10, ps->MarginBottom() * 10};
 }
 
+QString TProject::PageSetupText() const {
+    if (!PageSetup()) return QString();
+    const TPoint s = Sheet();
+    return QStringLiteral(
+               "<A href=\"PageSetup\">%1 x %2 mm</A>  <A href=\"Portrait\"><IMG src=\"idx:5\"></A>  "
+               "<A href=\"Landscape\"><IMG src=\"idx:4\"></A>")
+        .arg(s.X / 10)
+        .arg(s.Y / 10);
+}
+
+bool TProject::SetPagePortrait() {
+    TPageSetup* ps = PageSetup();
+    if (!ps) return false;
+    ps->SetOrientation(poPortrait);
+    return true;
+}
+
+bool TProject::SetPageLandscape() {
+    TPageSetup* ps = PageSetup();
+    if (!ps) return false;
+    ps->SetOrientation(poLandscape);
+    return true;
+}
+
+bool TProject::PageSetupExecute() {
+    TPageSetup* ps = PageSetup();
+    return ps && ps->Execute();
+}
+
+void TProject::SetLogPageSetUp(const TPageSetup& Value) {
+    Verzeichnis->SetPageSetup(Value);
+}
+
+void TProject::SetLegendPageSetUp(const TPageSetup& Value) {
+    Legend->SetPageSetup(Value);
+}
+
+// --- head information ---
+
 THeadInfo TProject::GetHeadInfo() const {
     THeadInfo info;
     TProfil* p = Activ();
@@ -65,6 +161,7 @@ THeadInfo TProject::GetHeadInfo() const {
         return info;
     case vmLegende:
         info.Anlage = Legend->Anlage();
+        if (p) info.Bohrung = p->Name();
         break;
     case vmKarte:
         if (Map) {
@@ -88,7 +185,7 @@ THeadInfo TProject::GetHeadInfo() const {
     if (p && (FViewMode == vmProfil || FViewMode == vmVerzeichnis || FViewMode == vmAusbau)) {
         info.Bearbeiter = p->Bearbeiter();
         info.Datum = p->DateText();
-    } else if (FViewMode != vmSchnitt) {
+    } else if (FViewMode != vmProfil && FViewMode != vmVerzeichnis && FViewMode != vmAusbau) {
         info.Bearbeiter = FBearbeiter;
         info.Datum = FDatum;
     }
@@ -96,11 +193,337 @@ THeadInfo TProject::GetHeadInfo() const {
     return info;
 }
 
+TRect TProject::GetVerzeichnisRect() const {
+    prepareVerzeichnis();
+    return Verzeichnis->LogoArea();
+}
+
+// --- drawing ---
+
+void TProject::prepareVerzeichnis() const {
+    Verzeichnis->SetProfil(Activ());
+    Verzeichnis->SetHeader(GetKopf());
+}
+
+template <class C> void TProject::drawVerzeichnis(C& Canvas, int32_t Page) {
+    prepareVerzeichnis();
+    TProfil* p = Activ();
+    TKopf* kopf = GetKopf();
+    // the page shown (Page 0) or the page printed
+    const int32_t page = Page > 0 ? Page : Verzeichnis->Page();
+    const int32_t style = LayerListStyle;
+    if (style == 2) {
+        const TRect m = Margin();
+        const TPoint sheet = Sheet();
+        drawListHead(*kopf, Canvas, GetHeadInfo(), page, TPoint{m.Left, m.Top}, sheet.X - m.Left - m.Right);
+    }
+    if (style != 3 || page == 1) drawLogo(*kopf, Canvas, Verzeichnis->LogoArea());
+    const QString anlage = p ? p->EnclosureForm() : QString();
+    const QString form = kopf->GetLogFormText(p ? p->BoreholeType() : btBorehole);
+    if (Page > 0)
+        Verzeichnis->DrawPage(Canvas, Page, anlage, FName, FDatum, FBericht, FAz, form, Client);
+    else
+        Verzeichnis->Draw(Canvas, anlage, FName, FDatum, FBericht, FAz, form, Client);
+}
+
+void TProject::Draw(TCanvas& Canvas) {
+    Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil:
+    case vmTable:
+        if (p) p->Draw(Canvas);
+        break;
+    case vmAusbau:
+        if (p) p->DrawAusbau(Canvas);
+        break;
+    case vmSchnitt:
+        if (FSchnitt) FSchnitt->Draw(Canvas);
+        break;
+    case vmLegende:
+        Legend->Draw(Canvas);
+        break;
+    case vmKarte:
+        if (Map) Map->Draw(Canvas);
+        break;
+    case vmDrawing:
+        if (fDrawing) fDrawing->Draw(Canvas);
+        break;
+    case vmVerzeichnis:
+        drawVerzeichnis(Canvas, 0);
+        return;
+    }
+    GetKopf()->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
+    if (FViewMode == vmProfil || FViewMode == vmAusbau) FMinimap->Draw(TPoint{0, 0}, Canvas);
+}
+
 void TProject::Draw(TDirect2DCanvas& Canvas) {
     TProfil* p = Activ();
-    if (FViewMode != vmProfil || !p) return;
-    p->Draw(Canvas);
-    if (TKopf* kopf = Kopf()) kopf->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
+    switch (FViewMode) {
+    case vmProfil:
+        if (p) p->Draw(Canvas);
+        break;
+    case vmAusbau:
+        if (TAbstractProfil* well = p ? p->Ausbau() : nullptr) well->Draw(Canvas);
+        break;
+    case vmTable:
+        break;
+    case vmSchnitt:
+        if (FSchnitt) FSchnitt->Draw(Canvas);
+        break;
+    case vmLegende:
+        Legend->Draw(Canvas);
+        break;
+    case vmKarte:
+        if (Map) Map->Draw(Canvas);
+        break;
+    case vmDrawing:
+        if (fDrawing) fDrawing->Draw(Canvas);
+        break;
+    case vmVerzeichnis:
+        drawVerzeichnis(Canvas, 0);
+        return;
+    }
+    GetKopf()->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
+}
+
+void TProject::DrawPage(TCanvas& Canvas, int32_t Page) {
+    if (FViewMode == vmVerzeichnis) {
+        drawVerzeichnis(Canvas, Page);
+    } else if (FViewMode == vmLegende) {
+        const int32_t saved = Legend->Page();
+        Legend->SetPage(Page);
+        try {
+            GetKopf()->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
+            Legend->Draw(Canvas);
+        } catch (...) {
+            Legend->SetPage(saved);
+            throw;
+        }
+        Legend->SetPage(saved);
+    }
+}
+
+void TProject::DrawToMeta(TCanvas& Canvas) {
+    Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil:
+    case vmAusbau:
+        if (p) p->DrawToMeta(Canvas);
+        break;
+    case vmSchnitt:
+        if (FSchnitt) FSchnitt->DrawToMeta(Canvas);
+        break;
+    case vmKarte:
+        if (Map) Map->DrawToMeta(Canvas);
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t TProject::MetaWidth() const {
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil:
+    case vmAusbau:
+        return p ? p->MetaWidth() : 0;
+    case vmSchnitt:
+        return FSchnitt ? FSchnitt->MetaWidth() : 0;
+    case vmKarte:
+        return Map ? Map->MetaWidth() : 0;
+    default:
+        return 0;
+    }
+}
+
+int32_t TProject::MetaHeight() const {
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil:
+    case vmAusbau:
+        return p ? p->MetaHeight() : 0;
+    case vmSchnitt:
+        return FSchnitt ? FSchnitt->MetaHeight() : 0;
+    case vmKarte:
+        return Map ? Map->MetaHeight() : 0;
+    default:
+        return 0;
+    }
+}
+
+// --- input ---
+
+TCursorPos TProject::IsHit(TCanvas* Canvas, TPoint Pos, TRect& R) {
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil:
+    case vmAusbau: {
+        if (!p) return cpNone;
+        const TCursorPos result = p->IsHit(Canvas, Pos, R);
+        p->OnUpdateUI = FOnUpdateUI;
+        if (TAbstractProfil* well = p->Ausbau()) well->OnUpdateUI = FOnUpdateUI;
+        return result;
+    }
+    case vmVerzeichnis:
+        prepareVerzeichnis();
+        Verzeichnis->SetOnFileChange(OnFileChange);
+        return Verzeichnis->IsHit(Pos);
+    case vmSchnitt:
+        return FSchnitt ? FSchnitt->IsHit(Canvas, Pos, R) : cpNone;
+    case vmDrawing:
+        return fDrawing ? fDrawing->IsHit(Canvas, Pos, R) : cpNone;
+    case vmKarte:
+        if (!Map || !Canvas) return cpNone;
+        return Map->IsHit(*Canvas, Pos, R);
+    default:
+        return cpNone;
+    }
+}
+
+TCursorPos TProject::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
+    (void)Transform;
+    (void)HitItem;
+    if (FViewMode != vmVerzeichnis) return cpNone;
+    prepareVerzeichnis();
+    return Verzeichnis->D2IsHit(TPoint{Round32(Coordinates.x), Round32(Coordinates.y)});
+}
+
+bool TProject::AcceptDrop(TCanvas* Canvas, const TSymbolDrop* Source, TPoint Pos) {
+    if (!Source) return false;
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil: {
+        if (!p || !isSoilKind(Source->SymbolKind)) return false;
+        TRect r;
+        return p->IsHit(Canvas, Pos, r) == cpInLayer;
+    }
+    case vmAusbau:
+        return p && wellOf(p) && Source->SymbolKind == skAusbau;
+    default:
+        return false;
+    }
+}
+
+void TProject::DropObject(const TSymbolDrop* Source, TPoint Pos, TRect& R) {
+    if (!Source) return;
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil:
+        if (p) p->SetBA(Source->Tag, Source->KeyShift, R);
+        break;
+    case vmAusbau:
+        if (p) p->DropAusbauSymbol(Source->Tag, Pos, R);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TProject::D2AcceptDrop(const TSymbolDrop* Source, TObject* Target) {
+    if (!Source) return false;
+    switch (FViewMode) {
+    case vmProfil:
+        return dynamic_cast<TLayer*>(Target) && isSoilKind(Source->SymbolKind);
+    case vmAusbau:
+        return Source->SymbolKind == skAusbau && wellOf(Activ());
+    case vmSchnitt:
+        return dynamic_cast<TSoilPolygon*>(Target) && isSoilKind(Source->SymbolKind);
+    default:
+        return false;
+    }
+}
+
+void TProject::D2DropObject(const TSymbolDrop* Source, TObject* Target, TD2DPoint2F WorldCoordinates) {
+    if (!Source) return;
+    switch (FViewMode) {
+    case vmProfil:
+        if (auto* layer = dynamic_cast<TLayer*>(Target)) layer->SetBA(Source->Tag, Source->KeyShift);
+        break;
+    case vmAusbau:
+        if (TAusbau* well = wellOf(Activ()))
+            well->AddDrawItem(TAusbau::IDtoSymboltype(Source->Tag), WorldCoordinates.y, false);
+        break;
+    case vmSchnitt:
+        if (auto* polygon = dynamic_cast<TSoilPolygon*>(Target))
+            polygon->SetBA(Source->Tag, Source->KeyShift);
+        break;
+    default:
+        break;
+    }
+}
+
+QString TProject::GetCoordinates(TPoint APos) const {
+    if (FViewMode == vmSchnitt && FSchnitt) return FSchnitt->GetCoordinates(APos);
+    if (FViewMode == vmKarte && Map) return Map->GetCoordinates(APos);
+    return QString();
+}
+
+QString TProject::GetCoordinates(TD2DPoint2F APos) const {
+    if (FViewMode == vmSchnitt && FSchnitt) return FSchnitt->GetCoordinates(APos);
+    if (FViewMode == vmKarte && Map) return Map->GetCoordinates(APos);
+    return QString();
+}
+
+// --- CAD export ---
+
+void TProject::DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) {
+    IAcadTextStyles& styles = ACADapp.ActiveDocument().TextStyles();
+    auto addStyle = [&](const char* Name, const QString& Face, bool Bold, bool Italic, double Height) {
+        IAcadTextStyle* s = styles.Add(QString::fromLatin1(Name));
+        s->SetFont(Face, Bold, Italic, 0, 0);
+        s->SetHeight(Height);
+    };
+    addStyle("MainFont", BigFont.FontName(), BigFont.Bold(), BigFont.Italic(), BigFont.FontHeight() / 1.8);
+    addStyle("ProfilFont", NormalFont.FontName(), NormalFont.Bold(), NormalFont.Italic(),
+             NormalFont.FontHeight() / 1.8);
+    addStyle("FreeTextFont", FreeTextFontName, FreeTextFontBold, FreeTextFontItalic,
+             FreeTextFontHeight / 1.8);
+    addStyle("SoilGroupFont", QStringLiteral("Arial"), true, false, 10);
+
+    TProfil* p = Activ();
+    switch (FViewMode) {
+    case vmProfil:
+    case vmVerzeichnis:
+    case vmTable:
+        if (p) p->DrawToDWG(Canvas, ACADapp);
+        break;
+    case vmAusbau:
+        if (TAbstractProfil* well = p ? p->Ausbau() : nullptr) well->DrawToDWG(Canvas, ACADapp);
+        break;
+    case vmLegende:
+        Legend->DrawToDWG(Canvas, ACADapp);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- mini map ---
+
+TD2DPoint2F TProject::minimapPoint(const TProfil* P) const {
+    if (FMinimap->CoordinateSystem() == csRechtsHoch) return {float(P->Rechts()), float(P->Hoch())};
+    return {float(P->X()), float(P->Y())};
+}
+
+void TProject::DrawMinimap(TPoint Offset, TCanvas& Canvas) {
+    TTVChart chart;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TProfil* p = Profil(i);
+        const TD2DPoint2F pt = FMinimap->WorldToPict(minimapPoint(p));
+        chart.DrawMarker(&Canvas, Offset.X + Round32(pt.x), Offset.Y + Round32(pt.y), FMinimap->MarkerSize(),
+                         p == Activ() ? clRed : clBlue, msCircle);
+    }
+}
+
+void TProject::AutoscaleMinimap() {
+    if (Count() < 1) return;
+    std::vector<TD2DPoint2F> points;
+    points.reserve(static_cast<size_t>(Count()));
+    for (int32_t i = 0; i < Count(); ++i)
+        points.push_back(minimapPoint(Profil(i)));
+    FMinimap->ScaleToPoints(points, 50);
 }
 
 } // namespace kv

@@ -12,6 +12,14 @@ namespace {
 constexpr int PayloadSize = 12;
 }
 
+TSymbolDrop TSymbolDragData::ToDrop() const {
+    TShiftState keys = ssLeft;
+    if (KeyShift & Qt::ShiftModifier) keys |= ssShift;
+    if (KeyShift & Qt::ControlModifier) keys |= ssCtrl;
+    if (KeyShift & Qt::AltModifier) keys |= ssAlt;
+    return TSymbolDrop{SymbolID, SymbolKind, keys};
+}
+
 QMimeData* CreateSymbolMimeData(const TSymbolDragData& Data) {
     QByteArray bytes(PayloadSize, '\0');
     qToLittleEndian<int32_t>(Data.SymbolID, bytes.data());

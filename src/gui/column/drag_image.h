@@ -6,6 +6,7 @@
 // a symbol that has no secondary-soil name.
 
 #include "core/foundation/kvd_types.h"
+#include "core/project/symbol_drop.h"
 
 #include <QLabel>
 #include <QPoint>
@@ -25,6 +26,9 @@ struct TSymbolDragData {
     TSymbolKind SymbolKind = skLayer;
     Qt::KeyboardModifiers KeyShift;
     friend bool operator==(const TSymbolDragData&, const TSymbolDragData&) = default;
+    /// What the project's drop operations take: the drag is made with the left button, so the keys
+    /// are ssLeft with Shift, Ctrl and Alt as held.
+    TSymbolDrop ToDrop() const;
 };
 
 /// The drag data as MIME data (12 bytes: identifier int32, kind, three zero bytes, keys uint32;

@@ -293,3 +293,20 @@ TEST(SymbolMimeData, RoundTripAndDamagedPayloads) {
         EXPECT_FALSE(SymbolDragData(&x)) << b.toHex().toStdString();
     }
 }
+
+TEST(SymbolMimeData, DropCarriesTheLeftButtonAndTheKeys) {
+    const struct {
+        Qt::KeyboardModifiers Keys;
+        TShiftState Expected;
+    } cases[] = {{Qt::NoModifier, ssLeft},
+                 {Qt::ShiftModifier, ssLeft | ssShift},
+                 {Qt::ControlModifier, ssLeft | ssCtrl},
+                 {Qt::ShiftModifier | Qt::ControlModifier, ssLeft | ssShift | ssCtrl},
+                 {Qt::AltModifier, ssLeft | ssAlt}};
+    for (const auto& c : cases) {
+        const TSymbolDrop d = TSymbolDragData{61, skHardrock, c.Keys}.ToDrop();
+        EXPECT_EQ(d.Tag, 61);
+        EXPECT_EQ(d.SymbolKind, skHardrock);
+        EXPECT_EQ(d.KeyShift, c.Expected) << int(c.Keys);
+    }
+}
