@@ -2,9 +2,14 @@
 //   kvfile dump FILE        prints the object tree as indented text
 //   kvfile resave IN OUT    reads a file through the program's readers and writes it in the newest layout
 //   kvfile sheet LIB PNG [farbig]  draws every symbol of a library as a labelled tile into a picture
-//   kvfile render FILE --out OUT [--screen]  draws the borehole log of FILE (one object record) into a
+//   kvfile render FILE [--out] OUT [--screen]  draws the borehole log of FILE (one object record) into a
 //                           picture, PDF or metafile (by OUT's extension: png, pdf, emf, wmf), through the
 //                           paper canvas or with --screen through the screen canvas
+//   kvfile render PROJECT.KVD [--out] OUT [--view V] [--borehole N] [--page N] [--screen]  draws the whole
+//                           sheet of one view of a project (png or pdf): V is profil, verzeichnis, ausbau,
+//                           schnitt, legende, karte, drawing or table (the names of the views' modes);
+//                           --borehole makes the N-th borehole active; --page chooses the page of the log
+//                           sheet or the legend, or the N-th section or drawing sheet
 // A file is recognised by its magic and extension; anything else is read as an object list.
 
 #include "core/class_registration.h"
@@ -103,9 +108,20 @@ FileKind kindOf(const QString& fileName) {
 }
 
 int usage() {
-    std::fprintf(stderr, "Aufruf: kvfile dump DATEI\n       kvfile resave EINGABE AUSGABE\n       kvfile "
-                         "sheet SYMBOLDATEI BILD.png [farbig]\n       kvfile render DATEI --out "
-                         "BILD.png|BILD.pdf|BILD.emf|BILD.wmf [--screen]\n");
+    std::fprintf(
+        stderr,
+        "Aufruf: kvfile dump DATEI\n"
+        "       kvfile resave EINGABE AUSGABE\n"
+        "       kvfile sheet SYMBOLDATEI BILD.png [farbig]\n"
+        "       kvfile render DATEI [--out] BILD.png|BILD.pdf|BILD.emf|BILD.wmf [--screen]\n"
+        "       kvfile render PROJEKT.KVD [--out] BILD.png|BILD.pdf [--view ANSICHT] [--borehole N]\n"
+        "                     [--page N] [--screen]\n"
+        "         ANSICHT: %s (Vorgabe profil)\n"
+        "         --borehole N: die N-te Bohrung des Projekts (ab 1) wird aktiv\n"
+        "         --page N: Seite N des Schichtenverzeichnisses (verzeichnis) oder der Legende\n"
+        "                   (legende); der N-te Profilschnitt (schnitt) oder das N-te Zeichenblatt\n"
+        "                   (drawing)\n",
+        ProjectViewNames().toUtf8().constData());
     return 2;
 }
 
@@ -142,21 +158,45 @@ int main(int argc, char** argv) {
                 throw EWriteError(QString("Bild \"%1\" kann nicht geschrieben werden").arg(args[2]));
             return 0;
         }
-        if (args[0] == "render" && args.size() >= 4) {
+        if (args[0] == "render" && args.size() >= 3) {
             QString in, out;
-            bool screen = false;
+            TProjectRenderOptions options;
+            bool projectOnly = false;
+            auto number = [&](int& i, int32_t& Value) {
+                bool ok = false;
+                if (i + 1 < args.size()) Value = args[++i].toInt(&ok);
+                return ok && Value > 0;
+            };
             for (int i = 1; i < args.size(); ++i) {
-                if (args[i] == "--out" && i + 1 < args.size())
+                if (args[i] == "--out" && i + 1 < args.size()) {
                     out = args[++i];
-                else if (args[i] == "--screen")
-                    screen = true;
-                else if (in.isEmpty())
+                } else if (args[i] == "--screen") {
+                    options.Screen = true;
+                } else if (args[i] == "--view") {
+                    if (i + 1 >= args.size() || !ProjectViewFromName(args[++i], options.View)) return usage();
+                    projectOnly = true;
+                } else if (args[i] == "--borehole") {
+                    if (!number(i, options.Borehole)) return usage();
+                    projectOnly = true;
+                } else if (args[i] == "--page") {
+                    if (!number(i, options.Page)) return usage();
+                    projectOnly = true;
+                } else if (in.isEmpty()) {
                     in = args[i];
-                else
+                } else if (out.isEmpty()) {
+                    out = args[i];
+                } else {
                     return usage();
+                }
             }
             if (in.isEmpty() || out.isEmpty()) return usage();
-            RenderBoreholeFile(in, out, screen);
+            if (kindOf(in).Name == QLatin1String("Projektdatei")) {
+                RenderProjectFile(in, out, options);
+            } else {
+                if (projectOnly)
+                    throw Exception(QString("--view, --borehole und --page gelten nur für Projektdateien"));
+                RenderBoreholeFile(in, out, options.Screen);
+            }
             return 0;
         }
         return usage();

@@ -6,6 +6,9 @@
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -130,25 +133,143 @@ void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
     throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" (png, pdf, emf oder wmf)").arg(kind));
 }
 
-void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {
-    // the program's data: symbol library and stratigraphy from the shipped folder
-    ResetSettingsVariables();
-    const QString data = ShippedDataFolder();
-    std::unique_ptr<TSymbolList> lib;
-    try {
-        lib = TSymbolList::CreateFromStream(QDir(data).filePath(QFileInfo(SymbolLibraryFile).fileName()));
-    } catch (const Exception&) {
-        lib = std::make_unique<TSymbolList>();
-    }
-    TSymbolList* savedLib = SymbolLibrary;
-    SymbolLibrary = lib.get();
-    if (!StratFiles) {
+namespace {
+
+/// The program's data for drawing: the symbol library of the shipped folder (empty when it cannot be
+/// read) and the stratigraphy cache. The library is put back on destruction.
+class ProgramData {
+public:
+    ProgramData() {
+        ResetSettingsVariables();
+        const QString data = ShippedDataFolder();
         try {
-            StratFiles = std::make_unique<TStratFiles>();
+            FLib =
+                TSymbolList::CreateFromStream(QDir(data).filePath(QFileInfo(SymbolLibraryFile).fileName()));
         } catch (const Exception&) {
+            FLib = std::make_unique<TSymbolList>();
+        }
+        FSaved = SymbolLibrary;
+        SymbolLibrary = FLib.get();
+        if (!StratFiles) {
+            try {
+                StratFiles = std::make_unique<TStratFiles>();
+            } catch (const Exception&) {
+            }
         }
     }
+    ~ProgramData() { SymbolLibrary = FSaved; }
+    ProgramData(const ProgramData&) = delete;
+    ProgramData& operator=(const ProgramData&) = delete;
 
+private:
+    std::unique_ptr<TSymbolList> FLib;
+    TSymbolList* FSaved = nullptr;
+};
+
+struct ViewName {
+    const char* Name;
+    TViewMode Mode;
+};
+constexpr ViewName ViewNames[] = {{"profil", vmProfil},   {"verzeichnis", vmVerzeichnis},
+                                  {"ausbau", vmAusbau},   {"schnitt", vmSchnitt},
+                                  {"legende", vmLegende}, {"karte", vmKarte},
+                                  {"drawing", vmDrawing}, {"table", vmTable}};
+
+/// Longest side of a sheet picture in pixels: large papers are drawn at a lower resolution.
+constexpr int MaxSheetPixels = 4000;
+
+} // namespace
+
+QString ProjectViewNames() {
+    QStringList names;
+    for (const ViewName& v : ViewNames)
+        names << QString::fromLatin1(v.Name);
+    return names.join('|');
+}
+
+bool ProjectViewFromName(const QString& Name, TViewMode& Mode) {
+    for (const ViewName& v : ViewNames)
+        if (Name == QLatin1String(v.Name)) {
+            Mode = v.Mode;
+            return true;
+        }
+    return false;
+}
+
+void RenderProject(TProject& Project, const QString& OutFile, const TProjectRenderOptions& Options) {
+    if (Options.Borehole > 0) {
+        if (Options.Borehole > Project.Count())
+            throw Exception(QStringLiteral("Das Projekt hat keine Bohrung %1 (es hat %2)")
+                                .arg(Options.Borehole)
+                                .arg(Project.Count()));
+        Project.SetActiv(Project.Profil(Options.Borehole - 1));
+    }
+    if (Options.View == vmSchnitt && Options.Page > 0) {
+        if (Options.Page > Project.CrossSections().Count())
+            throw Exception(QStringLiteral("Das Projekt hat keinen Profilschnitt %1").arg(Options.Page));
+        Project.SetSchnitt(static_cast<TSchnitt*>(Project.CrossSections().Items(Options.Page - 1)));
+    }
+    if (Options.View == vmDrawing && Options.Page > 0) {
+        if (Options.Page > Project.DrawingColl().Count())
+            throw Exception(QStringLiteral("Das Projekt hat kein Zeichenblatt %1").arg(Options.Page));
+        Project.SetDrawing(static_cast<TDrawing*>(Project.DrawingColl().Items(Options.Page - 1)));
+    }
+    Project.SetViewMode(Options.View);
+    if (Options.View == vmVerzeichnis && Options.Page > 0) Project.Verzeichnis->SetPage(Options.Page);
+    if (Options.View == vmLegende && Options.Page > 0) Project.Legend->SetPage(Options.Page);
+
+    const TPoint sheet = Project.Sheet();
+    const QString kind = QFileInfo(OutFile).suffix().toLower();
+    auto drawOn = [&](QPaintDevice* Device, int Dpi) {
+        if (Options.Screen) {
+            TDirect2DCanvas c(Device, static_cast<float>(Dpi) / 96.0f);
+            c.BeginDraw();
+            D2DCreateBrushes(&c);
+            Project.Draw(c);
+            c.EndDraw();
+        } else {
+            TPainterCanvas c(Device);
+            if (!c.IsActive()) throw EWriteError(QStringLiteral("Die Ausgabe kann nicht begonnen werden"));
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExtEx(254, 254);
+            c.SetViewportExtEx(Dpi, Dpi);
+            Project.Draw(c);
+        }
+    };
+    if (kind == QLatin1String("png")) {
+        const int longest = std::max(sheet.X, sheet.Y);
+        const int dpi = std::min(PictureDpi, std::max(1, MaxSheetPixels * 254 / std::max(longest, 1)));
+        QImage img(sheet.X * dpi / 254 + 1, sheet.Y * dpi / 254 + 1, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        drawOn(&img, dpi);
+        if (!img.save(OutFile, "PNG"))
+            throw EWriteError(QStringLiteral("Bild \"%1\" kann nicht geschrieben werden").arg(OutFile));
+        return;
+    }
+    if (kind == QLatin1String("pdf")) {
+        {
+            QPdfWriter pdf(OutFile);
+            pdf.setResolution(PdfDpi);
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf.setPageSize(QPageSize(QSizeF(sheet.X / 10.0, sheet.Y / 10.0), QPageSize::Millimeter));
+            drawOn(&pdf, PdfDpi);
+        }
+        if (!QFileInfo(OutFile).exists() || QFileInfo(OutFile).size() == 0)
+            throw EWriteError(QStringLiteral("PDF \"%1\" kann nicht geschrieben werden").arg(OutFile));
+        return;
+    }
+    throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png oder pdf)").arg(kind));
+}
+
+void RenderProjectFile(const QString& File, const QString& OutFile, const TProjectRenderOptions& Options) {
+    ProgramData data;
+    TProjectOpenResult r = TProject::Open(File);
+    if (r.Status != lsOk) throw Exception(r.Message);
+    RenderProject(*r.Project, OutFile, Options);
+}
+
+void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {
+    ProgramData data;
     TFileStream S(File, TFileStream::fmOpenRead);
     std::unique_ptr<TProfil> borehole = ReadObjectAs<TProfil>(S);
     TStreamFont mainFont, profilFont;
@@ -162,13 +283,7 @@ void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen
     profilFont.SetItalic(ProfilFontItalic);
     borehole->SetMainFont(&mainFont);
     borehole->SetProfilFont(&profilFont);
-    try {
-        RenderBorehole(*borehole, OutFile, Screen);
-    } catch (...) {
-        SymbolLibrary = savedLib;
-        throw;
-    }
-    SymbolLibrary = savedLib;
+    RenderBorehole(*borehole, OutFile, Screen);
 }
 
 } // namespace kv

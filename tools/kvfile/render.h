@@ -2,11 +2,14 @@
 // kvfile render: draws the borehole log held in a file into a picture or a PDF, through the paper
 // canvas or (Screen) through the screen canvas, so that a log can be looked at without the main window.
 
+#include "core/foundation/kvd_types.h"
+
 #include <QString>
 
 namespace kv {
 
 class TProfil;
+class TProject;
 
 /// Draws Borehole into OutFile; the output kind comes from the extension (png, pdf, emf, wmf; a metafile
 /// only on paper). Raises an
@@ -16,5 +19,26 @@ void RenderBorehole(TProfil& Borehole, const QString& OutFile, bool Screen);
 /// Reads the borehole of File (one object record "TProfil") with the fonts and library of the program's
 /// defaults and draws it.
 void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen);
+
+/// How a project sheet is drawn: the view, the borehole (1-based; 0 keeps the active one), the page of
+/// the log sheet or the legend, or the number of the cross-section or drawing sheet (0 keeps the
+/// current one), and paper or screen.
+struct TProjectRenderOptions {
+    TViewMode View = vmProfil;
+    int32_t Borehole = 0;
+    int32_t Page = 0;
+    bool Screen = false;
+};
+
+/// The view names of the command line ("profil|verzeichnis|...").
+QString ProjectViewNames();
+/// The view of a command-line name; false for an unknown name.
+bool ProjectViewFromName(const QString& Name, TViewMode& Mode);
+
+/// Draws the whole sheet of the view (page size of the view's page setup, white paper, the project's
+/// drawing of the view with its title block) into a picture (png) or a PDF.
+void RenderProject(TProject& Project, const QString& OutFile, const TProjectRenderOptions& Options);
+/// Opens the project file with the program's default data and draws it.
+void RenderProjectFile(const QString& File, const QString& OutFile, const TProjectRenderOptions& Options);
 
 } // namespace kv
