@@ -120,8 +120,7 @@ TEST_F(KvFileProjectRender, EveryViewOnPaperAndScreen) {
                 << view << " " << img.width() << " x " << img.height();
             // something is drawn, and the sheet stays mostly white paper
             const double ink = inked(img, img.rect());
-            if (QString(view) != "verzeichnis") // the log sheet has no title block: TODO until its forms draw
-                EXPECT_GT(ink, 0.001) << view << (screen ? " screen" : " paper");
+            EXPECT_GT(ink, 0.001) << view << (screen ? " screen" : " paper");
             EXPECT_LT(ink, 0.6) << view << (screen ? " screen" : " paper");
         }
     }
