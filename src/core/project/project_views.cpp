@@ -401,6 +401,8 @@ bool TProject::AcceptDrop(TCanvas* Canvas, const TSymbolDrop* Source, TPoint Pos
     }
     case vmAusbau:
         return p && wellOf(p) && Source->SymbolKind == skAusbau;
+    case vmSchnitt:
+        return FSchnitt && isSoilKind(Source->SymbolKind) && FSchnitt->AcceptDrop(Pos);
     default:
         return false;
     }
@@ -415,6 +417,9 @@ void TProject::DropObject(const TSymbolDrop* Source, TPoint Pos, TRect& R) {
         break;
     case vmAusbau:
         if (p) p->DropAusbauSymbol(Source->Tag, Pos, R);
+        break;
+    case vmSchnitt:
+        if (FSchnitt) R = FSchnitt->SetBA(Pos, Source->Tag, Source->KeyShift);
         break;
     default:
         break;

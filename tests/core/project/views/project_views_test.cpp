@@ -146,6 +146,10 @@ public:
         note("section-hit");
         return cpInSpecial;
     }
+    /// One soil body covering BodyArea.
+    TSoilPolygon* SoilPolygonAt(TPoint P) override { return PtInRect(BodyArea, P) ? &Body : nullptr; }
+    TSoilPolygon Body;
+    TRect BodyArea{100, 100, 200, 200};
 };
 
 class RecDrawing : public TDrawing {
@@ -516,11 +520,20 @@ TEST_F(ProjectViewsTest, DropsAcceptedByViewAndKind) {
         TCursorPos Hit;
         bool Accepted;
     } cases[] = {
-        {vmProfil, skSoftrock, cpInLayer, true},   {vmProfil, skHardrock, cpInLayer, true},
-        {vmProfil, skUser1, cpInLayer, true},      {vmProfil, skSoftrock, cpInProfil, false},
-        {vmProfil, skAusbau, cpInLayer, false},    {vmProfil, skUser2, cpInLayer, false},
-        {vmAusbau, skAusbau, cpNone, true},        {vmAusbau, skSoftrock, cpNone, false},
-        {vmLegende, skSoftrock, cpInLayer, false}, {vmDrawing, skSoftrock, cpInLayer, false},
+        {vmProfil, skSoftrock, cpInLayer, true},
+        {vmProfil, skHardrock, cpInLayer, true},
+        {vmProfil, skUser1, cpInLayer, true},
+        {vmProfil, skSoftrock, cpInProfil, false},
+        {vmProfil, skAusbau, cpInLayer, false},
+        {vmProfil, skUser2, cpInLayer, false},
+        {vmAusbau, skAusbau, cpNone, true},
+        {vmAusbau, skSoftrock, cpNone, false},
+        // the section takes soil symbols where a soil body lies (the drop point is (150, 150))
+        {vmSchnitt, skSoftrock, cpNone, true},
+        {vmSchnitt, skUser1, cpNone, true},
+        {vmSchnitt, skAusbau, cpNone, false},
+        {vmLegende, skSoftrock, cpInLayer, false},
+        {vmDrawing, skSoftrock, cpInLayer, false},
     };
     for (const auto& k : cases) {
         proj->SetViewMode(k.View);
@@ -529,9 +542,12 @@ TEST_F(ProjectViewsTest, DropsAcceptedByViewAndKind) {
         EXPECT_EQ(proj->AcceptDrop(&c, &drop, TPoint{100, 100}), k.Accepted)
             << int(k.View) << " " << int(k.Kind);
     }
+    proj->SetViewMode(vmSchnitt);
+    const TSymbolDrop sand{5, skSoftrock, ssLeft};
+    EXPECT_FALSE(proj->AcceptDrop(&c, &sand, TPoint{250, 150}));
     proj->SetViewMode(vmProfil);
     profil->HitAnswer = cpInLayer;
-    EXPECT_FALSE(proj->AcceptDrop(&c, nullptr, TPoint{100, 100}));
+    EXPECT_FALSE(proj->AcceptDrop(&c, nullptr, TPoint{150, 150}));
 
     // on the screen the target decides: a layer in the log, a soil body in the section
     TLayer layer(100, 0, 1);
@@ -584,6 +600,14 @@ TEST_F(ProjectViewsTest, DroppedSymbolsReachLayerWellAndSoilBody) {
     for (int32_t i = 0; i < well->Fillings()->Count(); ++i)
         found |= static_cast<TDrawItem*>(well->Fillings()->Items(i))->Depth() == 3.5;
     EXPECT_TRUE(found);
+
+    // paper: the soil body under the drop point in the section
+    proj->SetViewMode(vmSchnitt);
+    r = TRect{};
+    proj->DropObject(new_drop(10, skSoftrock, ssLeft | ssShift), TPoint{150, 150}, r);
+    const int32_t second = section->Body.Pattern()[1].Pattern; // packed: copied before comparing
+    EXPECT_EQ(second, 10);
+    EXPECT_EQ(r, section->Body.DrawRect());
 
     // screen: layer and soil body by the keys held
     proj->SetViewMode(vmProfil);
