@@ -154,4 +154,20 @@ TEST_F(KvFileProjectRender, BoreholeAndSheetChoices) {
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
+TEST(KvFileExampleRender, TheExampleProjectDrawsInEveryView) {
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+    ASSERT_TRUE(QFileInfo::exists(example));
+    for (const char* view : {"profil", "verzeichnis", "ausbau", "schnitt", "legende", "karte", "drawing"}) {
+        const QString out = dir.filePath(QString("%1.png").arg(view));
+        const RenderRun r = kvfileRender({example, out, "--view", view, "--borehole", "2"});
+        ASSERT_EQ(r.exitCode, 0) << view << " " << r.err.toStdString();
+        const QImage img(out);
+        test::SavePicture(img, QString("kvfile_example_%1").arg(view));
+        // the title block or the log sheet's head, and the view's own drawing below it
+        const QRect below(0, img.height() / 5, img.width(), img.height() / 2);
+        EXPECT_GT(inked(img, below), 0.005) << view;
+    }
+}
+
 } // namespace
