@@ -312,6 +312,52 @@ TEST(ProjectViewsNoBorehole, NeutralValuesWithoutPageSetup) {
     EXPECT_EQ(p.MetaWidth(), 0);
 }
 
+TEST_F(ProjectViewsTest, HeadInformationByView) {
+    profil->SetAnlage("Anlage 2.7");
+    profil->SetBearbeiter("Bohrmeister");
+    profil->SetDateText("03.03.2026");
+    profil->SetBoreholeType(btTrailPit);
+    proj->SetBearbeiter("Projektleiterin");
+    proj->SetDateText("10.03.2026");
+    section->SetName("Schnitt B");
+    section->SetAnlage("Anlage 5");
+    section->SetBearbeiter("Zeichnerin");
+    section->SetDateText("11.03.2026");
+    legend->SetAnlage("Anlage 9");
+    map->SetName("Lageplan");
+    map->SetAnlage("Anlage 1");
+    drawing->SetName("Blatt 1");
+    drawing->SetAnlage("Anlage 6");
+    const struct {
+        TViewMode View;
+        const char *Anlage, *Bohrung, *Bearbeiter, *Datum;
+        TBoreholeType Type;
+    } cases[] = {
+        {vmProfil, "Anlage 2.7", "B 7", "Bohrmeister", "03.03.2026", btTrailPit},
+        {vmVerzeichnis, "Anlage 3.1", "B 7", "Bohrmeister", "03.03.2026", btTrailPit},
+        {vmAusbau, "Anlage 2.7", "B 7", "Bohrmeister", "03.03.2026", btBorehole},
+        {vmSchnitt, "Anlage 5", "Schnitt B", "Zeichnerin", "11.03.2026", btBorehole},
+        {vmLegende, "Anlage 9", "B 7", "Projektleiterin", "10.03.2026", btBorehole},
+        {vmKarte, "Anlage 1", "Lageplan", "Projektleiterin", "10.03.2026", btBorehole},
+        {vmDrawing, "Anlage 6", "Blatt 1", "Projektleiterin", "10.03.2026", btBorehole},
+        {vmTable, "Anlage 2.7", "B 7", "Projektleiterin", "10.03.2026", btBorehole},
+    };
+    for (const auto& c : cases) {
+        proj->SetViewMode(c.View);
+        const THeadInfo info = proj->GetHeadInfo();
+        EXPECT_EQ(info.Ansicht, c.View);
+        EXPECT_EQ(info.Anlage, c.Anlage) << int(c.View);
+        EXPECT_EQ(info.Bohrung, c.Bohrung) << int(c.View);
+        EXPECT_EQ(info.Bearbeiter, c.Bearbeiter) << int(c.View);
+        EXPECT_EQ(info.Datum, c.Datum) << int(c.View);
+        EXPECT_EQ(info.BoreholeType, c.Type) << int(c.View);
+        EXPECT_EQ(info.Projekt, "Baugebiet Süd");
+        EXPECT_EQ(info.ProjektNr, "Az 17");
+        EXPECT_EQ(info.Client, "Stadt Nordheim");
+        EXPECT_TRUE(info.Blatt.isEmpty());
+    }
+}
+
 TEST_F(ProjectViewsTest, PaperDrawingDispatchesByView) {
     LineWidth = 7;
     const struct {
