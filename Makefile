@@ -1,7 +1,8 @@
 # make test  - installs what is missing, builds the test build (ASan + UBSan) and runs every test
 # make bench - builds and runs the benchmarks (optimised build)
-# make run   - installs what is missing, builds Koral Vist (build/run) and starts it; without a display
-#              on a virtual X server, saving a screenshot of the main window
+# make run   - installs what is missing, builds Koral Vist and its data (build/run) and starts it with
+#              the example project; without a display on a virtual X server, saving a screenshot of
+#              the main window
 SHELL := /bin/bash
 SRC := $(CURDIR)
 TEST_BUILD := $(SRC)/build/test
@@ -36,7 +37,7 @@ bench: deps
 
 run: deps
 	@cmake -S $(SRC) -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(RUN_BUILD) -j $(JOBS) --target KoralVist kv_data
+	@cmake --build $(RUN_BUILD) -j $(JOBS)
 	@bash scripts/run-koralvist $(RUN_BUILD)
 
 clean:

@@ -16,6 +16,7 @@
 #include "gui/column/symbol_palette.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/files_changed_bus.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/registry/registry.h"
 #include "platform/rtl/exceptions.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -32,6 +35,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -43,6 +48,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -192,6 +198,10 @@ void TFrameForm::createControls() {
     PaintBoxD2->setObjectName(QStringLiteral("PaintBoxD2"));
     PaintBoxD2->OnPaint = [this](TTVPaintBoxD2D* Sender) { PaintBoxD2Paint(Sender); };
     PaintBoxD2->AfterD2CanvasCreate = [](TTVPaintBoxD2D* Sender) { D2DCreateBrushes(Sender->D2DCanvas()); };
+    PaintBoxD2->OnMouseWheel = [this](QWheelEvent* Event) { PaintBoxD2MouseWheel(Event); };
+    PaintBoxD2->OnMouseDown = [this](QMouseEvent* Event) { PaintBoxD2MouseDown(Event); };
+    PaintBoxD2->OnMouseMove = [this](QMouseEvent* Event) { PaintBoxD2MouseMove(Event); };
+    PaintBoxD2->OnMouseUp = [this](QMouseEvent* Event) { PaintBoxD2MouseUp(Event); };
     RzSplitterGraphic->setStretchFactor(1, 1);
     GridLayers = new QTableWidget(0, LayerGridColumns, work);
     GridLayers->setObjectName(QStringLiteral("GridLayers"));
@@ -222,6 +232,11 @@ void TFrameForm::createControls() {
         StatusPanel[i] = new QLabel(this);
         StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     }
+    // panel 2 shows the page text with its links
+    StatusPanel[2]->setTextFormat(Qt::RichText);
+    StatusPanel[2]->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(StatusPanel[2], &QLabel::linkActivated, this,
+            [this](const QString& Link) { StatusBar1AnchorClick(Link); });
     fPanelText = QStringLiteral("© Terravon");
     StatusPanel[0]->setText(fPanelText);
     statusBar()->addWidget(StatusPanel[0], 2);
@@ -283,14 +298,68 @@ void TFrameForm::createMenusAndToolBars() {
     for (QAction* a : {BtnSoftrock, BtnHardrock, BtnEnviro, BtnWellSymbols})
         a->setCheckable(true);
 
+    ActionFileSaveAs = action(QStringLiteral("ActionFileSaveAs"), QStringLiteral("Speichern &unter..."));
+    ActionFileImport = action(QStringLiteral("ActionFileImport"), QStringLiteral("&Import"));
+    ActionFileExport = action(QStringLiteral("ActionFileExport"), QStringLiteral("&Export"));
+    ActionFilePrintProject =
+        action(QStringLiteral("ActionFilePrintProject"), QStringLiteral("Projekt drucken..."));
+    ActionFilePageSetup =
+        action(QStringLiteral("ActionFilePageSetup"), QStringLiteral("Seite &einrichten..."));
+    ActionEditCopy = action(QStringLiteral("ActionEditCopy"), QStringLiteral("&Kopieren"));
+    ActionEditCopy->setShortcut(QKeySequence::Copy);
+    ActionEditPaste = action(QStringLiteral("ActionEditPaste"), QStringLiteral("&Einfügen"));
+    ActionEditPaste->setShortcut(QKeySequence::Paste);
+    ActionEditPasteSpecial =
+        action(QStringLiteral("ActionEditPasteSpecial"), QStringLiteral("Inhalte einfügen..."));
+    ActionEditDelete = action(QStringLiteral("ActionEditDelete"), QStringLiteral("&Löschen"));
+    ActionInsertObject = action(QStringLiteral("ActionInsertObject"), QStringLiteral("&Objekt..."));
+    ActionTitleBlock = action(QStringLiteral("ActionTitleBlock"), QStringLiteral("&Beschriftungsfeld..."));
+    ActionFileLegend = action(QStringLiteral("ActionFileLegend"), QStringLiteral("&Legende..."));
+    mnuProfilSymbolSummary =
+        action(QStringLiteral("mnuProfilSymbolSummary"), QStringLiteral("Symbolübersicht..."));
+    mnuAusbauWellInstallationOverview1 = action(QStringLiteral("mnuAusbauWellInstallationOverview1"),
+                                                QStringLiteral("Übersicht Ausbausymbole..."));
+    BtnResizeProfil = action(QStringLiteral("BtnResizeProfil"), QStringLiteral("Spaltenbreite einstellen"));
+    BtnResizeProfil->setCheckable(true);
+    BtnAddLayer = action(QStringLiteral("BtnAddLayer"), QStringLiteral("Schicht"));
+    BtnAddBorehole = action(QStringLiteral("BtnAddBorehole"), QStringLiteral("Bohrung"));
+    ActionViewZoomIn = action(QStringLiteral("ActionViewZoomIn"), QStringLiteral("Vergrößern"));
+    ActionViewZoomIn->setShortcut(QKeySequence::ZoomIn);
+    ActionViewZoomOut = action(QStringLiteral("ActionViewZoomOut"), QStringLiteral("Verkleinern"));
+    ActionViewZoomOut->setShortcut(QKeySequence::ZoomOut);
+    createViewActions();
+
     FileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
-    FileMenu->addActions({ActionFileNew, ActionFileOpen, Close1});
+    FileMenu->addActions({ActionFileNew, ActionFileOpen});
     FileMenu->addSeparator();
-    FileMenu->addActions({ActionFileSave, ActionFilePrint});
+    FileMenu->addActions({Close1, ActionFileSave, ActionFileSaveAs, ActionFileImport, ActionFileExport,
+                          ActionFilePrint, ActionFilePrintProject, ActionFilePageSetup});
     FileMenu->addSeparator();
     FileMenu->addAction(ActionFileExit);
+    EditMenu = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    EditMenu->addActions({ActionEditCopy, ActionEditPaste, ActionEditPasteSpecial, ActionEditDelete});
     ViewMenu = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    ViewMenu->addActions({ActionViewGoogleMap, ActionView100});
+    for (QAction* a : ViewActions)
+        ViewMenu->addAction(a);
+    ViewMenu->addSeparator();
+    ViewMenu->addActions({ActionViewZoomIn, ActionViewZoomOut, ActionView100});
+    ViewMenu->addSeparator();
+    ViewMenu->addActions({mnuProfilSymbolSummary, ActionViewGoogleMap});
+    // the insert menus of the views; UpdateUI shows the one of the current view
+    mnuProfilSymbol = menuBar()->addMenu(QStringLiteral("&Einfügen"));
+    mnuProfilSymbol->setObjectName(QStringLiteral("mnuProfilSymbol"));
+    mnuProfilSymbol->addActions({BtnAddBorehole, BtnAddLayer, ActionInsertObject});
+    mnuAusbauWellInstallation1 = menuBar()->addMenu(QStringLiteral("&Ausbau"));
+    mnuAusbauWellInstallation1->setObjectName(QStringLiteral("mnuAusbauWellInstallation1"));
+    mnuAusbauWellInstallation1->addActions({ActionInsertObject, mnuAusbauWellInstallationOverview1});
+    Pinboard2 = menuBar()->addMenu(QStringLiteral("&Zeichnung"));
+    Pinboard2->setObjectName(QStringLiteral("Pinboard2"));
+    Pinboard2->addAction(ActionInsertObject);
+    mnuSchnittCrossSection1 = menuBar()->addMenu(QStringLiteral("Profil&schnitt"));
+    mnuSchnittCrossSection1->setObjectName(QStringLiteral("mnuSchnittCrossSection1"));
+    mnuSchnittCrossSection1->addAction(ActionInsertObject);
+    ProjectMenu = menuBar()->addMenu(QStringLiteral("&Projekt"));
+    ProjectMenu->addActions({ActionTitleBlock, ActionFileLegend});
     ExtrasMenu = menuBar()->addMenu(QStringLiteral("E&xtras"));
     ExtrasMenu->addAction(Sprache1);
 
@@ -311,10 +380,23 @@ void TFrameForm::createMenusAndToolBars() {
     TrackBar->setRange(10, 500);
     TrackBar->setMaximumWidth(160);
     TrackBarAction = RzToolbarMain->addWidget(TrackBar);
-    RzToolbarMain->addAction(ActionView100);
+    RzToolbarMain->addActions({ActionViewZoomIn, ActionViewZoomOut, ActionView100});
+    addToolBar(ToolbarViewmodes);
 
-    ToolbarProfil->addActions({BtnSoftrock, BtnHardrock, BtnEnviro, BtnPowerDiagram});
+    ToolbarProfil->addActions({BtnResizeProfil, BtnSoftrock, BtnHardrock, BtnEnviro, BtnPowerDiagram});
     ToolbarWell->addAction(BtnWellSymbols);
+    CBShowWellLabels = new QCheckBox(QStringLiteral("Beschriftung anzeigen"), ToolbarWell);
+    CBShowWellLabels->setObjectName(QStringLiteral("CBShowWellLabels"));
+    ToolbarWell->addWidget(CBShowWellLabels);
+    connect(CBShowWellLabels, &QCheckBox::toggled, this, [this](bool On) {
+        WellLabels = On;
+        if (InitInfo) InitInfo->WriteWellLabels();
+        PaintBoxD2->update();
+    });
+    connect(ActionFilePageSetup, &QAction::triggered, this,
+            [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
+    connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
+    connect(ActionViewZoomOut, &QAction::triggered, this, [this] { ActionViewZoomOutExecute(); });
 
     connect(ActionFileNew, &QAction::triggered, this, [this] { NewProject(); });
     connect(ActionFileOpen, &QAction::triggered, this, [this] { OpenProjectDialog(); });
@@ -324,14 +406,59 @@ void TFrameForm::createMenusAndToolBars() {
     });
     connect(ActionFileExit, &QAction::triggered, this, &QWidget::close);
     connect(ActionViewGoogleMap, &QAction::toggled, this, [this](bool On) { toggleGoogleMap(On); });
-    connect(ActionView100, &QAction::triggered, this, [this] {
-        Transform = TD2DMatrix3x2F::Translation(2, 2);
-        PaintBoxD2->update();
-        PaintBoxD2->setFocus();
-    });
+    connect(ActionView100, &QAction::triggered, this, [this] { ActionView100Execute(); });
     const QAction* palettes[] = {BtnSoftrock, BtnHardrock, BtnEnviro, BtnWellSymbols};
     for (int i = 0; i < 4; ++i)
         connect(palettes[i], &QAction::toggled, this, [this, i](bool On) { togglePalette(i, On); });
+}
+
+void TFrameForm::createViewActions() {
+    static const char* const names[] = {"ActionViewBorehole",     "ActionViewLogSheet", "ActionViewWell",
+                                        "ActionViewCrossSection", "ActionViewLegend",   "ActionViewMap",
+                                        "ActionViewDrawing",      "ActionViewTable"};
+    static const char* const captions[] = {
+        "Einzelprofil", "Schichtenverzeichnis", "Ausbau", "Profilschnitt", "Legende", "Lageplan",
+        "Pinwand",      "Schichtentabelle"};
+    for (int tag = 0; tag < 8; ++tag) {
+        auto* a = new QAction(QString::fromUtf8(captions[tag]), this);
+        a->setObjectName(QString::fromLatin1(names[tag]));
+        a->setCheckable(true);
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, tag] { ActionViewExecute(tag); });
+        ViewActions[tag] = a;
+    }
+    ActionViewBorehole = ViewActions[vmProfil];
+    ActionViewLogSheet = ViewActions[vmVerzeichnis];
+    ActionViewWell = ViewActions[vmAusbau];
+    ActionViewCrossSection = ViewActions[vmSchnitt];
+    ActionViewLegend = ViewActions[vmLegende];
+    ActionViewMap = ViewActions[vmKarte];
+    ActionViewDrawing = ViewActions[vmDrawing];
+    ActionViewTable = ViewActions[vmTable];
+
+    // the view tool bar: one button down; the buttons' Tags are in their own order
+    ToolbarViewmodes = new QToolBar(QStringLiteral("Ansichten"), this);
+    ToolbarViewmodes->setObjectName(QStringLiteral("ToolbarViewmodes"));
+    ToolbarViewmodes->setMovable(false);
+    ViewButtons = new QButtonGroup(this);
+    ViewButtons->setExclusive(true);
+    static const char* const buttons[] = {"BtnSingleProfil", "BtnFormview", "BtnTableView", "BtnWell",
+                                          "BtnCrossSection", "BtnPinboard", "BtnLegend",    "BtnMap"};
+    static const char* const hints[] = {
+        "Einzelprofil",  "Schichtenverzeichnis", "Schichtentabelle", "Ausbauskizze",
+        "Profilschnitt", "Pinwand/Zeichnung",    "Legende",          "Lageplan"};
+    for (int tag = 0; tag < 8; ++tag) {
+        auto* b = new QToolButton(ToolbarViewmodes);
+        b->setObjectName(QString::fromLatin1(buttons[tag]));
+        b->setText(QString::fromUtf8(hints[tag]));
+        b->setToolTip(QString::fromUtf8(hints[tag]));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        ViewButtons->addButton(b, tag);
+        ToolbarViewmodes->addWidget(b);
+        ViewButton[tag] = b;
+    }
+    connect(ViewButtons, &QButtonGroup::idClicked, this, [this](int Tag) { BtnSingleProfilClick(Tag); });
 }
 
 void TFrameForm::FormCreate() {
@@ -526,29 +653,49 @@ TViewMode TFrameForm::ViewMode() const {
 }
 
 void TFrameForm::showViewAreas(TViewMode View) {
-    GridLayers->setVisible(View == vmTable);
-    ToolbarLayersGrid->setVisible(View == vmTable);
-    ScrollBox1->setVisible(FCommandLine.DebugGDI() && View != vmTable);
-    ToolbarProfil->setVisible(View == vmProfil);
-    ToolbarWell->setVisible(View == vmAusbau);
-    ToolbarCrossSection->setVisible(View == vmSchnitt);
-    ToolbarLayerlist->setVisible(View == vmVerzeichnis);
-    ToolbarMap->setVisible(View == vmKarte);
-    CheckListProfile->setVisible(View == vmSchnitt);
-    DrawingPanels->setVisible(View == vmDrawing);
+    const TViewAreas a = ViewAreas(View);
+    GridLayers->setVisible(a.GridLayers);
+    ToolbarLayersGrid->setVisible(a.GridLayers);
+    RzSplitterGraphic->setVisible(a.GraphicArea);
+    ScrollBox1->setVisible(FCommandLine.DebugGDI() && a.GraphicArea);
+    ToolbarProfil->setVisible(a.ToolbarProfil);
+    ToolbarWell->setVisible(a.ToolbarWell);
+    ToolbarCrossSection->setVisible(a.ToolbarCrossSection);
+    ToolbarLayerlist->setVisible(a.ToolbarLayerlist);
+    ToolbarMap->setVisible(a.ToolbarMap);
+    // the right column holds the property inspector and, in the drawing view, the sheet's panels
+    RzSplitterCrosssectionProp->setVisible(a.PropertyColumn || a.DrawingPanels);
+    IBProp->setVisible(a.PropertyColumn);
+    DrawingPanels->setVisible(a.DrawingPanels);
+    RzSplitterGraphic->setAcceptDrops(a.AcceptsDroppedFiles);
 }
 
 void TFrameForm::SetViewMode(TViewMode Value) {
     if (Value < vmProfil || Value > vmTable) return;
+    // 1.-2. areas and tool bars of the view
     showViewAreas(Value);
+    // 4. the project shows the view
     if (FProject) {
         FProject->SetViewMode(Value);
         if (Value != vmTable) {
             WorkSheet->update();
             PaintBoxD2->update();
+        } else {
+            StatusPanel[2]->clear();
         }
+        // 7. the inspector shows the selection of the view
+        if (Value != vmVerzeichnis && Value != vmTable) ShowProperties();
     }
+    // 9.
     UpdateUI();
+}
+
+void TFrameForm::ActionViewExecute(int Tag) {
+    if (const std::optional<TViewMode> v = ViewOfActionTag(Tag)) SetViewMode(*v);
+}
+
+void TFrameForm::BtnSingleProfilClick(int Tag) {
+    if (const std::optional<TViewMode> v = ViewOfButtonTag(Tag)) SetViewMode(*v);
 }
 
 // --- project ---
@@ -687,26 +834,83 @@ bool TFrameForm::event(QEvent* Event) {
     return QMainWindow::event(Event);
 }
 
+TUIState TFrameForm::UIState() const {
+    TUIState st;
+    st.Project = FProject != nullptr;
+    st.View = ViewMode();
+    st.Modified = FIsModified;
+    st.WellLabels = WellLabels;
+    // the paint box shows with the main areas in every view but the layer table
+    st.PaintBoxVisible = ViewAreas(st.View).GraphicArea;
+    if (FProject) {
+        st.ActiveBorehole = FProject->HasActiveBorehole();
+        st.MarkedLayer = FProject->HasMarkedLayer();
+        st.MarkedItem = FProject->HasMarkedItem();
+        st.DrawingTextOrOLE = FProject->DrawingItemIsTextOrOLE();
+    }
+    if (const QMimeData* clip = QGuiApplication::clipboard()->mimeData()) {
+        st.ClipboardObject = clip->hasFormat(QString::fromLatin1(KoralVistObjectMime));
+        st.ClipboardText = clip->hasText();
+        // an embedded object is made of a file, a picture or a document of another program
+        st.OLECanPaste = clip->hasUrls() || clip->hasImage() || clip->hasHtml();
+    }
+    return st;
+}
+
 void TFrameForm::UpdateUI() {
-    const bool p = FProject != nullptr;
-    RzSplitterMain->setVisible(p);
-    statusBar()->setVisible(p);
-    RzToolbarMain->setVisible(p);
-    menuBar()->setVisible(p);
-    for (QAction* a : {ActionFilePrint, ActionFileKML, ActionFilePDF, BtnSoftrock, BtnHardrock, BtnEnviro,
-                       BtnWellSymbols, ActionView100, RatioCBAction})
-        a->setEnabled(p);
-    ToolbarWell->setEnabled(p);
-    ActionFileSave->setEnabled(p && FIsModified);
-    Close1->setVisible(p);
     showViewAreas(ViewMode());
+    applyUIRules(ComputeUIRules(UIState()));
+}
+
+void TFrameForm::applyUIRules(const TUIRules& R) {
+    RzSplitterMain->setVisible(R.MainAreas);
+    statusBar()->setVisible(R.MainAreas);
+    RzToolbarMain->setVisible(R.MainAreas);
+    ToolbarViewmodes->setVisible(R.MainAreas);
+    // without a project the window has no menu
+    menuBar()->setVisible(R.MainAreas);
+    for (QAction* a : {BtnResizeProfil, ActionFilePrint, ActionFileKML, ActionFilePDF, BtnSoftrock,
+                       BtnHardrock, BtnEnviro, BtnWellSymbols, RatioCBAction, BtnAddLayer, BtnAddBorehole})
+        a->setEnabled(R.ProjectCommands);
+    ToolbarWell->setEnabled(R.ProjectCommands);
+    ActionFileSave->setEnabled(R.Save);
+    for (QAction* a :
+         {Close1, ActionFileSave, ActionFileSaveAs, ActionFileImport, ActionFileExport, ActionFilePrint,
+          ActionFilePrintProject, ActionFilePageSetup, ActionTitleBlock, ActionFileLegend})
+        a->setVisible(R.ProjectMenuItems);
+    mnuProfilSymbolSummary->setEnabled(R.SymbolSummary);
+    mnuAusbauWellInstallationOverview1->setVisible(R.WellOverview);
+    ActionEditCopy->setEnabled(R.CopyDelete);
+    ActionEditDelete->setEnabled(R.CopyDelete);
+    CheckListProfile->setVisible(R.CrossSectionList);
+    ActionEditPasteSpecial->setEnabled(R.PasteSpecial);
+    ActionEditPaste->setEnabled(R.Paste);
+    {
+        const QSignalBlocker block(CBShowWellLabels);
+        CBShowWellLabels->setChecked(R.ShowWellLabelsChecked);
+    }
+    for (int v = 0; v < 8; ++v) {
+        ViewActions[v]->setChecked(R.CheckedView && *R.CheckedView == v);
+        if (R.CheckedView && *R.CheckedView == v)
+            ViewButton[ButtonTagOfView(static_cast<TViewMode>(v))]->setChecked(true);
+    }
+    ActionInsertObject->setEnabled(R.InsertObject);
+    mnuProfilSymbol->menuAction()->setVisible(R.InsertBoreholeMenu);
+    mnuAusbauWellInstallation1->menuAction()->setVisible(R.InsertWellMenu);
+    Pinboard2->menuAction()->setVisible(R.InsertDrawingMenu);
+    mnuSchnittCrossSection1->menuAction()->setVisible(R.InsertSectionMenu);
+    ToolbarProfil->setVisible(R.ToolbarProfil);
+    // the idle update of the action list
+    ActionViewZoomIn->setEnabled(R.ZoomInOut);
+    ActionViewZoomOut->setEnabled(R.ZoomInOut);
+    ActionView100->setEnabled(R.View100);
     // posted, so the welcome panel changes after the current handler
-    if (p)
-        QMetaObject::invokeMethod(
-            this, [this] { WMHideWelcome(); }, Qt::QueuedConnection);
-    else
+    if (R.Welcome)
         QMetaObject::invokeMethod(
             this, [this] { WMShowWelcome(); }, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { WMHideWelcome(); }, Qt::QueuedConnection);
 }
 
 void TFrameForm::WMHideWelcome() {
@@ -867,8 +1071,136 @@ void TFrameForm::PaintBoxD2Paint(TTVPaintBoxD2D* Sender) {
     canvas.Pen().Color = clBlack;
     canvas.Brush().Color = clWhite;
     canvas.Rectangle({0, 0, w, h});
+    if (ViewMode() == vmDrawing) {
+        if (const int32_t g = FProject->GridWidth(); g > 0) DrawGridD2D(canvas, g);
+    }
     // the project draws its current view (project_link.h)
     if (FProject->HasActiveBorehole()) FProject->DrawD2D(canvas);
+    target.SetTransform(Transform);
+    updatePageText();
+}
+
+void TFrameForm::updatePageText() {
+    if (!FProject || ViewMode() == vmTable) return;
+    const QString text =
+        StatusLinkHtml(ShowsPageNumbers(ViewMode()) ? PageNumberText(FProject->PageNo(), FProject->NumPages())
+                                                    : FProject->PageSetupText());
+    // set from the paint handler: only a change relays the status bar out
+    if (StatusPanel[2]->text() != text) StatusPanel[2]->setText(text);
+}
+
+void TFrameForm::DrawGridD2D(TDirect2DCanvas& Canvas, int32_t GridWidth) {
+    if (GridWidth <= 0) return;
+    const TSize sheet = Sheet();
+    const float w = MM10ToDIP(static_cast<float>(sheet.cx));
+    const float h = MM10ToDIP(static_cast<float>(sheet.cy));
+    Canvas.Pen().Color = clSilver;
+    Canvas.Pen().Width = 1;
+    Canvas.Pen().Style = psSolid;
+    for (int32_t k = 0; k <= sheet.cx / GridWidth; ++k) {
+        const float x = MM10ToDIP(static_cast<float>(k) * GridWidth);
+        Canvas.DrawLine({x, 0}, {x, h});
+    }
+    for (int32_t k = 0; k <= sheet.cy / GridWidth; ++k) {
+        const float y = MM10ToDIP(static_cast<float>(k) * GridWidth);
+        Canvas.DrawLine({0, y}, {w, y});
+    }
+}
+
+TD2DPoint2F TFrameForm::DeviceToWorldD2D(float X, float Y) const {
+    return DeviceToWorld(Transform, PaintBoxD2->DeviceToDIP(QPointF(X, Y)));
+}
+
+// --- zoom ---
+
+void TFrameForm::zoomAbout(float Factor, TD2DPoint2F Center) {
+    Transform = ZoomAbout(Transform, Factor, Center);
+    PaintBoxD2->update();
+}
+
+void TFrameForm::PaintBoxD2MouseWheel(QWheelEvent* Event) {
+    // a fine wheel or a touchpad sends parts of a notch: each zooms by its part
+    const int delta = Event->angleDelta().y();
+    if (delta != 0) zoomAbout(FWheelZoom.Factor(delta), PaintBoxD2->DeviceToDIP(Event->position()));
+    Event->accept();
+}
+
+void TFrameForm::ActionViewZoomInExecute() {
+    zoomAbout(WheelZoomStep, {0, 0});
+}
+
+void TFrameForm::ActionViewZoomOutExecute() {
+    zoomAbout(1.0f / WheelZoomStep, {0, 0});
+}
+
+void TFrameForm::ActionView100Execute() {
+    Transform = TD2DMatrix3x2F::Translation(2, 2);
+    PaintBoxD2->update();
+    PaintBoxD2->setFocus();
+}
+
+// --- mouse: selection and panning ---
+
+void TFrameForm::PaintBoxD2MouseDown(QMouseEvent* Event) {
+    if (!FProject || Event->button() != Qt::LeftButton) return;
+    const TD2DPoint2F d = PaintBoxD2->DeviceToDIP(Event->position());
+    TObject* hit = FProject->HitTest(d, Transform);
+    if (!hit) {
+        // a left drag on empty paper pans the view
+        D2DragSketch = true;
+        D2Origin = d;
+        return;
+    }
+    if (FProject->Activate(hit)) {
+        PaintBoxD2->update();
+        ShowProperties();
+    }
+    UpdateUI();
+}
+
+void TFrameForm::PaintBoxD2MouseMove(QMouseEvent* Event) {
+    if (!D2DragSketch) return;
+    const TD2DPoint2F d = PaintBoxD2->DeviceToDIP(Event->position());
+    Transform = Transform * TD2DMatrix3x2F::Translation(d.x - D2Origin.x, d.y - D2Origin.y);
+    D2Origin = d;
+    PaintBoxD2->update();
+}
+
+void TFrameForm::PaintBoxD2MouseUp(QMouseEvent*) {
+    D2DragSketch = false;
+}
+
+// --- status bar, inspector ---
+
+void TFrameForm::StatusBar1AnchorClick(const QString& Anchor) {
+    if (!FProject) return;
+    if (Anchor == QLatin1String("Previous")) {
+        FProject->PrevPage();
+    } else if (Anchor == QLatin1String("Next")) {
+        FProject->NextPage();
+    } else if (Anchor == QLatin1String("PageSetup")) {
+        if (FProject->PageSetupExecute()) ModifiedAndRepaint();
+    } else if (Anchor == QLatin1String("Portrait")) {
+        if (FProject->SetPagePortrait()) ModifiedAndRepaint();
+    } else if (Anchor == QLatin1String("Landscape")) {
+        if (FProject->SetPageLandscape()) ModifiedAndRepaint();
+    }
+    WorkSheet->update();
+    PaintBoxD2->update();
+    updatePageText();
+}
+
+void TFrameForm::ShowProperties() {
+    if (!FProject || !FProject->SetupPanel(*PropBar)) PropBar->ShowPanels(0);
+    PropBar->OnEditDone = [this](TInspectorPanel*, TInspectorItem*) {
+        if (!FProject) return;
+        FProject->ReadPanel(*PropBar);
+        ModifiedAndRepaint();
+        // the panel shows the object as it is now (a depth may have moved the layer)
+        QMetaObject::invokeMethod(
+            this, [this] { ShowProperties(); }, Qt::QueuedConnection);
+    };
+    PropBar->Changed();
 }
 
 } // namespace kv::app

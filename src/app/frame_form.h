@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/project_link.h"
+#include "app/view_rules.h"
 #include "core/foundation/kvd_types.h"
 #include "core/project/files_changed_notifier.h"
 #include "platform/d2d/d2d_types.h"
@@ -23,7 +24,10 @@
 #include <memory>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
+class QMouseEvent;
+class QWheelEvent;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -162,6 +166,32 @@ public:
 
     /// The paint handler of the sheet.
     void PaintBoxD2Paint(TTVPaintBoxD2D* Sender);
+    /// The grid of the drawing sheet, every GridWidth (1/10 mm) across the sheet.
+    virtual void DrawGridD2D(TDirect2DCanvas& Canvas, int32_t GridWidth);
+    /// A device pixel of the paint box as a point on the sheet in 1/10 mm.
+    virtual TD2DPoint2F DeviceToWorldD2D(float X, float Y) const;
+    /// What the rules of UpdateUI look at now.
+    TUIState UIState() const;
+
+    // --- views and zoom ---
+    /// The view actions' handler: the view of the action's Tag.
+    void ActionViewExecute(int Tag);
+    /// The view tool bar's handler: the view of the button's Tag (their order differs).
+    void BtnSingleProfilClick(int Tag);
+    /// The wheel: zooms about the mouse by 1.1 a notch, a finer wheel or a touchpad in proportion.
+    void PaintBoxD2MouseWheel(QWheelEvent* Event);
+    /// Zoom about the paint box's top-left corner.
+    void ActionViewZoomInExecute();
+    void ActionViewZoomOutExecute();
+    /// "Ansicht zurücksetzen".
+    void ActionView100Execute();
+    void PaintBoxD2MouseDown(QMouseEvent* Event);
+    void PaintBoxD2MouseMove(QMouseEvent* Event);
+    void PaintBoxD2MouseUp(QMouseEvent* Event);
+    /// The links of status panel 2: "Previous", "Next", "PageSetup", "Portrait", "Landscape".
+    void StatusBar1AnchorClick(const QString& Anchor);
+    /// Fills the property inspector with the selection of the current view.
+    virtual void ShowProperties();
 
     // --- controls (named as the program's parts refer to them) ---
     QWidget* PanelMain = nullptr;
@@ -199,7 +229,28 @@ public:
     QSlider* TrackBar = nullptr;
     QAction *RatioCBAction = nullptr, *RatioSpacerAction = nullptr, *TrackBarAction = nullptr;
 
-    QMenu *FileMenu = nullptr, *ViewMenu = nullptr, *ExtrasMenu = nullptr;
+    QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *ProjectMenu = nullptr,
+          *ExtrasMenu = nullptr;
+    /// The four insert menus: boreholes ("&Einfügen"), well, drawing sheet, cross-section.
+    QMenu *mnuProfilSymbol = nullptr, *mnuAusbauWellInstallation1 = nullptr, *Pinboard2 = nullptr,
+          *mnuSchnittCrossSection1 = nullptr;
+    /// The view actions, in the order of the views (their Tag is the view).
+    QAction* ViewActions[8] = {};
+    QAction *ActionViewBorehole = nullptr, *ActionViewLogSheet = nullptr, *ActionViewWell = nullptr,
+            *ActionViewCrossSection = nullptr, *ActionViewLegend = nullptr, *ActionViewMap = nullptr,
+            *ActionViewDrawing = nullptr, *ActionViewTable = nullptr;
+    QAction *ActionViewZoomIn = nullptr, *ActionViewZoomOut = nullptr;
+    QToolBar* ToolbarViewmodes = nullptr;
+    QButtonGroup* ViewButtons = nullptr;
+    QToolButton* ViewButton[8] = {};
+    QAction *ActionEditCopy = nullptr, *ActionEditDelete = nullptr, *ActionEditPaste = nullptr,
+            *ActionEditPasteSpecial = nullptr, *ActionInsertObject = nullptr;
+    QAction *ActionFileSaveAs = nullptr, *ActionFileImport = nullptr, *ActionFileExport = nullptr,
+            *ActionFilePrintProject = nullptr, *ActionFilePageSetup = nullptr;
+    QAction *ActionTitleBlock = nullptr, *ActionFileLegend = nullptr;
+    QAction *mnuProfilSymbolSummary = nullptr, *mnuAusbauWellInstallationOverview1 = nullptr;
+    QAction *BtnResizeProfil = nullptr, *BtnAddLayer = nullptr, *BtnAddBorehole = nullptr;
+    QCheckBox* CBShowWellLabels = nullptr;
     QAction *ActionFileNew = nullptr, *ActionFileOpen = nullptr, *Close1 = nullptr, *ActionFileSave = nullptr,
             *ActionFileExit = nullptr, *ActionFilePrint = nullptr, *ActionFilePDF = nullptr,
             *ActionFileKML = nullptr, *ActionViewGoogleMap = nullptr, *ActionView100 = nullptr,
@@ -228,6 +279,10 @@ private:
     void toggleGoogleMap(bool On);
     void togglePalette(int Index, bool On);
     void showViewAreas(TViewMode View);
+    void createViewActions();
+    void applyUIRules(const TUIRules& R);
+    void updatePageText();
+    void zoomAbout(float Factor, TD2DPoint2F Center);
 
     TFrameFormOptions FOptions;
     TCommandLine FCommandLine;
@@ -256,6 +311,10 @@ private:
     std::unique_ptr<TFileInfolist> FFileInfolist;
     std::unique_ptr<IFilesChangedNotifier> FFilesChanged;
     std::unique_ptr<IOpenProject> FProject;
+    TWheelZoom FWheelZoom;
+    /// A pan of the view is in progress from this DIP point.
+    bool D2DragSketch = false;
+    TD2DPoint2F D2Origin{0, 0};
     QObject* FHintFilter = nullptr;
     QMetaObject::Connection FFocusConnection;
     QMetaObject::Connection FAppStateConnection;

@@ -2,6 +2,9 @@
 
 #include "platform/d2d/direct2d_canvas.h"
 
+#include <QMouseEvent>
+#include <QWheelEvent>
+
 namespace kv::app {
 
 TTVPaintBoxD2D::TTVPaintBoxD2D(QWidget* Parent)
@@ -23,6 +26,34 @@ void TTVPaintBoxD2D::showEvent(QShowEvent* Event) {
         FCreatedReported = true;
         if (AfterD2CanvasCreate) AfterD2CanvasCreate(this);
     }
+}
+
+void TTVPaintBoxD2D::mousePressEvent(QMouseEvent* Event) {
+    if (OnMouseDown)
+        OnMouseDown(Event);
+    else
+        QWidget::mousePressEvent(Event);
+}
+
+void TTVPaintBoxD2D::mouseMoveEvent(QMouseEvent* Event) {
+    if (OnMouseMove)
+        OnMouseMove(Event);
+    else
+        QWidget::mouseMoveEvent(Event);
+}
+
+void TTVPaintBoxD2D::mouseReleaseEvent(QMouseEvent* Event) {
+    if (OnMouseUp)
+        OnMouseUp(Event);
+    else
+        QWidget::mouseReleaseEvent(Event);
+}
+
+void TTVPaintBoxD2D::wheelEvent(QWheelEvent* Event) {
+    if (OnMouseWheel)
+        OnMouseWheel(Event);
+    else
+        QWidget::wheelEvent(Event);
 }
 
 void TTVPaintBoxD2D::paintEvent(QPaintEvent*) {

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+class QMouseEvent;
+class QWheelEvent;
+
 namespace kv {
 class TDirect2DCanvas;
 }
@@ -29,6 +32,9 @@ public:
 
     std::function<void(TTVPaintBoxD2D* Sender)> OnPaint;
     std::function<void(TTVPaintBoxD2D* Sender)> AfterD2CanvasCreate;
+    /// The mouse on the box; a handler that takes an event accepts it.
+    std::function<void(QMouseEvent*Event)> OnMouseDown, OnMouseMove, OnMouseUp;
+    std::function<void(QWheelEvent* Event)> OnMouseWheel;
 
     /// Device pixel to device-independent pixel (the widget's coordinates are already in DIP).
     TD2DPoint2F DeviceToDIP(QPointF P) const;
@@ -36,6 +42,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
 
 private:
     std::unique_ptr<TDirect2DCanvas> FD2DCanvas;

@@ -1,7 +1,15 @@
 #include "app/project_link.h"
 
+#include "app/view_rules.h"
+#include "core/borehole/borehole.h"
+#include "core/column/layer.h"
+#include "core/column/sort_list.h"
+#include "core/documents/title_block.h"
+#include "core/foundation/page_setup.h"
+#include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 
 namespace kv::app {
@@ -37,6 +45,98 @@ public:
     bool HasActiveBorehole() const override { return FProject->Activ() != nullptr; }
     void DrawD2D(TDirect2DCanvas& Canvas) override { FProject->Draw(Canvas); }
     void RefreshOLEItems() override {}
+
+    QString PageSetupText() const override {
+        if (!FProject->PageSetup()) return {};
+        const TPoint s = FProject->Sheet();
+        return QStringLiteral("<A href=\"PageSetup\">%1 x %2 mm</A>  <A href=\"Portrait\"><IMG "
+                              "src=\"idx:5\"></A>  <A href=\"Landscape\"><IMG src=\"idx:4\"></A>")
+            .arg(s.X / 10)
+            .arg(s.Y / 10);
+    }
+    int PageNo() const override {
+        switch (FProject->ViewMode()) {
+        case vmVerzeichnis:
+            FProject->Verzeichnis->SetProfil(FProject->Activ());
+            return FProject->Verzeichnis->Page();
+        case vmLegende:
+            return FProject->Legend->Page();
+        default:
+            return 1;
+        }
+    }
+    int NumPages() const override {
+        if (FProject->ViewMode() == vmLegende) return FProject->Legend->PageCount();
+        TProfil* p = FProject->Activ();
+        return p ? p->GetMaxPages() : 1;
+    }
+    void NextPage() override { stepPage(+1); }
+    void PrevPage() override { stepPage(-1); }
+    bool SetPagePortrait() override { return setOrientation(poPortrait); }
+    bool SetPageLandscape() override { return setOrientation(poLandscape); }
+    bool PageSetupExecute() override {
+        TPageSetup* ps = FProject->PageSetup();
+        return ps && ps->Execute();
+    }
+    int32_t GridWidth() const override {
+        const TDrawing* d = FProject->Drawing();
+        return d && d->UseGrid() && d->GridWidth() > 0 ? d->GridWidth() : 0;
+    }
+
+    bool HasMarkedLayer() const override {
+        TProfil* p = FProject->Activ();
+        if (!p) return false;
+        for (int32_t i = 0; i < p->NumLayers(); ++i)
+            if (p->Layer(i)->Marked()) return true;
+        return false;
+    }
+    bool HasMarkedItem() const override {
+        TProfil* p = FProject->Activ();
+        if (!p) return false;
+        auto marked = [](const TDrawItem* Item) {
+            return Item && Item->Marked() && Item->ClassName() != QLatin1String("TStadiaRod");
+        };
+        if (marked(p->ActivItem())) return true;
+        if (TMySortList* symbols = p->SpSymbols())
+            for (int32_t i = 0; i < symbols->Count(); ++i)
+                if (marked(symbols->DrawItem(i))) return true;
+        return false;
+    }
+    bool DrawingItemIsTextOrOLE() const override {
+        const TDrawing* d = FProject->Drawing();
+        const TDrawItem* item = d ? d->CurItem : nullptr;
+        if (!item) return false;
+        const QString n = item->ClassName();
+        return n == QLatin1String("TFreeText") || n == QLatin1String("TOLEItem");
+    }
+
+    TObject* HitTest(TD2DPoint2F ScreenDIP, const TD2DMatrix3x2F& Transform) override {
+        TAbstractProfil* column = viewColumn();
+        if (!column) return nullptr;
+        TObject* hit = nullptr;
+        column->D2IsHit(ScreenDIP, Transform, hit);
+        return hit;
+    }
+    bool Activate(TObject* Object) override {
+        TAbstractProfil* column = viewColumn();
+        return column && Object && column->ActivateObject(Object);
+    }
+    bool SetupPanel(TInspectorBar& Bar) override {
+        TAbstractProfil* column = viewColumn();
+        if (!column || !column->ActivItem()) return false;
+        column->ActivItem()->SetupPanel(&Bar);
+        return true;
+    }
+    void ReadPanel(TInspectorBar& Bar) override {
+        TAbstractProfil* column = viewColumn();
+        TDrawItem* item = column ? column->ActivItem() : nullptr;
+        if (!item) return;
+        item->ReadPanel(&Bar);
+        // a changed depth moves the layer among the others
+        column->ResortLayers();
+        column->UpdateItems();
+    }
+
     bool Save(const QString& FileName) override {
         if (FileName.isEmpty()) return false;
         try {
@@ -49,6 +149,35 @@ public:
     }
 
 private:
+    /// The column the current view shows and selects in: the active borehole in the borehole view, its
+    /// well sketch in the well view; null in the other views.
+    TAbstractProfil* viewColumn() const {
+        TProfil* p = FProject->Activ();
+        if (!p) return nullptr;
+        if (FProject->ViewMode() == vmProfil) return p;
+        if (FProject->ViewMode() == vmAusbau) return p->Ausbau();
+        return nullptr;
+    }
+    void stepPage(int Delta) {
+        switch (FProject->ViewMode()) {
+        case vmVerzeichnis:
+            FProject->Verzeichnis->SetProfil(FProject->Activ());
+            FProject->Verzeichnis->SetPage(FProject->Verzeichnis->Page() + Delta);
+            break;
+        case vmLegende:
+            FProject->Legend->SetPage(FProject->Legend->Page() + Delta);
+            break;
+        default:
+            break;
+        }
+    }
+    bool setOrientation(TPrinterOrientation Value) {
+        TPageSetup* ps = FProject->PageSetup();
+        if (!ps) return false;
+        ps->SetOrientation(Value);
+        return true;
+    }
+
     std::unique_ptr<TProject> FProject;
 };
 } // namespace

@@ -7,6 +7,7 @@
 // stays without a project.
 
 #include "core/foundation/kvd_types.h"
+#include "platform/d2d/d2d_types.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -15,7 +16,9 @@
 
 namespace kv {
 class TDirect2DCanvas;
-}
+class TInspectorBar;
+class TObject;
+} // namespace kv
 
 namespace kv::app {
 
@@ -40,6 +43,43 @@ public:
     virtual void DrawD2D(TDirect2DCanvas& Canvas) = 0;
     /// Refreshes the embedded objects after the program was activated.
     virtual void RefreshOLEItems() = 0;
+
+    // --- pages and page setup of the current view (the status bar's links) ---
+    /// The page-setup text with its links "PageSetup", "Portrait" and "Landscape"; empty without a
+    /// page setup.
+    virtual QString PageSetupText() const { return {}; }
+    /// The current page and the page count of the paged views (log sheet, legend); 1 elsewhere.
+    virtual int PageNo() const { return 1; }
+    virtual int NumPages() const { return 1; }
+    virtual void NextPage() {}
+    virtual void PrevPage() {}
+    /// The orientation of the current page setup; false without one.
+    virtual bool SetPagePortrait() { return false; }
+    virtual bool SetPageLandscape() { return false; }
+    /// The page-setup dialog of the current page setup; true when it changed something.
+    virtual bool PageSetupExecute() { return false; }
+    /// The grid width (1/10 mm) of the current drawing sheet when it uses its grid; 0 for none.
+    virtual int32_t GridWidth() const { return 0; }
+
+    // --- selection (what the enable rules and the property inspector need) ---
+    /// The active borehole has a marked layer / a marked item other than the levelling staff; the
+    /// drawing sheet's current item is a free text or an embedded object.
+    virtual bool HasMarkedLayer() const { return false; }
+    virtual bool HasMarkedItem() const { return false; }
+    virtual bool DrawingItemIsTextOrOLE() const { return false; }
+    /// The object of the current view under a screen point (DIP; Transform maps the sheet to the
+    /// screen); null over nothing.
+    virtual TObject* HitTest(TD2DPoint2F /*ScreenDIP*/, const TD2DMatrix3x2F& /*Transform*/) {
+        return nullptr;
+    }
+    /// Marks the object made by HitTest as the current view's selection; true when the selection
+    /// changed.
+    virtual bool Activate(TObject* /*Object*/) { return false; }
+    /// Fills the property inspector with the selection of the current view; false when there is
+    /// nothing it can show.
+    virtual bool SetupPanel(TInspectorBar& /*Bar*/) { return false; }
+    /// Reads the edited inspector back into the object it shows.
+    virtual void ReadPanel(TInspectorBar& /*Bar*/) {}
     /// The Save command: writes the file, asking for a name when it has none or is write-protected.
     /// False when nothing was written (the save dialog was cancelled or writing failed).
     virtual bool Save(const QString& FileName) = 0;

@@ -1,23 +1,38 @@
 // Opening a project file through the window: the project saved beforehand comes back and the paint
 // box shows its active borehole's log on the page; a file that is no project is refused with its
-// message and opens nothing.
+// message and opens nothing. With the project open: the views switch by their actions and buttons,
+// the wheel zooms about the mouse, the status bar's links change the page, and a layer clicked in the
+// view is edited in the property inspector.
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
+#include "app/welcome_panel.h"
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
+#include "gui/inspector/inspector_widget.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -175,4 +190,161 @@ TEST_F(ProjectOpen, AFileThatIsNoProjectIsRefusedWithItsMessage) {
     EXPECT_FALSE(f.Open(file));
     EXPECT_EQ(f.Project(), nullptr);
     EXPECT_EQ(Msgs->Texts, QStringList({expected}));
+}
+
+TEST_F(ProjectOpen, ViewsSwitchByActionsAndButtonsWithTheirAreas) {
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(saveSampleProject()));
+    EXPECT_TRUE(f.ActionViewBorehole->isChecked());
+    EXPECT_TRUE(f.ViewButton[0]->isChecked());
+    EXPECT_TRUE(f.ToolbarProfil->isVisibleTo(&f));
+    EXPECT_TRUE(f.mnuProfilSymbol->menuAction()->isVisible());
+
+    // the button with Tag 2 is the layer table: the table shows, the sheet and the zoom do not
+    f.ViewButton[2]->click();
+    EXPECT_EQ(f.ViewMode(), vmTable);
+    EXPECT_TRUE(f.GridLayers->isVisibleTo(&f));
+    EXPECT_TRUE(f.ToolbarLayersGrid->isVisibleTo(&f));
+    EXPECT_FALSE(f.RzSplitterGraphic->isVisibleTo(&f));
+    EXPECT_FALSE(f.ActionViewZoomIn->isEnabled());
+    EXPECT_FALSE(f.ActionViewZoomOut->isEnabled());
+    EXPECT_FALSE(f.ActionView100->isEnabled());
+    EXPECT_TRUE(f.ActionViewTable->isChecked());
+    EXPECT_TRUE(f.ActionEditCopy->isEnabled());
+
+    f.ActionViewWell->trigger();
+    EXPECT_EQ(f.ViewMode(), vmAusbau);
+    EXPECT_TRUE(f.ViewButton[3]->isChecked());
+    EXPECT_TRUE(f.ActionViewWell->isChecked());
+    EXPECT_FALSE(f.ActionViewTable->isChecked());
+    EXPECT_TRUE(f.ToolbarWell->isVisibleTo(&f));
+    EXPECT_FALSE(f.ToolbarProfil->isVisibleTo(&f));
+    EXPECT_TRUE(f.mnuAusbauWellInstallation1->menuAction()->isVisible());
+    EXPECT_FALSE(f.mnuProfilSymbol->menuAction()->isVisible());
+    EXPECT_TRUE(f.RzSplitterGraphic->isVisibleTo(&f));
+    EXPECT_TRUE(f.ActionViewZoomIn->isEnabled());
+
+    f.ActionViewDrawing->trigger();
+    EXPECT_EQ(f.ViewMode(), vmDrawing);
+    EXPECT_TRUE(f.DrawingPanels->isVisibleTo(&f));
+    EXPECT_FALSE(f.IBProp->isVisibleTo(&f));
+    f.ViewButton[7]->click();
+    EXPECT_EQ(f.ViewMode(), vmKarte);
+    EXPECT_TRUE(f.ToolbarMap->isVisibleTo(&f));
+
+    // closing the project: no menu, no tool bar, the welcome panel, no paste
+    f.CloseProject();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.RzToolbarMain->isVisibleTo(&f));
+    EXPECT_FALSE(f.ActionEditPaste->isEnabled());
+    EXPECT_TRUE(f.PanelWelcome->isVisibleTo(&f));
+}
+
+TEST_F(ProjectOpen, TheWheelZoomsAboutTheMouseAndTheStatusLinksChangeThePage) {
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(saveSampleProject()));
+    f.PaintBoxD2->resize(800, 1000);
+
+    // half a notch of a fine wheel: half the zoom step, the point under the mouse stays
+    const QPointF mouse(300, 400);
+    TD2DMatrix3x2F inverse = f.Transform;
+    ASSERT_TRUE(inverse.Invert());
+    const TD2DPoint2F world = inverse.TransformPoint({300, 400});
+    QWheelEvent wheel(mouse, f.PaintBoxD2->mapToGlobal(mouse), QPoint(), QPoint(0, 60), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    f.PaintBoxD2MouseWheel(&wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_NEAR(f.Transform._11, std::sqrt(1.1f), 1e-5f);
+    const TD2DPoint2F after = f.Transform.TransformPoint(world);
+    EXPECT_NEAR(after.x, 300, 1e-3);
+    EXPECT_NEAR(after.y, 400, 1e-3);
+    f.ActionViewZoomIn->trigger();
+    EXPECT_NEAR(f.Transform._11, std::sqrt(1.1f) * 1.1f, 1e-5f);
+    f.ActionView100->trigger();
+    EXPECT_EQ(f.Transform, TD2DMatrix3x2F::Translation(2, 2));
+
+    // a left drag on empty paper pans the view
+    auto mouseAt = [&f](QEvent::Type Type, QPointF P) {
+        QMouseEvent e(Type, P, f.PaintBoxD2->mapToGlobal(P), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        if (Type == QEvent::MouseButtonPress) f.PaintBoxD2MouseDown(&e);
+        if (Type == QEvent::MouseMove) f.PaintBoxD2MouseMove(&e);
+        if (Type == QEvent::MouseButtonRelease) f.PaintBoxD2MouseUp(&e);
+    };
+    mouseAt(QEvent::MouseButtonPress, {700, 950});
+    mouseAt(QEvent::MouseMove, {680, 900});
+    mouseAt(QEvent::MouseButtonRelease, {680, 900});
+    mouseAt(QEvent::MouseMove, {600, 800});
+    EXPECT_EQ(f.Transform, TD2DMatrix3x2F::Translation(-18, -48));
+
+    // status panel 2: the page size with its links; "Landscape" turns the page
+    f.PaintBoxD2->grab();
+    const QString text = f.StatusPanel[2]->text();
+    EXPECT_TRUE(text.contains("<A href=\"PageSetup\">210 x 297 mm</A>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("href=\"Landscape\""));
+    EXPECT_FALSE(f.IsModified());
+    f.StatusBar1AnchorClick("Landscape");
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_EQ(f.Sheet(), (TSize{2970, 2100}));
+    EXPECT_TRUE(f.StatusPanel[2]->text().contains("297 x 210 mm"));
+    f.StatusBar1AnchorClick("Portrait");
+    EXPECT_EQ(f.Sheet(), (TSize{2100, 2970}));
+
+    // the paged views show the page numbers
+    f.SetViewMode(vmVerzeichnis);
+    f.PaintBoxD2->grab();
+    EXPECT_TRUE(f.StatusPanel[2]->text().contains("Seite 1 von 1")) << f.StatusPanel[2]->text().toStdString();
+    EXPECT_TRUE(f.StatusPanel[2]->text().contains("href=\"Next\""));
+}
+
+TEST_F(ProjectOpen, ALayerClickedInTheViewIsEditedInTheInspector) {
+    const QString file = saveSampleProject();
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(file));
+    f.PaintBoxD2->resize(900, 1200);
+    f.PaintBoxD2->grab(); // the drawing makes the layers' shapes the hit test uses
+    EXPECT_FALSE(f.ActionEditCopy->isEnabled());
+
+    // the middle of the sand (0.4 to 2.5 m) on the screen, from the borehole's own geometry
+    TProjectOpenResult r = TProject::Open(file);
+    ASSERT_EQ(r.Status, lsOk);
+    TProfil* b = r.Project->Activ();
+    const TD2DMatrix3x2F layers = TD2DMatrix3x2F::Translation(MM10ToDIP(float(b->SignWidthLeft())), 0) *
+                                  b->GetZerolineTransformation() * f.Transform;
+    const TD2DPoint2F sand = layers.TransformPoint({MM10ToDIP(50), MM10ToDIP(145)});
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(sand.x, sand.y), QPointF(sand.x, sand.y),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    f.PaintBoxD2MouseDown(&click);
+
+    // the inspector shows the sand layer; copy and delete now have something to act on
+    TInspectorPanel* p = f.PropBar->Panel(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Visible);
+    EXPECT_EQ(p->Caption, "Schichtbeschreibung");
+    EXPECT_EQ(p->Item(0)->TextValue, "2.5");
+    ASSERT_NE(f.IBProp->Editor(p->Item(1)), nullptr);
+    EXPECT_TRUE(f.ActionEditCopy->isEnabled());
+    EXPECT_TRUE(f.ActionEditDelete->isEnabled());
+
+    // an edit changes the layer and marks the project changed; saved, the file holds it
+    p->Item(1)->TextValue = "Sand, kiesig";
+    f.PropBar->EditDone(p->Item(1));
+    EXPECT_TRUE(f.IsModified());
+    p->Item(0)->TextValue = "3.0";
+    f.PropBar->EditDone(p->Item(0));
+    QApplication::processEvents();
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->TextValue, "3.0");
+    ASSERT_TRUE(f.Save());
+    TProjectOpenResult saved = TProject::Open(file);
+    ASSERT_EQ(saved.Status, lsOk);
+    TProfil* s = saved.Project->Activ();
+    ASSERT_EQ(s->NumLayers(), 3);
+    EXPECT_EQ(s->Layer(1)->Name(), "Sand, kiesig");
+    EXPECT_DOUBLE_EQ(s->Layer(1)->Depth(), 3.0);
+    EXPECT_DOUBLE_EQ(s->Layer(2)->SndDepth(), 3.0); // the clay below starts at the new depth
+
+    // a click beside the log selects nothing and leaves the layer shown
+    QMouseEvent beside(QEvent::MouseButtonPress, QPointF(850, 1150), QPointF(850, 1150), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    f.PaintBoxD2MouseDown(&beside);
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Schichtbeschreibung");
 }

@@ -216,6 +216,11 @@ public:
     void Draw(TDirect2DCanvas& Canvas) override;
     void DrawToMeta(TCanvas& Canvas) override;
     void DoException() override;
+    /// What lies under a screen point (Coordinates; Transform maps the sheet to the screen): in the
+    /// well view the sketch's answer; otherwise the first of the staff, the size ruler, the stratigraphy
+    /// column (cpInStrat, StratMarked set), the blow-count diagram, the special items and the layers
+    /// (each as drawn), and last the column itself (see the source for the order with a diagram alone).
+    TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) override;
 
     // --- new virtual operations ---
     virtual void DrawDepthTexts(TCanvas& Canvas);
