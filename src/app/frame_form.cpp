@@ -703,6 +703,9 @@ void TFrameForm::BtnSingleProfilClick(int Tag) {
 void TFrameForm::setProject(std::unique_ptr<IOpenProject> Project) {
     CloseProject();
     FProject = std::move(Project);
+    if (FProject)
+        FProject->SetCallbacks([this] { UpdateUI(); }, [this] { SetIsModified(true); },
+                               [this] { ModifiedAndRepaint(); });
 }
 
 bool TFrameForm::Open(const QString& FileName) {

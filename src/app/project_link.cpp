@@ -45,6 +45,22 @@ public:
     bool HasActiveBorehole() const override { return FProject->Activ() != nullptr; }
     void DrawD2D(TDirect2DCanvas& Canvas) override { FProject->Draw(Canvas); }
     void RefreshOLEItems() override {}
+    void SetCallbacks(std::function<void()> UpdateUI, std::function<void()> FileChanged,
+                      std::function<void()> Redraw) override {
+        FProject->SetOnUpdateUI([UpdateUI](TObject*) {
+            if (UpdateUI) UpdateUI();
+        });
+        FProject->OnFileChange = [FileChanged](TObject*) {
+            if (FileChanged) FileChanged();
+        };
+        FProject->OnRedraw = [Redraw](TObject*) {
+            if (Redraw) Redraw();
+        };
+        if (FProject->Map)
+            FProject->Map->OnApplySettings = [Redraw](TObject*) {
+                if (Redraw) Redraw();
+            };
+    }
 
     QString PageSetupText() const override {
         if (!FProject->PageSetup()) return {};

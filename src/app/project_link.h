@@ -41,6 +41,10 @@ public:
     virtual bool HasActiveBorehole() const = 0;
     /// Draws the current view on the screen canvas (world units DIP, the sheet's origin at 0, 0).
     virtual void DrawD2D(TDirect2DCanvas& Canvas) = 0;
+    /// The window's handlers: the user interface is to be updated (OnUpdateUI), the file changed
+    /// (OnFileChange), the view is to be redrawn as modified (OnRedraw, the map's OnApplySettings).
+    virtual void SetCallbacks(std::function<void()> /*UpdateUI*/, std::function<void()> /*FileChanged*/,
+                              std::function<void()> /*Redraw*/) {}
     /// Refreshes the embedded objects after the program was activated.
     virtual void RefreshOLEItems() = 0;
 

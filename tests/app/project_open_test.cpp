@@ -348,3 +348,29 @@ TEST_F(ProjectOpen, ALayerClickedInTheViewIsEditedInTheInspector) {
     f.PaintBoxD2MouseDown(&beside);
     EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Schichtbeschreibung");
 }
+
+TEST_F(ProjectOpen, EveryViewShowsItsSheetOrTheLayerTable) {
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(saveSampleProject()));
+    f.resize(1280, 800);
+    f.show();
+    QApplication::processEvents();
+    for (int v = vmProfil; v <= vmTable; ++v) {
+        SCOPED_TRACE(v);
+        f.SetViewMode(static_cast<TViewMode>(v));
+        QApplication::processEvents();
+        const QImage window = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        test::SavePicture(window, QStringLiteral("app_view_%1").arg(v));
+        if (v == vmTable) {
+            EXPECT_TRUE(f.GridLayers->isVisible());
+            EXPECT_FALSE(f.PaintBoxD2->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(f.PaintBoxD2->isVisible());
+        const QImage sheet = f.PaintBoxD2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // the page fills most of the paint box
+        EXPECT_GT(test::CountColor(sheet, qRgb(255, 255, 255), sheet.rect()),
+                  sheet.width() * sheet.height() / 2);
+    }
+    f.hide();
+}
