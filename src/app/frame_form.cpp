@@ -18,7 +18,9 @@
 #include "gui/project/files_changed_bus.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
 #include "platform/registry/registry.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
@@ -32,6 +34,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -57,6 +60,17 @@ namespace kv::app {
 TFrameForm* FrameForm = nullptr;
 
 namespace {
+
+/// The paper rendering's paint box.
+class TWorkSheetBox : public QWidget {
+public:
+    std::function<void()> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (OnPaint) OnPaint();
+    }
+};
 
 const QString DesktopSection = QStringLiteral("Desktop");
 const char* const WebSite = "https://www.terravon.de/koralvist";
@@ -190,8 +204,11 @@ void TFrameForm::createControls() {
     workLayout->addWidget(RzSplitterGraphic, 1);
     ScrollBox1 = new QScrollArea(RzSplitterGraphic);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    WorkSheet = new QWidget;
+    auto* workSheet = new TWorkSheetBox;
+    workSheet->OnPaint = [this] { WorkSheetPaint(); };
+    WorkSheet = workSheet;
     WorkSheet->setObjectName(QStringLiteral("WorkSheet"));
+    WorkSheet->setAutoFillBackground(true);
     WorkSheet->resize(600, 800);
     ScrollBox1->setWidget(WorkSheet);
     PaintBoxD2 = new TTVPaintBoxD2D(RzSplitterGraphic);
@@ -209,8 +226,17 @@ void TFrameForm::createControls() {
 
     RzSplitterCrosssectionProp = new QSplitter(Qt::Vertical, RzSplitterMainProp);
     RzSplitterCrosssectionProp->setObjectName(QStringLiteral("RzSplitterCrosssectionProp"));
-    CheckListProfile = new QListWidget(RzSplitterCrosssectionProp);
+    // the boreholes of the cross-section under their caption
+    CrossSectionPanel = new QWidget(RzSplitterCrosssectionProp);
+    CrossSectionPanel->setObjectName(QStringLiteral("CrossSectionPanel"));
+    auto* sectionLayout = new QVBoxLayout(CrossSectionPanel);
+    sectionLayout->setContentsMargins(2, 2, 2, 2);
+    CheckListProfileCaption = new QLabel(CrossSectionPanel);
+    CheckListProfileCaption->setTextFormat(Qt::RichText);
+    sectionLayout->addWidget(CheckListProfileCaption);
+    CheckListProfile = new QListWidget(CrossSectionPanel);
     CheckListProfile->setObjectName(QStringLiteral("CheckListProfile"));
+    sectionLayout->addWidget(CheckListProfile);
     RzSplitterPropLastUsed = new QSplitter(Qt::Vertical, RzSplitterCrosssectionProp);
     RzSplitterPropLastUsed->setObjectName(QStringLiteral("RzSplitterPropLastUsed"));
     PropBar = std::make_unique<TInspectorBar>(PropPanelCount, PropItemsPerPanel);
@@ -385,6 +411,37 @@ void TFrameForm::createMenusAndToolBars() {
 
     ToolbarProfil->addActions({BtnResizeProfil, BtnSoftrock, BtnHardrock, BtnEnviro, BtnPowerDiagram});
     ToolbarWell->addAction(BtnWellSymbols);
+    auto formButton = [this](const char* Name, const char* Text) {
+        auto* b = new QToolButton(ToolbarLayerlist);
+        b->setObjectName(QString::fromLatin1(Name));
+        b->setText(QString::fromUtf8(Text));
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setAutoRaise(true);
+        ToolbarLayerlist->addWidget(b);
+        return b;
+    };
+    BtnDIN4022 = formButton("BtnDIN4022", "DIN 4022");
+    BtnBDG1 = formButton("BtnBDG1", "BDG 1");
+    BtnBDG2 = formButton("BtnBDG2", "BDG 2");
+    BtnISO22475 = formButton("BtnISO22475", "ISO 22475");
+    ToolbarLayerlist->addSeparator();
+    FontSelectorLayerList = new QFontComboBox(ToolbarLayerlist);
+    FontSelectorLayerList->setObjectName(QStringLiteral("FontSelectorLayerList"));
+    ToolbarLayerlist->addWidget(FontSelectorLayerList);
+    FontSizeSelectorLayerList = new QComboBox(ToolbarLayerlist);
+    FontSizeSelectorLayerList->setObjectName(QStringLiteral("FontSizeSelectorLayerList"));
+    FontSizeSelectorLayerList->setEditable(true);
+    FontSizeSelectorLayerList->addItems({"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20"});
+    ToolbarLayerlist->addWidget(FontSizeSelectorLayerList);
+    FontColorLayerList = new QToolButton(ToolbarLayerlist);
+    FontColorLayerList->setObjectName(QStringLiteral("FontColorLayerList"));
+    FontColorLayerList->setToolTip(QStringLiteral("Schriftfarbe"));
+    ToolbarLayerlist->addWidget(FontColorLayerList);
+    BtnLayerlistBold = formButton("BtnLayerlistBold", "F");
+    BtnLayerlistBold->setAutoExclusive(false);
+    BtnLayerlistItalic = formButton("BtnLayerlistItalic", "K");
+    BtnLayerlistItalic->setAutoExclusive(false);
     CBShowWellLabels = new QCheckBox(QStringLiteral("Beschriftung anzeigen"), ToolbarWell);
     CBShowWellLabels->setObjectName(QStringLiteral("CBShowWellLabels"));
     ToolbarWell->addWidget(CBShowWellLabels);
@@ -395,6 +452,7 @@ void TFrameForm::createMenusAndToolBars() {
     });
     connect(ActionFilePageSetup, &QAction::triggered, this,
             [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
+    connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });
     connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
     connect(ActionViewZoomOut, &QAction::triggered, this, [this] { ActionViewZoomOutExecute(); });
 
@@ -672,8 +730,9 @@ void TFrameForm::showViewAreas(TViewMode View) {
 
 void TFrameForm::SetViewMode(TViewMode Value) {
     if (Value < vmProfil || Value > vmTable) return;
-    // 1.-2. areas and tool bars of the view
+    // 1.-2. areas and tool bars of the view; the log-sheet tool bar shows the log-sheet settings
     showViewAreas(Value);
+    if (Value == vmVerzeichnis) MirrorLayerListSettings();
     // 4. the project shows the view
     if (FProject) {
         FProject->SetViewMode(Value);
@@ -683,11 +742,48 @@ void TFrameForm::SetViewMode(TViewMode Value) {
         } else {
             StatusPanel[2]->clear();
         }
-        // 7. the inspector shows the selection of the view
+        // 7. the inspector shows the selection of the view; the section's boreholes are listed
         if (Value != vmVerzeichnis && Value != vmTable) ShowProperties();
+        if (Value == vmSchnitt) FillSectionList();
     }
     // 9.
     UpdateUI();
+}
+
+void TFrameForm::MirrorLayerListSettings() {
+    QToolButton* forms[] = {BtnDIN4022, BtnBDG1, BtnBDG2, BtnISO22475};
+    // other values act as the DIN 4022 form
+    forms[LayerListStyle >= 0 && LayerListStyle <= 3 ? LayerListStyle : 0]->setChecked(true);
+    const QSignalBlocker b1(FontSelectorLayerList), b2(FontSizeSelectorLayerList);
+    FontSelectorLayerList->setCurrentFont(QFont(LayerListFontName));
+    FontSizeSelectorLayerList->setCurrentText(QString::number(Round32(LayerListFontHeight * 18.0 / 61.0)));
+    QPixmap colour(16, 16);
+    colour.fill(
+        QColor(GetRValue(LayerListFontColor), GetGValue(LayerListFontColor), GetBValue(LayerListFontColor)));
+    FontColorLayerList->setIcon(QIcon(colour));
+    FontColorLayerList->setProperty("Color", static_cast<int>(LayerListFontColor));
+    BtnLayerlistItalic->setChecked(LayerListFontItalic);
+    BtnLayerlistBold->setChecked(LayerListFontBold);
+}
+
+void TFrameForm::FillSectionList() {
+    CheckListProfile->clear();
+    if (!FProject) return;
+    const bool projected = FProject->SectionIsProjected();
+    CheckListProfileCaption->setText(
+        projected ? QStringLiteral("<FONT face=\"Segoe UI\"><B>Projizierter Schnitt: Bohrungen</B></FONT>")
+                  : QStringLiteral("<FONT face=\"Segoe UI\"><B>Schnitt: Bohrungen</B></FONT>"));
+    const QString hint =
+        projected ? QStringLiteral("Im projizierten Schnitt ist keine Änderung der Reihenfolge möglich")
+                  : QStringLiteral("Ziehen Sie das Profil an die gewünschte Position");
+    CheckListProfileCaption->setToolTip(hint);
+    CheckListProfile->setToolTip(hint);
+    for (const TSectionEntry& e : FProject->SectionBoreholes()) {
+        auto* item = new QListWidgetItem(e.Name, CheckListProfile);
+        // the list shows the section's boreholes; changing them is the section's own editing
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 void TFrameForm::ActionViewExecute(int Tag) {
@@ -885,7 +981,7 @@ void TFrameForm::applyUIRules(const TUIRules& R) {
     mnuAusbauWellInstallationOverview1->setVisible(R.WellOverview);
     ActionEditCopy->setEnabled(R.CopyDelete);
     ActionEditDelete->setEnabled(R.CopyDelete);
-    CheckListProfile->setVisible(R.CrossSectionList);
+    CrossSectionPanel->setVisible(R.CrossSectionList);
     ActionEditPasteSpecial->setEnabled(R.PasteSpecial);
     ActionEditPaste->setEnabled(R.Paste);
     {
@@ -1112,6 +1208,79 @@ void TFrameForm::DrawGridD2D(TDirect2DCanvas& Canvas, int32_t GridWidth) {
 
 TD2DPoint2F TFrameForm::DeviceToWorldD2D(float X, float Y) const {
     return DeviceToWorld(Transform, PaintBoxD2->DeviceToDIP(QPointF(X, Y)));
+}
+
+// --- the paper rendering ---
+
+void TFrameForm::SetRatio(int Value) {
+    FRatio = Value;
+    WorkSheet->update();
+}
+
+void TFrameForm::RatioCBExit() {
+    const int index = RatioCB->currentIndex();
+    fViewFullPage = index == 10;
+    fViewPageWidth = index == 9;
+    if (fViewFullPage || fViewPageWidth) {
+        WorkSheet->update();
+        return;
+    }
+    bool ok = false;
+    const int ratio = RatioCB->currentText().section(QLatin1Char('%'), 0, 0).toInt(&ok);
+    if (ok && ratio > 0) SetRatio(ratio);
+}
+
+void TFrameForm::RefreshMapMode(TCanvas& TheCanvas) {
+    const TSize sheet = Sheet();
+    const double dpmmX = WorkSheet->logicalDpiX() / 25.4;
+    const double dpmmY = WorkSheet->logicalDpiY() / 25.4;
+    TheCanvas.SetMapMode(MM_ANISOTROPIC);
+    TheCanvas.SetWindowExtEx(sheet.cx + 22, sheet.cy + 22);
+    if (fViewFullPage || fViewPageWidth)
+        FRatio = WorkSheetFitRatio(fViewFullPage, ScrollBox1->viewport()->size(), sheet, dpmmX, dpmmY);
+    const int x = Round32(dpmmX * ((sheet.cx + 22) / 10) * FRatio / 100.0);
+    const int y = Round32(dpmmY * ((sheet.cy + 22) / 10) * FRatio / 100.0);
+    TheCanvas.SetViewportExtEx(x, y);
+    // the scroll box scrolls the sheet itself, so the window origin stays at the page's corner
+    if (WorkSheet->size() != QSize(x, y)) WorkSheet->resize(x, y);
+}
+
+void TFrameForm::WorkSheetPaint() {
+    if (!FProject || !FProject->HasActiveBorehole()) return;
+    TPainterCanvas canvas(WorkSheet);
+    RefreshMapMode(canvas);
+    const TSize sheet = Sheet();
+    const int32_t w = sheet.cx, h = sheet.cy;
+    const int v = WorkSheetPenWidth(FRatio);
+    canvas.Pen().Width = v;
+    canvas.Pen().Color = clBlack;
+    canvas.Pen().Style = psSolid;
+    canvas.Brush().Style = bsSolid;
+    canvas.Brush().Color = clWhite;
+    canvas.Rectangle(-1, -1, w + 2, h + 2);
+    canvas.Brush().Color = clBlack;
+    canvas.FillRect(TRect{w + v + 2, 20, w + v + 22, h + v + 20});
+    canvas.FillRect(TRect{20, h + v + 2, w + v + 22, h + v + 20});
+    if (ViewMode() == vmDrawing) {
+        if (const int32_t g = FProject->GridWidth(); g > 0) {
+            canvas.Pen().Color = clSilver;
+            for (int32_t y = g; y < h; y += g) {
+                canvas.MoveTo(0, y);
+                canvas.LineTo(w, y);
+            }
+            for (int32_t x = g; x < w; x += g) {
+                canvas.MoveTo(x, 0);
+                canvas.LineTo(x, h);
+            }
+        }
+    }
+    canvas.Pen().Color = clBlack;
+    FProject->DrawGDI(canvas);
+}
+
+void TFrameForm::resizeEvent(QResizeEvent* Event) {
+    QMainWindow::resizeEvent(Event);
+    WorkSheet->update();
 }
 
 // --- zoom ---

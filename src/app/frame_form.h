@@ -29,6 +29,7 @@ class QCheckBox;
 class QMouseEvent;
 class QWheelEvent;
 class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -40,6 +41,7 @@ class QToolBar;
 class QToolButton;
 
 namespace kv {
+class TCanvas;
 class TExampleFilelist;
 class TFileInfolist;
 class TInspectorBar;
@@ -96,6 +98,8 @@ public:
     void SetIsModified(bool Value);
     bool SettingsSaved() const { return FSettingsSaved; }
     int Ratio() const { return FRatio; }
+    /// Also refreshes the paper rendering.
+    void SetRatio(int Value);
     /// The project's sheet in 1/10 mm, 254 x 254 without a project.
     TSize Sheet() const;
     /// The project's margins, 20 on every side without a project.
@@ -164,6 +168,14 @@ public:
     /// Status panels 3 and 4: the inspector fonts one point smaller or larger, stored in the settings.
     void StatusBarFontStep(int Delta);
 
+    /// The paper rendering ("-DebugGDI"): the page with its shadow bars, the grid of a drawing sheet,
+    /// the project's view drawn on the paper canvas at the zoom Ratio.
+    void WorkSheetPaint();
+    /// Sets a paper canvas's mapping to the paper rendering's zoom (sheet units to pixels); in
+    /// "Seitenbreite" and "Ganze Seite" the zoom is fitted to the scroll box first.
+    void RefreshMapMode(TCanvas& TheCanvas);
+    /// The zoom list changed: "Ganze Seite", "Seitenbreite" or a percentage.
+    void RatioCBExit();
     /// The paint handler of the sheet.
     void PaintBoxD2Paint(TTVPaintBoxD2D* Sender);
     /// The grid of the drawing sheet, every GridWidth (1/10 mm) across the sheet.
@@ -192,6 +204,8 @@ public:
     void StatusBar1AnchorClick(const QString& Anchor);
     /// Fills the property inspector with the selection of the current view.
     virtual void ShowProperties();
+    /// The list of the cross-section's boreholes (checked) and the others, with its caption and hint.
+    void FillSectionList();
 
     // --- controls (named as the program's parts refer to them) ---
     QWidget* PanelMain = nullptr;
@@ -209,6 +223,8 @@ public:
     QWidget* WorkSheet = nullptr;
     TTVPaintBoxD2D* PaintBoxD2 = nullptr;
     QTableWidget* GridLayers = nullptr;
+    QWidget* CrossSectionPanel = nullptr;
+    QLabel* CheckListProfileCaption = nullptr;
     QListWidget* CheckListProfile = nullptr;
     QWidget* DrawingPanels = nullptr;
     gui::TInspectorWidget* IBNav = nullptr;
@@ -251,6 +267,14 @@ public:
     QAction *mnuProfilSymbolSummary = nullptr, *mnuAusbauWellInstallationOverview1 = nullptr;
     QAction *BtnResizeProfil = nullptr, *BtnAddLayer = nullptr, *BtnAddBorehole = nullptr;
     QCheckBox* CBShowWellLabels = nullptr;
+    /// The log-sheet tool bar: the four forms (Tags 0 to 3), font name, size (points), colour, bold, italic.
+    QToolButton *BtnDIN4022 = nullptr, *BtnBDG1 = nullptr, *BtnBDG2 = nullptr, *BtnISO22475 = nullptr;
+    QFontComboBox* FontSelectorLayerList = nullptr;
+    QComboBox* FontSizeSelectorLayerList = nullptr;
+    QToolButton* FontColorLayerList = nullptr;
+    QToolButton *BtnLayerlistBold = nullptr, *BtnLayerlistItalic = nullptr;
+    /// The log-sheet tool bar shows the log-sheet settings.
+    void MirrorLayerListSettings();
     QAction *ActionFileNew = nullptr, *ActionFileOpen = nullptr, *Close1 = nullptr, *ActionFileSave = nullptr,
             *ActionFileExit = nullptr, *ActionFilePrint = nullptr, *ActionFilePDF = nullptr,
             *ActionFileKML = nullptr, *ActionViewGoogleMap = nullptr, *ActionView100 = nullptr,
@@ -262,6 +286,7 @@ public:
 
 protected:
     void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     bool event(QEvent* Event) override;
 
@@ -298,6 +323,7 @@ private:
     int fTimerDelay = 0;
     int OffX = 50, OffY = 30;
     int FRatio = 125;
+    bool fViewFullPage = false, fViewPageWidth = false;
     int MiniMapZoom = 100;
     bool MiniMapDragging = false;
     TD2DPoint2F MiniMapDragOrigin{0, 0};

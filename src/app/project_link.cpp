@@ -8,6 +8,7 @@
 #include "core/foundation/page_setup.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
+#include "core/project/projected_cross_section.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
@@ -36,7 +37,10 @@ public:
     explicit TProjectDocument(std::unique_ptr<TProject> Project) : FProject(std::move(Project)) {}
     QString ProjectName() const override { return FProject->Name(); }
     TViewMode ViewMode() const override { return FProject->ViewMode(); }
-    void SetViewMode(TViewMode Value) override { FProject->SetViewMode(Value); }
+    void SetViewMode(TViewMode Value) override {
+        FProject->SetViewMode(Value);
+        if (TProfil* p = FProject->Activ()) p->ResortLayers();
+    }
     TSize Sheet() const override {
         const TPoint s = FProject->Sheet();
         return {s.X, s.Y};
@@ -44,6 +48,14 @@ public:
     TRect Margin() const override { return FProject->Margin(); }
     bool HasActiveBorehole() const override { return FProject->Activ() != nullptr; }
     void DrawD2D(TDirect2DCanvas& Canvas) override { FProject->Draw(Canvas); }
+    void DrawGDI(TCanvas& Canvas) override {
+        // the borehole view on paper: the log, then the title block
+        TProfil* p = FProject->Activ();
+        if (FProject->ViewMode() != vmProfil || !p) return;
+        p->Draw(Canvas);
+        if (TKopf* kopf = FProject->Kopf())
+            kopf->Draw(Canvas, FProject->Sheet(), FProject->Margin(), FProject->GetHeadInfo());
+    }
     void RefreshOLEItems() override {}
     void SetCallbacks(std::function<void()> UpdateUI, std::function<void()> FileChanged,
                       std::function<void()> Redraw) override {
@@ -138,19 +150,61 @@ public:
         return column && Object && column->ActivateObject(Object);
     }
     bool SetupPanel(TInspectorBar& Bar) override {
-        TAbstractProfil* column = viewColumn();
-        if (!column || !column->ActivItem()) return false;
-        column->ActivItem()->SetupPanel(&Bar);
-        return true;
+        FReadPanel = nullptr;
+        switch (FProject->ViewMode()) {
+        case vmProfil:
+        case vmAusbau: {
+            TAbstractProfil* column = viewColumn();
+            TDrawItem* item = column ? column->ActivItem() : nullptr;
+            if (!item) return false;
+            item->SetupPanel(&Bar);
+            FReadPanel = [column, item](TInspectorBar& B) {
+                item->ReadPanel(&B);
+                // a changed depth moves the layer among the others
+                column->ResortLayers();
+                column->UpdateItems();
+            };
+            return true;
+        }
+        case vmSchnitt:
+        case vmDrawing: {
+            TBaseDrawing* page = FProject->ViewMode() == vmSchnitt
+                                     ? static_cast<TBaseDrawing*>(FProject->Schnitt())
+                                     : FProject->Drawing();
+            if (!page) return false;
+            page->SetupPanel(&Bar);
+            FReadPanel = [page](TInspectorBar& B) { page->ReadPanel(&B); };
+            return true;
+        }
+        case vmKarte: {
+            TMap* map = FProject->Map.get();
+            if (!map) return false;
+            map->SetupPanel(Bar, true);
+            FReadPanel = [map](TInspectorBar& B) { map->ReadPanel(B); };
+            return true;
+        }
+        default:
+            return false;
+        }
     }
     void ReadPanel(TInspectorBar& Bar) override {
-        TAbstractProfil* column = viewColumn();
-        TDrawItem* item = column ? column->ActivItem() : nullptr;
-        if (!item) return;
-        item->ReadPanel(&Bar);
-        // a changed depth moves the layer among the others
-        column->ResortLayers();
-        column->UpdateItems();
+        if (FReadPanel) FReadPanel(Bar);
+    }
+
+    QList<TSectionEntry> SectionBoreholes() const override {
+        QList<TSectionEntry> list;
+        const TSchnitt* s = FProject->Schnitt();
+        if (!s) return list;
+        for (int32_t i = 0; i < s->Count(); ++i)
+            if (const TProfil* p = s->Profil(i)) list.append({p->Name(), true});
+        for (int32_t i = 0; i < FProject->Count(); ++i) {
+            TProfil* p = FProject->Profil(i);
+            if (p && s->IndexOf(p) < 0) list.append({p->Name(), false});
+        }
+        return list;
+    }
+    bool SectionIsProjected() const override {
+        return dynamic_cast<const TProjectedCrossSection*>(FProject->Schnitt()) != nullptr;
     }
 
     bool Save(const QString& FileName) override {
@@ -195,6 +249,8 @@ private:
     }
 
     std::unique_ptr<TProject> FProject;
+    /// Reads the inspector back into the object SetupPanel showed.
+    std::function<void(TInspectorBar&)> FReadPanel;
 };
 } // namespace
 

@@ -10,11 +10,13 @@
 #include "platform/d2d/d2d_types.h"
 #include "platform/rtl/types.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace kv {
+class TCanvas;
 class TDirect2DCanvas;
 class TInspectorBar;
 class TObject;
@@ -24,6 +26,13 @@ namespace kv::app {
 
 inline const char* const ProjectFilesNotYet = "Projektdateien können noch nicht geöffnet werden.";
 inline const char* const NewProjectsNotYet = "Neue Projekte können noch nicht angelegt werden.";
+
+/// One entry of the cross-section's borehole list: a borehole of the project, checked when it stands
+/// in the current section.
+struct TSectionEntry {
+    QString Name;
+    bool Checked = false;
+};
 
 class IOpenProject {
 public:
@@ -45,6 +54,8 @@ public:
     /// (OnFileChange), the view is to be redrawn as modified (OnRedraw, the map's OnApplySettings).
     virtual void SetCallbacks(std::function<void()> /*UpdateUI*/, std::function<void()> /*FileChanged*/,
                               std::function<void()> /*Redraw*/) {}
+    /// Draws the current view on a paper canvas (sheet units 1/10 mm).
+    virtual void DrawGDI(TCanvas& /*Canvas*/) {}
     /// Refreshes the embedded objects after the program was activated.
     virtual void RefreshOLEItems() = 0;
 
@@ -65,6 +76,11 @@ public:
     /// The grid width (1/10 mm) of the current drawing sheet when it uses its grid; 0 for none.
     virtual int32_t GridWidth() const { return 0; }
 
+    /// The boreholes of the current cross-section (checked, in their order), then the project's other
+    /// boreholes (unchecked); whether the section is a projected one.
+    virtual QList<TSectionEntry> SectionBoreholes() const { return {}; }
+    virtual bool SectionIsProjected() const { return false; }
+
     // --- selection (what the enable rules and the property inspector need) ---
     /// The active borehole has a marked layer / a marked item other than the levelling staff; the
     /// drawing sheet's current item is a free text or an embedded object.
@@ -79,8 +95,9 @@ public:
     /// Marks the object made by HitTest as the current view's selection; true when the selection
     /// changed.
     virtual bool Activate(TObject* /*Object*/) { return false; }
-    /// Fills the property inspector with the selection of the current view; false when there is
-    /// nothing it can show.
+    /// Fills the property inspector with what the current view shows: the selected item of the
+    /// borehole or the well sketch, the current cross-section, the site map or the current drawing
+    /// sheet; false when there is nothing it can show.
     virtual bool SetupPanel(TInspectorBar& /*Bar*/) { return false; }
     /// Reads the edited inspector back into the object it shows.
     virtual void ReadPanel(TInspectorBar& /*Bar*/) {}

@@ -1,6 +1,9 @@
 #include "app/view_rules.h"
 
+#include "platform/rtl/arith.h"
+
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::app {
@@ -99,6 +102,23 @@ TD2DPoint2F DeviceToWorld(const TD2DMatrix3x2F& Transform, TD2DPoint2F ScreenDIP
     if (!inverse.Invert()) return {0, 0};
     const TD2DPoint2F w = inverse.TransformPoint(ScreenDIP);
     return {w.x * 254.0f / 96.0f, w.y * 254.0f / 96.0f};
+}
+
+// --- the paper rendering ---
+
+int WorkSheetFitRatio(bool FullPage, QSize Box, TSize Sheet, double DpmmX, double DpmmY) {
+    const int wmm = std::max((Sheet.cx + 22) / 10, 1);
+    const int hmm = std::max((Sheet.cy + 22) / 10, 1);
+    const int rw = Round32(std::max(Box.width() - 20, 20) * 100.0 / wmm / DpmmX);
+    if (!FullPage) return rw;
+    const int rh = Round32(std::max(Box.height() - 20, 20) * 100.0 / hmm / DpmmY);
+    return std::min(rw, rh);
+}
+
+int WorkSheetPenWidth(int Ratio) {
+    if (Ratio >= 10 && Ratio < 500) return 1;
+    if (Ratio >= 500 && Ratio < 1000) return 2;
+    return 3;
 }
 
 // --- status panel 2 ---

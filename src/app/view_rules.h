@@ -9,7 +9,9 @@
 
 #include "core/foundation/kvd_types.h"
 #include "platform/d2d/d2d_types.h"
+#include "platform/rtl/types.h"
 
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -121,6 +123,15 @@ private:
 
 /// The world point (1/10 mm) under a screen point (DIP) of the view.
 TD2DPoint2F DeviceToWorld(const TD2DMatrix3x2F& Transform, TD2DPoint2F ScreenDIP);
+
+// --- the paper rendering ("-DebugGDI") ---
+
+/// The zoom (percent) at which a sheet of Sheet (1/10 mm, plus 2.2 mm of shadow) fills the width of
+/// Box (pixels, less 20), or with FullPage the smaller of the width's and the height's zoom; DpmmX and
+/// DpmmY are the screen's pixels per millimetre.
+int WorkSheetFitRatio(bool FullPage, QSize Box, TSize Sheet, double DpmmX, double DpmmY);
+/// The pen width of the paper rendering's page frame at a zoom: 1 below 500 %, 2 below 1000 %, else 3.
+int WorkSheetPenWidth(int Ratio);
 
 // --- status panel 2 ---
 

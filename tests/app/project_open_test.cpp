@@ -23,8 +23,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -224,6 +226,26 @@ TEST_F(ProjectOpen, ViewsSwitchByActionsAndButtonsWithTheirAreas) {
     EXPECT_TRUE(f.RzSplitterGraphic->isVisibleTo(&f));
     EXPECT_TRUE(f.ActionViewZoomIn->isEnabled());
 
+    // the cross-section lists the project's boreholes, those of the section checked
+    f.ActionViewCrossSection->trigger();
+    EXPECT_TRUE(f.CrossSectionPanel->isVisibleTo(&f));
+    ASSERT_EQ(f.CheckListProfile->count(), 1);
+    EXPECT_EQ(f.CheckListProfile->item(0)->text(), "B 1");
+    EXPECT_EQ(f.CheckListProfile->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(f.CheckListProfileCaption->text().contains("<B>Schnitt: Bohrungen</B>"));
+
+    // the log-sheet tool bar shows the log-sheet settings
+    LayerListStyle = 3;
+    LayerListFontHeight = 34;
+    LayerListFontBold = true;
+    f.ActionViewLogSheet->trigger();
+    EXPECT_TRUE(f.BtnISO22475->isChecked());
+    EXPECT_FALSE(f.BtnDIN4022->isChecked());
+    EXPECT_EQ(f.FontSizeSelectorLayerList->currentText(), "10");
+    EXPECT_TRUE(f.BtnLayerlistBold->isChecked());
+    EXPECT_FALSE(f.BtnLayerlistItalic->isChecked());
+    EXPECT_FALSE(f.CrossSectionPanel->isVisibleTo(&f));
+
     f.ActionViewDrawing->trigger();
     EXPECT_EQ(f.ViewMode(), vmDrawing);
     EXPECT_TRUE(f.DrawingPanels->isVisibleTo(&f));
@@ -373,4 +395,32 @@ TEST_F(ProjectOpen, EveryViewShowsItsSheetOrTheLayerTable) {
                   sheet.width() * sheet.height() / 2);
     }
     f.hide();
+}
+
+TEST_F(ProjectOpen, ThePaperRenderingShowsThePageAndTheLogAtItsZoom) {
+    TFrameFormOptions o;
+    o.Arguments = QStringList{"-DebugGDI"};
+    o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+    o.ChooseSymbolFile = [](const QString&) { return QString(); };
+    Form = std::make_unique<TFrameForm>(std::move(o));
+    TFrameForm& f = *Form;
+    ASSERT_TRUE(f.Open(saveSampleProject()));
+    EXPECT_TRUE(f.ScrollBox1->isVisibleTo(&f));
+    f.RatioCB->setCurrentText("100%");
+    EXPECT_EQ(f.Ratio(), 100);
+    f.WorkSheet->grab(); // the first paint sizes the sheet to its zoom
+    QImage img = f.WorkSheet->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    test::SavePicture(img, "app_paper_rendering");
+    // 100 %: the sheet and its shadow (212 x 299 mm) at the screen's millimetres
+    const double dpmm = f.WorkSheet->logicalDpiX() / 25.4;
+    EXPECT_NEAR(img.width(), 212 * dpmm, 2);
+    EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2), qRgb(255, 255, 255));
+    // the shadow bar right of the page, and the log's coloured column
+    EXPECT_EQ(img.pixel(img.width() - 3, img.height() / 2), qRgb(0, 0, 0));
+    EXPECT_GT(colouredIn(img, QRect(0, 0, img.width(), img.height())), 1000);
+    // "Ganze Seite" fits the page into the scroll box
+    f.ScrollBox1->resize(400, 300);
+    f.RatioCB->setCurrentText("Ganze Seite");
+    f.WorkSheet->grab();
+    EXPECT_LT(f.Ratio(), 40);
 }

@@ -277,3 +277,26 @@ TEST(StatusText, LinksKeepTheirTargetsAndImagesBecomeSymbols) {
     EXPECT_FALSE(ShowsPageNumbers(vmProfil));
     EXPECT_FALSE(ShowsPageNumbers(vmDrawing));
 }
+
+TEST(PaperRendering, FittingTakesTheWidthOrTheSmallerOfWidthAndHeight) {
+    const TSize a4{2100, 2970}; // 212 x 299 mm with the shadow
+    const double dpmm = 96 / 25.4;
+    // a wide, low box: the width alone would need more than the height allows
+    const QSize box(1020, 620);
+    const int width = WorkSheetFitRatio(false, box, a4, dpmm, dpmm);
+    const int full = WorkSheetFitRatio(true, box, a4, dpmm, dpmm);
+    EXPECT_EQ(width, 125); // 1000 px / 212 mm / 3.78 px per mm
+    EXPECT_EQ(full, 53);   // 600 px / 299 mm / 3.78
+    // a narrow, tall box: both give the width's zoom
+    EXPECT_EQ(WorkSheetFitRatio(true, QSize(420, 2000), a4, dpmm, dpmm),
+              WorkSheetFitRatio(false, QSize(420, 2000), a4, dpmm, dpmm));
+    // a box smaller than 20 pixels counts as 20
+    EXPECT_EQ(WorkSheetFitRatio(false, QSize(5, 5), a4, dpmm, dpmm),
+              WorkSheetFitRatio(false, QSize(40, 40), a4, dpmm, dpmm));
+
+    EXPECT_EQ(WorkSheetPenWidth(10), 1);
+    EXPECT_EQ(WorkSheetPenWidth(499), 1);
+    EXPECT_EQ(WorkSheetPenWidth(500), 2);
+    EXPECT_EQ(WorkSheetPenWidth(999), 2);
+    EXPECT_EQ(WorkSheetPenWidth(1000), 3);
+}
