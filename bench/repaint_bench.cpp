@@ -72,8 +72,8 @@ void load() {
     ProjectSource = QStringLiteral("8 Bohrungen mit je 10 Schichten");
 }
 
-/// The window's repaint: background, shadow, page, the project's view.
-void repaint(TDirect2DCanvas& Canvas) {
+/// The window's repaint: background, shadow, page, the project's view (WithView).
+void repaint(TDirect2DCanvas& Canvas, bool WithView = true) {
     TD2DRenderTarget& target = Canvas.RenderTarget();
     Canvas.BeginDraw();
     target.Clear(D2DColor(RGBColor(240, 240, 240)));
@@ -89,7 +89,7 @@ void repaint(TDirect2DCanvas& Canvas) {
     Canvas.Pen().Color = clBlack;
     Canvas.Brush().Color = clWhite;
     Canvas.Rectangle({0, 0, w, h});
-    Project->Draw(Canvas);
+    if (WithView) Project->Draw(Canvas);
     Canvas.EndDraw();
 }
 
@@ -106,6 +106,17 @@ void BM_RepaintBoreholeView(benchmark::State& State) {
     State.SetLabel(ProjectSource.toStdString());
 }
 BENCHMARK(BM_RepaintBoreholeView)->Unit(benchmark::kMillisecond);
+
+/// The part of the repaint that is not the project's: background, shadow and page.
+void BM_RepaintEmptyPage(benchmark::State& State) {
+    QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    TDirect2DCanvas canvas(&frame);
+    for (auto _ : State) {
+        repaint(canvas, false);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_RepaintEmptyPage)->Unit(benchmark::kMillisecond);
 
 void BM_DrawFinishedFrame(benchmark::State& State) {
     QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
