@@ -56,7 +56,7 @@ public:
         if (TKopf* kopf = FProject->Kopf())
             kopf->Draw(Canvas, FProject->Sheet(), FProject->Margin(), FProject->GetHeadInfo());
     }
-    void RefreshOLEItems() override {}
+    void RefreshOLEItems() override { FProject->RefreshOLEItems(); }
     void SetCallbacks(std::function<void()> UpdateUI, std::function<void()> FileChanged,
                       std::function<void()> Redraw) override {
         FProject->SetOnUpdateUI([UpdateUI](TObject*) {
@@ -82,24 +82,10 @@ public:
             .arg(s.X / 10)
             .arg(s.Y / 10);
     }
-    int PageNo() const override {
-        switch (FProject->ViewMode()) {
-        case vmVerzeichnis:
-            FProject->Verzeichnis->SetProfil(FProject->Activ());
-            return FProject->Verzeichnis->Page();
-        case vmLegende:
-            return FProject->Legend->Page();
-        default:
-            return 1;
-        }
-    }
-    int NumPages() const override {
-        if (FProject->ViewMode() == vmLegende) return FProject->Legend->PageCount();
-        TProfil* p = FProject->Activ();
-        return p ? p->GetMaxPages() : 1;
-    }
-    void NextPage() override { stepPage(+1); }
-    void PrevPage() override { stepPage(-1); }
+    int PageNo() const override { return FProject->GetPageNo(); }
+    int NumPages() const override { return FProject->GetNumPages(); }
+    void NextPage() override { FProject->NextPage(); }
+    void PrevPage() override { FProject->PrevPage(); }
     bool SetPagePortrait() override { return setOrientation(poPortrait); }
     bool SetPageLandscape() override { return setOrientation(poLandscape); }
     bool PageSetupExecute() override {
@@ -192,15 +178,11 @@ public:
     }
 
     QList<TSectionEntry> SectionBoreholes() const override {
+        TCheckListItems items;
+        FProject->FillSchnittListe(&items);
         QList<TSectionEntry> list;
-        const TSchnitt* s = FProject->Schnitt();
-        if (!s) return list;
-        for (int32_t i = 0; i < s->Count(); ++i)
-            if (const TProfil* p = s->Profil(i)) list.append({p->Name(), true});
-        for (int32_t i = 0; i < FProject->Count(); ++i) {
-            TProfil* p = FProject->Profil(i);
-            if (p && s->IndexOf(p) < 0) list.append({p->Name(), false});
-        }
+        for (const TCheckListItem& i : items)
+            list.append({i.Caption, i.Checked});
         return list;
     }
     bool SectionIsProjected() const override {
@@ -227,19 +209,6 @@ private:
         if (FProject->ViewMode() == vmProfil) return p;
         if (FProject->ViewMode() == vmAusbau) return p->Ausbau();
         return nullptr;
-    }
-    void stepPage(int Delta) {
-        switch (FProject->ViewMode()) {
-        case vmVerzeichnis:
-            FProject->Verzeichnis->SetProfil(FProject->Activ());
-            FProject->Verzeichnis->SetPage(FProject->Verzeichnis->Page() + Delta);
-            break;
-        case vmLegende:
-            FProject->Legend->SetPage(FProject->Legend->Page() + Delta);
-            break;
-        default:
-            break;
-        }
     }
     bool setOrientation(TPrinterOrientation Value) {
         TPageSetup* ps = FProject->PageSetup();
