@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -61,8 +62,8 @@ TFrameForm* FrameForm = nullptr;
 
 namespace {
 
-/// The paper rendering's paint box.
-class TWorkSheetBox : public QWidget {
+/// A plain paint box: the paper rendering and the online-map pane.
+class TPaintPanel : public QWidget {
 public:
     std::function<void()> OnPaint;
 
@@ -166,7 +167,10 @@ void TFrameForm::createControls() {
     MapPane->setObjectName(QStringLiteral("MapPane"));
     auto* mapLayout = new QVBoxLayout(MapPane);
     mapLayout->setContentsMargins(0, 0, 0, 0);
-    PaintBoxMiniMap = new QWidget(MapPane);
+    auto* miniMap = new TPaintPanel;
+    miniMap->setParent(MapPane);
+    miniMap->OnPaint = [this] { PaintBoxMiniMapPaint(); };
+    PaintBoxMiniMap = miniMap;
     PaintBoxMiniMap->setObjectName(QStringLiteral("PaintBoxMiniMap"));
     mapLayout->addWidget(PaintBoxMiniMap, 1);
     BtnRefreshGoogleMap = new QToolButton(MapPane);
@@ -204,7 +208,7 @@ void TFrameForm::createControls() {
     workLayout->addWidget(RzSplitterGraphic, 1);
     ScrollBox1 = new QScrollArea(RzSplitterGraphic);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    auto* workSheet = new TWorkSheetBox;
+    auto* workSheet = new TPaintPanel;
     workSheet->OnPaint = [this] { WorkSheetPaint(); };
     WorkSheet = workSheet;
     WorkSheet->setObjectName(QStringLiteral("WorkSheet"));
@@ -452,6 +456,7 @@ void TFrameForm::createMenusAndToolBars() {
     });
     connect(ActionFilePageSetup, &QAction::triggered, this,
             [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
+    connect(BtnRefreshGoogleMap, &QToolButton::clicked, this, [this] { BtnRefreshGoogleMapClick(); });
     connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });
     connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
     connect(ActionViewZoomOut, &QAction::triggered, this, [this] { ActionViewZoomOutExecute(); });
@@ -1208,6 +1213,21 @@ void TFrameForm::DrawGridD2D(TDirect2DCanvas& Canvas, int32_t GridWidth) {
 
 TD2DPoint2F TFrameForm::DeviceToWorldD2D(float X, float Y) const {
     return DeviceToWorld(Transform, PaintBoxD2->DeviceToDIP(QPointF(X, Y)));
+}
+
+// --- the online-map pane ---
+
+void TFrameForm::BtnRefreshGoogleMapClick() {
+    if (!FProject) return;
+    const QSize size(std::min(640, PaintBoxMiniMap->width()), std::min(640, PaintBoxMiniMap->height()));
+    GoogleMap = FProject->OnlineMapImage(size);
+    PaintBoxMiniMap->update();
+}
+
+void TFrameForm::PaintBoxMiniMapPaint() {
+    if (GoogleMap.isNull()) return;
+    QPainter p(PaintBoxMiniMap);
+    p.drawImage(PaintBoxMiniMap->rect(), GoogleMap);
 }
 
 // --- the paper rendering ---

@@ -19,6 +19,7 @@
 #include "platform/d2d/d2d_types.h"
 #include "platform/rtl/string_list.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -176,6 +177,11 @@ public:
     void RefreshMapMode(TCanvas& TheCanvas);
     /// The zoom list changed: "Ganze Seite", "Seitenbreite" or a percentage.
     void RatioCBExit();
+    /// "Aktualisieren" of the online-map pane: the project's map image of the pane's size (at most
+    /// 640 x 640); the pane shows it stretched.
+    void BtnRefreshGoogleMapClick();
+    void PaintBoxMiniMapPaint();
+    QImage GoogleMap;
     /// The paint handler of the sheet.
     void PaintBoxD2Paint(TTVPaintBoxD2D* Sender);
     /// The grid of the drawing sheet, every GridWidth (1/10 mm) across the sheet.

@@ -10,6 +10,7 @@
 #include "platform/d2d/d2d_types.h"
 #include "platform/rtl/types.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     /// (OnFileChange), the view is to be redrawn as modified (OnRedraw, the map's OnApplySettings).
     virtual void SetCallbacks(std::function<void()> /*UpdateUI*/, std::function<void()> /*FileChanged*/,
                               std::function<void()> /*Redraw*/) {}
+    /// A static online map of the project's boreholes of Size pixels; an empty image when none can be
+    /// had.
+    virtual QImage OnlineMapImage(QSize /*Size*/) { return {}; }
     /// Draws the current view on a paper canvas (sheet units 1/10 mm).
     virtual void DrawGDI(TCanvas& /*Canvas*/) {}
     /// Refreshes the embedded objects after the program was activated.
