@@ -580,6 +580,8 @@ void TFrameForm::FormCreate() {
     LoadParserFiles(*fParser);
     // 18.
     FFocusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateUI(); });
+    // paste follows what the clipboard holds
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateUI(); });
     FCannot_Move = false;
     // 20. the symbol library, asking for the file until one is read or the user gives up
     loadSymbolLibrary();

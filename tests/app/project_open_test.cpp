@@ -12,6 +12,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/drawing_sheet.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
@@ -86,8 +87,13 @@ protected:
     }
 
     /// A project "Baugrund Nord" with the borehole "B 1": fill, sand, clay down to 6 m.
-    QString saveSampleProject() {
+    /// GridWidth: the grid of the drawing sheet in 1/10 mm (0: none).
+    QString saveSampleProject(int32_t GridWidth = 100) {
         TProject p;
+        if (p.Drawing()) {
+            p.Drawing()->SetUseGrid(true);
+            p.Drawing()->SetGridWidth(GridWidth);
+        }
         p.SetName(QStringLiteral("Baugrund Nord"));
         TProfil* b = p.CreateNewBoreHole();
         EXPECT_NE(b, nullptr);
@@ -423,4 +429,31 @@ TEST_F(ProjectOpen, ThePaperRenderingShowsThePageAndTheLogAtItsZoom) {
     f.RatioCB->setCurrentText("Ganze Seite");
     f.WorkSheet->grab();
     EXPECT_LT(f.Ratio(), 40);
+}
+
+TEST_F(ProjectOpen, TheDrawingSheetShowsItsGridOnlyWithAWidth) {
+    int silver[2] = {};
+    for (int i : {0, 1}) {
+        const int32_t grid = i == 0 ? 100 : 0;
+        TFrameForm& f = start();
+        ASSERT_TRUE(f.Open(saveSampleProject(grid)));
+        f.SetViewMode(vmDrawing);
+        TTVPaintBoxD2D box;
+        box.OnPaint = [&f](TTVPaintBoxD2D* Sender) { f.PaintBoxD2Paint(Sender); };
+        box.resize(800, 1000);
+        const QImage img = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        test::SavePicture(img, QStringLiteral("app_drawing_grid_%1").arg(grid));
+        // the silver lines, blended where they fall between pixels
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                silver[i] +=
+                    qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 170 && qRed(c) <= 235;
+            }
+        Form.reset();
+    }
+    // 10 mm = 37.8 DIP: about 20 lines across and 26 down over the visible page
+    EXPECT_GT(silver[0], silver[1] + 20 * 900);
+    // without a width only the page's edges are grey
+    EXPECT_LT(silver[1], 2000);
 }
