@@ -141,9 +141,12 @@ public:
     void ReportRuns(const std::vector<Run>& Runs) override {
         ConsoleReporter::ReportRuns(Runs);
         for (const Run& r : Runs)
-            if (r.run_type == Run::RT_Iteration) Times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) {
+                Times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                CpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            }
     }
-    std::map<std::string, double> Times;
+    std::map<std::string, double> Times, CpuTimes;
 };
 
 } // namespace
@@ -159,8 +162,9 @@ int main(int argc, char** argv) {
     const auto repaint = reporter.Times.find("BM_RepaintBoreholeView");
     const auto frame = reporter.Times.find("BM_DrawFinishedFrame");
     if (repaint != reporter.Times.end() && frame != reporter.Times.end() && frame->second > 0)
-        std::printf("Neuzeichnen / fertiges Bild: %.2f (Ziel: höchstens 5)\n",
-                    repaint->second / frame->second);
+        std::printf("Neuzeichnen / fertiges Bild: %.2f, in Rechenzeit %.2f (Ziel: höchstens 5)\n",
+                    repaint->second / frame->second,
+                    reporter.CpuTimes["BM_RepaintBoreholeView"] / reporter.CpuTimes["BM_DrawFinishedFrame"]);
     benchmark::Shutdown();
     SymbolLibrary = nullptr;
     Project.reset();
