@@ -42,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
@@ -254,6 +255,8 @@ void TFrameForm::createControls() {
     RzSplitterMain->setStretchFactor(1, 1);
     RzSplitterMain->setSizes({220, 1060});
     RzSplitterMainProp->setSizes({760, 300});
+    RzSplitterCrosssectionProp->setSizes({200, 500});
+    RzSplitterCrosssectionProp->setChildrenCollapsible(false);
 
     createMenusAndToolBars();
 
@@ -732,6 +735,14 @@ void TFrameForm::showViewAreas(TViewMode View) {
     RzSplitterCrosssectionProp->setVisible(a.PropertyColumn || a.DrawingPanels);
     IBProp->setVisible(a.PropertyColumn);
     DrawingPanels->setVisible(a.DrawingPanels);
+    // the splitter lays a pane shown again out only when it is resized itself
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QResizeEvent e(RzSplitterMainProp->size(), RzSplitterMainProp->size());
+            QCoreApplication::sendEvent(RzSplitterMainProp, &e);
+        },
+        Qt::QueuedConnection);
     RzSplitterGraphic->setAcceptDrops(a.AcceptsDroppedFiles);
 }
 
@@ -989,6 +1000,11 @@ void TFrameForm::applyUIRules(const TUIRules& R) {
     ActionEditCopy->setEnabled(R.CopyDelete);
     ActionEditDelete->setEnabled(R.CopyDelete);
     CrossSectionPanel->setVisible(R.CrossSectionList);
+    // a pane shown again gets back a share of the column
+    if (R.CrossSectionList && RzSplitterCrosssectionProp->sizes().value(0) == 0) {
+        const int h = std::max(RzSplitterCrosssectionProp->height(), 300);
+        RzSplitterCrosssectionProp->setSizes({h / 3, h - h / 3});
+    }
     ActionEditPasteSpecial->setEnabled(R.PasteSpecial);
     ActionEditPaste->setEnabled(R.Paste);
     {

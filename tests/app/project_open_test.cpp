@@ -389,6 +389,9 @@ TEST_F(ProjectOpen, EveryViewShowsItsSheetOrTheLayerTable) {
         QApplication::processEvents();
         const QImage window = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
         test::SavePicture(window, QStringLiteral("app_view_%1").arg(v));
+        // the right column, shown again, is laid out: the section's list, the property inspector
+        if (v == vmSchnitt) EXPECT_GT(f.CheckListProfile->height(), 50);
+        if (v == vmProfil || v == vmKarte) EXPECT_GT(f.IBProp->height(), 100);
         if (v == vmTable) {
             EXPECT_TRUE(f.GridLayers->isVisible());
             EXPECT_FALSE(f.PaintBoxD2->isVisible());
