@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -379,7 +380,9 @@ TEST_F(ProjectOpen, ALayerClickedInTheViewIsEditedInTheInspector) {
 
 TEST_F(ProjectOpen, EveryViewShowsItsSheetOrTheLayerTable) {
     TFrameForm& f = start();
-    ASSERT_TRUE(f.Open(saveSampleProject()));
+    // the example project when the build made one
+    const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+    ASSERT_TRUE(f.Open(QFileInfo::exists(example) ? example : saveSampleProject()));
     f.resize(1280, 800);
     f.show();
     QApplication::processEvents();
