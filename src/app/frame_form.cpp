@@ -735,14 +735,18 @@ void TFrameForm::showViewAreas(TViewMode View) {
     RzSplitterCrosssectionProp->setVisible(a.PropertyColumn || a.DrawingPanels);
     IBProp->setVisible(a.PropertyColumn);
     DrawingPanels->setVisible(a.DrawingPanels);
-    // the splitter lays a pane shown again out only when it is resized itself
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QResizeEvent e(RzSplitterMainProp->size(), RzSplitterMainProp->size());
-            QCoreApplication::sendEvent(RzSplitterMainProp, &e);
-        },
-        Qt::QueuedConnection);
+    // the splitter lays a pane shown again out only when it is resized itself (once, after the handler)
+    if (!FRelayoutPending) {
+        FRelayoutPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FRelayoutPending = false;
+                QResizeEvent e(RzSplitterMainProp->size(), RzSplitterMainProp->size());
+                QCoreApplication::sendEvent(RzSplitterMainProp, &e);
+            },
+            Qt::QueuedConnection);
+    }
     RzSplitterGraphic->setAcceptDrops(a.AcceptsDroppedFiles);
 }
 

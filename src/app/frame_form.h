@@ -344,6 +344,7 @@ private:
     std::unique_ptr<IFilesChangedNotifier> FFilesChanged;
     std::unique_ptr<IOpenProject> FProject;
     TWheelZoom FWheelZoom;
+    bool FRelayoutPending = false;
     /// A pan of the view is in progress from this DIP point.
     bool D2DragSketch = false;
     TD2DPoint2F D2Origin{0, 0};
