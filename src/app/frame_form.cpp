@@ -359,6 +359,7 @@ void TFrameForm::createMenusAndToolBars() {
     ActionViewZoomIn = action(QStringLiteral("ActionViewZoomIn"), QStringLiteral("Vergrößern"));
     ActionViewZoomIn->setShortcut(QKeySequence::ZoomIn);
     ActionViewZoomOut = action(QStringLiteral("ActionViewZoomOut"), QStringLiteral("Verkleinern"));
+    ActionViewMinimap = action(QStringLiteral("ActionViewMinimap"), QStringLiteral("Miniaturkarte"));
     ActionViewZoomOut->setShortcut(QKeySequence::ZoomOut);
     createViewActions();
 
@@ -377,7 +378,7 @@ void TFrameForm::createMenusAndToolBars() {
     ViewMenu->addSeparator();
     ViewMenu->addActions({ActionViewZoomIn, ActionViewZoomOut, ActionView100});
     ViewMenu->addSeparator();
-    ViewMenu->addActions({mnuProfilSymbolSummary, ActionViewGoogleMap});
+    ViewMenu->addActions({mnuProfilSymbolSummary, ActionViewGoogleMap, ActionViewMinimap});
     // the insert menus of the views; UpdateUI shows the one of the current view
     mnuProfilSymbol = menuBar()->addMenu(QStringLiteral("&Einfügen"));
     mnuProfilSymbol->setObjectName(QStringLiteral("mnuProfilSymbol"));
@@ -459,6 +460,7 @@ void TFrameForm::createMenusAndToolBars() {
     });
     connect(ActionFilePageSetup, &QAction::triggered, this,
             [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
+    connect(ActionViewMinimap, &QAction::triggered, this, [this] { ActionViewMinimapExecute(); });
     connect(BtnRefreshGoogleMap, &QToolButton::clicked, this, [this] { BtnRefreshGoogleMapClick(); });
     connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });
     connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
@@ -1244,6 +1246,10 @@ void TFrameForm::BtnRefreshGoogleMapClick() {
     const QSize size(std::min(640, PaintBoxMiniMap->width()), std::min(640, PaintBoxMiniMap->height()));
     GoogleMap = FProject->OnlineMapImage(size);
     PaintBoxMiniMap->update();
+}
+
+void TFrameForm::ActionViewMinimapExecute() {
+    if (FProject && FProject->ToggleMinimap()) ModifiedAndRepaint();
 }
 
 void TFrameForm::PaintBoxMiniMapPaint() {

@@ -180,6 +180,8 @@ public:
     /// "Aktualisieren" of the online-map pane: the project's map image of the pane's size (at most
     /// 640 x 640); the pane shows it stretched.
     void BtnRefreshGoogleMapClick();
+    /// "Miniaturkarte": the project's mini map shows or hides.
+    void ActionViewMinimapExecute();
     void PaintBoxMiniMapPaint();
     QImage GoogleMap;
     /// The paint handler of the sheet.
@@ -261,7 +263,7 @@ public:
     QAction *ActionViewBorehole = nullptr, *ActionViewLogSheet = nullptr, *ActionViewWell = nullptr,
             *ActionViewCrossSection = nullptr, *ActionViewLegend = nullptr, *ActionViewMap = nullptr,
             *ActionViewDrawing = nullptr, *ActionViewTable = nullptr;
-    QAction *ActionViewZoomIn = nullptr, *ActionViewZoomOut = nullptr;
+    QAction *ActionViewZoomIn = nullptr, *ActionViewZoomOut = nullptr, *ActionViewMinimap = nullptr;
     QToolBar* ToolbarViewmodes = nullptr;
     QButtonGroup* ViewButtons = nullptr;
     QToolButton* ViewButton[8] = {};

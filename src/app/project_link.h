@@ -55,6 +55,8 @@ public:
     /// (OnFileChange), the view is to be redrawn as modified (OnRedraw, the map's OnApplySettings).
     virtual void SetCallbacks(std::function<void()> /*UpdateUI*/, std::function<void()> /*FileChanged*/,
                               std::function<void()> /*Redraw*/) {}
+    /// Shows or hides the project's mini map; false when the project has none.
+    virtual bool ToggleMinimap() { return false; }
     /// A static online map of the project's boreholes of Size pixels; an empty image when none can be
     /// had.
     virtual QImage OnlineMapImage(QSize /*Size*/) { return {}; }

@@ -394,6 +394,17 @@ TEST_F(ProjectOpen, EveryViewShowsItsSheetOrTheLayerTable) {
         test::SavePicture(window, QStringLiteral("app_view_%1").arg(v));
         // the right column, shown again, is laid out: the section's list, the property inspector
         if (v == vmSchnitt) EXPECT_GT(f.CheckListProfile->height(), 50);
+        // a log sheet of two pages (the example's first borehole) pages on with "Next" and stays on the last
+        if (v == vmVerzeichnis && QFileInfo::exists(example)) {
+            ASSERT_TRUE(f.StatusPanel[2]->text().contains("Seite 1 von 2"))
+                << f.StatusPanel[2]->text().toStdString();
+            f.StatusBar1AnchorClick("Next");
+            EXPECT_TRUE(f.StatusPanel[2]->text().contains("Seite 2 von 2"));
+            f.StatusBar1AnchorClick("Next");
+            EXPECT_TRUE(f.StatusPanel[2]->text().contains("Seite 2 von 2"));
+            f.StatusBar1AnchorClick("Previous");
+            EXPECT_TRUE(f.StatusPanel[2]->text().contains("Seite 1 von 2"));
+        }
         if (v == vmProfil || v == vmKarte) EXPECT_GT(f.IBProp->height(), 100);
         if (v == vmTable) {
             EXPECT_TRUE(f.GridLayers->isVisible());
