@@ -7,6 +7,7 @@
 #include "core/documents/title_block.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/drawing_sheet.h"
+#include "core/project/map_transform.h"
 #include "core/project/project.h"
 #include "core/project/projected_cross_section.h"
 #include "platform/rtl/exceptions.h"
@@ -48,14 +49,7 @@ public:
     TRect Margin() const override { return FProject->Margin(); }
     bool HasActiveBorehole() const override { return FProject->Activ() != nullptr; }
     void DrawD2D(TDirect2DCanvas& Canvas) override { FProject->Draw(Canvas); }
-    void DrawGDI(TCanvas& Canvas) override {
-        // the borehole view on paper: the log, then the title block
-        TProfil* p = FProject->Activ();
-        if (FProject->ViewMode() != vmProfil || !p) return;
-        p->Draw(Canvas);
-        if (TKopf* kopf = FProject->Kopf())
-            kopf->Draw(Canvas, FProject->Sheet(), FProject->Margin(), FProject->GetHeadInfo());
-    }
+    void DrawGDI(TCanvas& Canvas) override { FProject->Draw(Canvas); }
     void RefreshOLEItems() override { FProject->RefreshOLEItems(); }
     void SetCallbacks(std::function<void()> UpdateUI, std::function<void()> FileChanged,
                       std::function<void()> Redraw) override {
@@ -74,24 +68,14 @@ public:
             };
     }
 
-    QString PageSetupText() const override {
-        if (!FProject->PageSetup()) return {};
-        const TPoint s = FProject->Sheet();
-        return QStringLiteral("<A href=\"PageSetup\">%1 x %2 mm</A>  <A href=\"Portrait\"><IMG "
-                              "src=\"idx:5\"></A>  <A href=\"Landscape\"><IMG src=\"idx:4\"></A>")
-            .arg(s.X / 10)
-            .arg(s.Y / 10);
-    }
+    QString PageSetupText() const override { return FProject->PageSetupText(); }
     int PageNo() const override { return FProject->GetPageNo(); }
     int NumPages() const override { return FProject->GetNumPages(); }
     void NextPage() override { FProject->NextPage(); }
     void PrevPage() override { FProject->PrevPage(); }
-    bool SetPagePortrait() override { return setOrientation(poPortrait); }
-    bool SetPageLandscape() override { return setOrientation(poLandscape); }
-    bool PageSetupExecute() override {
-        TPageSetup* ps = FProject->PageSetup();
-        return ps && ps->Execute();
-    }
+    bool SetPagePortrait() override { return FProject->SetPagePortrait(); }
+    bool SetPageLandscape() override { return FProject->SetPageLandscape(); }
+    bool PageSetupExecute() override { return FProject->PageSetupExecute(); }
     int32_t GridWidth() const override {
         const TDrawing* d = FProject->Drawing();
         return d && d->UseGrid() && d->GridWidth() > 0 ? d->GridWidth() : 0;
@@ -177,6 +161,12 @@ public:
         if (FReadPanel) FReadPanel(Bar);
     }
 
+    bool ToggleMinimap() override {
+        TMiniMap* m = FProject->Minimap();
+        if (!m) return false;
+        m->SetVisible(!m->Visible());
+        return true;
+    }
     QList<TSectionEntry> SectionBoreholes() const override {
         TCheckListItems items;
         FProject->FillSchnittListe(&items);
@@ -209,12 +199,6 @@ private:
         if (FProject->ViewMode() == vmProfil) return p;
         if (FProject->ViewMode() == vmAusbau) return p->Ausbau();
         return nullptr;
-    }
-    bool setOrientation(TPrinterOrientation Value) {
-        TPageSetup* ps = FProject->PageSetup();
-        if (!ps) return false;
-        ps->SetOrientation(Value);
-        return true;
     }
 
     std::unique_ptr<TProject> FProject;

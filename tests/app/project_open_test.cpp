@@ -460,17 +460,16 @@ TEST_F(ProjectOpen, TheDrawingSheetShowsItsGridOnlyWithAWidth) {
         box.resize(800, 1000);
         const QImage img = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
         test::SavePicture(img, QStringLiteral("app_drawing_grid_%1").arg(grid));
-        // the silver lines, blended where they fall between pixels
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
+        // the silver lines, blended where they fall between pixels, inside the frame below the title block
+        for (int y = 300; y < 900; ++y)
+            for (int x = 150; x < 650; ++x) {
                 const QRgb c = img.pixel(x, y);
                 silver[i] +=
                     qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 170 && qRed(c) <= 235;
             }
         Form.reset();
     }
-    // 10 mm = 37.8 DIP: about 20 lines across and 26 down over the visible page
-    EXPECT_GT(silver[0], silver[1] + 20 * 900);
-    // without a width only the page's edges are grey
-    EXPECT_LT(silver[1], 2000);
+    // 10 mm = 37.8 DIP: 13 lines across and 16 down in the area
+    EXPECT_GT(silver[0], 13 * 600 + 16 * 500);
+    EXPECT_EQ(silver[1], 0);
 }
