@@ -411,7 +411,6 @@ private:
         fWell = dynamic_cast<TAusbau*>(p->Ausbau());
         if (!fWell) fail("die Bohrung hat keinen Ausbau");
         fWell->SetName(field(0));
-        fWell->SetVisible(true);
         fWell->SetShowDepth(true);
     }
 
@@ -480,8 +479,18 @@ private:
 
     // --- sections ---
 
+    /// "A4 hoch", "A3 quer" ...: the paper (DIN A0 to A5) and its orientation.
+    void paper(TPageSetup& Setup, const QString& Text) {
+        const QStringList w = Text.split(' ', Qt::SkipEmptyParts);
+        static const QStringList sizes{"A0", "A1", "A2", "A3", "A4", "A5"};
+        if (w.size() != 2 || !sizes.contains(w[0]) || (w[1] != "hoch" && w[1] != "quer"))
+            fail(QString("\"%1\": erwartet ein Papier wie \"A3 quer\" (A0 bis A5, hoch oder quer)").arg(Text));
+        Setup.SetPaperSize(pdDINA0 + sizes.indexOf(w[0]));
+        Setup.SetOrientation(w[1] == "quer" ? poLandscape : poPortrait);
+    }
+
     void section(const QString& Rest) {
-        split(Rest, 2, 2, {});
+        split(Rest, 2, 2, {"papier", "maßstab", "anlage", "textbreiten"});
         finishBorehole();
         if (fFirstSection) {
             fSection = fProject->Schnitt();
@@ -491,6 +500,17 @@ private:
             fSection = fProject->Schnitt();
         }
         fSection->SetName(field(0));
+        if (fNamed.contains("papier")) paper(*fSection->PageSetup(), named("papier"));
+        if (fNamed.contains("maßstab")) fSection->SetHorzScale(toInt(named("maßstab"), 1, 100000));
+        if (fNamed.contains("anlage")) fSection->SetAnlage(named("anlage"));
+        if (fNamed.contains("textbreiten")) {
+            const QStringList w = named("textbreiten").split(' ', Qt::SkipEmptyParts);
+            if (w.size() != 2) fail("\"textbreiten\": erwartet zwei Breiten (links rechts)");
+            TSaveArray m = fSection->Measure();
+            m[6] = toInt(w[0], 0, 2000);
+            m[7] = toInt(w[1], 0, 2000);
+            fSection->SetMeasure(m);
+        }
         fSection->SetXYValues(false); // distances from Rechts/Hoch
         fSection->SetAltsystem(taSealevel);
         for (const QString& n : field(1).split(',')) {
@@ -537,7 +557,7 @@ private:
     // --- drawing sheets ---
 
     void sheet(const QString& Rest) {
-        split(Rest, 1, 1, {});
+        split(Rest, 1, 1, {"papier", "anlage"});
         finishBorehole();
         if (fFirstSheet) {
             fSheet = fProject->Drawing();
@@ -546,7 +566,8 @@ private:
             fSheet = fProject->AddDrawing();
         }
         fSheet->SetName(field(0));
-        fSheet->SetAnlage(fProject->Anlage());
+        fSheet->SetAnlage(fNamed.contains("anlage") ? named("anlage") : fProject->Anlage());
+        if (fNamed.contains("papier")) paper(*fSheet->PageSetup(), named("papier"));
     }
 
     void place(const QString& Rest) {

@@ -137,11 +137,11 @@ TEST_F(ExampleProject, OpensWithTheContentOfASiteInvestigation) {
     EXPECT_GE(sampleKinds.size(), 4);
     EXPECT_EQ(blowCountBoreholes, 1);
 
-    // the well installation of BK 2
-    auto* well = dynamic_cast<TAusbau*>(p->Profil(1)->Ausbau());
+    // the well installation of BK 1, shown in its own view and on the drawing sheet, not beside the log
+    auto* well = dynamic_cast<TAusbau*>(p->Profil(0)->Ausbau());
     ASSERT_NE(well, nullptr);
     EXPECT_EQ(well->Name(), "GWM 1");
-    EXPECT_TRUE(well->Visible());
+    EXPECT_FALSE(well->Visible());
     ASSERT_EQ(well->Layers()->Count(), 1);
     EXPECT_EQ(dynamic_cast<THoleSymbol*>(well->Layers()->Items(0))->Durchmesser(), 324);
     QSet<int> fills, casings;
@@ -153,7 +153,7 @@ TEST_F(ExampleProject, OpensWithTheContentOfASiteInvestigation) {
         EXPECT_DOUBLE_EQ(f->SndDepth(), fillTop); // chained from the surface down
         fillTop = f->Depth();
     }
-    EXPECT_DOUBLE_EQ(fillTop, 10.5);
+    EXPECT_DOUBLE_EQ(fillTop, 12.0);
     for (TObject* o : *well->Casings())
         if (auto* c = dynamic_cast<TCasingSymbol*>(o))
             casings << (dynamic_cast<TSEBAKappe*>(o) ? asSEBA : c->CasingType());
@@ -190,7 +190,9 @@ TEST_F(ExampleProject, OpensWithTheContentOfASiteInvestigation) {
     TDrawing* d = p->Drawing();
     EXPECT_GE(d->FindItem(p->Profil(0), false), 0);
     EXPECT_GE(d->FindItem(p->Profil(1), false), 0);
-    EXPECT_GE(d->FindItem(p->Profil(1), true), 0);
+    EXPECT_GE(d->FindItem(p->Profil(0), true), 0);
+    EXPECT_EQ(d->PageSetup()->PaperSize(), pdDINA3);
+    EXPECT_EQ(d->PageSetup()->Orientation(), poLandscape);
 
     // the site map is fitted to the boreholes
     TMap& m = *p->Map;
@@ -219,7 +221,7 @@ TEST_F(ExampleProject, ReadsAndSavesByteForByte) {
 TEST_F(ExampleProject, ItsLogsRenderThroughKvfile) {
     auto p = openExample();
     ASSERT_NE(p, nullptr);
-    // BK 2 with its well beside the log, BK 3 with its blow counts
+    // BK 2 with its peat layer, BK 3 with its blow counts
     for (int32_t i : {1, 2}) {
         const QString record = dir.filePath(QString("bk%1.kvo").arg(i + 1));
         {
