@@ -286,3 +286,52 @@ TEST_F(BoreholeDrawing, StratigraphyColumn) {
     StratFiles.reset();
     StratFileName = savedFile;
 }
+
+// A layer's top line runs from the soil column across the sign and description columns and ends
+// where the description ends; the soil group and class labels stand in their own columns right of it,
+// on paper as on the screen.
+TEST_F(BoreholeDrawing, LayerLinesEndAtTheDescription) {
+    auto p = loggedBorehole();
+    for (int32_t i : {1, 2}) {
+        p->Layer(i)->SetSoilGroup(QStringLiteral("SU"));
+        p->Layer(i)->SetSoilClass(QStringLiteral("3"));
+    }
+    ASSERT_GT(p->GroupWidth(), 80);
+    ASSERT_GT(p->ClassWidth(), 50);
+    const int32_t x = p->Position().X, z = p->DepthOrigin();
+    const int32_t descLeft =
+        x + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() + p->SignWidthRight();
+    const int32_t descEnd = descLeft + p->TextWidthRight();
+    const int32_t classLeft = descEnd + p->GroupWidth();
+    const int W = px(x + p->Width() + 200, 0).x(), H = px(0, z + 800).y();
+    const QImage onPaper = paper(*p, W, H), onScreen = screen(*p, W, H);
+    test::SavePicture(onPaper, "borehole_labels_paper");
+    test::SavePicture(onScreen, "borehole_labels_screen");
+    for (const QImage* img : {&onPaper, &onScreen}) {
+        const char* what = img == &onPaper ? "paper" : "screen";
+        for (int32_t top : {z + 250, z + 400}) { // the tops of the third and fourth layers
+            const int yl = px(0, top).y();
+            // the line crosses the description column up to its end ...
+            for (int32_t at : {descLeft + 20, descEnd - 15})
+                EXPECT_TRUE(anyOf(*img, QRect(px(at, 0).x(), yl - 1, 2, 3), dark)) << what << " " << top;
+            // ... and stops there
+            EXPECT_FALSE(anyOf(*img,
+                               QRect(QPoint(px(descEnd + 8, 0).x(), yl - 1),
+                                     QPoint(px(x + p->Width() + 150, 0).x(), yl + 1)),
+                               dark))
+                << what << " " << top;
+        }
+        // the labels of the second layer (0.4 to 2.5 m): the group ellipse's left edge just right of
+        // the description, the class box's at the start of the class column
+        const int ym = px(0, z + (40 + 250) / 2).y();
+        EXPECT_TRUE(anyOf(
+            *img, QRect(px(descEnd + 1, 0).x(), ym - 1, px(descEnd + 10, 0).x() - px(descEnd + 1, 0).x(), 3),
+            dark))
+            << what;
+        EXPECT_TRUE(anyOf(
+            *img,
+            QRect(px(classLeft + 1, 0).x(), ym - 1, px(classLeft + 10, 0).x() - px(classLeft + 1, 0).x(), 3),
+            dark))
+            << what;
+    }
+}
