@@ -75,6 +75,8 @@ private:
     TAusbau* fWell = nullptr;
     bool fWellHasFillings = false;
     TSchnitt* fSection = nullptr;
+    TPoint fLogPlace{0, 0};
+    int32_t fLogTextLeft = -1; ///< -1: the logs keep the settings' place and widths
     bool fFirstSection = true;
     TDrawing* fSheet = nullptr;
     bool fFirstSheet = true;
@@ -180,6 +182,7 @@ private:
             {"anlage-legende", [](ExampleSource* s, const QString& r) { s->legendAnlage(r); }},
             {"bezugssystem", [](ExampleSource* s, const QString& r) { s->referenceSystem(r); }},
             {"firma", [](ExampleSource* s, const QString& r) { s->company(r); }},
+            {"profil-lage", [](ExampleSource* s, const QString& r) { s->logPlace(r); }},
             {"bohrung", [](ExampleSource* s, const QString& r) { s->borehole(r); }},
             {"schicht", [](ExampleSource* s, const QString& r) { s->layer(r); }},
             {"wasser", [](ExampleSource* s, const QString& r) { s->waterLevel(r); }},
@@ -230,6 +233,13 @@ private:
         if (fCompanyLines == 0) k->SetCompanyNameISOForm(field(0));
         ++fCompanyLines;
     }
+    /// Where every log stands on its sheet and how wide its left text column is (1/10 mm).
+    void logPlace(const QString& Rest) {
+        split(Rest, 3, 3, {});
+        beforeBoreholes();
+        fLogPlace = TPoint{toInt(field(0), 0, 10000), toInt(field(1), 0, 10000)};
+        fLogTextLeft = toInt(field(2), 0, 2000);
+    }
     void referenceSystem(const QString& Rest) {
         split(Rest, 1, 1, {});
         fProject->SetBezugsSystem(toInt(field(0), 0, 999999));
@@ -244,6 +254,12 @@ private:
         fProfil->UpdateItems();
         fProfil->SetSymbolPositions(1); // signs that would overlap stand side by side
         fProfil->UpdateItems();         // in the column as wide as that needs
+        if (fLogTextLeft >= 0) {
+            TSaveArray m = fProfil->Measure();
+            m[6] = fLogTextLeft;
+            fProfil->SetMeasure(m);
+            fProfil->SetPosition(fLogPlace);
+        }
         fProfil = nullptr;
     }
 

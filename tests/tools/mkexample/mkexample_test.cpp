@@ -126,7 +126,7 @@ TEST_F(ExampleProject, OpensWithTheContentOfASiteInvestigation) {
             auto* d = dynamic_cast<TSchlagzahldiagramm*>(b.Schlagzahldiagramm());
             ASSERT_NE(d, nullptr);
             EXPECT_GT(d->Blows(0), 0);
-            EXPECT_GT(d->Blows(60), d->Blows(20)); // rock: the counts rise
+            EXPECT_GT(d->Blows(45), d->Blows(20)); // rock: the counts rise
         }
     }
     // the rock symbols come from the library too
@@ -221,8 +221,8 @@ TEST_F(ExampleProject, ReadsAndSavesByteForByte) {
 TEST_F(ExampleProject, ItsLogsRenderThroughKvfile) {
     auto p = openExample();
     ASSERT_NE(p, nullptr);
-    // BK 2 with its peat layer, BK 3 with its blow counts
-    for (int32_t i : {1, 2}) {
+    // BK 2 with its peat layer, BK 5 with its blow counts
+    for (int32_t i : {1, 4}) {
         const QString record = dir.filePath(QString("bk%1.kvo").arg(i + 1));
         {
             TFileStream s(record, TFileStream::fmCreate);
