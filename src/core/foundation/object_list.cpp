@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 namespace kv {
 
@@ -27,6 +29,13 @@ Registry*& registry() {
     return r;
 }
 
+/// The classes found by the exact names of the stream, so that reading many objects does not compare
+/// names without regard to case again and again; cleared whenever the registry changes.
+std::unordered_map<std::string, const tRegisterRec*>& foundByName() {
+    static std::unordered_map<std::string, const tRegisterRec*> m;
+    return m;
+}
+
 const char* const ListIndexOutOfRange = "Index auserhalb des Bereichs";
 const char* const NotInList = "tObject %1 not in item list";
 
@@ -40,12 +49,14 @@ void InitializeTContain() {
 }
 
 void FreeRegisteredClasses() {
+    foundByName().clear();
     delete registry();
     registry() = nullptr;
 }
 
 void RegisterObjectClass(TLoadProc Loader, TStoreProc Storer, const TClassRef& AClass) {
     InitializeTContain();
+    foundByName().clear();
     registry()->emplace(AClass.Name, tRegisterRec{AClass, std::move(Loader), std::move(Storer)});
 }
 
@@ -70,9 +81,16 @@ std::unique_ptr<TObject> ReadObjectFromStream(TStream& S) {
                              .arg(MaxClassNameLength));
     char name[MaxClassNameLength];
     S.ReadBuffer(name, n);
-    TLoadProc loader;
-    std::unique_ptr<TObject> obj = CreateRegisteredObject(QString::fromLatin1(name, n), loader);
-    loader(obj.get(), S); // a failing loader leaves obj to be freed on unwinding
+    const std::string key(name, n);
+    auto found = foundByName().find(key);
+    if (found == foundByName().end()) {
+        const tRegisterRec* rec = FindRegisteredClass(QString::fromLatin1(name, n));
+        if (!rec) throw EClassNotFound(QString(msg::ClassNotFound).arg(QString::fromLatin1(name, n)));
+        found = foundByName().emplace(key, rec).first;
+    }
+    const tRegisterRec* rec = found->second;
+    std::unique_ptr<TObject> obj(rec->Obj.NewBlank());
+    rec->DoLoad(obj.get(), S); // a failing loader leaves obj to be freed on unwinding
     return obj;
 }
 

@@ -3,11 +3,17 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QtEndian>
+
 namespace kv {
 
 void WriteUnicodeStr(TStream& S, const QString& Str) {
     S.WriteInt32(static_cast<int32_t>(Str.size()));
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    S.WriteBuffer(Str.constData(), static_cast<int64_t>(Str.size()) * 2); // the code units as they are
+#else
     for (QChar c : Str) S.WriteUInt16(c.unicode());
+#endif
 }
 
 void WriteStrArray(TStream& S, const QStringList& Strings) {
@@ -17,14 +23,18 @@ void WriteStrArray(TStream& S, const QStringList& Strings) {
 void ReadUnicodeStr(TStream& S, QString& Str) {
     int32_t n = S.ReadInt32();
     S.CheckCount(n, 2);
-    QByteArray raw(static_cast<qsizetype>(n) * 2, Qt::Uninitialized);
-    S.ReadBuffer(raw.data(), raw.size());
-    Str.resize(n);
-    for (int32_t i = 0; i < n; ++i) {
-        auto lo = static_cast<uint8_t>(raw[2 * i]);
-        auto hi = static_cast<uint8_t>(raw[2 * i + 1]);
-        Str[i] = QChar(static_cast<char16_t>(lo | (hi << 8)));
+    if (n == 0) {
+        Str.resize(0);
+        return;
     }
+    // straight into the string's own storage; Str changes only when the whole text was read
+    QString text(n, Qt::Uninitialized);
+    S.ReadBuffer(text.data(), static_cast<int64_t>(n) * 2);
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+    for (QChar& c : text)
+        c = QChar(qFromLittleEndian(c.unicode()));
+#endif
+    Str = std::move(text);
 }
 
 QString ReadUnicodeStr(TStream& S) {

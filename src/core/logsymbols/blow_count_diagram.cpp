@@ -270,8 +270,13 @@ void TSchlagzahldiagramm::Load(TStream& S) {
     FSchlagzahlPos = spRight;
     TSpecialSymbol::Load(S);
     if (FileAtLeast20) {
-        for (int32_t& v : fschlag)
-            v = S.ReadInt32();
+        // the 300 counts in one read
+        uint8_t raw[RowCount * 4];
+        S.ReadBuffer(raw, sizeof raw);
+        for (size_t i = 0; i < fschlag.size(); ++i)
+            fschlag[i] =
+                static_cast<int32_t>(uint32_t(raw[4 * i]) | uint32_t(raw[4 * i + 1]) << 8 |
+                                     uint32_t(raw[4 * i + 2]) << 16 | uint32_t(raw[4 * i + 3]) << 24);
         FPunchesPerCM = S.ReadInt32();
         FMaxPunches = S.ReadInt32();
         FColor = S.ReadInt32();

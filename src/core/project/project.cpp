@@ -379,8 +379,19 @@ TProjectOpenResult TProject::Open(const QString& FileName) {
 }
 
 TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
-    TFileStream f(FileName, TFileStream::fmOpenRead);
-    return LoadFromStream(f, QFileInfo(FileName).absolutePath());
+    // The readers take their many small fields from memory: the file is read whole, in large pieces up
+    // to its end, instead of one file call for every field.
+    std::vector<uint8_t> bytes;
+    {
+        TFileStream f(FileName, TFileStream::fmOpenRead);
+        if (!QFileInfo(FileName).isFile())
+            throw EReadError(QStringLiteral("\"%1\" ist keine Datei").arg(FileName));
+        std::vector<uint8_t> piece(1 << 16);
+        for (int64_t n; (n = f.Read(piece.data(), static_cast<int64_t>(piece.size()))) > 0;)
+            bytes.insert(bytes.end(), piece.begin(), piece.begin() + n);
+    }
+    TMemoryStream m(std::move(bytes));
+    return LoadFromStream(m, QFileInfo(FileName).absolutePath());
 }
 
 TProjectLoadStatus TProject::LoadFromStream(TStream& S, const QString& ProjectFolder) {

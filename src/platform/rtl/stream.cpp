@@ -150,8 +150,9 @@ int64_t TFileStream::Size() {
 // --- TMemoryStream ---
 
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
-    if (Count <= 0 || FPosition >= Size()) return 0;
-    int64_t n = std::min(Count, Size() - FPosition);
+    const auto size = static_cast<int64_t>(FData.size());
+    if (Count <= 0 || FPosition >= size) return 0;
+    int64_t n = std::min(Count, size - FPosition);
     std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(n));
     FPosition += n;
     return n;

@@ -345,6 +345,11 @@ TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
         }
         EXPECT_TRUE(allFlagsAtRest());
     }
+    QDir(dir.path()).mkpath("ordner.kvd"); // a folder is no project file
+    TProjectOpenResult folder = TProject::Open(path("ordner.kvd"));
+    EXPECT_EQ(folder.Status, lsDamaged);
+    EXPECT_EQ(folder.Project, nullptr);
+    EXPECT_TRUE(allFlagsAtRest());
     TProjectOpenResult missing = TProject::Open(path("fehlt.kvd"));
     EXPECT_EQ(missing.Status, lsCannotOpen);
     EXPECT_EQ(missing.Project, nullptr);
