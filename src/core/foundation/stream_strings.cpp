@@ -24,7 +24,7 @@ void ReadUnicodeStr(TStream& S, QString& Str) {
     int32_t n = S.ReadInt32();
     S.CheckCount(n, 2);
     if (n == 0) {
-        Str.resize(0);
+        Str = QStringLiteral(""); // empty, not null, without an allocation
         return;
     }
     // straight into the string's own storage; Str changes only when the whole text was read

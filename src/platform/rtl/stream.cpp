@@ -19,12 +19,23 @@ int64_t TStream::Size() {
 }
 
 int64_t TStream::Remaining() {
+    if (FInMemory) {
+        const auto& m = static_cast<const TMemoryStream&>(*this);
+        return std::max<int64_t>(static_cast<int64_t>(m.FData.size()) - m.FPosition, 0);
+    }
     int64_t r = Size() - Position();
     return r < 0 ? 0 : r;
 }
 
 void TStream::ReadBuffer(void* Buffer, int64_t Count) {
     if (Count <= 0) return;
+    if (FInMemory) {
+        auto& m = static_cast<TMemoryStream&>(*this);
+        if (Count > static_cast<int64_t>(m.FData.size()) - m.FPosition) throw EReadError(msg::ReadError);
+        std::memcpy(Buffer, m.FData.data() + m.FPosition, static_cast<size_t>(Count));
+        m.FPosition += Count;
+        return;
+    }
     if (Read(Buffer, Count) != Count) throw EReadError(msg::ReadError);
 }
 

@@ -61,6 +61,11 @@ public:
     /// Every reader calls it before it allocates for a count taken from the stream.
     /// A bounded stream may raise its own read error instead.
     virtual void CheckCount(int64_t Count, int64_t ItemSize = 1);
+
+protected:
+    /// Set by TMemoryStream: ReadBuffer and Remaining then take its bytes directly, without a virtual
+    /// call for every field.
+    bool FInMemory = false;
 };
 
 /// A stream over a file on disk.
@@ -87,8 +92,8 @@ private:
 /// A growable stream in memory that owns its bytes.
 class TMemoryStream : public TStream {
 public:
-    TMemoryStream() = default;
-    explicit TMemoryStream(std::vector<uint8_t> Data) : FData(std::move(Data)) {}
+    TMemoryStream() { FInMemory = true; }
+    explicit TMemoryStream(std::vector<uint8_t> Data) : FData(std::move(Data)) { FInMemory = true; }
 
     int64_t Read(void* Buffer, int64_t Count) override;
     int64_t Write(const void* Buffer, int64_t Count) override;
@@ -103,6 +108,7 @@ public:
     void SaveToFile(const QString& FileName);
 
 private:
+    friend class TStream;
     std::vector<uint8_t> FData;
     int64_t FPosition = 0;
 };
