@@ -386,6 +386,9 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
         TFileStream f(FileName, TFileStream::fmOpenRead);
         if (!QFileInfo(FileName).isFile())
             throw EReadError(QStringLiteral("\"%1\" ist keine Datei").arg(FileName));
+        // as many bytes as the file has now, then on to its end should it have grown meanwhile
+        bytes.resize(static_cast<size_t>(std::max<qint64>(QFileInfo(FileName).size(), 0)));
+        bytes.resize(static_cast<size_t>(f.Read(bytes.data(), static_cast<int64_t>(bytes.size()))));
         std::vector<uint8_t> piece(1 << 16);
         for (int64_t n; (n = f.Read(piece.data(), static_cast<int64_t>(piece.size()))) > 0;)
             bytes.insert(bytes.end(), piece.begin(), piece.begin() + n);

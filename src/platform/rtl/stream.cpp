@@ -67,9 +67,7 @@ void TStream::CheckCount(int64_t Count, int64_t ItemSize) {
 }
 
 namespace {
-template <typename T> T readLE(TStream& s) {
-    uint8_t b[sizeof(T)];
-    s.ReadBuffer(b, sizeof(T));
+template <typename T> T fromLE(const uint8_t* b) {
     std::make_unsigned_t<T> v = 0;
     for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::make_unsigned_t<T>>(b[i]) << (8 * i);
     return static_cast<T>(v);
@@ -82,20 +80,34 @@ template <typename T> void writeLE(TStream& s, T value) {
 }
 } // namespace
 
-uint8_t TStream::ReadByte() { return readLE<uint8_t>(*this); }
-int16_t TStream::ReadInt16() { return readLE<int16_t>(*this); }
-uint16_t TStream::ReadUInt16() { return readLE<uint16_t>(*this); }
-int32_t TStream::ReadInt32() { return readLE<int32_t>(*this); }
-uint32_t TStream::ReadUInt32() { return readLE<uint32_t>(*this); }
-int64_t TStream::ReadInt64() { return readLE<int64_t>(*this); }
+template <typename T> T TStream::readLE() {
+    if (FInMemory) { // a fixed-size copy the compiler can inline
+        auto& m = static_cast<TMemoryStream&>(*this);
+        if (static_cast<int64_t>(sizeof(T)) > static_cast<int64_t>(m.FData.size()) - m.FPosition)
+            throw EReadError(msg::ReadError);
+        const T v = fromLE<T>(m.FData.data() + m.FPosition);
+        m.FPosition += static_cast<int64_t>(sizeof(T));
+        return v;
+    }
+    uint8_t b[sizeof(T)];
+    ReadBuffer(b, sizeof(T));
+    return fromLE<T>(b);
+}
+
+uint8_t TStream::ReadByte() { return readLE<uint8_t>(); }
+int16_t TStream::ReadInt16() { return readLE<int16_t>(); }
+uint16_t TStream::ReadUInt16() { return readLE<uint16_t>(); }
+int32_t TStream::ReadInt32() { return readLE<int32_t>(); }
+uint32_t TStream::ReadUInt32() { return readLE<uint32_t>(); }
+int64_t TStream::ReadInt64() { return readLE<int64_t>(); }
 float TStream::ReadSingle() {
-    uint32_t u = readLE<uint32_t>(*this);
+    uint32_t u = readLE<uint32_t>();
     float f;
     std::memcpy(&f, &u, sizeof f);
     return f;
 }
 double TStream::ReadDouble() {
-    uint64_t u = readLE<uint64_t>(*this);
+    uint64_t u = readLE<uint64_t>();
     double d;
     std::memcpy(&d, &u, sizeof d);
     return d;

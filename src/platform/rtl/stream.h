@@ -63,9 +63,12 @@ public:
     virtual void CheckCount(int64_t Count, int64_t ItemSize = 1);
 
 protected:
-    /// Set by TMemoryStream: ReadBuffer and Remaining then take its bytes directly, without a virtual
-    /// call for every field.
+    /// Set by TMemoryStream: ReadBuffer, Remaining and the little-endian readers then take its bytes
+    /// directly, without a virtual call for every field.
     bool FInMemory = false;
+
+private:
+    template <typename T> T readLE();
 };
 
 /// A stream over a file on disk.
