@@ -1420,6 +1420,12 @@ void TFrameForm::ShowProperties() {
         QMetaObject::invokeMethod(
             this, [this] { ShowProperties(); }, Qt::QueuedConnection);
     };
+    PropBar->OnButtonClick = [this](TInspectorPanel*, TInspectorItem* Item) {
+        if (!FProject || !Item || !FProject->PanelButton(*Item)) return;
+        ModifiedAndRepaint();
+        QMetaObject::invokeMethod(
+            this, [this] { ShowProperties(); }, Qt::QueuedConnection);
+    };
     PropBar->Changed();
 }
 

@@ -8,6 +8,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/shipped_data.h"
 #include "gui/common/message_box_service.h"
+#include "gui/documents/legend_selection_dialog.h"
 #include "gui/foundation/page_setup_dialog.h"
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
@@ -50,6 +51,7 @@ void RegisterProgramServices(bool WithDialogs) {
     gui::RegisterLinePropEditor();
     gui::RegisterLegendTableEditors();
     gui::RegisterWaterLevelLegendEditor();
+    gui::RegisterLegendSelectionEditors();
     RegisterOleItemDesktop();
 }
 

@@ -3,7 +3,9 @@
 #include "app/view_rules.h"
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
+#include "core/column/levelling_staff.h"
 #include "core/column/sort_list.h"
+#include "core/documents/legend.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/drawing_sheet.h"
@@ -11,6 +13,7 @@
 #include "core/project/project.h"
 #include "core/project/projected_cross_section.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 
@@ -64,6 +67,10 @@ public:
         };
         if (FProject->Map)
             FProject->Map->OnApplySettings = [Redraw](TObject*) {
+                if (Redraw) Redraw();
+            };
+        if (FProject->Legend)
+            FProject->Legend->OnRedraw = [Redraw](TObject*) {
                 if (Redraw) Redraw();
             };
     }
@@ -121,11 +128,24 @@ public:
     }
     bool SetupPanel(TInspectorBar& Bar) override {
         FReadPanel = nullptr;
+        FPanelButton = nullptr;
         switch (FProject->ViewMode()) {
         case vmProfil:
         case vmAusbau: {
             TAbstractProfil* column = viewColumn();
             TDrawItem* item = column ? column->ActivItem() : nullptr;
+            if (!item && column && FProject->ViewMode() == vmProfil) {
+                // nothing selected: the borehole itself
+                TProfil* borehole = FProject->Activ();
+                borehole->SetupPanel(&Bar, false);
+                FReadPanel = [borehole](TInspectorBar& B) { borehole->ReadPanel(&B); };
+                FPanelButton = [this](TInspectorItem& I) {
+                    if (I.Tag == paSelectStratFile) return false;
+                    FProject->TransferSettings(static_cast<TProfilActionPanel>(I.Tag));
+                    return true;
+                };
+                return true;
+            }
             if (!item) return false;
             item->SetupPanel(&Bar);
             FReadPanel = [column, item](TInspectorBar& B) {
@@ -146,6 +166,18 @@ public:
             FReadPanel = [page](TInspectorBar& B) { page->ReadPanel(&B); };
             return true;
         }
+        case vmLegende: {
+            TLegend* legend = FProject->Legend.get();
+            if (!legend) return false;
+            legend->SetupPanel(&Bar);
+            FReadPanel = [legend](TInspectorBar& B) { legend->ReadPanel(&B); };
+            FPanelButton = [legend](TInspectorItem& I) {
+                if (I.Tag == TLegend::SelectSymbolsTag) return legend->ExecPropertiesDlg() == EditChanged;
+                if (I.Tag == TLegend::SaveStratigraphyTag) legend->SaveStratigraphyDefaults();
+                return false;
+            };
+            return true;
+        }
         case vmKarte: {
             TMap* map = FProject->Map.get();
             if (!map) return false;
@@ -159,6 +191,12 @@ public:
     }
     void ReadPanel(TInspectorBar& Bar) override {
         if (FReadPanel) FReadPanel(Bar);
+    }
+    bool PanelButton(TInspectorItem& Item) override {
+        // the staff's button edits the staff
+        if (auto* staff = dynamic_cast<TStadiaRod*>(static_cast<TObject*>(Item.Object)))
+            return staff->Edit() == EditChanged;
+        return FPanelButton && FPanelButton(Item);
     }
 
     bool ToggleMinimap() override {
@@ -204,6 +242,8 @@ private:
     std::unique_ptr<TProject> FProject;
     /// Reads the inspector back into the object SetupPanel showed.
     std::function<void(TInspectorBar&)> FReadPanel;
+    /// Runs a button of the panel SetupPanel showed; true when the document changed.
+    std::function<bool(TInspectorItem&)> FPanelButton;
 };
 } // namespace
 

@@ -20,6 +20,7 @@ namespace kv {
 class TCanvas;
 class TDirect2DCanvas;
 class TInspectorBar;
+class TInspectorItem;
 class TObject;
 } // namespace kv
 
@@ -107,6 +108,8 @@ public:
     virtual bool SetupPanel(TInspectorBar& /*Bar*/) { return false; }
     /// Reads the edited inspector back into the object it shows.
     virtual void ReadPanel(TInspectorBar& /*Bar*/) {}
+    /// A button of the property inspector was pressed; true when the document changed.
+    virtual bool PanelButton(TInspectorItem& /*Item*/) { return false; }
     /// The Save command: writes the file, asking for a name when it has none or is write-protected.
     /// False when nothing was written (the save dialog was cancelled or writing failed).
     virtual bool Save(const QString& FileName) = 0;

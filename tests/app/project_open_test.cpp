@@ -9,6 +9,7 @@
 #include "app/welcome_panel.h"
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
+#include "core/documents/legend.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -16,8 +17,10 @@
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
+#include "gui/documents/legend_selection_dialog.h"
 #include "gui/inspector/inspector_widget.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
@@ -472,4 +475,70 @@ TEST_F(ProjectOpen, TheDrawingSheetShowsItsGridOnlyWithAWidth) {
     // 10 mm = 37.8 DIP: 13 lines across and 16 down in the area
     EXPECT_GT(silver[0], 13 * 600 + 16 * 500);
     EXPECT_EQ(silver[1], 0);
+}
+
+TEST_F(ProjectOpen, WithNothingSelectedTheInspectorEditsTheBoreholeAndInTheLegendViewTheLegend) {
+    gui::RegisterLegendSelectionEditors();
+    const QString file = saveSampleProject();
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(file));
+    f.resize(1280, 900);
+    f.show();
+    f.SetViewMode(vmProfil);
+    QApplication::processEvents();
+    const QImage window = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    test::SavePicture(window, QStringLiteral("app_borehole_panel"));
+
+    // the borehole's four panels; a new name is taken and marks the project changed
+    TInspectorPanel* p = f.PropBar->Panel(0);
+    EXPECT_EQ(p->Caption, "Bohrprofil");
+    EXPECT_EQ(f.PropBar->Panel(3)->Caption, "Säulenbeschriftung");
+    EXPECT_TRUE(f.PropBar->Panel(3)->Visible);
+    EXPECT_FALSE(f.PropBar->Panel(4)->Visible);
+    ASSERT_NE(f.IBProp->Editor(p->Item(1)), nullptr);
+    p->Item(1)->TextValue = "B 7";
+    f.PropBar->EditDone(p->Item(1));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(1)->TextValue, "B 7");
+
+    // "Auf alle anwenden" of the description parts goes to the project
+    f.PropBar->Panel(3)->Item(3)->BoolValue = true;
+    f.PropBar->EditDone(f.PropBar->Panel(3)->Item(3));
+    QApplication::processEvents();
+    f.SetIsModified(false);
+    f.PropBar->ButtonClick(f.PropBar->Panel(3)->Item(11));
+    EXPECT_TRUE(f.IsModified());
+    ASSERT_TRUE(f.Save());
+    TProjectOpenResult saved = TProject::Open(file);
+    ASSERT_EQ(saved.Status, lsOk);
+    EXPECT_EQ(saved.Project->Activ()->Name(), "B 7");
+    EXPECT_TRUE(saved.Project->Activ()->DescOpt()[3]);
+
+    // the legend view: its panels; the button opens the selection dialog and ends the automatic mode
+    f.SetViewMode(vmLegende);
+    QApplication::processEvents();
+    test::SavePicture(f.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                      QStringLiteral("app_legend_panel"));
+    p = f.PropBar->Panel(0);
+    EXPECT_EQ(p->Caption, "Legende");
+    EXPECT_EQ(f.PropBar->Panel(1)->Caption, "Stratigraphie");
+    EXPECT_TRUE(p->Item(0)->BoolValue);
+    f.PropBar->ButtonClick(p->Item(1));
+    QApplication::processEvents();
+    ASSERT_NE(gui::LegendeDlg(), nullptr);
+    EXPECT_TRUE(gui::LegendeDlg()->isVisible());
+    EXPECT_FALSE(f.PropBar->Panel(0)->Item(0)->BoolValue);
+    test::SavePicture(gui::LegendeDlg()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                      QStringLiteral("app_legend_selection"));
+
+    // the dialog goes away with the project's legend
+    f.hide();
+    Form.reset();
+    EXPECT_FALSE(gui::LegendeDlg()->isVisible());
+    EXPECT_EQ(gui::LegendeDlg()->BoundLegend(), nullptr);
+    delete gui::LegendeDlg();
+    RegisterEditor(QStringLiteral("TLegendeDlg"), {});
+    RegisterEditor(QStringLiteral("TLegendeDlg.Hide"), {});
+    RegisterEditor(QString::fromLatin1(TSoilListEntry::EditorName), {});
 }

@@ -306,6 +306,16 @@ public:
     /// In the well view the sketch spreads its labels; false in the other views.
     bool BestFit() override;
 
+    // --- inspector (borehole_panel.cpp) ---
+    /// Fills panels 0-3 ("Bohrprofil", "Darstellung", "Anzeigeoptionen", "Säulenbeschriftung") of a
+    /// bar that holds at least four; the help context in any case. Lengths show in whole mm; the
+    /// buttons carry their TProfilActionPanel as Tag.
+    void SetupPanel(TInspectorBar* IB, bool CreatePanels) override;
+    /// Reads the four panels back (a bar of more than three panels). Numbers that do not parse, a scale
+    /// below 1 and a choice that is not in its list keep the old value. Then the well sketch takes the
+    /// scale and the heights, the items are laid out and OnApplySettings runs.
+    void ReadPanel(TInspectorBar* IB) override;
+
     void DumpFields(TObjectDumper& D) const override;
 
 private:

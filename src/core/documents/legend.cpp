@@ -250,13 +250,13 @@ void TLegend::MarkUsedSymbols() {
     fSPTISStandardUsed = IsSPTStandardUsed();
 }
 
-namespace {
-
-bool entryInProject(const TObject* O) {
+bool LegendEntryInProject(const TObject* O) {
     if (auto* e = dynamic_cast<const TSoilListEntry*>(O)) return e->fInProject;
     if (auto* s = dynamic_cast<const TSpecialSymbol*>(O)) return s->InProject();
     return false;
 }
+
+namespace {
 
 /// Every shown entry back to the end of the source list, walking the shown list from its end.
 void moveAllBack(TLegendList& Src, TLegendList& Dst) {
@@ -267,7 +267,7 @@ void moveAllBack(TLegendList& Src, TLegendList& Dst) {
 void rebuildPair(TLegendList& Src, TLegendList& Dst) {
     moveAllBack(Src, Dst);
     for (int32_t i = Src.Count() - 1; i >= 0; --i)
-        if (entryInProject(Src.Object(i))) Src.MoveTo(i, Dst);
+        if (LegendEntryInProject(Src.Object(i))) Src.MoveTo(i, Dst);
 }
 
 } // namespace

@@ -98,7 +98,15 @@ public:
     QString fEntry;
     int32_t fiD = 0;
     bool fInProject = false;
+
+    /// The entry text through the input box registered as EditorName ("Legendeneintrag bearbeiten",
+    /// prompt "Eintrag für " + fName); Cancel keeps it. 1.
+    virtual int32_t Edit();
+    static constexpr const char* EditorName = "TSoilListEntry";
 };
+
+/// Whether a legend entry is used in the project: a pattern entry's fInProject, a sample's in-project flag.
+bool LegendEntryInProject(const TObject* Entry);
 
 /// A list of captions with their owned objects (pattern entries or samples), in order.
 class TLegendList {
@@ -269,6 +277,18 @@ public:
     /// The whole legend as one drawing into the CAD export (text styles "MainFont" and "ProfilFont",
     /// which the caller adds). Canvas is not used.
     virtual void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp);
+
+    // --- inspector (legend_panel.cpp) ---
+    /// Fills panel "Legende" (6 items) and panel "Stratigraphie" (10 items) and hides the other panels;
+    /// nothing without a bar or panels. The button "Symbole auswählen" carries Tag 3.
+    virtual void SetupPanel(TInspectorBar* IB);
+    /// Takes the values back in table order, SetAutomatic first; a number that does not parse keeps the
+    /// old value.
+    virtual void ReadPanel(TInspectorBar* IB);
+    /// Tag of the button that opens the symbol selection dialog.
+    static constexpr int32_t SelectSymbolsTag = 3;
+    /// Tag of the button that saves the stratigraphy settings as defaults.
+    static constexpr int32_t SaveStratigraphyTag = 9;
 
     void DumpFields(TObjectDumper& D) const override;
 

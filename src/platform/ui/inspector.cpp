@@ -26,6 +26,7 @@ void TInspectorItem::Setup(const QString& ACaption, const QString& AHint, const 
     Object = Obj;
     Visible = AVisible;
     Level = ALevel;
+    Tag = 0;
 }
 
 int32_t TInspectorItem::IntValue(int32_t Default) const {

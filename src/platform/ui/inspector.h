@@ -76,6 +76,8 @@ public:
     void* Object = nullptr;
     bool Visible = true;
     int32_t Level = 0; ///< indent level
+    /// What a button item stands for, for the owner that handles the click; Setup clears it.
+    int32_t Tag = 0;
 
     /// Fills the item as every panel of the program does: caption, hint and kind; an integer item takes
     /// Value as its integer when it is one and as plain text otherwise (so "12a" is shown as it is);

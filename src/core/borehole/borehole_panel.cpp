@@ -1,0 +1,385 @@
+// The borehole's panels of the inspector bar: header data, column widths, display options and the
+// parts of the layer description printed in the log. Filled from the borehole, read back after an edit.
+#include "core/borehole/borehole.h"
+
+#include "core/borehole/well_sketch.h"
+#include "core/column/levelling_staff.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/inspector.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace kv {
+
+namespace {
+
+constexpr int32_t PanelCount = 4;
+
+const std::array<const char*, 12> BoreholeTypeNames = {
+    "Bohrung",
+    "Schurf",
+    "Bohrung mit durchgehender Gewinnung gekernter Proben",
+    "Bohrung mit durchgehender Gewinnung nichtgekernter Proben",
+    "Verfahren mit Gewinnung unvollständiger Proben",
+    "Sondierbohrung",
+    "BK mit richtungsorientierter Kernentnahme",
+    "BK mit beweglicher Kernumhüllung",
+    "BK mit fester Kernumhüllung",
+    "Leichte Rammsonde",
+    "Mittelschwere Rammsonde",
+    "Schwere Rammsonde"};
+const std::array<const char*, 3> AltSystemNames = {"Festpunkt", "NN-Höhe", "Baukote"};
+const std::array<const char*, 3> DiagramSideNames = {"links vom Profil", "rechts vom Profil", "ohne Profil"};
+const std::array<const char*, 3> DepthSideNames = {"ohne", "links", "rechts"};
+
+struct TCaption {
+    const char* Caption;
+    const char* Hint;
+};
+
+/// Captions and hints of the description parts, in the order of the layer's description fields.
+const std::array<TCaption, 11> DescCaptions = {{{"Erg. Bemerkungen", "Ergänzende Bemerkungen"},
+                                                {"Bohrgut", "Beschaffenheit nach Bohrgut"},
+                                                {"Bohrvorgang", "Beschaffenheit nach Bohrvorgang"},
+                                                {"Farbe", ""},
+                                                {"Übliche Bezeichnung", "Übliche Bezeichnung"},
+                                                {"Geol. Bezeichnung", "Geologische Bezeichnung"},
+                                                {"Bodengruppe", "Bodengruppe nach DIN 18196"},
+                                                {"Kalkgehalt", ""},
+                                                {"User 1", "User 1"},
+                                                {"User 2", "User 2"},
+                                                {"Bodenklasse", "Bodenklasse nach DIN 18300"}}};
+
+QString u(const char* Text) {
+    return QString::fromUtf8(Text);
+}
+
+/// A length in 1/10 mm as the panel shows it: whole millimetres, the remainder dropped.
+QString mmText(int32_t Tenths) {
+    return QString::number(Tenths / 10);
+}
+
+/// The float as the panel shows it: fixed-point with two decimals.
+QString fixedText(double Value, int Precision) {
+    return FloatToStrFixed(Value, Precision, 2);
+}
+
+template <size_t N>
+void setupChoice(TInspectorItem* Item, const QString& Caption, const QString& Hint,
+                 const std::array<const char*, N>& Choices, int32_t Index, void* Obj, int32_t Level) {
+    if (!Item) return;
+    const QString shown = Index >= 0 && Index < int32_t(N) ? u(Choices[size_t(Index)]) : QString();
+    Item->Setup(Caption, Hint, shown, ptValuesList, Obj, true, Level);
+    Item->Values.Clear();
+    for (const char* c : Choices)
+        Item->Values.Add(u(c));
+}
+
+void setupBool(TInspectorItem* Item, const QString& Caption, const QString& Hint, bool Value, void* Obj,
+               int32_t Level = 0, bool Visible = true) {
+    if (!Item) return;
+    Item->Setup(Caption, Hint, QString(), ptBoolean, Obj, Visible, Level);
+    Item->BoolValue = Value;
+}
+
+void setupButton(TInspectorItem* Item, const QString& Caption, const QString& Hint, TProfilActionPanel Tag,
+                 void* Obj, int32_t Level = 0) {
+    if (!Item) return;
+    Item->Setup(Caption, Hint, QString(), ptButton, Obj, true, Level);
+    Item->Tag = Tag;
+}
+
+// --- reading back ---
+
+void readText(const TInspectorItem* Item, QString& Field) {
+    if (Item) Field = Item->TextValue;
+}
+
+void readBool(const TInspectorItem* Item, bool& Field) {
+    if (Item) Field = Item->BoolValue;
+}
+
+/// Millimetres back to 1/10 mm; the old value when the text is no integer.
+int32_t readMM(const TInspectorItem* Item, int32_t Old) {
+    int32_t v = 0;
+    if (!Item || !Item->TryIntValue(v)) return Old;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
+}
+
+/// A number in the program's format; the old value when the text is none.
+double readFloat(const TInspectorItem* Item, double Old) {
+    double v = 0;
+    if (!Item || !TryStrToFloat(Item->TextValue.trimmed(), v) || !std::isfinite(v)) return Old;
+    return v;
+}
+
+/// The index of the shown choice; -1 when the text is none of them.
+int32_t choiceIndex(const TInspectorItem* Item) {
+    return Item ? Item->ValueIndex() : -1;
+}
+
+} // namespace
+
+void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
+    TAbstractProfil::SetupPanel(IB, CreatePanels);
+    if (!IB || IB->PanelCount() < PanelCount) return;
+    IB->ShowPanels(PanelCount);
+    TObject* self = this;
+    auto* ausbau = static_cast<TAusbau*>(FAusbau.get());
+
+    TInspectorPanel* p = IB->Panel(0);
+    p->Caption = QStringLiteral("Bohrprofil");
+    setupChoice(p->Item(0), QStringLiteral("Art"), QStringLiteral("Art des Aufschlusses"), BoreholeTypeNames,
+                FBoreholeType, self, 0);
+    SetupInspectorItem(p->Item(1), QStringLiteral("Bezeichnung"), {}, FName, ptText, self, true, 0);
+    SetupInspectorItem(p->Item(2), QStringLiteral("Bearbeiter"), {}, FBearbeiter, ptText, self, true, 0);
+    SetupInspectorItem(p->Item(3), QStringLiteral("Datum"), {}, FDateText, ptText, self, true, 0);
+    SetupInspectorItem(p->Item(4), QStringLiteral("Anlage"),
+                       QStringLiteral("Anlagenbezeichnung der Bohrsäule"), FAnlage, ptText, self, true, 0);
+    SetupInspectorItem(p->Item(5), QStringLiteral("Anlage SV"),
+                       QStringLiteral("Anlagenbezeichnung des Schichtenverzeichnisses"), FEnclosureForm,
+                       ptText, self, true, 0);
+    SetupInspectorItem(p->Item(6), QStringLiteral("Maßstab"), QStringLiteral("Maßstab der Bohrsäule"),
+                       QString::number(FScale), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(7), QStringLiteral("Rasterfang [cm]"),
+                       QStringLiteral("Raster beim Ziehen mit der Maus"),
+                       QString::number(Round32(FRasterWidth * 100)), ptInteger, self, true, 0);
+    const QString userSystem = QStringLiteral("Lagekoordinate im benutzerdefinierten System");
+    const QString gaussKrueger = QStringLiteral("Gauss-Krüger Lagekoordinate");
+    SetupInspectorItem(p->Item(8), QStringLiteral("X [m]"), userSystem, fixedText(FX, 12), ptFloat, self,
+                       true, 0);
+    SetupInspectorItem(p->Item(9), QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12), ptFloat, self,
+                       true, 0);
+    SetupInspectorItem(p->Item(10), QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
+                       self, true, 0);
+    SetupInspectorItem(p->Item(11), QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
+                       true, 0);
+    setupChoice(p->Item(12), QStringLiteral("Höhensystem"), QStringLiteral("Höhensystem für die Bohrsäule"),
+                AltSystemNames, FAltSystem, self, 0);
+    SetupInspectorItem(p->Item(13), QStringLiteral("FP-Höhe [m]"),
+                       QStringLiteral("Höhe des Ansatzpunktes zu Festpunkt"), fixedText(FUserAltitude, 8),
+                       ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(14), QStringLiteral("NN-Höhe [m]"),
+                       QStringLiteral("Höhe des Ansatzpunktes zu NN"), fixedText(FNNAltitude, 8), ptFloat,
+                       self, true, 0);
+    SetupInspectorItem(p->Item(15), QStringLiteral("Baukote [m]"),
+                       QStringLiteral("Höhe des Ansatzpunktes zu Baukote"), fixedText(FSiteAltitude, 8),
+                       ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(16), QStringLiteral("Bohrverfahren"),
+                       QStringLiteral("Bohrverfahren, nur für ISO 22475 Schichtenverzeichnis"), FVerfahren,
+                       ptText, self, true, 0);
+    SetupInspectorItem(p->Item(17), QStringLiteral("Durchmesser"),
+                       QStringLiteral("Durchmesser, nur für ISO 22475 Schichtenverzeichnis"), FDurchmesser,
+                       ptText, self, true, 0);
+    SetupInspectorItem(p->Item(18), QStringLiteral("Neigung"),
+                       QStringLiteral("Neigung, nur für ISO 22475 Schichtenverzeichnis"), FNeigung, ptText,
+                       self, true, 0);
+    HideInspectorItemsFrom(p, 19);
+
+    p = IB->Panel(1);
+    p->Caption = QStringLiteral("Darstellung");
+    struct TWidth {
+        const char* Caption;
+        const char* Hint;
+        int32_t Value;
+    };
+    const std::array<TWidth, 12> widths = {
+        {{"links [mm]", "Abstand vom linken Blattrand", FPosition.X},
+         {"oben [mm]", "Abstand vom oberen Blattrand", FPosition.Y},
+         {"Sonderzeichen links [mm]", "Breite der Sonderzeichen (Wasserps., Proben etc.) links der Säule",
+          FSignWidthLeft},
+         {"Teufe [mm]", "Breite der Teufenbeschriftung links der Säule", FTextWidthLeft},
+         {"Säule [mm]", "Breite der Bohrsäule", FProfilWidth},
+         {"Sonderzeichen rechts [mm]", "Breite der Sonderzeichen (Konsistenz etc.) rechts der Säule",
+          FSignWidthRight},
+         {"Beschreibung [mm]", "Breite der Schichtbeschreibung", FTextWidthRight},
+         {"Bodengruppe [mm]", "Breite der Bodengruppensymbole", FGroupWidth},
+         {"Bodenklasse [mm]", "Breite der Bodenklassensymbole", FClassWidth},
+         {"Ansatzpunkt [mm]", "zusätzliche Breite der Ansatzlinie", FBaselineWidth},
+         {"Profilname [mm]", "vertikaler Abstand Profilname zur Ansatzlinie", FNameHeight},
+         {"Maßstab [mm]", "vertikaler Abstand Maßstab-Bohrsäule", FBaseHeight}}};
+    for (size_t i = 0; i < widths.size(); ++i)
+        SetupInspectorItem(p->Item(int32_t(i)), u(widths[i].Caption), u(widths[i].Hint),
+                           mmText(widths[i].Value), ptInteger, self, true, 0);
+    setupBool(p->Item(12), QStringLiteral("nur Säule anzeigen"),
+              QStringLiteral("zeigt die Bohrsäule ohne Texte und Symbole an"), FShowPileOnly, self);
+    setupButton(p->Item(13), QStringLiteral("Auf alle anwenden"),
+                QStringLiteral("Einstellungen zur Darstellung auf alle Bohrungen im Projekt anwenden"),
+                paTransferDarstellung, self);
+    setupButton(p->Item(14), QStringLiteral("Als Vorgabe speichern"),
+                QStringLiteral("Speichert die Einstellungen zur Darstellung für neue Bohrungen"),
+                paDefaultDarstellung, self);
+    HideInspectorItemsFrom(p, 15);
+
+    p = IB->Panel(2);
+    p->Caption = QStringLiteral("Anzeigeoptionen");
+    const QString distance = QStringLiteral("Abstand von der Bohrsäule");
+    setupBool(p->Item(0), QStringLiteral("Messlatte"), {}, FMessLatte && FMessLatte->Visible(), self);
+    SetupInspectorItem(p->Item(1), QStringLiteral("Messlatte bearbeiten..."), {}, {}, ptButton,
+                       static_cast<TObject*>(FMessLatte.get()), true, 0);
+    setupBool(p->Item(2), QStringLiteral("Höhenangabe"), {}, FShowAltitude, self);
+    setupBool(p->Item(3), QStringLiteral("Höhenmaßstab"), {}, FShowScale, self);
+    setupBool(p->Item(4), QStringLiteral("Ausbau"), QStringLiteral("Brunnenausbau anzeigen"),
+              ausbau && ausbau->Visible(), self);
+    SetupInspectorItem(p->Item(5), QStringLiteral("Abstand Ausbau [mm]"),
+                       QStringLiteral("Abstand der Ausbauskizze vom Profil"), mmText(FWellDistance),
+                       ptInteger, self, true, 1);
+    setupBool(p->Item(6), QStringLiteral("Schlagzahldiagramm"), {}, FShowSchlagzahl, self);
+    setupChoice(p->Item(7), QStringLiteral("Darstellung"), {}, DiagramSideNames, FPenetrationDiagramType,
+                self, 1);
+    setupBool(p->Item(8), QStringLiteral("Wasserspiegel"),
+              QStringLiteral("Wasserspiegel im Schlagzahldiagramm anzeigen"), FWLWithPD, self, 1);
+    setupBool(p->Item(9), QStringLiteral("Freier Text"),
+              QStringLiteral("Freie Texte im Schlagzahldiagramm anzeigen"), FFreeTextWithPD, self, 1);
+    setupBool(p->Item(10), QStringLiteral("OLE-Objekte"),
+              QStringLiteral("OLE-Objekte im Schlagzahldiagramm anzeigen"), FOLEItemWithPD, self, 1);
+    SetupInspectorItem(p->Item(11), QStringLiteral("Abstand [mm]"), distance, mmText(FPenetrationDistance),
+                       ptInteger, self, true, 1);
+    setupBool(p->Item(12), QStringLiteral("Stratigraphie"),
+              QStringLiteral("Säule mit stratigraphischen Einheiten anzeigen"), FShowStratigraphie, self);
+    SetupInspectorItem(p->Item(13), QStringLiteral("Abstand [mm]"), distance, mmText(FStratPos), ptInteger,
+                       self, true, 1);
+    SetupInspectorItem(p->Item(14), QStringLiteral("Breite [mm]"),
+                       QStringLiteral("Breite der Stratigraphiesäule"), mmText(FStratWidth), ptInteger, self,
+                       true, 1);
+    setupBool(p->Item(15), QStringLiteral("Zusammenfassen"),
+              QStringLiteral("Gleiche stratigraphische Einheiten zusammenfassen"), FStratZusammenfassen, self,
+              1);
+    setupBool(p->Item(16), QStringLiteral("Abkürzungen"), QStringLiteral("mit den Abkürzungen beschriften"),
+              FStratShortname, self, 1);
+    setupBool(p->Item(17), QStringLiteral("voller Name"), QStringLiteral("mit dem vollen Namen beschriften"),
+              FStratFullname, self, 1);
+    setupChoice(p->Item(18), QStringLiteral("Teufenangabe"), {}, DepthSideNames,
+                FStratDepthWidth == 0 ? 0 : (FStratDepthWidth < 0 ? 2 : 1), self, 1);
+    SetupInspectorItem(
+        p->Item(19), QStringLiteral("Teufenbreite [mm]"), QStringLiteral("Breite der Teufenangabe"),
+        mmText(static_cast<int32_t>(std::min<int64_t>(std::llabs(FStratDepthWidth), INT32_MAX))), ptInteger,
+        self, true, 1);
+    setupButton(p->Item(20), QStringLiteral("Stratigrapiedatei"),
+                QStringLiteral("eine andere Stratigraphie-Datei auswählen"), paSelectStratFile, self, 1);
+    setupButton(p->Item(21), QStringLiteral("Auf alle anwenden"),
+                QStringLiteral("Einstellungen zur Stratigraphie auf alle Bohrungen im Projekt anwenden"),
+                paTransferStratigraphie, self, 1);
+    setupButton(p->Item(22), QStringLiteral("Als Vorgabe speichern"),
+                QStringLiteral("Speichert die Einstellungen zur Stratigraphie für neue Bohrungen"),
+                paSaveStratigraphie, self, 1);
+    HideInspectorItemsFrom(p, 23);
+
+    p = IB->Panel(3);
+    p->Caption = QStringLiteral("Säulenbeschriftung");
+    for (size_t i = 0; i < DescCaptions.size(); ++i)
+        setupBool(p->Item(int32_t(i)), u(DescCaptions[i].Caption), u(DescCaptions[i].Hint), FDescOpt[i], self,
+                  0, i != 8 && i != 9);
+    setupButton(p->Item(11), QStringLiteral("Auf alle anwenden"),
+                QStringLiteral("Einstellungen zur Säulenbeschriftung auf alle Bohrungen im Projekt anwenden"),
+                paTransferBeschreibung, self);
+    setupButton(p->Item(12), QStringLiteral("Als Vorgabe speichern"),
+                QStringLiteral("Speichert die Einstellungen zur Säulenbeschriftung für neue Bohrungen"),
+                paSaveBeschreibung, self);
+    HideInspectorItemsFrom(p, 13);
+}
+
+void TProfil::ReadPanel(TInspectorBar* IB) {
+    if (!IB || IB->PanelCount() < PanelCount) return;
+    auto* ausbau = static_cast<TAusbau*>(FAusbau.get());
+
+    TInspectorPanel* p = IB->Panel(0);
+    if (const int32_t i = choiceIndex(p->Item(0)); i >= 0 && i < int32_t(BoreholeTypeNames.size()))
+        FBoreholeType = static_cast<TBoreholeType>(i);
+    readText(p->Item(1), FName);
+    readText(p->Item(2), FBearbeiter);
+    readText(p->Item(3), FDateText);
+    readText(p->Item(4), FAnlage);
+    readText(p->Item(5), FEnclosureForm);
+    int32_t v = 0;
+    // the scale divides every depth: a scale below 1 is refused
+    if (p->Item(6) && p->Item(6)->TryIntValue(v) && v >= 1) FScale = v;
+    if (p->Item(7) && p->Item(7)->TryIntValue(v)) FRasterWidth = v / 100.0;
+    FX = readFloat(p->Item(8), FX);
+    FY = readFloat(p->Item(9), FY);
+    FRechts = readFloat(p->Item(10), FRechts);
+    FHoch = readFloat(p->Item(11), FHoch);
+    if (const int32_t i = choiceIndex(p->Item(12)); i >= 0 && i < int32_t(AltSystemNames.size()))
+        FAltSystem = static_cast<TAltSystem>(i);
+    FUserAltitude = readFloat(p->Item(13), FUserAltitude);
+    FNNAltitude = readFloat(p->Item(14), FNNAltitude);
+    FSiteAltitude = readFloat(p->Item(15), FSiteAltitude);
+    readText(p->Item(16), FVerfahren);
+    readText(p->Item(17), FDurchmesser);
+    readText(p->Item(18), FNeigung);
+
+    p = IB->Panel(1);
+    p->Caption = QStringLiteral("Darstellung");
+    FPosition.X = readMM(p->Item(0), FPosition.X);
+    FPosition.Y = readMM(p->Item(1), FPosition.Y);
+    FSignWidthLeft = readMM(p->Item(2), FSignWidthLeft);
+    FTextWidthLeft = readMM(p->Item(3), FTextWidthLeft);
+    FProfilWidth = readMM(p->Item(4), FProfilWidth);
+    FSignWidthRight = readMM(p->Item(5), FSignWidthRight);
+    FTextWidthRight = readMM(p->Item(6), FTextWidthRight);
+    FGroupWidth = readMM(p->Item(7), FGroupWidth);
+    FClassWidth = readMM(p->Item(8), FClassWidth);
+    FBaselineWidth = readMM(p->Item(9), FBaselineWidth);
+    FNameHeight = readMM(p->Item(10), FNameHeight);
+    FBaseHeight = readMM(p->Item(11), FBaseHeight);
+    readBool(p->Item(12), FShowPileOnly);
+
+    p = IB->Panel(2);
+    if (FMessLatte && p->Item(0)) FMessLatte->SetVisible(p->Item(0)->BoolValue);
+    readBool(p->Item(2), FShowAltitude);
+    readBool(p->Item(3), FShowScale);
+    if (ausbau && p->Item(4)) ausbau->SetVisible(p->Item(4)->BoolValue);
+    FWellDistance = readMM(p->Item(5), FWellDistance);
+    readBool(p->Item(6), FShowSchlagzahl);
+    if (const int32_t i = choiceIndex(p->Item(7)); i >= 0 && i < int32_t(DiagramSideNames.size()))
+        SetPenetrationDiagramType(static_cast<TSchlagzahlPos>(i));
+    readBool(p->Item(8), FWLWithPD);
+    readBool(p->Item(9), FFreeTextWithPD);
+    readBool(p->Item(10), FOLEItemWithPD);
+    FPenetrationDistance = readMM(p->Item(11), FPenetrationDistance);
+    readBool(p->Item(12), FShowStratigraphie);
+    FStratPos = readMM(p->Item(13), FStratPos);
+    FStratWidth = readMM(p->Item(14), FStratWidth);
+    readBool(p->Item(15), FStratZusammenfassen);
+    readBool(p->Item(16), FStratShortname);
+    readBool(p->Item(17), FStratFullname);
+    {
+        // item 19 holds the width, item 18 the side: "ohne" none, "rechts" negative, "links" positive;
+        // a side that is none of the choices keeps the old side
+        const bool wasRight = FStratDepthWidth < 0;
+        const int32_t width = std::max(readMM(p->Item(19), FStratDepthWidth), -INT32_MAX);
+        int32_t w = width < 0 ? -width : width;
+        switch (choiceIndex(p->Item(18))) {
+        case 0:
+            w = 0;
+            break;
+        case 1:
+            break;
+        case 2:
+            w = -w;
+            break;
+        default:
+            if (wasRight) w = -w;
+            break;
+        }
+        FStratDepthWidth = w;
+    }
+
+    p = IB->Panel(3);
+    for (size_t i = 0; i < FDescOpt.size(); ++i)
+        readBool(p->Item(int32_t(i)), FDescOpt[i]);
+
+    if (ausbau) {
+        ausbau->SetScale(FScale);
+        ausbau->SetNameHeight(FNameHeight);
+        ausbau->SetBaseHeight(FBaseHeight);
+    }
+    UpdateItems();
+    if (FOnApplySettings) FOnApplySettings(this);
+}
+
+} // namespace kv
