@@ -2,6 +2,7 @@
 
 #include "gui/foundation/symbols/color_button.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -35,6 +36,10 @@ void fillCombo(QComboBox* Box, const TStringList& Values) {
     Box->clear();
     for (int i = 0; i < Values.Count(); ++i)
         Box->addItem(Values.Strings(i));
+    // long choices neither widen the column nor are cut off in the drop-down
+    Box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Box->setMinimumContentsLength(6);
+    Box->view()->setMinimumWidth(Box->view()->sizeHintForColumn(0) + 8);
 }
 
 /// A line edit with a "..." button beside it.
