@@ -207,8 +207,10 @@ public:
     std::vector<std::vector<QPointF>> positions;
     void DrawGlyphRun(TD2DPoint2F O, const QGlyphRun& Run) override {
         TRecordingRenderer::DrawGlyphRun(O, Run);
-        glyphs.push_back(std::vector<quint32>(Run.glyphIndexes().begin(), Run.glyphIndexes().end()));
-        positions.push_back(std::vector<QPointF>(Run.positions().begin(), Run.positions().end()));
+        const QList<quint32> indexes = Run.glyphIndexes();
+        const QList<QPointF> points = Run.positions();
+        glyphs.push_back(std::vector<quint32>(indexes.begin(), indexes.end()));
+        positions.push_back(std::vector<QPointF>(points.begin(), points.end()));
     }
 };
 
