@@ -132,40 +132,45 @@ public:
     /// Draws every line at Origin (the top-left of the layout box) through Renderer.
     void Draw(TDWriteTextRenderer& Renderer, TD2DPoint2F Origin) const;
 
+    /// The shaped lines of a text, shared by the layouts of the same text, font and wrapping width.
+    struct TShaped;
+
 private:
-    struct TLine {
-        int start = 0;
-        int length = 0;
-        float x = 0; ///< left of the text after alignment
-        float y = 0; ///< top
-        float width = 0;
-        float widthWithBlanks = 0;
-        float height = 0;
-        float ascent = 0;
-        int trailingBlanks = 0;
-        int newline = 0;
-        /// The line's text (without its line break) laid out on its own, unbounded, for positions.
-        std::shared_ptr<QTextLayout> text;
-    };
-    void invalidate() { FValid = false; }
+    void invalidate() { FShaped.reset(); }
     void ensureLayout() const;
+    float lineX(float LineWidth) const;
     void setFlag(std::vector<uint8_t>& Flags, bool Value, TDWriteTextRange Range);
 
     QString FText;
-    QFont FFont;
+    QString FFamily;
+    int FWeight;
+    TDWriteFontStyle FStyle;
+    int FStretch;
+    float FSize;
     float FMaxWidth;
     float FMaxHeight;
     TDWriteTextAlignment FTextAlignment;
     TDWriteParagraphAlignment FParagraphAlignment;
     TDWriteWordWrapping FWordWrapping;
+    /// Per character; empty while no character carries the decoration.
     std::vector<uint8_t> FUnderline;
     std::vector<uint8_t> FStrikethrough;
 
-    mutable bool FValid = false;
-    mutable std::unique_ptr<QTextLayout> FLayout;
-    mutable std::vector<TLine> FLines;
+    mutable std::shared_ptr<TShaped> FShaped;
     mutable float FTop = 0;
-    mutable float FTotalHeight = 0;
+};
+
+/// The laid-out texts of this thread, kept for the next frame: least recently used ones go first once
+/// more than Capacity() texts or CharacterBudget() characters are kept; longer texts are not kept.
+class TTextLayoutCache {
+public:
+    static size_t Count();
+    static size_t Characters();
+    static size_t Capacity();
+    static size_t CharacterBudget();
+    /// Sets the limits (at least one text); drops what is beyond them.
+    static void SetLimits(size_t Capacity, size_t CharacterBudget);
+    static void Clear();
 };
 
 using TDWriteTextLayoutPtr = std::shared_ptr<TDWriteTextLayout>;

@@ -3,10 +3,11 @@
 #include "platform/d2d/render_target.h"
 #include "platform/d2d/text_layout.h"
 
+#include "support/test_support.h"
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
-#include "support/test_support.h"
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ QRect inkBox(const QImage& Img) {
     return r;
 }
 
-void save(const QImage& Img, const char* Name) { test::SavePicture(Img, Name); }
+void save(const QImage& Img, const char* Name) {
+    test::SavePicture(Img, Name);
+}
 
 TEST(DWriteTextLayout, ArialResolvesToAMetricCompatibleFace) {
     QFontInfo info(arial(10).MakeFont());
@@ -185,6 +188,163 @@ TEST(DWriteTextLayout, DrawsTextWhereTheMetricsSay) {
     EXPECT_NEAR(ink.top(), baseline - 24 * 0.716f, 1.5);
     EXPECT_GT(ink.bottom(), baseline + 1);
     EXPECT_LT(ink.bottom(), baseline + 5);
+}
+
+// What a layout says and draws, to compare a layout made from kept lines with a fresh one.
+struct TLayoutResult {
+    TDWriteTextMetrics Metrics;
+    std::vector<TDWriteLineMetrics> Lines;
+    std::vector<TD2DPoint2F> Runs;
+    std::vector<std::vector<quint32>> Glyphs;
+    std::vector<std::vector<QPointF>> Positions;
+    std::vector<std::pair<TD2DPoint2F, TDWriteDecoration>> Underlines, Strikes;
+    QImage Picture;
+};
+
+class TGlyphRecorder : public TRecordingRenderer {
+public:
+    std::vector<std::vector<quint32>> glyphs;
+    std::vector<std::vector<QPointF>> positions;
+    void DrawGlyphRun(TD2DPoint2F O, const QGlyphRun& Run) override {
+        TRecordingRenderer::DrawGlyphRun(O, Run);
+        const QList<quint32> indexes = Run.glyphIndexes();
+        const QList<QPointF> points = Run.positions();
+        glyphs.push_back(std::vector<quint32>(indexes.begin(), indexes.end()));
+        positions.push_back(std::vector<QPointF>(points.begin(), points.end()));
+    }
+};
+
+struct TLayoutCase {
+    QString Text;
+    TDWriteTextAlignment H;
+    TDWriteParagraphAlignment V;
+    TDWriteWordWrapping Wrap;
+    float W, H2;
+    TDWriteTextRange Underline, Strike;
+};
+
+TLayoutResult layOut(const TLayoutCase& C) {
+    TDWriteTextFormat f = arial(13);
+    f.SetTextAlignment(C.H);
+    f.SetParagraphAlignment(C.V);
+    f.SetWordWrapping(C.Wrap);
+    TDWriteTextLayout l(C.Text, f, C.W, C.H2);
+    if (C.Underline.length) l.SetUnderline(true, C.Underline);
+    if (C.Strike.length) l.SetStrikethrough(true, C.Strike);
+    TLayoutResult r;
+    r.Metrics = l.GetMetrics();
+    r.Lines = l.GetLineMetrics();
+    TGlyphRecorder rec;
+    l.Draw(rec, {7, 9});
+    r.Runs = rec.runs;
+    r.Glyphs = rec.glyphs;
+    r.Positions = rec.positions;
+    r.Underlines = rec.underlines;
+    r.Strikes = rec.strikes;
+    r.Picture = QImage(220, 160, QImage::Format_ARGB32_Premultiplied);
+    r.Picture.fill(Qt::white);
+    TD2DRenderTarget rt(&r.Picture);
+    auto black = rt.CreateSolidColorBrush(D2DColor(clBlack));
+    rt.BeginDraw();
+    rt.DrawTextLayout({100, 60}, l, black.get());
+    rt.EndDraw();
+    return r;
+}
+
+void expectSame(const TLayoutResult& A, const TLayoutResult& B) {
+    EXPECT_EQ(std::memcmp(&A.Metrics, &B.Metrics, sizeof A.Metrics), 0);
+    ASSERT_EQ(A.Lines.size(), B.Lines.size());
+    for (size_t i = 0; i < A.Lines.size(); ++i)
+        EXPECT_EQ(std::memcmp(&A.Lines[i], &B.Lines[i], sizeof A.Lines[i]), 0) << "line " << i;
+    ASSERT_EQ(A.Runs.size(), B.Runs.size());
+    for (size_t i = 0; i < A.Runs.size(); ++i) {
+        EXPECT_EQ(A.Runs[i].x, B.Runs[i].x);
+        EXPECT_EQ(A.Runs[i].y, B.Runs[i].y);
+    }
+    EXPECT_EQ(A.Glyphs, B.Glyphs);
+    EXPECT_EQ(A.Positions, B.Positions);
+    ASSERT_EQ(A.Underlines.size(), B.Underlines.size());
+    ASSERT_EQ(A.Strikes.size(), B.Strikes.size());
+    for (size_t i = 0; i < A.Underlines.size(); ++i)
+        EXPECT_EQ(std::memcmp(&A.Underlines[i].second, &B.Underlines[i].second, sizeof(TDWriteDecoration)),
+                  0);
+    for (size_t i = 0; i < A.Strikes.size(); ++i) {
+        EXPECT_EQ(A.Strikes[i].first.x, B.Strikes[i].first.x);
+        EXPECT_EQ(std::memcmp(&A.Strikes[i].second, &B.Strikes[i].second, sizeof(TDWriteDecoration)), 0);
+    }
+    EXPECT_TRUE(A.Picture == B.Picture);
+}
+
+TEST(TextLayoutCache, KeptLinesGiveWhatAFreshLayoutGives) {
+    using H = TDWriteTextAlignment;
+    using V = TDWriteParagraphAlignment;
+    using W = TDWriteWordWrapping;
+    const QString wrapped = "Mittelsand, schwach kiesig,\r\nschluffig, dicht gelagert   ";
+    const TLayoutCase cases[] = {
+        {"Ton Sand Kies", H::Leading, V::Near, W::NoWrap, 0, 0, {}, {}},
+        {"Ton Sand Kies", H::Center, V::Center, W::NoWrap, 0, 0, {4, 4}, {}},
+        {"Ton Sand Kies", H::Trailing, V::Far, W::NoWrap, 90, 40, {}, {0, 3}},
+        {wrapped, H::Leading, V::Near, W::Wrap, 120, 100, {}, {}},
+        {wrapped, H::Center, V::Center, W::Wrap, 120, 100, {0, 200}, {12, 6}},
+        {wrapped, H::Trailing, V::Far, W::Wrap, 70, 150, {}, {}},
+        {wrapped, H::Leading, V::Near, W::NoWrap, 70, 150, {3, 20}, {}},
+        {"", H::Center, V::Center, W::Wrap, 50, 50, {}, {}},
+    };
+    std::vector<TLayoutResult> fresh;
+    for (const TLayoutCase& c : cases) {
+        TTextLayoutCache::Clear();
+        fresh.push_back(layOut(c));
+    }
+    // All cases in a row: the same text in another box or alignment, then each case again from the
+    // kept lines (the count of kept texts shows that they are used, not made again).
+    TTextLayoutCache::Clear();
+    for (const TLayoutCase& c : cases)
+        layOut(c);
+    const size_t kept = TTextLayoutCache::Count();
+    EXPECT_GT(kept, 0u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        expectSame(fresh[i], layOut(cases[i]));
+    }
+    EXPECT_EQ(TTextLayoutCache::Count(), kept);
+    save(fresh[4].Picture, "text_cached_wrapped");
+}
+
+TEST(TextLayoutCache, StaysWithinItsLimitsAndDropsTheLeastRecentlyUsed) {
+    const size_t capacity = TTextLayoutCache::Capacity(), budget = TTextLayoutCache::CharacterBudget();
+    TTextLayoutCache::Clear();
+    TDWriteTextFormat f = arial(10);
+    auto use = [&](const QString& Text) { TDWriteTextLayout(Text, f, 100, 20).GetMetrics(); };
+
+    TTextLayoutCache::SetLimits(50, 100000);
+    for (int i = 0; i < 500; ++i)
+        use(QStringLiteral("Schicht %1").arg(i));
+    EXPECT_EQ(TTextLayoutCache::Count(), 50u);
+
+    TTextLayoutCache::SetLimits(1000, 300);
+    EXPECT_LE(TTextLayoutCache::Characters(), 300u);
+    for (int i = 0; i < 500; ++i)
+        use(QString(20, QChar(u'a' + i % 26)) + QString::number(i));
+    EXPECT_LE(TTextLayoutCache::Characters(), 300u);
+    EXPECT_GT(TTextLayoutCache::Count(), 0u);
+
+    // A very long text is laid out but not kept.
+    TTextLayoutCache::SetLimits(1000, 10000000);
+    TTextLayoutCache::Clear();
+    use(QString(100000, u'x'));
+    EXPECT_EQ(TTextLayoutCache::Count(), 0u);
+
+    // Room for two: A, B, A again, C drops B (A was used last), so A (1) and C (3) remain.
+    TTextLayoutCache::SetLimits(2, 1000);
+    use("a");
+    use("bb");
+    use("a");
+    use("ccc");
+    EXPECT_EQ(TTextLayoutCache::Count(), 2u);
+    EXPECT_EQ(TTextLayoutCache::Characters(), 4u);
+
+    TTextLayoutCache::SetLimits(capacity, budget);
+    TTextLayoutCache::Clear();
 }
 
 } // namespace
