@@ -39,6 +39,15 @@ void TStream::ReadBuffer(void* Buffer, int64_t Count) {
     if (Read(Buffer, Count) != Count) throw EReadError(msg::ReadError);
 }
 
+const uint8_t* TStream::ReadInPlace(int64_t Count) {
+    if (!FInMemory) return nullptr;
+    auto& m = static_cast<TMemoryStream&>(*this);
+    if (Count < 0 || Count > static_cast<int64_t>(m.FData.size()) - m.FPosition) return nullptr;
+    const uint8_t* p = m.FData.data() + m.FPosition;
+    m.FPosition += Count;
+    return p;
+}
+
 void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
     if (Count <= 0) return;
     if (Write(Buffer, Count) != Count) throw EWriteError(msg::WriteError);

@@ -29,6 +29,9 @@ public:
 
     /// Reads exactly Count bytes or raises EReadError.
     void ReadBuffer(void* Buffer, int64_t Count);
+    /// A memory stream's next Count bytes where they lie, consumed; null (and nothing consumed) in any
+    /// other stream or when fewer than Count bytes are left. Valid until the stream changes.
+    const uint8_t* ReadInPlace(int64_t Count);
     /// Writes exactly Count bytes or raises EWriteError.
     void WriteBuffer(const void* Buffer, int64_t Count);
     /// Copies Count bytes from Source (all of it from its start when Count is 0).

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kv;
 
@@ -16,6 +17,28 @@ TEST(StreamStrings, Utf16Layout) {
     s.SetPosition(0);
     EXPECT_EQ(ReadStr(s, true), "");
     EXPECT_EQ(ReadStr(s, true), QString::fromUtf8("Ä€"));
+}
+
+TEST(StreamStrings, RepeatedTextsReadBackIndependently) {
+    // short texts may be handed out shared: every copy must read as written and change on its own
+    const QString texts[] = {"SU", "graubraun", "SU", "SV", QString(32, QChar(u'x')), QString(33, QChar(u'x')),
+                             "graubraun", QString::fromUtf8("Ä€")};
+    TMemoryStream s;
+    for (const QString& t : texts) WriteStr(s, t);
+    WriteStr(s, "SU");
+    s.SetPosition(0);
+    std::vector<QString> read;
+    for (const QString& t : texts) {
+        read.push_back(ReadStr(s, true));
+        EXPECT_EQ(read.back(), t);
+    }
+    read[0][0] = u'G';
+    read[1].append(u'!');
+    EXPECT_EQ(read[0], "GU");
+    EXPECT_EQ(read[2], "SU");
+    EXPECT_EQ(read[6], "graubraun");
+    EXPECT_EQ(ReadStr(s, true), "SU");
+    EXPECT_EQ(s.Position(), s.Size());
 }
 
 TEST(StreamStrings, OlderLayoutsReadFrom8Bit) {
