@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
@@ -80,7 +81,6 @@ const char* const WebSite = "https://www.terravon.de/koralvist";
 constexpr int32_t PropPanelCount = 10;
 constexpr int32_t PropItemsPerPanel = 40;
 /// Columns of the layer table: the depth and the twelve columns the settings can choose.
-constexpr int LayerGridColumns = 13;
 
 /// Swallows tool tips inside the main window while the setting ShowHint is off.
 class THintFilter : public QObject {
@@ -225,9 +225,7 @@ void TFrameForm::createControls() {
     PaintBoxD2->OnMouseMove = [this](QMouseEvent* Event) { PaintBoxD2MouseMove(Event); };
     PaintBoxD2->OnMouseUp = [this](QMouseEvent* Event) { PaintBoxD2MouseUp(Event); };
     RzSplitterGraphic->setStretchFactor(1, 1);
-    GridLayers = new QTableWidget(0, LayerGridColumns, work);
-    GridLayers->setObjectName(QStringLiteral("GridLayers"));
-    workLayout->addWidget(GridLayers, 1);
+    createLayerTable(work);
 
     RzSplitterCrosssectionProp = new QSplitter(Qt::Vertical, RzSplitterMainProp);
     RzSplitterCrosssectionProp->setObjectName(QStringLiteral("RzSplitterCrosssectionProp"));
@@ -461,6 +459,10 @@ void TFrameForm::createMenusAndToolBars() {
     connect(ActionFilePageSetup, &QAction::triggered, this,
             [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
     connect(ActionViewMinimap, &QAction::triggered, this, [this] { ActionViewMinimapExecute(); });
+    // "Schicht" in the layer table; the other views add layers through their own commands
+    connect(BtnAddLayer, &QAction::triggered, this, [this] {
+        if (FProject && ViewMode() == vmTable) AddTableLayer();
+    });
     connect(BtnRefreshGoogleMap, &QToolButton::clicked, this, [this] { BtnRefreshGoogleMapClick(); });
     connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });
     connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
@@ -726,6 +728,8 @@ void TFrameForm::showViewAreas(TViewMode View) {
     const TViewAreas a = ViewAreas(View);
     GridLayers->setVisible(a.GridLayers);
     ToolbarLayersGrid->setVisible(a.GridLayers);
+    LEditAbk->setVisible(a.GridLayers && (CBParser->isChecked() || CBGenerateGrafik->isChecked()));
+    GridSearchBar->setVisible(a.GridLayers && GridSearchBar->property("shown").toBool());
     RzSplitterGraphic->setVisible(a.GraphicArea);
     ScrollBox1->setVisible(FCommandLine.DebugGDI() && a.GraphicArea);
     ToolbarProfil->setVisible(a.ToolbarProfil);
@@ -765,6 +769,7 @@ void TFrameForm::SetViewMode(TViewMode Value) {
             PaintBoxD2->update();
         } else {
             StatusPanel[2]->clear();
+            UpdateLayerGrid();
         }
         // 7. the inspector shows the selection of the view; the section's boreholes are listed
         if (Value != vmVerzeichnis && Value != vmTable) ShowProperties();

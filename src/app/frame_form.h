@@ -12,6 +12,7 @@
 // The project itself is reached only through IOpenProject (project_link.h).
 
 #include "app/command_line.h"
+#include "app/layer_grid.h"
 #include "app/project_link.h"
 #include "app/view_rules.h"
 #include "core/foundation/kvd_types.h"
@@ -32,6 +33,7 @@ class QWheelEvent;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QScrollArea;
@@ -52,6 +54,7 @@ class TTVParser;
 } // namespace kv
 
 namespace kv::gui {
+class TDlgSelectColumns;
 class TInspectorWidget;
 class TSymbolPalettes;
 } // namespace kv::gui
@@ -215,6 +218,54 @@ public:
     /// The list of the cross-section's boreholes (checked) and the others, with its caption and hint.
     void FillSectionList();
 
+    // --- the layer table (frame_form_table.cpp); grid row r is layer r of the active borehole ---
+    /// Fills the table from the active borehole (a borehole without layers gets an empty one), the
+    /// headings, the row numbers and the shown columns; the abbreviation field shows the current cell.
+    virtual void UpdateLayerGrid();
+    /// Shows the columns by the setting LayerColumns.
+    virtual void ApplyLayerColumns();
+    /// "Schicht" in this view: a new layer in a new last row, which becomes current.
+    virtual void AddTableLayer();
+    /// A cell of data row Row changed: its layer reads the row back.
+    void GridLayersCellsChanged(int Row);
+    /// The editor of a column and the entries of its list.
+    TLayerEditor GridLayersGetEditorType(int Column, QStringList& Items) const;
+    /// A row is appended: the active borehole adds a layer; the change event stays suspended until
+    /// GridLayersAutoAddRow.
+    bool GridLayersCanAddRow();
+    void GridLayersAutoAddRow(int ARow);
+    /// The current cell changed / the text being edited changed: shown in the abbreviation field.
+    void GridLayersClick();
+    void GridLayersEditChange(const QString& Text);
+    /// The abbreviation field was edited by the user.
+    void LEditAbkChange(const QString& Text);
+    /// Either check box: the abbreviation field shows while one is checked.
+    void CBParserClick();
+    void BtnColWidthClick();
+    void BtnRowHeightClick();
+    void BtnFindClick();
+    /// Finds the next cell after the current one that contains Text; true when found.
+    bool FindInGrid(const QString& Text);
+    void BtnImportClick();
+    void BtnExportClick();
+    void ActionSelectColumnsExecute();
+    /// Import of a file after the question: the layers shown are deleted, then every row of the file
+    /// with a depth becomes a layer. A file that cannot be read offers Retry until Cancel.
+    void ImportLayerTable(const QString& FileName);
+    /// Export as an .xlsx workbook (by the name) or as tab-separated text, hidden columns included;
+    /// false when it could not be written.
+    bool ExportLayerTable(const QString& FileName);
+    /// The file dialogs of import and export: caption, filter; the chosen file or empty. Unset: the
+    /// file dialog.
+    std::function<QString(bool Save, const QString& Caption, const QString& Filter)> ChooseTableFile;
+    /// Shows the column selection; unset: modally.
+    std::function<int(gui::TDlgSelectColumns& Dialog)> ExecSelectColumns;
+    gui::TDlgSelectColumns* DlgSelectColumns = nullptr;
+    QLineEdit* LEditAbk = nullptr;
+    QLineEdit* GridSearchBar = nullptr;
+    QAction *BtnColWidth = nullptr, *BtnRowHeight = nullptr, *BtnFind = nullptr, *BtnImport = nullptr,
+            *BtnExport = nullptr, *ActionSelectColumns = nullptr;
+
     // --- controls (named as the program's parts refer to them) ---
     QWidget* PanelMain = nullptr;
     TWelcomePanel* PanelWelcome = nullptr;
@@ -230,7 +281,7 @@ public:
     QScrollArea* ScrollBox1 = nullptr;
     QWidget* WorkSheet = nullptr;
     TTVPaintBoxD2D* PaintBoxD2 = nullptr;
-    QTableWidget* GridLayers = nullptr;
+    TLayerGrid* GridLayers = nullptr;
     QWidget* CrossSectionPanel = nullptr;
     QLabel* CheckListProfileCaption = nullptr;
     QListWidget* CheckListProfile = nullptr;
@@ -316,6 +367,12 @@ private:
     void applyUIRules(const TUIRules& R);
     void updatePageText();
     void zoomAbout(float Factor, TD2DPoint2F Center);
+    /// Makes the table's controls (in createControls).
+    void createLayerTable(QWidget* Work);
+    /// The change event of the grid is suspended while this is above 0.
+    int FGridChangeSuspended = 0;
+    /// The row of the layer GridLayersCanAddRow made, until GridLayersAutoAddRow writes it.
+    QStringList FPendingLayerRow;
 
     TFrameFormOptions FOptions;
     TCommandLine FCommandLine;

@@ -217,6 +217,33 @@ public:
         return dynamic_cast<const TProjectedCrossSection*>(FProject->Schnitt()) != nullptr;
     }
 
+    QList<QStringList> LayerRows() const override {
+        QList<QStringList> rows;
+        if (const TProfil* p = FProject->Activ()) p->ToGrid(&rows);
+        return rows;
+    }
+    bool LayerFromRow(int Index, const QStringList& Row, bool GenerateGraphic) override {
+        TProfil* p = FProject->Activ();
+        if (!p || Index < 0 || Index >= p->NumLayers()) return false;
+        TLayer* l = p->Layer(Index);
+        if (!l) return false;
+        l->FromStrings(&Row);
+        if (GenerateGraphic) l->TextToGraphic(Row.value(2));
+        return true;
+    }
+    QStringList AddLayer() override {
+        TProfil* p = FProject->Activ();
+        if (!p) return {};
+        p->AddLayer();
+        QStringList row;
+        if (const auto* l = dynamic_cast<const TLayer*>(p->ActivItem())) l->ToStrings(&row);
+        return row;
+    }
+    void DeleteLayer(int Index) override {
+        TProfil* p = FProject->Activ();
+        if (p && Index >= 0 && Index < p->NumLayers()) p->DeleteLayer(Index);
+    }
+
     bool Save(const QString& FileName) override {
         if (FileName.isEmpty()) return false;
         try {

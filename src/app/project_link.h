@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -110,6 +111,20 @@ public:
     virtual void ReadPanel(TInspectorBar& /*Bar*/) {}
     /// A button of the property inspector was pressed; true when the document changed.
     virtual bool PanelButton(TInspectorItem& /*Item*/) { return false; }
+    // --- the layer table of the active borehole (vmTable) ---
+    /// The borehole's layers as table rows (ToGrid): row 0 empty (the headings), row i + 1 layer i.
+    /// Empty without an active borehole.
+    virtual QList<QStringList> LayerRows() const { return {}; }
+    /// Layer Index reads the row back (FromStrings); with GenerateGraphic it also builds its pattern
+    /// from the description in column 2. False when there is no such layer.
+    virtual bool LayerFromRow(int /*Index*/, const QStringList& /*Row*/, bool /*GenerateGraphic*/) {
+        return false;
+    }
+    /// The active borehole appends a layer (AddLayer) and gives its row; empty without a borehole.
+    virtual QStringList AddLayer() { return {}; }
+    /// Frees layer Index of the active borehole.
+    virtual void DeleteLayer(int /*Index*/) {}
+
     /// The Save command: writes the file, asking for a name when it has none or is write-protected.
     /// False when nothing was written (the save dialog was cancelled or writing failed).
     virtual bool Save(const QString& FileName) = 0;

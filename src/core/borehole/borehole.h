@@ -287,6 +287,15 @@ public:
     void RefreshUsedStratList(QStringList* List) const;
 
     // --- editing (borehole_editing.cpp) ---
+    /// A new layer from TopDepth to Depth with the borehole's scale and widths, connected, marked,
+    /// appended to the layers and made the active and current item; its index.
+    virtual int32_t InsertLayer(const QString& AName, double ADepth, double ATopDepth);
+    /// Clears every mark and appends a layer named "Schicht " and the number of layers before it: from
+    /// 0 to 1 m on an empty borehole, otherwise 1 m below the last layer's bottom. Then OnUpdateUI.
+    virtual void AddLayer();
+    /// The layer table: Grid gets layers + 1 rows, row i + 1 is layer i's ToStrings (row 0, the
+    /// headings, stays empty). Nothing without a grid.
+    virtual void ToGrid(QList<QStringList>* Grid) const;
     /// True when a layer has the pattern ID as one of its four patterns.
     bool SymbolUsed(int32_t ID) override;
     /// "TSchlagzahldiagramm": the blow-count diagram is shown; "TSoilClassTable": a soil-class column

@@ -38,6 +38,48 @@ bool TProfil::HasSymbol(const QString& SymbolName) const {
     return false;
 }
 
+int32_t TProfil::InsertLayer(const QString& AName, double ADepth, double ATopDepth) {
+    auto layer = std::make_unique<TLayer>(Scale(), ATopDepth, ADepth);
+    TLayer* l = layer.get();
+    ConnectLayer(l);
+    l->SetName(AName);
+    l->SetMarked(true);
+    l->SetDepthWidth(TextWidthLeft());
+    l->SetProfilWidth(ProfilWidth());
+    l->SetSignWidthRight(FSignWidthRight);
+    l->SetDescWidth(TextWidthRight());
+    l->SetGroupWidth(FGroupWidth);
+    l->SetClassWidth(FClassWidth);
+    SetActivItem(l);
+    SetCurrent(l);
+    return FLayers->Add(layer.release());
+}
+
+void TProfil::AddLayer() {
+    MarkAll(false);
+    SetMarked(false);
+    const int32_t n = NumLayers();
+    const QString name = QStringLiteral("Schicht ") + QString::number(n);
+    if (n == 0) {
+        InsertLayer(name, 1.0, 0.0);
+    } else {
+        const double top = Layer(n - 1)->GetDepth();
+        InsertLayer(name, top + 1.0, top);
+    }
+    if (OnUpdateUI) OnUpdateUI(nullptr);
+}
+
+void TProfil::ToGrid(QList<QStringList>* Grid) const {
+    if (!Grid) return;
+    Grid->clear();
+    Grid->append(QStringList());
+    for (int32_t i = 0; i < NumLayers(); ++i) {
+        QStringList row;
+        if (const TLayer* l = Layer(i)) l->ToStrings(&row);
+        Grid->append(row);
+    }
+}
+
 namespace {
 
 /// Files an embedded object the user accepted: in the log view among the special items (active and

@@ -40,6 +40,9 @@ TMsgAnswer TMessageBoxService::Show(TMsgKind Kind, const QString& Text, TMsgButt
                 {QMessageBox::No, "&Nein", mrNo},
                 {QMessageBox::Cancel, "Abbrechen", mrCancel}};
         break;
+    case TMsgButtons::RetryCancel:
+        list = {{QMessageBox::Retry, "&Wiederholen", mrRetry}, {QMessageBox::Cancel, "Abbrechen", mrCancel}};
+        break;
     }
     QMessageBox::StandardButtons all;
     for (const Btn& b : list)

@@ -1,5 +1,6 @@
 #include "gui/inspector/inspector_widget.h"
 
+#include "gui/common/edit_text_dialog.h"
 #include "gui/foundation/symbols/color_button.h"
 
 #include <QAbstractItemView>
@@ -60,22 +61,11 @@ QWidget* withButton(QLineEdit* Edit, QToolButton*& Button) {
 
 } // namespace
 
-bool EditMultiLineText(QWidget* Parent, const QString& Caption, QString& Text) {
-    QDialog dlg(Parent);
-    dlg.setWindowTitle(Caption);
-    auto* layout = new QVBoxLayout(&dlg);
-    auto* memo = new QPlainTextEdit(&dlg);
-    memo->setPlainText(Text);
-    layout->addWidget(memo);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    dlg.resize(420, 240);
+bool EditMultiLineText(QWidget* Parent, const QString& /*Caption*/, QString& Text) {
+    TEditTextDlg dlg(Parent);
+    dlg.SetText(Text);
     if (dlg.exec() != QDialog::Accepted) return false;
-    Text = memo->toPlainText();
+    Text = dlg.Text();
     return true;
 }
 

@@ -90,7 +90,8 @@ private:
     bool FRefreshPending = false;
 };
 
-/// The default multi-line text editor: a dialog titled Caption with OK and "Abbrechen".
+/// The default multi-line text editor: the text entry dialog "Text eingeben" (TEditTextDlg); the
+/// caption of the item is not shown.
 bool EditMultiLineText(QWidget* Parent, const QString& Caption, QString& Text);
 
 } // namespace kv::gui

@@ -11,8 +11,8 @@ namespace kv {
 
 enum class TMsgKind { Information, Warning, Error, Confirmation };
 /// Answers, numbered as the dialog results of the message boxes.
-enum TMsgAnswer : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum TMsgAnswer : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrYes = 6, mrNo = 7 };
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 
 class IMessageService {
 public:

@@ -1,0 +1,401 @@
+// The layer table of the main window (view vmTable): the layers of the active borehole as rows, edited
+// cell by cell back into the layers, the abbreviation field, import and export, and the choice of the
+// columns shown.
+
+#include "app/frame_form.h"
+#include "app/layer_table_file.h"
+#include "core/settings/abbreviation_parser.h"
+#include "core/settings/choice_lists.h"
+#include "core/settings/init_info.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/user_fields.h"
+#include "gui/common/select_columns_dialog.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/message_service.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kv::app {
+
+namespace {
+
+/// The captions of the columns 2 to 13 in the column selection.
+const char* const SelectableColumns[] = {"Beschreibung",
+                                         "Bemerkungen",
+                                         "Beschaffenheit nach Bohrgut",
+                                         "Beschaffenheit nach Bohrfortschritt",
+                                         "Farbe",
+                                         "Kalkgehalt",
+                                         "Bodengruppe",
+                                         "Übliche Bezeichnung",
+                                         "Geologische Bezeichnung",
+                                         "Weitere Bemerkungen",
+                                         "Bodenklasse",
+                                         "Stratigraphie"};
+constexpr int UserFieldCount = LayerTableColumns - FirstUserFieldColumn;
+
+QString userFieldName(int K) {
+    const TUserField* f = FieldsList().Field(K);
+    return f->Caption().isEmpty() ? f->Name() : f->Caption();
+}
+
+QStringList userFieldChoices(int K) {
+    if (const auto* list = dynamic_cast<const TUserListField*>(FieldsList().Field(K))) return list->Strings();
+    return {};
+}
+
+/// The headings of the table (row 0 of an export).
+QStringList headings() {
+    QStringList h;
+    for (int c = 0; c < FirstUserFieldColumn; ++c)
+        h << LayerColumnHeading(c);
+    for (int k = 0; k < UserFieldCount; ++k)
+        h << userFieldName(k);
+    return h;
+}
+
+} // namespace
+
+void TFrameForm::createLayerTable(QWidget* Work) {
+    auto* layout = static_cast<QVBoxLayout*>(Work->layout());
+    auto tool = [this](const QString& Name, const QString& Text, const QString& Hint) {
+        auto* a = ToolbarLayersGrid->addAction(Text);
+        a->setObjectName(Name);
+        a->setToolTip(Hint);
+        a->setStatusTip(Hint);
+        return a;
+    };
+    ToolbarLayersGrid->addSeparator();
+    BtnColWidth = tool(QStringLiteral("BtnColWidth"), QStringLiteral("Spaltenbreite anpassen"),
+                       QStringLiteral("Spaltenbreite anpassen"));
+    BtnRowHeight = tool(QStringLiteral("BtnRowHeight"), QStringLiteral("Zellenhöhe anpassen"),
+                        QStringLiteral("Zellenhöhe anpassen"));
+    BtnFind = tool(QStringLiteral("BtnFind"), QStringLiteral("Suchen"),
+                   QStringLiteral("Text in der Tabelle suchen"));
+    BtnFind->setCheckable(true);
+    ToolbarLayersGrid->addSeparator();
+    BtnImport = tool(QStringLiteral("BtnImport"), QStringLiteral("Importieren..."),
+                     QStringLiteral("Datei in Tabelle importieren"));
+    BtnExport = tool(QStringLiteral("BtnExport"), QStringLiteral("Exportieren..."),
+                     QStringLiteral("Tabelle als Excel- oder Textdatei abspeichern"));
+    ActionSelectColumns = tool(QStringLiteral("ActionSelectColumns"), QStringLiteral("Spalten..."),
+                               QStringLiteral("Spalten für die Tabellenansicht auswählen"));
+
+    LEditAbk = new QLineEdit(Work);
+    LEditAbk->setObjectName(QStringLiteral("LEditAbk"));
+    LEditAbk->setVisible(false);
+    layout->addWidget(LEditAbk);
+    GridSearchBar = new QLineEdit(Work);
+    GridSearchBar->setObjectName(QStringLiteral("GridSearchBar"));
+    GridSearchBar->setPlaceholderText(QStringLiteral("Text in der Tabelle suchen"));
+    GridSearchBar->setClearButtonEnabled(true);
+    GridSearchBar->setVisible(false);
+    layout->addWidget(GridSearchBar);
+    GridLayers = new TLayerGrid(Work);
+    GridLayers->setObjectName(QStringLiteral("GridLayers"));
+    layout->addWidget(GridLayers, 1);
+    GridLayers->setHorizontalHeaderLabels(headings());
+    GridLayers->setColumnWidth(0, 40);
+    ApplyLayerColumns();
+
+    DlgSelectColumns = new gui::TDlgSelectColumns(this);
+
+    GridLayers->OnCanAddRow = [this] { return GridLayersCanAddRow(); };
+    GridLayers->OnAutoAddRow = [this](int Row) { GridLayersAutoAddRow(Row); };
+    GridLayers->Delegate()->OnGetEditorType = [this](int Column, QStringList& Items) {
+        return GridLayersGetEditorType(Column, Items);
+    };
+    GridLayers->Delegate()->OnEditChange = [this](const QString& Text) { GridLayersEditChange(Text); };
+    connect(GridLayers, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
+        if (FGridChangeSuspended == 0 && Item->column() > 0) GridLayersCellsChanged(Item->row());
+    });
+    connect(GridLayers, &QTableWidget::currentCellChanged, this, [this] { GridLayersClick(); });
+    connect(LEditAbk, &QLineEdit::textEdited, this, [this](const QString& Text) { LEditAbkChange(Text); });
+    connect(CBParser, &QCheckBox::clicked, this, [this] { CBParserClick(); });
+    connect(CBGenerateGrafik, &QCheckBox::clicked, this, [this] { CBParserClick(); });
+    connect(BtnColWidth, &QAction::triggered, this, [this] { BtnColWidthClick(); });
+    connect(BtnRowHeight, &QAction::triggered, this, [this] { BtnRowHeightClick(); });
+    connect(BtnFind, &QAction::triggered, this, [this] { BtnFindClick(); });
+    connect(GridSearchBar, &QLineEdit::returnPressed, this, [this] { FindInGrid(GridSearchBar->text()); });
+    connect(BtnImport, &QAction::triggered, this, [this] { BtnImportClick(); });
+    connect(BtnExport, &QAction::triggered, this, [this] { BtnExportClick(); });
+    connect(ActionSelectColumns, &QAction::triggered, this, [this] { ActionSelectColumnsExecute(); });
+}
+
+void TFrameForm::UpdateLayerGrid() {
+    ++FGridChangeSuspended;
+    GridLayers->setUpdatesEnabled(false);
+    const QList<QStringList> rows = FProject ? FProject->LayerRows() : QList<QStringList>();
+    GridLayers->clearContents();
+    GridLayers->setRowCount(std::max<int>(0, static_cast<int>(rows.size()) - 1));
+    for (int r = 1; r < rows.size(); ++r)
+        GridLayers->SetRowStrings(r - 1, rows[r]);
+    // a borehole without layers gets an empty one, as if the user had appended a row
+    if (rows.size() == 1 && GridLayersCanAddRow()) {
+        GridLayers->setRowCount(1);
+        GridLayersAutoAddRow(0);
+    }
+    GridLayers->setHorizontalHeaderLabels(headings());
+    GridLayers->NumberRows();
+    ApplyLayerColumns();
+    GridLayers->setUpdatesEnabled(true);
+    --FGridChangeSuspended;
+    if (CBParser->isChecked() || CBGenerateGrafik->isChecked())
+        LEditAbk->setText(GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
+    UpdateUI();
+}
+
+void TFrameForm::ApplyLayerColumns() {
+    for (int c = 0; c < GridLayers->columnCount(); ++c)
+        GridLayers->setColumnHidden(c, !LayerColumnShown(LayerColumns, c));
+}
+
+bool TFrameForm::GridLayersCanAddRow() {
+    if (!FProject) return false;
+    ++FGridChangeSuspended;
+    FPendingLayerRow = FProject->AddLayer();
+    if (FPendingLayerRow.isEmpty()) {
+        --FGridChangeSuspended;
+        return false;
+    }
+    SetIsModified(true);
+    return true;
+}
+
+void TFrameForm::GridLayersAutoAddRow(int ARow) {
+    GridLayers->SetRowStrings(ARow, FPendingLayerRow);
+    GridLayers->NumberRows();
+    FPendingLayerRow.clear();
+    --FGridChangeSuspended;
+}
+
+void TFrameForm::AddTableLayer() {
+    if (!GridLayersCanAddRow()) return;
+    const int row = GridLayers->rowCount();
+    GridLayers->setRowCount(row + 1);
+    GridLayersAutoAddRow(row);
+    GridLayers->setCurrentCell(row, 1);
+    if (CBParser->isChecked() || CBGenerateGrafik->isChecked()) {
+        LEditAbk->setText(GridLayers->CellText(row, 1));
+        LEditAbk->selectAll();
+        LEditAbk->setFocus();
+    }
+}
+
+void TFrameForm::GridLayersCellsChanged(int Row) {
+    if (!FProject || Row < 0) return;
+    if (FProject->LayerFromRow(Row, GridLayers->RowStrings(Row), false)) SetIsModified(true);
+}
+
+TLayerEditor TFrameForm::GridLayersGetEditorType(int Column, QStringList& Items) const {
+    const TLayerEditor kind = LayerColumnEditor(Column);
+    switch (Column) {
+    case 4:
+        Items = CondMaterialList.ToStringList();
+        break;
+    case 5:
+        Items = CondProgressList.ToStringList();
+        break;
+    case 6:
+        Items = ColorList.ToStringList();
+        break;
+    case 7:
+        Items = fKalkList.ToStringList();
+        break;
+    case 13:
+        Items = fStrat.ToStringList();
+        break;
+    case 15:
+        Items = userFieldChoices(1);
+        break;
+    case 16:
+        // an empty entry clears the choice
+        Items = QStringList{QString()} + userFieldChoices(2);
+        break;
+    default:
+        break;
+    }
+    return kind;
+}
+
+void TFrameForm::GridLayersClick() {
+    if (!CBParser->isChecked() && !CBGenerateGrafik->isChecked()) return;
+    LEditAbk->setText(GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
+}
+
+void TFrameForm::GridLayersEditChange(const QString& Text) {
+    if (CBParser->isChecked() || CBGenerateGrafik->isChecked()) LEditAbk->setText(Text);
+}
+
+void TFrameForm::CBParserClick() {
+    const bool shown = CBParser->isChecked() || CBGenerateGrafik->isChecked();
+    LEditAbk->setVisible(shown && ToolbarLayersGrid->isVisibleTo(this));
+    LEditAbk->setText(GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
+}
+
+void TFrameForm::LEditAbkChange(const QString& Text) {
+    const int row = GridLayers->currentRow(), col = GridLayers->currentColumn();
+    if (row < 0 || col < 1) return;
+    ++FGridChangeSuspended;
+    QString text = Text;
+    // the depth and the lime content are no descriptions; the numbers of the user fields neither
+    if (CBParser->isChecked() && col != 1 && col != 7 && col < 16 && fParser) text = fParser->Parse(Text);
+    GridLayers->SetCellText(row, col, text);
+    --FGridChangeSuspended;
+    if (FProject &&
+        FProject->LayerFromRow(row, GridLayers->RowStrings(row), CBGenerateGrafik->isChecked() && col == 2))
+        SetIsModified(true);
+}
+
+void TFrameForm::BtnColWidthClick() {
+    for (int c = 1; c < GridLayers->columnCount(); ++c) {
+        GridLayers->resizeColumnToContents(c);
+        GridLayers->setColumnWidth(c, GridLayers->columnWidth(c) + 5);
+    }
+}
+
+void TFrameForm::BtnRowHeightClick() {
+    GridLayers->resizeRowsToContents();
+    for (int r = 0; r < GridLayers->rowCount(); ++r)
+        GridLayers->setRowHeight(r, GridLayers->rowHeight(r) + 1);
+}
+
+void TFrameForm::BtnFindClick() {
+    const bool show = !GridSearchBar->property("shown").toBool();
+    GridSearchBar->setProperty("shown", show);
+    GridSearchBar->setVisible(show && GridLayers->isVisibleTo(this));
+    BtnFind->setChecked(show);
+    if (show) GridSearchBar->setFocus();
+}
+
+bool TFrameForm::FindInGrid(const QString& Text) {
+    const int rows = GridLayers->rowCount(), cols = GridLayers->columnCount();
+    if (Text.isEmpty() || rows == 0) return false;
+    const int start = std::max(0, GridLayers->currentRow()) * cols + std::max(0, GridLayers->currentColumn());
+    for (int step = 1; step <= rows * cols; ++step) {
+        const int pos = (start + step) % (rows * cols);
+        const int r = pos / cols, c = pos % cols;
+        if (c == 0 || GridLayers->isColumnHidden(c)) continue;
+        if (GridLayers->CellText(r, c).contains(Text, Qt::CaseInsensitive)) {
+            GridLayers->setCurrentCell(r, c);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFrameForm::BtnImportClick() {
+    if (!FProject || !FProject->HasActiveBorehole()) return;
+    const QString caption = QStringLiteral("Importieren");
+    const QString filter =
+        QStringLiteral("Alle unterstützte Formate (*.TXT *.CSV *.XLS *.XLSX *.txt *.csv *.xls *.xlsx);;"
+                       "MS Excel-Dateien (*.XLS *.XLSX *.xls *.xlsx);;Textdateien (*.TXT *.CSV *.txt *.csv)");
+    const QString file = ChooseTableFile ? ChooseTableFile(false, caption, filter)
+                                         : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    if (!file.isEmpty()) ImportLayerTable(file);
+}
+
+void TFrameForm::ImportLayerTable(const QString& FileName) {
+    if (!FProject || !FProject->HasActiveBorehole()) return;
+    if (AskQuestion(QStringLiteral("Achtung, bestehende Schichten werden gelöscht. Fortfahren?")) != mrYes)
+        return;
+    ++FGridChangeSuspended;
+    for (int r = GridLayers->rowCount() - 1; r >= 0; --r)
+        FProject->DeleteLayer(r);
+    SetIsModified(true);
+    QList<QStringList> rows;
+    for (;;) {
+        try {
+            rows = ReadTableFile(FileName);
+            break;
+        } catch (const Exception&) {
+            const QString text =
+                QStringLiteral("Die Datei %1 konnte nicht geöffnet werden. Ist sie bereits").arg(FileName) +
+                QStringLiteral(" in einer anderen Anwendung geöffnet, schliessen Sie diese und "
+                               "klicken auf \"Wiederholen\".");
+            if (Messages().Show(TMsgKind::Error, text, TMsgButtons::RetryCancel) != mrRetry) {
+                rows.clear();
+                break;
+            }
+        }
+    }
+    int index = static_cast<int>(FProject->LayerRows().size()) - 1;
+    // row 0 holds the headings, column 0 the row numbers
+    for (int r = 1; r < rows.size(); ++r) {
+        const QStringList& cells = rows[r];
+        if (cells.value(1).trimmed().isEmpty()) continue;
+        QStringList row = FProject->AddLayer();
+        if (row.isEmpty()) break;
+        for (int c = 1; c < std::min<int>(static_cast<int>(cells.size()), LayerTableColumns); ++c) {
+            // an empty whole-number cell gives no value (the layer keeps its own)
+            if ((c == 17 || c == 18) && cells[c].trimmed().isEmpty()) continue;
+            row[c] = cells[c];
+        }
+        FProject->LayerFromRow(index++, row, CBGenerateGrafik->isChecked());
+    }
+    --FGridChangeSuspended;
+    UpdateLayerGrid();
+}
+
+void TFrameForm::BtnExportClick() {
+    if (!FProject) return;
+    const QString caption = QStringLiteral("Exportieren");
+    const QString excel = QStringLiteral("MS Excel-Datei (*.xlsx)");
+    const QString filter = excel + QStringLiteral(";;Text (Tabs-getrennt) (*.TXT *.txt)");
+    QString chosen;
+    QString file = ChooseTableFile ? ChooseTableFile(true, caption, filter)
+                                   : QFileDialog::getSaveFileName(this, caption, QString(), filter, &chosen);
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += chosen == excel ? QStringLiteral(".xlsx") : QStringLiteral(".TXT");
+    ExportLayerTable(file);
+}
+
+bool TFrameForm::ExportLayerTable(const QString& FileName) {
+    QList<QStringList> rows{headings()};
+    for (int r = 0; r < GridLayers->rowCount(); ++r)
+        rows << GridLayers->RowStrings(r);
+    try {
+        // the depth and the user numbers go into a workbook as numbers
+        WriteTableFile(FileName, rows, {1, 17, 18, 19});
+        return true;
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return false;
+    }
+}
+
+void TFrameForm::ActionSelectColumnsExecute() {
+    gui::TDlgSelectColumns& dlg = *DlgSelectColumns;
+    dlg.LBColumns->clear();
+    dlg.CBDefault->setChecked(false);
+    dlg.AddColumn(LayerColumnHeading(1), true, true);
+    for (int i = 1; i <= 12; ++i)
+        dlg.AddColumn(QString::fromUtf8(SelectableColumns[i - 1]), LayerColumnShown(LayerColumns, i + 1));
+    QList<int> userFields;
+    for (int k = 0; k < UserFieldCount; ++k)
+        if (FieldsList().Field(k)->Enabled()) {
+            userFields << k;
+            dlg.AddColumn(userFieldName(k), LayerColumnShown(LayerColumns, FirstUserFieldColumn + k));
+        }
+    const int result = ExecSelectColumns ? ExecSelectColumns(dlg) : dlg.exec();
+    if (result != QDialog::Accepted) return;
+    uint32_t columns = 0;
+    for (int i = 1; i <= 12; ++i)
+        if (dlg.Checked(i)) columns |= 1u << i;
+    for (int j = 0; j < userFields.size(); ++j)
+        if (dlg.Checked(13 + j)) columns |= 1u << (13 + userFields[j]);
+    LayerColumns = static_cast<int32_t>(columns);
+    if (dlg.CBDefault->isChecked() && InitInfo) InitInfo->WriteLayerColumns();
+    ApplyLayerColumns();
+}
+
+} // namespace kv::app

@@ -1,0 +1,128 @@
+#include "app/layer_table_file.h"
+
+#include "app/spreadsheet_file.h"
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace kv::app {
+
+namespace {
+
+QString decode(QByteArray Bytes) {
+    if (Bytes.startsWith("\xEF\xBB\xBF")) Bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(Bytes);
+    if (!utf8.hasError()) return text;
+    return FromWin1252(Bytes);
+}
+
+QChar delimiterOf(const QString& Text) {
+    const QString first = Text.left(Text.indexOf(QLatin1Char('\n')));
+    if (first.contains(QLatin1Char('\t'))) return QLatin1Char('\t');
+    if (first.contains(QLatin1Char(';'))) return QLatin1Char(';');
+    return QLatin1Char(',');
+}
+
+} // namespace
+
+QList<QStringList> ParseTableText(const QByteArray& Bytes) {
+    const QString text = decode(Bytes);
+    const QChar delim = delimiterOf(text);
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false, cellStarted = false;
+    auto endCell = [&] {
+        row << cell;
+        cell.clear();
+        cellStarted = false;
+    };
+    auto endRow = [&] {
+        endCell();
+        rows << row;
+        row.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    cell += ch;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                cell += ch;
+            }
+        } else if (ch == QLatin1Char('"') && !cellStarted) {
+            quoted = true;
+            cellStarted = true;
+        } else if (ch == delim) {
+            endCell();
+        } else if (ch == QLatin1Char('\r')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+            endRow();
+        } else if (ch == QLatin1Char('\n')) {
+            endRow();
+        } else {
+            cell += ch;
+            cellStarted = true;
+        }
+    }
+    if (cellStarted || !cell.isEmpty() || !row.isEmpty()) endRow();
+    return rows;
+}
+
+QList<QStringList> ReadTableFile(const QString& FileName) {
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(FileName));
+    const QByteArray magic = f.peek(4);
+    if (magic == QByteArray("PK\x03\x04", 4)) return ReadXlsxFile(FileName);
+    if (magic == QByteArray("\xD0\xCF\x11\xE0", 4)) return ReadXlsFile(FileName);
+    if (f.size() > MaxLayerTableFileSize)
+        throw EFOpenError(
+            QStringLiteral("Die Datei %1 ist zu groß für eine Schichtentabelle.").arg(FileName));
+    const QByteArray bytes = f.read(MaxLayerTableFileSize + 1);
+    if (bytes.size() > MaxLayerTableFileSize)
+        throw EFOpenError(
+            QStringLiteral("Die Datei %1 ist zu groß für eine Schichtentabelle.").arg(FileName));
+    return ParseTableText(bytes);
+}
+
+QByteArray TableText(const QList<QStringList>& Rows) {
+    QString text;
+    for (const QStringList& row : Rows) {
+        QStringList cells;
+        for (const QString& c : row) {
+            if (c.contains(QLatin1Char('\t')) || c.contains(QLatin1Char('"')) ||
+                c.contains(QLatin1Char('\n')) || c.contains(QLatin1Char('\r'))) {
+                QString q = c;
+                q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                cells << QLatin1Char('"') + q + QLatin1Char('"');
+            } else {
+                cells << c;
+            }
+        }
+        text += cells.join(QLatin1Char('\t')) + QLatin1String("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void WriteTableFile(const QString& FileName, const QList<QStringList>& Rows, const QSet<int>& NumberColumns) {
+    if (FileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+        WriteXlsxFile(FileName, Rows, NumberColumns);
+        return;
+    }
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(TableText(Rows)) < 0 || !f.commit())
+        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FileName));
+}
+
+} // namespace kv::app

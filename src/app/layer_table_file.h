@@ -1,0 +1,32 @@
+#pragma once
+// The layer table as a file: an Excel workbook (spreadsheet_file.h) or a text file: one line per grid row,
+// the cells separated by a delimiter. Reading takes the tab when the first line has one, else the semicolon
+// when it has one, else the comma; cells in double quotes may hold the delimiter, line breaks and doubled
+// quotes. The text is UTF-8 (a byte-order mark is skipped) or, when it is no valid UTF-8, Windows-1252.
+// Writing uses the tab, UTF-8 with a byte-order mark, and quotes cells that hold a tab, a quote or a line
+// break.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace kv::app {
+
+/// Files larger than this are refused.
+constexpr qint64 MaxLayerTableFileSize = 16 * 1024 * 1024;
+
+/// The rows of a table text; see above.
+QList<QStringList> ParseTableText(const QByteArray& Bytes);
+/// Reads a table file: an Excel workbook (.xls or .xlsx, told by its content) or a table text;
+/// EFOpenError when it cannot be read or is too large.
+QList<QStringList> ReadTableFile(const QString& FileName);
+/// The rows as tab-separated text (see above).
+QByteArray TableText(const QList<QStringList>& Rows);
+/// Writes a table file: an .xlsx workbook when the name ends so (the cells of NumberColumns that read
+/// as numbers as numbers, see spreadsheet_file.h), else a table text. EFCreateError when it cannot
+/// be written.
+void WriteTableFile(const QString& FileName, const QList<QStringList>& Rows,
+                    const QSet<int>& NumberColumns = {});
+
+} // namespace kv::app

@@ -1,0 +1,209 @@
+#include "app/spreadsheet_file.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <freexl.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace kv::app {
+
+namespace {
+
+/// Entries of an .xlsx package larger than this are refused.
+constexpr zip_uint64_t MaxXlsxEntry = 64u * 1024u * 1024u;
+
+[[noreturn]] void cannotRead(const QString& FileName) {
+    throw EFOpenError(
+        QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden.").arg(FileName));
+}
+
+void setCell(QList<QStringList>& Rows, int Row, int Column, const QString& Text) {
+    if (Row < 0 || Row >= MaxSpreadsheetRows || Column < 0 || Column >= MaxSpreadsheetColumns ||
+        Text.isEmpty())
+        return;
+    while (Rows.size() <= Row)
+        Rows.append(QStringList());
+    QStringList& r = Rows[Row];
+    while (r.size() <= Column)
+        r.append(QString());
+    r[Column] = Text;
+}
+
+/// A number as the table writes numbers.
+QString numberText(double Value) {
+    return FloatToStr(Value);
+}
+
+} // namespace
+
+QList<QStringList> ReadXlsFile(const QString& FileName) {
+    const void* handle = nullptr;
+    const QByteArray path = QFile::encodeName(FileName);
+    const int opened = freexl_open(path.constData(), &handle);
+    // the handle is closed on every path, also after a failed open
+    const std::unique_ptr<const void, int (*)(const void*)> guard(handle, freexl_close);
+    unsigned int sheets = 0;
+    if (opened != FREEXL_OK || freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK ||
+        sheets == 0 || freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
+        cannotRead(FileName);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) cannotRead(FileName);
+    rows = std::min<unsigned int>(rows, MaxSpreadsheetRows);
+    columns = std::min<unsigned short>(columns, MaxSpreadsheetColumns);
+    QList<QStringList> result;
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) cannotRead(FileName);
+            QString text;
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                text = QString::number(v.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                text = numberText(v.value.double_value);
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                if (v.value.text_value) text = QString::fromUtf8(v.value.text_value);
+                break;
+            default:
+                break;
+            }
+            setCell(result, static_cast<int>(r), c, text);
+        }
+        if (result.size() <= static_cast<int>(r)) result.append(QStringList());
+    }
+    return result;
+}
+
+namespace {
+
+/// An entry of the package, or empty when there is none; cannotRead when it is too large or broken.
+QByteArray zipEntry(zip_t* Zip, const char* Name, const QString& FileName) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(Zip, Name, 0, &st) != 0) return {};
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > MaxXlsxEntry) cannotRead(FileName);
+    zip_file_t* f = zip_fopen(Zip, Name, 0);
+    if (!f) cannotRead(FileName);
+    QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    const zip_int64_t n = zip_fread(f, data.data(), st.size);
+    zip_fclose(f);
+    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) cannotRead(FileName);
+    return data;
+}
+
+/// "BC12" -> row 11, column 54; false when it is no cell reference.
+bool cellRef(QStringView Ref, int& Row, int& Column) {
+    int i = 0, col = 0;
+    while (i < Ref.size() && Ref[i].isLetter()) {
+        col = col * 26 + (Ref[i].toUpper().unicode() - 'A' + 1);
+        if (col > MaxSpreadsheetColumns) return false;
+        ++i;
+    }
+    bool ok = false;
+    const int row = Ref.mid(i).toInt(&ok);
+    if (i == 0 || !ok || row < 1) return false;
+    Row = row - 1;
+    Column = col - 1;
+    return true;
+}
+
+/// The text of the current element up to its end, the texts of its <t> children joined.
+QString textOfRichElement(QXmlStreamReader& X) {
+    QString text;
+    const QString name = X.name().toString();
+    while (!X.atEnd()) {
+        X.readNext();
+        if (X.isStartElement() && X.name() == QLatin1String("t"))
+            text += X.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (X.isEndElement() && X.name() == name)
+            break;
+    }
+    return text;
+}
+
+} // namespace
+
+QList<QStringList> ReadXlsxFile(const QString& FileName) {
+    int error = 0;
+    const QByteArray path = QFile::encodeName(FileName);
+    zip_t* zip = zip_open(path.constData(), ZIP_RDONLY, &error);
+    if (!zip) cannotRead(FileName);
+    const std::unique_ptr<zip_t, void (*)(zip_t*)> guard(zip, zip_discard);
+    QStringList shared;
+    {
+        QXmlStreamReader x(zipEntry(zip, "xl/sharedStrings.xml", FileName));
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("si")) shared << textOfRichElement(x);
+        }
+        if (x.hasError()) cannotRead(FileName);
+    }
+    const QByteArray sheet = zipEntry(zip, "xl/worksheets/sheet1.xml", FileName);
+    if (sheet.isEmpty()) cannotRead(FileName);
+    QList<QStringList> result;
+    QXmlStreamReader x(sheet);
+    int row = -1, column = -1;
+    QString type;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("c")) {
+            type = x.attributes().value(QLatin1String("t")).toString();
+            if (!cellRef(x.attributes().value(QLatin1String("r")), row, column)) row = column = -1;
+        } else if (x.name() == QLatin1String("v")) {
+            const QString v = x.readElementText();
+            if (type == QLatin1String("s")) {
+                bool ok = false;
+                const int i = v.toInt(&ok);
+                setCell(result, row, column, ok && i >= 0 && i < shared.size() ? shared[i] : QString());
+            } else if (type.isEmpty() || type == QLatin1String("n")) {
+                bool ok = false;
+                const double d = v.toDouble(&ok); // the workbook's numbers use the point
+                setCell(result, row, column, ok ? numberText(d) : v);
+            } else {
+                setCell(result, row, column, v);
+            }
+        } else if (x.name() == QLatin1String("is")) {
+            setCell(result, row, column, textOfRichElement(x));
+        }
+    }
+    if (x.hasError()) cannotRead(FileName);
+    return result;
+}
+
+void WriteXlsxFile(const QString& FileName, const QList<QStringList>& Rows, const QSet<int>& NumberColumns) {
+    const QByteArray path = QFile::encodeName(FileName);
+    lxw_workbook* book = workbook_new(path.constData());
+    if (!book)
+        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FileName));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    for (int r = 0; sheet && r < Rows.size(); ++r)
+        for (int c = 0; c < Rows[r].size(); ++c) {
+            const QString& text = Rows[r][c];
+            if (text.isEmpty()) continue;
+            double d = 0;
+            if (r > 0 && NumberColumns.contains(c) && TryStrToFloat(text, d))
+                worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), d,
+                                       nullptr);
+            else
+                worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                       text.toUtf8().constData(), nullptr);
+        }
+    if (workbook_close(book) != LXW_NO_ERROR || !sheet)
+        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FileName));
+}
+
+} // namespace kv::app

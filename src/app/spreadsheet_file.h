@@ -1,0 +1,26 @@
+#pragma once
+// The layer table as an Excel workbook: the first worksheet, one row per grid row, one cell per grid
+// column. Reads .xls (BIFF) and .xlsx workbooks, writes .xlsx. Numbers come back as the program
+// writes them (FloatToStr); dates and times as the workbook's text of them. Empty cells are empty
+// strings; trailing empty cells of a row are dropped.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace kv::app {
+
+/// At most this many rows and columns are read from a workbook.
+constexpr int MaxSpreadsheetRows = 100000;
+constexpr int MaxSpreadsheetColumns = 256;
+
+/// The first worksheet of an .xls file; EFOpenError when it cannot be read.
+QList<QStringList> ReadXlsFile(const QString& FileName);
+/// The first worksheet of an .xlsx file; EFOpenError when it cannot be read.
+QList<QStringList> ReadXlsxFile(const QString& FileName);
+/// Writes the rows as the worksheet of an .xlsx file; in rows from the second on, the cells of
+/// NumberColumns that read as numbers are written as numbers. EFCreateError when it cannot be written.
+void WriteXlsxFile(const QString& FileName, const QList<QStringList>& Rows, const QSet<int>& NumberColumns);
+
+} // namespace kv::app

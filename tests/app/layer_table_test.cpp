@@ -1,0 +1,409 @@
+// The layer table of the main window: the active borehole's layers as rows, cells edited back into
+// the layers, the abbreviation field, rows appended, export and import of the table as text, and the
+// choice of the columns shown.
+#include "app/frame_form.h"
+#include "app/layer_table_file.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/project.h"
+#include "core/settings/abbreviation_parser.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/user_fields.h"
+#include "gui/common/select_columns_dialog.h"
+#include "platform/registry/registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/message_service.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+
+namespace {
+
+/// Records the messages; questions take the queued answers, then the default.
+class TQueuedAnswers : public IMessageService {
+public:
+    TMsgAnswer Show(TMsgKind, const QString& Text, TMsgButtons B) override {
+        Texts << Text;
+        Buttons << B;
+        if (Answers.empty()) return Default;
+        const TMsgAnswer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    QStringList Texts;
+    QList<TMsgButtons> Buttons;
+    std::deque<TMsgAnswer> Answers;
+    TMsgAnswer Default = mrCancel;
+};
+
+class LayerTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        FOldStore = SetRegistryStore(TRegistryStore::CreateMemory());
+        SetDataFolder(Dir.filePath(QStringLiteral("data")));
+        QDir().mkpath(DataFolder());
+        ASSERT_GT(InstallShippedData(QStringLiteral(KV_DATA_DIR), DataFolder()), 5);
+        ResetFieldsList();
+        auto m = std::make_unique<TQueuedAnswers>();
+        Msgs = m.get();
+        FOldMessages = SetMessageService(std::move(m));
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        InstallProjectDocument();
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Form.reset();
+        SetProjectFactory({});
+        SymbolLibrary = FOldLibrary;
+        SetMessageService(std::move(FOldMessages));
+        SetRegistryStore(FOldStore);
+        ResetFieldsList();
+    }
+
+    /// The example project (or, when the build made none, a project of one borehole "BK 1" with two
+    /// layers) in the table view.
+    void openExample() {
+        const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+        ASSERT_TRUE(Form->Open(QFileInfo::exists(example) ? example : saveProject(2)));
+        Form->SetViewMode(vmTable);
+    }
+
+    /// A project with one borehole "BK 1" of Layers layers, 1 m each.
+    QString saveProject(int Layers) {
+        TProject p;
+        TProfil* b = p.CreateNewBoreHole();
+        b->SetName(QStringLiteral("BK 1"));
+        for (int i = 0; i < Layers; ++i)
+            b->AddLayer();
+        b->ResortLayers();
+        const QString file = Dir.filePath(QStringLiteral("Projekt%1.KVD").arg(Layers));
+        p.SaveToStream(file);
+        return file;
+    }
+
+    QList<QStringList> layerRows() const { return Form->Project()->LayerRows(); }
+
+    QTemporaryDir Dir;
+    TQueuedAnswers* Msgs = nullptr;
+    std::unique_ptr<TFrameForm> Form;
+    std::unique_ptr<TSymbolList> Lib;
+
+private:
+    std::shared_ptr<TRegistryStore> FOldStore;
+    std::unique_ptr<IMessageService> FOldMessages;
+    TSymbolList* FOldLibrary = nullptr;
+};
+
+} // namespace
+
+TEST_F(LayerTable, ShowsTheActiveBoreholesLayersAndWritesAnEditedCellBack) {
+    openExample();
+    TFrameForm& f = *Form;
+    TLayerGrid& g = *f.GridLayers;
+    const QList<QStringList> rows = layerRows();
+    ASSERT_GT(rows.size(), 1);
+    ASSERT_EQ(g.rowCount(), rows.size() - 1);
+    for (int r = 0; r < g.rowCount(); ++r) {
+        EXPECT_EQ(g.CellText(r, 0), QString::number(r + 1));
+        EXPECT_EQ(g.RowStrings(r).mid(1), rows[r + 1].mid(1)) << r;
+    }
+    if (g.rowCount() == 8) { // the example's BK 1
+        EXPECT_EQ(g.CellText(0, 1), FloatToStr(0.3));
+        EXPECT_EQ(g.CellText(7, 1), FloatToStr(12.0));
+        EXPECT_EQ(g.CellText(3, 6), "graubraun");
+        EXPECT_EQ(g.CellText(3, 8), "GU");
+    }
+    EXPECT_EQ(g.horizontalHeaderItem(1)->text(), "Tiefe [m]");
+    EXPECT_EQ(g.horizontalHeaderItem(5)->text(), "Beschaffenheit nach Bohrvorgang");
+    EXPECT_EQ(g.horizontalHeaderItem(13)->text(), "Stratigraphie");
+    // the default columns: all standard columns, no user field
+    for (int c = 0; c < LayerTableColumns; ++c)
+        EXPECT_EQ(g.isColumnHidden(c), c >= FirstUserFieldColumn) << c;
+    EXPECT_FALSE(f.IsModified());
+
+    g.item(1, 3)->setText(QStringLiteral("mit Wurzelresten"));
+    EXPECT_EQ(layerRows()[2][3], "mit Wurzelresten");
+    EXPECT_TRUE(f.IsModified());
+    g.item(1, 1)->setText(FloatToStr(1.75));
+    EXPECT_EQ(layerRows()[2][1], FloatToStr(1.75));
+    // the row number column is not editable
+    EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsEditable);
+
+    f.resize(1100, 600);
+    f.show();
+    QApplication::processEvents();
+    const QImage shot = f.grab().toImage();
+    test::SavePicture(shot, QStringLiteral("layer_table"));
+    // the table shows text: the grid area has dark pixels beside its white cells
+    const QRect grid(g.mapTo(&f, QPoint(0, 0)), g.size());
+    int dark = 0;
+    for (int y = grid.top(); y < grid.bottom(); ++y)
+        for (int x = grid.left(); x < grid.right(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 500);
+    f.hide();
+}
+
+TEST_F(LayerTable, ABoreholeWithoutLayersGetsAnEmptyLayer) {
+    ASSERT_TRUE(Form->Open(saveProject(0)));
+    EXPECT_FALSE(Form->IsModified());
+    Form->SetViewMode(vmTable);
+    EXPECT_EQ(Form->GridLayers->rowCount(), 1);
+    ASSERT_EQ(layerRows().size(), 2);
+    EXPECT_EQ(Form->GridLayers->CellText(0, 2), "Schicht 0");
+    EXPECT_EQ(Form->GridLayers->CellText(0, 0), "1");
+    EXPECT_TRUE(Form->IsModified());
+}
+
+TEST_F(LayerTable, RowsAreAppendedByTheLayerCommandEnterAndTheDownArrow) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    Form->SetViewMode(vmTable);
+    TLayerGrid& g = *Form->GridLayers;
+    Form->BtnAddLayer->trigger();
+    ASSERT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(g.currentColumn(), 1);
+    EXPECT_EQ(g.CellText(2, 2), "Schicht 2");
+    EXPECT_EQ(g.CellText(2, 0), "3");
+    EXPECT_EQ(layerRows().size(), 4);
+
+    // Enter moves to the next shown cell, from the last of a row to the first of the next
+    LayerColumns = 0b110; // depth, description, remark
+    Form->ApplyLayerColumns();
+    auto key = [&](int Key) {
+        QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier);
+        QApplication::sendEvent(&g, &press);
+    };
+    g.setCurrentCell(1, 2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.currentColumn(), 3);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(g.currentColumn(), 1);
+    // past the last cell and below the last row a layer is appended
+    g.setCurrentCell(2, 3);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(g.currentRow(), 3);
+    key(Qt::Key_Down);
+    EXPECT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(layerRows().size(), 6);
+    EXPECT_EQ(g.RowStrings(4).mid(1), layerRows()[5].mid(1));
+}
+
+TEST_F(LayerTable, TheAbbreviationFieldExpandsDescriptionsButNotDepthOrLimeContent) {
+    openExample();
+    TFrameForm& f = *Form;
+    TLayerGrid& g = *f.GridLayers;
+    ASSERT_NE(f.Parser(), nullptr);
+    const QString typed = QStringLiteral("S, u");
+    const QString expanded = f.Parser()->Parse(typed);
+    ASSERT_NE(expanded, typed);
+
+    f.CBParser->click();
+    EXPECT_TRUE(f.LEditAbk->isVisibleTo(&f));
+    g.setCurrentCell(0, 2);
+    EXPECT_EQ(f.LEditAbk->text(), g.CellText(0, 2));
+    struct Case {
+        int Column;
+        QString Text, Expected;
+    } cases[] = {{2, typed, expanded},
+                 {3, typed, expanded},
+                 {7, QStringLiteral("S"), QStringLiteral("S")},
+                 {1, FloatToStr(0.35), FloatToStr(0.35)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Column);
+        g.setCurrentCell(0, c.Column);
+        f.LEditAbkChange(c.Text);
+        EXPECT_EQ(g.CellText(0, c.Column), c.Expected);
+        EXPECT_EQ(layerRows()[1][c.Column], c.Expected);
+    }
+    // without the switch the text is written as typed; programmatic text does not write back
+    f.CBParser->click();
+    f.CBGenerateGrafik->click();
+    EXPECT_TRUE(f.LEditAbk->isVisibleTo(&f));
+    g.setCurrentCell(0, 2);
+    f.LEditAbkChange(typed);
+    EXPECT_EQ(layerRows()[1][2], typed);
+    f.LEditAbk->setText(QStringLiteral("nicht geschrieben"));
+    EXPECT_EQ(layerRows()[1][2], typed);
+    f.CBGenerateGrafik->click();
+    EXPECT_FALSE(f.LEditAbk->isVisibleTo(&f));
+}
+
+TEST_F(LayerTable, ExportKeepsHiddenColumnsAndImportSkipsRowsWithoutDepth) {
+    openExample();
+    TFrameForm& f = *Form;
+    LayerColumns = 0b10; // only depth and description shown
+    f.ApplyLayerColumns();
+    const int layers = f.GridLayers->rowCount();
+    const QString out = Dir.filePath(QStringLiteral("tabelle.txt"));
+    ASSERT_TRUE(f.ExportLayerTable(out));
+    QList<QStringList> rows = ReadTableFile(out);
+    ASSERT_EQ(rows.size(), layers + 1);
+    EXPECT_EQ(rows[0].size(), LayerTableColumns);
+    EXPECT_EQ(rows[0][1], "Tiefe [m]");
+    EXPECT_EQ(rows[1].mid(1), layerRows()[1].mid(1)); // hidden cells included
+
+    // the file back with a row without depth and rows of other lengths
+    rows[2][1] = QString();
+    rows << QStringList{QString(), FloatToStr(20.0), QStringLiteral("Fels")};
+    WriteTableFile(out, rows);
+    f.SetIsModified(false);
+    Msgs->Answers = {mrNo};
+    f.ImportLayerTable(out);
+    EXPECT_EQ(f.GridLayers->rowCount(), layers); // refused: nothing changed
+    EXPECT_FALSE(f.IsModified());
+    Msgs->Answers = {mrYes};
+    f.ImportLayerTable(out);
+    EXPECT_EQ(Msgs->Texts.last(), "Achtung, bestehende Schichten werden gelöscht. Fortfahren?");
+    ASSERT_EQ(f.GridLayers->rowCount(), layers); // one skipped, one more
+    EXPECT_EQ(layerRows()[1].mid(1), rows[1].mid(1));
+    EXPECT_EQ(layerRows()[2].mid(1), rows[3].mid(1));
+    EXPECT_EQ(layerRows()[layers][1], FloatToStr(20.0));
+    EXPECT_EQ(layerRows()[layers][2], "Fels");
+    EXPECT_EQ(layerRows()[layers][17], "0"); // no warning about the missing number cells
+    EXPECT_EQ(Msgs->Texts.size(), 2);
+    EXPECT_TRUE(f.IsModified());
+}
+
+TEST_F(LayerTable, AnImportThatCannotReadOffersRetryUntilCancel) {
+    ASSERT_TRUE(Form->Open(saveProject(3)));
+    Form->SetViewMode(vmTable);
+    const QString missing = Dir.filePath(QStringLiteral("fehlt.txt"));
+    Msgs->Answers = {mrYes, mrRetry, mrCancel};
+    Form->ImportLayerTable(missing);
+    ASSERT_EQ(Msgs->Texts.size(), 3);
+    EXPECT_EQ(Msgs->Texts[1], Msgs->Texts[2]);
+    EXPECT_EQ(Msgs->Buttons[1], TMsgButtons::RetryCancel);
+    EXPECT_TRUE(Msgs->Texts[1].startsWith(QStringLiteral("Die Datei ") + missing +
+                                          " konnte nicht geöffnet werden. Ist sie bereits in einer anderen"));
+    EXPECT_TRUE(Msgs->Texts[1].endsWith("klicken auf \"Wiederholen\"."));
+    // the layers deleted stay deleted: the borehole is left with the one empty layer of the table
+    EXPECT_EQ(layerRows().size(), 2);
+    EXPECT_EQ(Form->GridLayers->rowCount(), 1);
+}
+
+TEST_F(LayerTable, TheColumnSelectionKeepsTheDepthAndListsTheUserFieldsShown) {
+    FieldsList().Field(1)->SetEnabled(true);
+    FieldsList().Field(1)->SetCaption(QStringLiteral("Bodenart"));
+    FieldsList().Field(4)->SetEnabled(true);
+    FieldsList().Field(4)->SetCaption(QStringLiteral("Probe Nr."));
+    openExample();
+    TFrameForm& f = *Form;
+    EXPECT_EQ(f.GridLayers->horizontalHeaderItem(15)->text(), "Bodenart");
+    EXPECT_EQ(LayerColumns, 8190);
+    QStringList shown;
+    f.ExecSelectColumns = [&](gui::TDlgSelectColumns& d) {
+        for (int i = 0; i < d.LBColumns->count(); ++i)
+            shown << d.LBColumns->item(i)->text() + (d.Checked(i) ? "+" : "-");
+        EXPECT_FALSE(d.LBColumns->item(0)->flags() & Qt::ItemIsEnabled);
+        d.BtnNone->click();
+        EXPECT_TRUE(d.Checked(0));
+        d.LBColumns->item(2)->setCheckState(Qt::Checked);  // remarks
+        d.LBColumns->item(14)->setCheckState(Qt::Checked); // user field 4
+        return static_cast<int>(QDialog::Accepted);
+    };
+    f.ActionSelectColumns->trigger();
+    ASSERT_EQ(shown.size(), 15);
+    EXPECT_EQ(shown[0], "Tiefe [m]+");
+    EXPECT_EQ(shown[4], "Beschaffenheit nach Bohrfortschritt+");
+    EXPECT_EQ(shown[13], "Bodenart-");
+    EXPECT_EQ(shown[14], "Probe Nr.-");
+    EXPECT_EQ(LayerColumns, (1 << 2) | (1 << 17));
+    for (int c = 0; c < LayerTableColumns; ++c)
+        EXPECT_EQ(f.GridLayers->isColumnHidden(c), !(c <= 1 || c == 3 || c == 18)) << c;
+
+    // cancelled: nothing changes
+    f.ExecSelectColumns = [](gui::TDlgSelectColumns& d) {
+        d.BtnAll->click();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    f.ActionSelectColumns->trigger();
+    EXPECT_EQ(LayerColumns, (1 << 2) | (1 << 17));
+}
+
+TEST(LayerTableFile, ReadsTabsSemicolonsQuotesAndWindowsText) {
+    struct Case {
+        QByteArray Bytes;
+        QList<QStringList> Rows;
+    } cases[] = {
+        {"a\tb\r\n1\t\"x\ty\"\n", {{"a", "b"}, {"1", "x\ty"}}},
+        {"a;b;c\n\"say \"\"hi\"\"\";;\"two\nlines\"", {{"a", "b", "c"}, {"say \"hi\"", "", "two\nlines"}}},
+        {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
+        {"\xEF\xBB\xBFGr\xC3\xBC"
+         "n\t1\n",
+         {{"Grün", "1"}}},
+        {"Gr\xFCn;1\n", {{"Grün", "1"}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Bytes.toStdString());
+        EXPECT_EQ(ParseTableText(c.Bytes), c.Rows);
+    }
+    const QList<QStringList> rows{{"", "Tiefe [m]"}, {"1", "0,3", "Ton \"fett\"\tnass"}, {}};
+    EXPECT_EQ(ParseTableText(TableText(rows)), (QList<QStringList>{rows[0], rows[1], {""}}));
+}
+
+TEST(LayerTableFile, AWorkbookKeepsTheCellsAndADamagedOneIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QList<QStringList> rows{{"", "Tiefe [m]", "Beschreibung"},
+                                  {"1", FloatToStr(0.3), "Grün & <rot>", "", "x"},
+                                  {},
+                                  {"3", "kein Wert", "", "", "", "", "", "",   "", "",
+                                   "",  "",          "", "", "", "", "", "17", "", FloatToStr(2.5)}};
+    const QString book = dir.filePath("tabelle.xlsx");
+    WriteTableFile(book, rows, {1, 17, 18, 19});
+    QFile f(book);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.peek(2), "PK");
+    f.close();
+    QList<QStringList> back = ReadTableFile(book);
+    // empty cells inside a row and empty rows stay; the number cells read as the table writes them
+    EXPECT_EQ(back, rows);
+
+    struct Damaged {
+        const char* Name;
+        QByteArray Bytes;
+    } damaged[] = {{"kaputt.xls", QByteArray("\xD0\xCF\x11\xE0", 4) + QByteArray(600, '\x01')},
+                   {"kaputt.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(600, '\x02')}};
+    for (const Damaged& d : damaged) {
+        SCOPED_TRACE(d.Name);
+        const QString file = dir.filePath(d.Name);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(d.Bytes);
+        out.close();
+        EXPECT_THROW(ReadTableFile(file), EFOpenError);
+    }
+    EXPECT_THROW(ReadTableFile(dir.filePath("fehlt.txt")), EFOpenError);
+}
