@@ -10,6 +10,7 @@
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "core/settings/abbreviation_parser.h"
+#include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
 #include "gui/common/select_columns_dialog.h"
@@ -156,6 +157,18 @@ TEST_F(LayerTable, ShowsTheActiveBoreholesLayersAndWritesAnEditedCellBack) {
     EXPECT_EQ(layerRows()[2][1], FloatToStr(1.75));
     // the row number column is not editable
     EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsEditable);
+    // the search bar finds the next cell holding the text, wrapping around
+    f.BtnFind->trigger();
+    EXPECT_TRUE(f.GridSearchBar->isVisibleTo(&f));
+    g.setCurrentCell(0, 0);
+    ASSERT_TRUE(f.FindInGrid(QStringLiteral("WURZEL")));
+    EXPECT_EQ(g.currentRow(), 1);
+    EXPECT_EQ(g.currentColumn(), 3);
+    ASSERT_TRUE(f.FindInGrid(QStringLiteral("wurzel")));
+    EXPECT_EQ(g.currentRow(), 1);
+    EXPECT_FALSE(f.FindInGrid(QStringLiteral("nirgends")));
+    f.BtnFind->trigger();
+    EXPECT_FALSE(f.GridSearchBar->isVisibleTo(&f));
 
     f.resize(1100, 600);
     f.show();
@@ -330,9 +343,14 @@ TEST_F(LayerTable, TheColumnSelectionKeepsTheDepthAndListsTheUserFieldsShown) {
         EXPECT_TRUE(d.Checked(0));
         d.LBColumns->item(2)->setCheckState(Qt::Checked);  // remarks
         d.LBColumns->item(14)->setCheckState(Qt::Checked); // user field 4
+        d.CBDefault->setChecked(true);
         return static_cast<int>(QDialog::Accepted);
     };
     f.ActionSelectColumns->trigger();
+    // saved as the default
+    ASSERT_TRUE(InitInfo);
+    EXPECT_EQ(InitInfo->ReadInteger(QStringLiteral("Program"), QStringLiteral("LayerColumns"), 0),
+              (1 << 2) | (1 << 17));
     ASSERT_EQ(shown.size(), 15);
     EXPECT_EQ(shown[0], "Tiefe [m]+");
     EXPECT_EQ(shown[4], "Beschaffenheit nach Bohrfortschritt+");

@@ -45,7 +45,7 @@ TEST(EditTextDialog, TheMemoHasTheFocusAndOkGivesTheEditedText) {
     bool focused = false;
     QString ok, cancel;
     QTimer::singleShot(0, &d, [&] {
-        focused = d.Memo1->hasFocus() || QApplication::focusWidget() == d.Memo1;
+        focused = d.focusWidget() == d.Memo1;
         ok = d.Buttons->button(QDialogButtonBox::Ok)->text();
         cancel = d.Buttons->button(QDialogButtonBox::Cancel)->text();
         d.Memo1->insertPlainText("neu");

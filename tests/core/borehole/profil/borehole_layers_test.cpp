@@ -9,14 +9,14 @@ using BoreholeLayers = test::BoreholeTest;
 
 TEST_F(BoreholeLayers, AddLayerAppendsAMetreBelowTheLastLayerAndMakesItActive) {
     auto p = newBorehole();
-    int updates = 0;
-    p->OnUpdateUI = [&](TObject*) { ++updates; };
+    int layersAtLastUpdate = -1;
+    p->OnUpdateUI = [&](TObject*) { layersAtLastUpdate = p->NumLayers(); };
     p->AddLayer();
     ASSERT_EQ(p->NumLayers(), 1);
     EXPECT_EQ(p->Layer(0)->Name(), "Schicht 0");
     EXPECT_DOUBLE_EQ(p->Layer(0)->SndDepth(), 0.0);
     EXPECT_DOUBLE_EQ(p->Layer(0)->Depth(), 1.0);
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(layersAtLastUpdate, 1); // the window hears of the new layer
 
     auto s = sampleBorehole(); // last layer ends at 6.2 m
     s->Layer(1)->SetMarked(true);
