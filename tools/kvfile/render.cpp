@@ -24,6 +24,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace kv {
@@ -56,6 +57,31 @@ TSize pictureSize(TProfil& P) {
     return TSize{w, h};
 }
 
+/// Draws on a device at Dpi pixels per inch.
+using TDrawOn = std::function<void(QPaintDevice* Device, int Dpi)>;
+
+/// A white picture of Size (1/10 mm) at Dpi, drawn on and saved as PNG.
+void writePng(const QString& OutFile, TSize Size, int Dpi, const TDrawOn& Draw) {
+    QImage img(Size.cx * Dpi / 254 + 1, Size.cy * Dpi / 254 + 1, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    Draw(&img, Dpi);
+    if (!img.save(OutFile, "PNG"))
+        throw EWriteError(QStringLiteral("Bild \"%1\" kann nicht geschrieben werden").arg(OutFile));
+}
+
+/// A PDF page of Size (1/10 mm) without margins, drawn on.
+void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
+    {
+        QPdfWriter pdf(OutFile);
+        pdf.setResolution(PdfDpi);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(Size.cx / 10.0, Size.cy / 10.0), QPageSize::Millimeter));
+        Draw(&pdf, PdfDpi);
+    }
+    if (!QFileInfo(OutFile).exists() || QFileInfo(OutFile).size() == 0)
+        throw EWriteError(QStringLiteral("PDF \"%1\" kann nicht geschrieben werden").arg(OutFile));
+}
+
 void drawPaper(TProfil& P, QPaintDevice* Device, int Dpi) {
     TPainterCanvas c(Device);
     if (!c.IsActive()) throw EWriteError(QStringLiteral("Die Ausgabe kann nicht begonnen werden"));
@@ -83,30 +109,18 @@ void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
     P.SetViewMode(vmProfil);
     const TSize size = pictureSize(P);
     const QString kind = QFileInfo(OutFile).suffix().toLower();
-    if (kind == QLatin1String("png")) {
-        QImage img(size.cx * PictureDpi / 254 + 1, size.cy * PictureDpi / 254 + 1, QImage::Format_RGB32);
-        img.fill(Qt::white);
+    const TDrawOn drawOn = [&](QPaintDevice* Device, int Dpi) {
         if (Screen)
-            drawScreen(P, &img, PictureDpi);
+            drawScreen(P, Device, Dpi);
         else
-            drawPaper(P, &img, PictureDpi);
-        if (!img.save(OutFile, "PNG"))
-            throw EWriteError(QStringLiteral("Bild \"%1\" kann nicht geschrieben werden").arg(OutFile));
+            drawPaper(P, Device, Dpi);
+    };
+    if (kind == QLatin1String("png")) {
+        writePng(OutFile, size, PictureDpi, drawOn);
         return;
     }
     if (kind == QLatin1String("pdf")) {
-        {
-            QPdfWriter pdf(OutFile);
-            pdf.setResolution(PdfDpi);
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-            pdf.setPageSize(QPageSize(QSizeF(size.cx / 10.0, size.cy / 10.0), QPageSize::Millimeter));
-            if (Screen)
-                drawScreen(P, &pdf, PdfDpi);
-            else
-                drawPaper(P, &pdf, PdfDpi);
-        }
-        if (!QFileInfo(OutFile).exists() || QFileInfo(OutFile).size() == 0)
-            throw EWriteError(QStringLiteral("PDF \"%1\" kann nicht geschrieben werden").arg(OutFile));
+        writePdf(OutFile, size, drawOn);
         return;
     }
     if (kind == QLatin1String("emf")) {
@@ -220,7 +234,7 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
 
     const TPoint sheet = Project.Sheet();
     const QString kind = QFileInfo(OutFile).suffix().toLower();
-    auto drawOn = [&](QPaintDevice* Device, int Dpi) {
+    const TDrawOn drawOn = [&](QPaintDevice* Device, int Dpi) {
         if (Options.Screen) {
             TDirect2DCanvas c(Device, static_cast<float>(Dpi) / 96.0f);
             c.BeginDraw();
@@ -239,23 +253,11 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
     if (kind == QLatin1String("png")) {
         const int longest = std::max(sheet.X, sheet.Y);
         const int dpi = std::min(PictureDpi, std::max(1, MaxSheetPixels * 254 / std::max(longest, 1)));
-        QImage img(sheet.X * dpi / 254 + 1, sheet.Y * dpi / 254 + 1, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        drawOn(&img, dpi);
-        if (!img.save(OutFile, "PNG"))
-            throw EWriteError(QStringLiteral("Bild \"%1\" kann nicht geschrieben werden").arg(OutFile));
+        writePng(OutFile, TSize{sheet.X, sheet.Y}, dpi, drawOn);
         return;
     }
     if (kind == QLatin1String("pdf")) {
-        {
-            QPdfWriter pdf(OutFile);
-            pdf.setResolution(PdfDpi);
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-            pdf.setPageSize(QPageSize(QSizeF(sheet.X / 10.0, sheet.Y / 10.0), QPageSize::Millimeter));
-            drawOn(&pdf, PdfDpi);
-        }
-        if (!QFileInfo(OutFile).exists() || QFileInfo(OutFile).size() == 0)
-            throw EWriteError(QStringLiteral("PDF \"%1\" kann nicht geschrieben werden").arg(OutFile));
+        writePdf(OutFile, TSize{sheet.X, sheet.Y}, drawOn);
         return;
     }
     throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png oder pdf)").arg(kind));
