@@ -1,5 +1,9 @@
 #include "app/frame_form.h"
 
+#include "app/commands/command_host.h"
+#include "app/commands/insert_commands.h"
+#include "app/commands/mouse_commands.h"
+#include "app/commands/view_commands.h"
 #include "app/paint_box_d2d.h"
 #include "app/splash_screen.h"
 #include "app/welcome_panel.h"
@@ -109,6 +113,28 @@ int readInt(const TRegistry& Reg, const QString& Name, int Default) {
 
 } // namespace
 
+/// The window as the command groups see it.
+class TFrameCommandHost : public ICommandHost {
+public:
+    explicit TFrameCommandHost(TFrameForm& Form) : F(Form) {}
+    IOpenProject* Project() const override { return F.Project(); }
+    TTVPaintBoxD2D* SheetBox() const override { return F.PaintBoxD2; }
+    TD2DMatrix3x2F& ViewTransform() override { return F.Transform; }
+    TViewMode ViewMode() const override { return F.ViewMode(); }
+    void SetViewMode(TViewMode Value) override { F.SetViewMode(Value); }
+    void UpdateUI() override { F.UpdateUI(); }
+    void ModifiedAndRepaint() override { F.ModifiedAndRepaint(); }
+    void RepaintSheet() override {
+        F.WorkSheet->update();
+        F.PaintBoxD2->update();
+        F.updatePageText();
+    }
+    void ShowProperties() override { F.ShowProperties(); }
+
+private:
+    TFrameForm& F;
+};
+
 // --- inspector fonts ---
 
 int InspectorFontSize(const gui::TInspectorWidget* Bar) {
@@ -134,6 +160,11 @@ void StepInspectorFontSize(gui::TInspectorWidget* Bar, int Delta) {
 TFrameForm::TFrameForm(TFrameFormOptions Options)
     : FOptions(std::move(Options)), FCommandLine(FOptions.Arguments) {
     FrameForm = this;
+    FCommandHost = std::make_unique<TFrameCommandHost>(*this);
+    FViewCommands = std::make_unique<TViewCommands>(*FCommandHost);
+    FMouseCommands = std::make_unique<TMouseCommands>(*FCommandHost);
+    FInsertCommands = std::make_unique<TInsertCommands>(*FCommandHost);
+    FInsertCommands->AddTableRow = [this] { AddTableLayer(); };
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(FAppName);
     createControls();
@@ -460,9 +491,7 @@ void TFrameForm::createMenusAndToolBars() {
             [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
     connect(ActionViewMinimap, &QAction::triggered, this, [this] { ActionViewMinimapExecute(); });
     // "Schicht" in the layer table; the other views add layers through their own commands
-    connect(BtnAddLayer, &QAction::triggered, this, [this] {
-        if (FProject && ViewMode() == vmTable) AddTableLayer();
-    });
+    connect(BtnAddLayer, &QAction::triggered, this, [this] { FInsertCommands->AddLayer(); });
     connect(BtnRefreshGoogleMap, &QToolButton::clicked, this, [this] { BtnRefreshGoogleMapClick(); });
     connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });
     connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
@@ -816,11 +845,11 @@ void TFrameForm::FillSectionList() {
 }
 
 void TFrameForm::ActionViewExecute(int Tag) {
-    if (const std::optional<TViewMode> v = ViewOfActionTag(Tag)) SetViewMode(*v);
+    FViewCommands->ShowViewOfAction(Tag);
 }
 
 void TFrameForm::BtnSingleProfilClick(int Tag) {
-    if (const std::optional<TViewMode> v = ViewOfButtonTag(Tag)) SetViewMode(*v);
+    FViewCommands->ShowViewOfButton(Tag);
 }
 
 // --- project ---
@@ -1248,13 +1277,12 @@ TD2DPoint2F TFrameForm::DeviceToWorldD2D(float X, float Y) const {
 
 void TFrameForm::BtnRefreshGoogleMapClick() {
     if (!FProject) return;
-    const QSize size(std::min(640, PaintBoxMiniMap->width()), std::min(640, PaintBoxMiniMap->height()));
-    GoogleMap = FProject->OnlineMapImage(size);
+    GoogleMap = FViewCommands->OnlineMap(PaintBoxMiniMap->size());
     PaintBoxMiniMap->update();
 }
 
 void TFrameForm::ActionViewMinimapExecute() {
-    if (FProject && FProject->ToggleMinimap()) ModifiedAndRepaint();
+    FViewCommands->ToggleMinimap();
 }
 
 void TFrameForm::PaintBoxMiniMapPaint() {
@@ -1336,83 +1364,40 @@ void TFrameForm::resizeEvent(QResizeEvent* Event) {
     WorkSheet->update();
 }
 
-// --- zoom ---
-
-void TFrameForm::zoomAbout(float Factor, TD2DPoint2F Center) {
-    Transform = ZoomAbout(Transform, Factor, Center);
-    PaintBoxD2->update();
-}
+// --- zoom and mouse (mouse_commands.cpp, view_commands.cpp) ---
 
 void TFrameForm::PaintBoxD2MouseWheel(QWheelEvent* Event) {
-    // a fine wheel or a touchpad sends parts of a notch: each zooms by its part
-    const int delta = Event->angleDelta().y();
-    if (delta != 0) zoomAbout(FWheelZoom.Factor(delta), PaintBoxD2->DeviceToDIP(Event->position()));
-    Event->accept();
+    FViewCommands->MouseWheel(Event);
 }
 
 void TFrameForm::ActionViewZoomInExecute() {
-    zoomAbout(WheelZoomStep, {0, 0});
+    FViewCommands->ZoomIn();
 }
 
 void TFrameForm::ActionViewZoomOutExecute() {
-    zoomAbout(1.0f / WheelZoomStep, {0, 0});
+    FViewCommands->ZoomOut();
 }
 
 void TFrameForm::ActionView100Execute() {
-    Transform = TD2DMatrix3x2F::Translation(2, 2);
-    PaintBoxD2->update();
-    PaintBoxD2->setFocus();
+    FViewCommands->ResetView();
 }
 
-// --- mouse: selection and panning ---
-
 void TFrameForm::PaintBoxD2MouseDown(QMouseEvent* Event) {
-    if (!FProject || Event->button() != Qt::LeftButton) return;
-    const TD2DPoint2F d = PaintBoxD2->DeviceToDIP(Event->position());
-    TObject* hit = FProject->HitTest(d, Transform);
-    if (!hit) {
-        // a left drag on empty paper pans the view
-        D2DragSketch = true;
-        D2Origin = d;
-        return;
-    }
-    if (FProject->Activate(hit)) {
-        PaintBoxD2->update();
-        ShowProperties();
-    }
-    UpdateUI();
+    FMouseCommands->MouseDown(Event);
 }
 
 void TFrameForm::PaintBoxD2MouseMove(QMouseEvent* Event) {
-    if (!D2DragSketch) return;
-    const TD2DPoint2F d = PaintBoxD2->DeviceToDIP(Event->position());
-    Transform = Transform * TD2DMatrix3x2F::Translation(d.x - D2Origin.x, d.y - D2Origin.y);
-    D2Origin = d;
-    PaintBoxD2->update();
+    FMouseCommands->MouseMove(Event);
 }
 
-void TFrameForm::PaintBoxD2MouseUp(QMouseEvent*) {
-    D2DragSketch = false;
+void TFrameForm::PaintBoxD2MouseUp(QMouseEvent* Event) {
+    FMouseCommands->MouseUp(Event);
 }
 
 // --- status bar, inspector ---
 
 void TFrameForm::StatusBar1AnchorClick(const QString& Anchor) {
-    if (!FProject) return;
-    if (Anchor == QLatin1String("Previous")) {
-        FProject->PrevPage();
-    } else if (Anchor == QLatin1String("Next")) {
-        FProject->NextPage();
-    } else if (Anchor == QLatin1String("PageSetup")) {
-        if (FProject->PageSetupExecute()) ModifiedAndRepaint();
-    } else if (Anchor == QLatin1String("Portrait")) {
-        if (FProject->SetPagePortrait()) ModifiedAndRepaint();
-    } else if (Anchor == QLatin1String("Landscape")) {
-        if (FProject->SetPageLandscape()) ModifiedAndRepaint();
-    }
-    WorkSheet->update();
-    PaintBoxD2->update();
-    updatePageText();
+    FViewCommands->PageLink(Anchor);
 }
 
 void TFrameForm::ShowProperties() {

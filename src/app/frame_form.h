@@ -61,7 +61,11 @@ class TSymbolPalettes;
 
 namespace kv::app {
 
+class ICommandHost;
+class TInsertCommands;
+class TMouseCommands;
 class TTVPaintBoxD2D;
+class TViewCommands;
 class TWelcomePanel;
 
 /// What the window is made with.
@@ -366,7 +370,6 @@ private:
     void createViewActions();
     void applyUIRules(const TUIRules& R);
     void updatePageText();
-    void zoomAbout(float Factor, TD2DPoint2F Center);
     /// Makes the table's controls (in createControls).
     void createLayerTable(QWidget* Work);
     /// The change event of the grid is suspended while this is above 0.
@@ -402,14 +405,17 @@ private:
     std::unique_ptr<TFileInfolist> FFileInfolist;
     std::unique_ptr<IFilesChangedNotifier> FFilesChanged;
     std::unique_ptr<IOpenProject> FProject;
-    TWheelZoom FWheelZoom;
     bool FRelayoutPending = false;
-    /// A pan of the view is in progress from this DIP point.
-    bool D2DragSketch = false;
-    TD2DPoint2F D2Origin{0, 0};
     QObject* FHintFilter = nullptr;
     QMetaObject::Connection FFocusConnection;
     QMetaObject::Connection FAppStateConnection;
+
+    // --- the command groups (src/app/commands/) ---
+    friend class TFrameCommandHost;
+    std::unique_ptr<ICommandHost> FCommandHost;
+    std::unique_ptr<TViewCommands> FViewCommands;
+    std::unique_ptr<TMouseCommands> FMouseCommands;
+    std::unique_ptr<TInsertCommands> FInsertCommands;
 };
 
 /// The program's main window while it exists.
