@@ -36,6 +36,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -49,11 +51,13 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -158,7 +162,8 @@ void StepInspectorFontSize(gui::TInspectorWidget* Bar, int Delta) {
 // --- creation ---
 
 TFrameForm::TFrameForm(TFrameFormOptions Options)
-    : FOptions(std::move(Options)), FCommandLine(FOptions.Arguments) {
+    : FOptions(std::move(Options)), FCommandLine(FOptions.Arguments),
+      FFileCommands(std::make_unique<TFileCommands>(*this, FAppName)) {
     FrameForm = this;
     FCommandHost = std::make_unique<TFrameCommandHost>(*this);
     FViewCommands = std::make_unique<TViewCommands>(*FCommandHost);
@@ -342,12 +347,18 @@ void TFrameForm::createMenusAndToolBars() {
     ActionFileOpen = action(QStringLiteral("ActionFileOpen"), QStringLiteral("Ö&ffnen..."),
                             QStringLiteral("Projekt öffnen"));
     Close1 = action(QStringLiteral("Close1"), QStringLiteral("Schließen"));
+    Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     ActionFileSave = action(QStringLiteral("ActionFileSave"), QStringLiteral("&Speichern"),
                             QStringLiteral("Projekt speichern"));
+    ActionFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // the rescue of damaged files stays hidden until it is built
+    Rescue1 = action(QStringLiteral("Rescue1"), QStringLiteral("Retten..."), QString::fromUtf8(RescueHint));
+    Rescue1->setVisible(false);
     ActionFilePrint = action(QStringLiteral("ActionFilePrint"), QStringLiteral("&Drucken..."));
     ActionFilePDF = action(QStringLiteral("ActionFilePDF"), QStringLiteral("PDF"));
     ActionFileKML = action(QStringLiteral("ActionFileKML"), QStringLiteral("KML"));
     ActionFileExit = action(QStringLiteral("ActionFileExit"), QStringLiteral("&Beenden"));
+    ActionFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     ActionViewGoogleMap = action(QStringLiteral("ActionViewGoogleMap"), QStringLiteral("Google Map"));
     ActionViewGoogleMap->setCheckable(true);
     ActionView100 = action(QStringLiteral("ActionView100"), QStringLiteral("Ansicht zurücksetzen"));
@@ -397,6 +408,8 @@ void TFrameForm::createMenusAndToolBars() {
     FileMenu->addSeparator();
     FileMenu->addActions({Close1, ActionFileSave, ActionFileSaveAs, ActionFileImport, ActionFileExport,
                           ActionFilePrint, ActionFilePrintProject, ActionFilePageSetup});
+    FileMenu->addSeparator();
+    FileMenu->addAction(Rescue1);
     FileMenu->addSeparator();
     FileMenu->addAction(ActionFileExit);
     EditMenu = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
@@ -497,12 +510,11 @@ void TFrameForm::createMenusAndToolBars() {
     connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
     connect(ActionViewZoomOut, &QAction::triggered, this, [this] { ActionViewZoomOutExecute(); });
 
-    connect(ActionFileNew, &QAction::triggered, this, [this] { NewProject(); });
-    connect(ActionFileOpen, &QAction::triggered, this, [this] { OpenProjectDialog(); });
-    connect(ActionFileSave, &QAction::triggered, this, [this] { Save(); });
-    connect(Close1, &QAction::triggered, this, [this] {
-        if (FormCloseQuery()) CloseProject();
-    });
+    connect(ActionFileNew, &QAction::triggered, this, [this] { FFileCommands->FileNew(); });
+    connect(ActionFileOpen, &QAction::triggered, this, [this] { FFileCommands->FileOpen(); });
+    connect(ActionFileSave, &QAction::triggered, this, [this] { FFileCommands->FileSave(); });
+    connect(ActionFileSaveAs, &QAction::triggered, this, [this] { FFileCommands->FileSaveAs(); });
+    connect(Close1, &QAction::triggered, this, [this] { FFileCommands->FileClose(); });
     connect(ActionFileExit, &QAction::triggered, this, &QWidget::close);
     connect(ActionViewGoogleMap, &QAction::toggled, this, [this](bool On) { toggleGoogleMap(On); });
     connect(ActionView100, &QAction::triggered, this, [this] { ActionView100Execute(); });
@@ -591,7 +603,12 @@ void TFrameForm::FormCreate() {
     csDragging = csFirstPoint = csAddPoint = false;
     FSettingsSaved = false;
     fdblClicking = false;
-    fTimerDelay = 0;
+    // the autosave ticks every minute while the window lives
+    AutosaveTimer = new QTimer(this);
+    AutosaveTimer->setObjectName(QStringLiteral("AutosaveTimer"));
+    AutosaveTimer->setInterval(AutosaveInterval);
+    connect(AutosaveTimer, &QTimer::timeout, this, [this] { FFileCommands->AutosaveTimerTimer(); });
+    AutosaveTimer->start();
     // 11. the application's activation
     FAppStateConnection =
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState State) {
@@ -640,6 +657,8 @@ void TFrameForm::FormCreate() {
         StepInspectorFontSize(IBProp, delta);
         StepInspectorFontSize(IBNav, delta);
     }
+    // 27. files dropped on the graphic area
+    RzSplitterGraphic->installEventFilter(this);
     // 28.-29. example and recent files
     FExampleFileList = std::make_unique<TExampleFilelist>();
     FExampleFileList->RegPath = RegistryKey + QStringLiteral("\\Examples");
@@ -733,7 +752,10 @@ TFrameForm::~TFrameForm() {
 void TFrameForm::SetFilename(const QString& Value) {
     fFilename = Value;
     StatusPanel[5]->setText(Value);
-    setWindowTitle(Value.isEmpty() ? FAppName : FAppName + QStringLiteral(" - ") + Value);
+}
+
+void TFrameForm::SetCaption(const QString& Value) {
+    setWindowTitle(Value);
 }
 
 void TFrameForm::SetIsModified(bool Value) {
@@ -854,8 +876,7 @@ void TFrameForm::BtnSingleProfilClick(int Tag) {
 
 // --- project ---
 
-void TFrameForm::setProject(std::unique_ptr<IOpenProject> Project) {
-    CloseProject();
+void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     FProject = std::move(Project);
     if (FProject)
         FProject->SetCallbacks([this] { UpdateUI(); }, [this] { SetIsModified(true); },
@@ -863,59 +884,68 @@ void TFrameForm::setProject(std::unique_ptr<IOpenProject> Project) {
 }
 
 bool TFrameForm::Open(const QString& FileName) {
-    // the project document reads the file (project_link.h)
-    std::unique_ptr<IOpenProject> project = ReadProjectFile(FileName);
-    if (!project) return false;
-    setProject(std::move(project));
-    SetFilename(FileName);
-    SetViewMode(vmProfil);
-    SetIsModified(false);
-    try {
-        FFileInfolist->RecordFile(FileName, FProject->ProjectName());
-        FFilesChanged->Broadcast();
-    } catch (const Exception& e) {
-        ShowWarning(e.Message());
-    }
-    RefreshRecentFiles();
-    WorkSheet->update();
-    PaintBoxD2->update();
-    return true;
+    return FFileCommands->Open(FileName);
 }
 
 void TFrameForm::NewProject() {
-    // the project document makes the new project (project_link.h)
-    std::unique_ptr<IOpenProject> project = CreateNewProject();
-    if (!project) return;
-    setProject(std::move(project));
-    SetFilename(QString());
-    SetViewMode(vmProfil);
+    FFileCommands->FileNew();
 }
 
 void TFrameForm::OpenProjectDialog() {
-    if (FCommandLine.Automation()) return;
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Projekt öffnen"), QString(),
-                                                      QStringLiteral("Koral Vist Projekt (*.kvd *.KVD)"));
-    if (!file.isEmpty()) Open(file);
+    FFileCommands->FileOpen();
 }
 
 bool TFrameForm::Save() {
-    if (!FProject) return true;
-    // the project document writes the file, asking for a name when it needs one (project_link.h)
-    if (!FProject->Save(fFilename)) return false;
-    SetIsModified(false);
-    return true;
+    return FFileCommands->FileSave();
 }
 
 void TFrameForm::CloseProject() {
     if (!FProject) return;
-    // the project document is freed (project_link.h)
+    SetViewMode(vmProfil);
     FProject.reset();
     if (StratFiles) StratFiles->FreeAllButDefault();
-    SetFilename(QString());
     SetIsModified(false);
     PropBar->ShowPanels(0);
     PropBar->Changed();
     UpdateUI();
+}
+
+void TFrameForm::ResetWorkSheet() {
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    WorkSheet->update();
+    PaintBoxD2->update();
+}
+
+bool TFrameForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == RzSplitterGraphic) {
+        switch (Event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return GraphicDropEvent(Event);
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TFrameForm::GraphicDropEvent(QEvent* Event) {
+    auto* drop = static_cast<QDropEvent*>(Event);
+    const QMimeData* data = drop->mimeData();
+    // only local files, and only in the site-map view
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+    if (files.isEmpty() || !FProject || ViewMode() != vmKarte) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (Event->type() == QEvent::Drop) FFileCommands->DropFiles(files);
+    return true;
 }
 
 // --- life cycle ---
@@ -941,18 +971,7 @@ void TFrameForm::AppActivate() {
 }
 
 bool TFrameForm::FormCloseQuery() {
-    if (!FIsModified) return true;
-    const QString name = fFilename.isEmpty() ? QStringLiteral("unbenannt") : fFilename;
-    switch (
-        AskQuestion(QStringLiteral("Änderungen in \"%1\" speichern?").arg(name), TMsgButtons::YesNoCancel)) {
-    case mrYes:
-        // a save that wrote nothing (its dialog cancelled, a write error) keeps the window open
-        return Save();
-    case mrNo:
-        return true;
-    default:
-        return false;
-    }
+    return FFileCommands->QueryClose();
 }
 
 void TFrameForm::FormClose() {
@@ -1114,10 +1133,7 @@ void TFrameForm::ArrangeWelcomePanel() {
 }
 
 void TFrameForm::FileItemDblClick(const QString& FileName) {
-    if (QFileInfo::exists(FileName))
-        Open(FileName);
-    else
-        ShowError(QStringLiteral("Datei %1 nicht gefunden").arg(FileName));
+    FFileCommands->OpenListedFile(FileName);
 }
 
 void TFrameForm::LblExampleslistClick() {

@@ -12,6 +12,7 @@
 // The project itself is reached only through IOpenProject (project_link.h).
 
 #include "app/command_line.h"
+#include "app/commands/file_commands.h"
 #include "app/layer_grid.h"
 #include "app/project_link.h"
 #include "app/view_rules.h"
@@ -40,6 +41,7 @@ class QScrollArea;
 class QSlider;
 class QSplitter;
 class QTableWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -90,7 +92,7 @@ void StepInspectorFontSize(gui::TInspectorWidget* Bar, int Delta);
 /// The point size of an inspector bar's font.
 int InspectorFontSize(const gui::TInspectorWidget* Bar);
 
-class TFrameForm : public QMainWindow {
+class TFrameForm : public QMainWindow, public IFileCommandHost {
     Q_OBJECT
 public:
     explicit TFrameForm(TFrameFormOptions Options = {});
@@ -98,12 +100,13 @@ public:
 
     // --- state ---
     const QString& AppName() const { return FAppName; }
-    const QString& Filename() const { return fFilename; }
+    const QString& Filename() const override { return fFilename; }
     /// Also shows the name in status panel 5.
-    void SetFilename(const QString& Value);
-    bool IsModified() const { return FIsModified; }
+    void SetFilename(const QString& Value) override;
+    void SetCaption(const QString& Value) override;
+    bool IsModified() const override { return FIsModified; }
     /// Also enables or disables the Save action.
-    void SetIsModified(bool Value);
+    void SetIsModified(bool Value) override;
     bool SettingsSaved() const { return FSettingsSaved; }
     int Ratio() const { return FRatio; }
     /// Also refreshes the paper rendering.
@@ -112,16 +115,17 @@ public:
     TSize Sheet() const;
     /// The project's margins, 20 on every side without a project.
     TRect Margin() const;
-    TViewMode ViewMode() const;
+    TViewMode ViewMode() const override;
     /// Shows the areas and tool bars of the view; with a project the project's view becomes Value and
     /// the sheet is repainted; then UpdateUI.
-    void SetViewMode(TViewMode Value);
-    IOpenProject* Project() const { return FProject.get(); }
+    void SetViewMode(TViewMode Value) override;
+    IOpenProject* Project() const override { return FProject.get(); }
     const TCommandLine& CommandLine() const { return FCommandLine; }
     TD2DMatrix3x2F Transform;
     bool FirstTime() const { return firsttime; }
 
-    TFileInfolist* FileInfolist() const { return FFileInfolist.get(); }
+    TFileInfolist* FileInfolist() const override { return FFileInfolist.get(); }
+    IFilesChangedNotifier* FilesChanged() const override { return FFilesChanged.get(); }
     TExampleFilelist* ExampleFileList() const { return FExampleFileList.get(); }
     TTVParser* Parser() const { return fParser.get(); }
     TLastUsedLayersList* LastUsed() const { return FLastUsed.get(); }
@@ -129,9 +133,9 @@ public:
     const TStringList& KalkList() const { return fKalkList; }
     const TStringList& Strat() const { return fStrat; }
 
-    // --- project ---
-    /// Opens a project file (the window's earlier project is closed first); false when it could not be
-    /// opened (the message says why).
+    // --- project (the file commands, commands/file_commands.h) ---
+    TFileCommands& FileCommands() { return *FFileCommands; }
+    /// Opens a project file in place of the open one; false when it was not opened.
     bool Open(const QString& FileName);
     /// The New command.
     void NewProject();
@@ -140,7 +144,13 @@ public:
     /// The Save command; false when nothing was written.
     bool Save();
     /// Frees the project.
-    void CloseProject();
+    void CloseProject() override;
+    void InstallProject(std::unique_ptr<IOpenProject> Project) override;
+    void ResetWorkSheet() override;
+    QWidget* DialogParent() override { return this; }
+    bool Headless() const override { return FCommandLine.Automation(); }
+    /// Ticks every minute from the window's creation to its destruction (the autosave).
+    QTimer* AutosaveTimer = nullptr;
 
     // --- life cycle ---
     /// The window was activated: reopens the last project on the first activation only, then UpdateUI;
@@ -156,10 +166,10 @@ public:
 
     /// Shows and enables by the window's state (with or without a project) and posts the welcome
     /// panel's show or hide.
-    void UpdateUI();
-    void ModifiedAndRepaint();
+    void UpdateUI() override;
+    void ModifiedAndRepaint() override;
 
-    virtual void RefreshRecentFiles();
+    void RefreshRecentFiles() override;
     void FillExampleList();
     void ArrangeWelcomePanel();
     void FileItemDblClick(const QString& FileName);
@@ -218,14 +228,14 @@ public:
     /// The links of status panel 2: "Previous", "Next", "PageSetup", "Portrait", "Landscape".
     void StatusBar1AnchorClick(const QString& Anchor);
     /// Fills the property inspector with the selection of the current view.
-    virtual void ShowProperties();
+    void ShowProperties() override;
     /// The list of the cross-section's boreholes (checked) and the others, with its caption and hint.
     void FillSectionList();
 
     // --- the layer table (frame_form_table.cpp); grid row r is layer r of the active borehole ---
     /// Fills the table from the active borehole (a borehole without layers gets an empty one), the
     /// headings, the row numbers and the shown columns; the abbreviation field shows the current cell.
-    virtual void UpdateLayerGrid();
+    void UpdateLayerGrid() override;
     /// Shows the columns by the setting LayerColumns.
     virtual void ApplyLayerColumns();
     /// "Schicht" in this view: a new layer in a new last row, which becomes current.
@@ -340,7 +350,7 @@ public:
     void MirrorLayerListSettings();
     QAction *ActionFileNew = nullptr, *ActionFileOpen = nullptr, *Close1 = nullptr, *ActionFileSave = nullptr,
             *ActionFileExit = nullptr, *ActionFilePrint = nullptr, *ActionFilePDF = nullptr,
-            *ActionFileKML = nullptr, *ActionViewGoogleMap = nullptr, *ActionView100 = nullptr,
+            *ActionFileKML = nullptr, *Rescue1 = nullptr, *ActionViewGoogleMap = nullptr, *ActionView100 = nullptr,
             *Sprache1 = nullptr, *BtnSoftrock = nullptr, *BtnHardrock = nullptr, *BtnEnviro = nullptr,
             *BtnWellSymbols = nullptr, *BtnPowerDiagram = nullptr;
 
@@ -360,7 +370,9 @@ private:
     void loadSymbolLibrary();
     void loadStratigraphy();
     QString chooseSymbolFile(const QString& Folder);
-    void setProject(std::unique_ptr<IOpenProject> Project);
+    /// Files dropped on the graphic area (the site map takes a picture).
+    bool GraphicDropEvent(QEvent* Event);
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     /// Messages 1026 and 1027.
     void WMHideWelcome();
     void WMShowWelcome();
@@ -388,7 +400,6 @@ private:
     bool csDragging = false, csFirstPoint = false, csAddPoint = false;
     QString fFilename;
     QString fPanelText;
-    int fTimerDelay = 0;
     int OffX = 50, OffY = 30;
     int FRatio = 125;
     bool fViewFullPage = false, fViewPageWidth = false;
@@ -405,6 +416,7 @@ private:
     std::unique_ptr<TFileInfolist> FFileInfolist;
     std::unique_ptr<IFilesChangedNotifier> FFilesChanged;
     std::unique_ptr<IOpenProject> FProject;
+    std::unique_ptr<TFileCommands> FFileCommands;
     bool FRelayoutPending = false;
     QObject* FHintFilter = nullptr;
     QMetaObject::Connection FFocusConnection;

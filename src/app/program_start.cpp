@@ -63,7 +63,6 @@ int RunKoralVist(const QStringList& Arguments) {
     // served by another program: messages are recorded, never shown
     if (!commandLine.Automation()) SetMessageService(std::make_unique<gui::TMessageBoxService>());
 
-    InstallProjectDocument();
     TFrameFormOptions options;
     options.Arguments = Arguments;
     TFrameForm form(std::move(options));

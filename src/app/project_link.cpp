@@ -30,10 +30,6 @@ void SetProjectFactory(TProjectFactory Factory) {
     factory() = std::move(Factory);
 }
 
-const TProjectFactory& ProjectFactory() {
-    return factory();
-}
-
 namespace {
 /// The program's project document behind the window's interface.
 class TProjectDocument : public IOpenProject {
@@ -246,14 +242,22 @@ public:
 
     bool Save(const QString& FileName) override {
         if (FileName.isEmpty()) return false;
+        if (FProject->ViewMode() == vmTable)
+            if (TProfil* p = FProject->Activ()) p->ResortLayers();
         try {
             FProject->SaveToStream(FileName);
             return true;
         } catch (const Exception& e) {
             ShowError(e.Message());
+        } catch (const std::exception& e) {
+            ShowError(QString::fromLocal8Bit(e.what()));
         }
         return false;
     }
+    bool OpenMapImage(const QString& FileName) override {
+        return FProject->Map && FProject->Map->OpenMapImage(FileName);
+    }
+    TProject* Document() override { return FProject.get(); }
 
 private:
     /// The column the current view shows and selects in: the active borehole in the borehole view, its
@@ -272,29 +276,28 @@ private:
     /// Runs a button of the panel SetupPanel showed; true when the document changed.
     std::function<bool(TInspectorItem&)> FPanelButton;
 };
-} // namespace
 
-void InstallProjectDocument() {
-    SetProjectFactory({[](const QString& FileName) -> std::unique_ptr<IOpenProject> {
-                           TProjectOpenResult r = TProject::Open(FileName);
-                           if (r.Status != lsOk || !r.Project) {
-                               ShowError(r.Message);
-                               return nullptr;
-                           }
-                           return std::make_unique<TProjectDocument>(std::move(r.Project));
-                       },
-                       []() -> std::unique_ptr<IOpenProject> {
-                           return std::make_unique<TProjectDocument>(std::make_unique<TProject>());
-                       }});
-}
-
-std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName) {
-    if (!factory().Read) {
-        ShowError(QString::fromUtf8(ProjectFilesNotYet));
+std::unique_ptr<IOpenProject> readProjectDocument(const QString& FileName) {
+    TProjectOpenResult r = TProject::Open(FileName);
+    if (r.Status != lsOk || !r.Project) {
+        ShowError(r.Message);
         return nullptr;
     }
+    return std::make_unique<TProjectDocument>(std::move(r.Project));
+}
+
+std::unique_ptr<IOpenProject> newProjectDocument() {
+    auto project = std::make_unique<TProject>();
+    project->SetName(QStringLiteral("Neues Projekt"));
+    project->CreateNewBoreHole();
+    return std::make_unique<TProjectDocument>(std::move(project));
+}
+
+} // namespace
+
+std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName) {
     try {
-        return factory().Read(FileName);
+        return factory().Read ? factory().Read(FileName) : readProjectDocument(FileName);
     } catch (const Exception& e) {
         ShowError(e.Message());
     } catch (const std::exception& e) {
@@ -304,11 +307,7 @@ std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName) {
 }
 
 std::unique_ptr<IOpenProject> CreateNewProject() {
-    if (!factory().Create) {
-        ShowError(QString::fromUtf8(NewProjectsNotYet));
-        return nullptr;
-    }
-    return factory().Create();
+    return factory().Create ? factory().Create() : newProjectDocument();
 }
 
 } // namespace kv::app

@@ -2,9 +2,8 @@
 // What the main window needs of the open project document, in one small interface. The main window
 // owns at most one project; it opens, creates, draws, saves and closes it only through these calls.
 //
-// The project document installs its reader and its constructor here (SetProjectFactory). Until it
-// does, opening a file and creating a project report that this is not possible yet, and the window
-// stays without a project.
+// The program's project document (TProject) is the default; a test may install a stand-in of its own
+// (SetProjectFactory).
 
 #include "core/foundation/kvd_types.h"
 #include "platform/d2d/d2d_types.h"
@@ -23,12 +22,10 @@ class TDirect2DCanvas;
 class TInspectorBar;
 class TInspectorItem;
 class TObject;
+class TProject;
 } // namespace kv
 
 namespace kv::app {
-
-inline const char* const ProjectFilesNotYet = "Projektdateien können noch nicht geöffnet werden.";
-inline const char* const NewProjectsNotYet = "Neue Projekte können noch nicht angelegt werden.";
 
 /// One entry of the cross-section's borehole list: a borehole of the project, checked when it stands
 /// in the current section.
@@ -125,30 +122,31 @@ public:
     /// Frees layer Index of the active borehole.
     virtual void DeleteLayer(int /*Index*/) {}
 
-    /// The Save command: writes the file, asking for a name when it has none or is write-protected.
-    /// False when nothing was written (the save dialog was cancelled or writing failed).
+    /// Writes the project to FileName (in the layer table the active borehole re-sorts its layers
+    /// first). False when nothing was written; the error has been shown.
     virtual bool Save(const QString& FileName) = 0;
+    /// The site map takes the picture file as its background and georeferences it; false when the
+    /// file could not be taken.
+    virtual bool OpenMapImage(const QString& /*FileName*/) { return false; }
+    /// The project document itself; null for a stand-in.
+    virtual TProject* Document() { return nullptr; }
 };
 
 struct TProjectFactory {
     /// Reads a project file; raises or returns null when it cannot be read.
     std::function<std::unique_ptr<IOpenProject>(const QString& FileName)> Read;
-    /// A new, empty project.
+    /// A new project with one borehole.
     std::function<std::unique_ptr<IOpenProject>()> Create;
 };
 
-/// Installs the project document's factory (an empty one removes it).
+/// Installs a stand-in for the project document; what it leaves unset (an empty factory: everything)
+/// is the program's project document again.
 void SetProjectFactory(TProjectFactory Factory);
-const TProjectFactory& ProjectFactory();
 
-/// Installs the factory of the program's project document (TProject): reading shows the reason of a
-/// refused or damaged file and opens nothing.
-void InstallProjectDocument();
-
-/// Reads a project file through the factory. Without a reader: the message ProjectFilesNotYet and null.
-/// A file that cannot be read: its error message and null.
+/// Reads a project file. A file the reader refuses (no project, a newer version, damaged): its
+/// message and null.
 std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName);
-/// A new project through the factory; without one: the message NewProjectsNotYet and null.
+/// A new project, "Neues Projekt", with one new borehole that is active.
 std::unique_ptr<IOpenProject> CreateNewProject();
 
 } // namespace kv::app

@@ -74,7 +74,7 @@ protected:
         FOldLibrary = SymbolLibrary;
         Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
         SymbolLibrary = Lib.get();
-        InstallProjectDocument();
+        SetProjectFactory({});
         TFrameFormOptions o;
         o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
         o.ChooseSymbolFile = [](const QString&) { return QString(); };

@@ -71,7 +71,7 @@ protected:
         FOldLibrary = SymbolLibrary;
         Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
         SymbolLibrary = Lib.get();
-        InstallProjectDocument();
+        SetProjectFactory({});
     }
     void TearDown() override {
         Form.reset();

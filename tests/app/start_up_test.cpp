@@ -348,23 +348,13 @@ TEST_F(StartUp, DebugGDIShowsThePaperRenderingAndTheZoomList) {
     EXPECT_EQ(f.Project(), nullptr);
 }
 
-TEST_F(StartUp, OpeningAFileReportsThatProjectsCannotBeOpenedYet) {
+TEST_F(StartUp, AListedFileThatIsGoneIsReported) {
     installShippedData();
     TFrameForm& f = start();
-    const QString file = Dir.filePath("Projekt.KVD");
-    test::WriteBytes(file, "x");
-    Msgs->Texts.clear();
-    EXPECT_FALSE(f.Open(file));
-    EXPECT_EQ(Msgs->Texts, QStringList({QString::fromUtf8(ProjectFilesNotYet)}));
-    EXPECT_EQ(f.Project(), nullptr);
-    EXPECT_TRUE(f.Filename().isEmpty());
-    Msgs->Texts.clear();
-    f.NewProject();
-    EXPECT_EQ(Msgs->Texts, QStringList({QString::fromUtf8(NewProjectsNotYet)}));
-    // a recent entry whose file is gone
     Msgs->Texts.clear();
     f.FileItemDblClick(Dir.filePath("weg.KVD"));
     EXPECT_EQ(Msgs->Texts, QStringList({"Datei " + Dir.filePath("weg.KVD") + " nicht gefunden"}));
+    EXPECT_EQ(f.Project(), nullptr);
 }
 
 TEST_F(StartUp, TheLastProjectIsReopenedOnTheFirstActivationOnly) {

@@ -623,6 +623,24 @@ void TProject::writeMapBlock(TStream& S) {
     Map->Store(S);
 }
 
+namespace {
+/// Keeps a copy of FileName as Backup: the copy is written beside it and renamed over the earlier
+/// backup, so a copy that fails leaves the earlier backup as it was.
+void writeBackup(const QString& FileName, const QString& Backup) {
+    QFile source(FileName);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2").arg(Backup, source.errorString()));
+    QSaveFile copy(Backup);
+    bool ok = copy.open(QIODevice::WriteOnly);
+    while (ok && !source.atEnd()) {
+        const QByteArray piece = source.read(1 << 20);
+        ok = !piece.isEmpty() && copy.write(piece) == piece.size();
+    }
+    if (!ok || !copy.commit())
+        throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2").arg(Backup, copy.errorString()));
+}
+} // namespace
+
 void TProject::SaveToStream(const QString& FileName) {
     FileVersionMajor = static_cast<uint16_t>(CurrentFileVersion() & 0xFFFF);
     FileVersionMinor = static_cast<uint16_t>(CurrentFileVersion() >> 16);
@@ -630,19 +648,18 @@ void TProject::SaveToStream(const QString& FileName) {
     ms.WriteBuffer(ProjectFileMagic.constData(), ProjectFileMagic.size());
     ms.WriteUInt32(CurrentFileVersion());
     WriteData(ms);
+    // the new contents go to a temporary file beside the old one, which is renamed over it only once
+    // they are all on disk; the backup is made in between, so every failure leaves both as they were
     QSaveFile f(FileName);
     if (!f.open(QIODevice::WriteOnly))
         throw EFCreateError(
             QString("Datei \"%1\" kann nicht angelegt werden: %2").arg(FileName, f.errorString()));
-    if (f.write(reinterpret_cast<const char*>(ms.Memory()), ms.Size()) != ms.Size())
+    if (f.write(reinterpret_cast<const char*>(ms.Memory()), ms.Size()) != ms.Size() || !f.flush())
         throw EWriteError(
             QString("Datei \"%1\" kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
     if (CreateBackup && QFileInfo::exists(FileName)) {
         const QFileInfo info(FileName);
-        const QString bak = info.dir().filePath(info.completeBaseName() + ".BAK");
-        QFile::remove(bak);
-        if (!QFile::copy(FileName, bak))
-            throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden").arg(bak));
+        writeBackup(FileName, info.dir().filePath(info.completeBaseName() + ".BAK"));
     }
     if (!f.commit())
         throw EWriteError(
