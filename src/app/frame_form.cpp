@@ -4,6 +4,7 @@
 #include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/view_commands.h"
+#include "app/about_box.h"
 #include "app/paint_box_d2d.h"
 #include "app/splash_screen.h"
 #include "app/welcome_panel.h"
@@ -172,6 +173,8 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FInsertCommands->AddTableRow = [this] { AddTableLayer(); };
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(FAppName);
+    ApplicationInfo = new TTVAppInfo(this);
+    ApplicationInfo->MainWindow = this;
     createControls();
     FormCreate();
 }
@@ -438,6 +441,26 @@ void TFrameForm::createMenusAndToolBars() {
     ProjectMenu->addActions({ActionTitleBlock, ActionFileLegend});
     ExtrasMenu = menuBar()->addMenu(QStringLiteral("E&xtras"));
     ExtrasMenu->addAction(Sprache1);
+    HelpMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    ActionHelpIndex = HelpMenu->addAction(QStringLiteral("Inhalt"));
+    ActionHelpIndex->setObjectName(QStringLiteral("ActionHelpIndex"));
+    ActionHelpIndex->setShortcut(QKeySequence::HelpContents);
+    ActionHelpTutorial = HelpMenu->addAction(QStringLiteral("&Tutorial"));
+    ActionHelpTutorial->setObjectName(QStringLiteral("ActionHelpTutorial"));
+    HelpMenu->addSeparator();
+    ActionHelpWebupdate = HelpMenu->addAction(QStringLiteral("Webupdate..."));
+    ActionHelpWebupdate->setObjectName(QStringLiteral("ActionHelpWebupdate"));
+    ActionHelpWebupdate->setVisible(false);
+    ActionHelpDesktopSharing = HelpMenu->addAction(QStringLiteral("Desktop-Sharing..."));
+    ActionHelpDesktopSharing->setObjectName(QStringLiteral("ActionHelpDesktopSharing"));
+    ActionHelpDesktopSharing->setVisible(false);
+    HelpMenu->addSeparator();
+    ActionHelpAbout = HelpMenu->addAction(QStringLiteral("&Info"));
+    ActionHelpAbout->setObjectName(QStringLiteral("ActionHelpAbout"));
+    connect(ActionHelpIndex, &QAction::triggered, this, [this] { FHelpCommands->Index(); });
+    connect(ActionHelpTutorial, &QAction::triggered, this, [this] { FHelpCommands->Tutorial(); });
+    connect(ActionHelpAbout, &QAction::triggered, this, [this] { FHelpCommands->About(); });
 
     RzToolbarMain = addToolBar(QStringLiteral("Standard"));
     RzToolbarMain->setObjectName(QStringLiteral("RzToolbarMain"));
@@ -631,6 +654,9 @@ void TFrameForm::FormCreate() {
     // 16.-17. the parser with its word list and separators (warnings for missing files)
     fParser = std::make_unique<TTVParser>();
     LoadParserFiles(*fParser);
+    // 19. the help: the program's folder and "koralvist.chm"
+    FHelpCommands = std::make_unique<THelpCommands>(
+        *ApplicationInfo, QCoreApplication::applicationDirPath() + QStringLiteral("/koralvist.chm"));
     // 18.
     FFocusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateUI(); });
     // paste follows what the clipboard holds

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/commands/file_commands.h"
+#include "app/commands/help_commands.h"
 #include "app/layer_grid.h"
 #include "app/project_link.h"
 #include "app/view_rules.h"
@@ -66,6 +67,7 @@ namespace kv::app {
 class ICommandHost;
 class TInsertCommands;
 class TMouseCommands;
+class TTVAppInfo;
 class TTVPaintBoxD2D;
 class TViewCommands;
 class TWelcomePanel;
@@ -151,6 +153,9 @@ public:
     bool Headless() const override { return FCommandLine.Automation(); }
     /// Ticks every minute from the window's creation to its destruction (the autosave).
     QTimer* AutosaveTimer = nullptr;
+    /// The program's name, version, splash and about box.
+    TTVAppInfo* ApplicationInfo = nullptr;
+    THelpCommands& HelpCommands() { return *FHelpCommands; }
 
     // --- life cycle ---
     /// The window was activated: reopens the last project on the first activation only, then UpdateUI;
@@ -319,7 +324,11 @@ public:
     QAction *RatioCBAction = nullptr, *RatioSpacerAction = nullptr, *TrackBarAction = nullptr;
 
     QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ViewMenu = nullptr, *ProjectMenu = nullptr,
-          *ExtrasMenu = nullptr;
+          *ExtrasMenu = nullptr, *HelpMenu = nullptr;
+    /// The help menu: "Inhalt", "&Tutorial", "&Info"; the web update and the desktop sharing stay
+    /// hidden until they are built.
+    QAction *ActionHelpIndex = nullptr, *ActionHelpTutorial = nullptr, *ActionHelpWebupdate = nullptr,
+            *ActionHelpDesktopSharing = nullptr, *ActionHelpAbout = nullptr;
     /// The four insert menus: boreholes ("&Einfügen"), well, drawing sheet, cross-section.
     QMenu *mnuProfilSymbol = nullptr, *mnuAusbauWellInstallation1 = nullptr, *Pinboard2 = nullptr,
           *mnuSchnittCrossSection1 = nullptr;
@@ -417,6 +426,7 @@ private:
     std::unique_ptr<IFilesChangedNotifier> FFilesChanged;
     std::unique_ptr<IOpenProject> FProject;
     std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<THelpCommands> FHelpCommands;
     bool FRelayoutPending = false;
     QObject* FHintFilter = nullptr;
     QMetaObject::Connection FFocusConnection;

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
+#include "app/about_box.h"
 #include "app/splash_screen.h"
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
@@ -67,18 +68,16 @@ int RunKoralVist(const QStringList& Arguments) {
     options.Arguments = Arguments;
     TFrameForm form(std::move(options));
 
-    std::unique_ptr<TSplashScreen> splash;
     if (commandLine.ShowSplash()) {
-        splash = std::make_unique<TSplashScreen>();
-        splash->show();
+        form.ApplicationInfo->SetDisplaySplash(true);
         QApplication::processEvents();
     }
     if (!commandLine.ProjectFile().isEmpty()) form.Open(commandLine.ProjectFile());
-    if (splash) {
+    if (commandLine.ShowSplash()) {
         QEventLoop wait;
         QTimer::singleShot(1000, &wait, &QEventLoop::quit);
         wait.exec();
-        splash.reset();
+        form.ApplicationInfo->SetDisplaySplash(false);
     }
     if (!commandLine.Automation()) form.show();
     return QApplication::exec();
