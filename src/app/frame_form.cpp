@@ -5,6 +5,7 @@
 #include "app/commands/mouse_commands.h"
 #include "app/commands/view_commands.h"
 #include "app/about_box.h"
+#include "app/color_scheme.h"
 #include "app/paint_box_d2d.h"
 #include "app/splash_screen.h"
 #include "app/welcome_panel.h"
@@ -649,8 +650,9 @@ void TFrameForm::FormCreate() {
     ActionFilePDF->setVisible(PrintPDF);
     ActionFileKML->setVisible(KMLShowIcon);
     BtnPowerDiagram->setVisible(HeatChartActiv);
-    // 15.
+    // 15. the symbol library's change; the colour scheme
     InitInfo->SetOnSymbolLibChange([this](TObject*) { SymbolLibChanged(); });
+    setPalette(ColorSchemePalette(ColorSchema, QApplication::palette()));
     // 16.-17. the parser with its word list and separators (warnings for missing files)
     fParser = std::make_unique<TTVParser>();
     LoadParserFiles(*fParser);
@@ -675,6 +677,9 @@ void TFrameForm::FormCreate() {
     OffY = 30;
     FRatio = 125;
     RatioCB->setCurrentText(QStringLiteral("125%"));
+    // 24. the paper rendering's font
+    FWorkSheetFont.Name = QStringLiteral("Arial");
+    FWorkSheetFont.Height = 42;
     // 25.-26. the window layout and the inspector fonts
     LoadDesktopLayout();
     ApplyShowHints();
@@ -934,6 +939,10 @@ void TFrameForm::CloseProject() {
     PropBar->ShowPanels(0);
     PropBar->Changed();
     UpdateUI();
+}
+
+void TFrameForm::DeleteProfil(int Index) {
+    FFileCommands->DeleteProfil(Index);
 }
 
 void TFrameForm::ResetWorkSheet() {
@@ -1371,6 +1380,7 @@ void TFrameForm::RefreshMapMode(TCanvas& TheCanvas) {
 void TFrameForm::WorkSheetPaint() {
     if (!FProject || !FProject->HasActiveBorehole()) return;
     TPainterCanvas canvas(WorkSheet);
+    canvas.Font() = FWorkSheetFont;
     RefreshMapMode(canvas);
     const TSize sheet = Sheet();
     const int32_t w = sheet.cx, h = sheet.cy;

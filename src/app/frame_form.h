@@ -20,6 +20,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/project/files_changed_notifier.h"
 #include "platform/d2d/d2d_types.h"
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/string_list.h"
 
 #include <QImage>
@@ -149,6 +150,8 @@ public:
     void CloseProject() override;
     void InstallProject(std::unique_ptr<IOpenProject> Project) override;
     void ResetWorkSheet() override;
+    /// The project deletes its borehole of that index (the automation server's call).
+    void DeleteProfil(int Index);
     QWidget* DialogParent() override { return this; }
     bool Headless() const override { return FCommandLine.Automation(); }
     /// Ticks every minute from the window's creation to its destruction (the autosave).
@@ -427,6 +430,8 @@ private:
     std::unique_ptr<IOpenProject> FProject;
     std::unique_ptr<TFileCommands> FFileCommands;
     std::unique_ptr<THelpCommands> FHelpCommands;
+    /// The font of the paper rendering's canvas.
+    TFont FWorkSheetFont;
     bool FRelayoutPending = false;
     QObject* FHintFilter = nullptr;
     QMetaObject::Connection FFocusConnection;

@@ -67,6 +67,9 @@ int RunKoralVist(const QStringList& Arguments) {
     TFrameFormOptions options;
     options.Arguments = Arguments;
     TFrameForm form(std::move(options));
+    // The program's other forms (the field book, the column selection and text entry, the borehole
+    // search, the georeference, legend and print dialogs, the title-block and project dialogs, the
+    // overview and the print-abort window) are made by their commands when they are first needed.
 
     if (commandLine.ShowSplash()) {
         form.ApplicationInfo->SetDisplaySplash(true);

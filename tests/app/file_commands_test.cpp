@@ -590,3 +590,15 @@ TEST_F(FileCommands, APictureDroppedOnTheSiteMapBecomesItsBackground) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->Background().Filename(), picture);
 }
+
+TEST_F(FileCommands, TheAutomationDeletesABoreholeByItsIndex) {
+    const QString file = writeProject("Drei.KVD", {"B 1", "B 2", "B 3"});
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(file));
+    f.DeleteProfil(7); // no such borehole: nothing changes
+    EXPECT_FALSE(f.IsModified());
+    f.DeleteProfil(1);
+    EXPECT_TRUE(f.IsModified());
+    ASSERT_TRUE(f.Save());
+    EXPECT_EQ(boreholesIn(file), QStringList({"B 1", "B 3"}));
+}

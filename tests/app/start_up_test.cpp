@@ -1,6 +1,7 @@
 // The start of Koral Vist: the switches, the services the main window creates at start and in which
 // order, missing data files, the ask-until-loaded loop of the symbol library, activation, closing,
 // the window layout in the registry and the welcome panel.
+#include "app/color_scheme.h"
 #include "app/command_line.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
@@ -591,4 +592,24 @@ TEST_F(StartUp, ThePaintBoxDrawsTheSheetAndTheViewOnlyWithAProject) {
     EXPECT_EQ(img.pixel(150, 150), qRgb(255, 0, 0));      // the project's view
     EXPECT_EQ(img.pixel(0, 600), face.rgb());
     EXPECT_EQ(img.pixel(2, 600), qRgb(0, 0, 0)); // the page's outline
+}
+
+TEST(ColorScheme, EachNumberGivesItsSchemeAndGreySilverIsTheDesktopsOwn) {
+    QPalette base;
+    base.setColor(QPalette::Window, QColor(1, 2, 3));
+    base.setColor(QPalette::Highlight, QColor(10, 20, 30));
+    struct Case {
+        int Schema;
+        QColor Window;
+        bool DarkScheme;
+    } cases[] = {{0, QColor(0xD5, 0xE1, 0xF2), false}, {3, QColor(0xD4, 0xD0, 0xC8), false},
+                 {5, QColor(0x3C, 0x3F, 0x41), true},  {8, QColor(1, 2, 3), false},
+                 {9, QColor(1, 2, 3), false},          {-1, QColor(1, 2, 3), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Schema);
+        const QPalette p = ColorSchemePalette(c.Schema, base);
+        EXPECT_EQ(p.color(QPalette::Window), c.Window);
+        EXPECT_EQ(p.color(QPalette::Highlight), QColor(10, 20, 30));
+        EXPECT_EQ(p.color(QPalette::WindowText).lightness() > 128, c.DarkScheme);
+    }
 }

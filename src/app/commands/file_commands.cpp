@@ -2,6 +2,7 @@
 
 #include "app/project_link.h"
 #include "core/project/files_changed_notifier.h"
+#include "core/project/project.h"
 #include "core/project/recent_files.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
@@ -279,6 +280,17 @@ void TFileCommands::AddRecentFile(const QString& FileName) {
     }
     FHost.RefreshRecentFiles();
     if (IFilesChangedNotifier* n = FHost.FilesChanged()) n->Broadcast();
+}
+
+// --- boreholes ---
+
+void TFileCommands::DeleteProfil(int Index) {
+    IOpenProject* project = FHost.Project();
+    TProject* doc = project ? project->Document() : nullptr;
+    if (!doc || Index < 0 || Index >= doc->Count()) return;
+    doc->DeleteProfilByIndex(Index);
+    FHost.UpdateUI();
+    FHost.ModifiedAndRepaint();
 }
 
 // --- dropped files ---

@@ -121,6 +121,9 @@ public:
     /// True when the project changed.
     bool DropFiles(const QStringList& Files);
 
+    /// The project deletes its borehole of that index; the window is updated and marked modified.
+    void DeleteProfil(int Index);
+
     /// The open file is write-protected.
     bool ReadOnly() const { return fReadOnly; }
     /// The caption for the open file (or for no file).
