@@ -414,6 +414,9 @@ void TFrameForm::createMenusAndToolBars() {
                           ActionFilePrint, ActionFilePrintProject, ActionFilePageSetup});
     FileMenu->addSeparator();
     FileMenu->addAction(Rescue1);
+    mnuRecentFiles = FileMenu->addMenu(QStringLiteral("Zuletzt verwendete Dateien"));
+    mnuRecentFiles->setObjectName(QStringLiteral("mnuRecentFiles"));
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
     FileMenu->addSeparator();
     FileMenu->addAction(ActionFileExit);
     EditMenu = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
@@ -1152,6 +1155,17 @@ void TFrameForm::RefreshRecentFiles() {
         FFileInfolist->Clear();
     }
     PanelWelcome->FillList(PanelWelcome->FilesPolyList, *FFileInfolist, true, true);
+}
+
+void TFrameForm::FillRecentFilesMenu() {
+    mnuRecentFiles->clear();
+    const QList<TRecentFileEntry> entries = FFileCommands->RecentFiles();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString file = entries[i].FileName;
+        QAction* a = mnuRecentFiles->addAction(entries[i].Caption);
+        connect(a, &QAction::triggered, this, [this, file] { FFileCommands->OpenListedFile(file); });
+    }
+    mnuRecentFiles->setEnabled(!entries.isEmpty());
 }
 
 void TFrameForm::FillExampleList() {

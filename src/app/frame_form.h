@@ -179,6 +179,10 @@ public:
 
     void RefreshRecentFiles() override;
     void FillExampleList();
+    /// The file menu's recent files, newest first; an entry opens its file after the question about
+    /// the changes.
+    void FillRecentFilesMenu();
+    QMenu* mnuRecentFiles = nullptr;
     void ArrangeWelcomePanel();
     void FileItemDblClick(const QString& FileName);
     void LblExampleslistClick();

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -294,6 +295,25 @@ TEST_F(FileCommands, NewSaveAsCloseEachWayAndReopenFromTheRecentList) {
     EXPECT_EQ(f.Project()->Document()->Count(), 3);
     EXPECT_EQ(f.FileInfolist()->Count(), 1);
     test::SavePicture(f.grab().toImage(), "app_file_commands_reopened");
+
+    // the file menu lists the recent files, newest first; an entry asks about the changes first
+    const QString second = writeProject("Zweit.KVD", {"Z 1"});
+    ASSERT_TRUE(f.Open(second));
+    addBorehole("Z 2");
+    emit f.FileMenu->aboutToShow();
+    const QList<QAction*> entries = f.mnuRecentFiles->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "&1 " + second);
+    EXPECT_EQ(entries[1]->text(), "&2 " + file);
+    Msgs->Clear();
+    Msgs->Answers = {mrCancel};
+    entries[1]->trigger();
+    EXPECT_EQ(f.Filename(), second);
+    Msgs->Answers = {mrNo};
+    entries[1]->trigger();
+    EXPECT_EQ(f.Filename(), file);
+    EXPECT_EQ(Msgs->Texts, QStringList({"Änderungen speichern " + second + "?", "Änderungen speichern " + second + "?"}));
+    EXPECT_EQ(boreholesIn(second), QStringList({"Z 1"}));
 }
 
 TEST_F(FileCommands, YesFollowedByASaveThatWritesNothingKeepsTheProjectOpen) {

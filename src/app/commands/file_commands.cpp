@@ -12,6 +12,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -269,6 +270,21 @@ void TFileCommands::AutosaveTimerTimer() {
 }
 
 // --- recent files ---
+
+QList<TRecentFileEntry> TFileCommands::RecentFiles() const {
+    QList<TRecentFileEntry> entries;
+    const TFileInfolist* list = FHost.FileInfolist();
+    if (!list) return entries;
+    for (int32_t i = list->Count() - 1; i >= 0; --i) {
+        const QString file = list->Item(i)->Filename;
+        const int n = static_cast<int>(entries.size()) + 1;
+        // "&&" shows an ampersand of the path as itself
+        QString path = QDir::toNativeSeparators(file);
+        path.replace(QLatin1Char('&'), QLatin1String("&&"));
+        entries.append({(n <= 9 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + path, file});
+    }
+    return entries;
+}
 
 void TFileCommands::AddRecentFile(const QString& FileName) {
     TFileInfolist* list = FHost.FileInfolist();

@@ -64,6 +64,12 @@ public:
     virtual bool Headless() const = 0;
 };
 
+/// An entry of the file menu's recent files.
+struct TRecentFileEntry {
+    QString Caption;  ///< "&1 /path/Projekt.KVD"
+    QString FileName;
+};
+
 /// Texts of the file commands.
 inline const char* const UntitledFileName = "unbenannt.kvd";
 inline const char* const ReadOnlyMark = " (SCHREIBGESCHÜTZT)";
@@ -113,6 +119,8 @@ public:
     void AutosaveTimerTimer();
     int TimerDelay() const { return fTimerDelay; }
 
+    /// The recent files, newest first, numbered from 1 (at most 9 with a shortcut digit).
+    QList<TRecentFileEntry> RecentFiles() const;
     /// Adds the file to the recent-file list with the project's name, writes the list, rebuilds the
     /// welcome panel's list and tells the other running instances.
     void AddRecentFile(const QString& FileName);
