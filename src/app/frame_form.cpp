@@ -3,6 +3,7 @@
 #include "app/commands/command_host.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
+#include "app/commands/settings_commands.h"
 #include "app/commands/view_commands.h"
 #include "app/about_box.h"
 #include "app/color_scheme.h"
@@ -445,6 +446,7 @@ void TFrameForm::createMenusAndToolBars() {
     ProjectMenu->addActions({ActionTitleBlock, ActionFileLegend});
     ExtrasMenu = menuBar()->addMenu(QStringLiteral("E&xtras"));
     ExtrasMenu->addAction(Sprache1);
+    createSettingsActions();
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     ActionHelpIndex = HelpMenu->addAction(QStringLiteral("Inhalt"));
@@ -654,7 +656,9 @@ void TFrameForm::FormCreate() {
     ActionFileKML->setVisible(KMLShowIcon);
     BtnPowerDiagram->setVisible(HeatChartActiv);
     // 15. the symbol library's change; the colour scheme
-    InitInfo->SetOnSymbolLibChange([this](TObject*) { SymbolLibChanged(); });
+    InitInfo->SetOnSymbolLibChange([this](TObject*) {
+        if (FSettingsCommands) FSettingsCommands->SymbolLibraryFileChanged();
+    });
     setPalette(ColorSchemePalette(ColorSchema, QApplication::palette()));
     // 16.-17. the parser with its word list and separators (warnings for missing files)
     fParser = std::make_unique<TTVParser>();
@@ -674,6 +678,7 @@ void TFrameForm::FormCreate() {
     // 22. last-used patterns and the stratigraphy cache
     FLastUsed = std::make_unique<TLastUsedLayersList>();
     loadStratigraphy();
+    FSettingsCommands = std::make_unique<TSettingsCommands>(*this);
     // 23.
     SetIsModified(false);
     OffX = 50;
@@ -747,7 +752,7 @@ void TFrameForm::loadSymbolLibrary() {
 void TFrameForm::loadStratigraphy() {
     try {
         StratFiles = std::make_unique<TStratFiles>();
-        if (TStratalist* list = StratFiles->GetStratalist(QString())) list->FillItemlist(&fStrat, false);
+        FillStratList();
     } catch (...) {
         // the program starts without the default stratigraphy's names
     }
@@ -912,6 +917,7 @@ void TFrameForm::BtnSingleProfilClick(int Tag) {
 
 void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     FProject = std::move(Project);
+    if (FProject) FProject->OnSelectStratFile = [this] { return FSettingsCommands->SelectStratFile(); };
     if (FProject)
         FProject->SetCallbacks([this] { UpdateUI(); }, [this] { SetIsModified(true); },
                                [this] { ModifiedAndRepaint(); });
@@ -1090,8 +1096,10 @@ void TFrameForm::applyUIRules(const TUIRules& R) {
     ActionFileSave->setEnabled(R.Save);
     for (QAction* a :
          {Close1, ActionFileSave, ActionFileSaveAs, ActionFileImport, ActionFileExport, ActionFilePrint,
-          ActionFilePrintProject, ActionFilePageSetup, ActionTitleBlock, ActionFileLegend})
+          ActionFilePrintProject, ActionFilePageSetup, ActionTitleBlock, ActionFileLegend,
+          ActionProjectProperties})
         a->setVisible(R.ProjectMenuItems);
+    ActionBoreholeStratigraphie->setEnabled(FProject && FProject->HasActiveBorehole());
     mnuProfilSymbolSummary->setEnabled(R.SymbolSummary);
     mnuAusbauWellInstallationOverview1->setVisible(R.WellOverview);
     ActionEditCopy->setEnabled(R.CopyDelete);
@@ -1204,6 +1212,55 @@ void TFrameForm::ReleaseSymbolToolWindows() {
 
 void TFrameForm::SymbolLibChanged() {
     if (FPalettes) FPalettes->SymbolLibChanged();
+}
+
+void TFrameForm::ReplaceSymbolLibrary(std::unique_ptr<TSymbolList> Library) {
+    if (!Library) return;
+    FSymbolLibrary = std::move(Library);
+    SymbolLibrary = FSymbolLibrary.get();
+    SymbolLibChanged();
+    RepaintViews();
+}
+
+void TFrameForm::FillStratList() {
+    fStrat.Clear();
+    if (!StratFiles) return;
+    if (TStratalist* list = StratFiles->GetStratalist(QString())) list->FillItemlist(&fStrat, false);
+}
+
+void TFrameForm::RepaintViews() {
+    PaintBoxD2->update();
+    WorkSheet->update();
+}
+
+void TFrameForm::createSettingsActions() {
+    auto action = [this](const char* Name, const char* Text) {
+        auto* a = new QAction(QString::fromUtf8(Text), this);
+        a->setObjectName(QString::fromLatin1(Name));
+        return a;
+    };
+    ActionFilePreferences = action("ActionFilePreferences", "&Optionen...");
+    ActionToolsParser = action("ActionToolsParser", "Abkürzungen...");
+    Stratigraphie1 = action("Stratigraphie1", "Stratigraphie...");
+    Stratigraphieimportieren1 = action("Stratigraphieimportieren1", "Stratigraphie...");
+    ActionBoreholeStratigraphie = action("ActionBoreholeStratigraphie", "Stratigraphie auswählen");
+    ActionProjectProperties = action("ActionProjectProperties", "&Eigenschaften");
+    ExtrasMenu->addActions({ActionToolsParser, Stratigraphie1, ActionBoreholeStratigraphie});
+    ExtrasMenu->addSeparator();
+    ExtrasMenu->addAction(ActionFilePreferences);
+    ProjectMenu->addAction(ActionProjectProperties);
+    if (!ActionFileImport->menu()) ActionFileImport->setMenu(new QMenu(this));
+    ActionFileImport->menu()->addAction(Stratigraphieimportieren1);
+    connect(ActionFilePreferences, &QAction::triggered, this, [this] { FSettingsCommands->FilePreferences(); });
+    connect(ActionToolsParser, &QAction::triggered, this, [this] { FSettingsCommands->ToolsParser(); });
+    connect(Stratigraphie1, &QAction::triggered, this, [this] { FSettingsCommands->EditStratigraphy(); });
+    connect(Stratigraphieimportieren1, &QAction::triggered, this,
+            [this] { FSettingsCommands->ImportStratigraphy(); });
+    connect(ActionBoreholeStratigraphie, &QAction::triggered, this,
+            [this] { FSettingsCommands->SelectStratFile(); });
+    connect(ActionTitleBlock, &QAction::triggered, this, [this] { FSettingsCommands->TitleBlock(); });
+    connect(ActionProjectProperties, &QAction::triggered, this,
+            [this] { FSettingsCommands->ProjectProperties(); });
 }
 
 void TFrameForm::togglePalette(int Index, bool On) {

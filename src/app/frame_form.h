@@ -69,6 +69,7 @@ class ICommandHost;
 class TInsertCommands;
 class TMouseCommands;
 class TTVAppInfo;
+class TSettingsCommands;
 class TTVPaintBoxD2D;
 class TViewCommands;
 class TWelcomePanel;
@@ -190,6 +191,17 @@ public:
     virtual void CreateSymbolToolWindows();
     virtual void ReleaseSymbolToolWindows();
     void SymbolLibChanged();
+    /// The program's symbol library becomes Library (the old one is freed); the palettes follow.
+    void ReplaceSymbolLibrary(std::unique_ptr<TSymbolList> Library);
+    /// Refills the unit list from the default stratigraphy.
+    void FillStratList();
+    /// Repaints the screen view and the paper rendering.
+    void RepaintViews();
+    /// The settings and project-setup commands.
+    TSettingsCommands& SettingsCommands() const { return *FSettingsCommands; }
+    QAction *ActionFilePreferences = nullptr, *ActionToolsParser = nullptr, *Stratigraphie1 = nullptr,
+            *Stratigraphieimportieren1 = nullptr, *ActionBoreholeStratigraphie = nullptr,
+            *ActionProjectProperties = nullptr;
     virtual void ApplyShowHints();
 
     void LoadDesktopLayout();
@@ -382,6 +394,7 @@ protected:
 private:
     void createControls();
     void createMenusAndToolBars();
+    void createSettingsActions();
     void FormCreate();
     void loadSymbolLibrary();
     void loadStratigraphy();
@@ -425,6 +438,7 @@ private:
     TStringList fKalkList;
     TStringList fStrat;
     std::unique_ptr<TTVParser> fParser;
+    std::unique_ptr<TSettingsCommands> FSettingsCommands;
     std::unique_ptr<TSymbolList> FSymbolLibrary;
     std::unique_ptr<gui::TSymbolPalettes> FPalettes;
     std::unique_ptr<TLastUsedLayersList> FLastUsed;

@@ -18,6 +18,11 @@
 #include "gui/logsymbols/water_level_legend_dialog.h"
 #include "gui/project/georeference_dialog.h"
 #include "gui/project/line_properties_dialog.h"
+#include "gui/documents/project_properties_dialog.h"
+#include "gui/documents/title_block_dialogs.h"
+#include "gui/settings/parser_dialogs.h"
+#include "gui/settings/preferences_dialog.h"
+#include "gui/settings/stratigraphy_dialog.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
 
@@ -53,6 +58,11 @@ void RegisterProgramServices(bool WithDialogs) {
     gui::RegisterLegendTableEditors();
     gui::RegisterWaterLevelLegendEditor();
     gui::RegisterLegendSelectionEditors();
+    gui::RegisterPreferencesEditor();
+    gui::RegisterParserEditors();
+    gui::RegisterStratigraphyEditor();
+    gui::RegisterTitleBlockEditors();
+    gui::RegisterProjectPropertiesEditor();
     RegisterOleItemDesktop();
 }
 

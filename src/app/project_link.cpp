@@ -12,6 +12,7 @@
 #include "core/project/map_transform.h"
 #include "core/project/project.h"
 #include "core/project/projected_cross_section.h"
+#include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
@@ -136,7 +137,7 @@ public:
                 borehole->SetupPanel(&Bar, false);
                 FReadPanel = [borehole](TInspectorBar& B) { borehole->ReadPanel(&B); };
                 FPanelButton = [this](TInspectorItem& I) {
-                    if (I.Tag == paSelectStratFile) return false;
+                    if (I.Tag == paSelectStratFile) return OnSelectStratFile && OnSelectStratFile();
                     FProject->TransferSettings(static_cast<TProfilActionPanel>(I.Tag));
                     return true;
                 };
@@ -193,6 +194,20 @@ public:
         if (auto* staff = dynamic_cast<TStadiaRod*>(static_cast<TObject*>(Item.Object)))
             return staff->Edit() == EditChanged;
         return FPanelButton && FPanelButton(Item);
+    }
+
+    int EditTitleBlock() override { return FProject->Kopf() ? FProject->Kopf()->Edit() : EditNothingDone; }
+    int EditProperties() override { return FProject->Edit(); }
+    QString ActiveStratFile() const override {
+        TProfil* p = FProject->Activ();
+        return p ? p->StratigraphieDatei() : QString();
+    }
+    bool SetActiveStratFile(const QString& FileName) override {
+        TProfil* p = FProject->Activ();
+        if (!p) return false;
+        p->SetStratigraphieDatei(FileName);
+        if (StratFiles) StratFiles->GetStratalist(FileName);
+        return true;
     }
 
     bool ToggleMinimap() override {

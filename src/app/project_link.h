@@ -108,6 +108,18 @@ public:
     virtual void ReadPanel(TInspectorBar& /*Bar*/) {}
     /// A button of the property inspector was pressed; true when the document changed.
     virtual bool PanelButton(TInspectorItem& /*Item*/) { return false; }
+    /// Run by the borehole's button "Stratigraphiedatei" (set by the window); true when it changed.
+    std::function<bool()> OnSelectStratFile;
+    // --- the project's own dialogs and the active borehole's stratigraphy file ---
+    /// The title block's dialog; 1 when it changed something, 2 otherwise.
+    virtual int EditTitleBlock() { return 2; }
+    /// The project's properties dialog; 1 after OK, 2 otherwise.
+    virtual int EditProperties() { return 2; }
+    /// The active borehole's stratigraphy file (empty: the default one, or no borehole).
+    virtual QString ActiveStratFile() const { return {}; }
+    /// Gives the active borehole the stratigraphy file and loads it into the cache; false without a
+    /// borehole.
+    virtual bool SetActiveStratFile(const QString& /*FileName*/) { return false; }
     // --- the layer table of the active borehole (vmTable) ---
     /// The borehole's layers as table rows (ToGrid): row 0 empty (the headings), row i + 1 layer i.
     /// Empty without an active borehole.

@@ -35,10 +35,12 @@
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
 
+#include <QImage>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -62,6 +64,52 @@ struct TLayout;
 class TMeasure;
 } // namespace kopf_layout
 
+/// One borehole type's two titles as the advanced-texts dialog edits them.
+struct TTitleTexts {
+    TBoreholeType BT = btBorehole;
+    QString LogFormText;
+    QString ProfilText;
+};
+
+/// What the title-block dialog shows and edits: TKopf::FillDialog fills it, ReadDialog takes it back.
+/// The company fonts are copies: a font changed in the dialog reaches the block only with ReadDialog.
+struct TEditHeadDialogData {
+    bool EnableAdvanced = false;
+    std::vector<TTitleTexts> TextList; ///< one entry per borehole type, in BTList's order
+    bool Show = true;
+    int StyleIndex = hsTarnolt;  ///< "Stil": the THeadStyle
+    int LinksRechtsIndex = 0;    ///< 0 "links", 1 "rechts"
+    int ObenUntenIndex = 0;      ///< 0 "oben", 1 "unten"
+    int SizeIndex = 0;           ///< 0 automatic, 1 manual width
+    QString WidthText;           ///< width in mm
+    std::array<QString, 4> CompanyLines;
+    std::array<TStreamFont, 4> TheFonts;
+    QString Profil, Verzeichnis, Schnitt, Ausbau, Legende, SiteMap, Pinwand;
+    enum TLogoChoice { NoLogo, SmallLogo, BigLogo };
+    TLogoChoice Logo = NoLogo;
+    QImage LogoImage, VerzLogoImage;
+    /// The files the two logos were taken from (the last chosen in the picture dialogs).
+    QString LogoFilename, VerzLogoFilename;
+    bool UseVerzLogo = false;
+};
+
+/// What the dialog of the ISO 22475 form's company name edits.
+struct TISOCompanyDialogData {
+    bool ShowLabel = true;
+    QString CompanyName;
+    bool UseDefaultFont = true; ///< "Schrift": 0 the form's default font, 1 an own font
+    TStreamFont Font;           ///< the own font; its size in points is Points
+    int32_t Points = 14;
+    bool SaveAsDefault = false; ///< "Als Vorgabe verwenden"
+};
+
+class TKopf;
+/// What the title-block dialog gets: the block (for its two default buttons) and the data.
+struct TEditHeadContext {
+    TKopf* Kopf = nullptr;
+    TEditHeadDialogData* Data = nullptr;
+};
+
 class TKopf : public TObject {
     KV_CLASS(TKopf)
 public:
@@ -83,6 +131,27 @@ public:
     virtual void WriteISOCompanyDefaults(const QString& Key);
     /// Reads every default; a missing value keeps the current one.
     virtual void ReadDefaults(const QString& Key);
+
+    // --- dialogs ---
+    /// Editor names of the title-block dialog (a TEditHeadContext) and the ISO company dialog (a
+    /// TISOCompanyDialogData).
+    static constexpr const char* EditorName = "TKopf";
+    static constexpr const char* ISOCompanyEditorName = "TKopf.ISOCompany";
+    /// The title-block dialog: FillDialog, the dialog, on OK ReadDialog. 1 after OK, 2 otherwise.
+    virtual int Edit();
+    /// The company name of the ISO 22475 log form; on OK the name, label and font switches and the
+    /// font are taken, and written as defaults when asked. 1 after OK, 2 otherwise.
+    virtual int EditISOCompany();
+    /// The block's values into the dialog's data.
+    virtual void FillDialog(TEditHeadDialogData& D) const;
+    /// The dialog's data into the block. A width that is no whole number raises EConvertError before
+    /// anything is taken.
+    virtual void ReadDialog(const TEditHeadDialogData& D);
+    /// "Einstellungen als Standard speichern": ReadDialog, then the defaults written to the registry.
+    virtual void SaveAsDefault(const TEditHeadDialogData& D);
+    /// "Standard wiederherstellen": the registry defaults and their logos into the block, then
+    /// FillDialog.
+    virtual void RestoreDefault(TEditHeadDialogData& D);
 
     // --- queries ---
     virtual QString GetProfilText(TBoreholeType AType) const;

@@ -272,7 +272,94 @@ TStrata* TStratalist::AddStrata() {
 }
 
 bool TStratalist::Edit() {
-    return RunEditor(StaticClassName, this) == EditChanged;
+    TMemoryStream backup;
+    TObjectList::WriteData(backup);
+    if (Count() == 0) AddStrata();
+    if (RunEditor(StaticClassName, this) == EditChanged) return true;
+    FreeAll();
+    backup.SetPosition(0);
+    ReadData(backup);
+    return false;
+}
+
+namespace {
+
+TObjectList* findOwner(TObjectList& List, TStrata* ListOwner, const TStrata* Unit, TStrata** OwnerUnit) {
+    for (TObject* o : List) {
+        auto* u = static_cast<TStrata*>(o);
+        if (u == Unit) {
+            if (OwnerUnit) *OwnerUnit = ListOwner;
+            return &List;
+        }
+        if (TObjectList* found = findOwner(u->Childs(), u, Unit, OwnerUnit)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TObjectList* TStratalist::OwnerOf(const TStrata* Unit, TStrata** OwnerUnit) const {
+    if (OwnerUnit) *OwnerUnit = nullptr;
+    if (!Unit) return nullptr;
+    return findOwner(const_cast<TStratalist&>(*this), nullptr, Unit, OwnerUnit);
+}
+
+TStrata* TStratalist::EditorAddUnit(TStrata* Unit) {
+    TStrata* owner = nullptr;
+    if (Unit && OwnerOf(Unit, &owner) && owner) return owner->AddChild();
+    return AddStrata();
+}
+
+TStrata* TStratalist::EditorAddSubUnit(TStrata* Unit) {
+    return Unit && OwnerOf(Unit) ? Unit->AddChild() : nullptr;
+}
+
+bool TStratalist::EditorDeleteUnit(TStrata* Unit) {
+    TObjectList* list = OwnerOf(Unit);
+    if (!list) return false;
+    list->FreeObject(Unit);
+    return true;
+}
+
+bool TStratalist::EditorMoveUp(TStrata* Unit) {
+    TObjectList* list = OwnerOf(Unit);
+    const int32_t i = list ? list->IndexOf(Unit) : -1;
+    if (i <= 0) return false;
+    list->Move(i, i - 1);
+    return true;
+}
+
+bool TStratalist::EditorMoveDown(TStrata* Unit) {
+    TObjectList* list = OwnerOf(Unit);
+    const int32_t i = list ? list->IndexOf(Unit) : -1;
+    if (i < 0 || i >= list->Count() - 1) return false;
+    list->Move(i, i + 1);
+    return true;
+}
+
+bool TStratalist::EditorLevelDown(TStrata* Unit) {
+    TObjectList* list = OwnerOf(Unit);
+    if (!list || list->Count() < 2) return false;
+    const int32_t i = list->IndexOf(Unit);
+    auto* parent = static_cast<TStrata*>(list->Items(i > 0 ? i - 1 : i + 1));
+    list->Remove(Unit);
+    parent->Childs().Add(Unit);
+    Unit->SetParent(parent);
+    Unit->SetLevel(parent->Level() + 1);
+    return true;
+}
+
+bool TStratalist::EditorLevelUp(TStrata* Unit) {
+    TStrata* q = nullptr;
+    TObjectList* list = OwnerOf(Unit, &q);
+    if (!list || !q) return false;
+    TStrata* g = nullptr;
+    TObjectList* target = OwnerOf(q, &g);
+    list->Remove(Unit);
+    target->Insert(target->IndexOf(q), Unit);
+    Unit->SetParent(g);
+    Unit->SetLevel(g ? g->Level() + 1 : 0);
+    return true;
 }
 
 void TStratalist::SaveToReg(const QString& Key) const {

@@ -195,8 +195,30 @@ public:
 
     /// Appends a top-level unit: no parent, level 0, red, "Neuer Eintrag", "Abk.".
     TStrata* AddStrata();
-    /// The editor dialog on this stratigraphy; true when confirmed.
+    /// The editor dialog on this stratigraphy (one new unit first when it has none); true when
+    /// confirmed. After "Abbrechen" the units are as they were before (they are new objects then).
     bool Edit();
+
+    // --- the editor's operations on the tree; each does nothing (null, false) for a null unit ---
+    /// The list that holds Unit (this list or a unit's Childs) and the unit that owns that list (null
+    /// at the top level), found by searching the tree, not through the parent links (which units read
+    /// from a file may lack); null when Unit is not in this stratigraphy.
+    TObjectList* OwnerOf(const TStrata* Unit, TStrata** OwnerUnit = nullptr) const;
+    /// A new unit beside Unit: a new last sub-unit of Unit's owner, or a new last top-level unit when
+    /// Unit is at the top level or null.
+    TStrata* EditorAddUnit(TStrata* Unit);
+    /// A new last sub-unit of Unit.
+    TStrata* EditorAddSubUnit(TStrata* Unit);
+    /// Frees Unit with its sub-units.
+    bool EditorDeleteUnit(TStrata* Unit);
+    /// One place towards the front / the end of its owner list; false when it is first / last.
+    bool EditorMoveUp(TStrata* Unit);
+    bool EditorMoveDown(TStrata* Unit);
+    /// Unit becomes the last sub-unit of its previous sibling (of its next one when it is first);
+    /// false when it has no sibling.
+    bool EditorLevelDown(TStrata* Unit);
+    /// Unit moves out of its owner Q and stands just before Q in Q's owner list; false at the top.
+    bool EditorLevelUp(TStrata* Unit);
 
     /// Legend settings in section "Stratigraphie" of the registry key (all as text values) and the
     /// legend font as "StratigraphieFont" in section "Schriften".

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace kv {
@@ -77,13 +78,22 @@ void TStratFiles::FreeAllButDefault() {
 // --- main-window operations ---
 
 bool SaveStratigraphy(TStratalist& List, const QString& FileName) {
+    const QString twin = ChangeFileExt(FileName, ".xml");
     try {
         List.SaveToStream(FileName);
-        List.SaveToXML(ChangeFileExt(FileName, ".xml"));
-        return true;
     } catch (const std::exception& e) {
         ShowError(QString("Die Stratigraphie kann nicht in \"%1\" gespeichert werden.\n%2")
                       .arg(FileName, errorText(e)));
+        return false;
+    }
+    try {
+        List.SaveToXML(twin);
+        return true;
+    } catch (const std::exception& e) {
+        // the twin is read first: an old one left beside the new file would hide it
+        QFile::remove(twin);
+        ShowError(QString("Die Stratigraphie kann nicht in \"%1\" gespeichert werden.\n%2")
+                      .arg(twin, errorText(e)));
         return false;
     }
 }

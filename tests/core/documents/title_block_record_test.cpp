@@ -6,6 +6,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/settings/settings_variables.h"
 #include "platform/registry/registry_ini_file.h"
+#include "platform/registry/registry_store.h"
 #include "platform/rtl/exceptions.h"
 #include "support/test_support.h"
 
@@ -485,6 +486,48 @@ TEST_F(TitleBlockRecord, LogosFromFiles) {
     k.SetLogoFilename(dir.filePath("fehlt.png"));
     k.LoadLogos();
     EXPECT_EQ(k.Logo(), nullptr);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(TitleBlockDialog, FillAndReadDialogRoundTripAndABadWidthTakesNothing) {
+    auto store = TRegistryStore::CreateMemory();
+    auto old = SetRegistryStore(store);
+    TKopf k(QStringLiteral("Kopf"));
+    TEditHeadDialogData d;
+    k.FillDialog(d);
+    EXPECT_EQ(d.WidthText, "150");
+    EXPECT_EQ(d.StyleIndex, hsTarnolt);
+    EXPECT_EQ(d.TextList.size(), 12u);
+    d.Show = false;
+    d.CompanyLines[2] = QStringLiteral("Zeile 3");
+    d.TheFonts[2].SetFontHeight(-51);
+    d.Logo = TEditHeadDialogData::SmallLogo; // without a picture: the switch on, no logo
+    d.WidthText = QStringLiteral("12,5");
+    EXPECT_THROW(k.ReadDialog(d), EConvertError);
+    EXPECT_TRUE(k.Visible());
+    EXPECT_EQ(k.CompanyLine(2), "");
+    d.WidthText = QStringLiteral("120");
+    d.ObenUntenIndex = 1;
+    d.TextList[1].ProfilText = QStringLiteral("Schurfprofil");
+    k.ReadDialog(d);
+    EXPECT_FALSE(k.Visible());
+    EXPECT_EQ(k.Width(), 1200);
+    EXPECT_EQ(k.TopAlign(), alBottom);
+    EXPECT_EQ(k.CompanyFont(2).FontHeight(), -51);
+    EXPECT_TRUE(k.UseLogo());
+    EXPECT_EQ(k.Logo(), nullptr);
+    EXPECT_EQ(k.GetProfilText(btTrailPit), "Schurfprofil");
+    // the defaults written by the button come back through the other
+    k.SaveAsDefault(d);
+    TKopf other(QStringLiteral("Kopf"));
+    EXPECT_EQ(other.CompanyLine(2), "Zeile 3");
+    EXPECT_EQ(other.Width(), 1200);
+    SetRegistryStore(old);
 }
 
 } // namespace

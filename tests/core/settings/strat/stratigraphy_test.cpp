@@ -4,6 +4,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -505,4 +506,78 @@ TEST(StratFiles, KvFileDumpsAndResavesStratigraphies) {
     p.start(KVFILE_PATH, {"dump", in});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
+}
+
+TEST(Stratigraphy, EditorOperationsFindOwnersInTheTreeNotThroughParentLinks) {
+    TStratalist L;
+    fillSample(L);
+    // units read from a file may carry no parent link
+    std::function<void(TStrata*)> unlink = [&](TStrata* S) {
+        S->SetParent(nullptr);
+        for (int i = 0; i < S->ChildCount(); ++i)
+            unlink(S->Child(i));
+    };
+    for (int i = 0; i < L.StrataCount(); ++i)
+        unlink(L.Strata(i));
+    TStrata* jura = L.Strata(0);
+    TStrata* lias = jura->Child(0);
+    TStrata* he = lias->Child(0);
+    TStrata* owner = nullptr;
+    EXPECT_EQ(L.OwnerOf(he, &owner), &lias->Childs());
+    EXPECT_EQ(owner, lias);
+
+    // a sub-unit of a top-level unit moves before its former parent, at level 0
+    EXPECT_TRUE(L.EditorLevelUp(lias));
+    EXPECT_EQ(L.Strata(0), lias);
+    EXPECT_EQ(lias->Level(), 0);
+    EXPECT_EQ(he->Level(), 1);
+    EXPECT_FALSE(L.EditorLevelUp(lias)); // already at the top
+    // and back down under its next sibling (it is first now), renumbering its subtree
+    EXPECT_TRUE(L.EditorLevelDown(lias));
+    ASSERT_EQ(L.StrataCount(), 2);
+    EXPECT_EQ(jura->Child(0), lias);
+    EXPECT_EQ(lias->Level(), 1);
+    EXPECT_EQ(he->Level(), 2);
+    // a level-2 unit one level up lands before its parent inside the grandparent
+    EXPECT_TRUE(L.EditorLevelUp(he));
+    EXPECT_EQ(jura->Child(0), he);
+    EXPECT_EQ(he->Level(), 1);
+    EXPECT_EQ(he->Parent(), jura);
+
+    EXPECT_FALSE(L.EditorMoveUp(he)); // first already
+    EXPECT_TRUE(L.EditorMoveDown(he));
+    EXPECT_EQ(jura->Child(1), he);
+    EXPECT_FALSE(L.EditorMoveDown(he));
+    TStrata* added = L.EditorAddUnit(he);
+    EXPECT_EQ(jura->Child(2), added);
+    EXPECT_EQ(added->Level(), 1);
+    TStrata* top = L.EditorAddUnit(jura);
+    ASSERT_EQ(L.StrataCount(), 3);
+    EXPECT_EQ(L.Strata(2), top);
+    EXPECT_TRUE(L.EditorDeleteUnit(jura));
+    EXPECT_EQ(L.StrataCount(), 2);
+    EXPECT_FALSE(L.EditorDeleteUnit(he)); // freed with its owner
+    TStrata foreign(nullptr, "x", "x", 0, 0);
+    EXPECT_FALSE(L.EditorLevelDown(&foreign));
+    EXPECT_EQ(L.EditorAddSubUnit(nullptr), nullptr);
+}
+
+TEST(Stratigraphy, CancelledEditPutsTheUnitsBack) {
+    TStratalist L;
+    fillSample(L);
+    RegisterEditor(QString::fromLatin1(TStratalist::StaticClassName), [](void* Item) {
+        auto* l = static_cast<TStratalist*>(Item);
+        l->EditorDeleteUnit(l->Strata(0));
+        l->Strata(0)->SetFullname("geändert");
+        return EditNothingDone;
+    });
+    EXPECT_FALSE(L.Edit());
+    EXPECT_EQ(describe(L), kSampleTree);
+    RegisterEditor(QString::fromLatin1(TStratalist::StaticClassName), [](void* Item) {
+        static_cast<TStratalist*>(Item)->Strata(0)->SetFullname("Quartär");
+        return EditChanged;
+    });
+    EXPECT_TRUE(L.Edit());
+    EXPECT_EQ(L.Strata(0)->Fullname(), "Quartär");
+    RegisterEditor(QString::fromLatin1(TStratalist::StaticClassName), {});
 }

@@ -1,0 +1,526 @@
+// The settings and project-setup dialogs opened from the window's commands: "&Optionen...",
+// "Abkürzungen...", the stratigraphy commands, "&Beschriftungsfeld..." and the project's
+// "&Eigenschaften". Each is driven as a user does; what it applies is checked in the settings
+// (registry) and in the project file afterwards, and Cancel changes neither.
+#include "app/commands/settings_commands.h"
+#include "app/frame_form.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/documents/title_block.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/project.h"
+#include "core/settings/abbreviation_parser.h"
+#include "core/settings/init_info.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy_files.h"
+#include "core/settings/user_fields.h"
+#include "gui/common/file_name_edit.h"
+#include "gui/documents/project_properties_dialog.h"
+#include "gui/documents/title_block_dialogs.h"
+#include "gui/settings/parser_dialogs.h"
+#include "gui/settings/preferences_dialog.h"
+#include "gui/settings/stratigraphy_dialog.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/registry_ini_file.h"
+#include "platform/ui/editor_registry.h"
+#include "platform/ui/message_service.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+using namespace kv::gui;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Runs Step on the modal dialog of type D that opens next (nested ones included).
+template <class D> void whenOpen(std::function<void(D*)> Step) {
+    QTimer::singleShot(0, [Step] {
+        auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr) << "no such dialog open";
+        Step(dlg);
+    });
+}
+
+void press(QDialogButtonBox* Box, QDialogButtonBox::StandardButton B) { Box->button(B)->click(); }
+
+QString regValue(const QString& Section, const QString& Ident) {
+    TRegistryIniFile ini(RegistryKey);
+    return ini.ReadString(Section, Ident, u"<none>"_s);
+}
+
+class SettingsDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        FOldStore = SetRegistryStore(TRegistryStore::CreateMemory());
+        SetDataFolder(Dir.filePath(u"data"_s));
+        QDir().mkpath(DataFolder());
+        ASSERT_GT(InstallShippedData(QStringLiteral(KV_DATA_DIR), DataFolder()), 5);
+        ResetFieldsList();
+        FOldMessages = SetMessageService(std::make_unique<THeadlessMessages>());
+        Msgs = static_cast<THeadlessMessages*>(&Messages());
+        FOldLibrary = SymbolLibrary;
+        InstallProjectDocument();
+        RegisterPreferencesEditor();
+        RegisterParserEditors();
+        RegisterStratigraphyEditor();
+        RegisterTitleBlockEditors();
+        RegisterProjectPropertiesEditor();
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        QApplication::processEvents();
+        Msgs->Texts.clear();
+    }
+    void TearDown() override {
+        Form.reset();
+        for (const char* e : {"TInitInfo", "TTVParser", "TBreaker", "TStratalist", "TKopf", "TKopf.ISOCompany",
+                              "TProject"})
+            RegisterEditor(QString::fromLatin1(e), {});
+        SetProjectFactory({});
+        SymbolLibrary = FOldLibrary;
+        SetMessageService(std::move(FOldMessages));
+        SetRegistryStore(FOldStore);
+        ResetFieldsList();
+    }
+
+    /// A project of one borehole "BK 1", opened in the window.
+    void openProject() {
+        TProject p;
+        TProfil* b = p.CreateNewBoreHole();
+        b->SetName(u"BK 1"_s);
+        b->AddLayer();
+        File = Dir.filePath(u"Projekt.KVD"_s);
+        p.SaveToStream(File);
+        ASSERT_TRUE(Form->Open(File));
+    }
+    /// The project as the file holds it now.
+    std::unique_ptr<TProject> saved() {
+        EXPECT_TRUE(Form->Save());
+        auto p = std::make_unique<TProject>();
+        p->LoadFromStream(File);
+        return p;
+    }
+
+    QTemporaryDir Dir;
+    QString File;
+    THeadlessMessages* Msgs = nullptr;
+    std::unique_ptr<TFrameForm> Form;
+
+private:
+    std::shared_ptr<TRegistryStore> FOldStore;
+    std::unique_ptr<IMessageService> FOldMessages;
+    TSymbolList* FOldLibrary = nullptr;
+};
+
+// --- preferences ---
+
+TEST_F(SettingsDialogs, PreferencesCancelChangesNothingAndOkWritesEverything) {
+    const QString before = regValue(u"Profil"_s, u"DefaultScale"_s);
+    whenOpen<TPreferencesDlg>([](TPreferencesDlg* D) {
+        EXPECT_EQ(D->windowTitle(), "Koral Vist - Optionen");
+        D->ScaleEdit->setText(u"250"_s);
+        D->CBModeGroup->setCurrentRow(5);
+        D->PaperSizeCB->setCurrentIndex(9);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionFilePreferences->trigger();
+    EXPECT_EQ(DefaultScale, 100);
+    EXPECT_EQ(InitInfo->GetViewPrint(vmKarte)->PaperSize, 4);
+    EXPECT_EQ(regValue(u"Profil"_s, u"DefaultScale"_s), before);
+
+    ColorSchema = 8;
+    whenOpen<TPreferencesDlg>([](TPreferencesDlg* D) {
+        // a stored 8 shows the last entry
+        EXPECT_EQ(D->ComboColorSchema->currentText(), "Grausilber");
+        D->ScaleEdit->setText(u"250"_s);
+        // the page setup of "Lageplan" is kept when another view is shown and back
+        D->CBModeGroup->setCurrentRow(5);
+        D->PaperSizeCB->setCurrentIndex(9); // Legal
+        D->OrientationLandscape->setChecked(true);
+        D->SEMarginLeft->setValue(33);
+        D->CBModeGroup->setCurrentRow(0);
+        EXPECT_EQ(D->PaperSizeCB->currentIndex(), 4);
+        D->CBModeGroup->setCurrentRow(5);
+        EXPECT_EQ(D->PaperSizeCB->currentIndex(), 9);
+        EXPECT_EQ(D->SEMarginLeft->value(), 33);
+        EXPECT_EQ(InitInfo->GetViewPrint(vmKarte)->PaperSize, 4);
+        D->CBHeatEnable->setChecked(true);
+        D->AdvComboBoxHeatField->setCurrentIndex(2);
+        D->AdvEditHeatText->setText(u"Leistung"_s);
+        D->ShortDescriptionCB->setChecked(true);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionFilePreferences->trigger();
+    EXPECT_EQ(DefaultScale, 250);
+    EXPECT_EQ(ColorSchema, 9);
+    EXPECT_FALSE(LongDescription);
+    const TViewPrint* map = InitInfo->GetViewPrint(vmKarte);
+    EXPECT_EQ(map->PaperSize, 10);
+    EXPECT_EQ(map->Orientation, poLandscape);
+    EXPECT_EQ(map->Margin.Left, 330);
+    EXPECT_TRUE(FieldsList().Field(5)->Enabled());
+    EXPECT_EQ(FieldsList().Field(5)->Caption(), "Leistung");
+    // in the settings file
+    EXPECT_EQ(regValue(u"Profil"_s, u"DefaultScale"_s).toInt(), 250);
+    EXPECT_EQ(regValue(u"PrinterMap"_s, u"Paper"_s).toInt(), 10);
+    // the scheme the window started with (the default 9) is kept: no note
+    EXPECT_FALSE(Msgs->Texts.join(u'\n').contains(u"Farbschema"_s));
+    whenOpen<TPreferencesDlg>([](TPreferencesDlg* D) {
+        D->ComboColorSchema->setCurrentIndex(1);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionFilePreferences->trigger();
+    EXPECT_EQ(regValue(u"Program"_s, u"ColorSchema"_s).toInt(), 1);
+    EXPECT_TRUE(Msgs->Texts.join(u'\n').contains(u"Farbschema"_s));
+}
+
+TEST_F(SettingsDialogs, PreferencesRefuseANumberFieldThatIsNoWholeNumber) {
+    const bool colorPrint = ColorPrint;
+    bool stillOpen = false;
+    whenOpen<TPreferencesDlg>([&stillOpen](TPreferencesDlg* D) {
+        D->ColorPrintCB->setChecked(!D->ColorPrintCB->isChecked());
+        D->ScaleEdit->setText(u"300"_s);
+        D->LineWidthEdit->setText(u"2,5"_s);
+        press(D->Buttons, QDialogButtonBox::Ok);
+        stillOpen = D->isVisible();
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(Form->SettingsCommands().FilePreferences(), EditNothingDone);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(ColorPrint, colorPrint);
+    EXPECT_EQ(DefaultScale, 100);
+    ASSERT_FALSE(Msgs->Texts.isEmpty());
+    EXPECT_TRUE(Msgs->Texts.last().contains(u"2,5"_s));
+}
+
+TEST_F(SettingsDialogs, PreferencesSwitchTheSymbolLibraryOnlyToAFileThatExists) {
+    const TSymbolList* old = SymbolLibrary;
+    const QString copy = Dir.filePath(u"Andere.SYB"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"), copy));
+    for (const QString& name : {Dir.filePath(u"fehlt.SYB"_s), copy}) {
+        whenOpen<TPreferencesDlg>([name](TPreferencesDlg* D) {
+            D->SymbolFilenameEditAdv->SetFileName(name);
+            press(D->Buttons, QDialogButtonBox::Ok);
+        });
+        Form->ActionFilePreferences->trigger();
+    }
+    EXPECT_TRUE(Msgs->Texts.contains("Die Datei <" + Dir.filePath(u"fehlt.SYB"_s) + "> wurde nicht gefunden."));
+    EXPECT_EQ(SymbolLibraryFile, copy);
+    EXPECT_NE(SymbolLibrary, old);
+    EXPECT_GT(SymbolLibrary->Count(), 0);
+    EXPECT_EQ(regValue(u"Symbols"_s, u"Libary"_s), copy);
+}
+
+// --- abbreviations ---
+
+TEST_F(SettingsDialogs, AbbreviationsDialogEditsACopyAndWritesSeparatorsToTheDataFolder) {
+    TTVParser* parser = Form->Parser();
+    const int count = parser->BreakerCount();
+    whenOpen<TEditParserDlg>([](TEditParserDlg* D) {
+        D->LBTrennzeichen->setCurrentRow(0);
+        D->DeleteBreakerClick();
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionToolsParser->trigger();
+    EXPECT_EQ(parser->BreakerCount(), count);
+
+    const QString words = Dir.filePath(u"meine.txt"_s);
+    test::WriteBytes(words, "Gr\tGrobkies\r\n");
+    whenOpen<TEditParserDlg>([words](TEditParserDlg* D) {
+        EXPECT_EQ(D->windowTitle(), "Parser - Eigenschaften");
+        D->LBTrennzeichen->setCurrentRow(0);
+        D->DeleteBreakerClick();
+        whenOpen<TDlgSeparator>([](TDlgSeparator* S) {
+            S->EditSep->setText(u"§"_s);
+            S->EditRep->setText(u" und "_s);
+            press(S->Buttons, QDialogButtonBox::Ok);
+        });
+        D->BtnAddTrennzeichen->click();
+        D->EditWorldlistFilename->ChooseFile = [words](const QString&) { return words; };
+        D->EditWorldlistFilename->Browse();
+        D->EditTestText->setText(u"Gr§Gr"_s);
+        EXPECT_EQ(D->LblParsedText->text(), "Grobkies und Grobkies");
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionToolsParser->trigger();
+    EXPECT_EQ(parser->BreakerCount(), count);
+    EXPECT_EQ(parser->Breaker(count - 1)->Separator(), "§");
+    EXPECT_EQ(parser->Parse(u"Gr"_s), "Grobkies");
+    EXPECT_EQ(regValue(u"Program"_s, u"Wordlist"_s), words);
+    TTVParser reread;
+    reread.ReadBreakers(DataFolder() + SeparatorsFile);
+    ASSERT_EQ(reread.BreakerCount(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(reread.Breaker(i)->Description(), parser->Breaker(i)->Description());
+    EXPECT_EQ(reread.Breaker(count - 1)->Separator(), "§");
+}
+
+// --- stratigraphy ---
+
+TEST_F(SettingsDialogs, StratigraphyEditorCancelRestoresAndOkWritesBothFiles) {
+    StratFileName = Dir.filePath(u"strat.KVS"_s);
+    StratFiles->LoadDefault();
+    TStratalist* list = StratFiles->GetStratalist(QString());
+    ASSERT_EQ(list->StrataCount(), 0);
+    auto edit = [](TDialogStrata* D) {
+        // the empty stratigraphy starts with one unit
+        ASSERT_EQ(D->TVStrata->topLevelItemCount(), 1);
+        EXPECT_EQ(D->LEditName->text(), "Neuer Eintrag");
+        D->LEditName->setText(u"Quartär"_s);
+        D->EditorNameChange();
+        D->EditorAddSubUnit();
+        D->LEditAbk->setText(u"q"_s);
+        D->EditorAbkChange();
+        D->EditorAddUnit();  // a second sub-unit of "Quartär"
+        D->EditorLevelUp();  // a top-level unit just before "Quartär"
+    };
+    whenOpen<TDialogStrata>([edit](TDialogStrata* D) {
+        edit(D);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->Stratigraphie1->trigger();
+    EXPECT_EQ(list->StrataCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(StratFileName));
+
+    whenOpen<TDialogStrata>([edit](TDialogStrata* D) {
+        edit(D);
+        EXPECT_EQ(D->TVStrata->topLevelItemCount(), 2);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->Stratigraphie1->trigger();
+    ASSERT_EQ(list->StrataCount(), 2);
+    EXPECT_EQ(list->Strata(0)->Fullname(), "Neue Untereinheit");
+    EXPECT_EQ(list->Strata(0)->Level(), 0);
+    EXPECT_EQ(list->Strata(1)->Fullname(), "Quartär");
+    EXPECT_EQ(list->Strata(1)->Child(0)->Shortname(), "q");
+    EXPECT_TRUE(Form->Strat().IndexOf(u"Quartär"_s) >= 0);
+    // both files hold it
+    TStratlistWrapper fromXml(StratFileName);
+    EXPECT_EQ(fromXml.Stratalist().StrataCount(), 2);
+    QFile::remove(Dir.filePath(u"strat.xml"_s));
+    TStratlistWrapper fromStream(StratFileName);
+    ASSERT_EQ(fromStream.Stratalist().StrataCount(), 2);
+    EXPECT_EQ(fromStream.Stratalist().Strata(1)->Child(0)->Shortname(), "q");
+}
+
+TEST_F(SettingsDialogs, StratigraphyImportAsksThenWritesBothFiles) {
+    StratFileName = Dir.filePath(u"strat.KVS"_s);
+    StratFiles->LoadDefault();
+    // an old twin that would hide the new file
+    test::WriteBytes(Dir.filePath(u"strat.xml"_s), "<Stratigraphy><Strata><Name>Alt</Name></Strata></Stratigraphy>");
+    const QString text = Dir.filePath(u"strat.txt"_s);
+    test::WriteBytes(text, "Name\tAbk\tEbene\tR\tG\tB\r\nA\ta\t1\t255\t0\t0\r\nB\tb\t2\t0\t255\t0\r\n");
+    Form->SettingsCommands().ChooseOpenFile = [text](const QString&, const QString&, const QString& Filter) {
+        EXPECT_EQ(Filter, "Textdatei|*.TXT");
+        return text;
+    };
+    Msgs->Answer = mrNo;
+    EXPECT_FALSE(Form->SettingsCommands().ImportStratigraphy());
+    EXPECT_TRUE(Msgs->Texts.last().startsWith(u"Achtung: Dieser Vorgang löscht"_s));
+    Msgs->Answer = mrYes;
+    Form->Stratigraphieimportieren1->trigger();
+    TStratlistWrapper reread(StratFileName);
+    ASSERT_EQ(reread.Stratalist().StrataCount(), 1);
+    EXPECT_EQ(reread.Stratalist().Strata(0)->Fullname(), "A");
+    EXPECT_EQ(reread.Stratalist().Strata(0)->Child(0)->Color(), 0x00FF00u);
+    EXPECT_TRUE(Form->Strat().IndexOf(u"B"_s) >= 0);
+}
+
+TEST_F(SettingsDialogs, ABoreholeGetsTheStratigraphyFileChosenForIt) {
+    openProject();
+    const QString file = Dir.filePath(u"andere.KVS"_s);
+    Form->SettingsCommands().ChooseOpenFile = [&](const QString&, const QString& Start, const QString&) {
+        EXPECT_EQ(Start, StratFileName);
+        return file;
+    };
+    ASSERT_TRUE(Form->ActionBoreholeStratigraphie->isEnabled());
+    Form->ActionBoreholeStratigraphie->trigger();
+    EXPECT_TRUE(Form->IsModified());
+    EXPECT_EQ(saved()->Profil(0)->StratigraphieDatei(), file);
+}
+
+// --- title block ---
+
+TEST_F(SettingsDialogs, TitleBlockCancelKeepsFontsAndOkTakesTheDialog) {
+    openProject();
+    const int32_t height = saved()->Kopf()->CompanyFont(0).FontHeight();
+    auto edit = [](TEditHeadDlg* D) {
+        EXPECT_EQ(D->windowTitle(), "Eigenschaften des Beschriftungsfelds");
+        D->Edit1->setText(u"Bohr GmbH"_s);
+        D->ChooseFont = [](QFont& F) {
+            F.setPointSize(20);
+            return true;
+        };
+        D->FontButtons[0]->click();
+    };
+    whenOpen<TEditHeadDlg>([edit](TEditHeadDlg* D) {
+        edit(D);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionTitleBlock->trigger();
+    EXPECT_FALSE(Form->IsModified());
+    {
+        auto p = saved();
+        EXPECT_EQ(p->Kopf()->CompanyFont(0).FontHeight(), height);
+        EXPECT_EQ(p->Kopf()->CompanyLine(0), "");
+    }
+
+    whenOpen<TEditHeadDlg>([edit](TEditHeadDlg* D) {
+        edit(D);
+        D->WidthEdit->setText(u"15x"_s);
+        D->RadioGroupSize->button(1)->click();
+        press(D->Buttons, QDialogButtonBox::Ok); // refused: the width is no number
+        ASSERT_TRUE(D->isVisible());
+        D->WidthEdit->setText(u"150"_s);
+        whenOpen<TDlgTitleText>([](TDlgTitleText* T) {
+            T->LBType->setCurrentRow(1);
+            T->EditProfil->setFocus();
+            T->EditProfil->setText(QString());
+            T->EditProfil->insert(u"Schurfprofil"_s); // typed, then OK without leaving the edit
+            T->CBEnable->setChecked(true);
+            press(T->Buttons, QDialogButtonBox::Ok);
+        });
+        D->BtnAdvanced->click();
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionTitleBlock->trigger();
+    EXPECT_TRUE(Msgs->Texts.join(u'\n').contains(u"15x"_s));
+    EXPECT_TRUE(Form->IsModified());
+    auto p = saved();
+    const TKopf* k = p->Kopf();
+    EXPECT_EQ(k->CompanyLine(0), "Bohr GmbH");
+    EXPECT_EQ(k->CompanyFont(0).FontHeight(), DialogPointsToFontHeight(20));
+    EXPECT_FALSE(k->AutoScale());
+    EXPECT_EQ(k->Width(), 1500);
+    EXPECT_TRUE(k->EnableAdvanced());
+}
+
+TEST_F(SettingsDialogs, AnAdvancedTitleTypedAndConfirmedWithEnterIsTaken) {
+    TKopf k(u"Kopf"_s);
+    TEditHeadDialogData d;
+    k.FillDialog(d);
+    TEditHeadDlg dlg(&k, d);
+    whenOpen<TDlgTitleText>([](TDlgTitleText* T) {
+        T->LBType->setCurrentRow(1);
+        T->EditProfil->setFocus();
+        QKeyEvent s(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, u"S"_s);
+        QApplication::sendEvent(T->EditProfil, &s);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(T->EditProfil, &enter);
+        if (T->isVisible()) press(T->Buttons, QDialogButtonBox::Ok);
+    });
+    dlg.BtnAdvancedClick();
+    EXPECT_EQ(d.TextList[1].ProfilText, "S");
+    EXPECT_EQ(d.TextList[0].ProfilText, "");
+}
+
+TEST_F(SettingsDialogs, TitleBlockDefaultsAreWrittenAndRestoredAtOnce) {
+    openProject();
+    whenOpen<TEditHeadDlg>([](TEditHeadDlg* D) {
+        D->Edit2->setText(u"Zeile zwei"_s);
+        D->BtnSaveAsDefault->click();
+        D->Edit2->setText(u"anders"_s);
+        D->BtnReadDefault->click();
+        EXPECT_EQ(D->Edit2->text(), "Zeile zwei");
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionTitleBlock->trigger();
+    EXPECT_EQ(regValue(QString::fromLatin1(KopfSection), u"KopfCompany1"_s), "Zeile zwei");
+}
+
+TEST_F(SettingsDialogs, IsoCompanyNameTakesNameFontAndDefault) {
+    TKopf k(u"Kopf"_s);
+    whenOpen<TDlgIsoCompany>([](TDlgIsoCompany* D) {
+        EXPECT_EQ(D->windowTitle(), "Firmenname für ISO 22475 Schichtenverzeichnis");
+        D->EditCompanyName->setText(u"Terra Bohr"_s);
+        EXPECT_EQ(D->LblPreview->text(), "Terra Bohr");
+        D->ChooseFont = [](QFont& F) {
+            F.setPointSize(10);
+            return true;
+        };
+        D->ComboFont->setCurrentIndex(1);
+        D->ComboFontSelect();
+        D->CBoxDefault->setChecked(true);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(k.EditISOCompany(), EditChanged);
+    EXPECT_EQ(k.CompanyNameISOForm(), "Terra Bohr");
+    EXPECT_FALSE(k.CompanyNameUseDefaultFont());
+    EXPECT_EQ(k.CompanyNameFont().FontHeight(), 34); // 10 x 61 / 18
+    EXPECT_EQ(regValue(QString::fromLatin1(ISO22475Section), u"Firmenname"_s), "Terra Bohr");
+}
+
+// --- project properties ---
+
+TEST_F(SettingsDialogs, ProjectPropertiesReachTheFileAndDefaultsOnlyWithVorgabe) {
+    openProject();
+    whenOpen<TEditProjectDlg>([](TEditProjectDlg* D) {
+        D->NameEdit->setText(u"Umgehung Nord"_s);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionProjectProperties->trigger();
+    EXPECT_FALSE(Form->IsModified());
+
+    whenOpen<TEditProjectDlg>([](TEditProjectDlg* D) {
+        EXPECT_EQ(D->windowTitle(), "Eigenschaften des Projekts");
+        D->NameEdit->setText(u"Umgehung Nord"_s);
+        D->BearbeiterEdit->setText(u"M. Kern"_s);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionProjectProperties->trigger();
+    EXPECT_TRUE(Form->IsModified());
+    EXPECT_EQ(regValue(u"Profil"_s, u"DefaultUser"_s), "<none>");
+    auto p = saved();
+    EXPECT_EQ(p->Name(), "Umgehung Nord");
+    EXPECT_EQ(p->Bearbeiter(), "M. Kern");
+
+    whenOpen<TEditProjectDlg>([](TEditProjectDlg* D) {
+        D->DefaultCB->setChecked(true);
+        D->ChooseFont = [](QFont& F) {
+            F.setPointSize(12);
+            return true;
+        };
+        D->MainFontBtn->click();
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionProjectProperties->trigger();
+    EXPECT_EQ(DefaultUser, "M. Kern");
+    EXPECT_EQ(ProfilFontHeight, 41); // 12 pt, 16 pixels
+    EXPECT_EQ(regValue(u"Profil"_s, u"DefaultUser"_s), "M. Kern");
+    // "Vorgabe" stays ticked for the next time
+    whenOpen<TEditProjectDlg>([](TEditProjectDlg* D) {
+        EXPECT_TRUE(D->DefaultCB->isChecked());
+        D->DefaultCB->setChecked(false);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionProjectProperties->trigger();
+}
+
+} // namespace
