@@ -85,7 +85,7 @@ protected:
         FOldMessages = SetMessageService(std::make_unique<THeadlessMessages>());
         Msgs = static_cast<THeadlessMessages*>(&Messages());
         FOldLibrary = SymbolLibrary;
-        InstallProjectDocument();
+        SetProjectFactory({});
         RegisterPreferencesEditor();
         RegisterParserEditors();
         RegisterStratigraphyEditor();
