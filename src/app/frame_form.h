@@ -68,8 +68,8 @@ namespace kv::app {
 class ICommandHost;
 class TInsertCommands;
 class TMouseCommands;
-class TTVAppInfo;
 class TSettingsCommands;
+class TTVAppInfo;
 class TTVPaintBoxD2D;
 class TViewCommands;
 class TWelcomePanel;
