@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 
 #include "app/command_line.h"
+#include "app/commands/diagram_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "app/about_box.h"
@@ -64,6 +65,7 @@ void RegisterProgramServices(bool WithDialogs) {
     gui::RegisterTitleBlockEditors();
     gui::RegisterProjectPropertiesEditor();
     RegisterOleItemDesktop();
+    RegisterDiagramEditors();
 }
 
 int RunKoralVist(const QStringList& Arguments) {

@@ -1,5 +1,6 @@
 #include "app/project_link.h"
 
+#include "app/commands/diagram_commands.h"
 #include "app/view_rules.h"
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
@@ -48,6 +49,7 @@ public:
     }
     TRect Margin() const override { return FProject->Margin(); }
     bool HasActiveBorehole() const override { return FProject->Activ() != nullptr; }
+    QString ActiveBoreholeName() const override { return FProject->Activ() ? FProject->Activ()->Name() : QString(); }
     void DrawD2D(TDirect2DCanvas& Canvas) override { FProject->Draw(Canvas); }
     void DrawGDI(TCanvas& Canvas) override { FProject->Draw(Canvas); }
     void RefreshOLEItems() override { FProject->RefreshOLEItems(); }
@@ -150,6 +152,10 @@ public:
                 // a changed depth moves the layer among the others
                 column->ResortLayers();
                 column->UpdateItems();
+            };
+            FPanelButton = [this, item, &Bar](TInspectorItem& I) {
+                bool handled = false;
+                return DiagramPanelButton(*item, Bar, I, FProject->OnRedraw, handled);
             };
             return true;
         }

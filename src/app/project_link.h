@@ -48,6 +48,8 @@ public:
     /// Margins of the current sheet in 1/10 mm.
     virtual TRect Margin() const = 0;
     virtual bool HasActiveBorehole() const = 0;
+    /// The active borehole's name; empty without one.
+    virtual QString ActiveBoreholeName() const { return {}; }
     /// Draws the current view on the screen canvas (world units DIP, the sheet's origin at 0, 0).
     virtual void DrawD2D(TDirect2DCanvas& Canvas) = 0;
     /// The window's handlers: the user interface is to be updated (OnUpdateUI), the file changed

@@ -47,6 +47,10 @@ enum TChartState : uint8_t { csStandard, csZooming, csPanning };
 
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
+/// The screen cursors the mouse handling asks for: the control's own (default) cursor, the drag
+/// cursor and the rotate cursor.
+enum TChartCursor : int8_t { ccDefault = 0, ccRotate = 1, ccDrag = -12 };
+
 /// Where the legend stands (stored as one byte).
 enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
 
@@ -140,6 +144,23 @@ public:
     /// The values at a logical point of GetPlotRect(YAxis); the result is whether it lies inside.
     virtual bool MapChartToReal(int X, int Y, const TTVAxis* XAxis, const TTVAxis* YAxis,
                                 TDblPoint& RealPos) const;
+
+    // --- mouse (chart_mouse.cpp) ---
+    /// Positions arrive in paint-box pixels; PaintBoxCanvas is a canvas of the paint box that the
+    /// handlers map with (SetupScreenMapping). What they change is shown through OnInvalidate (the
+    /// host repaints the chart, the zoom rectangle included) and OnScreenCursor.
+    virtual void ChartMouseDown(TCanvas* PaintBoxCanvas, TMouseButton Button, int X, int Y);
+    virtual void ChartMouseMove(TCanvas* PaintBoxCanvas, int X, int Y);
+    virtual void ChartMouseUp(TCanvas* PaintBoxCanvas, TMouseButton Button, int X, int Y);
+    /// Whether the paint-box pixel (X, Y) lies within 0.5 mm of the visible line ALine as drawn.
+    virtual bool IsNearLine(TCanvas* PaintBoxCanvas, int X, int Y, const TTVLine* ALine);
+    /// Axes[0] from Points[0].x to Points[1].x, Axes[1] from the smaller to the larger y of the two;
+    /// with three axes and four points Axes[2] from Points[2].x to Points[3].x. The Auto flags stay.
+    virtual void SetAxisRanges(const std::vector<TDblPoint>& Points, const std::vector<TTVAxis*>& Axes);
+    /// The host repaints the chart.
+    std::function<void()> OnInvalidate;
+    /// The host shows the cursor.
+    std::function<void(TChartCursor)> OnScreenCursor;
 
     // --- drawing on paper (chart_paper.cpp) ---
     /// Plot background, frame, the axes, the split line, the fit and vertical lines.
@@ -284,6 +305,16 @@ protected:
 
 private:
     void readBlock(TStream& S, bool Legacy);
+    void invalidate() {
+        if (OnInvalidate) OnInvalidate();
+    }
+    void screenCursor(TChartCursor C) {
+        if (OnScreenCursor) OnScreenCursor(C);
+    }
+    /// The end points of ALine as drawn; false for an absent or invisible line.
+    bool lineEnds(const TTVLine* ALine, TPoint& P1, TPoint& P2) const;
+    void dragFitLine(TCanvas* C, int X, int Y);
+    void rotateFitLine(TCanvas* C, int X, int Y, const TDblPoint& Cur);
 
     int32_t FChartWidth = 1000;
     int32_t FChartHeight = 1000;

@@ -16,6 +16,12 @@ public:
 
     /// A x AX + B.
     virtual double LineValue(double AX) const { return FA * AX + FB; }
+    /// Where the line enters the value rectangle of its axes at the left (the x axis's minimum, or
+    /// where it crosses the y range's bottom or top); false when it misses the rectangle or an axis
+    /// is missing.
+    virtual bool GetLeft(TDblPoint& P) const;
+    /// The same at the right.
+    virtual bool GetRight(TDblPoint& P) const;
 
     double A() const { return FA; }
     /// lsPositive takes only values above 0, lsNegative only values below 0.

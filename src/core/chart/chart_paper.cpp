@@ -113,6 +113,10 @@ void TTVChart::Draw(TCanvas* ACanvas) {
 void TTVChart::DrawMarker(TCanvas* ACanvas, int X, int Y, int MarkerSize, TColor MarkerColor,
                           TMarkerShape MarkerShape) {
     if (!ACanvas || MarkerSize == 0) return;
+    // a point mapped far off the page (a value far outside the axis range saturates) has no marker
+    // there, and its corners would not fit the coordinates
+    constexpr int32_t FarOff = INT32_MAX / 2;
+    if (X > FarOff || X < -FarOff || Y > FarOff || Y < -FarOff || MarkerSize > 100000 || MarkerSize < -100000) return;
     TCanvas& c = *ACanvas;
     const int s = MarkerSize;
     c.Brush() = TBrush{MarkerColor, bsSolid};

@@ -1,5 +1,11 @@
 #include "core/logsymbols/diagram_symbol.h"
 
+#include "core/logsymbols/diagram_dialog_model.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/gdi/metafile_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/format_float.h"
+
 #include "core/chart/chart_tools.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -14,6 +20,10 @@
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -138,7 +148,11 @@ void TKVChart::DepthRange(double& D1, double& D2) const {
 }
 
 void TKVChart::ApplyDepthRange() {
-    TTVVertAxis* a = FChart->LeftAxis();
+    ApplyDepthRange(*FChart);
+}
+
+void TKVChart::ApplyDepthRange(TTVChart& AChart) const {
+    TTVVertAxis* a = AChart.LeftAxis();
     if (a->MinAuto()) a->SetMin(GetDepth());
     if (a->MaxAuto()) a->SetMax(FSndDepth);
 }
@@ -335,6 +349,139 @@ void TKVChart::Draw(TDirect2DCanvas& Canvas) {
         throw;
     }
     EndD2DFrame(Canvas, GetDIP_Rect(), saved);
+}
+
+// --- the properties dialog ---
+
+void TKVChart::PrepareDialog(TDiagramDialogModel& D) {
+    TDiagramValues v{FLineWidth, FFill, FFillColor, FMarkerColor, FLineColor, GetXUserOffSet(), FMarkerSize};
+    D.DiagramToControls(*FChart, v);
+    D.SetLineSelected(FStyle != dlHistogram);
+    if (TTVChart* preview = D.PreviewChart()) {
+        D.ControlsToDiagram(preview, v);
+        FLineWidth = v.LineWidth;
+        FFill = v.Fill;
+        FFillColor = v.FillColor;
+        FMarkerColor = v.MarkerColor;
+        FLineColor = v.LineColor;
+        FMarkerSize = v.MarkerSize;
+        SetAxisMinMax(*preview);
+        ApplyDepthRange(*preview);
+    }
+    QList<QStringList> rows;
+    const int n = FData && FData->Cols() >= 2 ? FData->Rows() : 0;
+    for (int r = 0; r < n; ++r)
+        rows << QStringList{FormatFloat(QStringLiteral("0.####"), (*FData)(r, DepthCol)),
+                            FormatFloat(QStringLiteral("0.####"), (*FData)(r, ValueCol))};
+    D.SetGridRows(rows, n + 1 + TDiagramDialogModel::SpareRows);
+    D.PreviewChanged();
+}
+
+void TKVChart::ApplyDialog() {
+    if (!Dialog) return;
+    const std::vector<TDblPoint> rows = TDiagramDialogModel::ValidRows(Dialog->GridRows());
+    if (!FData) FData = std::make_unique<TMtx>();
+    FData->Size(static_cast<int>(rows.size()), 2);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        (*FData)(static_cast<int>(r), DepthCol) = rows[r].x;
+        (*FData)(static_cast<int>(r), ValueCol) = rows[r].y;
+    }
+    FData->SortRows(DepthCol);
+    // the two choices stand for the histogram and the line kinds: a spline or a style without line
+    // stays what it is while the line kind is chosen
+    if (!Dialog->LineSelected())
+        FStyle = dlHistogram;
+    else if (FStyle == dlHistogram)
+        FStyle = dlLine;
+    TDiagramValues v{FLineWidth, FFill, FFillColor, FMarkerColor, FLineColor, GetXUserOffSet(), FMarkerSize};
+    Dialog->ControlsToDiagram(FChart.get(), v);
+    FLineWidth = v.LineWidth;
+    FFill = v.Fill;
+    FFillColor = v.FillColor;
+    FMarkerColor = v.MarkerColor;
+    FLineColor = v.LineColor;
+    FMarkerSize = v.MarkerSize;
+    SetAxisMinMax(*FChart);
+    if (TTVChart* preview = Dialog->PreviewChart()) {
+        TDiagramValues pv = v;
+        Dialog->ControlsToDiagram(preview, pv);
+        SetAxisMinMax(*preview);
+        ApplyDepthRange(*preview);
+        Dialog->PreviewChanged();
+    }
+}
+
+void TKVChart::ApplyDialogAndNotify() {
+    if (Dialog) ApplyDialog();
+    if (OnApplySettings) OnApplySettings(this);
+}
+
+void TKVChart::DrawPreview(TTVChart* Sender, TCanvas* Canvas) {
+    if (Sender && Canvas) DrawSeries(Canvas, *Sender);
+}
+
+// --- pictures ---
+
+void TKVChart::preparePaperChart() {
+    const TRect r = GetDrawRect();
+    const int64_t h = int64_t(FChart->MarginBottom()) + std::max<int64_t>(0, int64_t(r.Bottom) - r.Top) +
+                      FChart->MarginTop();
+    FChart->SetChartHeight(ClampToInt(double(h)));
+    ApplyDepthRange();
+}
+
+QByteArray TKVChart::MetafileData() {
+    preparePaperChart();
+    QTemporaryDir dir;
+    if (!dir.isValid()) throw EFCreateError(QStringLiteral("Kein Ordner für die Zwischenablage"));
+    const QString file = dir.filePath(QStringLiteral("diagramm.emf"));
+    {
+        TMetafileCanvas c(file, TSize{std::max(1, FChart->ChartWidth()), std::max(1, FChart->ChartHeight())});
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(c.GetDeviceCaps(HORZSIZE) * 10, c.GetDeviceCaps(VERTSIZE) * 10);
+        c.SetViewportExtEx(c.GetDeviceCaps(HORZRES), c.GetDeviceCaps(VERTRES));
+        FChart->Draw(&c);
+        DrawSeries(&c, *FChart);
+        c.Close();
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Die Grafik kann nicht gelesen werden"));
+    return f.readAll();
+}
+
+QImage TKVChart::Picture(double DotsPerMm, int MaxSide) {
+    preparePaperChart();
+    const double wmm = std::max(1, FChart->ChartWidth()) / 10.0;
+    const double hmm = std::max(1, FChart->ChartHeight()) / 10.0;
+    double dpm = DotsPerMm > 0 ? DotsPerMm : 10;
+    if (MaxSide > 0) dpm = std::min(dpm, MaxSide / std::max(wmm, hmm));
+    const int w = std::max(1, static_cast<int>(std::lround(wmm * dpm)));
+    const int h = std::max(1, static_cast<int>(std::lround(hmm * dpm)));
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.setDotsPerMeterX(static_cast<int>(std::lround(dpm * 1000)));
+    img.setDotsPerMeterY(static_cast<int>(std::lround(dpm * 1000)));
+    img.fill(Qt::white);
+    TPainterCanvas c(&img);
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExtEx(std::max(1, FChart->ChartWidth()), std::max(1, FChart->ChartHeight()));
+    c.SetViewportExtEx(w, h);
+    FChart->Draw(&c);
+    DrawSeries(&c, *FChart);
+    return img;
+}
+
+void TKVChart::CopyToClipboard() {
+    const QByteArray emf = MetafileData();
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        Picture(300 / 25.4, 8000).save(&b, "PNG");
+    }
+    IClipboardBackend& cb = Clipboard();
+    cb.Clear();
+    cb.SetData(QStringLiteral("image/x-emf"), emf);
+    cb.SetData(QStringLiteral("image/png"), png);
 }
 
 int32_t TKVChart::Edit() {

@@ -24,7 +24,11 @@
 
 #include <memory>
 
+class QImage;
+
 namespace kv {
+
+class TDiagramDialogModel;
 
 /// Registers the diagram's stored class "TKVChart".
 void RegisterDiagramSymbolClass();
@@ -102,9 +106,38 @@ public:
     /// without rows.
     void SetAxisMinMax(TTVChart& AChart);
 
+    // --- the properties dialog ---
+    /// The dialog while it is open; ApplyDialog reads it. Set and cleared by the dialog's editor.
+    TDiagramDialogModel* Dialog = nullptr;
+    /// Fills the opened dialog: its panels from the chart and the line values, "Linie" unless the
+    /// style is the histogram, the preview chart from the panels with the value and depth ranges, the
+    /// grid with the rows (at most four decimals) and 50 empty rows below them.
+    void PrepareDialog(TDiagramDialogModel& D);
+    /// Takes the dialog's contents while it is open: the rows holding two numbers, sorted by depth;
+    /// the histogram when chosen, else the line style (a spline or no-line style stays); the panels
+    /// into the chart and the values, and again into the preview chart.
+    void ApplyDialog();
+    /// ApplyDialog, then OnApplySettings (the owner redraws).
+    void ApplyDialogAndNotify();
+    /// The series into the preview chart (its after-draw event, on the mapped paint-box canvas).
+    void DrawPreview(TTVChart* Sender, TCanvas* Canvas);
+    /// The depth axis of AChart takes the diagram's depth and end depth where it ranges automatically.
+    void ApplyDepthRange(TTVChart& AChart) const;
+
+    /// The chart with its series as an enhanced metafile (1/10 mm per unit) and, beside it, as a PNG
+    /// picture, on the clipboard.
+    void CopyToClipboard() override;
+    /// The enhanced metafile of the chart page with its series.
+    QByteArray MetafileData();
+    /// The chart page with its series as a picture of DotsPerMm pixels per mm, the longest side at
+    /// most MaxSide pixels.
+    QImage Picture(double DotsPerMm, int MaxSide);
+
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The page height and the depth range for drawing on paper, as Draw sets them.
+    void preparePaperChart();
     /// The depth axis's start and end (the diagram's depth and end depth where the axis is automatic).
     void DepthRange(double& D1, double& D2) const;
     /// The depth axis takes the diagram's depth and end depth where it ranges automatically.

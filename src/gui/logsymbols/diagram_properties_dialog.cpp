@@ -1,0 +1,366 @@
+#include "gui/logsymbols/diagram_properties_dialog.h"
+
+#include "core/logsymbols/diagram_symbol.h"
+#include "gui/chart/chart_widget.h"
+#include "gui/inspector/inspector_widget.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/editor_registry.h"
+#include "platform/ui/message_service.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::gui {
+
+TTableFileReader TDlgEditDiagram::WorkbookReader;
+
+namespace {
+
+constexpr int StartRows = 20;
+
+QToolButton* toolButton(QWidget* Parent, QStyle::StandardPixmap Icon, const QString& Text, const QString& Hint) {
+    auto* b = new QToolButton(Parent);
+    b->setAutoRaise(true);
+    b->setIcon(Parent->style()->standardIcon(Icon));
+    b->setText(Text);
+    b->setToolTip(Hint);
+    return b;
+}
+
+QString cellText(const QTableWidget* G, int Row, int Col) {
+    const QTableWidgetItem* it = G->item(Row, Col);
+    return it ? it->text() : QString();
+}
+
+void setCell(QTableWidget* G, int Row, int Col, const QString& Text) {
+    if (QTableWidgetItem* it = G->item(Row, Col))
+        it->setText(Text);
+    else
+        G->setItem(Row, Col, new QTableWidgetItem(Text));
+}
+
+} // namespace
+
+QList<QStringList> ReadTextTable(const QString& FileName) {
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(FileName));
+    const QByteArray data = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(data);
+    if (utf8.hasError()) text = QString::fromLatin1(data); // 8-bit text of an older program
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QList<QStringList> rows;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty()) {
+            rows << QStringList();
+            continue;
+        }
+        const QChar sep = line.contains(QLatin1Char('\t'))  ? QLatin1Char('\t')
+                          : line.contains(QLatin1Char(';')) ? QLatin1Char(';')
+                                                            : QLatin1Char(',');
+        QStringList cells = line.split(sep);
+        for (QString& c : cells) {
+            c = c.trimmed();
+            if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"'))) c = c.mid(1, c.size() - 2);
+        }
+        rows << cells;
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
+    setWindowTitle(QStringLiteral("Eigenschaften des Diagramms"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setMinimumSize(500, 300);
+    resize(609, 436);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+
+    TVChart1 = new TChartWidget(split);
+    TTVChart& c = *TVChart1->Chart();
+    c.SetChartWidthAuto(true);
+    c.SetChartHeightAuto(true);
+    c.SetChartColor(clWhite);
+    c.SetLegendVisible(false);
+    c.BottomAxis()->SetVisible(false);
+    split->addWidget(TVChart1);
+
+    auto* side = new QWidget(split);
+    side->setMinimumWidth(200);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    auto* styleRow = new QHBoxLayout;
+    RBLine = new QRadioButton(QStringLiteral("Linie"), side);
+    RBHisto = new QRadioButton(QStringLiteral("Histogramm"), side);
+    RBLine->setChecked(true);
+    styleRow->addWidget(RBLine);
+    styleRow->addWidget(RBHisto);
+    sideLayout->addLayout(styleRow);
+
+    PageControl1 = new QTabWidget(side);
+    auto* data = new QWidget(PageControl1);
+    auto* dataLayout = new QVBoxLayout(data);
+    dataLayout->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    BtnImport = toolButton(data, QStyle::SP_DialogOpenButton, QStringLiteral("Importieren"),
+                           QStringLiteral("Importieren"));
+    BtnCopy = toolButton(data, QStyle::SP_FileDialogDetailedView, QStringLiteral("Kopieren"),
+                         QStringLiteral("Kopieren"));
+    BtnPaste = toolButton(data, QStyle::SP_DialogApplyButton, QStringLiteral("Einfügen"),
+                          QStringLiteral("Einfügen"));
+    for (QToolButton* b : {BtnImport, BtnCopy, BtnPaste})
+        bar->addWidget(b);
+    bar->addStretch();
+    dataLayout->addLayout(bar);
+    GridData = new QTableWidget(StartRows, 2, data);
+    GridData->verticalHeader()->setDefaultSectionSize(21);
+    GridData->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    GridData->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    GridData->installEventFilter(this);
+    // Enter ends an edit and advances
+    connect(GridData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
+                if (Hint == QAbstractItemDelegate::SubmitModelCache) advance();
+            });
+    setHeaders();
+    dataLayout->addWidget(GridData);
+    PageControl1->addTab(data, QStringLiteral("Daten"));
+
+    InspectorBar1 = new TInspectorWidget(PageControl1);
+    InspectorBar1->SetBar(&Bar());
+    PageControl1->addTab(InspectorBar1, QStringLiteral("Darstellung"));
+    PageControl1->setCurrentIndex(1);
+    InspectorBar1->SetPanelExpanded(piDepthAxis, false);
+    InspectorBar1->SetPanelExpanded(piValueAxis, false);
+    sideLayout->addWidget(PageControl1);
+    split->addWidget(side);
+    split->setStretchFactor(0, 1);
+    split->setSizes({379, 230});
+    layout->addWidget(split, 1);
+
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    BtnApply = Buttons->addButton(QStringLiteral("Übernehmen"), QDialogButtonBox::ApplyRole);
+    layout->addWidget(Buttons);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &TDlgEditDiagram::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(BtnApply, &QPushButton::clicked, this, [this] {
+        if (OnApply) OnApply();
+    });
+    connect(BtnImport, &QToolButton::clicked, this, &TDlgEditDiagram::Import);
+    connect(BtnCopy, &QToolButton::clicked, this, &TDlgEditDiagram::CopySelection);
+    connect(BtnPaste, &QToolButton::clicked, this, [this] { PasteSelection(); });
+    ChooseFile = [](QWidget* Parent) {
+        return QFileDialog::getOpenFileName(
+            Parent, QStringLiteral("Importieren"), QString(),
+            QStringLiteral("Alle unterstützte Formate (*.TXT *.txt *.CSV *.csv *.XLS *.xls *.XLSX *.xlsx);;"
+                           "MS Excel-Dateien (*.XLS *.xls *.XLSX *.xlsx);;Textdateien (*.TXT *.txt *.CSV *.csv)"));
+    };
+}
+
+TDlgEditDiagram::~TDlgEditDiagram() {
+    InspectorBar1->SetBar(nullptr);
+}
+
+void TDlgEditDiagram::setHeaders() {
+    GridData->setHorizontalHeaderLabels({QStringLiteral("Tiefe [m]"), QStringLiteral("Wert")});
+    GridData->resizeColumnToContents(0);
+}
+
+QList<QStringList> TDlgEditDiagram::GridRows() const {
+    QList<QStringList> rows;
+    for (int r = 0; r < GridData->rowCount(); ++r)
+        rows << QStringList{cellText(GridData, r, 0), cellText(GridData, r, 1)};
+    return rows;
+}
+
+void TDlgEditDiagram::SetGridRows(const QList<QStringList>& Rows, int RowCount) {
+    GridData->clearContents();
+    GridData->setRowCount(std::max<int>(RowCount - 1, static_cast<int>(Rows.size())));
+    for (int r = 0; r < Rows.size(); ++r) {
+        setCell(GridData, r, 0, Rows[r].value(0));
+        setCell(GridData, r, 1, Rows[r].value(1));
+    }
+    setHeaders();
+}
+
+bool TDlgEditDiagram::LineSelected() const {
+    return RBLine->isChecked();
+}
+
+void TDlgEditDiagram::SetLineSelected(bool Value) {
+    (Value ? RBLine : RBHisto)->setChecked(true);
+}
+
+TTVChart* TDlgEditDiagram::PreviewChart() {
+    return TVChart1->Chart();
+}
+
+void TDlgEditDiagram::PreviewChanged() {
+    TVChart1->update();
+}
+
+void TDlgEditDiagram::ControlsChanged() {
+    Bar().Changed();
+}
+
+void TDlgEditDiagram::CopySelection() {
+    const QList<QTableWidgetSelectionRange> ranges = GridData->selectedRanges();
+    if (ranges.isEmpty()) return;
+    const QTableWidgetSelectionRange& s = ranges.first();
+    QStringList lines;
+    for (int r = s.topRow(); r <= s.bottomRow(); ++r) {
+        QStringList cells;
+        for (int c = s.leftColumn(); c <= s.rightColumn(); ++c)
+            cells << cellText(GridData, r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+bool TDlgEditDiagram::PasteSelection() {
+    QString text = QApplication::clipboard()->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    if (text.isEmpty()) return false;
+    int row = std::max(0, GridData->currentRow());
+    int col = std::max(0, GridData->currentColumn());
+    const QList<QTableWidgetSelectionRange> ranges = GridData->selectedRanges();
+    if (!ranges.isEmpty()) {
+        row = ranges.first().topRow();
+        col = ranges.first().leftColumn();
+    }
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (row >= GridData->rowCount()) GridData->setRowCount(row + 1);
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (int c = 0; c < cells.size() && col + c < GridData->columnCount(); ++c)
+            setCell(GridData, row, col + c, cells[c].trimmed());
+        ++row;
+    }
+    return true;
+}
+
+void TDlgEditDiagram::ClearSelection() {
+    for (QTableWidgetItem* it : GridData->selectedItems())
+        it->setText(QString());
+}
+
+bool TDlgEditDiagram::ImportFile(const QString& FileName) {
+    QList<QStringList> rows;
+    try {
+        const QString ext = QFileInfo(FileName).suffix().toLower();
+        if (ext == QLatin1String("xls") || ext == QLatin1String("xlsx")) {
+            if (!WorkbookReader) {
+                ShowError(QStringLiteral("Arbeitsmappen können hier nicht gelesen werden."));
+                return false;
+            }
+            rows = WorkbookReader(FileName);
+        } else {
+            rows = ReadTextTable(FileName);
+        }
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return false;
+    }
+    // the sheet stands in the grid as it is: its first column under the row numbers, its second
+    // column the depths, its third the values
+    GridData->clearContents();
+    GridData->setRowCount(std::max<int>(StartRows, static_cast<int>(rows.size())));
+    for (int r = 0; r < rows.size(); ++r) {
+        setCell(GridData, r, 0, rows[r].value(1));
+        setCell(GridData, r, 1, rows[r].value(2));
+    }
+    setHeaders();
+    return true;
+}
+
+void TDlgEditDiagram::Import() {
+    const QString file = ChooseFile ? ChooseFile(this) : QString();
+    if (!file.isEmpty()) ImportFile(file);
+}
+
+bool TDlgEditDiagram::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == GridData && Event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(Event);
+        if (k->key() == Qt::Key_Delete) {
+            ClearSelection();
+            return true;
+        }
+        if (k->matches(QKeySequence::Copy)) {
+            CopySelection();
+            return true;
+        }
+        if (k->matches(QKeySequence::Paste)) {
+            PasteSelection();
+            return true;
+        }
+    }
+    if (Watched == GridData && Event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(Event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            advance();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TDlgEditDiagram::advance() {
+    // below the last row a row is added
+    const int next = GridData->currentRow() + 1;
+    const int col = std::max(0, GridData->currentColumn());
+    if (next >= GridData->rowCount()) GridData->setRowCount(next + 1);
+    GridData->setCurrentCell(next, col);
+}
+
+void TDlgEditDiagram::accept() {
+    if (OnApply) OnApply();
+    QDialog::accept();
+}
+
+int TDlgEditDiagram::Execute(TKVChart& Diagram, QWidget* Parent) {
+    TDlgEditDiagram dlg(Parent);
+    struct TOpen {
+        TKVChart& D;
+        ~TOpen() { D.Dialog = nullptr; }
+    } open{Diagram};
+    Diagram.Dialog = &dlg;
+    dlg.OnApply = [&Diagram] { Diagram.ApplyDialogAndNotify(); };
+    dlg.PreviewChart()->AfterDrawChart = [&Diagram](TTVChart* Sender, TCanvas* Canvas) {
+        Diagram.DrawPreview(Sender, Canvas);
+    };
+    Diagram.PrepareDialog(dlg);
+    const int r = dlg.exec();
+    dlg.PreviewChart()->AfterDrawChart = nullptr;
+    return r == QDialog::Accepted ? EditChanged : EditNothingDone;
+}
+
+void RegisterDiagramEditor(TTableFileReader Reader) {
+    TDlgEditDiagram::WorkbookReader = std::move(Reader);
+    RegisterEditor(QString::fromLatin1(TKVChart::StaticClassName), [](void* Item) {
+        return TDlgEditDiagram::Execute(*static_cast<TKVChart*>(Item), QApplication::activeWindow());
+    });
+}
+
+} // namespace kv::gui

@@ -1,0 +1,95 @@
+#pragma once
+// "Eigenschaften des Diagramms": a diagram's depth/value table (typed, pasted, imported from a
+// workbook or a text file), line or histogram, its panels "Diagramm", "Teufenachse" and "Werteachse",
+// and a live preview chart. "Übernehmen" and OK hand the contents to the diagram (OnApply), which
+// draws its series into the preview.
+
+#include "core/logsymbols/diagram_dialog_model.h"
+
+#include <QDialog>
+#include <functional>
+
+class QDialogButtonBox;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace kv {
+class TKVChart;
+}
+
+namespace kv::gui {
+
+class TChartWidget;
+class TInspectorWidget;
+
+/// Reads the first worksheet or the lines of a file into rows of cells; raises on a file it cannot read.
+using TTableFileReader = std::function<QList<QStringList>(const QString& FileName)>;
+
+class TDlgEditDiagram : public QDialog, public TDiagramDialogModel {
+    Q_OBJECT
+public:
+    explicit TDlgEditDiagram(QWidget* Parent = nullptr);
+    ~TDlgEditDiagram() override;
+
+    QList<QStringList> GridRows() const override;
+    void SetGridRows(const QList<QStringList>& Rows, int RowCount) override;
+    bool LineSelected() const override;
+    void SetLineSelected(bool Value) override;
+    TTVChart* PreviewChart() override;
+    void PreviewChanged() override;
+    void ControlsChanged() override;
+
+    void CopySelection();
+    /// Pastes tab-separated text from the current cell on; rows are added, columns are not.
+    bool PasteSelection();
+    void ClearSelection();
+    /// Reads FileName into the grid (from its first row and column on: the file's second column holds
+    /// the depths, its third the values); false after a message when it cannot be read.
+    bool ImportFile(const QString& FileName);
+    /// The import button: the file chosen by ChooseFile, then ImportFile.
+    void Import();
+
+    /// Runs on "Übernehmen" and before OK closes the dialog.
+    std::function<void()> OnApply;
+    /// Asks for the file to import; replaceable for tests.
+    std::function<QString(QWidget* Parent)> ChooseFile;
+    /// Reads workbooks (.xls, .xlsx); without one only text files are imported.
+    static TTableFileReader WorkbookReader;
+
+    QDialogButtonBox* Buttons = nullptr;
+    QPushButton* BtnApply = nullptr;
+    QRadioButton* RBLine = nullptr;
+    QRadioButton* RBHisto = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QTableWidget* GridData = nullptr;
+    QToolButton* BtnImport = nullptr;
+    QToolButton* BtnCopy = nullptr;
+    QToolButton* BtnPaste = nullptr;
+    TInspectorWidget* InspectorBar1 = nullptr;
+    TChartWidget* TVChart1 = nullptr;
+
+    /// Edits the diagram; 1 after OK, 2 after Cancel (what "Übernehmen" applied stays).
+    static int Execute(TKVChart& Diagram, QWidget* Parent);
+
+public slots:
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void setHeaders();
+    /// Enter: the cell below (a row more below the last).
+    void advance();
+};
+
+/// The rows of a text file: cells separated by tabs, else by semicolons, else by commas.
+QList<QStringList> ReadTextTable(const QString& FileName);
+
+/// Registers the dialog as the diagram's editor; Reader reads workbooks for the import.
+void RegisterDiagramEditor(TTableFileReader Reader);
+
+} // namespace kv::gui
