@@ -115,8 +115,8 @@ QImage TChartWidget::Grab() {
         QPainter p(&img);
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(QPoint(FChart->ZoomOriginScreen.X, FChart->ZoomOriginScreen.Y),
-                         QPoint(FChart->ZoomDestScreen.X, FChart->ZoomDestScreen.Y))
+        p.drawRect(QRectF(QPointF(FChart->ZoomOriginScreen.X, FChart->ZoomOriginScreen.Y),
+                          QPointF(FChart->ZoomDestScreen.X, FChart->ZoomDestScreen.Y))
                        .normalized());
     }
     return img;

@@ -148,6 +148,7 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
 
     InspectorBar1 = new TInspectorWidget(PageControl1);
     InspectorBar1->SetBar(&Bar());
+    InspectorBar1->installEventFilter(this);
     PageControl1->addTab(InspectorBar1, QStringLiteral("Darstellung"));
     PageControl1->setCurrentIndex(1);
     InspectorBar1->SetPanelExpanded(piDepthAxis, false);
@@ -301,6 +302,10 @@ void TDlgEditDiagram::Import() {
 }
 
 bool TDlgEditDiagram::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == InspectorBar1 && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
     if (Watched == GridData && Event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(Event);
         if (k->key() == Qt::Key_Delete) {

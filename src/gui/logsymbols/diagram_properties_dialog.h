@@ -78,6 +78,7 @@ public slots:
     void accept() override;
 
 protected:
+    /// The grid's keys; Return in the panels ends an edit there and does not close the dialog.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

@@ -1,0 +1,164 @@
+// The diagram's properties dialog: data pasted, an axis changed in its panels, "Übernehmen", a fit
+// line dragged in the preview, Cancel after "Übernehmen", OK keeping a spline, and the import of a
+// text file.
+
+#include "core/logsymbols/diagram_symbol.h"
+#include "gui/chart/chart_widget.h"
+#include "gui/inspector/inspector_widget.h"
+#include "gui/logsymbols/diagram_properties_dialog.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/editor_registry.h"
+#include "platform/ui/message_service.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::gui;
+
+namespace {
+
+class DiagramDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FFormat = DefaultFormatSettings();
+        DefaultFormatSettings().DecimalSeparator = ',';
+        RegisterDiagramEditor({});
+        D.SetDepth(0);
+        D.SetSndDepth(3);
+        D.SetSndText("Spitzendruck");
+        D.OnApplySettings = [this](TObject*) { ++Applied; };
+    }
+    void TearDown() override {
+        RegisterEditor(QString::fromLatin1(TKVChart::StaticClassName), {});
+        DefaultFormatSettings() = FFormat;
+    }
+    int edit(std::function<void(TDlgEditDiagram&)> Steps) {
+        QTimer::singleShot(0, [Steps] {
+            auto* dlg = qobject_cast<TDlgEditDiagram*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            Steps(*dlg);
+        });
+        return D.Edit();
+    }
+    /// Types Text into the panel's text-with-choices item and presses Return.
+    static void typeInto(TDlgEditDiagram& Dlg, int Panel, int Tag, const QString& Text) {
+        Dlg.PageControl1->setCurrentIndex(1);
+        Dlg.InspectorBar1->SetPanelExpanded(Panel, true);
+        auto* box = qobject_cast<QComboBox*>(Dlg.InspectorBar1->Editor(Dlg.ItemByTag(Panel, Tag)));
+        ASSERT_NE(box, nullptr);
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), Text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+
+    TKVChart D;
+    int Applied = 0;
+
+private:
+    TFormatSettings FFormat;
+};
+
+TEST_F(DiagramDialog, PastedDataAndAxesApplyThenCancelKeepsThem) {
+    const int r = edit([this](TDlgEditDiagram& Dlg) {
+        EXPECT_EQ(Dlg.windowTitle(), "Eigenschaften des Diagramms");
+        EXPECT_EQ(Dlg.GridData->rowCount(), 50);
+        EXPECT_EQ(Dlg.GridData->horizontalHeaderItem(0)->text(), "Tiefe [m]");
+        EXPECT_TRUE(Dlg.RBLine->isChecked());
+        // rows out of depth order, one without a value
+        QApplication::clipboard()->setText("2\t3\n0,5\t12,5\n1\t\n0\t4\n");
+        Dlg.GridData->setCurrentCell(0, 0);
+        Dlg.BtnPaste->click();
+        typeInto(Dlg, TDiagramDialogModel::piValueAxis, 5, "20");
+        typeInto(Dlg, TDiagramDialogModel::piDepthAxis, 3, "0,5");
+        Dlg.BtnApply->click();
+        EXPECT_EQ(Applied, 1);
+        ASSERT_EQ(D.Data()->Rows(), 3);
+        EXPECT_EQ((*D.Data())(0, 0), 0);
+        EXPECT_EQ((*D.Data())(1, 1), 12.5);
+        EXPECT_EQ((*D.Data())(2, 0), 2);
+        EXPECT_EQ(D.Chart()->TopAxis()->Max(), 20);
+        EXPECT_FALSE(D.Chart()->TopAxis()->MaxAuto());
+        EXPECT_EQ(D.Chart()->LeftAxis()->Min(), 0.5);
+        // the preview took the same
+        EXPECT_EQ(Dlg.PreviewChart()->TopAxis()->Max(), 20);
+
+        // the fit line of the preview follows the mouse
+        TChartWidget& w = *Dlg.TVChart1;
+        TTVLine& line = *Dlg.PreviewChart()->FitLine();
+        line.SetVisible(true);
+        line.SetA(0);
+        line.SetB(1.5);
+        w.Grab();
+        QTest::mousePress(&w, Qt::LeftButton, {}, w.ValueToPixel(10, 1.5));
+        QTest::mouseMove(&w, w.ValueToPixel(10, 2));
+        QTest::mouseRelease(&w, Qt::LeftButton, {}, w.ValueToPixel(10, 2));
+        EXPECT_NEAR(line.B(), 2, 0.05);
+        line.SetVisible(false);
+
+        Dlg.Buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(r, EditNothingDone);
+    EXPECT_EQ(D.Data()->Rows(), 3) << "what was applied stays after Cancel";
+    EXPECT_EQ(Applied, 1);
+}
+
+TEST_F(DiagramDialog, OkAppliesAndKeepsASpline) {
+    D.SetText("0;1,1;2,2;3");
+    D.SetStyle(dlSpline);
+    const int r = edit([](TDlgEditDiagram& Dlg) {
+        EXPECT_TRUE(Dlg.RBLine->isChecked());
+        EXPECT_EQ(Dlg.GridData->rowCount(), 53);
+        EXPECT_EQ(Dlg.GridData->item(2, 1)->text(), "3");
+        Dlg.GridData->item(2, 1)->setText("4");
+        Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(r, EditChanged);
+    EXPECT_EQ(Applied, 1);
+    EXPECT_EQ(D.Style(), dlSpline);
+    EXPECT_EQ((*D.Data())(2, 1), 4);
+
+    edit([](TDlgEditDiagram& Dlg) {
+        Dlg.RBHisto->click();
+        Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(D.Style(), dlHistogram);
+}
+
+TEST_F(DiagramDialog, ImportsATextFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("werte.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Nr;Tiefe;Wert\n1;0,5;10\n2;1,5;20\n3;2,5;15\n");
+    }
+    edit([&](TDlgEditDiagram& Dlg) {
+        Dlg.ChooseFile = [&](QWidget*) { return file; };
+        Dlg.BtnImport->click();
+        EXPECT_EQ(Dlg.GridData->item(1, 0)->text(), "0,5");
+        EXPECT_EQ(Dlg.GridData->item(3, 1)->text(), "15");
+        EXPECT_EQ(Dlg.GridData->horizontalHeaderItem(1)->text(), "Wert");
+        Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_EQ(D.Data()->Rows(), 3) << "the heading row is no data";
+    EXPECT_EQ((*D.Data())(2, 0), 2.5);
+
+    // a workbook without a reader is refused with a message
+    TDlgEditDiagram dlg;
+    EXPECT_FALSE(dlg.ImportFile(dir.filePath("mappe.xls")));
+}
+
+} // namespace
