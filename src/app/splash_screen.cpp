@@ -23,7 +23,8 @@ namespace {
 constexpr int DesignWidth = 420, DesignHeight = 240;
 
 void centreOnScreen(QWidget* W) {
-    if (QScreen* s = QGuiApplication::primaryScreen()) W->move(s->availableGeometry().center() - W->rect().center());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        W->move(s->availableGeometry().center() - W->rect().center());
 }
 } // namespace
 

@@ -44,7 +44,8 @@ protected:
 class TBmpSplashForm : public TPictureForm {
     Q_OBJECT
 public:
-    TBmpSplashForm(const QImage& Picture, QColor LabelsColor, const QString& Publisher, const QString& Version);
+    TBmpSplashForm(const QImage& Picture, QColor LabelsColor, const QString& Publisher,
+                   const QString& Version);
 };
 
 /// The splash of the plain information block: "Willkommen zu" and the name with the version.

@@ -32,7 +32,7 @@ uint64_t toNumber(const QString& Text) {
     bool ok = false;
     const QString t = Text.trimmed();
     const uint64_t v = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toULongLong(&ok, 16)
-                                                                               : t.toULongLong(&ok, 10);
+                                                                              : t.toULongLong(&ok, 10);
     return ok ? v : 0;
 }
 
@@ -43,12 +43,12 @@ struct TLanguage {
 };
 /// The languages a translation of this system's programs may name.
 const TLanguage Languages[] = {
-    {0x0407, QLocale::German, QLocale::Germany},         {0x0807, QLocale::German, QLocale::Switzerland},
-    {0x0C07, QLocale::German, QLocale::Austria},         {0x0409, QLocale::English, QLocale::UnitedStates},
-    {0x0809, QLocale::English, QLocale::UnitedKingdom},  {0x040C, QLocale::French, QLocale::France},
-    {0x0410, QLocale::Italian, QLocale::Italy},          {0x0C0A, QLocale::Spanish, QLocale::Spain},
-    {0x0413, QLocale::Dutch, QLocale::Netherlands},      {0x0415, QLocale::Polish, QLocale::Poland},
-    {0x0405, QLocale::Czech, QLocale::CzechRepublic},    {0x0406, QLocale::Danish, QLocale::Denmark},
+    {0x0407, QLocale::German, QLocale::Germany},        {0x0807, QLocale::German, QLocale::Switzerland},
+    {0x0C07, QLocale::German, QLocale::Austria},        {0x0409, QLocale::English, QLocale::UnitedStates},
+    {0x0809, QLocale::English, QLocale::UnitedKingdom}, {0x040C, QLocale::French, QLocale::France},
+    {0x0410, QLocale::Italian, QLocale::Italy},         {0x0C0A, QLocale::Spanish, QLocale::Spain},
+    {0x0413, QLocale::Dutch, QLocale::Netherlands},     {0x0415, QLocale::Polish, QLocale::Poland},
+    {0x0405, QLocale::Czech, QLocale::CzechRepublic},   {0x0406, QLocale::Danish, QLocale::Denmark},
 };
 
 /// This program's block: in its constant data, kept by the linker.
@@ -157,8 +157,9 @@ void TVersionInfo::parse(const QByteArray& Block) {
         else if (key == QLatin1String("Translation")) {
             const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             for (qsizetype i = 0; i + 1 < words.size() && FTranslationTable.size() < 64; i += 2)
-                FTranslationTable << static_cast<uint32_t>((words[i].toUInt(nullptr, 16) & 0xFFFF) |
-                                                           ((words[i + 1].toUInt(nullptr, 16) & 0xFFFF) << 16));
+                FTranslationTable << static_cast<uint32_t>(
+                    (words[i].toUInt(nullptr, 16) & 0xFFFF) |
+                    ((words[i + 1].toUInt(nullptr, 16) & 0xFFFF) << 16));
         } else if (key.size() > 9 && key[8] == QLatin1Char(' ')) {
             // "040704E4 CompanyName"
             FStrings[key.left(8).toUpper() + QLatin1Char('\\') + key.mid(9).trimmed()] = value;

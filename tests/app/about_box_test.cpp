@@ -88,7 +88,8 @@ TEST(VersionInfo, AFileWithoutABlockHasNothingAndAnIndexOutsideTheTableRaises) {
     EXPECT_EQ(none.DoGetString("CompanyName"), "");
     EXPECT_FALSE(TVersionInfo(dir.filePath("fehlt.bin")).Valid());
     // a block without its end is no block
-    EXPECT_FALSE(TVersionInfo(writeFile(dir, "offen.bin", FrameVersionBlock(SampleLines).chopped(1))).Valid());
+    EXPECT_FALSE(
+        TVersionInfo(writeFile(dir, "offen.bin", FrameVersionBlock(SampleLines).chopped(1))).Valid());
 
     const TVersionInfo one(writeFile(dir, "eins.bin", FrameVersionBlock(SampleLines)));
     try {

@@ -191,7 +191,8 @@ public:
     }
     ~TReadOnlyFolder() {
         if (FImmutable) QProcess::execute("chattr", {"-i", FPath});
-        QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(FPath,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     bool Active() const { return FActive; }
 
@@ -312,7 +313,8 @@ TEST_F(FileCommands, NewSaveAsCloseEachWayAndReopenFromTheRecentList) {
     Msgs->Answers = {mrNo};
     entries[1]->trigger();
     EXPECT_EQ(f.Filename(), file);
-    EXPECT_EQ(Msgs->Texts, QStringList({"Änderungen speichern " + second + "?", "Änderungen speichern " + second + "?"}));
+    EXPECT_EQ(Msgs->Texts,
+              QStringList({"Änderungen speichern " + second + "?", "Änderungen speichern " + second + "?"}));
     EXPECT_EQ(boreholesIn(second), QStringList({"Z 1"}));
 }
 
@@ -374,13 +376,15 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndLeavesTheFileAndItsBackup) {
         const char* Name;
         std::function<bool(std::function<void()>)> Fail;
     } cases[] = {
-        {"full", [](std::function<void()> Save) {
+        {"full",
+         [](std::function<void()> Save) {
              TFileSizeLimit full(256);
              if (!full.Active()) return false;
              Save();
              return true;
          }},
-        {"read-only folder", [this](std::function<void()> Save) {
+        {"read-only folder",
+         [this](std::function<void()> Save) {
              TReadOnlyFolder ro(Dir.path());
              if (!ro.Active()) return false;
              Save();
@@ -477,7 +481,8 @@ TEST_F(FileCommands, NoSaveWritesOverAFileChangedOnDiskWithoutAsking) {
     for (int i = 0; i < 10; ++i)
         f.FileCommands().AutosaveTimerTimer();
     ASSERT_EQ(Msgs->Texts.size(), 1);
-    EXPECT_TRUE(Msgs->Texts[0].contains("von einem anderen Programm geändert")) << Msgs->Texts[0].toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains("von einem anderen Programm geändert"))
+        << Msgs->Texts[0].toStdString();
     EXPECT_EQ(bytesOf(file), theirs);
     EXPECT_TRUE(f.IsModified());
 

@@ -43,13 +43,15 @@ bool IsWriteProtected(const QString& FileName) {
     return !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
 }
 
-TFileCommands::TFileCommands(IFileCommandHost& Host, QString AppName) : FHost(Host), FAppName(std::move(AppName)) {}
+TFileCommands::TFileCommands(IFileCommandHost& Host, QString AppName)
+    : FHost(Host), FAppName(std::move(AppName)) {}
 
 QString TFileCommands::Caption() const {
     if (!FHost.Project()) return FAppName;
-    const QString name =
-        FHost.Filename().isEmpty() ? QString::fromUtf8(UntitledFileName) : QFileInfo(FHost.Filename()).fileName();
-    return FAppName + QStringLiteral(" - ") + name + (fReadOnly ? QString::fromUtf8(ReadOnlyMark) : QString());
+    const QString name = FHost.Filename().isEmpty() ? QString::fromUtf8(UntitledFileName)
+                                                    : QFileInfo(FHost.Filename()).fileName();
+    return FAppName + QStringLiteral(" - ") + name +
+           (fReadOnly ? QString::fromUtf8(ReadOnlyMark) : QString());
 }
 
 // --- open ---
@@ -201,8 +203,9 @@ bool TFileCommands::FileSaveAs() {
             continue;
         }
         if (QFileInfo::exists(file) && !sameFile(file, FHost.Filename()) &&
-            AskQuestion(QStringLiteral("Die Datei \"%1\" existiert bereits.\nMöchten Sie sie ersetzen?").arg(file),
-                        TMsgButtons::YesNo) != mrYes)
+            AskQuestion(
+                QStringLiteral("Die Datei \"%1\" existiert bereits.\nMöchten Sie sie ersetzen?").arg(file),
+                TMsgButtons::YesNo) != mrYes)
             continue;
         break;
     }
@@ -265,7 +268,8 @@ void TFileCommands::AutosaveTimerTimer() {
         return;
     }
     // unnamed or write-protected: the reminder first, never a file dialog out of the blue
-    if (Messages().Show(TMsgKind::Information, QString::fromUtf8(AutosaveReminder), TMsgButtons::YesNo) == mrYes)
+    if (Messages().Show(TMsgKind::Information, QString::fromUtf8(AutosaveReminder), TMsgButtons::YesNo) ==
+        mrYes)
         FileSaveAs();
 }
 
@@ -281,7 +285,8 @@ QList<TRecentFileEntry> TFileCommands::RecentFiles() const {
         // "&&" shows an ampersand of the path as itself
         QString path = QDir::toNativeSeparators(file);
         path.replace(QLatin1Char('&'), QLatin1String("&&"));
-        entries.append({(n <= 9 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + path, file});
+        entries.append(
+            {(n <= 9 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + path, file});
     }
     return entries;
 }

@@ -66,7 +66,7 @@ public:
 
 /// An entry of the file menu's recent files.
 struct TRecentFileEntry {
-    QString Caption;  ///< "&1 /path/Projekt.KVD"
+    QString Caption; ///< "&1 /path/Projekt.KVD"
     QString FileName;
 };
 

@@ -9,7 +9,8 @@
 
 namespace kv::app {
 
-THelpCommands::THelpCommands(TApplicationInfo& Info, QString HelpFile) : FInfo(Info), FHelpFile(std::move(HelpFile)) {}
+THelpCommands::THelpCommands(TApplicationInfo& Info, QString HelpFile)
+    : FInfo(Info), FHelpFile(std::move(HelpFile)) {}
 
 void THelpCommands::About() {
     FInfo.AboutDlg();

@@ -629,7 +629,8 @@ namespace {
 void writeBackup(const QString& FileName, const QString& Backup) {
     QFile source(FileName);
     if (!source.open(QIODevice::ReadOnly))
-        throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2").arg(Backup, source.errorString()));
+        throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2")
+                              .arg(Backup, source.errorString()));
     QSaveFile copy(Backup);
     bool ok = copy.open(QIODevice::WriteOnly);
     while (ok && !source.atEnd()) {
@@ -637,7 +638,8 @@ void writeBackup(const QString& FileName, const QString& Backup) {
         ok = !piece.isEmpty() && copy.write(piece) == piece.size();
     }
     if (!ok || !copy.commit())
-        throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2").arg(Backup, copy.errorString()));
+        throw EWriteError(
+            QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2").arg(Backup, copy.errorString()));
 }
 } // namespace
 
