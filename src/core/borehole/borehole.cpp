@@ -637,8 +637,9 @@ void TProfil::DumpFields(TObjectDumper& D) const {
 // --- symbols dropped on the page ---
 
 void TProfil::SetBA(int32_t AnID, TShiftState Shift, TRect& R) {
-    TLayer* layer = dynamic_cast<TLayer*>(Current());
-    if (!layer) return;
+    // only a layer of this borehole takes the pattern: with none current nothing happens
+    TLayer* layer = dynamic_cast<TLayer*>(CurrentItem);
+    if (!layer || !isLayer(layer)) return;
     layer->SetBA(AnID, Shift);
     const TRect r = layer->DrawRect();
     const int32_t dx = Position().X + FSignWidthLeft;
@@ -647,10 +648,9 @@ void TProfil::SetBA(int32_t AnID, TShiftState Shift, TRect& R) {
 }
 
 int32_t TProfil::DropAusbauSymbol(int32_t AnID, TPoint Pos, TRect& R) {
-    auto* well = dynamic_cast<TAusbau*>(Ausbau());
-    if (!well) return 0;
-    const int32_t result = well->AddDrawItem(TAusbau::IDtoSymboltype(AnID), GetDepthFromPoint(Pos), false);
-    R = well->DrawRect();
+    if (!FAusbau) return 0;
+    const int32_t result = AddAusbauItem(TAusbau::IDtoSymboltype(AnID), GetDepthFromPoint(Pos));
+    R = FAusbau->DrawRect();
     return result;
 }
 

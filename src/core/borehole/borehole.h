@@ -210,8 +210,8 @@ public:
     int32_t GetMetaWidth() const override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
-    /// 1: the borehole is edited in the inspector.
-    int32_t Edit() override { return 1; }
+    /// The borehole is edited in the inspector, not in a dialog: 2, nothing changed.
+    int32_t Edit() override { return 2; }
     void Draw(TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
     void DrawToMeta(TCanvas& Canvas) override;
@@ -315,6 +315,77 @@ public:
     /// In the well view the sketch spreads its labels; false in the other views.
     bool BestFit() override;
 
+    // --- items beside the log, paste, delete and undo (borehole_editing.cpp) ---
+    /// A new item of the kind (a TSpecialSymbolItems value) at the marked layer's depths (1 and 2 m
+    /// without one): in the log view appended to the items, laid out, current and marked; in the well
+    /// view handed to the sketch; in the other views, and for an unknown kind, none (nothing kept).
+    TDrawItem* AddSymbol(int32_t AType) override;
+    /// Clears the active and current item and frees the item at Index (nothing for a bad index).
+    virtual void DeleteSymbol(int32_t Index);
+    /// Takes a layer (anything else is freed and ignored): the borehole's scale and widths, marked,
+    /// active, appended, connected and sorted in.
+    virtual void AddDrawItem(TDrawItem* Item);
+    /// Takes a pasted item (owned from here on): a layer joins the layers, a well element the sketch,
+    /// in the well view a water level or free text the sketch too; a polyline is refused with a beep
+    /// and freed; anything else joins the items beside the log. Every mark is cleared and a pasted
+    /// layer or item becomes the active item, marked.
+    virtual void PasteItem(TDrawItem* Item);
+    /// The layer at Index becomes current and marked (nothing for a bad index).
+    virtual void SelectLayer(int32_t Index);
+    /// Shows the blow-count diagram and makes it current and marked.
+    virtual void SelectSchlagzahldiagramm();
+    /// The heat-extraction diagram of the layers (and, with the setting, a free text with the total),
+    /// replacing an old one when the user agrees. Only in the log view; none without layers.
+    virtual TDrawItem* AddHeatDiagram();
+    /// A well element of the kind at the depth, through the sketch (its result; 0 without a sketch).
+    virtual int32_t AddAusbauItem(TAusbauSymbol Kind, double Depth);
+    /// Log and table views: the active layer or item is taken out and kept for RestoreItem (an item
+    /// kept before is freed): rsLayer (the next layer becomes active) or rsSymbol; an embedded object
+    /// is freed at once and cannot be restored (rsNone, the earlier kept item stays). Nothing active or
+    /// not a layer or item of this borehole: rsNone and nothing changes. Well view: the sketch's.
+    TRestoreState DeleteMarkedItem() override;
+    /// Puts the kept item back (log view) and makes it active; the sketch's in the well view.
+    void RestoreItem() override;
+    /// The item kept for RestoreItem; null when none.
+    TDrawItem* KeptItem() const { return OldItem.get(); }
+    /// The column's layers, every item, the blow-count diagram, the staff and the stratigraphy mark.
+    void MarkAll(bool NewState) override;
+    void MarkCurrentItem() override;
+    /// Log view: the active item's editor; a changed item other than a layer re-sorts the items, and
+    /// a hooked staff takes the borehole's altitude system. Well view: the sketch's. Else 2.
+    int32_t EditItem() override;
+    /// Well view: the sketch's. Otherwise the blow-count diagram, the column, its staff or layers, or
+    /// an item beside the log becomes current and marked; false when it already was or is not ours.
+    bool ActivateObject(TObject* AObject) override;
+    QString GetCurClassName() const override;
+    void SetCurItemPos(const TRect& R) override;
+    TRect GetCurItemPos() const override;
+    TDrawItem* GetCurrent() const override;
+    void SetCurrent(TDrawItem* Value) override;
+    double GetDepthFromPoint(TPoint Pos) const override;
+    bool MoveCaption(TDirection Direction) override;
+    /// The overview list of the layers or of the items beside the log (the sketch's for its kinds).
+    int32_t ExecuteOverview(TOverviewType Kind) override;
+
+    // --- hit tests on paper and item rectangles (borehole_hit_test.cpp) ---
+    /// What lies under a page point (in the log and section views; the sketch's in the well view; else
+    /// cpNone): the size ruler, the stratigraphy column, the staff, the items beside the log, the
+    /// blow-count diagram and the layers, in that order; the item found becomes current. R receives
+    /// the rectangle of the item current before the test (the ruler's grip for the ruler).
+    TCursorPos IsHit(TCanvas* Canvas, TPoint Pos, TRect& R) override;
+    /// Only the blow-count diagram and the layers: also the index of the hit layer (-1 for none).
+    TCursorPos IsHitLayer(TCanvas* Canvas, TPoint Pos, int32_t& Index, TRect& R);
+    /// The size ruler's answer at the page point, or the active layer's when the active item is a layer.
+    virtual TCursorPos MarkedIsHit(TPoint Pos);
+    /// The page rectangle of the current item (of the stratigraphy column or the borehole when they are
+    /// marked); an empty rectangle without one. The sketch's in the well view.
+    void GetRectCurItem(TRect& R) override;
+    /// The page rectangle of the active item as a layer; empty without an active item.
+    virtual TRect GetLayerRect() const;
+    TRect LayerRect() const { return GetLayerRect(); }
+    /// The active item's depth := the depth of the page point (snapped to the raster); false without one.
+    virtual bool SetLayerDepth(TPoint Pos);
+
     // --- inspector (borehole_panel.cpp) ---
     /// Fills panels 0-3 ("Bohrprofil", "Darstellung", "Anzeigeoptionen", "Säulenbeschriftung") of a
     /// bar that holds at least four; the help context in any case. Lengths show in whole mm; the
@@ -346,6 +417,13 @@ private:
     void drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
     void drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
     TBlowCountBinding blowCountBinding();
+    /// How far right of Position.X the blow-count diagram is drawn (its frame's origin).
+    int64_t blowCountShift() const;
+    /// The paper tests of the blow-count diagram, the layers and the items drawn with the diagram
+    /// alone, at a point relative to (Position.X, zero line); the hit becomes current.
+    TCursorPos hitBlowCount(TPoint Local, TRect& R);
+    TCursorPos hitLayers(TPoint Pos, TPoint Local, int32_t& Index, TRect& R);
+    TCursorPos hitItemsAlone(TPoint Local);
     bool diagramMarked() const;
     int32_t diagramWidth() const;
 

@@ -1,11 +1,34 @@
-// What the borehole answers about the symbols it uses, and its embedded objects: adding, pasting and
-// refreshing them in the log and well views.
+// Editing a borehole: what it answers about the symbols it uses; layers and items beside the log
+// added, pasted, deleted with one step of undo and restored; marking and the current item; embedded
+// objects; the heat-extraction diagram. In the well view most of it is the sketch's.
 
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_element.h"
 #include "core/borehole/well_sketch.h"
+#include "core/chart/axis.h"
 #include "core/column/layer.h"
+#include "core/logsymbols/consistency_symbol.h"
+#include "core/logsymbols/cored_symbol.h"
+#include "core/logsymbols/density_symbol.h"
+#include "core/logsymbols/diagram_symbol.h"
+#include "core/logsymbols/dip_symbol.h"
+#include "core/logsymbols/fractured_zone_symbol.h"
+#include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/logsymbols/weathering_symbol.h"
+#include "core/logsymbols/wet_zone_symbol.h"
+#include "core/project/object_overview.h"
+#include "core/project/polylines.h"
+#include "core/settings/settings_variables.h"
+#include "platform/rtl/arith.h"
+#include "platform/ui/message_service.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace kv {
@@ -132,6 +155,473 @@ void TProfil::RefreshOLEItems() {
 bool TProfil::BestFit() {
     if (FViewMode == vmAusbau && FAusbau) return FAusbau->BestFit();
     return false;
+}
+
+// --- items beside the log ---
+
+namespace {
+
+int32_t clamp32(int64_t V) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+TAusbau* sketchOf(TAbstractProfil* Well) {
+    return dynamic_cast<TAusbau*>(Well);
+}
+
+/// Two depths an item takes from the marked layer: its bottom and its top.
+struct TItemDepths {
+    bool Layer = false;
+    double Bottom = 0;
+    double Top = 0;
+    /// The depth of a one-depth item: the layer's bottom, else Fallback.
+    double at(double Fallback) const { return Layer ? Bottom : Fallback; }
+    /// The first depth of a two-depth item: the layer's top, else Fallback.
+    double top(double Fallback) const { return Layer ? Top : Fallback; }
+    /// The second depth of a two-depth item: the layer's bottom, else 2 m.
+    double bottom() const { return Layer ? Bottom : 2.0; }
+};
+
+/// A two-depth item from its class's CreateWithValues.
+template <class T>
+std::unique_ptr<TDrawItem> spanItem(const TItemDepths& D, int32_t Scale, int32_t Width, int32_t XOffSet) {
+    auto item = T::CreateWithValues(D.top(1.0), Scale, Width, XOffSet);
+    item->SetSndDepth(D.bottom());
+    return item;
+}
+
+/// The value of a layer in the heat-extraction diagram (a value not set counts 0).
+double heatValue(const TLayer& L) {
+    double v = 0;
+    switch (HeatChartField) {
+    case 0:
+        v = L.UserInt1();
+        break;
+    case 1:
+        v = L.UserInt2();
+        break;
+    default:
+        v = L.UserDouble1();
+        break;
+    }
+    return std::isfinite(v) ? v : 0.0;
+}
+
+const QString HeatTotalPrefix = QStringLiteral("Gesamtleistung: ");
+
+/// An item that an earlier heat-extraction diagram made: the diagram or its total.
+bool isHeatItem(const TObject* Item) {
+    if (auto* c = dynamic_cast<const TKVChart*>(Item))
+        return c->Chart() && c->Chart()->TopAxis() && c->Chart()->TopAxis()->Caption() == HeatChartText;
+    if (auto* t = dynamic_cast<const TFreeText*>(Item)) return t->GetText().startsWith(HeatTotalPrefix);
+    return false;
+}
+
+} // namespace
+
+TDrawItem* TProfil::AddSymbol(int32_t AType) {
+    TItemDepths d;
+    if (auto* layer = dynamic_cast<TLayer*>(MarkedItem()); layer && isLayer(layer)) {
+        d.Layer = true;
+        d.Bottom = layer->Depth();
+        d.Top = layer->SndDepth();
+    }
+    const int32_t w = GetWidth();
+    const int32_t right = clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + 5);
+    std::unique_ptr<TDrawItem> item;
+    switch (AType) {
+    case ssWaterlevel: {
+        auto wl = TWaterlevelSymbol::CreateWithValues(d.at(1.0), FScale, w, 0);
+        wl->SetDateText(FDateText);
+        item = std::move(wl);
+        break;
+    }
+    case ssSample: {
+        auto sample = TSampleSymbol::CreateWithValues(d.at(2.0), FScale, w, 0);
+        sample->SetSndDepth(-100);
+        item = std::move(sample);
+        break;
+    }
+    case ssInklination:
+        item = TInklinSymbol::CreateWithValues(d.at(1.0), FScale, w, 0);
+        break;
+    case ssCored:
+        item = spanItem<TCored>(d, FScale, w, clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft - 5));
+        break;
+    case ssConsistence:
+        item = spanItem<TConsistenceSymbol>(d, FScale, w, right);
+        break;
+    case ssFreeText: {
+        auto text = std::make_unique<TFreeText>();
+        BindFreeTextFont(text.get(), [this] { return fProfilFont; });
+        item = std::move(text);
+        break;
+    }
+    case ssSPT:
+        item = TSPTSymbol::CreateWithValues(d.top(2.0), FScale, w, right);
+        break;
+    case ssWet:
+        item = spanItem<TWetSymbol>(d, FScale, w, right);
+        break;
+    case ssFractured:
+        item = spanItem<TFracSymbol>(d, FScale, w, right);
+        break;
+    case ssDensity:
+        item = spanItem<TDensitySymbol>(d, FScale, w, right);
+        break;
+    case ssDiagram: {
+        auto chart = std::make_unique<TKVChart>();
+        chart->SetXOffSet(w);
+        item = std::move(chart);
+        break;
+    }
+    case ssWeathering:
+        item = spanItem<TWeatheringSymbol>(d, FScale, w, right);
+        break;
+    default:
+        return nullptr;
+    }
+    if (FViewMode == vmProfil && FSpSymbols) {
+        TDrawItem* raw = item.release();
+        FSpSymbols->Add(raw);
+        UpdateItems();
+        SetCurrent(raw);
+        MarkCurrentItem();
+        return raw;
+    }
+    if (FViewMode == vmAusbau) {
+        if (TAusbau* sketch = sketchOf(FAusbau.get())) {
+            TDrawItem* raw = item.release();
+            sketch->InsertSpecialItem(raw);
+            return raw;
+        }
+    }
+    return nullptr;
+}
+
+void TProfil::DeleteSymbol(int32_t Index) {
+    FActivItem = nullptr;
+    CurrentItem = nullptr;
+    if (FSpSymbols && Index >= 0 && Index < FSpSymbols->Count()) FSpSymbols->FreeAt(Index);
+}
+
+void TProfil::AddDrawItem(TDrawItem* Item) {
+    std::unique_ptr<TDrawItem> owned(Item);
+    auto* layer = dynamic_cast<TLayer*>(Item);
+    if (!layer) return;
+    layer->SetScale(FScale);
+    layer->SetMarked(true);
+    layer->SetDepthWidth(FTextWidthLeft);
+    layer->SetProfilWidth(FProfilWidth);
+    layer->SetSignWidthRight(FSignWidthRight);
+    layer->SetDescWidth(FTextWidthRight);
+    layer->SetGroupWidth(FGroupWidth);
+    layer->SetClassWidth(FClassWidth);
+    FActivItem = layer;
+    FLayers->Add(owned.release());
+    ConnectLayer(layer);
+    ResortLayers();
+}
+
+void TProfil::PasteItem(TDrawItem* Item) {
+    if (!Item) return;
+    std::unique_ptr<TDrawItem> owned(Item);
+    Item->SetScale(FScale);
+    TAusbau* sketch = sketchOf(FAusbau.get());
+    bool own = false; // a layer or an item of the borehole itself
+    if (auto* layer = dynamic_cast<TLayer*>(Item)) {
+        layer->SetDepthWidth(FTextWidthLeft);
+        layer->SetProfilWidth(FProfilWidth);
+        layer->SetSignWidthRight(FSignWidthRight);
+        layer->SetDescWidth(FTextWidthRight);
+        layer->SetGroupWidth(FGroupWidth);
+        FLayers->Add(owned.release());
+        ConnectLayer(layer);
+        ResortLayers();
+        own = true;
+    } else if (dynamic_cast<TAusbauItem*>(Item)) {
+        if (!sketch) return;
+        sketch->PasteItem(owned.release());
+    } else if (FViewMode == vmAusbau && sketch &&
+               (dynamic_cast<TWaterlevelSymbol*>(Item) || dynamic_cast<TFreeText*>(Item))) {
+        sketch->InsertSpecialItem(owned.release());
+    } else if (dynamic_cast<TPolyLine*>(Item)) {
+        MessageBeep();
+        return;
+    } else {
+        if (!FSpSymbols) return;
+        Item->SetWidth(FSignWidthLeft);
+        if (LeftText(Item)) BindFreeTextFont(Item, [this] { return fProfilFont; });
+        FSpSymbols->Add(owned.release());
+        own = true;
+    }
+    markOwn(false);
+    MarkAll(false);
+    if (own) {
+        Item->SetMarked(true);
+        FActivItem = Item;
+        CurrentItem = Item;
+    }
+}
+
+void TProfil::SelectLayer(int32_t Index) {
+    if (Index < 0 || Index >= NumLayers()) return;
+    CurrentItem = Layer(Index);
+    MarkCurrentItem();
+}
+
+void TProfil::SelectSchlagzahldiagramm() {
+    FShowSchlagzahl = true;
+    if (!FSchlagzahldiagramm) return;
+    CurrentItem = FSchlagzahldiagramm.get();
+    MarkCurrentItem();
+}
+
+TDrawItem* TProfil::AddHeatDiagram() {
+    // the diagram and its text stand beside the log: nothing is made in any other view
+    if (FViewMode != vmProfil || !FSpSymbols) return nullptr;
+    const int32_t n = NumLayers();
+    if (n == 0) {
+        ShowInformation(QStringLiteral("Es sind keine Schichten im Bohrprofil vorhanden anhand deren ein "
+                                       "Diagramm erstellt werden könnte."));
+        return nullptr;
+    }
+    bool old = false;
+    for (TObject* o : *FSpSymbols)
+        old = old || isHeatItem(o);
+    if (old && AskQuestion(QStringLiteral("Bestehendes Diagramm und zugehörigen Text löschen?")) == mrYes) {
+        for (int32_t i = FSpSymbols->Count() - 1; i >= 0; --i)
+            if (isHeatItem(FSpSymbols->Items(i))) {
+                if (FSpSymbols->Items(i) == FActivItem) FActivItem = nullptr;
+                if (FSpSymbols->Items(i) == CurrentItem) CurrentItem = nullptr;
+                FSpSymbols->FreeAt(i);
+            }
+    }
+    auto* text = HeatChartCalculate ? dynamic_cast<TFreeText*>(AddSymbol(ssFreeText)) : nullptr;
+
+    auto chart = std::make_unique<TKVChart>();
+    chart->SetXOffSet(GetWidth());
+    chart->SetStyle(dlHistogram);
+    chart->SetFill(true);
+    chart->SetFillColor(HeatChartColor);
+    chart->SetMarkerSize(0);
+    TTVChartD2* c = chart->Chart();
+    c->TopAxis()->SetCaption(HeatChartText);
+    c->TopAxis()->SetMainGrid(true);
+    c->LeftAxis()->SetMainGrid(true);
+    c->SetChartWidth(HeatChartWidth);
+
+    // the steps of the values from layer to layer
+    TMtx* data = chart->Data();
+    data->Size(2 * n + 4, 2);
+    int32_t rows = 0;
+    auto row = [&](double Depth, double Value) {
+        data->SetValue(rows, 0, Depth);
+        data->SetValue(rows, 1, Value);
+        ++rows;
+    };
+    double p = heatValue(*Layer(0));
+    row(0, p);
+    for (int32_t i = 1; i < n; ++i) {
+        const double v = heatValue(*Layer(i));
+        if (v == p) continue;
+        row(Layer(i)->SndDepth() - 0.01, p);
+        row(Layer(i)->SndDepth() + 0.01, v);
+        p = v;
+    }
+    const double bottom = Layer(n - 1)->Depth();
+    row(bottom - 0.01, p);
+    row(bottom + 0.01, 0);
+    data->Resize(rows, 2);
+    chart->SetAxisMinMax(*c);
+
+    TKVChart* diagram = chart.release();
+    FSpSymbols->Add(diagram);
+    UpdateItems();
+    FActivItem = diagram;
+    CurrentItem = diagram;
+    MarkCurrentItem();
+
+    if (text) {
+        double total = 0;
+        for (int32_t i = 0; i < n; ++i)
+            total += (Layer(i)->Depth() - Layer(i)->SndDepth()) * heatValue(*Layer(i));
+        text->SetText(HeatTotalPrefix + QStringLiteral("%1 W").arg(Round32(total)));
+        const int32_t w = GetWidth();
+        text->SetDrawRect(Rect(clamp32(int64_t(w) + c->MarginLeft()),
+                               clamp32(int64_t(Round32(bottom * UnitsPerMeter / FScale)) + FBaseHeight),
+                               clamp32(int64_t(w) + 500), 0));
+        if (fMainFont) text->FontText().Assign(*fMainFont);
+    }
+    return diagram;
+}
+
+int32_t TProfil::AddAusbauItem(TAusbauSymbol Kind, double Depth) {
+    TAusbau* sketch = sketchOf(FAusbau.get());
+    return sketch ? sketch->AddDrawItem(Kind, Depth, false) : 0;
+}
+
+// --- delete and undo ---
+
+TRestoreState TProfil::DeleteMarkedItem() {
+    if (FViewMode == vmAusbau) return FAusbau ? FAusbau->DeleteMarkedItem() : rsNone;
+    if (FViewMode != vmProfil && FViewMode != vmTable) return rsNone;
+    if (!FActivItem) return rsNone;
+    TDrawItem* item = FActivItem;
+    const int32_t layerIndex = FLayers->IndexOf(item);
+    const int32_t symbolIndex = layerIndex < 0 && FSpSymbols ? FSpSymbols->IndexOf(item) : -1;
+    if (layerIndex < 0 && symbolIndex < 0) return rsNone; // the staff, for one: nothing changes
+    if (layerIndex >= 0) {
+        FLayers->Delete(layerIndex);
+        OldItem.reset(item); // a layer kept before is freed here
+        item->SetMarked(false);
+        TDrawItem* next = nullptr;
+        if (FLayers->Count() > 0)
+            next = FLayers->DrawItem(layerIndex < FLayers->Count() ? layerIndex : 0);
+        FActivItem = next;
+        CurrentItem = next;
+        if (next) next->SetMarked(true);
+        ResortLayers();
+        return rsLayer;
+    }
+    FSpSymbols->Delete(symbolIndex);
+    FActivItem = nullptr;
+    CurrentItem = nullptr;
+    if (dynamic_cast<TOLEItem*>(item)) {
+        // an embedded object cannot come back: it is freed now, and the undo is cleared with it so that
+        // nothing kept earlier waits for a restore the caller no longer offers
+        delete item;
+        OldItem.reset();
+        return rsNone;
+    }
+    OldItem.reset(item);
+    item->SetMarked(false);
+    return rsSymbol;
+}
+
+void TProfil::RestoreItem() {
+    if (FViewMode == vmAusbau) {
+        if (FAusbau) FAusbau->RestoreItem();
+        return;
+    }
+    if ((FViewMode != vmProfil && FViewMode != vmTable) || !OldItem) return;
+    TDrawItem* item = OldItem.release();
+    if (auto* layer = dynamic_cast<TLayer*>(item)) {
+        FLayers->Add(layer);
+        ConnectLayer(layer);
+        ResortLayers();
+    } else if (FSpSymbols) {
+        FSpSymbols->Add(item);
+    } else {
+        OldItem.reset(item);
+        return;
+    }
+    MarkAll(false);
+    item->SetMarked(true);
+    FActivItem = item;
+    CurrentItem = item;
+}
+
+// --- marking and the current item ---
+
+void TProfil::MarkAll(bool NewState) {
+    TAbstractProfil::MarkAll(NewState);
+    if (FSpSymbols)
+        for (int32_t i = 0; i < FSpSymbols->Count(); ++i)
+            FSpSymbols->DrawItem(i)->SetMarked(NewState);
+    if (FSchlagzahldiagramm) FSchlagzahldiagramm->SetMarked(NewState);
+    if (FMessLatte) FMessLatte->SetMarked(NewState);
+    FStratMarked = NewState;
+}
+
+void TProfil::MarkCurrentItem() {
+    if (FViewMode == vmProfil || FViewMode == vmVerzeichnis)
+        TAbstractProfil::MarkCurrentItem();
+    else if (FViewMode == vmAusbau && FAusbau)
+        FAusbau->MarkCurrentItem();
+}
+
+int32_t TProfil::EditItem() {
+    if (FViewMode == vmAusbau) return FAusbau ? FAusbau->EditItem() : 2;
+    if (FViewMode != vmProfil) return 2;
+    TDrawItem* item = FActivItem;
+    const int32_t result = TAbstractProfil::EditItem();
+    if (result == 1 && item && !isLayer(item) && FSpSymbols) FSpSymbols->Resort();
+    if (item && item == FMessLatte.get() && FMessLatte->Hooked()) FMessLatte->SetAltSystem(FAltSystem);
+    return result;
+}
+
+bool TProfil::ActivateObject(TObject* AObject) {
+    if (FViewMode == vmAusbau) return FAusbau ? FAusbau->ActivateObject(AObject) : false;
+    if (!AObject) return false;
+    if (AObject == FSchlagzahldiagramm.get()) {
+        CurrentItem = FSchlagzahldiagramm.get();
+        MarkCurrentItem();
+        return true;
+    }
+    if (TAbstractProfil::ActivateObject(AObject)) return true;
+    if (!FSpSymbols || FSpSymbols->IndexOf(AObject) < 0) return false;
+    auto* item = static_cast<TDrawItem*>(AObject);
+    if (item == CurrentItem) return false;
+    CurrentItem = item;
+    MarkCurrentItem();
+    return true;
+}
+
+QString TProfil::GetCurClassName() const {
+    if (FViewMode == vmProfil) return TAbstractProfil::GetCurClassName();
+    if (FViewMode == vmAusbau && FAusbau) return FAusbau->CurClassName();
+    return QString();
+}
+
+void TProfil::SetCurItemPos(const TRect& R) {
+    if (FViewMode == vmAusbau && FAusbau)
+        FAusbau->SetCurItemPos(R);
+    else
+        TAbstractProfil::SetCurItemPos(R);
+}
+
+TRect TProfil::GetCurItemPos() const {
+    if (FViewMode == vmAusbau && FAusbau) return FAusbau->CurItemPos();
+    return TAbstractProfil::GetCurItemPos();
+}
+
+TDrawItem* TProfil::GetCurrent() const {
+    if (FViewMode == vmAusbau && FAusbau) return FAusbau->Current();
+    return CurrentItem;
+}
+
+void TProfil::SetCurrent(TDrawItem* Value) {
+    if (FViewMode == vmAusbau && FAusbau)
+        FAusbau->SetCurrent(Value);
+    else
+        CurrentItem = Value;
+}
+
+double TProfil::GetDepthFromPoint(TPoint Pos) const {
+    if (FViewMode == vmProfil) return TAbstractProfil::GetDepthFromPoint(Pos);
+    if (FViewMode == vmAusbau && FAusbau) return FAusbau->GetDepthFromPoint(Pos);
+    return 0;
+}
+
+bool TProfil::MoveCaption(TDirection Direction) {
+    return FViewMode == vmAusbau && FAusbau ? FAusbau->MoveCaption(Direction) : false;
+}
+
+int32_t TProfil::ExecuteOverview(TOverviewType Kind) {
+    DoException();
+    switch (Kind) {
+    case otLayers: {
+        const int32_t result = ExecuteObjectOverview(QStringLiteral("Übersicht: Schichten"), FLayers.get());
+        ResortLayers();
+        return result;
+    }
+    case otSymbols:
+        return ExecuteObjectOverview(QStringLiteral("Übersicht: Symbole"), FSpSymbols.get());
+    default:
+        return FAusbau ? FAusbau->ExecuteOverview(Kind) : 2;
+    }
 }
 
 } // namespace kv

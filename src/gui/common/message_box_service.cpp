@@ -7,6 +7,8 @@
 
 namespace kv::gui {
 
+void TMessageBoxService::Beep() { QApplication::beep(); }
+
 TMsgAnswer TMessageBoxService::Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) {
     QMessageBox box(QApplication::activeWindow());
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,

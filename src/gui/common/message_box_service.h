@@ -10,6 +10,7 @@ namespace kv::gui {
 class TMessageBoxService : public IMessageService {
 public:
     TMsgAnswer Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) override;
+    void Beep() override;
 };
 
 } // namespace kv::gui

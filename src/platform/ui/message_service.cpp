@@ -30,5 +30,6 @@ void ShowError(const QString& Text) { Messages().Show(TMsgKind::Error, Text, TMs
 TMsgAnswer AskQuestion(const QString& Text, TMsgButtons Buttons) {
     return Messages().Show(TMsgKind::Confirmation, Text, Buttons);
 }
+void MessageBeep() { Messages().Beep(); }
 
 } // namespace kv

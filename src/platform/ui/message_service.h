@@ -18,13 +18,17 @@ class IMessageService {
 public:
     virtual ~IMessageService() = default;
     virtual TMsgAnswer Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) = 0;
+    /// The default message beep (a refused action); silent unless the service sounds it.
+    virtual void Beep() {}
 };
 
 /// Records every message; questions get the preset answer.
 class THeadlessMessages : public IMessageService {
 public:
     TMsgAnswer Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) override;
+    void Beep() override { ++Beeps; }
     TMsgAnswer Answer = mrCancel;
+    int Beeps = 0;
     QStringList Texts;
     QList<TMsgKind> Kinds;
 };
@@ -37,5 +41,7 @@ void ShowInformation(const QString& Text);
 void ShowWarning(const QString& Text);
 void ShowError(const QString& Text);
 TMsgAnswer AskQuestion(const QString& Text, TMsgButtons Buttons = TMsgButtons::YesNo);
+/// The default message beep through the message service.
+void MessageBeep();
 
 } // namespace kv
