@@ -12,6 +12,7 @@
 #include "core/logsymbols/special_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/project/polylines.h"
+#include "core/project/project.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
@@ -381,4 +382,76 @@ TEST_F(BoreholeEditing, EditingTheBoreholeOrTheStaffReportsOnlyRealChanges) {
     EXPECT_EQ(r.Left, 1);
     EXPECT_EQ(r.Bottom, 4);
     EXPECT_EQ(recordOf(p.get()), before);
+}
+
+TEST_F(BoreholeEditing, TheViewDecidesWhetherTheBoreholeOrItsSketchAnswers) {
+    auto p = sampleBorehole();
+    p->SelectLayer(2);
+    const TPoint at{p->Position().X, p->DepthOrigin() + 150}; // 1.5 m at 1:100
+    struct Row {
+        TViewMode View;
+        const char* ClassName;
+        double Depth;
+        int32_t Edit; // a layer has no dialog and answers 1
+    } rows[] = {{vmProfil, "TLayer", 1.5, 1}, {vmLegende, "", 0.0, 2}, {vmSchnitt, "", 0.0, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.View));
+        p->SetViewMode(r.View);
+        if (r.View == vmProfil) p->SelectLayer(2);
+        EXPECT_EQ(p->CurClassName(), r.ClassName);
+        EXPECT_DOUBLE_EQ(p->GetDepthFromPoint(at), r.Depth);
+        EXPECT_FALSE(p->MoveCaption(dLeft));
+        EXPECT_EQ(p->EditItem(), r.Edit);
+    }
+
+    // the well view: the sketch's current item, its delete and its undo
+    p->SetViewMode(vmAusbau);
+    auto* sketch = static_cast<TAusbau*>(p->Ausbau());
+    ASSERT_EQ(p->AddAusbauItem(asFullCasing, 3.0), 1);
+    TDrawItem* pipe = sketch->ActivItem();
+    EXPECT_EQ(p->Current(), pipe);
+    EXPECT_EQ(p->MarkedItem(), pipe);
+    EXPECT_EQ(p->CurClassName(), "TCasingSymbol");
+    EXPECT_EQ(p->DeleteMarkedItem(), rsSymbol);
+    EXPECT_EQ(sketch->Casings()->Count(), 0);
+    p->RestoreItem();
+    EXPECT_EQ(sketch->Casings()->IndexOf(pipe), 0);
+    EXPECT_EQ(p->NumLayers(), 4); // the log is untouched
+
+    // the overview lists start with no current item (no dialog here: 2)
+    p->SetViewMode(vmProfil);
+    p->SelectLayer(1);
+    EXPECT_EQ(p->ExecuteOverview(otLayers), 2);
+    EXPECT_EQ(p->Current(), nullptr);
+    EXPECT_EQ(p->ActivItem(), nullptr);
+    EXPECT_EQ(p->ExecuteOverview(otSymbols), 2);
+    EXPECT_EQ(p->NumLayers(), 4);
+}
+
+TEST_F(BoreholeEditing, TheProjectsDeleteAndUndoReachTheBoreholesItems) {
+    TProject project;
+    TProfil* p = project.CreateNewBoreHole();
+    project.SetActiv(p);
+    p->AddLayer();
+    p->AddLayer();
+    TDrawItem* sample = p->AddSymbol(ssSample);
+    project.DeleteItem();
+    EXPECT_EQ(p->SymbolCount(), 0);
+    EXPECT_TRUE(project.RestoreItem());
+    EXPECT_EQ(p->SpSymbols()->IndexOf(sample), 0);
+
+    p->SelectLayer(1);
+    project.DeleteItem();
+    EXPECT_EQ(p->NumLayers(), 1);
+    EXPECT_TRUE(project.RestoreItem());
+    EXPECT_EQ(p->NumLayers(), 2);
+
+    // an embedded object: gone for good, and the undo offers nothing
+    auto* ole = new TOLEItem();
+    p->SpSymbols()->Add(ole);
+    p->ActivateObject(ole);
+    project.DeleteItem();
+    EXPECT_EQ(p->SpSymbols()->IndexOf(ole), -1);
+    EXPECT_FALSE(project.RestoreItem());
+    EXPECT_EQ(p->SymbolCount(), 1);
 }
