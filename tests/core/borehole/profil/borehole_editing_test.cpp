@@ -13,6 +13,7 @@
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/project/polylines.h"
 #include "core/project/project.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
@@ -454,4 +455,28 @@ TEST_F(BoreholeEditing, TheProjectsDeleteAndUndoReachTheBoreholesItems) {
     EXPECT_EQ(p->SpSymbols()->IndexOf(ole), -1);
     EXPECT_FALSE(project.RestoreItem());
     EXPECT_EQ(p->SymbolCount(), 1);
+}
+
+TEST_F(BoreholeEditing, ItemsCopiedInTheObjectFormatPasteIntoAnotherBorehole) {
+    SetClipboardBackend(NewMemoryClipboard());
+    auto from = sampleBorehole();
+    from->SelectLayer(3);
+    TDrawItem* density = from->AddSymbol(ssDensity);
+    auto to = sampleBorehole();
+    to->SetScale(200);
+    for (TObject* o : {static_cast<TObject*>(density), static_cast<TObject*>(from->Layer(3))}) {
+        ASSERT_TRUE(CopyObjectToClipboard(ObjectClipboardFormat, o));
+        std::unique_ptr<TObject> pasted = PasteObjectFromClipboard(ObjectClipboardFormat);
+        auto* item = dynamic_cast<TDrawItem*>(pasted.get());
+        ASSERT_NE(item, nullptr);
+        to->PasteItem(static_cast<TDrawItem*>(pasted.release()));
+        EXPECT_EQ(to->ActivItem(), item);
+        EXPECT_EQ(item->Scale(), 200);
+    }
+    ASSERT_EQ(to->SymbolCount(), 1);
+    EXPECT_EQ(to->SpSymbols()->Items(0)->ClassName(), "TDensitySymbol");
+    EXPECT_DOUBLE_EQ(to->SpSymbols()->DrawItem(0)->Depth(), 4.0);
+    EXPECT_EQ(to->NumLayers(), 5);
+    EXPECT_EQ(to->Layer(4)->Name(), "Ton, steif");
+    SetClipboardBackend(nullptr);
 }
