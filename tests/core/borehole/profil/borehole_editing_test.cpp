@@ -480,3 +480,24 @@ TEST_F(BoreholeEditing, ItemsCopiedInTheObjectFormatPasteIntoAnotherBorehole) {
     EXPECT_EQ(to->Layer(4)->Name(), "Ton, steif");
     SetClipboardBackend(nullptr);
 }
+
+TEST_F(BoreholeEditing, TheLegendAsksWhichTablesAndSymbolsTheBoreholeShows) {
+    auto p = sampleBorehole();
+    p->Layer(1)->SetSoilClass("3");
+    p->Layer(2)->SetSoilGroup("SE");
+    p->AddSymbol(ssWet);
+    struct Row {
+        const char* Name;
+        bool Shown;
+    } rows[] = {{"TSoilClassTable", true}, {"TSoilGroupTable", true},  {"TWetSymbol", true},
+                {"TSampleSymbol", false},  {"TSchlagzahldiagramm", false}, {"TSpecialSymbol", false}};
+    for (const Row& r : rows)
+        EXPECT_EQ(p->HasSymbol(r.Name), r.Shown) << r.Name;
+    // without their columns the tables are not shown, whatever the layers hold
+    p->SetClassWidth(0);
+    p->SetGroupWidth(0);
+    EXPECT_FALSE(p->HasSymbol("TSoilClassTable"));
+    EXPECT_FALSE(p->HasSymbol("TSoilGroupTable"));
+    p->SelectSchlagzahldiagramm();
+    EXPECT_TRUE(p->HasSymbol("TSchlagzahldiagramm"));
+}
