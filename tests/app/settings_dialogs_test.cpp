@@ -145,6 +145,7 @@ TEST_F(SettingsDialogs, PreferencesCancelChangesNothingAndOkWritesEverything) {
     const QString before = regValue(u"Profil"_s, u"DefaultScale"_s);
     whenOpen<TPreferencesDlg>([](TPreferencesDlg* D) {
         EXPECT_EQ(D->windowTitle(), "Koral Vist - Optionen");
+        test::SavePicture(D->grab().toImage(), u"optionen"_s);
         D->ScaleEdit->setText(u"250"_s);
         D->CBModeGroup->setCurrentRow(5);
         D->PaperSizeCB->setCurrentIndex(9);
@@ -255,6 +256,7 @@ TEST_F(SettingsDialogs, AbbreviationsDialogEditsACopyAndWritesSeparatorsToTheDat
     test::WriteBytes(words, "Gr\tGrobkies\r\n");
     whenOpen<TEditParserDlg>([words](TEditParserDlg* D) {
         EXPECT_EQ(D->windowTitle(), "Parser - Eigenschaften");
+        test::SavePicture(D->grab().toImage(), u"abkuerzungen"_s);
         D->LBTrennzeichen->setCurrentRow(0);
         D->DeleteBreakerClick();
         whenOpen<TDlgSeparator>([](TDlgSeparator* S) {
@@ -293,6 +295,7 @@ TEST_F(SettingsDialogs, StratigraphyEditorCancelRestoresAndOkWritesBothFiles) {
         // the empty stratigraphy starts with one unit
         ASSERT_EQ(D->TVStrata->topLevelItemCount(), 1);
         EXPECT_EQ(D->LEditName->text(), "Neuer Eintrag");
+        test::SavePicture(D->grab().toImage(), u"stratigraphie"_s);
         D->LEditName->setText(u"Quartär"_s);
         D->EditorNameChange();
         D->EditorAddSubUnit();
@@ -373,6 +376,7 @@ TEST_F(SettingsDialogs, TitleBlockCancelKeepsFontsAndOkTakesTheDialog) {
     const int32_t height = saved()->Kopf()->CompanyFont(0).FontHeight();
     auto edit = [](TEditHeadDlg* D) {
         EXPECT_EQ(D->windowTitle(), "Eigenschaften des Beschriftungsfelds");
+        test::SavePicture(D->grab().toImage(), u"beschriftungsfeld"_s);
         D->Edit1->setText(u"Bohr GmbH"_s);
         D->ChooseFont = [](QFont& F) {
             F.setPointSize(20);
@@ -459,6 +463,7 @@ TEST_F(SettingsDialogs, IsoCompanyNameTakesNameFontAndDefault) {
     TKopf k(u"Kopf"_s);
     whenOpen<TDlgIsoCompany>([](TDlgIsoCompany* D) {
         EXPECT_EQ(D->windowTitle(), "Firmenname für ISO 22475 Schichtenverzeichnis");
+        test::SavePicture(D->grab().toImage(), u"iso_firma"_s);
         D->EditCompanyName->setText(u"Terra Bohr"_s);
         EXPECT_EQ(D->LblPreview->text(), "Terra Bohr");
         D->ChooseFont = [](QFont& F) {
@@ -490,6 +495,7 @@ TEST_F(SettingsDialogs, ProjectPropertiesReachTheFileAndDefaultsOnlyWithVorgabe)
 
     whenOpen<TEditProjectDlg>([](TEditProjectDlg* D) {
         EXPECT_EQ(D->windowTitle(), "Eigenschaften des Projekts");
+        test::SavePicture(D->grab().toImage(), u"projekt"_s);
         D->NameEdit->setText(u"Umgehung Nord"_s);
         D->BearbeiterEdit->setText(u"M. Kern"_s);
         press(D->Buttons, QDialogButtonBox::Ok);

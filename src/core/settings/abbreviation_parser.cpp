@@ -128,12 +128,15 @@ void TTVParser::WriteBreakers(const QString& AFilename) {
 
 namespace {
 
-/// The name as given when such a file exists, else the data folder followed by it; empty when
-/// neither exists.
+/// A path with a folder as given; a bare or relative name in the user's data folder first (where the
+/// program writes it), then as given (relative to the working folder); empty when there is none.
 QString findDataFile(const QString& Name) {
-    if (!Name.isEmpty() && QFileInfo(Name).isFile()) return Name;
-    QString inData = DataFolder() + Name;
-    if (!Name.isEmpty() && QFileInfo(inData).isFile()) return inData;
+    if (Name.isEmpty()) return QString();
+    const QString inData = DataFolder() + Name;
+    const bool relative = QFileInfo(Name).isRelative();
+    if (relative && QFileInfo(inData).isFile()) return inData;
+    if (QFileInfo(Name).isFile()) return Name;
+    if (!relative && QFileInfo(inData).isFile()) return inData;
     return QString();
 }
 

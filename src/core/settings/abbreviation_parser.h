@@ -74,9 +74,9 @@ private:
     std::unique_ptr<TTVParser> tempparser;
 };
 
-/// The loading at start: the abbreviation list from WordListFile or, when there is no such file,
-/// from the data folder followed by it; the separators from SeparatorsFile or else from the data
-/// folder followed by it. A missing file is shown as a warning ("... wurde nicht gefunden."), a file
+/// The loading at start: the abbreviation list from WordListFile and the separators from
+/// SeparatorsFile; a name with a full path as it stands (else in the data folder), a relative name
+/// in the user's data folder first (where the program writes the separators), else as it stands. A missing file is shown as a warning ("... wurde nicht gefunden."), a file
 /// that cannot be read as a warning of its own; the parser then keeps an empty (or partial)
 /// abbreviation list, and its separators stay as they were.
 void LoadParserFiles(TTVParser& Parser);

@@ -79,6 +79,7 @@ void RegisterPreferencesEditor() {
 TPreferencesDlg::TPreferencesDlg(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("PreferencesDlg"));
     setWindowTitle(QStringLiteral("Koral Vist - Optionen"));
+    resize(660, 560);
     auto* l = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
     PageControl->addTab(pageDarstellung(), QStringLiteral("Darstellung"));

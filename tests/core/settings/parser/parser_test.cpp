@@ -323,6 +323,13 @@ TEST(Parser, LoadingAtStartLooksInTheDataFolderAndReports) {
     EXPECT_EQ(mc.Messages->Texts.size(), 2);
     EXPECT_EQ(found.Parse("G&G"), "Kies und Kies");
     EXPECT_EQ(found.Wordlist()->Filename(), DataFolder() + WordListFile);
+    // a file of that name in the working folder does not hide the user's own copy
+    writeBytes(QDir::current().filePath(SeparatorsFile), QByteArray::fromHex("01ffffff7f"));
+    TTVParser own;
+    LoadParserFiles(own);
+    QFile::remove(QDir::current().filePath(SeparatorsFile));
+    EXPECT_EQ(mc.Messages->Texts.size(), 2);
+    EXPECT_EQ(own.Parse("G&G"), "Kies und Kies");
 
     writeBytes(DataFolder() + SeparatorsFile, QByteArray::fromHex("01ffffff7f"));
     TTVParser damaged;

@@ -581,3 +581,21 @@ TEST(Stratigraphy, CancelledEditPutsTheUnitsBack) {
     EXPECT_EQ(L.Strata(0)->Fullname(), "Quartär");
     RegisterEditor(QString::fromLatin1(TStratalist::StaticClassName), {});
 }
+
+TEST(Stratigraphy, SavingReportsAFileThatCannotBeWritten) {
+    QTemporaryDir dir;
+    MessageCapture m;
+    TStratalist L;
+    fillSample(L);
+    EXPECT_FALSE(SaveStratigraphy(L, dir.filePath("fehlt/strat.KVS")));
+    ASSERT_EQ(m.Messages->Texts.size(), 1);
+    EXPECT_TRUE(m.Messages->Texts[0].contains("fehlt/strat.KVS"));
+    // the twin cannot be written: the object stream is, and the failure is reported
+    QDir().mkpath(dir.filePath("strat.xml/x"));
+    EXPECT_FALSE(SaveStratigraphy(L, dir.filePath("strat.KVS")));
+    ASSERT_EQ(m.Messages->Texts.size(), 2);
+    EXPECT_TRUE(m.Messages->Texts[1].contains("strat.xml"));
+    TStratalist back;
+    back.LoadFromStream(dir.filePath("strat.KVS"));
+    EXPECT_EQ(describe(back), kSampleTree);
+}
