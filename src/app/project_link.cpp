@@ -13,7 +13,9 @@
 #include "core/project/map_transform.h"
 #include "core/project/project.h"
 #include "core/project/projected_cross_section.h"
+#include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
@@ -204,6 +206,23 @@ public:
 
     int EditTitleBlock() override { return FProject->Kopf() ? FProject->Kopf()->Edit() : EditNothingDone; }
     int EditProperties() override { return FProject->Edit(); }
+    int TitleBlockClick(TD2DPoint2F World) override {
+        TKopf* kopf = FProject->Kopf();
+        if (!kopf) return -1;
+        const TPoint p{Round32(World.x), Round32(World.y)};
+        switch (FProject->ViewMode()) {
+        case vmVerzeichnis: {
+            if (LayerListStyle != 3) return -1;
+            const TRect m = FProject->Margin();
+            if (p.X < m.Left + 10 || p.X > m.Left + 800 || p.Y < m.Top + 10 || p.Y > m.Top + 80) return -1;
+            return kopf->EditISOCompany();
+        }
+        case vmTable:
+            return -1;
+        default:
+            return kopf->IsHit(p) ? kopf->Edit() : -1;
+        }
+    }
     QString ActiveStratFile() const override {
         TProfil* p = FProject->Activ();
         return p ? p->StratigraphieDatei() : QString();

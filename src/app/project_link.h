@@ -117,6 +117,10 @@ public:
     virtual int EditTitleBlock() { return 2; }
     /// The project's properties dialog; 1 after OK, 2 otherwise.
     virtual int EditProperties() { return 2; }
+    /// A left click at World (1/10 mm on the sheet) on the title block opens its dialog; on the layer
+    /// log sheet in the ISO 22475 form a click into the company field of the head opens the company
+    /// dialog. The dialog's result (1 changed, 2 not); -1 when the point is on neither.
+    virtual int TitleBlockClick(TD2DPoint2F /*World*/) { return -1; }
     /// The active borehole's stratigraphy file (empty: the default one, or no borehole).
     virtual QString ActiveStratFile() const { return {}; }
     /// Gives the active borehole the stratigraphy file and loads it into the cache; false without a

@@ -459,6 +459,31 @@ TEST_F(SettingsDialogs, TitleBlockDefaultsAreWrittenAndRestoredAtOnce) {
     EXPECT_EQ(regValue(QString::fromLatin1(KopfSection), u"KopfCompany1"_s), "Zeile zwei");
 }
 
+TEST_F(SettingsDialogs, ClicksOnTheTitleBlockAndOnTheIsoHeadOpenTheirDialogs) {
+    openProject();
+    TKopf* k = Form->Project()->Document()->Kopf();
+    k->SetPaperSize({2100, 2970}); // as the last drawing left it
+    k->SetMargin({200, 200, 200, 200});
+    const TPoint o = k->GetOrigin();
+    EXPECT_EQ(Form->Project()->TitleBlockClick({float(o.X - 50), float(o.Y + 20)}), -1);
+    whenOpen<TEditHeadDlg>([](TEditHeadDlg* D) { press(D->Buttons, QDialogButtonBox::Cancel); });
+    EXPECT_EQ(Form->Project()->TitleBlockClick({float(o.X + 20), float(o.Y + 20)}), EditNothingDone);
+
+    Form->SetViewMode(vmVerzeichnis);
+    const TRect m = Form->Project()->Margin();
+    const TD2DPoint2F company{float(m.Left + 100), float(m.Top + 40)};
+    LayerListStyle = 0; // the DIN form has no company field
+    EXPECT_EQ(Form->Project()->TitleBlockClick(company), -1);
+    LayerListStyle = 3;
+    EXPECT_EQ(Form->Project()->TitleBlockClick({float(m.Left + 100), float(m.Top + 90)}), -1);
+    whenOpen<TDlgIsoCompany>([](TDlgIsoCompany* D) {
+        D->EditCompanyName->setText(u"Terra Bohr"_s);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(Form->Project()->TitleBlockClick(company), EditChanged);
+    EXPECT_EQ(saved()->Kopf()->CompanyNameISOForm(), "Terra Bohr");
+}
+
 TEST_F(SettingsDialogs, IsoCompanyNameTakesNameFontAndDefault) {
     TKopf k(u"Kopf"_s);
     whenOpen<TDlgIsoCompany>([](TDlgIsoCompany* D) {

@@ -3,6 +3,8 @@
 #include "app/commands/command_host.h"
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
+#include "app/view_rules.h"
+#include "platform/ui/editor_registry.h"
 
 #include <QMouseEvent>
 
@@ -12,6 +14,12 @@ void TMouseCommands::MouseDown(QMouseEvent* Event) {
     IOpenProject* project = FHost.Project();
     if (!project || Event->button() != Qt::LeftButton) return;
     const TD2DPoint2F d = FHost.SheetBox()->DeviceToDIP(Event->position());
+    // the title block (or the company field of the ISO log sheet) opens its dialog
+    const int dialog = project->TitleBlockClick(DeviceToWorld(FHost.ViewTransform(), d));
+    if (dialog >= 0) {
+        if (dialog == EditChanged) FHost.ModifiedAndRepaint();
+        return;
+    }
     TObject* hit = project->HitTest(d, FHost.ViewTransform());
     if (!hit) {
         // a left drag on empty paper pans the view
