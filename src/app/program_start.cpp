@@ -9,6 +9,7 @@
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/shipped_data.h"
+#include "gui/column/stadia_rod_dialog.h"
 #include "gui/common/message_box_service.h"
 #include "gui/documents/legend_selection_dialog.h"
 #include "gui/foundation/page_setup_dialog.h"
@@ -58,6 +59,7 @@ void RegisterProgramServices(bool WithDialogs) {
     gui::RegisterLinePropEditor();
     gui::RegisterLegendTableEditors();
     gui::RegisterWaterLevelLegendEditor();
+    gui::RegisterStadiaRodEditor();
     gui::RegisterLegendSelectionEditors();
     gui::RegisterPreferencesEditor();
     gui::RegisterParserEditors();

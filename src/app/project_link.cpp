@@ -151,13 +151,17 @@ public:
             item->SetupPanel(&Bar);
             FReadPanel = [column, item](TInspectorBar& B) {
                 item->ReadPanel(&B);
-                // a changed depth moves the layer among the others
+                // a changed depth moves the layer or the symbol among the others
                 column->ResortLayers();
+                if (auto* borehole = dynamic_cast<TProfil*>(column); borehole && borehole->SpSymbols())
+                    borehole->SpSymbols()->Resort();
                 column->UpdateItems();
             };
+            // a button of the item's panel: the diagrams' own, else the item's Edit
             FPanelButton = [this, item, &Bar](TInspectorItem& I) {
                 bool handled = false;
-                return DiagramPanelButton(*item, Bar, I, FProject->OnRedraw, handled);
+                const bool changed = DiagramPanelButton(*item, Bar, I, FProject->OnRedraw, handled);
+                return handled ? changed : item->Edit() == EditChanged;
             };
             return true;
         }

@@ -75,6 +75,17 @@ public:
     TRodGraduation Graduation() const;
     /// Drawing units by which the first mark lies above the column top.
     int32_t YShift() const { return Graduation().Shift; }
+    int32_t GetYShift() const { return YShift(); }
+
+    /// The staff's dialog (the editor registered for the class): 1 when it changed one of the seven
+    /// values, 2 when it was cancelled, changed nothing or there is no dialog.
+    int32_t Edit() override;
+    /// The panel "Messlatte": shown, style, distance from the column in mm, altitude system (hooked to
+    /// the column's or one of the four), automatic scaling and the manual interval.
+    void SetupPanel(TInspectorBar* IB) override;
+    /// Reads it back when the bar shows this staff; a choice not in its list, a distance that is no
+    /// number and a manual interval of 0 or less (or none) keep the values they would change.
+    void ReadPanel(TInspectorBar* IB) override;
 
     int32_t GetScale() const override;
     double GetDepth() const override;

@@ -33,6 +33,9 @@ public:
 
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssConsistence; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return FConsistence; }
     void SetSubTypeID(int32_t Value) override { SetConsistence(Value); }
     void Store(TStream& S) override;

@@ -22,6 +22,9 @@ public:
     TRect GetDrawRect() const override;
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssCored; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     TD2DMatrix3x2F GetTransformation() const override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;

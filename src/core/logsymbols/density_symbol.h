@@ -31,6 +31,9 @@ public:
 
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssDensity; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return FDensity; }
     void SetSubTypeID(int32_t Value) override { SetDensity(Value); }
     void Store(TStream& S) override;

@@ -39,6 +39,9 @@ public:
 
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssInklination; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     /// Direction in degrees.
     QString GetText() const override;
     /// Degrees to Direction; text that is no number is ignored.

@@ -20,6 +20,9 @@ public:
 
     QString GetListName() const override { return QStringLiteral("klüftig"); }
     int32_t GetClassID() const override { return ssFractured; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     void Load(TStream& S) override;
     /// A zigzag line 1 mm right of the left edge, from the range's bottom up to its top.
     void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;

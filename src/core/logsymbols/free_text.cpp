@@ -12,6 +12,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/editor_registry.h"
 
 namespace kv {
 
@@ -124,7 +125,8 @@ int32_t TFreeText::Edit() {
     FreeTextFontHeight = FFont->FontHeight();
     FreeTextFontBold = FFont->Bold();
     FreeTextFontItalic = FFont->Italic();
-    return 1;
+    // a default of the program, not a change of the document
+    return EditNothingDone;
 }
 
 void TFreeText::DumpFields(TObjectDumper& D) const {

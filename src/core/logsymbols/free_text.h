@@ -50,6 +50,9 @@ public:
     void SetWidth(int32_t) override {}
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssFreeText; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     QString GetText() const override { return FText; }
     void SetText(const QString& Value) override { FText = Value; }
     /// Position.Y in millimetres.
@@ -67,7 +70,8 @@ public:
     /// A multi-line text at the position in the text style "FreeTextFont", or, when the font differs
     /// from the free-text default in name, bold or italic, in a new style "FreeText<n>" of its own.
     void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
-    /// Makes this text's font the default of new free texts (settings and registry); returns 1.
+    /// Makes this text's font the default of new free texts (settings and registry); returns 2, as the
+    /// document does not change.
     int32_t Edit() override;
     void DumpFields(TObjectDumper& D) const override;
 

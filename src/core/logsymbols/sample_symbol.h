@@ -57,6 +57,9 @@ public:
     TRect GetDrawRect() const override;
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssSample; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return FSampleType; }
     void SetSubTypeID(int32_t Value) override { FSampleType = static_cast<TSampleType>(Value); }
     QString GetText() const override { return GetSampleNumber(); }

@@ -56,6 +56,9 @@ public:
     TRect GetDrawRect() const override;
     QString GetListName() const override { return QStringLiteral("SPT-Test"); }
     int32_t GetClassID() const override { return ssSPT; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     TD2DMatrix3x2F GetTransformation() const override;
     TD2DRectF GetDIP_Rect() const override;
     void Store(TStream& S) override;

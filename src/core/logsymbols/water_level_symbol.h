@@ -51,6 +51,9 @@ public:
     TRect GetDrawRect() const override;
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssWaterlevel; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return fWasserspiegel; }
     void SetSubTypeID(int32_t Value) override { SetWasserspiegel(Value); }
     QString GetText() const override { return FDateText; }

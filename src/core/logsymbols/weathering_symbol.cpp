@@ -1,4 +1,5 @@
 #include "core/logsymbols/weathering_symbol.h"
+#include "core/logsymbols/symbol_panels.h"
 
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
@@ -95,41 +96,30 @@ void TWeatheringSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& 
 void TWeatheringSymbol::SetupPanel(TInspectorBar* IB) {
     TSpecialSymbol::SetupPanel(IB);
     if (!IB || !IB->HasPanels()) return;
+    TObject* self = this;
     TInspectorPanel* p0 = IB->Panel(0);
     p0->Caption = QStringLiteral("Verwitterungsstufe für Fels");
-    SetupInspectorItem(p0->Item(0), QStringLiteral("Tiefe OK [m]"), QString(),
-                       FormatFloat(QStringLiteral("###0.0#"), GetDepth()), ptFloat, this, true, 0);
-    SetupInspectorItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), QString(),
-                       FormatFloat(QStringLiteral("###0.0#"), GetSndDepth()), ptFloat, this, true, 0);
-    if (TInspectorItem* it = p0->Item(2)) {
-        it->Values.Clear();
-        for (const QString& t : WeatheringPanelTexts())
-            it->Values.Add(t);
-    }
-    SetupInspectorItem(p0->Item(2), QStringLiteral("Stufe"), QString(),
-                       WeatheringPanelTexts().value(FWeathering), ptValuesList, this, true, 0);
+    SetupInspectorItem(p0->Item(0), QStringLiteral("Tiefe OK [m]"), QString(), panel::DepthText(GetDepth()), ptFloat,
+                       self, true, 0);
+    SetupInspectorItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), QString(), panel::DepthText(GetSndDepth()),
+                       ptFloat, self, true, 0);
+    panel::SetupChoice(p0->Item(2), QStringLiteral("Stufe"), QString(), WeatheringPanelTexts(), FWeathering, self);
     HideInspectorItemsFrom(p0, 3);
     if (TInspectorPanel* p1 = IB->Panel(1)) {
         p1->Caption = QStringLiteral("Darstellung");
-        SetupInspectorItem(p1->Item(0), QStringLiteral("Versatz [mm]"),
-                           QStringLiteral("Versatz des Symbols in X-Richtung"),
-                           QString::number(GetXUserOffSet() / 10), ptInteger, this, true, 0);
+        panel::SetupOffset(p1->Item(0), this);
         HideInspectorItemsFrom(p1, 1);
     }
 }
 
 void TWeatheringSymbol::ReadPanel(TInspectorBar* IB) {
-    if (!IB || !IB->HasPanels()) return;
+    if (!panel::ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     double v = 0;
-    if (TInspectorItem* it = p0->Item(0); it && TryStrToFloat(it->TextValue, v)) SetDepth(v);
-    if (TInspectorItem* it = p0->Item(1); it && TryStrToFloat(it->TextValue, v)) SetSndDepth(v);
-    if (TInspectorItem* it = p0->Item(2)) {
-        const int32_t index = it->ValueIndex();
-        if (index >= 0) SetWeathering(index);
-    }
-    if (TInspectorPanel* p1 = IB->Panel(1))
-        if (TInspectorItem* it = p1->Item(0)) SetXUserOffSet(it->IntValue(GetXUserOffSet() / 10) * 10);
+    if (panel::ReadDepth(p0->Item(0), v)) SetDepth(v);
+    if (panel::ReadDepth(p0->Item(1), v)) SetSndDepth(v);
+    if (const int32_t index = panel::ReadChoice(p0->Item(2)); index >= 0) SetWeathering(index);
+    if (TInspectorPanel* p1 = IB->Panel(1)) panel::ReadOffset(p1->Item(0), this);
 }
 
 void TWeatheringSymbol::GetSymbolCaption(QString& Text) {

@@ -21,6 +21,9 @@ public:
     /// "Vernässungszone bei 1.00 m".
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssWet; }
+    /// The symbol's values in the property inspector, and the edited values taken back.
+    void SetupPanel(TInspectorBar* IB) override;
+    void ReadPanel(TInspectorBar* IB) override;
     void Load(TStream& S) override;
     /// Pattern 406 tiled one tile wide from the range's top down.
     void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;

@@ -40,7 +40,7 @@ TEST(SymbolEdit, FreeTextFontBecomesTheDefault) {
     t.FontText().SetFontName(QStringLiteral("Times New Roman"));
     t.FontText().SetFontHeight(42);
     t.FontText().SetItalic(true);
-    EXPECT_EQ(t.Edit(), 1);
+    EXPECT_EQ(t.Edit(), 2); // a default of the program: the document is unchanged
     EXPECT_EQ(FreeTextFontName, "Times New Roman");
     EXPECT_EQ(FreeTextFontHeight, 42);
     EXPECT_TRUE(FreeTextFontItalic);
@@ -69,7 +69,7 @@ TEST(SymbolEdit, WeatheringPanel) {
     EXPECT_EQ(p0->Item(2)->TextValue, QString::fromUtf8("2 - mäßig verwittert"));
     EXPECT_FALSE(p0->Item(3)->Visible);
     EXPECT_EQ(bar.Panel(1)->Caption, "Darstellung");
-    EXPECT_EQ(bar.Panel(1)->Item(0)->TextValue, "5");
+    EXPECT_EQ(bar.Panel(1)->Item(0)->TextValue, "5.7");
     EXPECT_FALSE(bar.Panel(2)->Visible);
 
     p0->Item(0)->TextValue = QStringLiteral("abc"); // does not parse: the depth stays
@@ -77,7 +77,7 @@ TEST(SymbolEdit, WeatheringPanel) {
     w->ReadPanel(&bar);
     EXPECT_EQ(w->Depth(), 1.0);
     EXPECT_EQ(w->Weathering(), wtVollstaendig);
-    EXPECT_EQ(w->XUserOffSet(), 50);
+    EXPECT_EQ(w->XUserOffSet(), 57); // millimetres with one decimal: nothing lost
     w->SetupPanel(nullptr);
     w->ReadPanel(nullptr);
 }

@@ -1,0 +1,183 @@
+#include "gui/column/stadia_rod_dialog.h"
+
+#include "core/column/levelling_staff.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/editor_registry.h"
+#include "platform/ui/message_service.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+namespace kv::gui {
+
+namespace {
+
+/// Millimetres with one decimal as 1/10 mm; false when the text is no number or out of range.
+bool tenthsOf(const QString& Text, int32_t& Tenths) {
+    double mm = 0;
+    if (!TryStrToFloat(Text, mm) || !std::isfinite(mm) ||
+        std::fabs(mm * 10.0) > std::numeric_limits<int32_t>::max())
+        return false;
+    Tenths = Round32(mm * 10.0);
+    return true;
+}
+
+} // namespace
+
+TStadiRodDlg::TStadiRodDlg(QWidget* Parent) : QDialog(Parent) {
+    setWindowTitle(QStringLiteral("Eigenschaften der Meßlatte"));
+    resize(342, 322);
+    auto* layout = new QVBoxLayout(this);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Anzeigeoptionen"), this);
+    auto* g1 = new QGridLayout(GroupBox1);
+    ShowCB = new QCheckBox(QStringLiteral("Meßlatte anzeigen"), GroupBox1);
+    ShowCB->setObjectName(QStringLiteral("ShowCB"));
+    g1->addWidget(ShowCB, 0, 0, 1, 3);
+    auto* label1 = new QLabel(QStringLiteral("Stil"), GroupBox1);
+    StyleCB = new QComboBox(GroupBox1);
+    StyleCB->setObjectName(QStringLiteral("StyleCB"));
+    StyleCB->addItems({QStringLiteral("normal"), QStringLiteral("Lineal")});
+    label1->setBuddy(StyleCB);
+    g1->addWidget(label1, 1, 0);
+    g1->addWidget(StyleCB, 1, 1, 1, 2);
+    auto* label3 = new QLabel(QStringLiteral("Abstand"), GroupBox1);
+    DistanceEdit = new QLineEdit(GroupBox1);
+    DistanceEdit->setObjectName(QStringLiteral("DistanceEdit"));
+    label3->setBuddy(DistanceEdit);
+    g1->addWidget(label3, 2, 0);
+    g1->addWidget(DistanceEdit, 2, 1);
+    g1->addWidget(new QLabel(QStringLiteral("vom Profil in Millimeter"), GroupBox1), 2, 2);
+    CBHookToProfil = new QCheckBox(QStringLiteral("Bezugspunkt wie Profil"), GroupBox1);
+    CBHookToProfil->setObjectName(QStringLiteral("CBHookToProfil"));
+    g1->addWidget(CBHookToProfil, 3, 0, 1, 3);
+    layout->addWidget(GroupBox1);
+
+    RGAltitude = new QGroupBox(QStringLiteral("Höhe"), this);
+    RGAltitude->setObjectName(QStringLiteral("RGAltitude"));
+    auto* g2 = new QGridLayout(RGAltitude);
+    AltitudeButtons = new QButtonGroup(this);
+    const char* const systems[] = {"Festpunkt", "NN-Höhe", "Baukote", "GOK"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(systems[i]), RGAltitude);
+        AltitudeButtons->addButton(b, i);
+        g2->addWidget(b, i / 2, i % 2);
+    }
+    layout->addWidget(RGAltitude);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Skalierung"), this);
+    auto* g3 = new QGridLayout(GroupBox2);
+    AutoScaleRB = new QRadioButton(QStringLiteral("automatisch"), GroupBox2);
+    AutoScaleRB->setObjectName(QStringLiteral("AutoScaleRB"));
+    ManuellScaleRB = new QRadioButton(QStringLiteral("manuell"), GroupBox2);
+    ManuellScaleRB->setObjectName(QStringLiteral("ManuellScaleRB"));
+    ScaleUnitEdit = new QLineEdit(GroupBox2);
+    ScaleUnitEdit->setObjectName(QStringLiteral("ScaleUnitEdit"));
+    g3->addWidget(AutoScaleRB, 0, 0);
+    g3->addWidget(ManuellScaleRB, 1, 0);
+    g3->addWidget(ScaleUnitEdit, 1, 1);
+    g3->addWidget(new QLabel(QStringLiteral("(Meter)"), GroupBox2), 1, 2);
+    layout->addWidget(GroupBox2);
+
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(Buttons);
+
+    connect(CBHookToProfil, &QCheckBox::toggled, this, [this] { hookChanged(); });
+    hookChanged();
+}
+
+void TStadiRodDlg::SetRod(const TStadiaRod& Rod) {
+    ScaleUnitEdit->setText(FloatToStrFixed(Rod.ScaleUnit(), 8, 2));
+    AutoScaleRB->setChecked(Rod.AutoScale());
+    ManuellScaleRB->setChecked(!Rod.AutoScale());
+    ShowCB->setChecked(Rod.Visible());
+    StyleCB->setCurrentIndex(Rod.RodType() == rtLineal ? 1 : 0);
+    DistanceEdit->setText(FormatFloat(QStringLiteral("0.0"), -Rod.XOffSet() / 10.0));
+    if (QAbstractButton* b = AltitudeButtons->button(Rod.AltSystem())) b->setChecked(true);
+    CBHookToProfil->setChecked(Rod.Hooked());
+    hookChanged();
+}
+
+void TStadiRodDlg::ApplyTo(TStadiaRod& Rod) const {
+    double unit = 0;
+    if (TryStrToFloat(ScaleUnitEdit->text(), unit) && std::isfinite(unit) && unit > 0) Rod.SetScaleUnit(unit);
+    Rod.SetAutoScale(AutoScaleRB->isChecked());
+    Rod.SetVisible(ShowCB->isChecked());
+    Rod.SetRodType(StyleCB->currentIndex() == 1 ? rtLineal : rtNormal);
+    if (const int system = AltitudeButtons->checkedId(); system >= 0)
+        Rod.SetAltSystem(static_cast<TAltSystem>(system));
+    int32_t tenths = 0;
+    if (tenthsOf(DistanceEdit->text(), tenths)) Rod.SetXOffSet(-tenths);
+    Rod.SetHooked(CBHookToProfil->isChecked());
+}
+
+bool TStadiRodDlg::CanClose() {
+    int32_t tenths = 0;
+    if (!tenthsOf(DistanceEdit->text(), tenths)) {
+        DistanceEdit->setFocus();
+        ShowError(QString::fromLatin1(msg::InvalidFloat).arg(DistanceEdit->text()));
+        return false;
+    }
+    if (!ManuellScaleRB->isChecked()) return true;
+    double unit = 0;
+    if (!TryStrToFloat(ScaleUnitEdit->text(), unit) || !std::isfinite(unit)) {
+        ScaleUnitEdit->setFocus();
+        ShowError(QString::fromLatin1(msg::InvalidFloat).arg(ScaleUnitEdit->text()));
+        return false;
+    }
+    if (unit <= 0) {
+        ShowInformation(QStringLiteral("Der Wert muß größer als 0 sein."));
+        ScaleUnitEdit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TStadiRodDlg::accept() {
+    if (CanClose()) QDialog::accept();
+}
+
+void TStadiRodDlg::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    hookChanged();
+}
+
+void TStadiRodDlg::hookChanged() {
+    RGAltitude->setEnabled(!CBHookToProfil->isChecked());
+}
+
+int TStadiRodDlg::Execute(TStadiaRod& Rod, QWidget* Parent) {
+    TStadiRodDlg dlg(Parent);
+    dlg.SetRod(Rod);
+    if (dlg.exec() != QDialog::Accepted) return EditNothingDone;
+    dlg.ApplyTo(Rod);
+    return EditChanged;
+}
+
+void RegisterStadiaRodEditor() {
+    RegisterEditor(QStringLiteral("TStadiaRod"), [](void* Item) {
+        return TStadiRodDlg::Execute(*static_cast<TStadiaRod*>(Item), QApplication::activeWindow());
+    });
+}
+
+} // namespace kv::gui
