@@ -1,6 +1,7 @@
 #include "app/frame_form.h"
 
 #include "app/commands/command_host.h"
+#include "app/commands/edit_commands.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/settings_commands.h"
@@ -11,6 +12,7 @@
 #include "app/splash_screen.h"
 #include "app/welcome_panel.h"
 #include "core/column/last_used_patterns.h"
+#include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/files_changed_notifier.h"
@@ -66,6 +68,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -137,6 +140,61 @@ public:
         F.updatePageText();
     }
     void ShowProperties() override { F.ShowProperties(); }
+    void ClearProperties() override {
+        F.PropBar->ShowPanels(0);
+        F.PropBar->Changed();
+    }
+    void SetModified() override { F.SetIsModified(true); }
+    QWidget* Window() const override { return &F; }
+    void SetStatusText(int Panel, const QString& Text) override {
+        if (Panel >= 0 && Panel < 6 && F.StatusPanel[Panel]->text() != Text) F.StatusPanel[Panel]->setText(Text);
+    }
+    bool TableHasFocus() const override {
+        const QWidget* w = QApplication::focusWidget();
+        return F.GridLayers->isVisible() && w && (w == F.GridLayers || F.GridLayers->isAncestorOf(w));
+    }
+    void TableCopy() override { F.GridCopySelection(); }
+    void TablePaste(const QString& Text) override { F.GridPasteText(Text); }
+    void TableDelete() override { F.GridDeleteSelection(); }
+    void TableAddLayer() override { F.AddTableLayer(); }
+    void TableCommitEdit() override { F.GridCommitEdit(); }
+    void TableRefill() override { F.UpdateLayerGrid(); }
+    bool ColumnWidthRulerShown() const override { return F.BtnResizeProfil->isChecked(); }
+    void PatternUsed(const TLayer& Layer) override {
+        if (!F.FLastUsed) return;
+        int32_t percentage = 0;
+        TColor left = 0, right = 0;
+        Layer.DetermineColors(percentage, left, right);
+        F.FLastUsed->AddLayer(Layer.SoilPattern(), Layer.GetDescriptonFromGraph(), left, right, percentage);
+        F.RefreshLastUsedButtons();
+    }
+    void ShowDepthLabel(QPoint Pos, const QString& Text) override {
+        if (Text.isEmpty()) {
+            F.DepthPanel->hide();
+            return;
+        }
+        F.DepthPanel->setText(Text);
+        F.DepthPanel->adjustSize();
+        F.DepthPanel->move(Pos);
+        F.DepthPanel->show();
+        F.DepthPanel->raise();
+    }
+    void PopupContextMenu(QPoint GlobalPos) override {
+        F.ProfilPopupMenuPopup();
+        F.ProfilPopupMenu->popup(GlobalPos);
+    }
+    void PopupPolygonMenu(QPoint GlobalPos) override {
+        F.PopupMenuPolygonPopup();
+        F.PopupMenuPolygon->popup(GlobalPos);
+    }
+    void ShowNotice(const QString& Html) override {
+        F.NoticePanel->setText(Html);
+        F.NoticePanel->adjustSize();
+        F.NoticePanel->move(10, 10);
+        F.NoticePanel->show();
+        F.NoticePanel->raise();
+        QTimer::singleShot(5000, F.NoticePanel, &QWidget::hide);
+    }
 
 private:
     TFrameForm& F;
@@ -172,7 +230,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FViewCommands = std::make_unique<TViewCommands>(*FCommandHost);
     FMouseCommands = std::make_unique<TMouseCommands>(*FCommandHost);
     FInsertCommands = std::make_unique<TInsertCommands>(*FCommandHost);
-    FInsertCommands->AddTableRow = [this] { AddTableLayer(); };
+    FEditCommands = std::make_unique<TEditCommands>(*FCommandHost);
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(FAppName);
     ApplicationInfo = new TTVAppInfo(this);
@@ -265,6 +323,10 @@ void TFrameForm::createControls() {
     PaintBoxD2->OnMouseDown = [this](QMouseEvent* Event) { PaintBoxD2MouseDown(Event); };
     PaintBoxD2->OnMouseMove = [this](QMouseEvent* Event) { PaintBoxD2MouseMove(Event); };
     PaintBoxD2->OnMouseUp = [this](QMouseEvent* Event) { PaintBoxD2MouseUp(Event); };
+    PaintBoxD2->OnMouseLeave = [this] { FMouseCommands->MouseLeave(); };
+    PaintBoxD2->OnDoubleClick = [this](QMouseEvent* Event) { FMouseCommands->DoubleClick(Event); };
+    PaintBoxD2->OnDragOver = [this](QDragMoveEvent* Event) { FMouseCommands->DragOver(Event); };
+    PaintBoxD2->OnDragDrop = [this](QDropEvent* Event) { FMouseCommands->DragDrop(Event); };
     RzSplitterGraphic->setStretchFactor(1, 1);
     createLayerTable(work);
 
@@ -532,8 +594,6 @@ void TFrameForm::createMenusAndToolBars() {
     connect(ActionFilePageSetup, &QAction::triggered, this,
             [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
     connect(ActionViewMinimap, &QAction::triggered, this, [this] { ActionViewMinimapExecute(); });
-    // "Schicht" in the layer table; the other views add layers through their own commands
-    connect(BtnAddLayer, &QAction::triggered, this, [this] { FInsertCommands->AddLayer(); });
     connect(BtnRefreshGoogleMap, &QToolButton::clicked, this, [this] { BtnRefreshGoogleMapClick(); });
     connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });
     connect(ActionViewZoomIn, &QAction::triggered, this, [this] { ActionViewZoomInExecute(); });
@@ -550,6 +610,7 @@ void TFrameForm::createMenusAndToolBars() {
     const QAction* palettes[] = {BtnSoftrock, BtnHardrock, BtnEnviro, BtnWellSymbols};
     for (int i = 0; i < 4; ++i)
         connect(palettes[i], &QAction::toggled, this, [this, i](bool On) { togglePalette(i, On); });
+    createSheetCommands();
 }
 
 void TFrameForm::createViewActions() {
@@ -848,6 +909,8 @@ void TFrameForm::showViewAreas(TViewMode View) {
 
 void TFrameForm::SetViewMode(TViewMode Value) {
     if (Value < vmProfil || Value > vmTable) return;
+    // a line being drawn in the section ends with the view
+    if (Value != ViewMode()) FMouseCommands->SetDrawLine(false);
     // 1.-2. areas and tool bars of the view; the log-sheet tool bar shows the log-sheet settings
     showViewAreas(Value);
     if (Value == vmVerzeichnis) MirrorLayerListSettings();
@@ -916,6 +979,8 @@ void TFrameForm::BtnSingleProfilClick(int Tag) {
 // --- project ---
 
 void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
+    FEditCommands->Reset();
+    FMouseCommands->ProjectChanged();
     FProject = std::move(Project);
     if (FProject) FProject->OnSelectStratFile = [this] { return FSettingsCommands->SelectStratFile(); };
     if (FProject)
@@ -1080,6 +1145,7 @@ TUIState TFrameForm::UIState() const {
 void TFrameForm::UpdateUI() {
     showViewAreas(ViewMode());
     applyUIRules(ComputeUIRules(UIState()));
+    updateSheetCommands();
 }
 
 void TFrameForm::applyUIRules(const TUIRules& R) {

@@ -66,6 +66,7 @@ class TSymbolPalettes;
 namespace kv::app {
 
 class ICommandHost;
+class TEditCommands;
 class TInsertCommands;
 class TMouseCommands;
 class TSettingsCommands;
@@ -385,6 +386,46 @@ public:
     /// Status panels 0 to 5.
     QLabel* StatusPanel[6] = {};
 
+    // --- working on the sheet: edit, insert, mouse and keys (src/app/commands/) ---
+    TEditCommands& EditCommands() const { return *FEditCommands; }
+    TInsertCommands& InsertCommands() const { return *FInsertCommands; }
+    TMouseCommands& MouseCommands() const { return *FMouseCommands; }
+    QAction *ActionEditUndo = nullptr, *ActionDuplicateBorehole = nullptr, *ActionActiveProperties = nullptr;
+    /// The special symbols beside a log, by their class number (water level 0 ... weathering 11).
+    QAction* SymbolActions[12] = {};
+    /// The well-installation items: hole section, backfill, casing, special symbol, cap, chamber.
+    QAction* WellActions[6] = {};
+    /// The sheet's context menu and its items.
+    QMenu* ProfilPopupMenu = nullptr;
+    QAction *PopupLegend = nullptr, *PopupLayerNew = nullptr, *PopupFreeText = nullptr,
+            *PopupFreeTextSeparator = nullptr, *PopupCopy = nullptr, *PopupPaste = nullptr;
+    QAction* PopupWell[4] = {};
+    /// "Neuer Wasserstand...", "Neue Probe ...", "Neue Konsistenz...", "Neue Lagerungsdichte ...".
+    QAction* PopupSymbols[4] = {};
+    QMenu* PopupDrawOrder = nullptr;
+    /// Lines and soil bodies drawn in a cross-section: the section menu's items and the context menu's.
+    QAction *mnuSchnittCSFreeLine1 = nullptr, *mnuSchnittCSLayer1 = nullptr, *NeueLinie1 = nullptr,
+            *NeueSchicht1 = nullptr;
+    /// Sets the context menu's items by the view and the selection (before it shows).
+    void ProfilPopupMenuPopup();
+    /// The polygon menu of a cross-section and its items; set by the vertex under the right click.
+    QMenu* PopupMenuPolygon = nullptr;
+    QMenu* PopupWaterLevelSymbol = nullptr;
+    QAction *ActionCSInsertPoint = nullptr, *ActionCSDeletePoint = nullptr, *ActionCSHookPoint = nullptr;
+    void PopupMenuPolygonPopup();
+    /// The depth label while a layer boundary is dragged; the notice over the sheet.
+    QLabel* DepthPanel = nullptr;
+    QLabel* NoticePanel = nullptr;
+    /// The last-used pattern sets as buttons; a click gives the set to the borehole's current layer.
+    QWidget* LastUsedPanel = nullptr;
+    void RefreshLastUsedButtons();
+    void LastUsedButtonClick(int Index);
+    /// The table's part of the edit commands.
+    void GridCopySelection();
+    void GridPasteText(const QString& Text);
+    void GridDeleteSelection();
+    void GridCommitEdit();
+
 protected:
     void changeEvent(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
@@ -461,6 +502,12 @@ private:
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TMouseCommands> FMouseCommands;
     std::unique_ptr<TInsertCommands> FInsertCommands;
+    std::unique_ptr<TEditCommands> FEditCommands;
+    void createSheetCommands();
+    /// Shows and enables the edit, insert and context-menu commands by the view and the selection.
+    void updateSheetCommands();
+    /// The window's keys before the focused control takes them (installed on the application).
+    bool sheetKeyFilter(QObject* Watched, QEvent* Event);
 };
 
 /// The program's main window while it exists.

@@ -14,6 +14,8 @@
 #include "platform/ui/message_service.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -396,6 +398,103 @@ void TFrameForm::ActionSelectColumnsExecute() {
     LayerColumns = static_cast<int32_t>(columns);
     if (dlg.CBDefault->isChecked() && InitInfo) InitInfo->WriteLayerColumns();
     ApplyLayerColumns();
+}
+
+} // namespace kv::app
+
+// --- the edit commands in the table ---
+
+namespace kv::app {
+
+void TFrameForm::GridCopySelection() {
+    const QList<QTableWidgetSelectionRange> ranges = GridLayers->selectedRanges();
+    if (ranges.isEmpty()) return;
+    const QTableWidgetSelectionRange& r = ranges.first();
+    QStringList lines;
+    for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
+        QStringList cells;
+        for (int col = r.leftColumn(); col <= r.rightColumn(); ++col)
+            cells << GridLayers->CellText(row, col);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void TFrameForm::GridPasteText(const QString& Text) {
+    if (!FProject) return;
+    QStringList lines = QString(Text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty()) return;
+    ++FGridChangeSuspended;
+    try {
+        const int top = std::max(0, GridLayers->currentRow());
+        const int left = std::max(1, GridLayers->currentColumn());
+        for (int i = 0; i < lines.size(); ++i) {
+            const int row = top + i;
+            // every row the paste adds gets a layer of the active borehole
+            if (row >= GridLayers->rowCount()) {
+                if (!GridLayersCanAddRow()) break;
+                GridLayers->setRowCount(row + 1);
+                GridLayersAutoAddRow(row);
+            }
+            const QStringList cells = lines[i].split(QLatin1Char('\t'));
+            for (int c = 0; c < cells.size() && left + c < GridLayers->columnCount(); ++c)
+                GridLayers->SetCellText(row, left + c, cells[c]);
+        }
+        GridLayers->NumberRows();
+        for (int row = 0; row < GridLayers->rowCount(); ++row)
+            FProject->LayerFromRow(row, GridLayers->RowStrings(row), CBGenerateGrafik->isChecked());
+    } catch (...) {
+        --FGridChangeSuspended;
+        SetIsModified(true);
+        throw;
+    }
+    --FGridChangeSuspended;
+    SetIsModified(true);
+}
+
+void TFrameForm::GridDeleteSelection() {
+    if (!FProject) return;
+    const QList<QTableWidgetSelectionRange> ranges = GridLayers->selectedRanges();
+    if (ranges.isEmpty()) return;
+    bool wholeRows = true;
+    for (const QTableWidgetSelectionRange& r : ranges)
+        wholeRows = wholeRows && r.leftColumn() <= 1 && r.rightColumn() >= GridLayers->columnCount() - 1;
+    if (wholeRows) {
+        QList<int> rows;
+        for (const QTableWidgetSelectionRange& r : ranges)
+            for (int row = r.topRow(); row <= r.bottomRow(); ++row)
+                rows << row;
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        // from the bottom up, so the indexes of the rows still to go stay
+        for (int row : rows)
+            FProject->DeleteLayer(row);
+        UpdateLayerGrid();
+        if (GridLayers->rowCount() > 0)
+            GridLayers->setCurrentCell(std::min(rows.last(), GridLayers->rowCount() - 1), 1);
+        return;
+    }
+    ++FGridChangeSuspended;
+    QList<int> touched;
+    for (const QTableWidgetSelectionRange& r : ranges)
+        for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
+            for (int col = std::max(1, r.leftColumn()); col <= r.rightColumn(); ++col)
+                GridLayers->SetCellText(row, col, QString());
+            touched << row;
+        }
+    for (int row : touched)
+        FProject->LayerFromRow(row, GridLayers->RowStrings(row), false);
+    --FGridChangeSuspended;
+}
+
+void TFrameForm::GridCommitEdit() {
+    // an open cell editor hands its text to the cell first
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && GridLayers->viewport()->isAncestorOf(editor))
+        QMetaObject::invokeMethod(GridLayers, "commitData", Q_ARG(QWidget*, editor));
+    GridLayersCellsChanged(GridLayers->currentRow());
 }
 
 } // namespace kv::app

@@ -2,6 +2,8 @@
 
 #include "platform/d2d/direct2d_canvas.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -11,6 +13,7 @@ TTVPaintBoxD2D::TTVPaintBoxD2D(QWidget* Parent)
     : QWidget(Parent), FD2DCanvas(std::make_unique<TDirect2DCanvas>(this, 1.0f)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setFocusPolicy(Qt::WheelFocus);
 }
 
@@ -54,6 +57,40 @@ void TTVPaintBoxD2D::wheelEvent(QWheelEvent* Event) {
         OnMouseWheel(Event);
     else
         QWidget::wheelEvent(Event);
+}
+
+void TTVPaintBoxD2D::mouseDoubleClickEvent(QMouseEvent* Event) {
+    if (OnDoubleClick && Event->button() == Qt::LeftButton)
+        OnDoubleClick(Event);
+    else
+        QWidget::mouseDoubleClickEvent(Event);
+}
+
+void TTVPaintBoxD2D::leaveEvent(QEvent* Event) {
+    if (OnMouseLeave) OnMouseLeave();
+    QWidget::leaveEvent(Event);
+}
+
+void TTVPaintBoxD2D::dragEnterEvent(QDragEnterEvent* Event) {
+    // the drag is followed over the box; each move decides whether a drop is taken there
+    if (OnDragOver)
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TTVPaintBoxD2D::dragMoveEvent(QDragMoveEvent* Event) {
+    if (OnDragOver)
+        OnDragOver(Event);
+    else
+        Event->ignore();
+}
+
+void TTVPaintBoxD2D::dropEvent(QDropEvent* Event) {
+    if (OnDragDrop)
+        OnDragDrop(Event);
+    else
+        Event->ignore();
 }
 
 void TTVPaintBoxD2D::paintEvent(QPaintEvent*) {

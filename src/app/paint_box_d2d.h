@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QDragMoveEvent;
+class QDropEvent;
 class QMouseEvent;
 class QWheelEvent;
 
@@ -35,6 +37,13 @@ public:
     /// The mouse on the box; a handler that takes an event accepts it.
     std::function<void(QMouseEvent*Event)> OnMouseDown, OnMouseMove, OnMouseUp;
     std::function<void(QWheelEvent* Event)> OnMouseWheel;
+    /// A double click of the left button.
+    std::function<void(QMouseEvent* Event)> OnDoubleClick;
+    /// The mouse left the box.
+    std::function<void()> OnMouseLeave;
+    /// A drag over the box (entering or moving): the handler accepts or ignores the event. A drop.
+    std::function<void(QDragMoveEvent* Event)> OnDragOver;
+    std::function<void(QDropEvent* Event)> OnDragDrop;
 
     /// Device pixel to device-independent pixel (the widget's coordinates are already in DIP).
     TD2DPoint2F DeviceToDIP(QPointF P) const;
@@ -46,6 +55,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     std::unique_ptr<TDirect2DCanvas> FD2DCanvas;

@@ -39,6 +39,7 @@ namespace {
 class TProjectDocument : public IOpenProject {
 public:
     explicit TProjectDocument(std::unique_ptr<TProject> Project) : FProject(std::move(Project)) {}
+    TProject* Document() const override { return FProject.get(); }
     QString ProjectName() const override { return FProject->Name(); }
     TViewMode ViewMode() const override { return FProject->ViewMode(); }
     void SetViewMode(TViewMode Value) override {

@@ -38,6 +38,8 @@ class IOpenProject {
 public:
     virtual ~IOpenProject() = default;
 
+    /// The project document itself, for the window's commands; null when there is none behind.
+    virtual TProject* Document() const { return nullptr; }
     /// The project's name (shown in the recent-file list); may be empty.
     virtual QString ProjectName() const = 0;
     /// The current view.

@@ -6,6 +6,16 @@
 #include "core/foundation/kvd_types.h"
 #include "platform/d2d/d2d_types.h"
 
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace kv {
+class TLayer;
+class TProject;
+} // namespace kv
+
 namespace kv::app {
 
 class IOpenProject;
@@ -29,6 +39,47 @@ public:
     virtual void RepaintSheet() = 0;
     /// Fills the property inspector with the selection of the current view.
     virtual void ShowProperties() = 0;
+    /// Empties the property inspector.
+    virtual void ClearProperties() = 0;
+    /// Marks the project modified without repainting.
+    virtual void SetModified() = 0;
+    /// The window (parent of menus and messages).
+    virtual QWidget* Window() const = 0;
+    /// A status-bar panel's text (panel 1 coordinates, panel 2 hints).
+    virtual void SetStatusText(int Panel, const QString& Text) = 0;
+
+    // --- the layer table ---
+    /// The table has the keyboard focus.
+    virtual bool TableHasFocus() const = 0;
+    /// Copies the table's selection as text.
+    virtual void TableCopy() = 0;
+    /// Pastes text at the table's selection; rows added get layers; every row is read back.
+    virtual void TablePaste(const QString& Text) = 0;
+    /// Deletes the selected whole rows (their layers) or clears the selected cells.
+    virtual void TableDelete() = 0;
+    /// A new last row with a new layer.
+    virtual void TableAddLayer() = 0;
+    /// Finishes a pending cell edit and reads the current row back into its layer.
+    virtual void TableCommitEdit() = 0;
+    /// Refills the table from the active borehole.
+    virtual void TableRefill() = 0;
+
+    // --- the sheet's helpers ---
+    /// "Spaltenbreite einstellen" is down: new boreholes show their width ruler.
+    virtual bool ColumnWidthRulerShown() const = 0;
+    /// A soil symbol was dropped on Layer: its pattern set joins the last-used list.
+    virtual void PatternUsed(const TLayer& Layer) = 0;
+    /// The depth label beside the mouse (Pos in paint-box pixels); hidden with an empty text.
+    virtual void ShowDepthLabel(QPoint Pos, const QString& Text) = 0;
+    /// The sheet's context menu at the global point.
+    virtual void PopupContextMenu(QPoint GlobalPos) = 0;
+    /// The polygon menu of a cross-section at the global point.
+    virtual void PopupPolygonMenu(QPoint GlobalPos) = 0;
+    /// A short notice over the sheet for a few seconds (rich text).
+    virtual void ShowNotice(const QString& Html) = 0;
 };
+
+/// The project behind the host's open project; null without one.
+TProject* HostDocument(const ICommandHost& Host);
 
 } // namespace kv::app

@@ -1,13 +1,48 @@
 #pragma once
-// The mouse on the sheet's paint box: selecting, panning.
+// The mouse and the keys on the sheet's paint box: hover, selection, panning, moving objects with the
+// middle button, dragging a layer boundary or the column width, symbols dropped from the palettes,
+// the context menu and the keys of the sheet.
 
+#include "core/foundation/kvd_types.h"
 #include "platform/d2d/d2d_types.h"
 
+#include <QString>
+
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMimeData;
 class QMouseEvent;
+
+namespace kv {
+class THookPoint;
+class TObject;
+class TRCPoint;
+class TRealPolygon;
+class TProject;
+struct TSymbolDrop;
+} // namespace kv
 
 namespace kv::app {
 
 class ICommandHost;
+
+/// The text of the depth label while a layer boundary is dragged: two decimals and " m".
+QString DepthLabelText(double Depth);
+
+/// The notice shown instead of moving a water level while the blow-count diagram stands alone.
+inline const char* const WaterLevelFixedNotice =
+    "<P><IMG src=\"idx:14\" align=\"middle\">  Wenn das Schlagzahldiagramm ohne Bohrprofil anzeigt wird kann "
+    "der Wasserspiegel nicht verschoben werden.</P>";
+
+/// The hint in the status bar while a line is drawn or a point is to be inserted.
+inline const char* const DrawLineHint = "Klicken um einen Punkt Einzufügen, Doppelklicken zum Beenden";
+inline const char* const DrawLineNotice =
+    "<P><IMG src=\"idx:13\" align=\"middle\">  Drücken Sie ESC um die Linie zu beenden</P>";
+
+/// A move on a drawing sheet with a grid of width Grid (1/10 mm, 0 for none): the delta applied for
+/// the mouse's world delta, in whole grid steps with a grid.
+TPoint GridMoveDelta(TD2DPoint2F Delta, int32_t Grid);
 
 class TMouseCommands {
 public:
@@ -16,12 +51,92 @@ public:
     void MouseDown(QMouseEvent* Event);
     void MouseMove(QMouseEvent* Event);
     void MouseUp(QMouseEvent* Event);
+    void MouseLeave();
+    /// A palette symbol dragged over the sheet: the hover follows; accepted where the project takes it.
+    void DragOver(QDragMoveEvent* Event);
+    void DragDrop(QDropEvent* Event);
+    /// Accepts and drops a palette symbol at a paint-box point (also what DragOver and DragDrop do).
+    bool AcceptDrop(const TSymbolDrop& Source, TD2DPoint2F DevicePos);
+    void Drop(const TSymbolDrop& Source, TD2DPoint2F DevicePos);
+    /// "Reihenfolge": the current item of the section, the sheet or the well sketch goes to the front
+    /// (0), to the back (1), one up (2) or one down (3); true when the order changed.
+    bool DrawOrder(int Tag);
+    /// "Neue Linie" (Tag 6) and "Neue Schicht" (Tag 3) of a cross-section: starts drawing a line or a
+    /// soil body of that kind, or ends the drawing in progress.
+    void FreeLineClick(int Tag);
+    /// A line is being drawn in the cross-section; the kind (Tag) of the line.
+    bool DrawingLine() const { return FDrawLine; }
+    int DrawLineTag() const { return FDrawLineTag; }
+    /// Starts (after the project started a line) or ends line drawing. Starting changes nothing in the
+    /// project yet, so it leaves the project unmodified; ending lets the project finish the line.
+    void SetDrawLine(bool Value);
+    // --- the polygon menu of a cross-section (prepared by a right click on the current polygon) ---
+    /// The section's current item when it is a polygon (in the section view); null otherwise.
+    TRealPolygon* CurrentPolygon() const;
+    /// The vertex under the right click; null for none. The hook point when that vertex is one.
+    TRCPoint* MenuPoint() const { return FCsCurPoint; }
+    THookPoint* MenuHookPoint() const;
+    /// "Punkt einfügen": the next left click inserts a vertex.
+    void InsertPointMode();
+    bool InsertingPoint() const { return FCsAddPoint; }
+    /// "Punkt löschen": the vertex under the right click goes.
+    void DeletePoint();
+    /// "In Bohrprofil einhängen" / "Vom Bohrprofil lösen": the hook point under the right click hangs
+    /// on the layer boundary there or is released; a soil body takes the soil of the layer it hangs on.
+    void HookPoint();
+    /// The water-level symbol of the hook point under the right click (0 none ... 3 after drilling).
+    void SetWaterLevelSymbol(int Tag);
+    /// A double click: ends line drawing.
+    void DoubleClick(QMouseEvent* Event);
+    /// The window's keys; true when the key was used.
+    bool KeyDown(QKeyEvent* Event);
+
+    /// The point in the active borehole's column: x in column DIP, y the depth in metres (rounded to
+    /// the borehole's raster with Snap). Without an active borehole the DIP point.
+    TD2DPoint2F DeviceToProfil(TD2DPoint2F DIP, bool Snap) const;
+
+    /// What the mouse is over now and where.
+    TObject* Hovered() const { return FHovered; }
+    TCursorPos CursorPos() const { return FCursorPos; }
+    bool Panning() const { return FPanning; }
+    bool SizingLayer() const { return FSizeLayer; }
+    bool Moving() const { return FSymbolMove; }
+    /// Forgets the hover (a new project, a deleted object).
+    void Reset();
+    /// Another project: line drawing ends without the old project's finishing.
+    void ProjectChanged();
 
 private:
+    TD2DPoint2F world(TD2DPoint2F DIP) const;
+    /// The hit test of the current view at a DIP point: sets the cursor position and the hover.
+    void hover(TD2DPoint2F DIP);
+    void setHovered(TObject* Object);
+    void panStep(TD2DPoint2F DIP);
+    /// The hovered object moves by a world delta (1/10 mm); true when something moved.
+    bool moveHovered(TPoint Delta);
+    void leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W);
+    void middleDown(TProject& P, TD2DPoint2F W);
+    void sizeLayer(TProject& P, TD2DPoint2F DIP);
+    void endDrags();
+
     ICommandHost& FHost;
-    /// A pan of the view is in progress from this DIP point.
-    bool FPanning = false;
+    TCursorPos FCursorPos = cpNone;
+    TObject* FHovered = nullptr;
+    /// The world point a move started from, advanced as the object follows.
+    TD2DPoint2F FDragOrigin{0, 0};
+    /// The DIP point of the last pan step.
     TD2DPoint2F FOrigin{0, 0};
+    bool FPanning = false;
+    bool FSymbolMove = false;
+    bool FResizing = false;
+    bool FSizeLayer = false;
+    bool FDrawLine = false;
+    bool FCsAddPoint = false;
+    /// The vertex being dragged; the vertex and the world point of the last right click.
+    TRCPoint* FCsPoint = nullptr;
+    TRCPoint* FCsCurPoint = nullptr;
+    TPoint FCsHookPoint{0, 0};
+    int FDrawLineTag = 0;
 };
 
 } // namespace kv::app

@@ -1,0 +1,209 @@
+#include "app/commands/edit_commands.h"
+
+#include "app/commands/clipboard_object.h"
+#include "app/commands/command_host.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/column/levelling_staff.h"
+#include "core/logsymbols/blow_count_diagram.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/placed_items.h"
+#include "core/project/project.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/ui/message_service.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
+
+namespace kv::app {
+
+TProject* HostDocument(const ICommandHost& Host) {
+    return Host.Project() ? Host.Project()->Document() : nullptr;
+}
+
+namespace {
+
+bool isBlowCount(const TDrawItem* Item) {
+    return Item && dynamic_cast<const TSchlagzahldiagramm*>(Item) != nullptr;
+}
+
+bool isStaff(const TDrawItem* Item) {
+    return Item && dynamic_cast<const TStadiaRod*>(Item) != nullptr;
+}
+
+} // namespace
+
+void TEditCommands::Undo() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return;
+    p->RestoreItem();
+    FCanUndo = false;
+    FHost.ModifiedAndRepaint();
+    FHost.ShowProperties();
+    FHost.UpdateUI();
+}
+
+QImage TEditCommands::ViewPicture() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return {};
+    const int32_t w = std::clamp(p->MetaWidth(), 1, 20000), h = std::clamp(p->MetaHeight(), 1, 20000);
+    // 1/10 mm at 96 dots per inch
+    QImage img(std::max(1, w * 96 / 254), std::max(1, h * 96 / 254), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TPainterCanvas c(&img);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(254, 254);
+        c.SetViewportExtEx(96, 96);
+        p->DrawToMeta(c);
+    }
+    return img;
+}
+
+QMimeData* TEditCommands::CopyData() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return nullptr;
+    const TViewMode view = p->ViewMode();
+    TProfil* borehole = p->Activ();
+    TDrawItem* marked = borehole ? borehole->MarkedItem() : nullptr;
+    bool picture = false;
+    switch (view) {
+    case vmProfil:
+    case vmAusbau:
+        picture = borehole && (borehole->GetMarked() || (marked && !isBlowCount(marked)));
+        break;
+    case vmSchnitt:
+        picture = p->Schnitt() && !p->Schnitt()->CurItem;
+        break;
+    case vmKarte:
+        picture = true;
+        break;
+    default:
+        break;
+    }
+    TObject* object = nullptr;
+    if (view == vmSchnitt)
+        object = p->Schnitt() ? p->Schnitt()->CurItem : nullptr;
+    else if (view == vmDrawing)
+        object = p->Drawing() ? p->Drawing()->CurItem : nullptr;
+    else if (borehole && borehole->GetMarked())
+        object = borehole;
+    else if (marked && !isBlowCount(marked) && !isStaff(marked)) {
+        marked->CopyToClipboard();
+        object = marked;
+    }
+    QString text;
+    if (borehole && isBlowCount(marked))
+        static_cast<const TSchlagzahldiagramm*>(marked)->InsertNumbers(text);
+    if (!picture && !object && text.isEmpty()) return nullptr;
+    auto* md = new QMimeData;
+    if (picture) md->setImageData(ViewPicture());
+    if (object) md->setData(QString::fromLatin1(KoralVistObjectMime), EncodeClipboardObject(object));
+    if (!text.isEmpty()) md->setText(text);
+    return md;
+}
+
+void TEditCommands::Copy() {
+    if (FHost.TableHasFocus()) {
+        FHost.TableCopy();
+        return;
+    }
+    if (!HostDocument(FHost)) return;
+    // one clipboard content with every format
+    if (QMimeData* md = CopyData()) QGuiApplication::clipboard()->setMimeData(md);
+    FHost.UpdateUI();
+}
+
+void TEditCommands::Paste() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return;
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    const QString objectMime = QString::fromLatin1(KoralVistObjectMime);
+    if (p->ViewMode() == vmTable && clip && clip->hasText()) {
+        FHost.TablePaste(clip->text());
+        FHost.SetModified();
+        return;
+    }
+    if (clip && clip->hasFormat(objectMime)) {
+        TDecodedObject d = DecodeClipboardObject(clip->data(objectMime));
+        if (!d.Object) {
+            ShowError(QString::fromUtf8(PasteFailedText) + QStringLiteral(": ") + d.Error);
+            return;
+        }
+        if (auto* borehole = dynamic_cast<TProfil*>(d.Object.get())) {
+            // the borehole joins the project as a new one, with the copy's content
+            if (!p->CopyBorehole(borehole)) {
+                ShowInformation(QString::fromUtf8(PasteFailedText));
+                return;
+            }
+        } else if (auto* item = dynamic_cast<TDrawItem*>(d.Object.get())) {
+            d.Object.release();
+            if (p->ViewMode() == vmSchnitt && p->Schnitt())
+                p->Schnitt()->PasteItem(item);
+            else if (p->ViewMode() == vmDrawing && p->Drawing())
+                p->Drawing()->PasteItem(item);
+            else if (p->Activ())
+                p->Activ()->PasteItem(item);
+            else
+                delete item;
+        } else {
+            ShowInformation(QString::fromUtf8(PasteFailedText));
+            return;
+        }
+        FHost.ShowProperties();
+        FHost.ModifiedAndRepaint();
+        FHost.UpdateUI();
+        return;
+    }
+    if (clip && (clip->hasUrls() || clip->hasImage() || clip->hasHtml()) && p->PasteOLEItem(false) == 1) {
+        FHost.ClearProperties();
+        FHost.ModifiedAndRepaint();
+        return;
+    }
+    ShowInformation(QString::fromUtf8(PasteFailedText));
+}
+
+void TEditCommands::Delete() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return;
+    const TViewMode view = p->ViewMode();
+    if (view == vmTable) {
+        FHost.SetModified();
+        FHost.TableDelete();
+        return;
+    }
+    if (view == vmSchnitt && p->Schnitt()) {
+        TSchnitt* section = p->Schnitt();
+        if (!section->CurItem || dynamic_cast<TProfilImSchnitt*>(section->CurItem)) {
+            if (AskQuestion(QStringLiteral("Profilschnitt <%1> wirklich löschen?").arg(section->Name()),
+                            TMsgButtons::YesNo) != mrYes)
+                return;
+            p->DeleteSchnitt();
+            FCanUndo = false;
+            if (p->ViewMode() == vmSchnitt) FHost.SetViewMode(vmSchnitt);
+            FHost.ClearProperties();
+            FHost.UpdateUI();
+            FHost.ModifiedAndRepaint();
+            return;
+        }
+    }
+    p->DeleteItem();
+    FCanUndo = p->RestoreState() != rsNone || p->CanRestoreProfil() ||
+               (view == vmSchnitt && p->Schnitt() && p->Schnitt()->OldItem()) ||
+               (view == vmDrawing && p->Drawing() && p->Drawing()->OldItem());
+    FHost.ClearProperties();
+    FHost.UpdateUI();
+    FHost.ModifiedAndRepaint();
+}
+
+void TEditCommands::InsertObject() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return;
+    if (p->AddOleItem() == 1) FHost.ModifiedAndRepaint();
+}
+
+} // namespace kv::app

@@ -1,0 +1,49 @@
+#pragma once
+// The edit commands of the main window: undo, copy, paste, delete and inserting an embedded object,
+// on the selection of the current view.
+
+#include <QImage>
+
+class QMimeData;
+
+namespace kv::app {
+
+class ICommandHost;
+
+/// The message of a paste that found nothing it could use.
+inline const char* const PasteFailedText = "Einfügen nicht erfolgreich";
+
+class TEditCommands {
+public:
+    explicit TEditCommands(ICommandHost& Host) : FHost(Host) {}
+
+    /// "Rückgängig": the project restores what was deleted last; then undo is off until the next
+    /// delete of an item or borehole.
+    void Undo();
+    bool CanUndo() const { return FCanUndo; }
+    /// A new project or file: nothing to undo.
+    void Reset() { FCanUndo = false; }
+
+    /// "&Kopieren": the table's selection as text when the table has the focus; otherwise a picture of
+    /// the view (when the selection asks for one), the selected object and, for the blow-count
+    /// diagram, its counts as text, all in one clipboard content.
+    void Copy();
+    /// What Copy puts on the clipboard now; null when there is nothing to copy.
+    QMimeData* CopyData();
+    /// "E&infügen": table text into the layer table, an object into the borehole, section or sheet,
+    /// a copied borehole as a new borehole.
+    void Paste();
+    /// "&Löschen".
+    void Delete();
+    /// "&Objekt...": a new embedded object through its dialog.
+    void InsertObject();
+
+    /// The picture of the current view that a copy carries (1/10 mm at 96 dpi).
+    QImage ViewPicture();
+
+private:
+    ICommandHost& FHost;
+    bool FCanUndo = false;
+};
+
+} // namespace kv::app

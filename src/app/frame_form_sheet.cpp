@@ -1,0 +1,390 @@
+// The main window's actions and menus for working on the sheet: the edit and insert commands, the
+// context menu, the last-used pattern buttons and the keys. The commands themselves live in
+// src/app/commands/.
+
+#include "app/commands/edit_commands.h"
+#include "app/commands/insert_commands.h"
+#include "app/commands/mouse_commands.h"
+#include "app/frame_form.h"
+#include "app/paint_box_d2d.h"
+#include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
+#include "core/column/last_used_patterns.h"
+#include "core/column/layer.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/polylines.h"
+#include "core/project/project.h"
+
+#include "platform/clipboard/clipboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace kv::app {
+
+namespace {
+
+struct TInsertItem {
+    const char* Name;
+    const char* Caption;
+    const char* Shortcut;
+    int Tag;
+};
+
+// the special symbols beside a log, by class number
+const TInsertItem SymbolItems[12] = {
+    {"mnuProfilSymbolWaterLevel", "Wasserstand", "Ctrl+W", 0},
+    {"mnuProfilSymbolSamplingPoints", "Probe", "Ctrl+P", 1},
+    {"mnuProfilSymbolStrikeandDip", "Einfallen", "Ctrl+E", 2},
+    {"mnuProfilSymbolCoredzone", "Gekernte Strecke", "Ctrl+G", 3},
+    {"mnuProfilSymbolConsistency", "Konsistenz", "Ctrl+K", 4},
+    {"mnuProfilSymbolText", "Freier Text", "Ctrl+T", 5},
+    {"mnuProfilSymbolSPTTest", "SPT Test", "", 6},
+    {"mnuProfilSymbolWetzone", "Vernässungszone", "Ctrl+N", 7},
+    {"mnuProfilSymbolFissuredRock", "Klüftigkeit", "Ctrl+L", 8},
+    {"mnuProfilSymbolDensity", "Lagerungsdichte", "Ctrl+D", 9},
+    {"ActionAddDiagram", "Diagramm...", "", 10},
+    {"ActionAddWeathering", "Verwitterungsstufe", "", 11},
+};
+
+// the well-installation items; the backfill leaves Ctrl+F to the borehole search
+const TInsertItem WellItems[6] = {
+    {"mnuAusbauWellInstallationBoreholeSection1", "Bohrabschnitt", "Ctrl+B", 0},
+    {"mnuAusbauWellInstallationBackFill1", "Bohrlochfüllung", "Ctrl+Shift+F", 1},
+    {"mnuAusbauWellInstallationCasing1", "Rohre", "Ctrl+R", 4},
+    {"mnuAusbauWellInstallationSpecialsymbols1", "Sonderzeichen", "", 7},
+    {"SEBAKappe1", "Brunnenkappe", "", 15},
+    {"Brunnenstube1", "Brunnenstube", "", 17},
+};
+
+/// Hands the application's key presses to the window first.
+class TSheetKeyFilter : public QObject {
+public:
+    TSheetKeyFilter(QObject* Parent, std::function<bool(QObject*, QEvent*)> Filter)
+        : QObject(Parent), FFilter(std::move(Filter)) {}
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        return Event->type() == QEvent::KeyPress && FFilter(Watched, Event);
+    }
+
+private:
+    std::function<bool(QObject*, QEvent*)> FFilter;
+};
+
+bool symbolView(TViewMode V) {
+    return V == vmProfil || V == vmAusbau || V == vmSchnitt || V == vmDrawing;
+}
+
+} // namespace
+
+void TFrameForm::createSheetCommands() {
+    auto action = [this](const QString& Name, const QString& Text, const QString& Shortcut = {}) {
+        auto* a = new QAction(Text, this);
+        a->setObjectName(Name);
+        if (!Shortcut.isEmpty()) a->setShortcut(QKeySequence(Shortcut));
+        // the shortcuts work in every view whose menu holds the item
+        addAction(a);
+        return a;
+    };
+    // --- edit ---
+    ActionEditUndo = action(QStringLiteral("ActionEditUndo"), QStringLiteral("Rückgängig"), QStringLiteral("Ctrl+Z"));
+    ActionEditUndo->setEnabled(false);
+    ActionEditPaste->setText(QStringLiteral("E&infügen"));
+    ActionEditDelete->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
+    for (QAction* a : {ActionEditCopy, ActionEditPaste, ActionEditDelete})
+        addAction(a);
+    EditMenu->insertAction(ActionEditCopy, ActionEditUndo);
+    EditMenu->insertSeparator(ActionEditCopy);
+    connect(ActionEditUndo, &QAction::triggered, this, [this] {
+        FMouseCommands->Reset();
+        FEditCommands->Undo();
+    });
+    connect(ActionEditCopy, &QAction::triggered, this, [this] { FEditCommands->Copy(); });
+    connect(ActionEditPaste, &QAction::triggered, this, [this] {
+        FMouseCommands->Reset();
+        FEditCommands->Paste();
+    });
+    connect(ActionEditDelete, &QAction::triggered, this, [this] {
+        FMouseCommands->Reset();
+        FEditCommands->Delete();
+    });
+    connect(ActionInsertObject, &QAction::triggered, this, [this] { FEditCommands->InsertObject(); });
+    // "&Eigenschaften": the legend's dialog (the other views' property dialogs are not there yet)
+    ActionActiveProperties =
+        action(QStringLiteral("ActionActiveProperties"), QStringLiteral("&Eigenschaften"), QStringLiteral("Alt+E"));
+    EditMenu->addSeparator();
+    EditMenu->addAction(ActionActiveProperties);
+    connect(ActionActiveProperties, &QAction::triggered, this, [this] {
+        TProject* p = FProject ? FProject->Document() : nullptr;
+        if (p && p->ViewMode() == vmLegende && p->EditLegend() == 1) ModifiedAndRepaint();
+    });
+    // embedded objects cannot be pasted yet: the paste-special dialog stays hidden
+    ActionEditPasteSpecial->setVisible(false);
+
+    // --- insert ---
+    BtnAddBorehole->setText(QStringLiteral("&Neues Bohrprofil"));
+    BtnAddLayer->setText(QStringLiteral("&Schicht"));
+    BtnAddLayer->setToolTip(QStringLiteral("Neue Schicht erstellen"));
+    BtnAddLayer->setStatusTip(QStringLiteral("Neue Schicht erstellen"));
+    BtnAddLayer->setShortcut(QKeySequence(QStringLiteral("Alt+N")));
+    addAction(BtnAddLayer);
+    ActionDuplicateBorehole = action(QStringLiteral("ActionDuplicateBorehole"), QStringLiteral("Bohrung duplizieren"));
+    connect(BtnAddBorehole, &QAction::triggered, this, [this] { FInsertCommands->NewBorehole(); });
+    connect(ActionDuplicateBorehole, &QAction::triggered, this, [this] { FInsertCommands->DuplicateBorehole(); });
+    connect(BtnAddLayer, &QAction::triggered, this, [this] { FInsertCommands->AddLayer(); });
+    mnuProfilSymbol->insertAction(BtnAddLayer, ActionDuplicateBorehole);
+    mnuProfilSymbol->insertSeparator(ActionInsertObject);
+    for (int i = 0; i < 12; ++i) {
+        const TInsertItem& it = SymbolItems[i];
+        QAction* a = action(QString::fromLatin1(it.Name), QString::fromUtf8(it.Caption), QString::fromLatin1(it.Shortcut));
+        a->setData(it.Tag);
+        if (it.Tag == 11) {
+            a->setToolTip(QStringLiteral("Verwitterungsstufe nach ISO 14689-1"));
+            a->setStatusTip(a->toolTip());
+        }
+        connect(a, &QAction::triggered, this, [this, tag = it.Tag] { FInsertCommands->AddSymbol(tag); });
+        SymbolActions[i] = a;
+        mnuProfilSymbol->insertAction(ActionInsertObject, a);
+    }
+    mnuProfilSymbol->insertSeparator(ActionInsertObject);
+    QAction* wellFirst = mnuAusbauWellInstallation1->actions().value(0);
+    for (int i = 0; i < 6; ++i) {
+        const TInsertItem& it = WellItems[i];
+        QAction* a = action(QString::fromLatin1(it.Name), QString::fromUtf8(it.Caption), QString::fromLatin1(it.Shortcut));
+        a->setData(it.Tag);
+        connect(a, &QAction::triggered, this, [this, tag = it.Tag] { FInsertCommands->AddWellItem(tag); });
+        WellActions[i] = a;
+        mnuAusbauWellInstallation1->insertAction(wellFirst, a);
+    }
+    // the water level and the free text in the well, the free text in the section and on the sheet
+    mnuAusbauWellInstallation1->insertActions(wellFirst, {SymbolActions[ssWaterlevel], SymbolActions[ssFreeText]});
+    mnuAusbauWellInstallation1->insertSeparator(wellFirst);
+    Pinboard2->insertAction(ActionInsertObject, SymbolActions[ssFreeText]);
+    // lines (Tag 6) and soil bodies (Tag 3) drawn in a section
+    mnuSchnittCSFreeLine1 = action(QStringLiteral("mnuSchnittCSFreeLine1"), QStringLiteral("Neue Linie"));
+    mnuSchnittCSLayer1 = action(QStringLiteral("mnuSchnittCSLayer1"), QStringLiteral("Neue Schicht"));
+    NeueLinie1 = new QAction(QStringLiteral("Neue Linie"), this);
+    NeueSchicht1 = new QAction(QStringLiteral("Neue Schicht"), this);
+    for (QAction* a : {mnuSchnittCSFreeLine1, NeueLinie1})
+        connect(a, &QAction::triggered, this, [this] { FMouseCommands->FreeLineClick(ltRealPolyline); });
+    for (QAction* a : {mnuSchnittCSLayer1, NeueSchicht1})
+        connect(a, &QAction::triggered, this, [this] { FMouseCommands->FreeLineClick(ltCrossLayer); });
+    for (QAction* a : {mnuSchnittCSFreeLine1, mnuSchnittCSLayer1, NeueLinie1, NeueSchicht1})
+        a->setCheckable(true);
+    mnuSchnittCrossSection1->insertActions(ActionInsertObject, {mnuSchnittCSFreeLine1, mnuSchnittCSLayer1});
+    mnuSchnittCrossSection1->insertAction(ActionInsertObject, SymbolActions[ssFreeText]);
+
+    // --- the context menu ---
+    ProfilPopupMenu = new QMenu(this);
+    ProfilPopupMenu->setObjectName(QStringLiteral("ProfilPopupMenu"));
+    PopupLegend = ProfilPopupMenu->addAction(QStringLiteral("&Legende..."));
+    connect(PopupLegend, &QAction::triggered, this, [this] {
+        if (TProject* p = FProject ? FProject->Document() : nullptr; p && p->EditLegend() == 1) ModifiedAndRepaint();
+    });
+    PopupLayerNew = ProfilPopupMenu->addAction(QStringLiteral("Neue Schicht"));
+    connect(PopupLayerNew, &QAction::triggered, this, [this] { FInsertCommands->AddLayer(); });
+    static const char* const wellCaptions[4] = {"Neuer Bohrabschnitt...", "Neue Bohrlochfüllung...", "Neues Rohr...",
+                                                "Neues Sonderzeichen..."};
+    static const int wellTags[4] = {0, 1, 4, 7};
+    for (int i = 0; i < 4; ++i) {
+        PopupWell[i] = ProfilPopupMenu->addAction(QString::fromUtf8(wellCaptions[i]));
+        connect(PopupWell[i], &QAction::triggered, this, [this, tag = wellTags[i]] { FInsertCommands->AddWellItem(tag); });
+    }
+    static const char* const symbolCaptions[4] = {"Neuer Wasserstand...", "Neue Probe ...", "Neue Konsistenz...",
+                                                  "Neue Lagerungsdichte ..."};
+    static const int symbolTags[4] = {ssWaterlevel, ssSample, ssConsistence, ssDensity};
+    for (int i = 0; i < 4; ++i) {
+        PopupSymbols[i] = ProfilPopupMenu->addAction(QString::fromUtf8(symbolCaptions[i]));
+        connect(PopupSymbols[i], &QAction::triggered, this, [this, tag = symbolTags[i]] { FInsertCommands->AddSymbol(tag); });
+    }
+    ProfilPopupMenu->addActions({NeueLinie1, NeueSchicht1});
+    PopupFreeText = ProfilPopupMenu->addAction(QStringLiteral("Freier Text"));
+    connect(PopupFreeText, &QAction::triggered, this, [this] { FInsertCommands->AddSymbol(ssFreeText); });
+    PopupFreeTextSeparator = ProfilPopupMenu->addSeparator();
+    PopupDrawOrder = ProfilPopupMenu->addMenu(QStringLiteral("Reihenfolge"));
+    static const char* const orders[4] = {"In den Vordergrund", "In den Hintergrund", "Eine Ebene nach vorne",
+                                          "Eine Ebene nach hinten"};
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction* a = PopupDrawOrder->addAction(QString::fromUtf8(orders[tag]));
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, tag] {
+            if (FMouseCommands->DrawOrder(tag)) ModifiedAndRepaint();
+        });
+    }
+    ProfilPopupMenu->addSeparator();
+    PopupCopy = ProfilPopupMenu->addAction(QStringLiteral("&Kopieren"));
+    connect(PopupCopy, &QAction::triggered, ActionEditCopy, &QAction::trigger);
+    PopupPaste = ProfilPopupMenu->addAction(QStringLiteral("E&infügen"));
+    connect(PopupPaste, &QAction::triggered, ActionEditPaste, &QAction::trigger);
+
+    // --- the polygon menu of a cross-section ---
+    PopupMenuPolygon = new QMenu(this);
+    PopupMenuPolygon->setObjectName(QStringLiteral("PopupMenuPolygon"));
+    ActionCSInsertPoint = PopupMenuPolygon->addAction(QStringLiteral("Punkt einfügen"));
+    ActionCSDeletePoint = PopupMenuPolygon->addAction(QStringLiteral("Punkt löschen"));
+    ActionCSHookPoint = PopupMenuPolygon->addAction(QStringLiteral("In Bohrprofil einhängen"));
+    PopupWaterLevelSymbol = PopupMenuPolygon->addMenu(QStringLiteral("Wasserspiegelsymbol"));
+    static const char* const levels[4] = {"ohne", "Ruhewasserstand", "Angebohrt", "nach Ende der Bohrung"};
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction* a = PopupWaterLevelSymbol->addAction(QString::fromUtf8(levels[tag]));
+        a->setData(tag);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, tag] { FMouseCommands->SetWaterLevelSymbol(tag); });
+    }
+    connect(ActionCSInsertPoint, &QAction::triggered, this, [this] { FMouseCommands->InsertPointMode(); });
+    connect(ActionCSDeletePoint, &QAction::triggered, this, [this] { FMouseCommands->DeletePoint(); });
+    connect(ActionCSHookPoint, &QAction::triggered, this, [this] { FMouseCommands->HookPoint(); });
+
+    // --- the sheet's labels ---
+    DepthPanel = new QLabel(PaintBoxD2);
+    DepthPanel->setObjectName(QStringLiteral("DepthPanel"));
+    DepthPanel->setAutoFillBackground(true);
+    DepthPanel->setFrameShape(QFrame::Box);
+    DepthPanel->hide();
+    NoticePanel = new QLabel(PaintBoxD2);
+    NoticePanel->setObjectName(QStringLiteral("NoticePanel"));
+    NoticePanel->setTextFormat(Qt::RichText);
+    NoticePanel->setAutoFillBackground(true);
+    NoticePanel->setFrameShape(QFrame::Box);
+    NoticePanel->hide();
+
+    // --- the last-used pattern sets, under the inspector ---
+    LastUsedPanel = new QWidget(RzSplitterPropLastUsed);
+    LastUsedPanel->setObjectName(QStringLiteral("LastUsedPanel"));
+    new QGridLayout(LastUsedPanel);
+    RzSplitterPropLastUsed->insertWidget(1, LastUsedPanel);
+
+    // the keys of the sheet reach the window before the focused control
+    qApp->installEventFilter(
+        new TSheetKeyFilter(this, [this](QObject* Watched, QEvent* Event) { return sheetKeyFilter(Watched, Event); }));
+}
+
+void TFrameForm::updateSheetCommands() {
+    TProject* p = FProject ? FProject->Document() : nullptr;
+    const TViewMode v = ViewMode();
+    ActionEditUndo->setEnabled(p && FEditCommands->CanUndo());
+    ActionEditPasteSpecial->setVisible(false);
+    // a marked borehole is copied and deleted as a whole
+    if (p && (v == vmProfil || v == vmAusbau) && p->Activ() && p->Activ()->GetMarked()) {
+        ActionEditCopy->setEnabled(true);
+        ActionEditDelete->setEnabled(true);
+    }
+    ActionDuplicateBorehole->setEnabled(p && p->Activ());
+    ActionActiveProperties->setVisible(p && v == vmLegende);
+    for (QAction* a : SymbolActions)
+        a->setEnabled(p && symbolView(v));
+    for (QAction* a : WellActions)
+        a->setEnabled(p && v == vmAusbau && p->Activ());
+    // the overviews' lists are not there yet
+    mnuProfilSymbolSummary->setVisible(false);
+    mnuAusbauWellInstallationOverview1->setVisible(false);
+    const bool drawing = FMouseCommands->DrawingLine();
+    const int kind = FMouseCommands->DrawLineTag();
+    for (QAction* a : {mnuSchnittCSFreeLine1, NeueLinie1}) {
+        a->setEnabled(p && v == vmSchnitt);
+        a->setChecked(drawing && kind == ltRealPolyline);
+    }
+    for (QAction* a : {mnuSchnittCSLayer1, NeueSchicht1}) {
+        a->setEnabled(p && v == vmSchnitt);
+        a->setChecked(drawing && kind == ltCrossLayer);
+    }
+    LastUsedPanel->setVisible(p && v == vmProfil && FLastUsed && FLastUsed->Count() > 0);
+}
+
+void TFrameForm::ProfilPopupMenuPopup() {
+    TProject* p = FProject ? FProject->Document() : nullptr;
+    const TViewMode v = ViewMode();
+    PopupLegend->setVisible(v == vmLegende);
+    PopupLayerNew->setVisible(v == vmProfil || v == vmTable || v == vmVerzeichnis);
+    for (QAction* a : PopupWell)
+        a->setVisible(v == vmAusbau);
+    PopupSymbols[0]->setVisible(v == vmProfil || v == vmAusbau);
+    for (int i = 1; i < 4; ++i)
+        PopupSymbols[i]->setVisible(v == vmProfil);
+    NeueLinie1->setVisible(v == vmSchnitt);
+    NeueSchicht1->setVisible(v == vmSchnitt);
+    PopupFreeText->setVisible(symbolView(v));
+    PopupFreeTextSeparator->setVisible(symbolView(v));
+    PopupDrawOrder->menuAction()->setVisible(v == vmSchnitt || v == vmDrawing || v == vmAusbau);
+    PopupDrawOrder->menuAction()->setEnabled(
+        v != vmAusbau || (p && p->Activ() && p->Activ()->Ausbau() && p->Activ()->Ausbau()->ActivItem()));
+    PopupCopy->setEnabled(FProject && (FProject->HasMarkedLayer() || FProject->HasMarkedItem() ||
+                                       (p && p->Activ() && p->Activ()->GetMarked())));
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    PopupPaste->setEnabled(FProject && clip && clip->hasFormat(QString::fromLatin1(KoralVistObjectMime)));
+}
+
+void TFrameForm::PopupMenuPolygonPopup() {
+    const THookPoint* hook = FMouseCommands->MenuHookPoint();
+    ActionCSDeletePoint->setEnabled(FMouseCommands->MenuPoint() != nullptr);
+    ActionCSHookPoint->setEnabled(hook != nullptr);
+    ActionCSHookPoint->setText(hook && hook->Hooked() ? QStringLiteral("Vom Bohrprofil lösen")
+                                                      : QStringLiteral("In Bohrprofil einhängen"));
+    PopupWaterLevelSymbol->setEnabled(hook != nullptr);
+    for (QAction* a : PopupWaterLevelSymbol->actions())
+        a->setChecked(hook && a->data().toInt() == hook->WaterLevelSymbol());
+}
+
+void TFrameForm::RefreshLastUsedButtons() {
+    auto* grid = static_cast<QGridLayout*>(LastUsedPanel->layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!FLastUsed) return;
+    for (int32_t i = 0; i < FLastUsed->Count(); ++i) {
+        const TLastUsedLayer* e = FLastUsed->Item(i);
+        auto* b = new QToolButton(LastUsedPanel);
+        b->setObjectName(QStringLiteral("LastUsedButton%1").arg(i));
+        b->setIcon(QIcon(QPixmap::fromImage(e->Bitmap())));
+        b->setIconSize(QSize(52, 32));
+        b->setToolTip(e->Description());
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, i] { LastUsedButtonClick(i); });
+        grid->addWidget(b, i / 3, i % 3);
+    }
+    updateSheetCommands();
+}
+
+void TFrameForm::LastUsedButtonClick(int Index) {
+    TProject* p = FProject ? FProject->Document() : nullptr;
+    TProfil* b = p ? p->Activ() : nullptr;
+    auto* layer = b ? dynamic_cast<TLayer*>(b->GetCurrent()) : nullptr;
+    if (!layer || !FLastUsed || Index < 0 || Index >= FLastUsed->Count()) return;
+    layer->SetSoilPattern(FLastUsed->Item(Index)->Pattern());
+    ShowProperties();
+    ModifiedAndRepaint();
+}
+
+bool TFrameForm::sheetKeyFilter(QObject* Watched, QEvent* Event) {
+    auto* w = qobject_cast<QWidget*>(Watched);
+    // once per key: where it is first delivered, in this window
+    const QWidget* focus = QApplication::focusWidget();
+    if (!w || w->window() != this || w != (focus ? focus : this)) return false;
+    auto* key = static_cast<QKeyEvent*>(Event);
+    // Delete in the layer table (not while a cell is edited) deletes as the edit command does
+    if (w == GridLayers && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        FEditCommands->Delete();
+        return true;
+    }
+    // the layer table and the text fields keep their keys
+    if (GridLayers->isAncestorOf(w) || w == GridLayers || qobject_cast<QLineEdit*>(w))
+        return false;
+    if (FMouseCommands->KeyDown(key)) {
+        Event->accept();
+        return true;
+    }
+    return false;
+}
+
+} // namespace kv::app
