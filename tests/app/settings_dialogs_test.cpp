@@ -22,6 +22,7 @@
 #include "gui/settings/parser_dialogs.h"
 #include "gui/settings/preferences_dialog.h"
 #include "gui/settings/stratigraphy_dialog.h"
+#include "gui/settings/user_fields_dialog.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_ini_file.h"
 #include "platform/ui/editor_registry.h"
@@ -65,7 +66,9 @@ template <class D> void whenOpen(std::function<void(D*)> Step) {
     });
 }
 
-void press(QDialogButtonBox* Box, QDialogButtonBox::StandardButton B) { Box->button(B)->click(); }
+void press(QDialogButtonBox* Box, QDialogButtonBox::StandardButton B) {
+    Box->button(B)->click();
+}
 
 QString regValue(const QString& Section, const QString& Ident) {
     TRegistryIniFile ini(RegistryKey);
@@ -100,8 +103,8 @@ protected:
     }
     void TearDown() override {
         Form.reset();
-        for (const char* e : {"TInitInfo", "TTVParser", "TBreaker", "TStratalist", "TKopf", "TKopf.ISOCompany",
-                              "TProject"})
+        for (const char* e :
+             {"TInitInfo", "TTVParser", "TBreaker", "TStratalist", "TKopf", "TKopf.ISOCompany", "TProject"})
             RegisterEditor(QString::fromLatin1(e), {});
         SetProjectFactory({});
         SymbolLibrary = FOldLibrary;
@@ -202,6 +205,46 @@ TEST_F(SettingsDialogs, PreferencesCancelChangesNothingAndOkWritesEverything) {
     EXPECT_TRUE(Msgs->Texts.join(u'\n').contains(u"Farbschema"_s));
 }
 
+TEST_F(SettingsDialogs, PreferencesResetButtonsAndTheUserFieldsDialog) {
+    KMLSystem = 1;
+    KMLDatum = 10;
+    KMLOpenFile = false;
+    HeatChartWidth = 200;
+    HoverOpacity = 0.9f;
+    bool fieldsOpened = false;
+    whenOpen<TPreferencesDlg>([&fieldsOpened](TPreferencesDlg* D) {
+        EXPECT_EQ(D->ComboKMLSystem->currentIndex(), 1);
+        EXPECT_EQ(D->ComboKMLDatum->currentText(), "WGS84");
+        EXPECT_EQ(D->RzTrackBarHoverOpacity->value(), 9);
+        D->BtnResetHover->click();
+        D->BtnKMLReset->click();
+        D->BtnHeatResetDefaults->click();
+        // the buttons change only the controls
+        EXPECT_EQ(HeatChartWidth, 200);
+        whenOpen<TDlgFelder>([&fieldsOpened](TDlgFelder* F) {
+            fieldsOpened = true;
+            F->reject();
+        });
+        D->Button1->click();
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionFilePreferences->trigger();
+    EXPECT_TRUE(fieldsOpened);
+    EXPECT_EQ(HoverColor, 0x60A4F4u);
+    EXPECT_FLOAT_EQ(HoverOpacity, 0.5f);
+    EXPECT_EQ(KMLField, 1);
+    EXPECT_EQ(KMLSystem, 2);
+    EXPECT_EQ(KMLDatum, 1);
+    EXPECT_TRUE(KMLOpenFile);
+    EXPECT_FALSE(KMLShowIcon);
+    EXPECT_EQ(HeatChartWidth, 700);
+    EXPECT_EQ(HeatChartColor, 0x800080u);
+    EXPECT_EQ(HeatChartText, "Spez. Entzugsleistung [W/m]");
+    EXPECT_TRUE(HeatChartActiv);
+    EXPECT_TRUE(Form->BtnPowerDiagram->isVisible()); // hidden at start: the setting was off
+    EXPECT_EQ(FieldsList().Field(3)->Caption(), "Spez. Entzugsleistung [W/m]");
+}
+
 TEST_F(SettingsDialogs, PreferencesRefuseANumberFieldThatIsNoWholeNumber) {
     const bool colorPrint = ColorPrint;
     bool stillOpen = false;
@@ -232,7 +275,8 @@ TEST_F(SettingsDialogs, PreferencesSwitchTheSymbolLibraryOnlyToAFileThatExists) 
         });
         Form->ActionFilePreferences->trigger();
     }
-    EXPECT_TRUE(Msgs->Texts.contains("Die Datei <" + Dir.filePath(u"fehlt.SYB"_s) + "> wurde nicht gefunden."));
+    EXPECT_TRUE(
+        Msgs->Texts.contains("Die Datei <" + Dir.filePath(u"fehlt.SYB"_s) + "> wurde nicht gefunden."));
     EXPECT_EQ(SymbolLibraryFile, copy);
     EXPECT_NE(SymbolLibrary, old);
     EXPECT_GT(SymbolLibrary->Count(), 0);
@@ -301,8 +345,8 @@ TEST_F(SettingsDialogs, StratigraphyEditorCancelRestoresAndOkWritesBothFiles) {
         D->EditorAddSubUnit();
         D->LEditAbk->setText(u"q"_s);
         D->EditorAbkChange();
-        D->EditorAddUnit();  // a second sub-unit of "Quartär"
-        D->EditorLevelUp();  // a top-level unit just before "Quartär"
+        D->EditorAddUnit(); // a second sub-unit of "Quartär"
+        D->EditorLevelUp(); // a top-level unit just before "Quartär"
     };
     whenOpen<TDialogStrata>([edit](TDialogStrata* D) {
         edit(D);
@@ -337,7 +381,8 @@ TEST_F(SettingsDialogs, StratigraphyImportAsksThenWritesBothFiles) {
     StratFileName = Dir.filePath(u"strat.KVS"_s);
     StratFiles->LoadDefault();
     // an old twin that would hide the new file
-    test::WriteBytes(Dir.filePath(u"strat.xml"_s), "<Stratigraphy><Strata><Name>Alt</Name></Strata></Stratigraphy>");
+    test::WriteBytes(Dir.filePath(u"strat.xml"_s),
+                     "<Stratigraphy><Strata><Name>Alt</Name></Strata></Stratigraphy>");
     const QString text = Dir.filePath(u"strat.txt"_s);
     test::WriteBytes(text, "Name\tAbk\tEbene\tR\tG\tB\r\nA\ta\t1\t255\t0\t0\r\nB\tb\t2\t0\t255\t0\r\n");
     Form->SettingsCommands().ChooseOpenFile = [text](const QString&, const QString&, const QString& Filter) {

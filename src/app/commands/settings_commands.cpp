@@ -30,7 +30,8 @@ QString errorText(const std::exception& E) {
 TSettingsCommands::TSettingsCommands(TFrameForm& Form)
     : FForm(Form), FStartColorSchema(ColorSchema), FSymbolFile(SymbolLibraryFile) {}
 
-QString TSettingsCommands::chooseOpenFile(const QString& Caption, const QString& Start, const QString& Filter) {
+QString TSettingsCommands::chooseOpenFile(const QString& Caption, const QString& Start,
+                                          const QString& Filter) {
     if (ChooseOpenFile) return ChooseOpenFile(Caption, Start, Filter);
     return QFileDialog::getOpenFileName(&FForm, Caption, Start, gui::DialogFilter(Filter));
 }

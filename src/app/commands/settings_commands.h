@@ -43,7 +43,8 @@ public:
     void SymbolLibraryFileChanged();
 
     /// The file dialogs (tests): caption, folder or file to start at, filter; the chosen file or empty.
-    std::function<QString(const QString& Caption, const QString& Start, const QString& Filter)> ChooseOpenFile;
+    std::function<QString(const QString& Caption, const QString& Start, const QString& Filter)>
+        ChooseOpenFile;
 
 private:
     QString chooseOpenFile(const QString& Caption, const QString& Start, const QString& Filter);

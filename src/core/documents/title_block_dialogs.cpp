@@ -35,7 +35,7 @@ void TKopf::FillDialog(TEditHeadDialogData& D) const {
     D.Legende = FTexte[vmLegende];
     D.SiteMap = FTexte[vmKarte];
     D.Pinwand = FTexte[vmDrawing];
-    D.Logo = !FUseLogo ? TEditHeadDialogData::NoLogo
+    D.Logo = !FUseLogo    ? TEditHeadDialogData::NoLogo
              : FSmallLogo ? TEditHeadDialogData::SmallLogo
                           : TEditHeadDialogData::BigLogo;
     D.LogoImage = FLogo ? FLogo->Image() : QImage();
@@ -86,7 +86,8 @@ void TKopf::ReadDialog(const TEditHeadDialogData& D) {
     else
         FLogo.reset();
     if (FUseVerzLogo && !D.VerzLogoImage.isNull())
-        FVerzLogo = std::make_unique<TMyBitmap>(D.VerzLogoImage, FVerzLogo ? FVerzLogo->AlphaFormat() : afIgnored);
+        FVerzLogo =
+            std::make_unique<TMyBitmap>(D.VerzLogoImage, FVerzLogo ? FVerzLogo->AlphaFormat() : afIgnored);
     else
         FVerzLogo.reset();
     releaseScreenLogos();

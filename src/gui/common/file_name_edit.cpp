@@ -36,9 +36,13 @@ TFileNameEdit::TFileNameEdit(TKind Kind, QWidget* Parent) : QWidget(Parent), FKi
     connect(Button, &QToolButton::clicked, this, [this] { Browse(); });
 }
 
-QString TFileNameEdit::FileName() const { return Edit->text(); }
+QString TFileNameEdit::FileName() const {
+    return Edit->text();
+}
 
-void TFileNameEdit::SetFileName(const QString& Value) { Edit->setText(Value); }
+void TFileNameEdit::SetFileName(const QString& Value) {
+    Edit->setText(Value);
+}
 
 void TFileNameEdit::Browse() {
     const QString start = Edit->text();

@@ -31,7 +31,9 @@ QFont dialogFont(const TStreamFont& Font, int32_t Points) {
     return f;
 }
 
-int32_t points(const QFont& F) { return F.pointSize() > 0 ? F.pointSize() : Round32(F.pointSizeF()); }
+int32_t points(const QFont& F) {
+    return F.pointSize() > 0 ? F.pointSize() : Round32(F.pointSizeF());
+}
 
 /// A font's height as a program default: the dialog's pixel height (1/96 inch) in 1/10 mm.
 int32_t defaultHeight(const QFont& F) {
@@ -48,7 +50,8 @@ void RegisterProjectPropertiesEditor() {
     });
 }
 
-TEditProjectDlg::TEditProjectDlg(TProjectProperties& Props, QWidget* Parent) : QDialog(Parent), FProps(Props) {
+TEditProjectDlg::TEditProjectDlg(TProjectProperties& Props, QWidget* Parent)
+    : QDialog(Parent), FProps(Props) {
     setObjectName(QStringLiteral("EditProjectDlg"));
     setWindowTitle(QStringLiteral("Eigenschaften des Projekts"));
     auto* l = new QVBoxLayout(this);

@@ -209,7 +209,8 @@ TEditHeadDlg::TEditHeadDlg(TKopf* Kopf, TEditHeadDialogData& Data, QWidget* Pare
     VerzLogoImage->setFixedSize(160, 60);
     vl->addWidget(VerzLogoImage, 0, 1);
     FindVerzLogoBtn = new QPushButton(QStringLiteral("Logo ändern..."), verz);
-    FindVerzLogoBtn->setToolTip(QStringLiteral("Öffnet ein Bitmap (BMP) zur Verwendung im Schichtenverzeichnis"));
+    FindVerzLogoBtn->setToolTip(
+        QStringLiteral("Öffnet ein Bitmap (BMP) zur Verwendung im Schichtenverzeichnis"));
     vl->addWidget(FindVerzLogoBtn, 1, 1);
     gl->addWidget(verz);
     gl->addStretch();
@@ -282,7 +283,7 @@ bool TEditHeadDlg::ToData() {
     FData.Legende = Edit8->text();
     FData.SiteMap = EdtSiteMap->text();
     FData.Pinwand = Edit10->text();
-    FData.Logo = NoLogoRB->isChecked()     ? TEditHeadDialogData::NoLogo
+    FData.Logo = NoLogoRB->isChecked()      ? TEditHeadDialogData::NoLogo
                  : SmallLogoRB->isChecked() ? TEditHeadDialogData::SmallLogo
                                             : TEditHeadDialogData::BigLogo;
     FData.UseVerzLogo = UseVerzLogoCB->isChecked();
@@ -324,7 +325,8 @@ void TEditHeadDlg::FindLogoBtnClick() {
     QImageReader reader(file);
     const QImage img = reader.read();
     if (img.isNull()) {
-        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2").arg(file, reader.errorString()));
+        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
+                      .arg(file, reader.errorString()));
         return;
     }
     FLogo = img;
@@ -338,7 +340,8 @@ void TEditHeadDlg::FindVerzLogoBtnClick() {
     QImageReader reader(file);
     const QImage img = reader.read();
     if (img.isNull()) {
-        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2").arg(file, reader.errorString()));
+        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
+                      .arg(file, reader.errorString()));
         return;
     }
     FVerzLogo = img;

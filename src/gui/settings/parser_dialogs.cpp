@@ -99,7 +99,8 @@ TEditParserDlg::TEditParserDlg(TTVParser& Parser, QWidget* Parent) : QDialog(Par
     l->addWidget(seps);
     auto* general = new QGroupBox(QStringLiteral("Allgemein"), this);
     auto* gl = new QVBoxLayout(general);
-    CBDoubleBlanks = new QCheckBox(QStringLiteral("Aufeinander folgende Leerzeichen zusammenfassen"), general);
+    CBDoubleBlanks =
+        new QCheckBox(QStringLiteral("Aufeinander folgende Leerzeichen zusammenfassen"), general);
     CBLeadingBlanks = new QCheckBox(QStringLiteral("Führende Leerzeichen entfernen"), general);
     CBEndBlanks = new QCheckBox(QStringLiteral("Abschließenden Leerzeichen entfernen"), general);
     gl->addWidget(CBDoubleBlanks);
@@ -149,9 +150,8 @@ TEditParserDlg::TEditParserDlg(TTVParser& Parser, QWidget* Parent) : QDialog(Par
     connect(LBTrennzeichen, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     connect(EditWorldlistFilename, &TFileNameEdit::FileChosen, this,
             [this](const QString& F) { WordlistDialogExit(F); });
-    connect(Button1, &QPushButton::clicked, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(EditWorldlistFilename->FileName()));
-    });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(EditWorldlistFilename->FileName())); });
 }
 
 void TEditParserDlg::fillBreakers() {

@@ -54,7 +54,8 @@ public:
     void FillWordlistMemo();
 
     QListWidget* LBTrennzeichen = nullptr;
-    QPushButton *BtnAddTrennzeichen = nullptr, *BtnEditTrennzeichen = nullptr, *BtnDeleteTrennzeichen = nullptr;
+    QPushButton *BtnAddTrennzeichen = nullptr, *BtnEditTrennzeichen = nullptr,
+                *BtnDeleteTrennzeichen = nullptr;
     QCheckBox *CBDoubleBlanks = nullptr, *CBLeadingBlanks = nullptr, *CBEndBlanks = nullptr;
     TFileNameEdit* EditWorldlistFilename = nullptr;
     QPlainTextEdit* MemoWordlist = nullptr;

@@ -63,10 +63,16 @@ QSpinBox* spin(const char* Name, int Max, QWidget* Parent) {
     return s;
 }
 
-QStringList printerNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList printerNames() {
+    return QPrinterInfo::availablePrinterNames();
+}
 
-int kmlSystemIndex(int32_t V) { return V == 1 ? 1 : V == 2 ? 0 : -1; }
-int kmlDatumIndex(int32_t V) { return V == 1 ? 0 : V == 2 ? 1 : V == 10 ? 2 : -1; }
+int kmlSystemIndex(int32_t V) {
+    return V == 1 ? 1 : V == 2 ? 0 : -1;
+}
+int kmlDatumIndex(int32_t V) {
+    return V == 1 ? 0 : V == 2 ? 1 : V == 10 ? 2 : -1;
+}
 
 } // namespace
 
@@ -126,10 +132,9 @@ QWidget* TPreferencesDlg::pageDarstellung() {
     l->addWidget(StretchContainerCB);
     l->addWidget(ShowStadiaRodCB);
     l->addWidget(UseAltSymbolCB);
-    ComboColorSchema = combo("ComboColorSchema",
-                             {"Blau", "Silber", "Oliv", "Klassisch", "Luna", "Obsidian", "Hellgrau", "Grau",
-                              "Grausilber"},
-                             page);
+    ComboColorSchema = combo(
+        "ComboColorSchema",
+        {"Blau", "Silber", "Oliv", "Klassisch", "Luna", "Obsidian", "Hellgrau", "Grau", "Grausilber"}, page);
     l->addWidget(ComboColorSchema);
     auto* colors = new QGroupBox(QStringLiteral("Farben"), page);
     auto* g = new QHBoxLayout(colors);
@@ -174,8 +179,8 @@ QWidget* TPreferencesDlg::pageSchichten() {
     StratFilenameEditAdv->setObjectName(QStringLiteral("StratFilenameEditAdv"));
     StratFilenameEditAdv->SetFilter(QStringLiteral("Koral Vist Stratigraphiedatei|*.KVS"));
     l->addRow(QStringLiteral("Stratigraphiedatei"), StratFilenameEditAdv);
-    CBoxSPTN30 = check("CBoxSPTN30", "SPT-Test als N30", page,
-                       "Zeigt beim SPT-Test die Schlagzahl 0,15 - 0,45 m an");
+    CBoxSPTN30 =
+        check("CBoxSPTN30", "SPT-Test als N30", page, "Zeigt beim SPT-Test die Schlagzahl 0,15 - 0,45 m an");
     CheckBoxIgnoreKlammern =
         check("CheckBoxIgnoreKlammern", "Ausdrücke in Klammern ignorieren", page,
               "beim Erstellen der Grafik aus Text werden Ausdrücke in Klammern ignoriert");
@@ -214,9 +219,10 @@ QWidget* TPreferencesDlg::pageAllgemein() {
     gl->addRow(ProgramMaxCB);
     gl->addRow(LastCB);
     gl->addRow(CBAusbauTexte);
-    ComboDepthMask = combo("ComboDepthMask",
-                           {"<DEPTH>", "<MSL>", "<BENCHMARK>", "<DEPTH> (NN <MSL>)", "<DEPTH> (Kote <BENCHMARK>)"},
-                           general, true);
+    ComboDepthMask =
+        combo("ComboDepthMask",
+              {"<DEPTH>", "<MSL>", "<BENCHMARK>", "<DEPTH> (NN <MSL>)", "<DEPTH> (Kote <BENCHMARK>)"},
+              general, true);
     gl->addRow(QStringLiteral("Teufenmaske"), ComboDepthMask);
     EditSEPDirAdv = new TFileNameEdit(TFileNameEdit::fkFolder, general);
     EditSEPDirAdv->setObjectName(QStringLiteral("EditSEPDirAdv"));
@@ -241,8 +247,8 @@ QWidget* TPreferencesDlg::pageAusdruck() {
     l->addWidget(new QLabel(QStringLiteral("Ansichtsmodus"), page), 0, 0);
     CBModeGroup = new QListWidget(page);
     CBModeGroup->setObjectName(QStringLiteral("CBModeGroup"));
-    CBModeGroup->addItems({"Einzelprofil", "Schichtenverzeichnis", "Brunnenausbau", "Profilschnitt", "Legende",
-                           "Lageplan", "Zeichnung"});
+    CBModeGroup->addItems({"Einzelprofil", "Schichtenverzeichnis", "Brunnenausbau", "Profilschnitt",
+                           "Legende", "Lageplan", "Zeichnung"});
     l->addWidget(CBModeGroup, 1, 0, 3, 1);
     l->addWidget(new QLabel(QStringLiteral("Drucker auswählen"), page), 0, 1);
     PrinterList = new QListWidget(page);
@@ -251,9 +257,9 @@ QWidget* TPreferencesDlg::pageAusdruck() {
     auto* setup = new QGroupBox(QStringLiteral("Seite einrichten"), page);
     auto* sl = new QFormLayout(setup);
     PaperSizeCB = combo("PaperSizeCB",
-                        {"DIN A0: 841x1189 mm", "DIN A1: 594x841 mm", "DIN A2: 420x594 mm", "DIN A3: 297x420 mm",
-                         "DIN A4: 210x297 mm", "DIN A5: 148x210 mm", "Letter: 8.5x11''", "Tabloid: 11x17''",
-                         "Broadsheet: 17x22''", "Legal: 8.5x14''"},
+                        {"DIN A0: 841x1189 mm", "DIN A1: 594x841 mm", "DIN A2: 420x594 mm",
+                         "DIN A3: 297x420 mm", "DIN A4: 210x297 mm", "DIN A5: 148x210 mm", "Letter: 8.5x11''",
+                         "Tabloid: 11x17''", "Broadsheet: 17x22''", "Legal: 8.5x14''"},
                         setup);
     sl->addRow(QStringLiteral("Papiergröße"), PaperSizeCB);
     RGOrientation = new QGroupBox(QStringLiteral("Ausrichtung"), setup);
@@ -363,21 +369,24 @@ QWidget* TPreferencesDlg::pageHeat() {
     auto* l = new QVBoxLayout(page);
     auto* group = new QGroupBox(QStringLiteral("Erdwärme - Diagramm der Entzugsleistung"), page);
     auto* g = new QFormLayout(group);
-    CBHeatEnable = check("CBHeatEnable", "Aktiviert", group, "Zeigt eine Schaltfläche zum Erstellen des Diagramms an");
+    CBHeatEnable =
+        check("CBHeatEnable", "Aktiviert", group, "Zeigt eine Schaltfläche zum Erstellen des Diagramms an");
     g->addRow(CBHeatEnable);
     AdvSpinEditHeatWidth = spin("AdvSpinEditHeatWidth", 1000, group);
     g->addRow(QStringLiteral("Breite (mm)"), AdvSpinEditHeatWidth);
     RzColorEditHeatColor = new TColorButton(group);
     RzColorEditHeatColor->setObjectName(QStringLiteral("RzColorEditHeatColor"));
     g->addRow(QStringLiteral("Farbe"), RzColorEditHeatColor);
-    AdvComboBoxHeatField = combo("AdvComboBoxHeatField", {"Ganze Zahl 1", "Ganze Zahl 2", "Dezimalzahl"}, group);
+    AdvComboBoxHeatField =
+        combo("AdvComboBoxHeatField", {"Ganze Zahl 1", "Ganze Zahl 2", "Dezimalzahl"}, group);
     AdvComboBoxHeatField->setToolTip(
         QStringLiteral("Gibt an, welches Feld zur Eingabe der Entzugsleistung verwendet wird"));
     g->addRow(QStringLiteral("Feld"), AdvComboBoxHeatField);
     AdvEditHeatText = new QLineEdit(QString::fromUtf8(HeatTextDefault), group);
     AdvEditHeatText->setObjectName(QStringLiteral("AdvEditHeatText"));
     g->addRow(QStringLiteral("Text"), AdvEditHeatText);
-    CBHeatCalculate = check("CBHeatCalculate", "Gesamtleistung berechnen und als Freien Text anzeigen", group);
+    CBHeatCalculate =
+        check("CBHeatCalculate", "Gesamtleistung berechnen und als Freien Text anzeigen", group);
     g->addRow(CBHeatCalculate);
     BtnHeatResetDefaults = new QPushButton(QStringLiteral("Standard wiederherstellen"), group);
     BtnHeatResetDefaults->setObjectName(QStringLiteral("BtnHeatResetDefaults"));
@@ -419,7 +428,8 @@ void TPreferencesDlg::Fill(const TInitInfo& Info) {
     StretchContainerCB->setChecked(StretchContainer);
     ShowStadiaRodCB->setChecked(ShowStadiaRod);
     UseAltSymbolCB->setChecked(UseAltSymbol);
-    ComboColorSchema->setCurrentIndex(ColorSchema == ColorSchemaLast || ColorSchema >= ComboColorSchema->count()
+    ComboColorSchema->setCurrentIndex(ColorSchema == ColorSchemaLast ||
+                                              ColorSchema >= ComboColorSchema->count()
                                           ? ComboColorSchema->count() - 1
                                           : ColorSchema);
     ComboHBASeparator->setCurrentIndex(ComboHBASeparator->findText(HBASeparator));
@@ -541,8 +551,10 @@ bool TPreferencesDlg::TakeBack(TInitInfo& Info) {
     PrintOverlap = SEOverlapp->value() * 10;
     TilePreview = CBoxTilePrintPreview->isChecked();
     if (RGKVFeldButtons->checkedId() >= 0) KMLField = RGKVFeldButtons->checkedId();
-    if (ComboKMLSystem->currentIndex() == 0) KMLSystem = 2;
-    else if (ComboKMLSystem->currentIndex() == 1) KMLSystem = 1;
+    if (ComboKMLSystem->currentIndex() == 0)
+        KMLSystem = 2;
+    else if (ComboKMLSystem->currentIndex() == 1)
+        KMLSystem = 1;
     static const int32_t datum[] = {1, 2, 10};
     if (ComboKMLDatum->currentIndex() >= 0) KMLDatum = datum[ComboKMLDatum->currentIndex()];
     if (ComboKMLStyle->currentIndex() >= 0) KMLStyle = ComboKMLStyle->currentIndex();
@@ -601,18 +613,22 @@ void TPreferencesDlg::PaperSizeCBChange() {
 void TPreferencesDlg::RGOrientationClick() {
     TViewPrint* vp = CurrentViewPrint();
     if (FShowing || !vp) return;
-    if (OrientationPortrait->isChecked()) vp->Orientation = poPortrait;
-    else if (OrientationLandscape->isChecked()) vp->Orientation = poLandscape;
+    if (OrientationPortrait->isChecked())
+        vp->Orientation = poPortrait;
+    else if (OrientationLandscape->isChecked())
+        vp->Orientation = poLandscape;
 }
 
 void TPreferencesDlg::GBMarginExit() {
     TViewPrint* vp = CurrentViewPrint();
     if (FShowing || !vp) return;
-    vp->SetMargin10(TRect{SEMarginLeft->value(), SEMarginTop->value(), SEMarginRight->value(),
-                          SEMarginBottom->value()});
+    vp->SetMargin10(
+        TRect{SEMarginLeft->value(), SEMarginTop->value(), SEMarginRight->value(), SEMarginBottom->value()});
 }
 
-void TPreferencesDlg::CBPdfSupportClick() { ComboPrinters->setEnabled(CBPdfSupport->isChecked()); }
+void TPreferencesDlg::CBPdfSupportClick() {
+    ComboPrinters->setEnabled(CBPdfSupport->isChecked());
+}
 
 void TPreferencesDlg::BtnResetHoverClick() {
     RzColorEditHover->SetColor(DefaultHoverColor);
@@ -638,6 +654,8 @@ void TPreferencesDlg::BtnHeatResetDefaultsClick() {
     CBHeatCalculate->setChecked(true);
 }
 
-void TPreferencesDlg::Button1Click() { TDlgFelder::Execute(this); }
+void TPreferencesDlg::Button1Click() {
+    TDlgFelder::Execute(this);
+}
 
 } // namespace kv::gui

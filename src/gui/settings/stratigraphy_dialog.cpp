@@ -145,7 +145,9 @@ TDialogStrata::TDialogStrata(TStratalist& List, QWidget* Parent) : QDialog(Paren
     fillTree(nullptr);
 }
 
-TStrata* TDialogStrata::SelectedUnit() const { return unitOf(TVStrata->currentItem()); }
+TStrata* TDialogStrata::SelectedUnit() const {
+    return unitOf(TVStrata->currentItem());
+}
 
 QTreeWidgetItem* TDialogStrata::ItemOf(const TStrata* Unit) const {
     for (QTreeWidgetItemIterator it(TVStrata); *it; ++it)
@@ -180,8 +182,10 @@ void TDialogStrata::fillTree(const TStrata* Unit) {
     }
     TVStrata->expandAll();
     FFilling = false;
-    if (Unit) Select(Unit);
-    else if (TVStrata->topLevelItemCount() > 0) TVStrata->setCurrentItem(TVStrata->topLevelItem(0));
+    if (Unit)
+        Select(Unit);
+    else if (TVStrata->topLevelItemCount() > 0)
+        TVStrata->setCurrentItem(TVStrata->topLevelItem(0));
     EditorTreeChange();
 }
 
@@ -240,7 +244,9 @@ void TDialogStrata::EditorColorSelect(int Index) {
     if (u && v.isValid()) u->SetColor(static_cast<TColor>(v.toUInt()));
 }
 
-void TDialogStrata::EditorAddUnit() { fillTree(FList.EditorAddUnit(SelectedUnit())); }
+void TDialogStrata::EditorAddUnit() {
+    fillTree(FList.EditorAddUnit(SelectedUnit()));
+}
 
 void TDialogStrata::EditorAddSubUnit() {
     if (TStrata* u = FList.EditorAddSubUnit(SelectedUnit())) fillTree(u);
