@@ -14,7 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStyle>
+#include <QIcon>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,10 +26,12 @@ namespace {
 
 const char* const HeaderText = "Schlagzahl pro 0,1 m";
 
-QToolButton* toolButton(QWidget* Parent, QStyle::StandardPixmap Icon, const QString& Text, const QString& Hint) {
+/// A flat tool button with its text beside the desktop theme's icon (when the theme has one).
+QToolButton* toolButton(QWidget* Parent, const char* ThemeIcon, const QString& Text, const QString& Hint) {
     auto* b = new QToolButton(Parent);
     b->setAutoRaise(true);
-    b->setIcon(Parent->style()->standardIcon(Icon));
+    b->setIcon(QIcon::fromTheme(QString::fromLatin1(ThemeIcon)));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setText(Text);
     b->setToolTip(Hint);
     return b;
@@ -42,11 +44,11 @@ TDlgSchlagzahlen::TDlgSchlagzahlen(QWidget* Parent) : QDialog(Parent) {
     resize(322, 465);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    BtnCopy = toolButton(this, QStyle::SP_FileDialogDetailedView, QStringLiteral("Kopieren"),
+    BtnCopy = toolButton(this, "edit-copy", QStringLiteral("Kopieren"),
                          QStringLiteral("Kopieren"));
-    BtnPaste = toolButton(this, QStyle::SP_DialogApplyButton, QStringLiteral("Einfügen"),
+    BtnPaste = toolButton(this, "edit-paste", QStringLiteral("Einfügen"),
                           QStringLiteral("Einfügen"));
-    BtnPrint = toolButton(this, QStyle::SP_FileIcon, QStringLiteral("Drucken"),
+    BtnPrint = toolButton(this, "document-print", QStringLiteral("Drucken"),
                           QStringLiteral("Druckt die Schlagzahlen auf dem Standarddrucker aus"));
     for (QToolButton* b : {BtnCopy, BtnPaste, BtnPrint})
         bar->addWidget(b);

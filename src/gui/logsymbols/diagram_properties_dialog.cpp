@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStringDecoder>
-#include <QStyle>
+#include <QIcon>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -34,10 +34,12 @@ namespace {
 
 constexpr int StartRows = 20;
 
-QToolButton* toolButton(QWidget* Parent, QStyle::StandardPixmap Icon, const QString& Text, const QString& Hint) {
+/// A flat tool button with its text beside the desktop theme's icon (when the theme has one).
+QToolButton* toolButton(QWidget* Parent, const char* ThemeIcon, const QString& Text, const QString& Hint) {
     auto* b = new QToolButton(Parent);
     b->setAutoRaise(true);
-    b->setIcon(Parent->style()->standardIcon(Icon));
+    b->setIcon(QIcon::fromTheme(QString::fromLatin1(ThemeIcon)));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setText(Text);
     b->setToolTip(Hint);
     return b;
@@ -91,7 +93,7 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     setWindowTitle(QStringLiteral("Eigenschaften des Diagramms"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(500, 300);
-    resize(609, 436);
+    resize(680, 460);
 
     auto* layout = new QVBoxLayout(this);
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -106,7 +108,7 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     split->addWidget(TVChart1);
 
     auto* side = new QWidget(split);
-    side->setMinimumWidth(200);
+    side->setMinimumWidth(280);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     auto* styleRow = new QHBoxLayout;
@@ -122,11 +124,11 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     auto* dataLayout = new QVBoxLayout(data);
     dataLayout->setContentsMargins(2, 2, 2, 2);
     auto* bar = new QHBoxLayout;
-    BtnImport = toolButton(data, QStyle::SP_DialogOpenButton, QStringLiteral("Importieren"),
+    BtnImport = toolButton(data, "document-open", QStringLiteral("Importieren"),
                            QStringLiteral("Importieren"));
-    BtnCopy = toolButton(data, QStyle::SP_FileDialogDetailedView, QStringLiteral("Kopieren"),
+    BtnCopy = toolButton(data, "edit-copy", QStringLiteral("Kopieren"),
                          QStringLiteral("Kopieren"));
-    BtnPaste = toolButton(data, QStyle::SP_DialogApplyButton, QStringLiteral("Einfügen"),
+    BtnPaste = toolButton(data, "edit-paste", QStringLiteral("Einfügen"),
                           QStringLiteral("Einfügen"));
     for (QToolButton* b : {BtnImport, BtnCopy, BtnPaste})
         bar->addWidget(b);
@@ -156,7 +158,7 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     sideLayout->addWidget(PageControl1);
     split->addWidget(side);
     split->setStretchFactor(0, 1);
-    split->setSizes({379, 230});
+    split->setSizes({330, 300});
     layout->addWidget(split, 1);
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
