@@ -8,6 +8,7 @@
 #include "app/commands/view_commands.h"
 #include "app/about_box.h"
 #include "app/color_scheme.h"
+#include "app/commands/export_commands.h"
 #include "app/paint_box_d2d.h"
 #include "app/splash_screen.h"
 #include "app/welcome_panel.h"
@@ -591,8 +592,7 @@ void TFrameForm::createMenusAndToolBars() {
         if (InitInfo) InitInfo->WriteWellLabels();
         PaintBoxD2->update();
     });
-    connect(ActionFilePageSetup, &QAction::triggered, this,
-            [this] { StatusBar1AnchorClick(QStringLiteral("PageSetup")); });
+    createExportCommands();
     connect(ActionViewMinimap, &QAction::triggered, this, [this] { ActionViewMinimapExecute(); });
     connect(BtnRefreshGoogleMap, &QToolButton::clicked, this, [this] { BtnRefreshGoogleMapClick(); });
     connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });

@@ -74,6 +74,7 @@ class TTVAppInfo;
 class TTVPaintBoxD2D;
 class TViewCommands;
 class TWelcomePanel;
+class TExportCommands;
 
 /// What the window is made with.
 struct TFrameFormOptions {
@@ -178,6 +179,10 @@ public:
     /// panel's show or hide.
     void UpdateUI() override;
     void ModifiedAndRepaint() override;
+    /// Exports, printing, the title sheet and the symbol editor (frame_form_export.cpp).
+    TExportCommands* ExportCommands() const { return FExportCommands.get(); }
+    QAction *mnuProfilBoreholeExportGraphic = nullptr, *mnuProfilToolsTitleBlocktoMSWord1 = nullptr,
+            *Symboleditor1 = nullptr;
 
     void RefreshRecentFiles() override;
     void FillExampleList();
@@ -491,6 +496,8 @@ private:
     std::unique_ptr<THelpCommands> FHelpCommands;
     /// The font of the paper rendering's canvas.
     TFont FWorkSheetFont;
+    std::unique_ptr<TExportCommands> FExportCommands;
+    void createExportCommands();
     bool FRelayoutPending = false;
     QObject* FHintFilter = nullptr;
     QMetaObject::Connection FFocusConnection;

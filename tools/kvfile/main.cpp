@@ -6,7 +6,8 @@
 //                           picture, PDF or metafile (by OUT's extension: png, pdf, emf, wmf), through the
 //                           paper canvas or with --screen through the screen canvas
 //   kvfile render PROJECT.KVD [--out] OUT [--view V] [--borehole N] [--page N] [--screen]  draws the whole
-//                           sheet of one view of a project (png or pdf): V is profil, verzeichnis, ausbau,
+//                           sheet of one view of a project (png or pdf), or writes the view through the
+//                           program's export (emf, wmf, dxf): V is profil, verzeichnis, ausbau,
 //                           schnitt, legende, karte, drawing or table (the names of the views' modes);
 //                           --borehole makes the N-th borehole active; --page chooses the page of the log
 //                           sheet or the legend, or the N-th section or drawing sheet
@@ -114,7 +115,7 @@ int usage() {
         "       kvfile resave EINGABE AUSGABE\n"
         "       kvfile sheet SYMBOLDATEI BILD.png [farbig]\n"
         "       kvfile render DATEI [--out] BILD.png|BILD.pdf|BILD.emf|BILD.wmf [--screen]\n"
-        "       kvfile render PROJEKT.KVD [--out] BILD.png|BILD.pdf [--view ANSICHT] [--borehole N]\n"
+        "       kvfile render PROJEKT.KVD [--out] BILD.png|pdf|emf|wmf|dxf [--view ANSICHT] [--borehole N]\n"
         "                     [--page N] [--screen]\n"
         "         ANSICHT: %s (Vorgabe profil)\n"
         "         --borehole N: die N-te Bohrung des Projekts (ab 1) wird aktiv\n"

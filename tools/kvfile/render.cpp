@@ -9,6 +9,7 @@
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
+#include "core/project/project_export.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -19,6 +20,7 @@
 #include "platform/rtl/stream.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -260,7 +262,25 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
         writePdf(OutFile, TSize{sheet.X, sheet.Y}, drawOn);
         return;
     }
-    throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png oder pdf)").arg(kind));
+    if (kind == QLatin1String("emf") || kind == QLatin1String("wmf")) {
+        // the main window's picture export of the view
+        if (!ExportProjectPicture(Project, OutFile))
+            throw EWriteError(QStringLiteral("Bild \"%1\" kann nicht geschrieben werden").arg(OutFile));
+        return;
+    }
+    if (kind == QLatin1String("dxf")) {
+        // the main window's CAD export; it names the drawing ".DXF", kvfile writes the name it was given
+        if (!ExportProjectDWG(Project, OutFile, nullptr)) throw Exception(CadExportViewMessage());
+        const QString written = ReplaceExtension(OutFile, QStringLiteral(".DXF"));
+        if (written != OutFile) {
+            QFile::remove(OutFile);
+            if (!QFile::rename(written, OutFile))
+                throw EWriteError(QStringLiteral("Zeichnung \"%1\" kann nicht geschrieben werden").arg(OutFile));
+        }
+        return;
+    }
+    throw Exception(
+        QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png, pdf, emf, wmf oder dxf)").arg(kind));
 }
 
 void RenderProjectFile(const QString& File, const QString& OutFile, const TProjectRenderOptions& Options) {

@@ -36,7 +36,8 @@ QString ProjectViewNames();
 bool ProjectViewFromName(const QString& Name, TViewMode& Mode);
 
 /// Draws the whole sheet of the view (page size of the view's page setup, white paper, the project's
-/// drawing of the view with its title block) into a picture (png) or a PDF.
+/// drawing of the view with its title block) into a picture (png) or a PDF; emf, wmf and dxf are
+/// written by the program's own picture and CAD export of the view.
 void RenderProject(TProject& Project, const QString& OutFile, const TProjectRenderOptions& Options);
 /// Opens the project file with the program's default data and draws it.
 void RenderProjectFile(const QString& File, const QString& OutFile, const TProjectRenderOptions& Options);

@@ -215,6 +215,13 @@ public:
     void Draw(TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
     void DrawToMeta(TCanvas& Canvas) override;
+    /// The log into the active document of the CAD application (borehole_cad.cpp); only in the log,
+    /// section and drawing views.
+    void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) override;
+    /// The scale text under the column into the CAD drawing, when it is shown.
+    virtual void DrawScaleDWG(IAcadApplication& ACADapp);
+    /// The visible well sketch re-sorts its items, then the column's picture export.
+    void SaveGraphic(const QString& AFilename, int32_t PixelPerCm) override;
     void DoException() override;
     /// What lies under a screen point (Coordinates; Transform maps the sheet to the screen): in the
     /// well view the sketch's answer; otherwise the first of the staff, the size ruler, the stratigraphy

@@ -119,6 +119,8 @@ public:
     /// The depth labels on paper.
     virtual void DrawDepths(TCanvas& Canvas);
     void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) override;
+    /// Brings its items up to date, then the column's picture export (borehole_cad.cpp).
+    void SaveGraphic(const QString& AFilename, int32_t PixelPerCm) override;
     virtual void DrawToDWGDepth(IAcadApplication& ACADapp);
     /// Spreads the labels; always true.
     bool BestFit() override;

@@ -202,6 +202,10 @@ public:
     /// The name centred over the log column at the top, into a CAD drawing.
     virtual void DrawNameDWG(IAcadApplication& ACADapp);
     virtual int32_t GetDepthOrigin() const;
+    /// Writes the whole column to a picture file chosen by the extension (column_picture_export.cpp):
+    /// BMP, JPG or PNG at PixelPerCm (below 1: 100), WMF, EMF, or DXF/DWG through the CAD export. Any
+    /// other extension does nothing. The file is replaced only by a complete picture.
+    virtual void SaveGraphic(const QString& AFilename, int32_t PixelPerCm);
     virtual bool SymbolUsed(int32_t ID);
     virtual void GetRectCurItem(TRect& R) { R = GetDrawRect(); }
     virtual int32_t ExecuteOverview(TOverviewType Kind);

@@ -269,6 +269,24 @@ public:
     /// The CAD export of the current view, after the four text styles of the document.
     virtual void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp);
 
+    // --- printing (project_printing.cpp) ---
+    /// While PrintToPDF: the PDF printer named by the setting PDFDriver, or the program's own PDF
+    /// printer; otherwise the printer of the current view's print settings (-1: the default printer).
+    int32_t GetPrinterIndex() const;
+    /// Prints the current view (with the print dialog when ShowDialog): the log sheet and the legend
+    /// by pages, the other views as one sheet, tiled when larger than the paper.
+    virtual void Print(bool ShowDialog);
+    /// The current view on the PDF printer, without the dialog.
+    virtual void PrintPDF();
+    /// Pages FromPage..ToPage of the log sheet or legend; an empty range prints nothing. With
+    /// NewDocument the job is begun and ended here; otherwise a pending first page is used.
+    virtual void PrintPageRange(int32_t FromPage, int32_t ToPage, bool& PagePending, bool NewDocument);
+    /// The current view's sheet as tiles of printer pages.
+    virtual void PrintSinglePage(bool ShowProgress, bool NewDocument, bool& PagePending);
+    /// The print-project dialog and the chosen parts of the chosen boreholes in as few jobs as the
+    /// printer and orientation allow.
+    virtual void PrintProject();
+
     /// The location map of a borehole sheet (owned; not stored in the file).
     TMiniMap* Minimap() const { return FMinimap.get(); }
     /// A marker per borehole at its place in the mini map, shifted by Offset: red for the active
@@ -382,6 +400,7 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    QString printTitle() const;
     std::vector<TProfil*> FSelectedProfils;
     void bindBorehole(TProfil* P);
     void relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, const TPageSetup& OldPage);

@@ -8,6 +8,7 @@
 #include "core/column/layer.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/logsymbols/free_text.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/polylines.h"
 #include "core/project/project.h"
@@ -486,6 +487,8 @@ void TProject::DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) {
     addStyle("FreeTextFont", FreeTextFontName, FreeTextFontBold, FreeTextFontItalic,
              FreeTextFontHeight / 1.8);
     addStyle("SoilGroupFont", QStringLiteral("Arial"), true, false, 10);
+    // the free texts of this drawing number their own styles from 1
+    FreeTextStyleCounter = 1;
 
     TProfil* p = Activ();
     switch (FViewMode) {

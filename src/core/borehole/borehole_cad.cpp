@@ -1,0 +1,200 @@
+// The borehole log into a CAD drawing (DXF), and the picture exports of the borehole and its well
+// sketch. The CAD plan follows the paper drawing with CAD coordinates: x as on the page, y negated;
+// at the end the whole drawing is moved so that the top of the soil column's axis lies at the origin.
+
+#include "core/borehole/borehole.h"
+#include "core/borehole/borehole_parts.h"
+#include "core/borehole/well_sketch.h"
+#include "core/column/layer.h"
+#include "core/column/levelling_staff.h"
+#include "core/foundation/cad_export.h"
+#include "core/foundation/stream_font.h"
+#include "core/logsymbols/special_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_application.h"
+#include "platform/rtl/arith.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace kv {
+
+namespace {
+
+bool isClass(const TObject* Item, const char* Name) {
+    return Item && Item->ClassName() == QLatin1String(Name);
+}
+
+bool isOneOf(const TObject* Item, std::initializer_list<const char*> Names) {
+    for (const char* n : Names)
+        if (isClass(Item, n)) return true;
+    return false;
+}
+
+/// Which items the CAD export writes beside a log.
+bool exportedByNormalRule(const TObject* Item, int32_t SignWidthLeft, int32_t SignWidthRight) {
+    if (isOneOf(Item, {"TCored", "TFreeText", "TSPTSymbol"})) return true;
+    if (SignWidthLeft > 0 && isOneOf(Item, {"TWaterlevelSymbol", "TSampleSymbol", "TInklinSymbol"}))
+        return true;
+    if (SignWidthRight > 0 && isOneOf(Item, {"TConsistenceSymbol", "TFracSymbol", "TDensitySymbol",
+                                             "TWeatheringSymbol", "TWetSymbol"}))
+        return true;
+    return false;
+}
+
+double textHeight(const TStreamFont* Font) {
+    return (Font ? Font->FontHeight() : TStreamFont().FontHeight()) / 1.8;
+}
+
+} // namespace
+
+void TProfil::DrawScaleDWG(IAcadApplication& ACADapp) {
+    if (!FShowScale) return;
+    const TCadPoint at = AcadPoint(double(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2,
+                                   -(double(FPosition.Y) + GetHeight()));
+    IAcadText* t = AcadAddText(at, ScaleText(), ACADapp, textHeight(fMainFont), QStringLiteral("MainFont"));
+    t->SetAlignment(acAlignmentTopCenter);
+    t->SetTextAlignmentPoint(at);
+}
+
+void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
+    if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
+    IAcadModelSpace& space = ACADapp.ActiveDocument().ModelSpace();
+    const int32_t X = FPosition.X;
+    const int32_t Y = FPosition.Y;
+    const int32_t Z = GetDepthOrigin();
+    const double fh = textHeight(fProfilFont);
+    const TPoint at{X, Z};
+    const int32_t n = NumLayers();
+    if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
+
+    auto prepareCharts = [&] {
+        if (!FSpSymbols) return;
+        for (TObject* o : *FSpSymbols)
+            if (isClass(o, "TKVChart"))
+                if (auto* d = dynamic_cast<TDrawItem*>(o)) {
+                    d->SetScale(FScale);
+                    d->SetSndDepth(GetMaxDepth());
+                }
+    };
+    auto exportStaff = [&] {
+        if (!FMessLatte) return;
+        FMessLatte->SetDepth(GetMaxDepth());
+        FMessLatte->DrawToDWG(at, ACADapp, fh);
+    };
+
+    if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
+        DrawNameDWG(ACADapp);
+        DrawScaleDWG(ACADapp);
+        exportStaff();
+        prepareCharts();
+        if (FSpSymbols)
+            for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+                TDrawItem* item = FSpSymbols->DrawItem(i);
+                if (FWLWithPD && isClass(item, "TWaterlevelSymbol")) {
+                    // at the diagram's left edge, as the paper drawing puts it
+                    auto* s = dynamic_cast<TSpecialSymbol*>(item);
+                    const int32_t user = s ? s->XUserOffSet() : 0;
+                    if (s) s->SetXUserOffSet(-s->XOffSet());
+                    item->DrawToDWG(at, ACADapp, fh);
+                    if (s) s->SetXUserOffSet(user);
+                } else if (FFreeTextWithPD && isClass(item, "TFreeText")) {
+                    item->DrawToDWG(at, ACADapp, fh);
+                }
+            }
+        if (n > 0) FSchlagzahldiagramm->SetSndDepth(Layer(n - 1)->Depth());
+        FSchlagzahldiagramm->DrawToDWG(
+            TPoint{X + FPenetrationDistance + (FWLWithPD ? FSignWidthLeft : 0), Z}, ACADapp, fh);
+    } else {
+        const TPoint soilAt{X + FSignWidthLeft, Z};
+        for (int32_t i = 0; i < n; ++i)
+            Layer(i)->DrawSoilDWG(soilAt, ACADapp, false);
+        if (!FShowPileOnly) {
+            DrawNameDWG(ACADapp);
+            DrawScaleDWG(ACADapp);
+            AcadAddLine(AcadPoint(X, -Z), AcadPoint(double(X) + GetWidth(), -Z), clBlack, ACADapp, LineWidth);
+            if (FShowAltitude)
+                AcadAddText(AcadPoint(X, -double(Z) + 5), GetTopAltitudeText(), ACADapp, fh,
+                            QStringLiteral("ProfilFont"));
+            // layer texts, end line and end-depth text
+            int32_t o = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                const bool last = i == n - 1 && FAltSystem != taSealevel;
+                o = Layer(i)->DrawLayerToDWG(ACADapp, soilAt, o, last, FGroupWidth > 0, FClassWidth > 0, fh);
+            }
+            const int32_t yE = Y + FNameHeight + FAltitudeHeight +
+                               (n > 0 ? Round32(Layer(n - 1)->Depth() * 10000.0 / std::max(FScale, 1)) : 0) + o;
+            const int32_t xD = X + FSignWidthLeft + FTextWidthLeft;
+            const std::vector<TPoint> endLine{{X, -yE},
+                                              {xD - 50, -yE},
+                                              {xD, -(yE - o)},
+                                              {xD + FProfilWidth, -(yE - o)},
+                                              {xD + FProfilWidth + FSignWidthRight, -yE},
+                                              {xD + FProfilWidth + FSignWidthRight, -yE}};
+            AcadAddPolyline(endLine, clBlack, ACADapp, LineWidth);
+            if (!(FAltSystem == taSealevel && !FShowAltitude)) {
+                const TCadPoint p = AcadPoint(double(X) + FSignWidthLeft, -double(yE) - 5);
+                IAcadText* t = AcadAddText(p, GetEndDepthText(), ACADapp, fh, QStringLiteral("ProfilFont"));
+                t->SetAlignment(acAlignmentTopLeft);
+                t->SetTextAlignmentPoint(p);
+            }
+            // depth texts
+            if (FTextWidthLeft > 0) {
+                double d = 0;
+                for (int32_t i = 0; i < n; ++i) {
+                    const bool last = i == n - 1 && FAltSystem != taSealevel;
+                    d = Layer(i)->DrawDepthLayerDWG(soilAt, ACADapp, d, last, fh);
+                }
+            }
+            // items beside the log (diagrams and embedded objects stay out of the drawing)
+            prepareCharts();
+            if (FSpSymbols)
+                for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+                    TDrawItem* item = FSpSymbols->DrawItem(i);
+                    if (exportedByNormalRule(item, FSignWidthLeft, FSignWidthRight))
+                        item->DrawToDWG(at, ACADapp, fh);
+                }
+        }
+        exportStaff();
+        if (WellSketchVisible(FAusbau.get())) {
+            const TPoint saved = FAusbau->Position();
+            FAusbau->SetPosition(TPoint{X + GetWidth() + 100, Y});
+            try {
+                FAusbau->DrawToDWG(nullptr, ACADapp);
+            } catch (...) {
+                FAusbau->SetPosition(saved);
+                throw;
+            }
+            FAusbau->SetPosition(saved);
+        }
+        if (FShowSchlagzahl && FSchlagzahldiagramm) {
+            FSchlagzahldiagramm->SetSndDepth(n > 0 ? Layer(n - 1)->Depth() : 0.0);
+            const int32_t dx = FPenetrationDiagramType == spLeft
+                                   ? X - FPenetrationDistance - diagramWidth()
+                                   : X + GetWidth() + FPenetrationDistance;
+            FSchlagzahldiagramm->DrawToDWG(TPoint{dx, Z}, ACADapp, fh);
+        }
+    }
+
+    // the top of the soil column's axis to the origin
+    const TCadPoint from = AcadPoint(0, 0);
+    const TCadPoint to =
+        AcadPoint(-(double(X) + FSignWidthLeft + FTextWidthLeft + FTextDistLeft + FProfilWidth / 2), Z);
+    for (int32_t i = 0; i < space.Count(); ++i)
+        space.Item(i)->Move(from, to);
+}
+
+void TProfil::SaveGraphic(const QString& AFilename, int32_t PixelPerCm) {
+    if (auto* well = dynamic_cast<TAusbau*>(FAusbau.get()); well && WellSketchVisible(well)) well->ResortItems();
+    TAbstractProfil::SaveGraphic(AFilename, PixelPerCm);
+}
+
+void TAusbau::SaveGraphic(const QString& AFilename, int32_t PixelPerCm) {
+    UpdateItems();
+    ResortItems();
+    SetMarked(true);
+    SetMarked(false);
+    TAbstractProfil::SaveGraphic(AFilename, PixelPerCm);
+}
+
+} // namespace kv

@@ -1,0 +1,210 @@
+#include "platform/printing/printer.h"
+
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <cmath>
+
+namespace kv {
+
+const QString TPrinter::PdfPrinterName = QStringLiteral("Koral Vist PDF");
+
+namespace {
+
+/// The resolution of the PDF printer's pages.
+constexpr int PdfDpi = 600;
+
+QStringList installedPrinters() {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QPageLayout pageLayout(QSizeF Paper, TPrinterOrientation Orientation) {
+    return QPageLayout(QPageSize(Paper, QPageSize::Millimeter),
+                       Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+struct TPrinter::TJob {
+    std::unique_ptr<QSaveFile> File; // the PDF printer's file
+    std::unique_ptr<QPdfWriter> Pdf;
+    std::unique_ptr<QPrinter> Paper;
+    std::unique_ptr<TPainterCanvas> Canvas;
+    QPaintDevice* Device() const {
+        if (Pdf) return Pdf.get();
+        return Paper.get();
+    }
+};
+
+TPrinter::TPrinter() = default;
+
+TPrinter::~TPrinter() {
+    if (FJob) Abort();
+}
+
+QStringList TPrinter::Printers() const {
+    QStringList list = installedPrinters();
+    list << PdfPrinterName;
+    return list;
+}
+
+int TPrinter::IndexOf(const QString& Name) const {
+    if (Name.isEmpty()) return -1;
+    return static_cast<int>(Printers().indexOf(Name));
+}
+
+void TPrinter::SetPrinterIndex(int Index) {
+    FIndex = Index >= 0 && Index < Printers().size() ? Index : -1;
+}
+
+QString TPrinter::PrinterName() const {
+    const QStringList list = Printers();
+    if (FIndex >= 0 && FIndex < list.size()) return list.at(FIndex);
+    const QString def = QPrinterInfo::defaultPrinterName();
+    return def.isEmpty() ? PdfPrinterName : def;
+}
+
+void TPrinter::SetPaperSize(QSizeF Millimetres) {
+    if (Millimetres.width() >= 1 && Millimetres.height() >= 1) FPaper = Millimetres;
+}
+
+bool TPrinter::BeginDoc() {
+    FError.clear();
+    if (FJob) {
+        FError = QStringLiteral("Es wird gegenwärtig gedruckt.");
+        return false;
+    }
+    FAborted = false;
+    FPages = 0;
+    auto job = std::make_unique<TJob>();
+    const QPageLayout layout = pageLayout(FPaper, FOrientation);
+    if (IsPdfPrinter()) {
+        QString file = OutputFileName;
+        if (file.isEmpty() && OnAskPdfFileName) file = OnAskPdfFileName(FTitle);
+        if (file.isEmpty()) return false;
+        job->File = std::make_unique<QSaveFile>(file);
+        if (!job->File->open(QIODevice::WriteOnly)) {
+            FError = QStringLiteral("Die PDF-Datei \"%1\" kann nicht angelegt werden.").arg(file);
+            return false;
+        }
+        job->Pdf = std::make_unique<QPdfWriter>(job->File.get());
+        job->Pdf->setResolution(PdfDpi);
+        job->Pdf->setPageLayout(layout);
+        job->Pdf->setTitle(FTitle);
+        job->Pdf->setCreator(QStringLiteral("Koral Vist"));
+    } else {
+        job->Paper = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(PrinterName()),
+                                                QPrinter::HighResolution);
+        job->Paper->setDocName(FTitle);
+        job->Paper->setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
+        job->Paper->setFullPage(false);
+    }
+    job->Canvas = std::make_unique<TPainterCanvas>(job->Device());
+    if (!job->Canvas->IsActive()) {
+        job->Canvas.reset();
+        if (job->File) job->File->cancelWriting();
+        FError = QStringLiteral("Der Drucker \"%1\" kann nicht geöffnet werden.").arg(PrinterName());
+        return false;
+    }
+    FJob = std::move(job);
+    FPages = 1;
+    return true;
+}
+
+void TPrinter::NewPage() {
+    if (!FJob) return;
+    if (FJob->Pdf)
+        FJob->Pdf->newPage();
+    else
+        FJob->Paper->newPage();
+    ++FPages;
+}
+
+void TPrinter::EndDoc() {
+    if (!FJob) return;
+    std::unique_ptr<TJob> job = std::move(FJob);
+    job->Canvas.reset(); // ends the painter: the printer gets the job, the PDF is complete
+    if (job->File) {
+        job->Pdf.reset();
+        const QString name = job->File->fileName();
+        if (!job->File->commit())
+            throw EWriteError(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(name));
+        FLastPdf = name;
+    }
+    OutputFileName.clear();
+    ++FJobsEnded;
+}
+
+void TPrinter::Abort() {
+    if (!FJob) return;
+    std::unique_ptr<TJob> job = std::move(FJob);
+    if (job->Paper) job->Paper->abort();
+    job->Canvas.reset();
+    if (job->File) {
+        job->Pdf.reset();
+        job->File->cancelWriting();
+    }
+    OutputFileName.clear();
+    FAborted = true;
+}
+
+TCanvas& TPrinter::Canvas() {
+    if (!FJob) throw Exception(QStringLiteral("Es ist kein Druckauftrag offen."));
+    return *FJob->Canvas;
+}
+
+TPrinter::TCaps TPrinter::Caps() const {
+    TCaps c;
+    const QPageLayout layout = pageLayout(FPaper, FOrientation);
+    if (FJob && FJob->Paper) {
+        const QPrinter& p = *FJob->Paper;
+        const QRect paper = p.paperRect(QPrinter::DevicePixel).toRect();
+        const QRect page = p.pageRect(QPrinter::DevicePixel).toRect();
+        c.DpiX = p.logicalDpiX();
+        c.DpiY = p.logicalDpiY();
+        c.PhysicalWidth = paper.width();
+        c.PhysicalHeight = paper.height();
+        c.OffsetX = page.left() - paper.left();
+        c.OffsetY = page.top() - paper.top();
+        c.PageWidth = page.width();
+        c.PageHeight = page.height();
+        return c;
+    }
+    if (!IsPdfPrinter()) {
+        QPrinter p(QPrinterInfo::printerInfo(PrinterName()), QPrinter::HighResolution);
+        p.setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        p.setFullPage(false);
+        const QRect paper = p.paperRect(QPrinter::DevicePixel).toRect();
+        const QRect page = p.pageRect(QPrinter::DevicePixel).toRect();
+        c.DpiX = p.logicalDpiX();
+        c.DpiY = p.logicalDpiY();
+        c.PhysicalWidth = paper.width();
+        c.PhysicalHeight = paper.height();
+        c.OffsetX = page.left() - paper.left();
+        c.OffsetY = page.top() - paper.top();
+        c.PageWidth = page.width();
+        c.PageHeight = page.height();
+        return c;
+    }
+    // the PDF printer prints on the whole paper
+    const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
+    c.DpiX = c.DpiY = PdfDpi;
+    c.PhysicalWidth = c.PageWidth = static_cast<int>(std::lround(mm.width() * PdfDpi / 25.4));
+    c.PhysicalHeight = c.PageHeight = static_cast<int>(std::lround(mm.height() * PdfDpi / 25.4));
+    return c;
+}
+
+TPrinter& Printer() {
+    static TPrinter printer;
+    return printer;
+}
+
+} // namespace kv

@@ -1,0 +1,306 @@
+// Printing the example project through the PDF printer: the current view, page ranges, tiles of an
+// oversize sheet with the preview and the cut marks, cancelling, the whole project in as few jobs as
+// printer and orientation allow; the tile arithmetic; and the view's picture and CAD export.
+#include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/print_ui.h"
+#include "core/project/project.h"
+#include "core/project/project_export.h"
+#include "core/settings/settings_variables.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/printing/printer.h"
+#include "platform/ui/message_service.h"
+#include "support/dxf_check.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+/// Pages of a PDF file.
+int pdfPages(const QString& File) {
+    QFile f(File);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray data = f.readAll();
+    return int(QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        SetDataFolder(QStringLiteral(KV_DATA_DIR "/"));
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+        ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+        Project = std::move(r.Project);
+        auto ui = std::make_unique<THeadlessPrintUI>();
+        UI = ui.get();
+        SetPrintUI(std::move(ui));
+        Printer().OnAskPdfFileName = [this](const QString& Title) {
+            Asked << Title;
+            return AnswerPdf.isEmpty() ? QString() : Dir.filePath(AnswerPdf + QString::number(Asked.size()) + ".pdf");
+        };
+        Printer().PdfPaperFixed = false;
+        Jobs0 = Printer().JobsEnded();
+    }
+    void TearDown() override {
+        Project.reset();
+        SetPrintUI(nullptr);
+        Printer().OnAskPdfFileName = {};
+        Printer().PdfPaperFixed = false;
+        Printer().SetPaperSize(QSizeF(210, 297));
+        SymbolLibrary = FOldLibrary;
+    }
+    QString pdf(int N) const { return Dir.filePath(AnswerPdf + QString::number(N) + ".pdf"); }
+    int jobs() const { return Printer().JobsEnded() - Jobs0; }
+
+    QTemporaryDir Dir;
+    TMessageCapture Capture;
+    std::unique_ptr<TSymbolList> Lib;
+    TSymbolList* FOldLibrary = nullptr;
+    std::unique_ptr<TProject> Project;
+    THeadlessPrintUI* UI = nullptr;
+    QStringList Asked;
+    QString AnswerPdf = QStringLiteral("out");
+    int Jobs0 = 0;
+};
+
+TEST(TileLayout, RowsAndColumnsFollowThePaperTheMarginsAndTheOverlap) {
+    struct Case {
+        int32_t W, H, PW, PH, RX, BY, Overlap;
+        int32_t Rows, Cols, StepX, StepY;
+    } cases[] = {
+        // an A4 sheet on A4 paper: one tile
+        {1940, 2800, 2100, 2970, 50, 50, 200, 1, 1, 1900, 2770},
+        // an A3 portrait sheet on A4 paper, overlap 20 mm: two columns, two rows
+        {2900, 4100, 2100, 2970, 50, 50, 200, 2, 2, 1900, 2770},
+        // A3 landscape on A4 portrait: three columns, one row
+        {4100, 2900, 2100, 2970, 50, 50, 200, 1, 3, 1900, 2770},
+        // an overlap as large as the paper does not stall: the tiles just do not overlap
+        {4100, 2800, 2100, 2970, 0, 0, 2100, 1, 2, 2100, 870},
+    };
+    for (const Case& c : cases) {
+        const TTileLayout t = ComputeTiles(c.W, c.H, c.PW, c.PH, c.RX, c.BY, c.Overlap);
+        EXPECT_EQ(t.Rows, c.Rows) << c.W << "x" << c.H;
+        EXPECT_EQ(t.Cols, c.Cols) << c.W << "x" << c.H;
+        EXPECT_EQ(t.StepX, c.StepX);
+        EXPECT_EQ(t.StepY, c.StepY);
+    }
+}
+
+TEST_F(Printing, EveryViewPrintsToOnePdfWithoutTheDialog) {
+    for (TViewMode v : {vmProfil, vmAusbau, vmSchnitt, vmKarte, vmDrawing, vmLegende, vmVerzeichnis}) {
+        Project->SetViewMode(v);
+        const int before = Asked.size();
+        Project->PrintPDF();
+        ASSERT_EQ(Asked.size(), before + 1) << int(v);
+        EXPECT_FALSE(Project->PrintToPDF);
+        const QString file = pdf(Asked.size());
+        EXPECT_TRUE(QFileInfo(file).size() > 1000) << int(v);
+        const int expected = v == vmVerzeichnis || v == vmLegende ? Project->GetNumPages() : 1;
+        EXPECT_EQ(pdfPages(file), expected) << int(v);
+        if (qEnvironmentVariableIsSet("KV_SAVE_PICTURES")) // for looking at the pages
+            QFile::copy(file, QDir(qEnvironmentVariable("KV_SAVE_PICTURES")).filePath(QStringLiteral("print-%1.pdf").arg(int(v))));
+    }
+    EXPECT_EQ(jobs(), 7);
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_TRUE(Capture.Messages->Texts.isEmpty()) << Capture.Messages->Texts.join('|').toStdString();
+}
+
+TEST_F(Printing, PdfRequestNeverEndsOnAnotherPrinter) {
+    // a PDF printer name that is not installed: the program's own PDF printer, not the default one
+    PDFDriver = QStringLiteral("Nicht installierter PDF-Drucker");
+    Project->PrintToPDF = true;
+    EXPECT_EQ(Project->GetPrinterIndex(), Printer().IndexOf(TPrinter::PdfPrinterName));
+    Project->PrintToPDF = false;
+    Project->PrintPDF();
+    EXPECT_EQ(Printer().LastPdfFile(), pdf(1));
+    EXPECT_TRUE(QFileInfo::exists(pdf(1)));
+    // no file name given: nothing is printed anywhere and nobody is told off
+    AnswerPdf.clear();
+    Project->PrintPDF();
+    EXPECT_EQ(jobs(), 1);
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_TRUE(Capture.Messages->Texts.isEmpty());
+}
+
+TEST_F(Printing, DialogChoosesPageRangesAndCancelPrintsNothing) {
+    Project->SetViewMode(vmVerzeichnis);
+    const int pages = Project->GetNumPages();
+    ASSERT_GE(pages, 1);
+    // cancelled dialog
+    Project->Print(true);
+    EXPECT_EQ(jobs(), 0);
+    EXPECT_TRUE(Asked.isEmpty());
+    // pages 3 to 2 start no job at all
+    UI->DialogAnswer = std::make_unique<TPrintDialogData>();
+    UI->DialogAnswer->PrinterIndex = Printer().IndexOf(TPrinter::PdfPrinterName);
+    UI->DialogAnswer->PageRange = true;
+    UI->DialogAnswer->FromPage = 3;
+    UI->DialogAnswer->ToPage = 2;
+    Project->Print(true);
+    EXPECT_EQ(jobs(), 0);
+    EXPECT_TRUE(Asked.isEmpty());
+    // page 1 alone
+    UI->DialogAnswer->FromPage = 1;
+    UI->DialogAnswer->ToPage = 1;
+    Project->Print(true);
+    EXPECT_EQ(jobs(), 1);
+    EXPECT_EQ(pdfPages(pdf(1)), 1);
+    // the file named in the dialog
+    UI->DialogAnswer->PageRange = false;
+    UI->DialogAnswer->PdfFile = Dir.filePath("dialog.pdf");
+    Project->Print(true);
+    EXPECT_EQ(pdfPages(Dir.filePath("dialog.pdf")), pages);
+    EXPECT_EQ(Asked.size(), 1);
+}
+
+TEST_F(Printing, OversizeSheetIsTiledAfterThePreviewWithCutMarksOnInnerCorners) {
+    Project->SetViewMode(vmProfil);
+    TPageSetup* ps = Project->PageSetup();
+    ASSERT_NE(ps, nullptr);
+    ps->SetOrientation(poPortrait);
+    ps->SetSizeX(297); // A3 portrait
+    ps->SetSizeY(420);
+    Printer().PdfPaperFixed = true;
+    Printer().SetPaperSize(QSizeF(210, 297)); // on A4
+    PrintOverlap = 200;
+    TilePreview = true;
+    PrintPageLine = true;
+
+    // the preview cancelled: the job is dropped and no file is written
+    Project->PrintPDF();
+    ASSERT_EQ(UI->TilePreviews, 1);
+    const TTilePreviewData& d = UI->LastTilePreview;
+    EXPECT_EQ(d.PageWidth, 2970);
+    EXPECT_EQ(d.PageHeight, 4200);
+    EXPECT_EQ(d.NumberPageRows, 2);
+    EXPECT_EQ(d.NumberPageCol, 2);
+    EXPECT_NEAR(d.PaperWidthMM, 210, 0.5);
+    EXPECT_EQ(d.Preview.size(), QSize(297, 420));
+    EXPECT_LT(CountColor(d.Preview, qRgb(255, 255, 255), d.Preview.rect()), 297 * 420); // the sheet is drawn
+    EXPECT_FALSE(QFileInfo::exists(pdf(1)));
+    EXPECT_EQ(jobs(), 0);
+
+    // accepted: four pages, the bar from 10 to 100
+    UI->TilePreviewAnswer = true;
+    UI->Progress.clear();
+    Project->PrintPDF();
+    EXPECT_EQ(pdfPages(pdf(2)), 4);
+    ASSERT_FALSE(UI->Progress.empty());
+    EXPECT_EQ(UI->Progress.front(), 10);
+    EXPECT_EQ(UI->Progress.back(), 100);
+    EXPECT_FALSE(UI->AbortShown);
+
+    // cancelled in the abort window after the first tile: the job is dropped, the earlier file stays
+    QFile::copy(pdf(2), pdf(3));
+    const qint64 size = QFileInfo(pdf(3)).size();
+    UI->AbortAfterTiles = 1;
+    UI->Progress.clear();
+    Project->PrintPDF();
+    EXPECT_EQ(QFileInfo(pdf(3)).size(), size);
+    EXPECT_TRUE(Printer().Aborted());
+    EXPECT_FALSE(Printer().Printing());
+    EXPECT_EQ(jobs(), 1);
+}
+
+TEST_F(Printing, ProjectPrintSharesOneJobWhilePrinterAndOrientationStay) {
+    ASSERT_GE(Project->Count(), 2);
+    PrintPDF = true;
+    UI->ProjectAnswer = std::make_unique<TPrintProjectData>();
+    UI->ProjectAnswer->PrintProfil = true;
+    UI->ProjectAnswer->PrintAusbau = true;
+    UI->ProjectAnswer->PDF = true;
+    UI->ProjectAnswer->Checked = {true, true};
+    TProfil* active = Project->Activ();
+    const TViewMode view = Project->ViewMode();
+    for (int i = 0; i < 2; ++i) {
+        Project->Profil(i)->PageSetup()->SetOrientation(poPortrait);
+        Project->Profil(i)->Ausbau()->PageSetup()->SetOrientation(poPortrait);
+    }
+    Project->PrintProject();
+    EXPECT_EQ(jobs(), 1);
+    EXPECT_EQ(pdfPages(pdf(1)), 4);
+    EXPECT_EQ(Project->Activ(), active);
+    EXPECT_EQ(Project->ViewMode(), view);
+    EXPECT_FALSE(Project->PrintToPDF);
+    EXPECT_TRUE(UI->Labels.contains(QStringLiteral("CopyLabel=Kopie 1 von 1")));
+    EXPECT_TRUE(UI->Labels.contains(QStringLiteral("ModeLabel=Drucke Brunnenausbau")));
+
+    // the well sketches in landscape: a new job at every change
+    for (int i = 0; i < 2; ++i)
+        Project->Profil(i)->Ausbau()->PageSetup()->SetOrientation(poLandscape);
+    Project->PrintProject();
+    EXPECT_EQ(jobs(), 1 + 4);
+
+    // the close check: no part, no borehole
+    TPrintProjectData none;
+    none.PrintProfil = false;
+    none.Checked = {true};
+    QString why;
+    EXPECT_FALSE(CheckPrintProject(none, why));
+    EXPECT_TRUE(why.startsWith("Kein Druckbereich angegeben!"));
+    none.PrintProfil = true;
+    none.Checked = {false, false};
+    EXPECT_FALSE(CheckPrintProject(none, why));
+    EXPECT_EQ(why, QStringLiteral("Keine Profile ausgewählt!"));
+}
+
+TEST_F(Printing, ViewExportWritesPicturesMetafilesAndDrawingsSafely) {
+    Project->SetViewMode(vmProfil);
+    const int32_t w = Project->MetaWidth(), h = Project->MetaHeight();
+    ASSERT_GT(w, 0);
+    // one pixel a tenth of a millimetre
+    ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("log.png")));
+    const QImage img(Dir.filePath("log.png"));
+    EXPECT_EQ(img.size(), QSize(w, h));
+    EXPECT_LT(CountColor(img, qRgb(255, 255, 255), img.rect()), w * h);
+    for (const char* name : {"log.emf", "log.wmf", "log.bmp", "log.jpg"}) {
+        ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath(name))) << name;
+        EXPECT_GT(QFileInfo(Dir.filePath(name)).size(), 500) << name;
+    }
+    QFile emf(Dir.filePath("log.emf"));
+    ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(emf.read(4), QByteArray("\x01\x00\x00\x00", 4)); // EMR_HEADER
+    // the filter's extension wins over the typed one
+    EXPECT_EQ(ReplaceExtension(Dir.filePath("bild.png"), PictureFilterExtension(5)), Dir.filePath("bild.DXF"));
+    ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("log.dxf")));
+    const QJsonObject dxf = ReadDxfWithEzdxf(Dir.filePath("log.DXF"));
+    EXPECT_TRUE(dxf["audit_errors"].toArray().isEmpty());
+    EXPECT_FALSE(EntitiesOfType(dxf, "TEXT").isEmpty());
+
+    // DWG: refused with the CAD layer's message, an existing file stays
+    WriteBytes(Dir.filePath("alt.dwg"), "alt");
+    EXPECT_THROW(ExportProjectDWG(*Project, Dir.filePath("alt.dwg"), nullptr), ECadError);
+    EXPECT_EQ(QFileInfo(Dir.filePath("alt.dwg")).size(), 3);
+
+    // the cross-section: no CAD drawing, its message, nothing written
+    Project->SetViewMode(vmSchnitt);
+    EXPECT_FALSE(ExportProjectDWG(*Project, Dir.filePath("schnitt.dxf"), nullptr));
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("schnitt.DXF")));
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    EXPECT_TRUE(Capture.Messages->Texts[0].startsWith(
+        "Diese Programmversion unterstützt nur DXF/DWG-Export für Einzelprofile"));
+    // views without a drawing of their own export their sheet
+    Project->SetViewMode(vmDrawing);
+    ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("sheet.png")));
+    const QPoint sheet(Project->Sheet().X, Project->Sheet().Y);
+    EXPECT_EQ(QImage(Dir.filePath("sheet.png")).size(), QSize(sheet.x(), sheet.y()));
+}
+
+} // namespace
