@@ -499,6 +499,8 @@ void WriteDxfFile(IAcadDocument& Document, const QString& FileName) {
     }
     QFile written(temp.fileName());
     if (written.size() == 0) throw ECadError(cad_messages::CannotWrite(FileName));
+    // the temporary file is private; the drawing is readable as any file the user writes
+    written.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(tempName.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
         throw ECadError(cad_messages::CannotWrite(FileName));
     temp.setAutoRemove(false);

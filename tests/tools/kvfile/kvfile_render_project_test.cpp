@@ -147,7 +147,7 @@ TEST_F(KvFileProjectRender, BoreholeAndSheetChoices) {
     EXPECT_EQ(kvfileRender({project, out, "--view", "schnitt", "--page", "2"}).exitCode, 1);
     EXPECT_EQ(kvfileRender({project, out, "--view", "grundriss"}).exitCode, 2);
     EXPECT_EQ(kvfileRender({project, out, "--page", "0"}).exitCode, 2);
-    EXPECT_EQ(kvfileRender({project, dir.filePath("x.emf")}).exitCode, 1);
+    EXPECT_EQ(kvfileRender({project, dir.filePath("x.svg")}).exitCode, 1);
     // a PDF of the sheet
     const QString pdf = dir.filePath("profil.pdf");
     EXPECT_EQ(kvfileRender({project, "--out", pdf, "--view", "profil"}).exitCode, 0);

@@ -1,0 +1,132 @@
+// The borehole as a picture file and as a CAD drawing: the format by the extension in any case, the
+// raster's size and aspect, a refused raster and a refused DWG leaving an earlier file, the drawing
+// moved to the column's axis, and what a log sheet view and a pile-only log export.
+#include "borehole_fixture.h"
+#include "core/borehole/well_sketch.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/gdi/picture_file.h"
+#include "platform/ui/message_service.h"
+#include "support/dxf_check.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <cmath>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class BoreholeExport : public BoreholeTest {
+protected:
+    void SetUp() override {
+        BoreholeTest::SetUp();
+        ASSERT_TRUE(Dir.isValid());
+        P = sampleBorehole();
+        P->SetScale(100);
+        P->SetShowScale(true);
+    }
+    QString path(const QString& Name) const { return Dir.filePath(Name); }
+
+    QTemporaryDir Dir;
+    TMessageCapture Capture;
+    std::unique_ptr<TProfil> P;
+};
+
+TEST_F(BoreholeExport, ExtensionChoosesTheFormatInAnyCaseAndOthersTouchNothing) {
+    WriteBytes(path("alt.tif"), "alt");
+    P->SaveGraphic(path("alt.tif"), 100);
+    EXPECT_EQ(QFileInfo(path("alt.tif")).size(), 3);
+
+    struct Case {
+        const char* Name;
+        QByteArray Magic;
+    } cases[] = {{"log.png", "\x89PNG"}, {"log.PnG", "\x89PNG"}, {"log.bmp", "BM"},
+                 {"log.jpg", "\xff\xd8\xff"}, {"log.emf", QByteArray("\x01\x00\x00\x00", 4)},
+                 {"log.WMF", QByteArray("\xd7\xcd\xc6\x9a", 4)}};
+    for (const Case& c : cases) {
+        P->SaveGraphic(path(c.Name), 20);
+        QFile f(path(c.Name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Name;
+        EXPECT_EQ(f.read(c.Magic.size()), c.Magic) << c.Name;
+    }
+    // nothing left over beside the pictures
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".part").size(), 0);
+    // the export shows no selection
+    EXPECT_FALSE(P->Marked());
+    EXPECT_EQ(P->ActivItem(), nullptr);
+}
+
+TEST_F(BoreholeExport, RasterKeepsTheAspectAndIsBoundedBeforeItIsMade) {
+    const int32_t w = P->MetaWidth(), h = P->MetaHeight();
+    ASSERT_GT(w, 100);
+    // below 1 pixel a centimetre: 100, one pixel a tenth of a millimetre
+    P->SaveGraphic(path("a.png"), 0);
+    EXPECT_EQ(QImage(path("a.png")).size(), QSize(w, h));
+    P->SaveGraphic(path("b.png"), 37);
+    const QImage b(path("b.png"));
+    EXPECT_EQ(b.width(), qRound(37.0 * w / 100));
+    EXPECT_EQ(b.height(), qRound(37.0 * h / 100));
+    EXPECT_LT(CountColor(b, qRgb(255, 255, 255), b.rect()), b.width() * b.height());
+    // too large: refused with a message, the earlier picture stays
+    P->SaveGraphic(path("b.png"), 200000);
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    EXPECT_TRUE(Capture.Messages->Texts[0].startsWith("Das Bild wäre"));
+    EXPECT_EQ(QImage(path("b.png")).size(), b.size());
+    // a column shorter than a centimetre still gives a picture
+    auto empty = newBorehole();
+    empty->SaveGraphic(path("e.png"), 1);
+    EXPECT_FALSE(QImage(path("e.png")).isNull());
+}
+
+TEST_F(BoreholeExport, DrawingLiesOnTheColumnAxisWithTheLayersAtTheirDepths) {
+    P->SaveGraphic(path("log.dxf"), 100);
+    EXPECT_FALSE(QFileInfo::exists(path("log.dxf")) && !QFileInfo::exists(path("log.DXF")));
+    const QJsonObject dxf = ReadDxfWithEzdxf(path("log.DXF"));
+    EXPECT_TRUE(dxf["audit_errors"].toArray().isEmpty());
+    // the zero line: from the left edge of the log to its right edge at y 0, the axis at x 0
+    const double axis = P->SignWidthLeft() + P->TextWidthLeft() + P->TextDistLeft() + P->ProfilWidth() / 2;
+    bool zeroLine = false, bottomAt400 = false;
+    for (const QJsonObject& l : EntitiesOfType(dxf, "LINE")) {
+        const QJsonArray s = l["start"].toArray(), e = l["end"].toArray();
+        if (std::abs(s[1].toDouble()) < 0.01 && std::abs(e[1].toDouble()) < 0.01 &&
+            std::abs(s[0].toDouble() + axis) < 0.01 && std::abs(e[0].toDouble() - (P->Width() - axis)) < 0.01)
+            zeroLine = true;
+    }
+    for (const QJsonObject& l : EntitiesOfType(dxf, "LWPOLYLINE"))
+        for (const QJsonValue& pt : l["points"].toArray())
+            if (std::abs(pt.toArray()[1].toDouble() + 400) < 0.01) bottomAt400 = true; // 4 m at 1:100
+    EXPECT_TRUE(zeroLine);
+    EXPECT_TRUE(bottomAt400);
+    QStringList texts;
+    for (const QJsonObject& t : EntitiesOfType(dxf, "TEXT"))
+        texts << t["plain"].toString();
+    EXPECT_TRUE(texts.contains("B 1"));
+    EXPECT_TRUE(texts.contains(P->ScaleText()));
+    for (const QJsonObject& t : EntitiesOfType(dxf, "TEXT"))
+        if (t["plain"].toString() == P->ScaleText()) EXPECT_EQ(t["style"].toString(), "MainFont");
+}
+
+TEST_F(BoreholeExport, LogSheetViewExportsNothingAndPileOnlyNoTexts) {
+    P->SetViewMode(vmVerzeichnis);
+    P->SaveGraphic(path("leer.dxf"), 100);
+    EXPECT_TRUE(ReadDxfWithEzdxf(path("leer.DXF"))["entities"].toArray().isEmpty());
+    P->SetViewMode(vmProfil);
+    P->SetShowPileOnly(true);
+    P->SaveGraphic(path("saeule.dxf"), 100);
+    const QJsonObject dxf = ReadDxfWithEzdxf(path("saeule.DXF"));
+    EXPECT_FALSE(EntitiesOfType(dxf, "HATCH").isEmpty());
+    for (const QJsonObject& t : EntitiesOfType(dxf, "TEXT"))
+        EXPECT_NE(t["plain"].toString(), "B 1");
+}
+
+TEST_F(BoreholeExport, DwgIsRefusedAndTheEarlierFileStays) {
+    WriteBytes(path("alt.dwg"), "alt");
+    EXPECT_THROW(P->SaveGraphic(path("alt.dwg"), 100), ECadError);
+    EXPECT_EQ(QFileInfo(path("alt.dwg")).size(), 3);
+}
+
+} // namespace
