@@ -1,0 +1,58 @@
+// kvfile render of a project view into EMF, WMF and DXF through the program's own export: every view
+// gives a metafile, the views with a CAD drawing a DXF that an independent reader takes without audit
+// errors, the others the program's refusal.
+#include "support/dxf_check.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int render(const QStringList& Args, QString* Err = nullptr) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_SHIPPED_DATA", KV_DATA_DIR);
+    p.setProcessEnvironment(env);
+    p.start(KVFILE_PATH, QStringList{"render"} + Args);
+    p.waitForFinished(120000);
+    if (Err) *Err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST(KvFileRenderExport, EveryViewAsMetafilesAndTheCadViewsAsDrawings) {
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+    ASSERT_TRUE(QFileInfo::exists(example));
+    const char* const views[] = {"profil", "verzeichnis", "ausbau", "schnitt", "legende", "karte", "drawing"};
+    for (const char* v : views) {
+        SCOPED_TRACE(v);
+        for (const char* ext : {"emf", "wmf"}) {
+            const QString out = dir.filePath(QString("%1.%2").arg(v, ext));
+            QString err;
+            ASSERT_EQ(render({example, out, "--view", v}, &err), 0) << err.toStdString();
+            EXPECT_GT(QFileInfo(out).size(), 200);
+        }
+        const QString dxf = dir.filePath(QString("%1.dxf").arg(v));
+        QString err;
+        const bool cad = QByteArray(v) == "profil" || QByteArray(v) == "verzeichnis" ||
+                         QByteArray(v) == "ausbau" || QByteArray(v) == "legende";
+        EXPECT_EQ(render({example, dxf, "--view", v}, &err), cad ? 0 : 1) << err.toStdString();
+        if (!cad) {
+            EXPECT_TRUE(err.contains("DXF/DWG-Export")) << err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(dxf));
+            continue;
+        }
+        // the name given, not the export's ".DXF"
+        ASSERT_TRUE(QFileInfo::exists(dxf));
+        const QJsonObject read = kv::test::ReadDxfWithEzdxf(dxf);
+        EXPECT_TRUE(read["audit_errors"].toArray().isEmpty());
+        if (QByteArray(v) != "verzeichnis") EXPECT_FALSE(read["entities"].toArray().isEmpty());
+    }
+}
+
+} // namespace
