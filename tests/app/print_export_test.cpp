@@ -59,7 +59,6 @@ protected:
         FOldLibrary = SymbolLibrary;
         Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
         SymbolLibrary = Lib.get();
-        InstallProjectDocument();
         TFrameFormOptions o;
         o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
         o.ChooseSymbolFile = [](const QString&) { return QString(); };
