@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -315,6 +316,9 @@ bool CopyObjectToClipboard(uint16_t Format, TObject* Obj) {
 std::unique_ptr<TObject> PasteObjectFromClipboard(uint16_t Format) {
     std::optional<QByteArray> data = GetClipboardData(Format);
     if (!data) return nullptr;
+    // the data comes from another process: the record is read within the block, never beyond it
+    if (data->size() > std::numeric_limits<int32_t>::max())
+        throw EReadError(QStringLiteral("Die Daten in der Zwischenablage sind zu groß"));
     TAbsMemStream s(data->data(), static_cast<int32_t>(data->size()));
     return ReadObjectFromStream(s);
 }

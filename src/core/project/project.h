@@ -39,6 +39,7 @@
 #include "core/project/symbol_drop.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -92,6 +93,12 @@ struct TProjectProperties {
     int32_t CaptionFontPoints = 0;
     TStreamFont MainFont; ///< the font of the drawing elements (the project's NormalFont)
     int32_t MainFontPoints = 0;
+};
+
+/// What the borehole search dialog gets: the project to search and, after OK, the borehole chosen.
+struct TFindBoreholeRequest {
+    class TProject* Project = nullptr;
+    TProfil* Chosen = nullptr;
 };
 
 /// One line of a check list: its text, its object and whether it is checked.
@@ -307,6 +314,11 @@ public:
     /// or a section refers to it, it is freed at once.
     virtual void DeleteProfil(TProfil* AProfil);
     virtual void DeleteProfilByIndex(int32_t Index);
+    /// The boreholes whose name contains Text, ignoring case (all for an empty text), in project order.
+    QList<TProfil*> BoreholesMatching(const QString& Text) const;
+    /// The search dialog (the editor registered as "TFormFindProfil", given a TFindBoreholeRequest);
+    /// after OK with a chosen borehole that borehole becomes active. True after OK.
+    virtual bool FindBorehole();
     TProfil* OldProfil() const { return FOldProfil.get(); }
     virtual bool GetCanRestoreProfil() const { return FOldProfil != nullptr; }
     TRestoreState RestoreState() const { return FRestoreState; }
