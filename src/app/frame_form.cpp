@@ -3,6 +3,7 @@
 #include "app/commands/command_host.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/insert_commands.h"
+#include "app/commands/overview_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/view_commands.h"
@@ -232,6 +233,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FMouseCommands = std::make_unique<TMouseCommands>(*FCommandHost);
     FInsertCommands = std::make_unique<TInsertCommands>(*FCommandHost);
     FEditCommands = std::make_unique<TEditCommands>(*FCommandHost);
+    FOverviewCommands = std::make_unique<TOverviewCommands>(*FCommandHost);
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(FAppName);
     ApplicationInfo = new TTVAppInfo(this);
@@ -419,9 +421,7 @@ void TFrameForm::createMenusAndToolBars() {
     ActionFileSave = action(QStringLiteral("ActionFileSave"), QStringLiteral("&Speichern"),
                             QStringLiteral("Projekt speichern"));
     ActionFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    // the rescue of damaged files stays hidden until it is built
     Rescue1 = action(QStringLiteral("Rescue1"), QStringLiteral("Retten..."), QString::fromUtf8(RescueHint));
-    Rescue1->setVisible(false);
     ActionFilePrint = action(QStringLiteral("ActionFilePrint"), QStringLiteral("&Drucken..."));
     ActionFilePDF = action(QStringLiteral("ActionFilePDF"), QStringLiteral("PDF"));
     ActionFileKML = action(QStringLiteral("ActionFileKML"), QStringLiteral("KML"));
@@ -510,6 +510,7 @@ void TFrameForm::createMenusAndToolBars() {
     ExtrasMenu = menuBar()->addMenu(QStringLiteral("E&xtras"));
     ExtrasMenu->addAction(Sprache1);
     createSettingsActions();
+    createOverviewActions();
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     ActionHelpIndex = HelpMenu->addAction(QStringLiteral("Inhalt"));
@@ -1007,6 +1008,7 @@ bool TFrameForm::Save() {
 void TFrameForm::CloseProject() {
     if (!FProject) return;
     SetViewMode(vmProfil);
+    FOverviewCommands->ProjectClosed();
     FProject.reset();
     if (StratFiles) StratFiles->FreeAllButDefault();
     SetIsModified(false);
@@ -1166,6 +1168,8 @@ void TFrameForm::applyUIRules(const TUIRules& R) {
           ActionProjectProperties})
         a->setVisible(R.ProjectMenuItems);
     ActionBoreholeStratigraphie->setEnabled(FProject && FProject->HasActiveBorehole());
+    ActionFindBorehole->setEnabled(R.ProjectCommands);
+    ActionProjectOverview->setVisible(R.ProjectMenuItems);
     mnuProfilSymbolSummary->setEnabled(R.SymbolSummary);
     mnuAusbauWellInstallationOverview1->setVisible(R.WellOverview);
     ActionEditCopy->setEnabled(R.CopyDelete);

@@ -69,6 +69,7 @@ class ICommandHost;
 class TEditCommands;
 class TInsertCommands;
 class TMouseCommands;
+class TOverviewCommands;
 class TSettingsCommands;
 class TTVAppInfo;
 class TTVPaintBoxD2D;
@@ -162,6 +163,7 @@ public:
     /// The program's name, version, splash and about box.
     TTVAppInfo* ApplicationInfo = nullptr;
     THelpCommands& HelpCommands() { return *FHelpCommands; }
+    TOverviewCommands& OverviewCommands() { return *FOverviewCommands; }
 
     // --- life cycle ---
     /// The window was activated: reopens the last project on the first activation only, then UpdateUI;
@@ -371,6 +373,7 @@ public:
     QAction *ActionFileSaveAs = nullptr, *ActionFileImport = nullptr, *ActionFileExport = nullptr,
             *ActionFilePrintProject = nullptr, *ActionFilePageSetup = nullptr;
     QAction *ActionTitleBlock = nullptr, *ActionFileLegend = nullptr;
+    QAction *ActionFindBorehole = nullptr, *ActionProjectOverview = nullptr;
     QAction *mnuProfilSymbolSummary = nullptr, *mnuAusbauWellInstallationOverview1 = nullptr;
     QAction *BtnResizeProfil = nullptr, *BtnAddLayer = nullptr, *BtnAddBorehole = nullptr;
     QCheckBox* CBShowWellLabels = nullptr;
@@ -441,6 +444,8 @@ private:
     void createControls();
     void createMenusAndToolBars();
     void createSettingsActions();
+    /// "Projektverwaltung...", "Bohrung suchen..." and "Retten..." (frame_form_overview.cpp).
+    void createOverviewActions();
     void FormCreate();
     void loadSymbolLibrary();
     void loadStratigraphy();
@@ -515,6 +520,7 @@ private:
     void updateSheetCommands();
     /// The window's keys before the focused control takes them (installed on the application).
     bool sheetKeyFilter(QObject* Watched, QEvent* Event);
+    std::unique_ptr<TOverviewCommands> FOverviewCommands;
 };
 
 /// The program's main window while it exists.

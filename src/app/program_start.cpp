@@ -18,8 +18,10 @@
 #include "gui/logsymbols/legend_table_dialogs.h"
 #include "gui/logsymbols/ole_item_desktop.h"
 #include "gui/logsymbols/water_level_legend_dialog.h"
+#include "gui/project/find_borehole_dialog.h"
 #include "gui/project/georeference_dialog.h"
 #include "gui/project/line_properties_dialog.h"
+#include "gui/project/rescue_form.h"
 #include "gui/documents/project_properties_dialog.h"
 #include "gui/documents/title_block_dialogs.h"
 #include "gui/settings/parser_dialogs.h"
@@ -57,6 +59,8 @@ void RegisterProgramServices(bool WithDialogs) {
     gui::RegisterPageSetupEditor();
     gui::RegisterGeoRefEditor();
     gui::RegisterLinePropEditor();
+    gui::RegisterFindBoreholeEditor();
+    gui::RegisterRescueEditor();
     gui::RegisterLegendTableEditors();
     gui::RegisterWaterLevelLegendEditor();
     gui::RegisterStadiaRodEditor();

@@ -1,0 +1,62 @@
+#pragma once
+// The project overview window "Projektverwaltung", the borehole search "Bohrung suchen..." and the
+// rescue of boreholes from a damaged project file ("Retten...").
+//
+// The overview window belongs to the project it shows: it is made when first asked for and freed
+// when that project is closed (ProjectClosed).
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kv {
+class TProject;
+}
+
+namespace kv::gui {
+class TOverviewList;
+}
+
+namespace kv::app {
+
+class ICommandHost;
+
+class TOverviewCommands {
+public:
+    explicit TOverviewCommands(ICommandHost& Host) : FHost(Host) {}
+    ~TOverviewCommands();
+
+    /// Shows the overview of the open project (filled anew); nothing without a project.
+    void ShowOverview();
+    /// The overview window while it exists; null otherwise.
+    gui::TOverviewList* Overview() const;
+    /// The overview's rows again from the project, when it exists.
+    void RefreshOverview();
+    /// Frees the overview; run before the project is closed.
+    void ProjectClosed();
+
+    /// "Bohrung suchen...": the search dialog; after OK the chosen borehole is active, the inspector
+    /// shows it and the sheet repaints. True after OK.
+    bool FindBorehole();
+
+    /// "Retten...": asks for a damaged file, scans it and shows the rescue window. A file that cannot
+    /// be read is reported.
+    void Rescue();
+
+    /// The file dialog of the rescue (filter "Koral Vist Datei|*.KVD"); unset: the file dialog.
+    std::function<QString()> ChooseRescueFile;
+    /// The project's file name, for the overview's status bar.
+    std::function<QString()> CurrentFilename;
+    /// The parent of the windows.
+    QWidget* Parent = nullptr;
+
+private:
+    TProject* document() const;
+    ICommandHost& FHost;
+    QPointer<gui::TOverviewList> FOverview;
+    TProject* FOverviewProject = nullptr;
+};
+
+} // namespace kv::app
