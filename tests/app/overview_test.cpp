@@ -175,6 +175,7 @@ TEST_F(Overview, ListsTheExampleProjectAndCopiesTheTable) {
     EXPECT_EQ(lines[1].split('\t').size(), 11);
     EXPECT_EQ(lines[1].split('\t')[0], first->Name());
 
+    test::SavePicture(o.grab().toImage(), QStringLiteral("app_overview"));
     QTest::mouseClick(o.BtnClose, Qt::LeftButton);
     EXPECT_FALSE(o.isVisible());
 }
@@ -370,6 +371,7 @@ TEST_F(Overview, RescueFromTheFileMenuSavesTheBoreholesOfADamagedFile) {
     QStringList labels;
     whenShown<gui::TRescueForm>([&](gui::TRescueForm& w) {
         labels << w.windowTitle() << w.LblFileVersion->text() << w.LblFileSize->text();
+        test::SavePicture(w.grab().toImage(), QStringLiteral("app_rescue"));
         // nothing checked: the message, no file
         QTest::mouseClick(w.BtnSave, Qt::LeftButton);
         labels << QString::number(QFileInfo::exists(saved));
