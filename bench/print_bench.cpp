@@ -15,6 +15,7 @@
 #include "platform/registry/registry_store.h"
 #include "render.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -103,8 +104,12 @@ std::unique_ptr<TProject> sectionProject(int N) {
         pr->UpdateItems();
         p->Schnitt()->Add(pr);
     }
-    p->SetViewMode(vmSchnitt);
-    return p;
+    // through the file, as a project is printed after it was opened
+    const QString file = data().Dir.filePath(QStringLiteral("schnitt%1.KVD").arg(N));
+    p->SaveToStream(file);
+    TProjectOpenResult r = TProject::Open(file);
+    r.Project->SetViewMode(vmSchnitt);
+    return std::move(r.Project);
 }
 
 double secondsToPrint(TProject& P) {
@@ -134,16 +139,21 @@ void BM_SectionGrowth(benchmark::State& State) {
     std::unique_ptr<TProject> big = sectionProject(200);
     std::unique_ptr<TProject> small = sectionProject(20);
     double bestBig = 1e30, bestSmall = 1e30;
+    qint64 smallSize = 0;
     for (auto _ : State) {
-        bestBig = std::min(bestBig, secondsToPrint(*big));
         double s = 0;
         for (int i = 0; i < 10; ++i)
             s += secondsToPrint(*small);
+        smallSize = QFileInfo(Printer().LastPdfFile()).size();
         bestSmall = std::min(bestSmall, s);
+        bestBig = std::min(bestBig, secondsToPrint(*big));
     }
+    State.counters["pdf_small_kB"] = smallSize / 1e3;
     State.counters["200_ms"] = bestBig * 1e3;
     State.counters["10x20_ms"] = bestSmall * 1e3;
     State.counters["ratio"] = bestBig / bestSmall;
+    State.counters["boreholes_big"] = big->Schnitt()->Count();
+    State.counters["pdf_big_kB"] = QFileInfo(Printer().LastPdfFile()).size() / 1e3;
 }
 
 } // namespace
