@@ -20,6 +20,7 @@
 #include "core/project/polylines.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
+#include "core/project/site_map.h"
 #include "core/settings/settings_variables.h"
 #include "gui/column/drag_image.h"
 #include "gui/column/symbol_palette.h"
@@ -479,4 +480,35 @@ TEST_F(SheetWork, ALineInASectionMarksTheProjectOnlyOnceItGetsPoints) {
     mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {300, 310});
     EXPECT_FALSE(f.MouseCommands().InsertingPoint());
     EXPECT_EQ(line->PointCount(), 3);
+}
+
+TEST_F(SheetWork, ALineDrawnOnTheMapMakesAProjectedSection) {
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
+    f.SetViewMode(vmKarte);
+    paint();
+    TMap* map = doc()->Map.get();
+    ASSERT_NE(map, nullptr);
+    // the line from one borehole to another, as their map symbols lie on the screen
+    std::vector<QPointF> at;
+    for (int32_t i = 0; i < doc()->Count() && at.size() < 2; ++i) {
+        for (int y = 0; y < 1300 && at.size() <= size_t(i); y += 4)
+            for (int x = 0; x < 900 && at.size() <= size_t(i); x += 4) {
+                TObject* hit = nullptr;
+                if (map->D2IsHit({float(x), float(y)}, f.Transform, hit) == cpMapInProfil && hit == doc()->Profil(i))
+                    at.push_back({x + 2.0, y + 2.0});
+            }
+    }
+    ASSERT_EQ(at.size(), 2u);
+    const int32_t before = doc()->CrossSections().Count();
+    f.SetIsModified(false);
+    map->SetDrawCrossSection(true); // "Projizierter Schnitt" of the map's tool bar
+    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at[0]);
+    EXPECT_TRUE(map->HasCSFirstPoint);
+    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at[1]);
+    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at[1]);
+    EXPECT_FALSE(map->DrawCrossSection());
+    EXPECT_FALSE(map->HasCSFirstPoint);
+    EXPECT_EQ(doc()->CrossSections().Count(), before + 1);
+    EXPECT_TRUE(f.IsModified());
 }

@@ -228,8 +228,16 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
             return;
         }
     }
+    if (view == vmKarte && P.Map && P.Map->DrawCrossSection()) {
+        // the projected section's line starts here
+        P.Map->CrossSectionStart = P.Map->CrossSectionEnd = W;
+        P.Map->HasCSFirstPoint = true;
+        return;
+    }
     if (view == vmKarte && FHovered && P.Map) {
         if (auto* borehole = dynamic_cast<TProfil*>(FHovered)) {
+            // while a section is collected by clicks, the borehole joins it
+            if (P.Map->AddSlices() && P.Map->AddProfilToCrossSection(borehole)) FHost.ModifiedAndRepaint();
             P.SetActiv(borehole);
             P.Map->SelectedProfil = borehole;
             FHost.ShowProperties();
@@ -369,6 +377,12 @@ void TMouseCommands::MouseMove(QMouseEvent* Event) {
         sizeLayer(*p, d);
         return;
     }
+    if (view == vmKarte && p->Map && p->Map->DrawCrossSection() && p->Map->HasCSFirstPoint) {
+        FHost.SetStatusText(1, p->GetCoordinates(w));
+        p->Map->CrossSectionEnd = w;
+        FHost.SheetBox()->update();
+        return;
+    }
     if (FSymbolMove) {
         if (view == vmKarte) {
             const TPoint delta{Round32(w.x - FDragOrigin.x), Round32(w.y - FDragOrigin.y)};
@@ -456,6 +470,16 @@ void TMouseCommands::endDrags() {
 void TMouseCommands::MouseUp(QMouseEvent*) {
     const bool sized = FSizeLayer;
     endDrags();
+    TProject* p = HostDocument(FHost);
+    if (p && p->ViewMode() == vmKarte && p->Map && p->Map->DrawCrossSection() && p->Map->HasCSFirstPoint) {
+        // the drawn line becomes the projected section's; drawing ends
+        p->Map->ApplyCrossSectionLine();
+        p->Map->SetDrawCrossSection(false);
+        p->Map->HasCSFirstPoint = false;
+        FHost.ModifiedAndRepaint();
+        FHost.UpdateUI();
+        return;
+    }
     if (sized) FHost.ModifiedAndRepaint();
 }
 
