@@ -260,6 +260,12 @@ private:
             fProfil->SetMeasure(m);
             fProfil->SetPosition(fLogPlace);
         }
+        // a log with its blow-count diagram beside it that is too wide for an upright sheet gets a
+        // landscape one
+        if (TPageSetup* ps = fProfil->PageSetup(); ps && ps->Orientation() == poPortrait) {
+            const int64_t right = int64_t(fProfil->Position().X) + fProfil->PictWidth();
+            if (right > int64_t(ps->SizeX() - ps->MarginRight()) * 10) ps->SetOrientation(poLandscape);
+        }
         fProfil = nullptr;
     }
 

@@ -380,11 +380,23 @@ void TProfil::RefreshUsedStratList(QStringList* List) const {
 // --- callbacks ---
 
 void TProfil::ConnectLayer(TLayer* L) {
-    if (!L) return;
-    L->OnGetMSLProfil = [this](TObject*) { return GetNNAltitude(); };
-    L->OnGetBenchmarkProfil = [this](TObject*) { return FUserAltitude; };
-    L->DescFunc = [this] { return GetDescOpt(); };
-    L->OnGetStratfilename = [this] { return FStratigraphieDatei; };
+    if (L) ConnectLayerReaders(*L, layerColumnSetup());
+}
+
+TLayerColumnSetup TProfil::layerColumnSetup() {
+    TLayerColumnSetup s;
+    s.TextWidthLeft = FTextWidthLeft;
+    s.ProfilWidth = FProfilWidth;
+    s.SignWidthRight = FSignWidthRight;
+    s.TextWidthRight = FTextWidthRight;
+    s.GroupWidth = FGroupWidth;
+    s.ClassWidth = FClassWidth;
+    s.Scale = FScale;
+    s.OnGetMSLProfil = [this](TObject*) { return GetNNAltitude(); };
+    s.OnGetBenchmarkProfil = [this](TObject*) { return FUserAltitude; };
+    s.DescFunc = [this] { return GetDescOpt(); };
+    s.OnGetStratfilename = [this] { return FStratigraphieDatei; };
+    return s;
 }
 
 void TProfil::ConnectSchlagzahldiagramm() {

@@ -36,6 +36,7 @@
 #include "core/borehole/borehole_parts.h"
 #include "core/column/abstract_column.h"
 #include "core/column/layer.h"
+#include "core/column/layer_column.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/kvd_types.h"
 
@@ -416,7 +417,9 @@ private:
     void drawBlowCountBeside(TCanvas& Canvas);
     void drawWellBeside(TCanvas& Canvas);
     void drawStratigraphy(TCanvas& Canvas);
-    void prepareDiagrams(int32_t XOffSet);
+    /// Before the special items draw: the diagrams get scale, depth range and x offset; the samples
+    /// the room for their labels left of them, short of the staff.
+    void prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth);
     bool drawnByAlone(const TObject* Item) const;
     void drawTitleD2D(TDirect2DCanvas& Canvas);
     void drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone);
@@ -433,6 +436,14 @@ private:
     TCursorPos hitItemsAlone(TPoint Local);
     bool diagramMarked() const;
     int32_t diagramWidth() const;
+    /// Where the blow-count diagram stands, relative to the borehole's X: the edge it keeps its
+    /// distance from. The distance itself the diagram adds (its user offset is PenetrationDistance).
+    int32_t blowCountAnchor() const;
+    /// The column widths, scale and readers the borehole hands to its layers.
+    TLayerColumnSetup layerColumnSetup();
+    /// The well sketch beside the log: WellDistance right of the log, or of a right-hand blow-count
+    /// diagram.
+    int32_t wellSketchOffset() const;
 
     TBoreholeType FBoreholeType = btBorehole;
     QString FEnclosureForm;

@@ -7,6 +7,7 @@
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/utilities.h"
 #include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/special_symbol.h"
@@ -128,19 +129,39 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
                    GetTopAltitudeText());
 }
 
-void TProfil::prepareDiagrams(int32_t XOffSet) {
+void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth) {
     if (!FSpSymbols) return;
     const double maxDepth = GetMaxDepth();
-    for (TObject* o : *FSpSymbols)
+    // the staff's right edge with a small gap, when a staff stands left of the column
+    const bool staff = FMessLatte && FMessLatte->Visible();
+    const int64_t staffLeft = staff ? FMessLatte->XOffSet() : 0;
+    const int64_t staffRight = staff ? staffLeft + FMessLatte->DrawRect().Width() + 10 : 0;
+    for (TObject* o : *FSpSymbols) {
         if (isClass(o, "TKVChart"))
             PrepareDiagram(
                 o, FScale, maxDepth, [this](const QString& f, double d) { return GetDepthString(f, d); },
                 XOffSet);
+        if (auto* sample = dynamic_cast<TSampleSymbol*>(o)) {
+            // the label ends short of the staff and of the texts of a sign beside it on the left
+            const int64_t x = int64_t(sample->XOffSet()) + sample->XUserOffSet();
+            const bool staffLeftOfIt = staff && staffLeft < x;
+            int64_t limit = staffLeftOfIt ? staffRight : INT64_MIN;
+            for (TObject* n : *FSpSymbols) {
+                auto* t = dynamic_cast<TTextColumnSymbol*>(n);
+                if (!t || t == sample || !LeftSign(t)) continue;
+                const int64_t tx = int64_t(t->XOffSet()) + t->XUserOffSet();
+                if (tx < x && RectsOverlap(t->DrawRect(), sample->DrawRect()))
+                    limit = std::max(limit, tx + t->UsedWidth(TextWidth) + 10);
+            }
+            sample->SetLabelRoom(limit == INT64_MIN ? 0
+                                                     : clamp32(std::max<int64_t>(x - sample->TextDist() - limit, 1)));
+        }
+    }
 }
 
 void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
     if (!FSpSymbols) return;
-    prepareDiagrams(GetWidth());
+    prepareDiagrams(GetWidth(), [&](const QString& Text) { return double(Canvas.TextWidth(Text)); });
     const TPoint at{FPosition.X, GetDepthOrigin()};
     for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
         TDrawItem* item = FSpSymbols->DrawItem(i);
@@ -169,20 +190,16 @@ bool TProfil::drawnByAlone(const TObject* Item) const {
 void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
     if (!FSchlagzahldiagramm) return;
     FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
-    const int32_t z = GetDepthOrigin();
-    if (FPenetrationDiagramType == spLeft)
-        FSchlagzahldiagramm->Draw(
-            TPoint{clamp32(int64_t(FPosition.X) - FPenetrationDistance - diagramWidth()), z}, Canvas);
-    else if (FPenetrationDiagramType == spRight)
-        FSchlagzahldiagramm->Draw(
-            TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FPenetrationDistance), z}, Canvas);
+    if (FPenetrationDiagramType == spLeft || FPenetrationDiagramType == spRight)
+        FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + blowCountAnchor()), GetDepthOrigin()},
+                                  Canvas);
 }
 
 void TProfil::drawWellBeside(TCanvas& Canvas) {
     if (!WellSketchVisible(FAusbau.get())) return;
     const TPoint saved = FAusbau->Position();
     FAusbau->SetNameHeight(FNameHeight);
-    FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FWellDistance), FPosition.Y});
+    FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset()), FPosition.Y});
     FAusbau->SetMarked(true);
     FAusbau->SetMarked(false);
     FAusbau->Draw(Canvas);
@@ -198,11 +215,7 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
     const int32_t z = GetDepthOrigin();
     const TPoint at{clamp32(int64_t(x) + FSignWidthLeft), z};
     const int32_t n = NumLayers();
-    int32_t o = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const bool last = i == n - 1 && FAltSystem != taSealevel;
-        o = Layer(i)->DrawLayer(at, Canvas, o, last, FGroupWidth > 0, FClassWidth > 0);
-    }
+    const int32_t o = FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem) : 0;
     const int32_t yE = clamp32(int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o);
     const int32_t xD = clamp32(int64_t(x) + FSignWidthLeft + FTextWidthLeft);
     const TPoint line[6] = {{x, yE},
@@ -216,13 +229,7 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
         Canvas.Brush().Style = bsClear;
         Canvas.TextOut(at.X, yE + 2, GetEndDepthText());
     }
-    if (FTextWidthLeft > 0) {
-        int32_t d = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            const bool last = i == n - 1 && FAltSystem != taSealevel;
-            d = Layer(i)->DrawDepthLayer(at, Canvas, d, last);
-        }
-    }
+    if (FTextWidthLeft > 0 && FLayers) DrawLayerDepths(*FLayers, at, Canvas, FAltSystem);
 }
 
 void TProfil::drawStratigraphy(TCanvas& Canvas) {
@@ -284,8 +291,7 @@ void TProfil::Draw(TCanvas& Canvas) {
             FMessLatte->Draw(TPoint{x, z}, Canvas);
         }
         drawSpecialItems(Canvas, true);
-        FSchlagzahldiagramm->Draw(
-            TPoint{clamp32(int64_t(x) + FPenetrationDistance + (FWLWithPD ? FSignWidthLeft : 0)), z}, Canvas);
+        FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(x) + blowCountAnchor()), z}, Canvas);
     } else {
         if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
         if (DiagramOnly()) {
@@ -361,11 +367,10 @@ void TProfil::DrawToMeta(TCanvas& Canvas) {
         const TPoint saved = FPosition;
         int32_t ox = FPosition.X;
         if (FShowSchlagzahl && FPenetrationDiagramType == spLeft && !FShowPileOnly && FSchlagzahldiagramm) {
-            // the log moves right by the diagram and its distance; the picture starts at the diagram's
-            // left edge as it draws (its own offset taken in)
+            // the log moves right by the diagram and its distance, so the diagram's left edge lies
+            // where the log stood: the picture starts there
             FPosition.X = clamp32(int64_t(FPosition.X) + diagramWidth() + FPenetrationDistance);
             FPosition.Y = 0;
-            ox = clamp32(int64_t(saved.X) + FSchlagzahldiagramm->DrawRect().Left);
         } else if (GetShowRod()) {
             const int64_t part = int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet();
             if (part >= 1) ox = clamp32(ox - part);
@@ -460,11 +465,7 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     }
     const TD2DMatrix3x2F shifted = TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft)), 0) * zero;
     rt.SetTransform(shifted);
-    float o = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const bool last = i == n - 1 && FAltSystem != taSealevel;
-        o = Layer(i)->DrawLayer(Canvas, o, last, FGroupWidth > 0, FClassWidth > 0);
-    }
+    const float o = FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem) : 0;
     rt.SetTransform(zero);
     const float y0 = depthDIP(GetMaxDepth(), FScale) + o;
     const float xD = MM10ToDIP(float(FSignWidthLeft + FTextWidthLeft - 50));
@@ -481,19 +482,13 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
         D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft)), y0 + MM10ToDIP(2)},
                    GetEndDepthText(), 0, 0);
     rt.SetTransform(shifted);
-    float d = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const bool last = i == n - 1 && FAltSystem != taSealevel;
-        d = Layer(i)->DrawDepthLayer(Canvas, d, last);
-    }
+    if (FLayers) DrawLayerDepths(*FLayers, Canvas, FAltSystem);
 }
 
 void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     if (!FSchlagzahldiagramm) return;
     FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
-    int64_t s = 0;
-    if (FPenetrationDiagramType == spLeft) s = -int64_t(diagramWidth()) - FPenetrationDistance;
-    if (FPenetrationDiagramType == spRight) s = int64_t(GetWidth()) + FPenetrationDistance;
+    const int32_t s = FPenetrationDiagramType == spAlone ? 0 : blowCountAnchor();
     Canvas.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(s)), 0) *
                                        GetZerolineTransformation() * T0);
     FSchlagzahldiagramm->Draw(Canvas);
@@ -563,8 +558,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
                     drawItem(item);
                 }
             }
-        const int32_t shift = FWLWithPD ? FSignWidthLeft + FPenetrationDistance : FPenetrationDistance;
-        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(shift)), 0) * zero);
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(blowCountAnchor())), 0) * zero);
         FSchlagzahldiagramm->Draw(Canvas);
         rt.SetTransform(own);
         DrawHoverRect(Canvas);
@@ -595,7 +589,8 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             drawAltitudeTextsD2D(Canvas, false);
             drawStaff();
             if (FSpSymbols) {
-                prepareDiagrams(GetWidth());
+                prepareDiagrams(GetWidth(),
+                                [&](const QString& Text) { return Canvas.TextWidth(Text) * 254.0 / 96.0; });
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);
                     if (drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight)) drawItem(item);
@@ -623,7 +618,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     if (!FShowPileOnly && WellSketchVisible(FAusbau.get())) {
         const TPoint saved = FAusbau->Position();
         FAusbau->SetNameHeight(FNameHeight);
-        FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + GetWidth() + FWellDistance), FPosition.Y});
+        FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset()), FPosition.Y});
         FAusbau->SetMarked(true);
         FAusbau->SetMarked(false);
         FAusbau->Draw(Canvas);

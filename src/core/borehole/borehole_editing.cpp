@@ -64,15 +64,9 @@ bool TProfil::HasSymbol(const QString& SymbolName) const {
 int32_t TProfil::InsertLayer(const QString& AName, double ADepth, double ATopDepth) {
     auto layer = std::make_unique<TLayer>(Scale(), ATopDepth, ADepth);
     TLayer* l = layer.get();
-    ConnectLayer(l);
+    SetupLayer(*l, layerColumnSetup());
     l->SetName(AName);
     l->SetMarked(true);
-    l->SetDepthWidth(TextWidthLeft());
-    l->SetProfilWidth(ProfilWidth());
-    l->SetSignWidthRight(FSignWidthRight);
-    l->SetDescWidth(TextWidthRight());
-    l->SetGroupWidth(FGroupWidth);
-    l->SetClassWidth(FClassWidth);
     SetActivItem(l);
     SetCurrent(l);
     return FLayers->Add(layer.release());

@@ -46,9 +46,8 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
                 if (!drawnByAlone(s)) continue;
                 if (const TCursorPos r = item(s, zero); r != cpNone) return r;
             }
-        const int64_t shift =
-            FWLWithPD ? int64_t(FSignWidthLeft) + FPenetrationDistance : FPenetrationDistance;
-        if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(shift)); r != cpNone) return r;
+        if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(blowCountAnchor())); r != cpNone)
+            return r;
         return TAbstractProfil::D2IsHit(Coordinates, Transform, HitItem);
     }
     if (FViewMode == vmProfil && FShowStratigraphie && NumLayers() > 0) {
@@ -62,9 +61,7 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
         }
     }
     if (FShowSchlagzahl && FSchlagzahldiagramm) {
-        int64_t s = 0;
-        if (FPenetrationDiagramType == spLeft) s = -int64_t(diagramWidth()) - FPenetrationDistance;
-        if (FPenetrationDiagramType == spRight) s = int64_t(GetWidth()) + FPenetrationDistance;
+        const int32_t s = FPenetrationDiagramType == spAlone ? 0 : blowCountAnchor();
         if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(s)); r != cpNone) return r;
     }
     if (FSpSymbols)

@@ -74,6 +74,24 @@ int32_t TProfil::diagramWidth() const {
     return FSchlagzahldiagramm ? FSchlagzahldiagramm->Width() : 0;
 }
 
+int32_t TProfil::blowCountAnchor() const {
+    switch (FPenetrationDiagramType) {
+    case spLeft:
+        return -diagramWidth();
+    case spRight:
+        return GetWidth();
+    default:
+        return FWLWithPD ? FSignWidthLeft : 0;
+    }
+}
+
+int32_t TProfil::wellSketchOffset() const {
+    int64_t x = int64_t(GetWidth()) + FWellDistance;
+    if (FShowSchlagzahl && FSchlagzahldiagramm && FPenetrationDiagramType == spRight)
+        x += int64_t(diagramWidth()) + FPenetrationDistance;
+    return clamp32(x);
+}
+
 bool TProfil::diagramMarked() const {
     return FSchlagzahldiagramm && FSchlagzahldiagramm->Marked();
 }
@@ -114,12 +132,7 @@ int32_t TProfil::GetMetaHeight() const {
             c.SetWindowExtEx(300, 300);
             c.SetViewportExtEx(300, 300);
             if (fProfilFont) fProfilFont->GetFont(c.Font());
-            const int32_t n = NumLayers();
-            for (int32_t i = 0; i < n; ++i) {
-                const bool last = i == n - 1 && FAltSystem != taSealevel;
-                overflow =
-                    Layer(i)->DrawLayer(TPoint{0, 0}, c, overflow, last, FGroupWidth > 0, FClassWidth > 0);
-            }
+            if (FLayers) overflow = DrawLayerTexts(*FLayers, TPoint{0, 0}, c, FAltSystem);
         }
         return clamp32(int64_t(GetHeight()) + std::max(FBaseHeight, overflow) - FBaseHeight);
     }
@@ -239,17 +252,7 @@ void TProfil::SetcolWidth(int32_t X) {
 // --- handing the layout to the parts ---
 
 void TProfil::UpdateItems() {
-    for (int32_t i = 0; i < NumLayers(); ++i) {
-        TLayer* l = Layer(i);
-        l->SetDepthWidth(FTextWidthLeft);
-        l->SetProfilWidth(FProfilWidth);
-        l->SetSignWidthRight(FSignWidthRight);
-        l->SetDescWidth(FTextWidthRight);
-        l->SetGroupWidth(FGroupWidth);
-        l->SetScale(FScale);
-        l->SetClassWidth(FClassWidth);
-        ConnectLayer(l);
-    }
+    if (FLayers) UpdateLayerItems(*FLayers, layerColumnSetup());
     if (FSpSymbols) {
         const int32_t width = GetWidth();
         for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {

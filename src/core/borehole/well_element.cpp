@@ -2,6 +2,7 @@
 
 #include "core/borehole/well_shapes.h"
 #include "core/foundation/cad_export.h"
+#include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
@@ -191,9 +192,13 @@ void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R,
     Canvas.Brush().Style = bsClear;
     Canvas.Polyline(std::vector<TPoint>{
         {ax, dy}, {OffSet.X + sign * FTextDist, ly}, {OffSet.X + sign * (FTextDist + FTextWidth), ly}});
+    // a caption longer than its leader is set smaller, so that it does not run over the sketch
+    const TFont font = Canvas.Font();
+    ShrinkFontToWidth(Canvas, caption, FTextWidth);
     const int32_t x = left ? OffSet.X - FTextDist - FTextWidth
                            : OffSet.X + FTextDist + FTextWidth - Canvas.TextWidth(caption);
     Canvas.TextOut(x, ly - Canvas.TextHeight(QStringLiteral("Xy")) - 2, caption);
+    Canvas.Font() = font;
 }
 
 void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, float Inset, float XFrame) {
@@ -212,7 +217,10 @@ void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, f
     rt.FillEllipse(circle, BlackBrush().get());
     rt.DrawEllipse(circle, BlackBrush().get(), 1.0f);
     D2DPolylineRT(rt, {dot, {xa, a.LineY}, {xb, a.LineY}}, 1.0f, BlackBrush().get());
+    const TD2DCanvasFont font = Canvas.Font();
+    ShrinkFontToWidth(Canvas, caption, MM10ToDIP(static_cast<float>(FTextWidth)));
     const TD2DRectF text = D2DTextOut(Canvas, {xb, a.LineY}, caption, left ? 0 : 1, 1);
+    Canvas.Font() = font;
     if (ShapeGeometry) ShapeGeometry = WellGeometryUnion(*ShapeGeometry, text);
 }
 

@@ -31,6 +31,7 @@ TAusbau::TAusbau(TStreamFont* AMainFont, TStreamFont* AProfilFont)
     : TAbstractProfil(AMainFont, AProfilFont), FUseBorehooleAppendix(true), FHorzScale(10),
       FFillings(std::make_unique<TMySortList>(true, 0)), FCasings(std::make_unique<TObjectList>(true, 0)) {
     FMessLatte->SetVisible(false);
+    HookRodEvents();
     FTextWidthLeft = 150; // the spacing of the elements' own depth labels: 100 + 30 + 20
     FTextDistLeft = 0;
     FTextDistRight = 200;
@@ -69,11 +70,21 @@ int32_t TAusbau::GetWidth() const {
     return 2 * GetMiddle();
 }
 
-int32_t TAusbau::GetHeight() const {
+double TAusbau::greatestDepth() const {
     std::vector<TDrawItem*> others;
-    for (TObject* o : *FCasings)
-        if (auto* d = dynamic_cast<TDrawItem*>(o)) others.push_back(d);
-    const double d = WellMaxDepth(Bore(), others);
+    if (FCasings)
+        for (TObject* o : *FCasings)
+            if (auto* d = dynamic_cast<TDrawItem*>(o)) others.push_back(d);
+    return WellMaxDepth(Bore(), others);
+}
+
+void TAusbau::HookRodEvents() {
+    TAbstractProfil::HookRodEvents();
+    if (FMessLatte) FMessLatte->OnGetDepthValue = [this] { return greatestDepth(); };
+}
+
+int32_t TAusbau::GetHeight() const {
+    const double d = greatestDepth();
     const int64_t h = int64_t(FScale ? Round32(d * UnitsPerMeter / FScale) : 0) + FNameHeight +
                       FAltitudeHeight + FBaseHeight;
     return static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX));

@@ -134,8 +134,12 @@ public:
 
 protected:
     bool acceptsLayer(const TObject* Item) const override;
+    /// The staff reaches the sketch's greatest depth: the deepest hole section or casing element.
+    void HookRodEvents() override;
 
 private:
+    /// The deepest point of the sketch (m): hole sections and every casing element.
+    double greatestDepth() const;
     /// The zero line on the sheet.
     TPoint zeroLine() const;
     /// The well elements of the three lists (sections, fillings, casings).

@@ -20,45 +20,76 @@ bool isLast(size_t Index, size_t Count, TAltSystem AltSystem) {
 
 } // namespace
 
+void ConnectLayerReaders(TLayer& Layer, const TLayerColumnSetup& Setup) {
+    Layer.OnGetMSLProfil = Setup.OnGetMSLProfil;
+    Layer.OnGetBenchmarkProfil = Setup.OnGetBenchmarkProfil;
+    Layer.DescFunc = Setup.DescFunc;
+    Layer.OnGetStratfilename = Setup.OnGetStratfilename;
+}
+
+void SetupLayer(TLayer& Layer, const TLayerColumnSetup& Setup) {
+    Layer.SetDepthWidth(Setup.TextWidthLeft);
+    Layer.SetProfilWidth(Setup.ProfilWidth);
+    Layer.SetSignWidthRight(Setup.SignWidthRight);
+    Layer.SetDescWidth(Setup.TextWidthRight);
+    Layer.SetGroupWidth(Setup.GroupWidth);
+    Layer.SetScale(Setup.Scale);
+    Layer.SetClassWidth(Setup.ClassWidth);
+    ConnectLayerReaders(Layer, Setup);
+}
+
 void UpdateLayerItems(TObjectList& Layers, const TLayerColumnSetup& Setup) {
-    for (TLayer* l : layersOf(Layers)) {
-        l->SetDepthWidth(Setup.TextWidthLeft);
-        l->SetProfilWidth(Setup.ProfilWidth);
-        l->SetSignWidthRight(Setup.SignWidthRight);
-        l->SetDescWidth(Setup.TextWidthRight);
-        l->SetGroupWidth(Setup.GroupWidth);
-        l->SetScale(Setup.Scale);
-        l->SetClassWidth(Setup.ClassWidth);
-        l->OnGetMSLProfil = Setup.OnGetMSLProfil;
-        l->OnGetBenchmarkProfil = Setup.OnGetBenchmarkProfil;
-        l->DescFunc = Setup.DescFunc;
-        l->OnGetStratfilename = Setup.OnGetStratfilename;
+    for (TLayer* l : layersOf(Layers))
+        SetupLayer(*l, Setup);
+}
+
+int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem) {
+    const std::vector<TLayer*> layers = layersOf(Layers);
+    int32_t textTop = 0;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        TLayer* l = layers[i];
+        textTop = l->DrawLayer(OffSet, Canvas, textTop, isLast(i, layers.size(), AltSystem), l->GroupWidth() > 0,
+                               l->ClassWidth() > 0);
     }
+    return textTop;
+}
+
+void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem) {
+    const std::vector<TLayer*> layers = layersOf(Layers);
+    int32_t depthTop = 0;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i]->DepthWidth() > 0)
+            depthTop = layers[i]->DrawDepthLayer(OffSet, Canvas, depthTop, isLast(i, layers.size(), AltSystem));
 }
 
 void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem) {
-    const std::vector<TLayer*> layers = layersOf(Layers);
-    for (TLayer* l : layers)
+    for (TLayer* l : layersOf(Layers))
         l->DrawSoil(OffSet, Canvas);
-    int32_t textTop = 0, depthTop = 0;
+    DrawLayerTexts(Layers, OffSet, Canvas, AltSystem);
+    DrawLayerDepths(Layers, OffSet, Canvas, AltSystem);
+}
+
+float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem) {
+    const std::vector<TLayer*> layers = layersOf(Layers);
+    float textTop = 0;
     for (size_t i = 0; i < layers.size(); ++i) {
         TLayer* l = layers[i];
-        const bool last = isLast(i, layers.size(), AltSystem);
-        textTop = l->DrawLayer(OffSet, Canvas, textTop, last, l->GroupWidth() > 0, l->ClassWidth() > 0);
-        if (l->DepthWidth() > 0) depthTop = l->DrawDepthLayer(OffSet, Canvas, depthTop, last);
+        textTop = l->DrawLayer(Canvas, textTop, isLast(i, layers.size(), AltSystem), l->GroupWidth() > 0,
+                               l->ClassWidth() > 0);
     }
+    return textTop;
+}
+
+void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem) {
+    const std::vector<TLayer*> layers = layersOf(Layers);
+    float depthTop = 0;
+    for (size_t i = 0; i < layers.size(); ++i)
+        depthTop = layers[i]->DrawDepthLayer(Canvas, depthTop, isLast(i, layers.size(), AltSystem));
 }
 
 void DrawLayerColumn(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem) {
-    const std::vector<TLayer*> layers = layersOf(Layers);
-    float textTop = 0, depthTop = 0;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        TLayer* l = layers[i];
-        const bool last = isLast(i, layers.size(), AltSystem);
-        textTop = l->DrawLayer(Canvas, textTop, last, l->GroupWidth() > 0, l->ClassWidth() > 0);
-        // The depth routine also builds the hit outline, so it runs without a depth column too.
-        depthTop = l->DrawDepthLayer(Canvas, depthTop, last);
-    }
+    DrawLayerTexts(Layers, Canvas, AltSystem);
+    DrawLayerDepths(Layers, Canvas, AltSystem);
 }
 
 void DrawLayerColumnToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp,

@@ -24,15 +24,32 @@ struct TLayerColumnSetup {
     TStrFunc OnGetStratfilename;
 };
 
+/// Gives one layer the borehole's readers (altitudes, description options, stratigraphy file).
+void ConnectLayerReaders(TLayer& Layer, const TLayerColumnSetup& Setup);
+/// Gives one layer the column widths, the scale and the readers.
+void SetupLayer(TLayer& Layer, const TLayerColumnSetup& Setup);
 /// Sets the widths, scale and readers of every layer of the list (other items are left alone).
 void UpdateLayerItems(TObjectList& Layers, const TLayerColumnSetup& Setup);
 
-/// Paper: the pattern column of every layer, then descriptions, labels and depth lines. The last
-/// layer draws no depth label unless the column shows sea-level altitudes; no depth labels at all
-/// without a depth column. Groups and classes are shown when their columns have a width.
+/// Paper: the descriptions and labels of every layer, each pushed below what the one before ran
+/// over; returns how far the last one runs on below its bottom. The last layer draws no depth label
+/// unless the column shows sea-level altitudes. Groups and classes are shown when their columns
+/// have a width.
+int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
+/// Paper: the depth labels of every layer, each pushed below the one before; none without a depth
+/// column.
+void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
+/// Paper: the pattern column of every layer, then the texts and the depth labels.
 void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
-/// Screen, in the canvas's current coordinates (the column's origin).
+
+/// Screen, in the canvas's current coordinates (the column's origin): as on paper, in DIP.
+float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
+/// Screen: the depth labels; they also build the layers' hit outlines, so they are drawn without a
+/// depth column too.
+void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
+/// Screen: the texts, then the depth labels.
 void DrawLayerColumn(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
+
 /// CAD: as on paper.
 void DrawLayerColumnToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp,
                           double FontHeight, TAltSystem AltSystem, bool OutSideDrawing = false);

@@ -41,6 +41,11 @@ bool TLegendProject::SymbolUsed(int32_t ID) const {
 
 namespace {
 
+/// The boxes of the sample kinds on paper: high enough for a text of three lines, and the rows apart
+/// by a little more.
+constexpr int32_t SampleBoxHeight = 130;
+constexpr int32_t SampleRowStep = 140;
+
 /// Any special item of any borehole is an SPT symbol with the N30-only flag as given.
 bool anySPT(const TLegendProject* Project, bool N30Only) {
     if (!Project) return false;
@@ -376,6 +381,8 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
     TLegendLayout out;
     const int32_t top = GetTopEdge(), bottom = GetBottomEdge();
     const int32_t x0 = GetLeftEdge() + 100; // left margin x 10 + 100
+    // a legend text ends inside the frame (the page's right edge less a small gap)
+    const int32_t rightLimit = GetRightEdge() - 20;
     constexpr int32_t C = 800;              // column step
     const int32_t L = Metrics.HeadingHeight;
     const int32_t vd = fVertSymDist * 10;
@@ -468,7 +475,11 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
     for (int32_t i = 0; i < fSymDstList.Count(); ++i) {
         auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(i);
         if (!s) continue;
-        const int32_t lh = s->LegendHeight();
+        // the sample texts run over up to three lines: their two rows take more than the sample's
+        // own legend height
+        const int32_t lh =
+            dynamic_cast<TSampleSymbol*>(s) ? std::max(s->LegendHeight(), SampleRowStep + SampleBoxHeight)
+                                            : s->LegendHeight();
         const bool other = isOtherSign(s);
         // an other sign continuing a two-column run beside its neighbour stays on its page
         if (bottom < y + lh && !(other && prevOther && x2 != prevBlockX)) newPage();
@@ -489,11 +500,11 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
         } else if (dynamic_cast<TSampleSymbol*>(s)) {
             heading(QStringLiteral("Proben"));
             for (int32_t k : {0, 1, 3, 2}) {
-                add(lpSample, TRect{bx, by, bx + 750, by + 80}, i, k);
+                add(lpSample, TRect{bx, by, std::min(bx + 750, rightLimit), by + SampleBoxHeight}, i, k);
                 if (bx == x)
                     bx += 880;
                 else {
-                    by += 80;
+                    by += SampleRowStep;
                     bx = x;
                 }
             }

@@ -190,9 +190,8 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
             break;
         case lpSample:
             if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {
-                // the screen gives a sample of the sample kinds a box of 80 x 13 mm
-                TD2DRectF out{0, 0, D2DRectWidth(box), D2DRectHeight(box)};
-                if (dynamic_cast<TSampleSymbol*>(s)) out = TD2DRectF{0, 0, MM10ToDIP(800), MM10ToDIP(130)};
+                // the box of the layout, as on paper: its text stays inside the frame
+                const TD2DRectF out{0, 0, D2DRectWidth(box), D2DRectHeight(box)};
                 Canvas.Pen() = TD2DCanvasPen{};
                 Canvas.Brush().Style = bsClear;
                 D2DSetFont(&fonts.Element, &Canvas);

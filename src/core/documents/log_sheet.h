@@ -23,11 +23,13 @@
 #include "platform/rtl/types.h"
 
 #include <QString>
+#include <vector>
 #include <cstdint>
 
 namespace kv {
 
 class TProfil;
+class TLayer;
 class TKopf;
 class TCanvas;
 class TDirect2DCanvas;
@@ -146,6 +148,28 @@ private:
     void layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts);
     /// On screen: the hover fill and the selection outline of the row of layer Index.
     void layoutRowState(TLogSheetLayout& L, const TRect& Row, int32_t Index);
+
+    /// The cells of a layer row of the DIN and BDG forms, relative to the row's left edge and top.
+    struct TRowLabel {
+        int32_t X, Y;
+        const char* Text;
+    };
+    struct TRowLine {
+        int32_t X1, Y1, X2, Y2;
+    };
+    struct TRowField {
+        TRect Box;
+        const QString& (TLayer::*Text)() const;
+        bool Wrapped; ///< word-wrapped with "#" marks, else one box text
+    };
+    struct TRowForm {
+        std::vector<TRowLabel> Labels;
+        std::vector<TRowLine> Lines;
+        std::vector<TRowField> Fields;
+    };
+    /// The rows of page PageNr in one of the two forms: letters, rule lines, and for the layers the
+    /// fields, the depth, the remarks column and the samples.
+    void layoutLayerRows(TLogSheetLayout& L, int32_t PageNr, const TRowForm& Form);
 
     TStreamFont fNormalFont;
     TStreamFont fBigFont;

@@ -115,39 +115,18 @@ void TVerzeichnis::layoutBDGPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
     }
 
     // the five rows
-    const TLogSheetRows rows = PageRows(PageNr);
-    const int32_t count = FProfil ? FProfil->NumLayers() : 0;
-    for (int32_t k = 0; k < rows.RowCount; ++k) {
-        const int32_t y0 = rows.Top + k * rows.RowHeight;
-        const int32_t index = rows.FirstLayer + k;
-        const bool filled = index >= 0 && index < count;
-        if (filled) layoutRowState(L, TRect{l, y0, r, y0 + rows.RowHeight}, index);
-        const struct {
-            int32_t X, Y;
-            const char* Label;
-        } labels[] = {{140, 10, "a)"},  {140, 190, "b)"}, {140, 280, "e)"}, {490, 190, "c)"},
-                      {490, 280, "f)"}, {840, 190, "d)"}, {840, 280, "g)"}};
-        for (const auto& lb : labels)
-            L.Text(l + lb.X, y0 + lb.Y, QString::fromLatin1(lb.Label), normal);
-        for (int32_t y : {180, 270})
-            L.Line(l + 120, y0 + y, l + 1120, y0 + y, thin);
-        for (int32_t x : {470, 820})
-            L.Line(l + x, y0 + 180, l + x, y0 + 360, thin);
-        if (!filled) continue;
-
-        const TLayer* layer = FProfil->Layer(index);
-        const TStreamFont& e = fWriteFont;
-        L.Wrapped(TRect{l + 185, y0 + 10, l + 1110, y0 + 90}, layer->Name(), e);
-        L.Box(TRect{l + 185, y0 + 180, l + 460, y0 + 270}, layer->CondMaterial(), e, 0);
-        L.Box(TRect{l + 535, y0 + 180, l + 810, y0 + 270}, layer->CondProgress(), e, 0);
-        L.Box(TRect{l + 885, y0 + 180, l + 1110, y0 + 270}, layer->Color(), e, 0);
-        L.Box(TRect{l + 185, y0 + 270, l + 460, y0 + 360}, layer->GeoName(), e, 0);
-        L.Box(TRect{l + 535, y0 + 270, l + 810, y0 + 360}, layer->SoilGroup(), e, 0);
-        L.Box(TRect{l + 885, y0 + 270, l + 1110, y0 + 360}, layer->LimeCont(), e, 0);
-        L.Box(TRect{l + 20, y0, l + 120, y0 + 360}, FloatToStrFixed(layer->Depth(), 8, 2), e, 0);
-        L.Box(TRect{l + 1130, y0, l + 1390, y0 + 360}, layer->Row3(), e, 0);
-        L.Samples(layer->Depth(), layer->SndDepth(), l + 1410, l + 1490, l + 1570, r - 10, y0 + 10, e);
-    }
+    static const TRowForm form{
+        {{140, 10, "a)"}, {140, 190, "b)"}, {140, 280, "e)"}, {490, 190, "c)"}, {490, 280, "f)"},
+         {840, 190, "d)"}, {840, 280, "g)"}},
+        {{120, 180, 1120, 180}, {120, 270, 1120, 270}, {470, 180, 470, 360}, {820, 180, 820, 360}},
+        {{TRect{185, 10, 1110, 90}, &TLayer::Name, true},
+         {TRect{185, 180, 460, 270}, &TLayer::CondMaterial, false},
+         {TRect{535, 180, 810, 270}, &TLayer::CondProgress, false},
+         {TRect{885, 180, 1110, 270}, &TLayer::Color, false},
+         {TRect{185, 270, 460, 360}, &TLayer::GeoName, false},
+         {TRect{535, 270, 810, 360}, &TLayer::SoilGroup, false},
+         {TRect{885, 270, 1110, 360}, &TLayer::LimeCont, false}}};
+    layoutLayerRows(L, PageNr, form);
 }
 
 void TVerzeichnis::DrawBDGPage(TCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {

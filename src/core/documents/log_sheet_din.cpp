@@ -35,9 +35,11 @@ void TVerzeichnis::layoutDINHead(TLogSheetLayout& L, int32_t PageNr, const TLogS
     const int32_t xm = l + (r - l) / 2;
     L.Text(xm, t + 50, QStringLiteral("Schichtenverzeichnis"), fBigFont, 2);
     L.Text(xm, t + 130, Texts.TitleLine2, normal, 2);
-    L.Text(r - 290, t + 15, QStringLiteral("Anlage") + QStringLiteral(" ") + Texts.Anlage, normal);
-    L.Text(r - 290, t + 90, QStringLiteral("Bericht: ") + Texts.Bericht, normal);
-    L.Text(r - 290, t + 150, QStringLiteral("Az.: ") + Texts.Az, normal);
+    // the right cell's lines end inside it
+    const double cell = 280;
+    L.FittedText(r - 290, t + 15, cell, QStringLiteral("Anlage") + QStringLiteral(" ") + Texts.Anlage, normal);
+    L.FittedText(r - 290, t + 90, cell, QStringLiteral("Bericht: ") + Texts.Bericht, normal);
+    L.FittedText(r - 290, t + 150, cell, QStringLiteral("Az.: ") + Texts.Az, normal);
 
     L.Frame(l, t + 200, r, t + 260, Pen);
     L.Text(l + 20, t + 220, QStringLiteral("Bauvorhaben: ") + Texts.Projekt, normal);
@@ -181,43 +183,32 @@ void TVerzeichnis::layoutDINPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
     L.Text(l + 80, b - 40, QStringLiteral("Eintragung nimmt der wissenschaftliche Bearbeiter vor."), normal);
 
     // the five rows
-    const TLogSheetRows rows = PageRows(PageNr);
-    const int32_t count = FProfil ? FProfil->NumLayers() : 0;
-    for (int32_t k = 0; k < rows.RowCount; ++k) {
-        const int32_t y0 = rows.Top + k * rows.RowHeight;
-        const int32_t index = rows.FirstLayer + k;
-        const bool filled = index >= 0 && index < count;
-        if (filled) layoutRowState(L, TRect{l, y0, r, y0 + rows.RowHeight}, index);
-        const struct {
-            int32_t X, Y;
-            const char* Label;
-        } labels[] = {{140, 10, "a)"},  {140, 100, "b)"}, {140, 190, "c)"},
-                      {140, 280, "f)"}, {490, 190, "d)"}, {490, 280, "g)"},
-                      {840, 190, "e)"}, {840, 280, "h)"}, {990, 280, "i)"}};
-        for (const auto& lb : labels)
-            L.Text(l + lb.X, y0 + lb.Y, QString::fromLatin1(lb.Label), normal);
-        for (int32_t y : {90, 180, 270})
-            L.Line(l + 120, y0 + y, l + 1120, y0 + y, thin);
-        for (int32_t x : {470, 820})
-            L.Line(l + x, y0 + 180, l + x, y0 + 360, thin);
-        L.Line(l + 970, y0 + 270, l + 970, y0 + 360, thin);
-        if (!filled) continue;
-
-        const TLayer* layer = FProfil->Layer(index);
-        const TStreamFont& e = fWriteFont;
-        L.Wrapped(TRect{l + 185, y0 + 10, l + 1110, y0 + 90}, layer->Name(), e);
-        L.Wrapped(TRect{l + 185, y0 + 100, l + 1110, y0 + 180}, layer->Remark(), e);
-        L.Box(TRect{l + 185, y0 + 180, l + 460, y0 + 270}, layer->CondMaterial(), e, 0);
-        L.Box(TRect{l + 535, y0 + 180, l + 810, y0 + 270}, layer->CondProgress(), e, 0);
-        L.Box(TRect{l + 885, y0 + 180, l + 1110, y0 + 270}, layer->Color(), e, 0);
-        L.Box(TRect{l + 185, y0 + 270, l + 460, y0 + 360}, layer->UsualName(), e, 0);
-        L.Box(TRect{l + 535, y0 + 270, l + 810, y0 + 360}, layer->GeoName(), e, 0);
-        L.Box(TRect{l + 885, y0 + 270, l + 960, y0 + 360}, layer->SoilGroup(), e, 0);
-        L.Box(TRect{l + 1035, y0 + 270, l + 1110, y0 + 360}, layer->LimeCont(), e, 0);
-        L.Box(TRect{l + 20, y0, l + 120, y0 + 360}, FloatToStrFixed(layer->Depth(), 8, 2), e, 0);
-        L.Box(TRect{l + 1130, y0, l + 1390, y0 + 360}, layer->Row3(), e, 0);
-        L.Samples(layer->Depth(), layer->SndDepth(), l + 1410, l + 1490, l + 1570, r - 10, y0 + 10, e);
-    }
+    static const TRowForm form{
+        {{140, 10, "a)"},
+         {140, 100, "b)"},
+         {140, 190, "c)"},
+         {140, 280, "f)"},
+         {490, 190, "d)"},
+         {490, 280, "g)"},
+         {840, 190, "e)"},
+         {840, 280, "h)"},
+         {990, 280, "i)"}},
+        {{120, 90, 1120, 90},
+         {120, 180, 1120, 180},
+         {120, 270, 1120, 270},
+         {470, 180, 470, 360},
+         {820, 180, 820, 360},
+         {970, 270, 970, 360}},
+        {{TRect{185, 10, 1110, 90}, &TLayer::Name, true},
+         {TRect{185, 100, 1110, 180}, &TLayer::Remark, true},
+         {TRect{185, 180, 460, 270}, &TLayer::CondMaterial, false},
+         {TRect{535, 180, 810, 270}, &TLayer::CondProgress, false},
+         {TRect{885, 180, 1110, 270}, &TLayer::Color, false},
+         {TRect{185, 270, 460, 360}, &TLayer::UsualName, false},
+         {TRect{535, 270, 810, 360}, &TLayer::GeoName, false},
+         {TRect{885, 270, 960, 360}, &TLayer::SoilGroup, false},
+         {TRect{1035, 270, 1110, 360}, &TLayer::LimeCont, false}}};
+    layoutLayerRows(L, PageNr, form);
 }
 
 void TVerzeichnis::D2DrawDINPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {

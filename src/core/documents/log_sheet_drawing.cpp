@@ -5,6 +5,7 @@
 #include "core/column/layer.h"
 #include "core/documents/log_sheet.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 
@@ -70,6 +71,37 @@ void TVerzeichnis::DrawPage(TDirect2DCanvas& Canvas, int32_t PageNr, const QStri
     case lfDIN4022:
         D2DrawDINPage(Canvas, PageNr, t);
         break;
+    }
+}
+
+void TVerzeichnis::layoutLayerRows(TLogSheetLayout& L, int32_t PageNr, const TRowForm& Form) {
+    const int32_t l = GetLeftEdge(), r = GetRightEdge();
+    const TStreamFont& normal = fNormalFont;
+    const TStreamFont& e = fWriteFont;
+    const TLogSheetRows rows = PageRows(PageNr);
+    const int32_t count = FProfil ? FProfil->NumLayers() : 0;
+    for (int32_t k = 0; k < rows.RowCount; ++k) {
+        const int32_t y0 = rows.Top + k * rows.RowHeight;
+        const int32_t index = rows.FirstLayer + k;
+        const bool filled = index >= 0 && index < count;
+        if (filled) layoutRowState(L, TRect{l, y0, r, y0 + rows.RowHeight}, index);
+        for (const TRowLabel& lb : Form.Labels)
+            L.Text(l + lb.X, y0 + lb.Y, QString::fromLatin1(lb.Text), normal);
+        for (const TRowLine& ln : Form.Lines)
+            L.Line(l + ln.X1, y0 + ln.Y1, l + ln.X2, y0 + ln.Y2, ThinPen);
+        if (!filled) continue;
+
+        const TLayer* layer = FProfil->Layer(index);
+        for (const TRowField& f : Form.Fields) {
+            const TRect box{l + f.Box.Left, y0 + f.Box.Top, l + f.Box.Right, y0 + f.Box.Bottom};
+            if (f.Wrapped)
+                L.Wrapped(box, (layer->*f.Text)(), e);
+            else
+                L.Box(box, (layer->*f.Text)(), e, 0);
+        }
+        L.Box(TRect{l + 20, y0, l + 120, y0 + 360}, FloatToStrFixed(layer->Depth(), 8, 2), e, 0);
+        L.Box(TRect{l + 1130, y0, l + 1390, y0 + 360}, layer->Row3(), e, 0);
+        L.Samples(layer->Depth(), layer->SndDepth(), l + 1410, l + 1490, l + 1570, r - 10, y0 + 10, e);
     }
 }
 

@@ -44,10 +44,12 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
     bold.SetFontHeight(normal.FontHeight());
 
     const QString blank = QStringLiteral(" ");
-    // caption in the normal font, the value in the entry font after the caption and a blank
-    auto captionValue = [&](double X, double Y, const QString& Caption, const QString& Value) {
+    // caption in the normal font, the value in the entry font after the caption and a blank; a value
+    // that would run past Right (the cell's right edge) is set smaller
+    auto captionValue = [&](double X, double Y, const QString& Caption, const QString& Value, double Right) {
         L.Text(X, Y, Caption, normal);
-        L.Text(X + L.Width(normal, Caption + blank), Y, Value, entry);
+        const double x = X + L.Width(normal, Caption + blank);
+        L.FittedText(x, Y, Right - 10 - x, Value, entry);
     };
     // the same with the value word-wrapped from the top in a box W wide from X and one line high
     auto captionBox = [&](int32_t X, int32_t Y, const QString& Caption, const QString& Value, int32_t W) {
@@ -88,7 +90,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
                        415);
             captionBox(l + 425, t + 3 * line + 10, QStringLiteral("Neigung:"), FProfil->Neigung(), 380);
         } else {
-            captionValue(l + 425, t + 2 * line + 10, QStringLiteral("Datum:"), Texts.Datum);
+            captionValue(l + 425, t + 2 * line + 10, QStringLiteral("Datum:"), Texts.Datum, x2);
             L.Text(l + 10, t + 3 * line + 10, QStringLiteral("Durchmesser"), normal);
             L.Text(l + 10, t + 2 * line + 10, QStringLiteral("Bohrverfahren:"), normal);
             L.Text(l + 425, t + 3 * line + 10, QStringLiteral("Neigung:"), normal);
@@ -97,7 +99,8 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         const double hE = L.Height(entry, QStringLiteral("Xy"));
         const QString projekt = QStringLiteral("Projekt:");
         L.Text(l + 10, t + band - hN - 10, projekt, normal);
-        L.Text(l + 10 + L.Width(normal, projekt + blank), t + band - hE - 10, Texts.Projekt, entry);
+        const double projektX = l + 10 + L.Width(normal, projekt + blank);
+        L.FittedText(projektX, t + band - hE - 10, x2 - 10 - projektX, Texts.Projekt, entry);
 
         const TLogSheetPen inner = InnerPen;
         L.Line(x2, t, x2, t + band, inner);
@@ -113,7 +116,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 
         const QString technician = QStringLiteral("Name und Unterschrift des Technikers:");
         if (FProfil)
-            captionValue(x2 + 10, tech + 10, technician, FProfil->Bearbeiter());
+            captionValue(x2 + 10, tech + 10, technician, FProfil->Bearbeiter(), r);
         else
             L.Text(x2 + 10, tech + 10, technician, normal);
 
@@ -124,14 +127,14 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         const QString seite = QStringLiteral("Seite:");
         const QString pageText = QStringLiteral("%1 von %2").arg(PageNr).arg(pages);
         if (FProfil && !FProfil->EnclosureForm().isEmpty()) {
-            captionValue(x5 + 10, t + 10, QStringLiteral("Anlage"), FProfil->EnclosureForm());
-            captionValue(x5 + 10, t + hN + 10, seite, pageText);
+            captionValue(x5 + 10, t + 10, QStringLiteral("Anlage"), FProfil->EnclosureForm(), r);
+            captionValue(x5 + 10, t + hN + 10, seite, pageText, r);
         } else {
-            captionValue(x5 + 10, t + 10, seite, pageText);
+            captionValue(x5 + 10, t + 10, seite, pageText, r);
         }
         captionValue(x5 + 10, t + band - 3 * bh + 10, QStringLiteral("Aufschluss:"),
-                     FProfil ? FProfil->GetName() : QString());
-        captionValue(x5 + 10, t + band - 2 * bh + 10, QStringLiteral("Projektnr.:"), Texts.Az);
+                     FProfil ? FProfil->GetName() : QString(), r);
+        captionValue(x5 + 10, t + band - 2 * bh + 10, QStringLiteral("Projektnr.:"), Texts.Az, r);
         headingPen = inner;
     } else if (FProfil) {
         // running line above the frame

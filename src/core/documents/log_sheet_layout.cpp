@@ -92,6 +92,16 @@ void TLogSheetLayout::Text(double X, double Y, const QString& Text, const TStrea
     s.VAlign = VAlign;
 }
 
+void TLogSheetLayout::FittedText(double X, double Y, double Width, const QString& Text, const TStreamFont& Font) {
+    TStreamFont f;
+    f.Assign(Font);
+    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, std::abs(f.FontHeight()) / 2, [&](int32_t H) {
+        f.SetFontHeight(H);
+        return this->Width(f, Text);
+    }));
+    this->Text(X, Y, Text, f);
+}
+
 void TLogSheetLayout::CentredText(int32_t A, int32_t B, double Y, const QString& Text,
                                   const TStreamFont& Font) {
     this->Text(A + (B - A) / 2, Y, Text, Font, 2);

@@ -82,6 +82,9 @@ public:
     /// bottom at Y. An empty text is no step.
     void Text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign = 0,
               int VAlign = 0);
+    /// One line at (X, Y) set smaller (down to half its height) when it is wider than Width, so that
+    /// it ends inside its cell.
+    void FittedText(double X, double Y, double Width, const QString& Text, const TStreamFont& Font);
     /// A text centred in the column [A, B]: at A + (B - A) div 2.
     void CentredText(int32_t A, int32_t B, double Y, const QString& Text, const TStreamFont& Font);
     void Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font);

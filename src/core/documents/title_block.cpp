@@ -13,6 +13,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kv {
@@ -165,6 +166,18 @@ private:
     TD2DRenderTarget& FTarget;
     TD2DMatrix3x2F FSaved;
 };
+
+/// Font, made smaller (not below a third of its height) until Text is no wider than Width: a line
+/// of the block that would run past its cell.
+TStreamFont shrunkToWidth(TMeasure& M, const TStreamFont& Font, const QString& Text, double Width) {
+    TStreamFont f;
+    f.Assign(Font);
+    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, std::abs(f.FontHeight()) / 3, [&](int32_t H) {
+        f.SetFontHeight(H);
+        return M.Width(f, Text);
+    }));
+    return f;
+}
 
 TStreamFont boldCopy(const TStreamFont& Font, int32_t Height) {
     TStreamFont f;
@@ -429,20 +442,10 @@ void TKopf::Load(TStream& S) {
         FCompanyNameUseDefaultFont = S.ReadBool();
         FCompanyNameFont->Load(S);
     }
-    if (!FileAtLeast60) {
-        // Older files name the logo files; the pictures are taken from them when they can be.
-        FLogo.reset();
-        if (FUseLogo) {
-            auto b = std::make_unique<TMyBitmap>();
-            if (b->LoadFromFile(FLogoFilename)) FLogo = std::move(b);
-        }
-        FVerzLogo.reset();
-        if (FUseVerzLogo) {
-            auto b = std::make_unique<TMyBitmap>();
-            if (b->LoadFromFile(FVerzLogoFilename)) FVerzLogo = std::move(b);
-        }
-    }
-    releaseScreenLogos();
+    if (!FileAtLeast60)
+        LoadLogos(); // older files name the logo files; the pictures are taken from them when they can be
+    else
+        releaseScreenLogos();
 }
 
 // --- registry defaults ---
@@ -555,13 +558,15 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
     const TStreamFont& desc = *FDescFont;
     const double W = GetBoxWidth();
     // Company lines: beside a small logo, else from the left edge; a big logo leaves no room for them.
-    auto companyLines = [&](double SmallLogoWidth) {
+    // A line wider than its cell (up to CellRight) is set smaller.
+    auto companyLines = [&](double SmallLogoWidth, double CellRight) {
         if (logoDrawn() && !FSmallLogo) return;
         const double x = logoDrawn() ? SmallLogoWidth + 20 : 20;
         double y = 20;
         for (int i = 0; i < 4; ++i) {
-            L.text(x, y, FFirmenName[i], *FFirmenFonts[i]);
-            y += M.Height(*FFirmenFonts[i], FFirmenName[i]);
+            const TStreamFont f = shrunkToWidth(M, *FFirmenFonts[i], FFirmenName[i], CellRight - 10 - x);
+            L.text(x, y, FFirmenName[i], f);
+            y += M.Height(f, FFirmenName[i]);
         }
     };
 
@@ -618,7 +623,7 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         L.line(4 * r, 2 * s, W, 2 * s, 3, 1.0f);
         L.line(4 * r, 5 * s, W, 5 * s, 3, 1.0f);
         L.line(4 * r, 7 * s, W, 7 * s, 3, 1.0f);
-        companyLines(H);
+        companyLines(H, 2 * r);
         if (Screen)
             L.textRect(2 * r + 20, 20, 4 * r - 20, H, titleText(Info), cap, 1);
         else
@@ -630,7 +635,8 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         L.text(x0, y + 2 * s, fProjekt, desc);
         const double lw = Screen ? M.Width(desc, fProjekt) : r32(M.Width(desc, fProjekt));
         L.textRect(x0 + lw, y + 2 * s, W - 10, y + 5 * s, Info.Projekt, desc, 1);
-        L.text(x0, y + 5 * s, fClient + Info.Client, desc);
+        const QString client = fClient + Info.Client;
+        L.text(x0, y + 5 * s, client, shrunkToWidth(M, desc, client, W - 10 - x0));
         L.text(x0, y + 7 * s, fBearbeiter + Info.Bearbeiter, desc);
         L.text(x0 + r, y + 7 * s, fDatum + Info.Datum, desc);
         break;
@@ -647,7 +653,7 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         L.line(p, Row, W, Row, 2, 1.0f);
         L.line(p, 3 * Row, W, 3 * Row, 2, 1.0f);
         L.line(g, 2 * Row, W, 2 * Row, 2, 1.0f);
-        companyLines(Band);
+        companyLines(Band, g);
         L.text(W / 2, Band + (H - Band) / 2, titleText(Info), boldCopy(cap, 0), 2, 2);
         const QString right[3] = {fTextAppendix + ' ' + Info.Anlage, fDatum + Info.Datum,
                                   fBearbeiter + Info.Bearbeiter};

@@ -8,6 +8,19 @@
 
 namespace kv {
 
+int32_t FittedFontHeight(int32_t Height, double Width, int32_t Least,
+                         const std::function<double(int32_t Height)>& WidthAt) {
+    if (!(Width > 0) || Height == 0) return Height;
+    const double w = WidthAt(Height);
+    if (!(w > Width)) return Height;
+    const int32_t sign = Height < 0 ? -1 : 1;
+    const int32_t least = std::max(1, Least);
+    int32_t h = std::max(least, static_cast<int32_t>(std::abs(Height) * Width / w));
+    while (h > least && WidthAt(sign * h) > Width)
+        --h;
+    return sign * h;
+}
+
 namespace {
 
 QString trimLeftBlanks(const QString& S) {

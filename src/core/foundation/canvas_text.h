@@ -6,9 +6,28 @@
 #include "platform/gdi/canvas.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 
 namespace kv {
+
+/// The font height (signed as given: negative an em height, positive a cell height) at which a text
+/// is no wider than Width: Height itself when the text fits or Width is not positive, else smaller,
+/// but not below Least (a magnitude). WidthAt measures the text at a height.
+int32_t FittedFontHeight(int32_t Height, double Width, int32_t Least,
+                         const std::function<double(int32_t Height)>& WidthAt);
+
+/// Makes the canvas font smaller, down to half its height, until Text is no wider than Width; for
+/// the paper and the screen canvas (their fonts have a signed Height and they measure TextWidth).
+template <class TAnyCanvas> void ShrinkFontToWidth(TAnyCanvas& Canvas, const QString& Text, double Width) {
+    auto& font = Canvas.Font();
+    font.Height = FittedFontHeight(font.Height, Width, std::abs(font.Height) / 2, [&](int32_t H) {
+        font.Height = H;
+        return static_cast<double>(Canvas.TextWidth(Text));
+    });
+}
 
 /// Word-wrapped, left-aligned text in Rect, vertically centred when it fits, "#"-marked words
 /// overlined. Returns how much taller than Rect the text is (0 when it fits); nothing is clipped.

@@ -199,6 +199,7 @@ using TSaveArray = std::array<int32_t, 11>;
 struct TDoublePoint {
     double x = 0;
     double y = 0;
+    bool operator==(const TDoublePoint&) const = default;
 };
 using TDescOpt = std::array<bool, 11>;
 

@@ -27,10 +27,10 @@ bool IsFractionWordChar(QChar C) {
     }
 }
 
-int32_t MatchWholeWord(const QString& Text, const QString& Word) {
+int32_t MatchWholeWord(const QString& Text, const QString& Word, int32_t From) {
     const qsizetype len = Word.size();
     if (len == 0) return 0;
-    qsizetype pos = Text.indexOf(Word);
+    qsizetype pos = Text.indexOf(Word, std::max<qsizetype>(0, qsizetype(From) - 1));
     while (pos >= 0) {
         const qsizetype end = pos + len;
         const bool startsWord = pos == 0 || !IsFractionWordChar(Text[pos - 1]);

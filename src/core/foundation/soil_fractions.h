@@ -17,10 +17,11 @@ namespace kv {
 /// Ä Ö Ü ä ö ü ß and the marks "#", "'" and "*" (so that "s" is not found inside "s'" or "s#").
 bool IsFractionWordChar(QChar C);
 
-/// Position (from 1) of the first occurrence of Word in Text that stands as a whole word, 0 when there
-/// is none (also for an empty Word). Case-sensitive. After an occurrence that is followed by a word
-/// character, occurrences that follow it without a gap are skipped as well.
-int32_t MatchWholeWord(const QString& Text, const QString& Word);
+/// Position (from 1) of the first occurrence of Word in Text, at or after position From (from 1),
+/// that stands as a whole word, 0 when there is none (also for an empty Word). Case-sensitive. After
+/// an occurrence that is followed by a word character, occurrences that follow it without a gap are
+/// skipped as well.
+int32_t MatchWholeWord(const QString& Text, const QString& Word, int32_t From = 1);
 
 /// One form of a fraction with the range of shares it stands for and the words that denote it.
 class TFraktion : public TObject {

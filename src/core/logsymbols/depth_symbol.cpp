@@ -13,6 +13,7 @@
 #include "platform/ui/editor_registry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -50,6 +51,13 @@ float TDepthSymbol::DIPLength(double DeltaDepth) const {
 
 QString TDepthSymbol::DepthText(double D) {
     return FloatToStrFixed(D, 8, 2);
+}
+
+int32_t TTextColumnSymbol::UsedWidth(const std::function<double(const QString&)>& Width) {
+    double w = 0;
+    for (const QString& t : ColumnTexts())
+        w = std::max(w, Width(t));
+    return FSymbolWidth + FTextDist + std::min(FTextWidth, static_cast<int32_t>(std::ceil(w)));
 }
 
 void TTextColumnSymbol::SetWidth(int32_t Value) {

@@ -6,6 +6,7 @@
 
 #include "core/logsymbols/special_symbol.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -100,6 +101,13 @@ public:
     int32_t GetWidth() const override { return FSymbolWidth + FTextDist + FTextWidth; }
     /// The text column := max(Value, 150) - glyph - gap.
     void SetWidth(int32_t Value) override;
+    /// How far right of the symbol's left edge its texts reach, measured by Width (drawing units): the
+    /// glyph, the gap and the widest of its column texts, at most the text column.
+    int32_t UsedWidth(const std::function<double(const QString&)>& Width);
+
+protected:
+    /// The texts written into the text column.
+    virtual QStringList ColumnTexts() { return {DepthString()}; }
 };
 
 /// A narrow column from Depth (top) down to SndDepth (bottom) of a fixed width.

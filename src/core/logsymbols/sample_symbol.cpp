@@ -1,5 +1,6 @@
 #include "core/logsymbols/sample_symbol.h"
 
+#include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
@@ -142,8 +143,11 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     Canvas.MoveTo(x, y);
     Canvas.LineTo(OffSet.X + R.Right, y);
     const QString label = FContainerName + GetSampleNumber();
+    const TFont font = Canvas.Font();
+    if (FLabelRoom > 0) ShrinkFontToWidth(Canvas, label, FLabelRoom);
     Canvas.TextOut(x - Canvas.TextWidth(label) - FTextDist, y - Canvas.TextHeight(QStringLiteral("Xy")),
                    label);
+    Canvas.Font() = font;
     const int32_t xt = x + FSymbolWidth + FTextDist;
     const int32_t ha = Canvas.TextHeight(QStringLiteral("A"));
     if (HasTop()) {
@@ -188,7 +192,11 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     Canvas.DrawLine({0, 0}, {right, 0});
     const QString label = FContainerName + GetSampleNumber();
     const float td = MM10ToDIP(static_cast<float>(FTextDist));
+    const TD2DCanvasFont font = Canvas.Font();
+    if (FLabelRoom > 0) ShrinkFontToWidth(Canvas, label, MM10ToDIP(static_cast<float>(FLabelRoom)));
     D2DTextOut(Canvas, {-td, 0}, label, 1, 1);
+    const float labelWidth = Canvas.TextWidth(label);
+    Canvas.Font() = font;
     const float xt = MM10ToDIP(static_cast<float>(FSymbolWidth + FTextDist));
     if (HasTop()) {
         D2DTextOut(Canvas, {xt, 0}, SndDepthString(), 0, 1);
@@ -196,7 +204,7 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     } else {
         D2DTextOut(Canvas, {xt, 0}, DepthString(), 0, 1);
     }
-    const TD2DRectF shape{-(Canvas.TextWidth(label) + td), MM10ToDIP(-50), right,
+    const TD2DRectF shape{-(labelWidth + td), MM10ToDIP(-50), right,
                           HasTop() ? Canvas.TextHeight(QStringLiteral("Xy")) : 0.0f};
     EndD2DFrame(Canvas, shape, saved);
 }

@@ -35,6 +35,10 @@ public:
     void SetContainerName(const QString& Value) { FContainerName = Value; }
     bool Stretch() const { return FStretch; }
     void SetStretch(bool Value) { FStretch = Value; }
+    /// The room (drawing units) the owner leaves for the label left of the symbol, so that it ends
+    /// short of the owner's staff; a wider label is set smaller. 0: no limit. Not stored.
+    int32_t LabelRoom() const { return FLabelRoom; }
+    void SetLabelRoom(int32_t Value) { FLabelRoom = Value; }
     /// True when SndDepth names a top (it is above -100).
     bool HasTop() const { return GetSndDepth() > NoSampleTop; }
     /// The glyph reaches up to the stretch's top: stretched, with a top, and a kind drawn as a bar.
@@ -79,6 +83,12 @@ public:
     void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
     void DumpFields(TObjectDumper& D) const override;
 
+protected:
+    /// The depth, and the top of a sample taken over a stretch.
+    QStringList ColumnTexts() override {
+        return HasTop() ? QStringList{SndDepthString(), DepthString()} : QStringList{DepthString()};
+    }
+
 private:
     /// The legend sample's values until the result goes out of scope: text width 60, the kind's
     /// letter as container, number "1", no stretch.
@@ -91,6 +101,7 @@ private:
     QString FContainerName;
     QString FSampleNumber;
     bool FStretch = false;
+    int32_t FLabelRoom = 0;
 };
 
 } // namespace kv

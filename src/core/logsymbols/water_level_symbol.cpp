@@ -1,5 +1,6 @@
 #include "core/logsymbols/water_level_symbol.h"
 
+#include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
@@ -17,7 +18,7 @@ namespace kv {
 
 TWaterlevelSymbol::TWaterlevelSymbol() {
     SetDefaults(1710, 100, 25, 500);
-    FDateText = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    FDateText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); // the program's short date
     fWasserspiegel = angebohrt;
 }
 
@@ -126,7 +127,13 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     Canvas.LineTo(OffSet.X + R.Right, y);
     const int32_t tx = X0 + Round32(L.TextX);
     Canvas.TextOut(tx, y - Canvas.TextHeight(QStringLiteral("A")), DepthString());
-    Canvas.TextOut(tx, y + 2, FDateText);
+    {
+        // the date keeps to the text column
+        const TFont font = Canvas.Font();
+        ShrinkFontToWidth(Canvas, FDateText, FTextWidth);
+        Canvas.TextOut(tx, y + 2, FDateText);
+        Canvas.Font() = font;
+    }
     if (L.Rising) {
         const int32_t y2 = y + Round32(L.SecondLine);
         Canvas.MoveTo(X0, y2);
@@ -154,7 +161,12 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     Canvas.DrawLine({0, 0}, {Rt, 0});
     const float x = dip(L.TextX);
     D2DTextOut(Canvas, {x, 0}, DepthString(), 0, 1);
-    D2DTextOut(Canvas, {x, 1}, FDateText, 0, 0);
+    {
+        const TD2DCanvasFont font = Canvas.Font();
+        ShrinkFontToWidth(Canvas, FDateText, MM10ToDIP(static_cast<float>(FTextWidth)));
+        D2DTextOut(Canvas, {x, 1}, FDateText, 0, 0);
+        Canvas.Font() = font;
+    }
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
     TD2DRectF shape{0, -TH, Rt, TH};
     if (L.Rising) {

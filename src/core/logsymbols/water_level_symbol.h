@@ -76,6 +76,10 @@ public:
     void EditLegend() override;
     void DumpFields(TObjectDumper& D) const override;
 
+protected:
+    /// The depth, the date and the second depth.
+    QStringList ColumnTexts() override { return {DepthString(), FDateText, SndDepthString()}; }
+
 private:
     QString FDateText;
     TWasserspiegel fWasserspiegel = angebohrt;

@@ -96,7 +96,11 @@ int32_t TSchnitt::rodOverhang() const {
 }
 
 int32_t TSchnitt::MetaWidth() const {
-    return clamp32(int64_t(GetDrawWidth()) + rodOverhang());
+    int64_t w = int64_t(GetDrawWidth()) + rodOverhang();
+    // the mirrored rod stands at the axis offset right of the drawing's end and reaches as far right
+    // of it as the rod reaches left of the first column
+    if (FMirrorAxis && FMessLatte && FMessLatte->Visible()) w += int64_t(GetAxisOffset()) + rodOverhang();
+    return clamp32(w);
 }
 
 int32_t TSchnitt::MetaHeight() const {

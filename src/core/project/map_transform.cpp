@@ -12,52 +12,45 @@ constexpr double U = 10000; // drawing units per metre at 1:1
 
 TTVGenericMap::TTVGenericMap() : FScale(1000), FPict{0, 0, 1000, 500}, FWorldOrigin{0, 0} {}
 
-float TTVGenericMap::WorldWidth() const {
-    return static_cast<float>((static_cast<double>(FPict.right) - FPict.left) * FScale / U);
+double TTVGenericMap::WorldWidth() const {
+    return (static_cast<double>(FPict.right) - FPict.left) * FScale / U;
 }
 
-float TTVGenericMap::WorldHeight() const {
-    return static_cast<float>((static_cast<double>(FPict.bottom) - FPict.top) * FScale / U);
+double TTVGenericMap::WorldHeight() const {
+    return (static_cast<double>(FPict.bottom) - FPict.top) * FScale / U;
 }
 
-TD2DPoint2F TTVGenericMap::PictToWorld(TD2DPoint2F P) const {
-    return {static_cast<float>(static_cast<double>(FScale) * P.x / U + FWorldOrigin.x),
-            static_cast<float>((static_cast<double>(FPict.bottom) - P.y) * FScale / U + FWorldOrigin.y)};
+TDoublePoint TTVGenericMap::PictToWorld(TD2DPoint2F P) const {
+    return {static_cast<double>(FScale) * P.x / U + FWorldOrigin.x,
+            (static_cast<double>(FPict.bottom) - P.y) * FScale / U + FWorldOrigin.y};
 }
 
-TD2DPoint2F TTVGenericMap::WorldToPict(TD2DPoint2F W) const {
+TD2DPoint2F TTVGenericMap::WorldToPict(TDoublePoint W) const {
     if (FScale == 0) return {0, FPict.bottom};
-    return {static_cast<float>((static_cast<double>(W.x) - FWorldOrigin.x) / FScale * U),
-            static_cast<float>(FPict.bottom - (static_cast<double>(W.y) - FWorldOrigin.y) / FScale * U)};
+    return {static_cast<float>((W.x - FWorldOrigin.x) / FScale * U),
+            static_cast<float>(FPict.bottom - (W.y - FWorldOrigin.y) / FScale * U)};
 }
 
 void TTVGenericMap::SetScalePictPoint(TD2DPoint2F P, float NewScale) {
-    const TD2DPoint2F w = PictToWorld(P);
-    FWorldOrigin = {static_cast<float>(w.x - (static_cast<double>(P.x) - FPict.left) * NewScale / U),
-                    static_cast<float>(w.y - static_cast<double>(NewScale) *
-                                                 (FPict.bottom - (static_cast<double>(P.y) - FPict.top)) /
-                                                 U)};
+    const TDoublePoint w = PictToWorld(P);
+    FWorldOrigin = {w.x - (static_cast<double>(P.x) - FPict.left) * NewScale / U,
+                    w.y - static_cast<double>(NewScale) * (FPict.bottom - (static_cast<double>(P.y) - FPict.top)) / U};
     FScale = NewScale;
 }
 
-void TTVGenericMap::SetScaleWorldPoint(TD2DPoint2F W, float NewScale) {
+void TTVGenericMap::SetScaleWorldPoint(TDoublePoint W, float NewScale) {
     SetScalePictPoint(WorldToPict(W), NewScale);
 }
 
 void TTVGenericMap::SetScaleCenter(float NewScale) {
-    SetScaleWorldPoint({static_cast<float>(FWorldOrigin.x + WorldWidth() / 2.0),
-                        static_cast<float>(FWorldOrigin.y + WorldHeight() / 2.0)},
-                       NewScale);
+    SetScaleWorldPoint({FWorldOrigin.x + WorldWidth() / 2.0, FWorldOrigin.y + WorldHeight() / 2.0}, NewScale);
 }
 
-void TTVGenericMap::ScaleToPoints(const TD2DPoint2F* Points, int32_t High, float Margin) {
+void TTVGenericMap::ScaleToPoints(const TDoublePoint* Points, int32_t High, float Margin) {
     if (High < 0 || !Points) return;
     const double pw = static_cast<double>(FPict.right) - FPict.left;
     const double ph = static_cast<double>(FPict.bottom) - FPict.top;
-    auto centre = [&](TD2DPoint2F p) {
-        FWorldOrigin = {static_cast<float>(p.x - pw / 2 * FScale / U),
-                        static_cast<float>(p.y - ph / 2 * FScale / U)};
-    };
+    auto centre = [&](TDoublePoint p) { FWorldOrigin = {p.x - pw / 2 * FScale / U, p.y - ph / 2 * FScale / U}; };
     if (High == 0) {
         centre(Points[0]);
         return;
@@ -67,10 +60,10 @@ void TTVGenericMap::ScaleToPoints(const TD2DPoint2F* Points, int32_t High, float
     if (!(innerW > 0) || !(innerH > 0)) return;
     double minX = Points[0].x, maxX = minX, minY = Points[0].y, maxY = minY;
     for (int32_t i = 1; i <= High; ++i) {
-        minX = std::min<double>(minX, Points[i].x);
-        maxX = std::max<double>(maxX, Points[i].x);
-        minY = std::min<double>(minY, Points[i].y);
-        maxY = std::max<double>(maxY, Points[i].y);
+        minX = std::min(minX, Points[i].x);
+        maxX = std::max(maxX, Points[i].x);
+        minY = std::min(minY, Points[i].y);
+        maxY = std::max(maxY, Points[i].y);
     }
     const double dx = maxX - minX, dy = maxY - minY;
     if (dx == 0 && dy == 0) {
@@ -81,9 +74,9 @@ void TTVGenericMap::ScaleToPoints(const TD2DPoint2F* Points, int32_t High, float
     const double m = Margin * static_cast<double>(FScale) / U;
     const bool wide = dy == 0 || dx / dy >= pw / ph;
     if (wide)
-        FWorldOrigin = {static_cast<float>(minX - m), static_cast<float>(minY - (WorldHeight() - dy) / 2)};
+        FWorldOrigin = {minX - m, minY - (WorldHeight() - dy) / 2};
     else
-        FWorldOrigin = {static_cast<float>(minX - (WorldWidth() - dx) / 2), static_cast<float>(minY - m)};
+        FWorldOrigin = {minX - (WorldWidth() - dx) / 2, minY - m};
 }
 
 TMiniMap::TMiniMap() : FVisible(false), FMarkerSize(12), FCoordinateSystem(csXY) {}

@@ -4,8 +4,10 @@
 // about a point and fitting to a set of points. The mini map of a borehole sheet is one; the project
 // draws its markers and fits it to the boreholes.
 //
-// Values are single-precision floats, as the transform keeps them.
+// World points are doubles: a national grid runs into the millions of metres, where a float keeps
+// only about half a metre. Picture points and the scale are floats.
 
+#include "core/foundation/kvd_types.h"
 #include "platform/d2d/d2d_types.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
@@ -28,19 +30,19 @@ public:
     void SetScale(float Value) { FScale = Value; }
     const TD2DRectF& Pict() const { return FPict; }
     void SetPict(const TD2DRectF& Value) { FPict = Value; }
-    const TD2DPoint2F& WorldOrigin() const { return FWorldOrigin; }
-    void SetWorldOrigin(const TD2DPoint2F& Value) { FWorldOrigin = Value; }
+    const TDoublePoint& WorldOrigin() const { return FWorldOrigin; }
+    void SetWorldOrigin(const TDoublePoint& Value) { FWorldOrigin = Value; }
     /// The picture's width and height in metres of the world.
-    float WorldWidth() const;
-    float WorldHeight() const;
+    double WorldWidth() const;
+    double WorldHeight() const;
 
     /// (scale x P.x / 10000 + origin x, (picture bottom - P.y) x scale / 10000 + origin y).
-    virtual TD2DPoint2F PictToWorld(TD2DPoint2F P) const;
+    virtual TDoublePoint PictToWorld(TD2DPoint2F P) const;
     /// ((W.x - origin x) / scale x 10000, picture bottom - (W.y - origin y) / scale x 10000); a scale
     /// of 0 maps every point to (0, picture bottom).
-    virtual TD2DPoint2F WorldToPict(TD2DPoint2F W) const;
+    virtual TD2DPoint2F WorldToPict(TDoublePoint W) const;
     /// Zooms to NewScale keeping the world point W where it is.
-    virtual void SetScaleWorldPoint(TD2DPoint2F W, float NewScale);
+    virtual void SetScaleWorldPoint(TDoublePoint W, float NewScale);
     /// Zooms to NewScale keeping the world point under the picture point P.
     virtual void SetScalePictPoint(TD2DPoint2F P, float NewScale);
     /// Zooms to NewScale about the centre of the world window.
@@ -49,15 +51,15 @@ public:
     /// points that all coincide) is centred at the current scale; several are fitted into the
     /// picture less the margins and centred across the other direction. Nothing when High < 0 or the
     /// margins leave no room.
-    virtual void ScaleToPoints(const TD2DPoint2F* Points, int32_t High, float Margin);
-    void ScaleToPoints(const std::vector<TD2DPoint2F>& Points, float Margin) {
+    virtual void ScaleToPoints(const TDoublePoint* Points, int32_t High, float Margin);
+    void ScaleToPoints(const std::vector<TDoublePoint>& Points, float Margin) {
         ScaleToPoints(Points.data(), static_cast<int32_t>(Points.size()) - 1, Margin);
     }
 
 protected:
     float FScale = 0;
     TD2DRectF FPict;
-    TD2DPoint2F FWorldOrigin;
+    TDoublePoint FWorldOrigin;
 };
 
 enum TCoordinateSystem : uint8_t { csXY, csRechtsHoch };

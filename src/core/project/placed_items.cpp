@@ -117,7 +117,11 @@ TRect TProfilItem::GetDrawRect() const {
     return movedTo(FPosition, p->DrawRect());
 }
 
-void TProfilItem::drawBorehole(const std::function<void(TProfil&)>& Paint) {
+TAbstractProfil* TProfilItem::shown() const {
+    return Profil();
+}
+
+void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     TProfil* p = Profil();
     if (auto* ruler = dynamic_cast<TSizeItem*>(p->SizeItem())) ruler->SetVisible(false);
     const TPoint position = p->Position();
@@ -138,17 +142,17 @@ void TProfilItem::drawBorehole(const std::function<void(TProfil&)>& Paint) {
 }
 
 void TProfilItem::Draw(TPoint OffSet, TCanvas& Canvas) {
-    if (Profil()) drawBorehole([&](TProfil& p) { p.Draw(Canvas); });
+    if (shown()) drawShown([&](TAbstractProfil& p) { p.Draw(Canvas); });
     DrawMarked(OffSet, Canvas);
 }
 
 void TProfilItem::Draw(TDirect2DCanvas& Canvas) {
-    if (!Profil()) {
+    if (!shown()) {
         DrawMarked(Canvas);
         return;
     }
     DrawHovered(Canvas);
-    drawBorehole([&](TProfil& p) { p.Draw(Canvas); });
+    drawShown([&](TAbstractProfil& p) { p.Draw(Canvas); });
     FinishD2D(Canvas);
 }
 
@@ -165,7 +169,7 @@ TRect TWellItem::GetDrawRect() const {
     return movedTo(FPosition, w->DrawRect());
 }
 
-void TWellItem::drawWell(const std::function<void(TAbstractProfil&)>& Paint) {
+void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     TAbstractProfil* w = Well();
     const TPoint position = w->Position();
     w->SetPosition(FPosition);
@@ -176,21 +180,6 @@ void TWellItem::drawWell(const std::function<void(TAbstractProfil&)>& Paint) {
         throw;
     }
     w->SetPosition(position);
-}
-
-void TWellItem::Draw(TPoint OffSet, TCanvas& Canvas) {
-    if (Well()) drawWell([&](TAbstractProfil& w) { w.Draw(Canvas); });
-    DrawMarked(OffSet, Canvas);
-}
-
-void TWellItem::Draw(TDirect2DCanvas& Canvas) {
-    if (!Well()) {
-        DrawMarked(Canvas);
-        return;
-    }
-    DrawHovered(Canvas);
-    drawWell([&](TAbstractProfil& w) { w.Draw(Canvas); });
-    FinishD2D(Canvas);
 }
 
 void TWellItem::UnmarkDisplayed() {

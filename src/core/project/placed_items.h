@@ -97,8 +97,10 @@ public:
     void Draw(TDirect2DCanvas& Canvas) override;
 
 protected:
-    /// Sets the borehole up for drawing at Position, runs Paint and restores it, also on failure.
-    void drawBorehole(const std::function<void(TProfil&)>& Paint);
+    /// What the item shows: the borehole here, its well in a well item; null without one.
+    virtual TAbstractProfil* shown() const;
+    /// Sets the shown object up for drawing at Position, runs Paint and restores it, also on failure.
+    virtual void drawShown(const std::function<void(TAbstractProfil&)>& Paint);
 };
 
 /// A borehole's well installation placed on a drawing sheet.
@@ -112,14 +114,13 @@ public:
     TAbstractProfil* Well() const;
     /// The well's drawing rectangle moved to Position; empty without a borehole.
     TRect GetDrawRect() const override;
-    /// The well drawn at Position, then the marking; the well's own position is kept.
-    void Draw(TPoint OffSet, TCanvas& Canvas) override;
-    void Draw(TDirect2DCanvas& Canvas) override;
     /// The well loses its marks.
     void UnmarkDisplayed() override;
 
-private:
-    void drawWell(const std::function<void(TAbstractProfil&)>& Paint);
+protected:
+    TAbstractProfil* shown() const override { return Well(); }
+    /// The well drawn at Position; its own position is kept.
+    void drawShown(const std::function<void(TAbstractProfil&)>& Paint) override;
 };
 
 /// A borehole column inside a cross-section. The section draws the column; the item keeps the

@@ -362,16 +362,27 @@ void TPolyLine::Draw(TPoint OffSet, TCanvas& Canvas) {
     DrawMarked(OffSet, Canvas);
 }
 
-void TPolyLine::Draw(TDirect2DCanvas& Canvas) {
-    const std::vector<TD2DPoint2F> pts = DIPPoints();
-    if (pts.size() < 2) return;
+std::vector<TPoint> TPolyLine::pagePoints(TPoint OffSet) const {
+    std::vector<TPoint> pts = PicturePoints();
+    for (TPoint& p : pts)
+        p = TPoint{p.X + OffSet.X, p.Y + OffSet.Y};
+    return pts;
+}
+
+void TPolyLine::strokeOnScreen(TDirect2DCanvas& Canvas, const std::vector<TD2DPoint2F>& Points, bool Closed,
+                               const TD2DBrush* Fill) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const bool closed = dynamic_cast<TPolygon*>(this) != nullptr;
     auto brush = Canvas.CreateBrush(fColor);
     const TD2DStrokeStylePtr stroke = D2DStrokeStyle(fStyle);
     const float width = std::max(1.0f, fLineWidth / 2.0f);
-    ShapeGeometry = closed ? D2DPolygonRT(rt, pts, width, brush.get(), nullptr, stroke.get())
-                           : D2DPolylineRT(rt, pts, width, brush.get(), stroke.get());
+    ShapeGeometry = Closed ? D2DPolygonRT(rt, Points, width, brush.get(), Fill, stroke.get())
+                           : D2DPolylineRT(rt, Points, width, brush.get(), stroke.get());
+}
+
+void TPolyLine::Draw(TDirect2DCanvas& Canvas) {
+    const std::vector<TD2DPoint2F> pts = DIPPoints();
+    if (pts.size() < 2) return;
+    strokeOnScreen(Canvas, pts, dynamic_cast<TPolygon*>(this) != nullptr);
     DrawHovered(Canvas);
     if (FMarked)
         for (TD2DPoint2F p : pts)
@@ -422,12 +433,10 @@ void TPolyLine::DumpFields(TObjectDumper& D) const {
 // --- TPolygon ---
 
 void TPolygon::Draw(TPoint OffSet, TCanvas& Canvas) {
-    std::vector<TPoint> pts = PicturePoints();
+    const std::vector<TPoint> pts = pagePoints(OffSet);
     if (pts.size() >= 2) {
         ApplyPen(Canvas);
         Canvas.Brush().Style = bsClear;
-        for (TPoint& p : pts)
-            p = TPoint{p.X + OffSet.X, p.Y + OffSet.Y};
         Canvas.Polygon(pts);
     }
     DrawMarked(OffSet, Canvas);
@@ -587,28 +596,27 @@ void TRealPolygon::DrawLabels(TDirect2DCanvas& Canvas) {
 }
 
 void TRealPolygon::Draw(TPoint OffSet, TCanvas& Canvas) {
-    std::vector<TPoint> pts = PicturePoints();
+    const std::vector<TPoint> pts = pagePoints(OffSet);
     if (pts.size() >= 2) {
         ApplyPen(Canvas);
         Canvas.Brush().Style = bsClear;
-        for (TPoint& p : pts)
-            p = TPoint{p.X + OffSet.X, p.Y + OffSet.Y};
         Canvas.Polygon(pts);
         DrawLabels(OffSet, Canvas);
     }
     DrawMarked(OffSet, Canvas);
 }
 
-void TRealPolygon::Draw(TDirect2DCanvas& Canvas) {
-    const std::vector<TD2DPoint2F> pts = DIPPoints();
-    if (pts.size() < 2) return;
-    auto brush = Canvas.CreateBrush(fColor);
-    const TD2DStrokeStylePtr stroke = D2DStrokeStyle(fStyle);
-    ShapeGeometry = D2DPolygonRT(Canvas.RenderTarget(), pts, std::max(1.0f, fLineWidth / 2.0f), brush.get(),
-                                 nullptr, stroke.get());
+void TRealPolygon::finishOnScreen(TDirect2DCanvas& Canvas) {
     DrawLabels(Canvas);
     DrawHovered(Canvas);
     DrawMarked(Canvas);
+}
+
+void TRealPolygon::Draw(TDirect2DCanvas& Canvas) {
+    const std::vector<TD2DPoint2F> pts = DIPPoints();
+    if (pts.size() < 2) return;
+    strokeOnScreen(Canvas, pts, true);
+    finishOnScreen(Canvas);
 }
 
 TCursorPos TRealPolygon::IsHit(TPoint Pos, TRect& R) {
@@ -780,11 +788,8 @@ bool TRealPolyLine::GetValid() const {
 }
 
 void TRealPolyLine::Draw(TPoint OffSet, TCanvas& Canvas) {
-    std::vector<TPoint> pts = PicturePoints();
     Canvas.Brush().Style = bsClear;
-    for (TPoint& p : pts)
-        p = TPoint{p.X + OffSet.X, p.Y + OffSet.Y};
-    DrawGdiPlusLine(Canvas, pts);
+    DrawGdiPlusLine(Canvas, pagePoints(OffSet));
     DrawLabels(OffSet, Canvas);
     DrawMarked(OffSet, Canvas);
 }
@@ -792,13 +797,8 @@ void TRealPolyLine::Draw(TPoint OffSet, TCanvas& Canvas) {
 void TRealPolyLine::Draw(TDirect2DCanvas& Canvas) {
     const std::vector<TD2DPoint2F> pts = DIPPoints();
     if (pts.size() < 2) return;
-    auto brush = Canvas.CreateBrush(fColor);
-    const TD2DStrokeStylePtr stroke = D2DStrokeStyle(fStyle);
-    ShapeGeometry = D2DPolylineRT(Canvas.RenderTarget(), pts, std::max(1.0f, fLineWidth / 2.0f), brush.get(),
-                                  stroke.get());
-    DrawLabels(Canvas);
-    DrawHovered(Canvas);
-    DrawMarked(Canvas);
+    strokeOnScreen(Canvas, pts, false);
+    finishOnScreen(Canvas);
 }
 
 TCursorPos TRealPolyLine::IsHit(TPoint Pos, TRect& R) {
@@ -921,14 +921,18 @@ bool hasPattern(const TPatternStruc& P) {
 } // namespace
 
 void TSoilPolygon::Draw(TPoint OffSet, TCanvas& Canvas) {
-    std::vector<TPoint> pts = PicturePoints();
+    std::vector<TPoint> pts = pagePoints(OffSet);
     if (pts.size() >= 2) {
         ApplyPen(Canvas);
         Canvas.Brush().Style = bsClear;
-        for (TPoint& p : pts)
-            p = TPoint{p.X + OffSet.X, p.Y + OffSet.Y};
         pts.push_back(pts.front());
-        if (hasPattern(FPattern) && SymbolLibrary) SymbolLibrary->DrawRegion(pts, FPattern, Canvas);
+        if (hasPattern(FPattern) && SymbolLibrary) {
+            // with colour printing the region fills itself in the first main soil's colour, as on screen
+            if (ColorPrint && FPattern[0].Pattern > 0 &&
+                SymbolLibrary->GetSymbolColor(FPattern[0].Pattern) != clNone)
+                Canvas.Brush().Style = bsSolid;
+            SymbolLibrary->DrawRegion(pts, FPattern, Canvas);
+        }
         DrawGdiPlusLine(Canvas, pts);
         Canvas.Brush().Style = bsClear;
         DrawLabels(OffSet, Canvas);
@@ -940,7 +944,6 @@ void TSoilPolygon::Draw(TDirect2DCanvas& Canvas) {
     const std::vector<TD2DPoint2F> pts = DIPPoints();
     if (pts.size() < 2) return;
     TD2DRenderTarget& rt = Canvas.RenderTarget();
-    auto line = Canvas.CreateBrush(fColor);
     TD2DBitmapBrushPtr pattern;
     if (SymbolLibrary && hasPattern(FPattern)) {
         if (ColorPrint && FPattern[0].Pattern > 0) {
@@ -952,12 +955,8 @@ void TSoilPolygon::Draw(TDirect2DCanvas& Canvas) {
         }
         pattern = SymbolLibrary->GetCSPatternBrush(FPattern, rt);
     }
-    const TD2DStrokeStylePtr stroke = D2DStrokeStyle(fStyle);
-    ShapeGeometry =
-        D2DPolygonRT(rt, pts, std::max(1.0f, fLineWidth / 2.0f), line.get(), pattern.get(), stroke.get());
-    DrawLabels(Canvas);
-    DrawHovered(Canvas);
-    DrawMarked(Canvas);
+    strokeOnScreen(Canvas, pts, true, pattern.get());
+    finishOnScreen(Canvas);
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_list.h"
+#include "platform/d2d/brush.h"
 #include "platform/gdi/canvas.h"
 
 #include <QString>
@@ -227,6 +228,12 @@ protected:
     void LoadLine(TStream& S, const char* PointClass);
     /// The screen points in DIP.
     std::vector<TD2DPoint2F> DIPPoints() const;
+    /// The paper points moved by OffSet.
+    std::vector<TPoint> pagePoints(TPoint OffSet) const;
+    /// Screen: the line through Points, closed or open, in the item's colour and stroke style, half
+    /// its paper width (at least 1 DIP) and filled with Fill when given; it becomes the hit geometry.
+    void strokeOnScreen(TDirect2DCanvas& Canvas, const std::vector<TD2DPoint2F>& Points, bool Closed,
+                        const TD2DBrush* Fill = nullptr);
 
     TPenStyle fStyle = psSolid;
     TColor fColor = 0;
@@ -333,6 +340,8 @@ protected:
     /// The point labels on paper (name above the point, or the water-level symbol with the name).
     void DrawLabels(TPoint OffSet, TCanvas& Canvas);
     void DrawLabels(TDirect2DCanvas& Canvas);
+    /// Screen, after the line: the labels, the hover state and the marking.
+    void finishOnScreen(TDirect2DCanvas& Canvas);
     int32_t IndexOfPoint(const TRCPoint* P) const;
 
     QString FName;

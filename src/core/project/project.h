@@ -454,7 +454,14 @@ private:
     /// The log sheet shows the active borehole under the title block.
     void prepareVerzeichnis() const;
     template <class C> void drawVerzeichnis(C& Canvas, int32_t Page);
-    TD2DPoint2F minimapPoint(const TProfil* P) const;
+    /// The object of the current view draws itself (paper or screen), then the title block; the
+    /// layer log draws its own head.
+    template <class C> void drawView(C& Canvas);
+    /// Measure of the object the picture export records (borehole or well, section, map); 0 else.
+    template <class F> int32_t metaOf(F Measure) const;
+    /// The coordinates under a point of the section or the map; empty in the other views.
+    template <class P> QString coordinatesAt(P APos) const;
+    TDoublePoint minimapPoint(const TProfil* P) const;
 };
 
 } // namespace kv

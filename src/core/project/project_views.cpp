@@ -19,6 +19,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace kv {
@@ -227,16 +228,24 @@ template <class C> void TProject::drawVerzeichnis(C& Canvas, int32_t Page) {
         Verzeichnis->Draw(Canvas, anlage, FName, FDatum, FBericht, FAz, form, Client);
 }
 
-void TProject::Draw(TCanvas& Canvas) {
-    Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+template <class C> void TProject::drawView(C& Canvas) {
+    constexpr bool paper = std::is_base_of_v<TCanvas, C>;
     TProfil* p = Activ();
     switch (FViewMode) {
     case vmProfil:
-    case vmTable:
         if (p) p->Draw(Canvas);
         break;
+    case vmTable:
+        // the table has no drawing on screen; on paper it prints the borehole
+        if constexpr (paper)
+            if (p) p->Draw(Canvas);
+        break;
     case vmAusbau:
-        if (p) p->DrawAusbau(Canvas);
+        if constexpr (paper) {
+            if (p) p->DrawAusbau(Canvas);
+        } else if (TAbstractProfil* well = p ? p->Ausbau() : nullptr) {
+            well->Draw(Canvas);
+        }
         break;
     case vmSchnitt:
         if (FSchnitt) FSchnitt->Draw(Canvas);
@@ -255,37 +264,17 @@ void TProject::Draw(TCanvas& Canvas) {
         return;
     }
     GetKopf()->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
-    if (FViewMode == vmProfil || FViewMode == vmAusbau) FMinimap->Draw(TPoint{0, 0}, Canvas);
+    if constexpr (paper)
+        if (FViewMode == vmProfil || FViewMode == vmAusbau) FMinimap->Draw(TPoint{0, 0}, Canvas);
+}
+
+void TProject::Draw(TCanvas& Canvas) {
+    Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
+    drawView(Canvas);
 }
 
 void TProject::Draw(TDirect2DCanvas& Canvas) {
-    TProfil* p = Activ();
-    switch (FViewMode) {
-    case vmProfil:
-        if (p) p->Draw(Canvas);
-        break;
-    case vmAusbau:
-        if (TAbstractProfil* well = p ? p->Ausbau() : nullptr) well->Draw(Canvas);
-        break;
-    case vmTable:
-        break;
-    case vmSchnitt:
-        if (FSchnitt) FSchnitt->Draw(Canvas);
-        break;
-    case vmLegende:
-        Legend->Draw(Canvas);
-        break;
-    case vmKarte:
-        if (Map) Map->Draw(Canvas);
-        break;
-    case vmDrawing:
-        if (fDrawing) fDrawing->Draw(Canvas);
-        break;
-    case vmVerzeichnis:
-        drawVerzeichnis(Canvas, 0);
-        return;
-    }
-    GetKopf()->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
+    drawView(Canvas);
 }
 
 void TProject::DrawPage(TCanvas& Canvas, int32_t Page) {
@@ -324,34 +313,28 @@ void TProject::DrawToMeta(TCanvas& Canvas) {
     }
 }
 
-int32_t TProject::MetaWidth() const {
-    TProfil* p = Activ();
+template <class F> int32_t TProject::metaOf(F Measure) const {
     switch (FViewMode) {
     case vmProfil:
-    case vmAusbau:
-        return p ? p->MetaWidth() : 0;
+    case vmAusbau: {
+        TProfil* p = Activ();
+        return p ? Measure(*p) : 0;
+    }
     case vmSchnitt:
-        return FSchnitt ? FSchnitt->MetaWidth() : 0;
+        return FSchnitt ? Measure(*FSchnitt) : 0;
     case vmKarte:
-        return Map ? Map->MetaWidth() : 0;
+        return Map ? Measure(*Map) : 0;
     default:
         return 0;
     }
 }
 
+int32_t TProject::MetaWidth() const {
+    return metaOf([](const auto& Item) { return Item.MetaWidth(); });
+}
+
 int32_t TProject::MetaHeight() const {
-    TProfil* p = Activ();
-    switch (FViewMode) {
-    case vmProfil:
-    case vmAusbau:
-        return p ? p->MetaHeight() : 0;
-    case vmSchnitt:
-        return FSchnitt ? FSchnitt->MetaHeight() : 0;
-    case vmKarte:
-        return Map ? Map->MetaHeight() : 0;
-    default:
-        return 0;
-    }
+    return metaOf([](const auto& Item) { return Item.MetaHeight(); });
 }
 
 // --- input ---
@@ -460,16 +443,18 @@ void TProject::D2DropObject(const TSymbolDrop* Source, TObject* Target, TD2DPoin
     }
 }
 
-QString TProject::GetCoordinates(TPoint APos) const {
+template <class P> QString TProject::coordinatesAt(P APos) const {
     if (FViewMode == vmSchnitt && FSchnitt) return FSchnitt->GetCoordinates(APos);
     if (FViewMode == vmKarte && Map) return Map->GetCoordinates(APos);
     return QString();
 }
 
+QString TProject::GetCoordinates(TPoint APos) const {
+    return coordinatesAt(APos);
+}
+
 QString TProject::GetCoordinates(TD2DPoint2F APos) const {
-    if (FViewMode == vmSchnitt && FSchnitt) return FSchnitt->GetCoordinates(APos);
-    if (FViewMode == vmKarte && Map) return Map->GetCoordinates(APos);
-    return QString();
+    return coordinatesAt(APos);
 }
 
 // --- CAD export ---
@@ -510,9 +495,9 @@ void TProject::DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) {
 
 // --- mini map ---
 
-TD2DPoint2F TProject::minimapPoint(const TProfil* P) const {
-    if (FMinimap->CoordinateSystem() == csRechtsHoch) return {float(P->Rechts()), float(P->Hoch())};
-    return {float(P->X()), float(P->Y())};
+TDoublePoint TProject::minimapPoint(const TProfil* P) const {
+    if (FMinimap->CoordinateSystem() == csRechtsHoch) return {P->Rechts(), P->Hoch()};
+    return {P->X(), P->Y()};
 }
 
 void TProject::DrawMinimap(TPoint Offset, TCanvas& Canvas) {
@@ -527,7 +512,7 @@ void TProject::DrawMinimap(TPoint Offset, TCanvas& Canvas) {
 
 void TProject::AutoscaleMinimap() {
     if (Count() < 1) return;
-    std::vector<TD2DPoint2F> points;
+    std::vector<TDoublePoint> points;
     points.reserve(static_cast<size_t>(Count()));
     for (int32_t i = 0; i < Count(); ++i)
         points.push_back(minimapPoint(Profil(i)));

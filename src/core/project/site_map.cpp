@@ -188,23 +188,21 @@ TPoint TMap::ProfilPoint(const TProfil* Profil) const {
     return TPoint{WorldToPaperX(GetCoordX(Profil)), WorldToPaperY(GetCoordY(Profil))};
 }
 
-TD2DPoint2F TMap::PaperToWorld(TPoint P) const {
-    return TD2DPoint2F{static_cast<float>((static_cast<double>(P.X) - fLeft) / U * fScale + fOriginX),
-                       static_cast<float>(-(static_cast<double>(P.Y) - Bottom()) / U * fScale + fOriginY)};
+TDoublePoint TMap::paperToWorld(double X, double Y) const {
+    return TDoublePoint{(X - fLeft) / U * fScale + fOriginX, -(Y - Bottom()) / U * fScale + fOriginY};
 }
 
-TD2DPoint2F TMap::PaperToWorld(TD2DPoint2F P) const {
-    return TD2DPoint2F{static_cast<float>((P.x - static_cast<double>(fLeft)) / U * fScale + fOriginX),
-                       static_cast<float>(-(P.y - static_cast<double>(Bottom())) / U * fScale + fOriginY)};
+TDoublePoint TMap::PaperToWorld(TPoint P) const {
+    return paperToWorld(P.X, P.Y);
+}
+
+TDoublePoint TMap::PaperToWorld(TD2DPoint2F P) const {
+    return paperToWorld(P.x, P.y);
 }
 
 TD2DPoint2F TMap::WorldToDIP(double X, double Y) const {
     return TD2DPoint2F{MM10ToDIP(static_cast<float>((X - fOriginX) / fScale * U)),
                        MM10ToDIP(static_cast<float>(fHeight - (Y - fOriginY) / fScale * U))};
-}
-
-TD2DPoint2F TMap::WorldToDIP(TD2DPoint2F W) const {
-    return WorldToDIP(static_cast<double>(W.x), static_cast<double>(W.y));
 }
 
 TD2DPoint2F TMap::WorldToDIP(TDoublePoint W) const {
@@ -451,9 +449,8 @@ void TMap::ApplyCrossSectionLine() {
     auto* projected = dynamic_cast<TProjectedCrossSection*>(FNewSlice.get());
     if (!FDrawCrossSection || !projected || !HasCSFirstPoint) return;
     if (CrossSectionStart.x == CrossSectionEnd.x && CrossSectionStart.y == CrossSectionEnd.y) return;
-    const TD2DPoint2F a = PaperToWorld(CrossSectionStart), b = PaperToWorld(CrossSectionEnd);
-    projected->SetStartPt(TDoublePoint{a.x, a.y});
-    projected->SetEndPt(TDoublePoint{b.x, b.y});
+    projected->SetStartPt(PaperToWorld(CrossSectionStart));
+    projected->SetEndPt(PaperToWorld(CrossSectionEnd));
 }
 
 // --- inspector panel ---
@@ -605,7 +602,7 @@ int32_t TMap::PanelButtonTag(const TInspectorBar& IB, const TInspectorItem* Item
 // --- status text ---
 
 QString TMap::GetCoordinates(TD2DPoint2F APos) const {
-    const TD2DPoint2F w = PaperToWorld(APos);
+    const TDoublePoint w = PaperToWorld(APos);
     const TWorldRect win = WorldWindow();
     if (w.x >= win.x1 && w.x <= win.x2 && w.y >= win.y1 && w.y <= win.y2)
         return FXYValues ? coordPair("X", "Y", w.x, w.y) : coordPair("R", "H", w.x, w.y);
@@ -613,7 +610,7 @@ QString TMap::GetCoordinates(TD2DPoint2F APos) const {
 }
 
 QString TMap::GetCoordinates(TPoint APos) const {
-    const TD2DPoint2F w = PaperToWorld(APos);
+    const TDoublePoint w = PaperToWorld(APos);
     return coordPair("X", "Y", w.x, w.y);
 }
 

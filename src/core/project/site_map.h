@@ -154,11 +154,11 @@ public:
     int32_t WorldToPaperY(double y) const;
     /// The map point of a borehole (its coordinates by the XY flag).
     TPoint ProfilPoint(const TProfil* Profil) const;
-    /// The world point of a paper point, in single precision.
-    virtual TD2DPoint2F PaperToWorld(TPoint P) const;
-    virtual TD2DPoint2F PaperToWorld(TD2DPoint2F P) const;
+    /// The world point of a paper point. World coordinates are kept in double precision: in a
+    /// national grid they run into the millions, where a float keeps only about half a metre.
+    virtual TDoublePoint PaperToWorld(TPoint P) const;
+    virtual TDoublePoint PaperToWorld(TD2DPoint2F P) const;
     /// A world point in device-independent pixels relative to the box's top-left corner.
-    virtual TD2DPoint2F WorldToDIP(TD2DPoint2F W) const;
     virtual TD2DPoint2F WorldToDIP(TDoublePoint W) const;
     virtual TD2DPoint2F WorldToDIP(double X, double Y) const;
     /// The world window of the box: origin to origin + size / U x scale.
@@ -289,6 +289,7 @@ public:
 private:
     /// The project's boreholes (entries of other classes are skipped).
     std::vector<TProfil*> profils() const;
+    TDoublePoint paperToWorld(double X, double Y) const;
     void setProfilWorld(TProfil* Profil, double X, double Y) const;
     void drawSections(TCanvas& Canvas);
     void drawSections(TDirect2DCanvas& Canvas);

@@ -3,7 +3,6 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -56,7 +55,7 @@ struct TMetafileCanvas::TState {
 };
 
 TMetafileCanvas::TMetafileCanvas(const QString& FileName, TSize Size)
-    : FState(std::make_unique<TState>()), FSize(Size) {
+    : TMetafileRecorder(Size), FState(std::make_unique<TState>()) {
     const QByteArray name = QFile::encodeName(FileName);
     if (emf_start(name.constData(), 1000000, 250000, &FState->Track) != 0 ||
         htable_create(128, 128, &FState->Handles) != 0) {
@@ -100,159 +99,117 @@ void TMetafileCanvas::append(char* Record) {
     ++FRecords;
 }
 
-// --- drawing tools ---
+// --- objects ---
 
-void TMetafileCanvas::selectPen() {
-    if (FSelectedPen && *FSelectedPen == FPen) return;
+uint32_t TMetafileCanvas::createPen(const TPen& Pen) {
     uint32_t h = 0;
-    const uint32_t style = FPen.Style <= psInsideFrame ? FPen.Style : U_PS_NULL;
-    append(createpen_set(&h, FState->Handles, logpen_set(style, pt(FPen.Width, 0), colorOf(FPen.Color))));
-    append(selectobject_set(h, FState->Handles));
-    if (FPenHandle) append(deleteobject_set(&FPenHandle, FState->Handles));
-    FPenHandle = h;
-    FSelectedPen = FPen;
+    append(createpen_set(&h, FState->Handles,
+                         logpen_set(recordedPenStyle(Pen.Style), pt(Pen.Width, 0), colorOf(Pen.Color))));
+    return h;
 }
 
-void TMetafileCanvas::selectBrush() {
-    if (FSelectedBrush && *FSelectedBrush == FBrush) return;
+uint32_t TMetafileCanvas::createBrush(const TBrush& Brush) {
     uint32_t h = 0;
     U_LOGBRUSH lb;
-    if (FBrush.Style == bsClear)
-        lb = logbrush_set(U_BS_NULL, colorOf(FBrush.Color), 0);
-    else if (FBrush.Style == bsSolid)
-        lb = logbrush_set(U_BS_SOLID, colorOf(FBrush.Color), 0);
+    if (Brush.Style == bsClear)
+        lb = logbrush_set(U_BS_NULL, colorOf(Brush.Color), 0);
+    else if (Brush.Style == bsSolid)
+        lb = logbrush_set(U_BS_SOLID, colorOf(Brush.Color), 0);
     else
-        lb = logbrush_set(U_BS_HATCHED, colorOf(FBrush.Color), FBrush.Style - bsHorizontal);
+        lb = logbrush_set(U_BS_HATCHED, colorOf(Brush.Color), Brush.Style - bsHorizontal);
     append(createbrushindirect_set(&h, FState->Handles, lb));
-    append(selectobject_set(h, FState->Handles));
-    if (FBrushHandle) append(deleteobject_set(&FBrushHandle, FState->Handles));
-    FBrushHandle = h;
-    FSelectedBrush = FBrush;
+    return h;
 }
 
-void TMetafileCanvas::selectFont() {
-    if (FSelectedFont && *FSelectedFont == FFont) return;
-    std::u16string face = FFont.Name.left(U_LF_FACESIZE - 1).toStdU16String();
+uint32_t TMetafileCanvas::createFont(const TFont& Font) {
+    std::u16string face = Font.Name.left(U_LF_FACESIZE - 1).toStdU16String();
     face.push_back(0);
     const U_LOGFONT lf =
-        logfont_set(FFont.Height, 0, FFont.Escapement, FFont.Orientation,
-                    FFont.Bold ? U_FW_BOLD : U_FW_NORMAL, FFont.Italic, FFont.Underline, FFont.StrikeOut,
-                    U_DEFAULT_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
-                    U_DEFAULT_PITCH | U_FF_DONTCARE, reinterpret_cast<uint16_t*>(face.data()));
+        logfont_set(Font.Height, 0, Font.Escapement, Font.Orientation, Font.Bold ? U_FW_BOLD : U_FW_NORMAL,
+                    Font.Italic, Font.Underline, Font.StrikeOut, U_DEFAULT_CHARSET, U_OUT_DEFAULT_PRECIS,
+                    U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_DONTCARE,
+                    reinterpret_cast<uint16_t*>(face.data()));
     uint32_t h = 0;
     append(extcreatefontindirectw_set(&h, FState->Handles, reinterpret_cast<const char*>(&lf), nullptr));
-    append(selectobject_set(h, FState->Handles));
-    if (FFontHandle) append(deleteobject_set(&FFontHandle, FState->Handles));
-    FFontHandle = h;
-    FSelectedFont = FFont;
-    append(U_EMRSETTEXTCOLOR_set(colorOf(FFont.Color)));
+    return h;
+}
+
+void TMetafileCanvas::selectObject(uint32_t Handle) {
+    append(selectobject_set(Handle, FState->Handles));
+}
+
+void TMetafileCanvas::deleteObject(uint32_t& Handle) {
+    append(deleteobject_set(&Handle, FState->Handles));
+}
+
+void TMetafileCanvas::recordTextColor(TColor Color) {
+    append(U_EMRSETTEXTCOLOR_set(colorOf(Color)));
 }
 
 // --- lines and shapes ---
 
-void TMetafileCanvas::MoveTo(int32_t X, int32_t Y) {
-    TCanvas::MoveTo(X, Y);
+void TMetafileCanvas::recordMoveTo(int32_t X, int32_t Y) {
     append(U_EMRMOVETOEX_set(pt(X, Y)));
 }
 
-void TMetafileCanvas::LineTo(int32_t X, int32_t Y) {
-    selectPen();
+void TMetafileCanvas::recordLineTo(int32_t X, int32_t Y) {
     append(U_EMRLINETO_set(pt(X, Y)));
-    FPenPos = TPoint{X, Y};
 }
 
-void TMetafileCanvas::Polyline(const TPoint* Points, size_t Count) {
-    if (Count < 2) return;
-    selectPen();
+void TMetafileCanvas::recordPolyline(const TPoint* Points, size_t Count) {
     const std::vector<U_POINTL> p = pointsOf(Points, Count);
     append(U_EMRPOLYLINE_set(boundsOf(Points, Count), uint32_t(Count), p.data()));
 }
 
-void TMetafileCanvas::Polygon(const TPoint* Points, size_t Count) {
-    if (Count < 2) return;
-    selectPen();
-    selectBrush();
+void TMetafileCanvas::recordPolygon(const TPoint* Points, size_t Count) {
     const std::vector<U_POINTL> p = pointsOf(Points, Count);
     append(U_EMRPOLYGON_set(boundsOf(Points, Count), uint32_t(Count), p.data()));
 }
 
-void TMetafileCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    selectPen();
-    selectBrush();
+void TMetafileCanvas::recordRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     append(U_EMRRECTANGLE_set(box(X1, Y1, X2, Y2)));
 }
 
-void TMetafileCanvas::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) {
-    selectPen();
-    selectBrush();
+void TMetafileCanvas::recordRoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) {
     append(U_EMRROUNDRECT_set(box(X1, Y1, X2, Y2), sizel_set(W, H)));
 }
 
-void TMetafileCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    selectPen();
-    selectBrush();
+void TMetafileCanvas::recordEllipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     append(U_EMRELLIPSE_set(box(X1, Y1, X2, Y2)));
 }
 
-void TMetafileCanvas::Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-                          int32_t Y4) {
-    selectPen();
-    append(U_EMRARC_set(box(X1, Y1, X2, Y2), pt(X3, Y3), pt(X4, Y4)));
-}
-
-void TMetafileCanvas::Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
-                            int32_t X4, int32_t Y4) {
-    selectPen();
-    selectBrush();
-    append(U_EMRCHORD_set(box(X1, Y1, X2, Y2), pt(X3, Y3), pt(X4, Y4)));
-}
-
-void TMetafileCanvas::Pie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-                          int32_t Y4) {
-    selectPen();
-    selectBrush();
-    append(U_EMRPIE_set(box(X1, Y1, X2, Y2), pt(X3, Y3), pt(X4, Y4)));
-}
-
-void TMetafileCanvas::FillRect(const TRect& R) {
-    // the brush without an outline: a rectangle drawn with the null pen covers one unit less each way
-    const TPen saved = FPen;
-    FPen.Style = psClear;
-    selectPen();
-    selectBrush();
-    append(U_EMRRECTANGLE_set(box(R.Left, R.Top, R.Right + 1, R.Bottom + 1)));
-    FPen = saved;
+void TMetafileCanvas::recordCurve(TCurve Kind, const TRect& Box, TPoint Start, TPoint End) {
+    const U_RECTL b = box(Box.Left, Box.Top, Box.Right, Box.Bottom);
+    const U_POINTL s = pt(Start.X, Start.Y), e = pt(End.X, End.Y);
+    switch (Kind) {
+    case TCurve::Arc:
+        append(U_EMRARC_set(b, s, e));
+        break;
+    case TCurve::Chord:
+        append(U_EMRCHORD_set(b, s, e));
+        break;
+    case TCurve::Pie:
+        append(U_EMRPIE_set(b, s, e));
+        break;
+    }
 }
 
 // --- text ---
 
-TSize TMetafileCanvas::TextExtent(const QString& Text) { return LogicalTextExtent(FFont, Text); }
+void TMetafileCanvas::recordBackground(bool Opaque, TColor Color) {
+    append(U_EMRSETBKMODE_set(Opaque ? U_OPAQUE : U_TRANSPARENT));
+    if (Opaque) append(U_EMRSETBKCOLOR_set(colorOf(Color)));
+}
 
-void TMetafileCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
-    if (Text.isEmpty()) return;
-    selectFont();
-    const bool opaque = FBrush.Style == bsSolid;
-    append(U_EMRSETBKMODE_set(opaque ? U_OPAQUE : U_TRANSPARENT));
-    if (opaque) append(U_EMRSETBKCOLOR_set(colorOf(FBrush.Color)));
+void TMetafileCanvas::recordText(int32_t X, int32_t Y, const QString& Text, const std::vector<int32_t>& Advances,
+                                 TSize Extent) {
     std::u16string s = Text.toStdU16String();
-    // advance of each character, so that players space the text as it was measured here
-    const QFontMetricsF m(LogicalQFont(FFont));
-    std::vector<uint32_t> dx(s.size());
-    double pos = 0;
-    int32_t last = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        pos += m.horizontalAdvance(QChar(s[i]));
-        const int32_t next = int32_t(std::lround(pos));
-        dx[i] = uint32_t(std::max(0, next - last));
-        last = next;
-    }
-    const TSize ext = TextExtent(Text);
+    std::vector<uint32_t> dx(Advances.begin(), Advances.end());
     char* text =
         emrtext_set(pt(X, Y), U_NUM_STR(s.size()), 2, s.data(), U_ETO_NONE, box(0, 0, -1, -1), dx.data());
-    append(U_EMREXTTEXTOUTW_set(box(X, Y, X + ext.cx, Y + ext.cy), U_GM_COMPATIBLE, 1.0f, 1.0f,
+    append(U_EMREXTTEXTOUTW_set(box(X, Y, X + Extent.cx, Y + Extent.cy), U_GM_COMPATIBLE, 1.0f, 1.0f,
                                 reinterpret_cast<PU_EMRTEXT>(text)));
     std::free(text);
-    FPenPos = TPoint{X + ext.cx, Y};
 }
 
 // --- clip and mapping ---
@@ -319,23 +276,6 @@ void TMetafileCanvas::SetWindowOrgEx(int32_t X, int32_t Y) {
 void TMetafileCanvas::SetViewportOrgEx(int32_t X, int32_t Y) {
     TCanvas::SetViewportOrgEx(X, Y);
     append(U_EMRSETVIEWPORTORGEX_set(pt(X, Y)));
-}
-
-int32_t TMetafileCanvas::GetDeviceCaps(TDeviceCap Index) const {
-    switch (Index) {
-    case HORZSIZE:
-        return FSize.cx / 10;
-    case VERTSIZE:
-        return FSize.cy / 10;
-    case HORZRES:
-        return FSize.cx;
-    case VERTRES:
-        return FSize.cy;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-        return 254;
-    }
-    return 0;
 }
 
 } // namespace kv

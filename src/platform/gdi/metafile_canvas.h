@@ -8,16 +8,14 @@
 //   c.SetMapMode(MM_ANISOTROPIC); ... draw ...
 //   c.Close();                                         // writes the file
 
-#include "platform/gdi/canvas.h"
+#include "platform/gdi/metafile_recorder.h"
 
-#include <QFont>
 #include <QString>
 #include <memory>
-#include <optional>
 
 namespace kv {
 
-class TMetafileCanvas : public TCanvas {
+class TMetafileCanvas : public TMetafileRecorder {
 public:
     /// Begins a picture of Size (1/10 mm) for FileName; the reference device has 10 pixels per
     /// millimetre, so that one device pixel is one drawing unit. Raises EFCreateError when the file
@@ -30,24 +28,6 @@ public:
     /// afterwards is ignored.
     void Close();
 
-    using TCanvas::Polygon;
-    using TCanvas::Polyline;
-    void MoveTo(int32_t X, int32_t Y) override;
-    void LineTo(int32_t X, int32_t Y) override;
-    void Polyline(const TPoint* Points, size_t Count) override;
-    void Polygon(const TPoint* Points, size_t Count) override;
-    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
-    void RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) override;
-    void Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
-    void Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-             int32_t Y4) override;
-    void Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-               int32_t Y4) override;
-    void Pie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-             int32_t Y4) override;
-    void FillRect(const TRect& R) override;
-    void TextOut(int32_t X, int32_t Y, const QString& Text) override;
-    TSize TextExtent(const QString& Text) override;
     /// The region's rectangles (device pixels) become the clip; none clears it (a region over the whole
     /// device plane).
     void SelectClipRgn(const TRegion* Region) override;
@@ -59,26 +39,31 @@ public:
     bool SetViewportExtEx(int32_t X, int32_t Y) override;
     void SetWindowOrgEx(int32_t X, int32_t Y) override;
     void SetViewportOrgEx(int32_t X, int32_t Y) override;
-    int32_t GetDeviceCaps(TDeviceCap Index) const override;
 
-    /// Number of records written so far (the header included).
-    int32_t RecordCount() const { return FRecords; }
+protected:
+    uint32_t createPen(const TPen& Pen) override;
+    uint32_t createBrush(const TBrush& Brush) override;
+    uint32_t createFont(const TFont& Font) override;
+    void selectObject(uint32_t Handle) override;
+    void deleteObject(uint32_t& Handle) override;
+    void recordTextColor(TColor Color) override;
+    void recordMoveTo(int32_t X, int32_t Y) override;
+    void recordLineTo(int32_t X, int32_t Y) override;
+    void recordPolyline(const TPoint* Points, size_t Count) override;
+    void recordPolygon(const TPoint* Points, size_t Count) override;
+    void recordRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    void recordRoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) override;
+    void recordEllipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    void recordCurve(TCurve Kind, const TRect& Box, TPoint Start, TPoint End) override;
+    void recordBackground(bool Opaque, TColor Color) override;
+    void recordText(int32_t X, int32_t Y, const QString& Text, const std::vector<int32_t>& Advances,
+                    TSize Extent) override;
 
 private:
     struct TState;
     void append(char* Record);
-    void selectPen();
-    void selectBrush();
-    void selectFont();
-    /// The font measured in logical units.
 
     std::unique_ptr<TState> FState;
-    TSize FSize;
-    int32_t FRecords = 0;
-    std::optional<TPen> FSelectedPen;
-    std::optional<TBrush> FSelectedBrush;
-    std::optional<TFont> FSelectedFont;
-    uint32_t FPenHandle = 0, FBrushHandle = 0, FFontHandle = 0;
     bool FFinished = false;
 };
 

@@ -4,7 +4,6 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -49,7 +48,7 @@ struct TWmfCanvas::TState {
 };
 
 TWmfCanvas::TWmfCanvas(const QString& FileName, TSize Size)
-    : FState(std::make_unique<TState>()), FSize(Size) {
+    : TMetafileRecorder(Size), FState(std::make_unique<TState>()) {
     const QByteArray name = QFile::encodeName(FileName);
     if (wmf_start(name.constData(), 1000000, 250000, &FState->Track) != 0 ||
         wmf_htable_create(128, 128, &FState->Handles) != 0) {
@@ -96,150 +95,116 @@ void TWmfCanvas::append(char* Record) {
     ++FRecords;
 }
 
-void TWmfCanvas::selectPen() {
-    if (FSelectedPen && *FSelectedPen == FPen) return;
+// --- objects ---
+
+uint32_t TWmfCanvas::createPen(const TPen& Pen) {
     uint32_t h = 0;
-    const uint16_t style = FPen.Style <= psInsideFrame ? FPen.Style : U_PS_NULL;
     append(wcreatepenindirect_set(
         &h, FState->Handles,
-        U_PEN_set(style, uint16_t(std::clamp(FPen.Width, 0, 32767)), colorOf(FPen.Color))));
-    append(wselectobject_set(h, FState->Handles));
-    if (FPenHandle) append(wdeleteobject_set(&FPenHandle, FState->Handles));
-    FPenHandle = h;
-    FSelectedPen = FPen;
+        U_PEN_set(recordedPenStyle(Pen.Style), uint16_t(std::clamp(Pen.Width, 0, 32767)), colorOf(Pen.Color))));
+    return h;
 }
 
-void TWmfCanvas::selectBrush() {
-    if (FSelectedBrush && *FSelectedBrush == FBrush) return;
+uint32_t TWmfCanvas::createBrush(const TBrush& Brush) {
     uint32_t h = 0;
     U_WLOGBRUSH lb;
-    if (FBrush.Style == bsClear)
-        lb = U_WLOGBRUSH_set(U_BS_NULL, colorOf(FBrush.Color), 0);
-    else if (FBrush.Style == bsSolid)
-        lb = U_WLOGBRUSH_set(U_BS_SOLID, colorOf(FBrush.Color), 0);
+    if (Brush.Style == bsClear)
+        lb = U_WLOGBRUSH_set(U_BS_NULL, colorOf(Brush.Color), 0);
+    else if (Brush.Style == bsSolid)
+        lb = U_WLOGBRUSH_set(U_BS_SOLID, colorOf(Brush.Color), 0);
     else
-        lb = U_WLOGBRUSH_set(U_BS_HATCHED, colorOf(FBrush.Color), uint16_t(FBrush.Style - bsHorizontal));
+        lb = U_WLOGBRUSH_set(U_BS_HATCHED, colorOf(Brush.Color), uint16_t(Brush.Style - bsHorizontal));
     append(wcreatebrushindirect_set(&h, FState->Handles, lb));
-    append(wselectobject_set(h, FState->Handles));
-    if (FBrushHandle) append(wdeleteobject_set(&FBrushHandle, FState->Handles));
-    FBrushHandle = h;
-    FSelectedBrush = FBrush;
+    return h;
 }
 
-void TWmfCanvas::selectFont() {
-    if (FSelectedFont && *FSelectedFont == FFont) return;
-    QByteArray face = ToWin1252(FFont.Name.left(31));
-    U_FONT* f = U_FONT_set(c16(FFont.Height), 0, c16(FFont.Escapement), c16(FFont.Orientation),
-                           FFont.Bold ? U_FW_BOLD : U_FW_NORMAL, FFont.Italic, FFont.Underline,
-                           FFont.StrikeOut, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
-                           U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
+uint32_t TWmfCanvas::createFont(const TFont& Font) {
+    QByteArray face = ToWin1252(Font.Name.left(31));
+    U_FONT* f = U_FONT_set(c16(Font.Height), 0, c16(Font.Escapement), c16(Font.Orientation),
+                           Font.Bold ? U_FW_BOLD : U_FW_NORMAL, Font.Italic, Font.Underline, Font.StrikeOut,
+                           U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
+                           U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
     uint32_t h = 0;
     append(wcreatefontindirect_set(&h, FState->Handles, f));
     std::free(f);
-    append(wselectobject_set(h, FState->Handles));
-    if (FFontHandle) append(wdeleteobject_set(&FFontHandle, FState->Handles));
-    FFontHandle = h;
-    FSelectedFont = FFont;
-    append(U_WMRSETTEXTCOLOR_set(colorOf(FFont.Color)));
+    return h;
 }
 
-void TWmfCanvas::MoveTo(int32_t X, int32_t Y) {
-    TCanvas::MoveTo(X, Y);
+void TWmfCanvas::selectObject(uint32_t Handle) {
+    append(wselectobject_set(Handle, FState->Handles));
+}
+
+void TWmfCanvas::deleteObject(uint32_t& Handle) {
+    append(wdeleteobject_set(&Handle, FState->Handles));
+}
+
+void TWmfCanvas::recordTextColor(TColor Color) {
+    append(U_WMRSETTEXTCOLOR_set(colorOf(Color)));
+}
+
+// --- lines and shapes ---
+
+void TWmfCanvas::recordMoveTo(int32_t X, int32_t Y) {
     append(U_WMRMOVETO_set(pt(X, Y)));
 }
 
-void TWmfCanvas::LineTo(int32_t X, int32_t Y) {
-    selectPen();
+void TWmfCanvas::recordLineTo(int32_t X, int32_t Y) {
     append(U_WMRLINETO_set(pt(X, Y)));
-    FPenPos = TPoint{X, Y};
 }
 
-void TWmfCanvas::Polyline(const TPoint* Points, size_t Count) {
-    if (Count < 2) return;
-    selectPen();
+void TWmfCanvas::recordPolyline(const TPoint* Points, size_t Count) {
     const std::vector<U_POINT16> p = pointsOf(Points, std::min<size_t>(Count, 16000));
     append(U_WMRPOLYLINE_set(uint16_t(p.size()), p.data()));
 }
 
-void TWmfCanvas::Polygon(const TPoint* Points, size_t Count) {
-    if (Count < 2) return;
-    selectPen();
-    selectBrush();
+void TWmfCanvas::recordPolygon(const TPoint* Points, size_t Count) {
     const std::vector<U_POINT16> p = pointsOf(Points, std::min<size_t>(Count, 16000));
     append(U_WMRPOLYGON_set(uint16_t(p.size()), p.data()));
 }
 
-void TWmfCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    selectPen();
-    selectBrush();
+void TWmfCanvas::recordRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     append(U_WMRRECTANGLE_set(box(X1, Y1, X2, Y2)));
 }
 
-void TWmfCanvas::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) {
-    selectPen();
-    selectBrush();
+void TWmfCanvas::recordRoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) {
     append(U_WMRROUNDRECT_set(c16(W), c16(H), box(X1, Y1, X2, Y2)));
 }
 
-void TWmfCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    selectPen();
-    selectBrush();
+void TWmfCanvas::recordEllipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     append(U_WMRELLIPSE_set(box(X1, Y1, X2, Y2)));
 }
 
-void TWmfCanvas::Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-                     int32_t Y4) {
-    selectPen();
-    append(U_WMRARC_set(pt(X3, Y3), pt(X4, Y4), box(X1, Y1, X2, Y2)));
-}
-
-void TWmfCanvas::Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-                       int32_t Y4) {
-    selectPen();
-    selectBrush();
-    append(U_WMRCHORD_set(pt(X3, Y3), pt(X4, Y4), box(X1, Y1, X2, Y2)));
-}
-
-void TWmfCanvas::Pie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-                     int32_t Y4) {
-    selectPen();
-    selectBrush();
-    append(U_WMRPIE_set(pt(X3, Y3), pt(X4, Y4), box(X1, Y1, X2, Y2)));
-}
-
-void TWmfCanvas::FillRect(const TRect& R) {
-    const TPen saved = FPen;
-    FPen.Style = psClear;
-    selectPen();
-    selectBrush();
-    append(U_WMRRECTANGLE_set(box(R.Left, R.Top, R.Right + 1, R.Bottom + 1)));
-    FPen = saved;
-}
-
-TSize TWmfCanvas::TextExtent(const QString& Text) { return LogicalTextExtent(FFont, Text); }
-
-void TWmfCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
-    if (Text.isEmpty()) return;
-    selectFont();
-    const bool opaque = FBrush.Style == bsSolid;
-    append(U_WMRSETBKMODE_set(opaque ? U_OPAQUE : U_TRANSPARENT));
-    if (opaque) append(U_WMRSETBKCOLOR_set(colorOf(FBrush.Color)));
-    const QString text = Text.left(8000);
-    QByteArray bytes = ToWin1252(text);
-    const QFontMetricsF m(LogicalQFont(FFont));
-    std::vector<int16_t> dx(size_t(bytes.size()));
-    double pos = 0;
-    int32_t last = 0;
-    for (qsizetype i = 0; i < bytes.size() && i < text.size(); ++i) {
-        pos += m.horizontalAdvance(text.at(i));
-        const int32_t next = int32_t(std::lround(pos));
-        dx[size_t(i)] = c16(std::max(0, next - last));
-        last = next;
+void TWmfCanvas::recordCurve(TCurve Kind, const TRect& Box, TPoint Start, TPoint End) {
+    const U_RECT16 b = box(Box.Left, Box.Top, Box.Right, Box.Bottom);
+    const U_POINT16 s = pt(Start.X, Start.Y), e = pt(End.X, End.Y);
+    switch (Kind) {
+    case TCurve::Arc:
+        append(U_WMRARC_set(s, e, b));
+        break;
+    case TCurve::Chord:
+        append(U_WMRCHORD_set(s, e, b));
+        break;
+    case TCurve::Pie:
+        append(U_WMRPIE_set(s, e, b));
+        break;
     }
-    const TSize ext = TextExtent(text);
+}
+
+// --- text ---
+
+void TWmfCanvas::recordBackground(bool Opaque, TColor Color) {
+    append(U_WMRSETBKMODE_set(Opaque ? U_OPAQUE : U_TRANSPARENT));
+    if (Opaque) append(U_WMRSETBKCOLOR_set(colorOf(Color)));
+}
+
+void TWmfCanvas::recordText(int32_t X, int32_t Y, const QString& Text, const std::vector<int32_t>& Advances,
+                            TSize Extent) {
+    const QByteArray bytes = ToWin1252(Text.left(8000));
+    std::vector<int16_t> dx(size_t(bytes.size()));
+    for (size_t i = 0; i < dx.size() && i < Advances.size(); ++i)
+        dx[i] = c16(Advances[i]);
     append(U_WMREXTTEXTOUT_set(pt(X, Y), int16_t(bytes.size()), 0, bytes.constData(), dx.data(),
-                               box(X, Y, X + ext.cx, Y + ext.cy)));
-    FPenPos = TPoint{X + ext.cx, Y};
+                               box(X, Y, X + Extent.cx, Y + Extent.cy)));
 }
 
 void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
@@ -249,9 +214,7 @@ void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
     if (FClipSaved) {
         append(U_WMRRESTOREDC_set(-1));
         FClipSaved = false;
-        FSelectedPen.reset();
-        FSelectedBrush.reset();
-        FSelectedFont.reset();
+        forgetSelectedObjects();
         emitOrigin();
     }
     if (!Region) return;
@@ -304,23 +267,6 @@ void TWmfCanvas::SetWindowOrgEx(int32_t X, int32_t Y) {
 void TWmfCanvas::SetViewportOrgEx(int32_t X, int32_t Y) {
     TCanvas::SetViewportOrgEx(X, Y);
     emitOrigin();
-}
-
-int32_t TWmfCanvas::GetDeviceCaps(TDeviceCap Index) const {
-    switch (Index) {
-    case HORZSIZE:
-        return FSize.cx / 10;
-    case VERTSIZE:
-        return FSize.cy / 10;
-    case HORZRES:
-        return FSize.cx;
-    case VERTRES:
-        return FSize.cy;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-        return 254;
-    }
-    return 0;
 }
 
 } // namespace kv

@@ -8,16 +8,14 @@
 //   ... draw ...
 //   c.Close();
 
-#include "platform/gdi/canvas.h"
+#include "platform/gdi/metafile_recorder.h"
 
-#include <QFont>
 #include <QString>
 #include <memory>
-#include <optional>
 
 namespace kv {
 
-class TWmfCanvas : public TCanvas {
+class TWmfCanvas : public TMetafileRecorder {
 public:
     /// Raises EFCreateError when the file cannot be created.
     TWmfCanvas(const QString& FileName, TSize Size);
@@ -25,24 +23,6 @@ public:
     /// Ends the recording and writes the file; raises EWriteError when it cannot be written.
     void Close();
 
-    using TCanvas::Polygon;
-    using TCanvas::Polyline;
-    void MoveTo(int32_t X, int32_t Y) override;
-    void LineTo(int32_t X, int32_t Y) override;
-    void Polyline(const TPoint* Points, size_t Count) override;
-    void Polygon(const TPoint* Points, size_t Count) override;
-    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
-    void RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) override;
-    void Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
-    void Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-             int32_t Y4) override;
-    void Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-               int32_t Y4) override;
-    void Pie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
-             int32_t Y4) override;
-    void FillRect(const TRect& R) override;
-    void TextOut(int32_t X, int32_t Y, const QString& Text) override;
-    TSize TextExtent(const QString& Text) override;
     /// The bounds of the region (device pixels) become the clip; none clears it.
     void SelectClipRgn(const TRegion* Region) override;
     void IntersectClipRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
@@ -50,25 +30,33 @@ public:
     bool RestoreDC(int32_t Level) override;
     void SetWindowOrgEx(int32_t X, int32_t Y) override;
     void SetViewportOrgEx(int32_t X, int32_t Y) override;
-    int32_t GetDeviceCaps(TDeviceCap Index) const override;
 
-    int32_t RecordCount() const { return FRecords; }
+protected:
+    uint32_t createPen(const TPen& Pen) override;
+    uint32_t createBrush(const TBrush& Brush) override;
+    uint32_t createFont(const TFont& Font) override;
+    void selectObject(uint32_t Handle) override;
+    void deleteObject(uint32_t& Handle) override;
+    void recordTextColor(TColor Color) override;
+    void recordMoveTo(int32_t X, int32_t Y) override;
+    void recordLineTo(int32_t X, int32_t Y) override;
+    void recordPolyline(const TPoint* Points, size_t Count) override;
+    void recordPolygon(const TPoint* Points, size_t Count) override;
+    void recordRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    void recordRoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) override;
+    void recordEllipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    void recordCurve(TCurve Kind, const TRect& Box, TPoint Start, TPoint End) override;
+    void recordBackground(bool Opaque, TColor Color) override;
+    /// At most 8000 characters, in Windows-1252.
+    void recordText(int32_t X, int32_t Y, const QString& Text, const std::vector<int32_t>& Advances,
+                    TSize Extent) override;
 
 private:
     struct TState;
     void append(char* Record);
-    void selectPen();
-    void selectBrush();
-    void selectFont();
     void emitOrigin();
 
     std::unique_ptr<TState> FState;
-    TSize FSize;
-    int32_t FRecords = 0;
-    std::optional<TPen> FSelectedPen;
-    std::optional<TBrush> FSelectedBrush;
-    std::optional<TFont> FSelectedFont;
-    uint32_t FPenHandle = 0, FBrushHandle = 0, FFontHandle = 0;
     bool FFinished = false;
     bool FClipSaved = false;
 };

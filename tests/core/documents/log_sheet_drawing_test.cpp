@@ -258,6 +258,26 @@ TEST_F(LogSheetDrawing, HeadsOfTheForms) {
     }
 }
 
+TEST_F(LogSheetDrawing, LongHeadTextsEndInsideTheirCells) {
+    // a long project name in the ISO header stops short of the title cell (at L + 810), a long report
+    // in the DIN head short of the frame (at R): both are set smaller
+    const QString project = QStringLiteral("Erschließung Wohngebiet \"Am Mühlbach\", Lindenau, 2. Bauabschnitt");
+    const QString report = QStringLiteral("Baugrundgutachten Teil 2");
+    for (int32_t style : {3, 0}) {
+        SCOPED_TRACE(style);
+        setStyle(style);
+        test::TRecordingCanvas c;
+        c.Font().Height = 77;
+        sheet.DrawPage(c, 1, Texts.Anlage, project, Texts.Datum, report, Texts.Az, Texts.TitleLine2,
+                       Texts.Auftraggeber);
+        const QString text = style == 3 ? project : QStringLiteral("Bericht: ") + report;
+        const auto* t = find(c.Texts, text);
+        ASSERT_NE(t, nullptr);
+        const int32_t right = t->X + int32_t(text.size()) * test::TRecordingCanvas::charWidth(t->FontHeight);
+        EXPECT_LE(right, style == 3 ? sheet.GetLeftEdge() + 810 - 10 : sheet.GetRightEdge() - 10);
+    }
+}
+
 TEST_F(LogSheetDrawing, TrialPitAndNoBorehole) {
     setStyle(0);
     profil->SetBoreholeType(btTrailPit);

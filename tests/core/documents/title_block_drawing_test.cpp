@@ -227,6 +227,50 @@ TEST_F(TitleBlockDrawing, CompanyLinesStayWhenTheLogoFailedToLoad) {
     }
 }
 
+TEST_F(TitleBlockDrawing, LongCompanyLinesAndClientStayInTheirCells) {
+    // a company line and a client too long for their cells are set smaller: the cells beside them
+    // look as without them
+    THeadInfo info = headInfo(vmProfil);
+    for (THeadStyle style : {hsTarnolt, hsNewStyle}) {
+        for (bool onScreen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(style) << (onScreen ? " screen" : " paper"));
+            auto draw = [&](const QString& Company, const QString& Client) {
+                TKopf k(QStringLiteral("Kopf"));
+                fillCompany(k);
+                k.SetCompanyLine(1, Company);
+                k.SetStyle(style);
+                info.Client = Client;
+                return onScreen ? screen([&](TDirect2DCanvas& c) { k.Draw(c, Paper, Margins, info); })
+                                : paper([&](TCanvas& c) { k.Draw(c, Paper, Margins, info); });
+            };
+            const QString longLine =
+                QStringLiteral("Baugrund - Geotechnik - Hydrogeologie - Umweltgeologie - Vermessung");
+            const QString longClient =
+                QStringLiteral("Zweckverband Abwasserbeseitigung Oberes Lindenauer Land, Bauamt");
+            const Sheet with = draw(longLine, longClient), without = draw(QString(), QString());
+            test::SavePicture(with.Img, QStringLiteral("title_block_long_lines_%1_%2")
+                                            .arg(int(style))
+                                            .arg(onScreen ? "screen" : "paper"));
+            const double W = Paper.X - Margins.Left - Margins.Right;
+            TKopf k(QStringLiteral("Kopf"));
+            const double H = style == hsTarnolt ? (onScreen ? 266 : 261) : k.BoxHeight();
+            const double x0 = Margins.Left, y0 = Margins.Top;
+            const double cellRight =
+                style == hsTarnolt ? x0 + 2 * std::floor(W / 6) : x0 + std::round(W / 2.618);
+            // the cell right of the company lines (in the modern style its upper half, the project's)
+            const double bottom = style == hsTarnolt ? y0 + H - 10 : y0 + 115;
+            const QRect beside(with.px(cellRight + 3), with.px(y0 + 10), with.px(300), with.px(bottom - y0 - 20));
+            EXPECT_EQ(with.Img.copy(beside), without.Img.copy(beside));
+            // the company line itself is drawn
+            EXPECT_GT(ink(with, x0 + 20, y0 + 20, cellRight - 10, y0 + 120),
+                      ink(without, x0 + 20, y0 + 20, cellRight - 10, y0 + 120));
+            // nothing runs past the block's right edge
+            const QRect outside(with.px(x0 + W + 3), with.px(y0), with.px(150), with.px(H));
+            EXPECT_EQ(with.Img.copy(outside), without.Img.copy(outside));
+        }
+    }
+}
+
 TEST_F(TitleBlockDrawing, HiddenBlockDrawsOnlyTheOuterFrame) {
     OuterFrame = true;
     TKopf k(QStringLiteral("Kopf"));

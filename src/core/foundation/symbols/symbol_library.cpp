@@ -165,22 +165,10 @@ namespace {
 /// Replaces every whole-word occurrence of Word. The search goes on after each inserted text, so a
 /// replacement that holds Word itself as a word is not expanded again.
 void replaceWholeWords(QString& Text, const QString& Word, const QString& Replacement) {
-    if (Word.isEmpty()) return;
-    qsizetype from = 0;
-    for (;;) {
-        qsizetype p = Text.indexOf(Word, from);
-        if (p < 0) return;
-        qsizetype end = p + Word.size();
-        bool before = p > 0 && IsFractionWordChar(Text[p - 1]);
-        bool after = end < Text.size() && IsFractionWordChar(Text[end]);
-        if (before || after) {
-            from = end;
-            if (after) // occurrences that follow without a gap do not count either
-                while (Text.mid(from, Word.size()) == Word) from += Word.size();
-            continue;
-        }
-        Text.replace(p, Word.size(), Replacement);
-        from = p + Replacement.size();
+    int32_t from = 1;
+    while (const int32_t p = MatchWholeWord(Text, Word, from)) {
+        Text.replace(p - 1, Word.size(), Replacement);
+        from = p + int32_t(Replacement.size());
     }
 }
 

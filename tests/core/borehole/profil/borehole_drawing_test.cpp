@@ -174,12 +174,34 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
         test::SavePicture(onPaper, side == spRight ? "blowcount_right_paper" : "blowcount_left_paper");
         test::SavePicture(onScreen, side == spRight ? "blowcount_right_screen" : "blowcount_left_screen");
         // the diagram's bars at 1 m: right of the log, or left of it
-        const int32_t dx = side == spRight ? x + p->Width() + p->PenetrationDistance()
-                                           : x - p->PenetrationDistance() - d->Width();
-        for (const QImage* img : {&onPaper, &onScreen})
+        const int32_t dist = p->PenetrationDistance();
+        const int32_t dx = side == spRight ? x + p->Width() + dist : x - dist - d->Width();
+        for (const QImage* img : {&onPaper, &onScreen}) {
             EXPECT_TRUE(anyOf(*img, QRect(px(dx, z + 95), px(dx + d->Width(), z + 105)), [](QColor c) {
                 return c != Qt::white;
             })) << side;
+            // the distance counts once: the depth axis stands the distance away from the log, and the
+            // diagram reaches no further out than its own width (and its arrow)
+            const int32_t axis = side == spRight ? dx : x - dist;
+            EXPECT_TRUE(anyOf(*img, QRect(px(axis, z + 300) - QPoint(2, 0), px(axis, z + 310) + QPoint(2, 0)),
+                              dark))
+                << side;
+            const QRect beyond = side == spRight ? QRect(px(dx + d->Width() + 50, z), px(dx + d->Width() + 90, z + 2))
+                                                 : QRect(px(dx - 90, z), px(dx - 50, z + 2));
+            EXPECT_FALSE(anyOf(*img, beyond.adjusted(0, -2, 0, 2), dark)) << side;
+        }
+        if (side == spRight) {
+            // the well sketch stands beside the diagram, not over it
+            sketch->SetVisible(false);
+            const QImage withoutWell = paper(*p, 1700);
+            sketch->SetVisible(true);
+            const QImage withWell = paper(*p, 1700);
+            test::SavePicture(withWell, "blowcount_right_well_paper");
+            const QRect area(px(dx - 10, z - 20), px(dx + d->Width() + 40, z + 640));
+            EXPECT_EQ(withWell.copy(area), withoutWell.copy(area));
+            EXPECT_TRUE(anyOf(withWell, QRect(px(dx + d->Width() + 50, z), px(dx + d->Width() + 1500, z + 620)),
+                              dark)); // the well is drawn
+        }
     }
     // the picture width makes room for the diagram and the metafile starts at its left edge
     EXPECT_EQ(p->PictWidth(), p->Width() + d->Width() + p->PenetrationDistance() + 100);
@@ -202,6 +224,30 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
                       QRect(QPoint(0, (zMeta + 95) * 96 / 254), QPoint(dw / 10, (zMeta + 105) * 96 / 254)),
                       [](QColor c) { return c != Qt::white; })); // its raster and scale from the left edge
     EXPECT_TRUE(anyOf(meta, QRect(QPoint(0, 0), QPoint(2, 300)), [](QColor c) { return c != Qt::white; }));
+}
+
+TEST_F(BoreholeDrawing, SampleLabelsEndShortOfTheStaff) {
+    auto p = loggedBorehole();
+    TSampleSymbol* sample = nullptr;
+    for (TObject* o : *p->SpSymbols())
+        if (auto* s = dynamic_cast<TSampleSymbol*>(o)) sample = s;
+    ASSERT_NE(sample, nullptr);
+    sample->SetSampleNumber(QStringLiteral("12"));
+    const int32_t x = p->Position().X, z = p->DepthOrigin();
+    const int32_t staffRight = x + p->MessLatte()->XOffSet() + p->MessLatte()->DrawRect().Width();
+    // the label's rows above the sample's line at 3 m, from the staff's right edge leftwards
+    const QRect left(QPoint(0, px(0, z + 240).y()), QPoint(px(staffRight + 5, 0).x(), px(0, z + 300).y()));
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "screen" : "paper");
+        auto draw = [&](const QString& Container) {
+            sample->SetContainerName(Container);
+            return onScreen ? screen(*p) : paper(*p);
+        };
+        const QImage shortLabel = draw(QString()), longLabel = draw(QStringLiteral("GP"));
+        test::SavePicture(longLabel, onScreen ? "sample_label_screen" : "sample_label_paper");
+        EXPECT_EQ(longLabel.copy(left), shortLabel.copy(left)); // set smaller, it keeps off the staff
+        EXPECT_FALSE(longLabel == shortLabel);                  // and it is drawn
+    }
 }
 
 TEST_F(BoreholeDrawing, DiagramAloneReplacesTheLog) {

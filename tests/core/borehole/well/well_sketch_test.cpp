@@ -209,6 +209,26 @@ TEST_F(WellSketchTest, OnPaperAndOnScreen) {
     EXPECT_LT(std::abs(a - b), a / 3);
 }
 
+TEST_F(WellSketchTest, TheStaffReachesTheDeepestElement) {
+    EXPECT_DOUBLE_EQ(sketch->MessLatte()->Depth(), 9.0); // the last hole section
+    // a cap below the hole: the staff reaches it, as the sketch's height does
+    auto sump = addCasing(*sketch, TAusbauSpecial::CreateWithValues(10.5, 50, 0, 0));
+    sump->SetCasingType(asKappe);
+    sump->SetSndDepth(10.3);
+    EXPECT_DOUBLE_EQ(sketch->MessLatte()->Depth(), 10.5);
+    EXPECT_EQ(sketch->MessLatte()->DrawRect().Bottom, 10.5 * 10000 / 50 + 50);
+    EXPECT_EQ(sketch->Height(),
+              10.5 * 10000 / 50 + sketch->NameHeight() + sketch->AltitudeHeight() + sketch->BaseHeight());
+    // it holds for a sketch read from its record too
+    TMemoryStream m;
+    WriteObjectToStream(sketch.get(), m);
+    m.SetPosition(0);
+    auto back = ReadObjectFromStream(m);
+    auto* read = dynamic_cast<TAusbau*>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_DOUBLE_EQ(read->MessLatte()->Depth(), 10.5);
+}
+
 TEST_F(WellSketchTest, IntoDxf) {
     IAcadApplication app;
     IAcadDocument* doc = app.AddDocument();

@@ -198,7 +198,7 @@ TEST_F(LegendDrawing, SmallProjectOnPaperAndScreen) {
     const auto p = smallProject();
     TLegend l(&project);
     l.Rebuild();
-    setPaper(l, pdDINA4);
+    setPaper(l, pdDINA3); // one page: the sample kinds take three lines each
     l.Title = QStringLiteral("Stratigraphie");
     l.Visible = true;
     l.UsedOnly = false;

@@ -301,6 +301,33 @@ TEST_F(LegendTest, PageCountIsThePaperLayoutsCount) {
     EXPECT_EQ(l.Page(), layout.PageCount);
 }
 
+TEST_F(LegendTest, SampleKindsHaveRoomForThreeLinesInsideTheFrame) {
+    // the sample kinds, then the water levels; on A4 with margins of 20 mm the right edge is 1900
+    TLegend l;
+    setPaper(l);
+    l.SetShowSizeAndShare(false);
+    l.Visible = false;
+    l.SymSrcList().MoveTo(1, l.SymDstList()); // Proben
+    l.SymSrcList().MoveTo(0, l.SymDstList()); // Grundwasser
+    const TLegendLayout layout = l.Layout(TLegendMetrics{40, {}});
+    std::vector<TRect> samples;
+    int32_t waterTop = INT32_MAX;
+    for (const TLegendPiece& p : layout.Pieces) {
+        if (p.Kind != lpSample) continue;
+        if (p.Index == 0)
+            samples.push_back(p.Box);
+        else
+            waterTop = std::min(waterTop, p.Box.Top);
+    }
+    ASSERT_EQ(samples.size(), 4u);
+    for (const TRect& b : samples) {
+        EXPECT_EQ(b.Bottom - b.Top, 130); // three lines of text
+        EXPECT_LE(b.Right, l.GetRightEdge() - 20);
+    }
+    EXPECT_EQ(samples[2].Top - samples[0].Top, 140); // the rows do not overlap
+    EXPECT_GE(waterTop, samples[3].Bottom);         // nor does the next group
+}
+
 TEST_F(LegendTest, SampleGroupsThatDoNotFitStartANewPage) {
     // 18 rows of soils end at y 1740; 150 below it the water levels do not fit above 1900
     TLegend l;

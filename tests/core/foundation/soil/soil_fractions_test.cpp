@@ -16,6 +16,7 @@ TEST(MatchWholeWord, FindsOnlyWholeWords) {
         const char* Text;
         const char* Word;
         int32_t Expected;
+        int32_t From = 1;
     };
     const Case cases[] = {
         {"Sand, s'", "s", 0},  // the apostrophe belongs to the word, the capital S is another letter
@@ -33,10 +34,14 @@ TEST(MatchWholeWord, FindsOnlyWholeWords) {
         {"", "s", 0},         //
         {"s", "", 0},         // an empty word is never found
         {"Ton", "Tonig", 0},  //
+        {"s, s, s", "s", 4, 2}, // from a later position on
+        {"s, s", "s", 4, 4},    // the start position itself counts
+        {"s, xs", "s", 0, 2},   // the boundary before the start position still counts
+        {"s", "s", 0, 5},       // beyond the end
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MatchWholeWord(QString::fromUtf8(c.Text), QString::fromUtf8(c.Word)), c.Expected)
-            << c.Text << " / " << c.Word;
+        EXPECT_EQ(MatchWholeWord(QString::fromUtf8(c.Text), QString::fromUtf8(c.Word), c.From), c.Expected)
+            << c.Text << " / " << c.Word << " from " << c.From;
 }
 
 // The fractions as the table of forms lists them: noun, adjective, upper and lower abbreviation, BAK5.

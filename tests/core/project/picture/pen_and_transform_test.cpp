@@ -110,7 +110,11 @@ TEST(GenericMap, NewMapAndItsConversions) {
     m.SetWorldOrigin({3500000, 5500000});
     const TD2DPoint2F p = m.WorldToPict({3500050, 5500025});
     EXPECT_EQ(p, (TD2DPoint2F{500, 250}));
-    EXPECT_EQ(m.PictToWorld(p), (TD2DPoint2F{3500050, 5500025}));
+    EXPECT_EQ(m.PictToWorld(p), (TDoublePoint{3500050, 5500025}));
+    // a point of a national grid comes back to the millimetre
+    const TD2DPoint2F gk = m.WorldToPict({3500012.345, 5500023.456});
+    EXPECT_NEAR(m.PictToWorld(gk).x, 3500012.345, 0.001);
+    EXPECT_NEAR(m.PictToWorld(gk).y, 5500023.456, 0.001);
     m.SetScale(0);
     EXPECT_EQ(m.WorldToPict({3500050, 5500025}), (TD2DPoint2F{0, 500})); // no division by zero
 }
@@ -119,11 +123,11 @@ TEST(GenericMap, ZoomingAboutAPointKeepsItsWorldPoint) {
     TTVGenericMap m;
     m.SetWorldOrigin({100, 200});
     const TD2DPoint2F p{250, 100};
-    const TD2DPoint2F w = m.PictToWorld(p);
+    const TDoublePoint w = m.PictToWorld(p);
     m.SetScalePictPoint(p, 2500);
     EXPECT_EQ(m.Scale(), 2500);
-    EXPECT_FLOAT_EQ(m.PictToWorld(p).x, w.x);
-    EXPECT_FLOAT_EQ(m.PictToWorld(p).y, w.y);
+    EXPECT_DOUBLE_EQ(m.PictToWorld(p).x, w.x);
+    EXPECT_DOUBLE_EQ(m.PictToWorld(p).y, w.y);
 
     m.SetScaleWorldPoint({150, 210}, 500);
     const TD2DPoint2F q = m.WorldToPict({150, 210});
@@ -132,10 +136,10 @@ TEST(GenericMap, ZoomingAboutAPointKeepsItsWorldPoint) {
     EXPECT_FLOAT_EQ(m.PictToWorld(q).y, 210);
 
     // about the centre: the centre of the world window stays
-    const float cx = m.WorldOrigin().x + m.WorldWidth() / 2, cy = m.WorldOrigin().y + m.WorldHeight() / 2;
+    const double cx = m.WorldOrigin().x + m.WorldWidth() / 2, cy = m.WorldOrigin().y + m.WorldHeight() / 2;
     m.SetScaleCenter(2000);
-    EXPECT_FLOAT_EQ(m.WorldOrigin().x + m.WorldWidth() / 2, cx);
-    EXPECT_FLOAT_EQ(m.WorldOrigin().y + m.WorldHeight() / 2, cy);
+    EXPECT_DOUBLE_EQ(m.WorldOrigin().x + m.WorldWidth() / 2, cx);
+    EXPECT_DOUBLE_EQ(m.WorldOrigin().y + m.WorldHeight() / 2, cy);
 }
 
 TEST(GenericMap, FittingToPoints) {
@@ -143,7 +147,7 @@ TEST(GenericMap, FittingToPoints) {
     TTVGenericMap m;
     m.ScaleToPoints({{400, 300}}, 50);
     EXPECT_EQ(m.Scale(), 1000);
-    EXPECT_EQ(m.WorldOrigin(), (TD2DPoint2F{350, 275}));
+    EXPECT_EQ(m.WorldOrigin(), (TDoublePoint{350, 275}));
 
     // two points on one horizontal line: the scale from the x range, centred vertically
     TTVGenericMap h;
@@ -163,18 +167,18 @@ TEST(GenericMap, FittingToPoints) {
     TTVGenericMap same;
     same.ScaleToPoints({{400, 300}, {400, 300}}, 50);
     EXPECT_EQ(same.Scale(), 1000);
-    EXPECT_EQ(same.WorldOrigin(), (TD2DPoint2F{350, 275}));
+    EXPECT_EQ(same.WorldOrigin(), (TDoublePoint{350, 275}));
 
     // margins that leave no room, or no points: nothing changes
     for (float margin : {260.0f, 250.0f}) {
         TTVGenericMap n;
         n.ScaleToPoints({{0, 0}, {10, 80}}, margin);
         EXPECT_EQ(n.Scale(), 1000);
-        EXPECT_EQ(n.WorldOrigin(), (TD2DPoint2F{0, 0}));
+        EXPECT_EQ(n.WorldOrigin(), (TDoublePoint{0, 0}));
     }
     TTVGenericMap e;
-    e.ScaleToPoints(std::vector<TD2DPoint2F>{}, 50);
-    EXPECT_EQ(e.WorldOrigin(), (TD2DPoint2F{0, 0}));
+    e.ScaleToPoints(std::vector<TDoublePoint>{}, 50);
+    EXPECT_EQ(e.WorldOrigin(), (TDoublePoint{0, 0}));
 }
 
 TEST(MiniMap, DefaultsAndItsOnlyDrawingEffect) {

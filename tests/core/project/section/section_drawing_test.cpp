@@ -6,7 +6,9 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/project/object_overview.h"
 #include "core/project/placed_items.h"
+#include "core/foundation/symbols/symbol_library.h"
 #include "core/project/polylines.h"
+#include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/ui/editor_registry.h"
@@ -258,11 +260,13 @@ TEST_F(SectionDrawing, SizesAndFrame) {
     EXPECT_EQ(s->GetDrawWidth(), drawWidth);
     // The staff reaches 15 x 10 + 100 left of the section.
     EXPECT_EQ(s->MetaWidth(), drawWidth + 250);
+    // the mirrored staff stands the axis offset right of the drawing and reaches as far right
     s->SetMirrorAxis(true);
-    EXPECT_EQ(s->MetaWidth(), drawWidth + 250);
+    EXPECT_EQ(s->MetaWidth(), drawWidth + 250 + s->GetAxisOffset() + 250);
     s->MessLatte()->SetVisible(false);
     EXPECT_EQ(s->MetaWidth(), drawWidth);
     s->MessLatte()->SetVisible(true);
+    s->SetMirrorAxis(false);
     EXPECT_EQ(s->MetaHeight(), 875 + 100 + 100 + 200);
     TRect r;
     s->GetRectCurItem(r);
@@ -317,6 +321,39 @@ TEST_F(SectionDrawing, MirroredStaffRightOfTheLastColumn) {
     test::SavePicture(d, "section_mirrored_screen");
     EXPECT_GT(staffPixels(p), 20);
     EXPECT_GT(staffPixels(d), 20);
+
+    // the picture of the section holds the mirrored staff with its labels, and nothing lies beyond it
+    const int32_t width = s->MetaWidth();
+    QImage meta = test::BlankImage(width * 96 / 254 + 60, 700);
+    {
+        TPainterCanvas c(&meta);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(254, 254);
+        c.SetViewportExtEx(96, 96);
+        s->DrawToMeta(c);
+    }
+    test::SavePicture(meta, "section_mirrored_meta");
+    const int right = width * 96 / 254;
+    EXPECT_GT(inkCount(meta, QRect(right - 100 * 96 / 254, 0, 100 * 96 / 254, 700)), 20); // the labels
+    EXPECT_EQ(inkCount(meta, QRect(right + 1, 0, 60, 700)), 0);
+}
+
+TEST_F(SectionDrawing, SoilBodyIsColouredOnPaperAsOnScreen) {
+    const TColor colour = SymbolLibrary->GetSymbolColor(5);
+    ASSERT_NE(colour, clNone);
+    const QRgb rgb = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    const TRect r = body->DrawRect();
+    const QRect area = QRect(px({r.Left, r.Top}), px({r.Right, r.Bottom})).normalized();
+    const bool keep = ColorPrint;
+    paper(); // the text band is known from the second drawing on
+    ColorPrint = false;
+    EXPECT_EQ(test::CountColor(paper(), rgb, area), 0);
+    ColorPrint = true;
+    const QImage p = paper();
+    test::SavePicture(p, "section_soil_body_colour_paper");
+    EXPECT_GT(test::CountColor(p, rgb, area), 100);
+    EXPECT_GT(test::CountColor(screen(), rgb, area), 100);
+    ColorPrint = keep;
 }
 
 TEST_F(SectionDrawing, FailingItemLeavesBoreholesAndTransformIntact) {

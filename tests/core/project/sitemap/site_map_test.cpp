@@ -296,15 +296,45 @@ TEST_F(SiteMap, WorldAndPaperConversions) {
         m.SetOriginY(c.OY);
         EXPECT_EQ(m.WorldToPaperX(c.X), c.PX);
         EXPECT_EQ(m.WorldToPaperY(c.Y), c.PY);
-        const TD2DPoint2F w = m.PaperToWorld(TPoint{c.PX, c.PY});
+        const TDoublePoint w = m.PaperToWorld(TPoint{c.PX, c.PY});
         const double tol = c.Scale / 10000.0; // one paper unit
-        EXPECT_NEAR(w.x, c.X, tol + std::abs(c.X) * 1e-7);
-        EXPECT_NEAR(w.y, c.Y, tol + std::abs(c.Y) * 1e-7);
+        EXPECT_NEAR(w.x, c.X, tol);
+        EXPECT_NEAR(w.y, c.Y, tol);
         const TD2DPoint2F dip = m.WorldToDIP(c.X, c.Y);
         EXPECT_NEAR(dip.x, c.DipX, 1e-3);
         EXPECT_NEAR(dip.y, c.DipY, 1e-3);
         const TD2DPoint2F dip2 = m.WorldToDIP(TDoublePoint{c.X, c.Y});
         EXPECT_EQ(dip2, dip);
+    }
+}
+
+TEST_F(SiteMap, GaussKruegerPointsComeBackFromTheSheetToTheMillimetre) {
+    // Rechts/Hoch in the millions: a single-precision float keeps only a quarter or half of a metre.
+    struct Case {
+        int32_t Scale;
+        double OX, OY, X, Y;
+    };
+    const Case cases[] = {
+        {1000, 3512000, 5801000, 3512345.678, 5801234.567},
+        {250, 4480000.5, 5330000.25, 4480123.456, 5330045.679},
+        {10000, 2500000, 5200000, 2506789.012, 5203456.789},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scale);
+        TMap m(nullptr, nullptr);
+        m.SetScale(c.Scale);
+        m.SetOriginX(c.OX);
+        m.SetOriginY(c.OY);
+        // to the screen (DIP relative to the box corner), to the sheet as the mouse gives it, and back
+        const TD2DPoint2F dip = m.WorldToDIP(c.X, c.Y);
+        const TD2DPoint2F sheet{float(m.Left() + dip.x * 254 / 96), float(m.Top() + dip.y * 254 / 96)};
+        const TDoublePoint w = m.PaperToWorld(sheet);
+        EXPECT_NEAR(w.x, c.X, 0.001);
+        EXPECT_NEAR(w.y, c.Y, 0.001);
+        // a whole paper unit lands exactly on its world point
+        const TDoublePoint corner = m.PaperToWorld(TPoint{m.Left() + 1, m.Bottom() - 1});
+        EXPECT_NEAR(corner.x, c.OX + c.Scale / 10000.0, 1e-6);
+        EXPECT_NEAR(corner.y, c.OY + c.Scale / 10000.0, 1e-6);
     }
 }
 

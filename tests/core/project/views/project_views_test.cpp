@@ -728,7 +728,7 @@ TEST_F(ProjectViewsTest, MiniMapMarkersAndFit) {
     mm->SetPict(TD2DRectF{0, 0, 1000, 500});
     proj->AutoscaleMinimap();
     for (TProfil* p : {static_cast<TProfil*>(profil), static_cast<TProfil*>(b2), static_cast<TProfil*>(b3)}) {
-        const TD2DPoint2F q = mm->WorldToPict({float(p->X()), float(p->Y())});
+        const TD2DPoint2F q = mm->WorldToPict({p->X(), p->Y()});
         EXPECT_GE(q.x, 50 - 0.5f);
         EXPECT_LE(q.x, 950 + 0.5f);
         EXPECT_GE(q.y, 50 - 0.5f);
@@ -748,7 +748,7 @@ TEST_F(ProjectViewsTest, MiniMapMarkersAndFit) {
     }
     test::SavePicture(img, "minimap");
     auto pixelAt = [&](TProfil* p) {
-        const TD2DPoint2F q = mm->WorldToPict({float(p->X()), float(p->Y())});
+        const TD2DPoint2F q = mm->WorldToPict({p->X(), p->Y()});
         return img.pixel(int((q.x + 100) / 2), int((q.y + 50) / 2));
     };
     EXPECT_EQ(pixelAt(profil), qRgb(255, 0, 0));

@@ -1,0 +1,166 @@
+#include "platform/gdi/metafile_recorder.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+// --- drawing tools ---
+
+void TMetafileRecorder::selectPen() {
+    if (FSelectedPen && *FSelectedPen == FPen) return;
+    const uint32_t h = createPen(FPen);
+    selectObject(h);
+    if (FPenHandle) deleteObject(FPenHandle);
+    FPenHandle = h;
+    FSelectedPen = FPen;
+}
+
+void TMetafileRecorder::selectBrush() {
+    if (FSelectedBrush && *FSelectedBrush == FBrush) return;
+    const uint32_t h = createBrush(FBrush);
+    selectObject(h);
+    if (FBrushHandle) deleteObject(FBrushHandle);
+    FBrushHandle = h;
+    FSelectedBrush = FBrush;
+}
+
+void TMetafileRecorder::selectFont() {
+    if (FSelectedFont && *FSelectedFont == FFont) return;
+    const uint32_t h = createFont(FFont);
+    selectObject(h);
+    if (FFontHandle) deleteObject(FFontHandle);
+    FFontHandle = h;
+    FSelectedFont = FFont;
+    recordTextColor(FFont.Color);
+}
+
+void TMetafileRecorder::forgetSelectedObjects() {
+    FSelectedPen.reset();
+    FSelectedBrush.reset();
+    FSelectedFont.reset();
+}
+
+// --- lines and shapes ---
+
+void TMetafileRecorder::MoveTo(int32_t X, int32_t Y) {
+    TCanvas::MoveTo(X, Y);
+    recordMoveTo(X, Y);
+}
+
+void TMetafileRecorder::LineTo(int32_t X, int32_t Y) {
+    selectPen();
+    recordLineTo(X, Y);
+    FPenPos = TPoint{X, Y};
+}
+
+void TMetafileRecorder::Polyline(const TPoint* Points, size_t Count) {
+    if (Count < 2) return;
+    selectPen();
+    recordPolyline(Points, Count);
+}
+
+void TMetafileRecorder::Polygon(const TPoint* Points, size_t Count) {
+    if (Count < 2) return;
+    selectPen();
+    selectBrush();
+    recordPolygon(Points, Count);
+}
+
+void TMetafileRecorder::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    selectPen();
+    selectBrush();
+    recordRectangle(X1, Y1, X2, Y2);
+}
+
+void TMetafileRecorder::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) {
+    selectPen();
+    selectBrush();
+    recordRoundRect(X1, Y1, X2, Y2, W, H);
+}
+
+void TMetafileRecorder::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    selectPen();
+    selectBrush();
+    recordEllipse(X1, Y1, X2, Y2);
+}
+
+void TMetafileRecorder::curve(TCurve Kind, bool Filled, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3,
+                             int32_t Y3, int32_t X4, int32_t Y4) {
+    selectPen();
+    if (Filled) selectBrush();
+    recordCurve(Kind, TRect{X1, Y1, X2, Y2}, TPoint{X3, Y3}, TPoint{X4, Y4});
+}
+
+void TMetafileRecorder::Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
+                           int32_t Y4) {
+    curve(TCurve::Arc, false, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+void TMetafileRecorder::Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
+                             int32_t Y4) {
+    curve(TCurve::Chord, true, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+void TMetafileRecorder::Pie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
+                           int32_t Y4) {
+    curve(TCurve::Pie, true, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+}
+
+void TMetafileRecorder::FillRect(const TRect& R) {
+    const TPen saved = FPen;
+    FPen.Style = psClear;
+    selectPen();
+    selectBrush();
+    recordRectangle(R.Left, R.Top, R.Right + 1, R.Bottom + 1);
+    FPen = saved;
+}
+
+// --- text ---
+
+TSize TMetafileRecorder::TextExtent(const QString& Text) {
+    return LogicalTextExtent(FFont, Text);
+}
+
+void TMetafileRecorder::TextOut(int32_t X, int32_t Y, const QString& Text) {
+    if (Text.isEmpty()) return;
+    selectFont();
+    const bool opaque = FBrush.Style == bsSolid;
+    recordBackground(opaque, FBrush.Color);
+    // the advance of each character, so that players space the text as it was measured here
+    const QFontMetricsF m(LogicalQFont(FFont));
+    std::vector<int32_t> advances(size_t(Text.size()));
+    double pos = 0;
+    int32_t last = 0;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        pos += m.horizontalAdvance(Text.at(i));
+        const int32_t next = int32_t(std::lround(pos));
+        advances[size_t(i)] = std::max(0, next - last);
+        last = next;
+    }
+    const TSize ext = TextExtent(Text);
+    recordText(X, Y, Text, advances, ext);
+    FPenPos = TPoint{X + ext.cx, Y};
+}
+
+// --- device ---
+
+int32_t TMetafileRecorder::GetDeviceCaps(TDeviceCap Index) const {
+    switch (Index) {
+    case HORZSIZE:
+        return FSize.cx / 10;
+    case VERTSIZE:
+        return FSize.cy / 10;
+    case HORZRES:
+        return FSize.cx;
+    case VERTRES:
+        return FSize.cy;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 254;
+    }
+    return 0;
+}
+
+} // namespace kv
