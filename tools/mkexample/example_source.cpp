@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -541,6 +542,15 @@ private:
                 fail(QString("Bohrung \"%1\" doppelt im Schnitt").arg(n.trimmed()));
             fSection->Add(b);
         }
+        // the sign columns are as wide as the widest of the boreholes': their signs stand side by side
+        // in them as in the boreholes' own logs
+        TSaveArray m = fSection->Measure();
+        for (int32_t i = 0; i < fSection->Count(); ++i)
+            if (const TProfil* b = fSection->Profil(i)) {
+                m[0] = std::max(m[0], b->SignWidthLeft());
+                m[2] = std::max(m[2], b->SignWidthRight());
+            }
+        fSection->SetMeasure(m);
         fSection->UpdateProfilIndex(fProject.get());
         fSection->UpdateTopAlt();
     }

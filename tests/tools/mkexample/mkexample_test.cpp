@@ -128,6 +128,12 @@ TEST_F(ExampleProject, OpensWithTheContentOfASiteInvestigation) {
             EXPECT_GT(d->Blows(0), 0);
             EXPECT_GT(d->Blows(45), d->Blows(20)); // rock: the counts rise
         }
+        // a log fits its sheet: one whose diagram beside it is too wide for an upright one lies across
+        const TPageSetup* ps = b.PageSetup();
+        const int32_t right = (ps->Orientation() == poPortrait ? ps->SizeX() : ps->SizeY()) * 10 -
+                              ps->MarginRight() * 10;
+        EXPECT_LE(b.Position().X + b.PictWidth(), right) << b.Name().toStdString();
+        EXPECT_EQ(ps->Orientation(), b.ShowSchlagzahl() ? poLandscape : poPortrait) << b.Name().toStdString();
     }
     // the rock symbols come from the library too
     EXPECT_EQ(lib->GetSymbol(p->Profil(0)->Layer(p->Profil(0)->NumLayers() - 1)->HBA1())->ShortNameHBA,
@@ -166,6 +172,11 @@ TEST_F(ExampleProject, OpensWithTheContentOfASiteInvestigation) {
     TSchnitt* s = p->Schnitt();
     EXPECT_EQ(s->Name(), "Schnitt A-A");
     ASSERT_EQ(s->Count(), 4);
+    // its columns stand apart: the texts of one do not run into the next
+    for (int32_t i = 1; i < s->Count(); ++i)
+        EXPECT_GE((s->GetProfilX(s->Profil(i)) - s->GetProfilX(s->Profil(i - 1))) / s->HorzScale() * 10000,
+                  s->GetColumnTotalWidth())
+            << i;
     int lines = 0;
     for (TObject* o : s->DrawItems()) {
         auto* line = dynamic_cast<TRealPolyLine*>(o);
@@ -191,7 +202,7 @@ TEST_F(ExampleProject, OpensWithTheContentOfASiteInvestigation) {
     EXPECT_GE(d->FindItem(p->Profil(0), false), 0);
     EXPECT_GE(d->FindItem(p->Profil(1), false), 0);
     EXPECT_GE(d->FindItem(p->Profil(0), true), 0);
-    EXPECT_EQ(d->PageSetup()->PaperSize(), pdDINA3);
+    EXPECT_EQ(d->PageSetup()->PaperSize(), pdDINA2); // the three items side by side
     EXPECT_EQ(d->PageSetup()->Orientation(), poLandscape);
 
     // the site map is fitted to the boreholes
