@@ -441,9 +441,8 @@ private:
     int32_t blowCountAnchor() const;
     /// The column widths, scale and readers the borehole hands to its layers.
     TLayerColumnSetup layerColumnSetup();
-    /// The well sketch beside the log: WellDistance right of the log, or of a right-hand blow-count
-    /// diagram.
-    int32_t wellSketchOffset() const;
+    /// The well sketch beside the log: Gap right of the log, or of a right-hand blow-count diagram.
+    int32_t wellSketchOffset(int32_t Gap) const;
 
     TBoreholeType FBoreholeType = btBorehole;
     QString FEnclosureForm;

@@ -103,8 +103,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                 }
             }
         if (n > 0) FSchlagzahldiagramm->SetSndDepth(Layer(n - 1)->Depth());
-        FSchlagzahldiagramm->DrawToDWG(
-            TPoint{X + FPenetrationDistance + (FWLWithPD ? FSignWidthLeft : 0), Z}, ACADapp, fh);
+        FSchlagzahldiagramm->DrawToDWG(TPoint{X + blowCountAnchor(), Z}, ACADapp, fh);
     } else {
         const TPoint soilAt{X + FSignWidthLeft, Z};
         for (int32_t i = 0; i < n; ++i)
@@ -117,11 +116,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                 AcadAddText(AcadPoint(X, -double(Z) + 5), GetTopAltitudeText(), ACADapp, fh,
                             QStringLiteral("ProfilFont"));
             // layer texts, end line and end-depth text
-            int32_t o = 0;
-            for (int32_t i = 0; i < n; ++i) {
-                const bool last = i == n - 1 && FAltSystem != taSealevel;
-                o = Layer(i)->DrawLayerToDWG(ACADapp, soilAt, o, last, FGroupWidth > 0, FClassWidth > 0, fh);
-            }
+            const int32_t o = FLayers ? DrawLayerTextsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem) : 0;
             const int32_t yE = Y + FNameHeight + FAltitudeHeight +
                                (n > 0 ? Round32(Layer(n - 1)->Depth() * 10000.0 / std::max(FScale, 1)) : 0) + o;
             const int32_t xD = X + FSignWidthLeft + FTextWidthLeft;
@@ -139,13 +134,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                 t->SetTextAlignmentPoint(p);
             }
             // depth texts
-            if (FTextWidthLeft > 0) {
-                double d = 0;
-                for (int32_t i = 0; i < n; ++i) {
-                    const bool last = i == n - 1 && FAltSystem != taSealevel;
-                    d = Layer(i)->DrawDepthLayerDWG(soilAt, ACADapp, d, last, fh);
-                }
-            }
+            if (FTextWidthLeft > 0 && FLayers) DrawLayerDepthsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem);
             // items beside the log (diagrams and embedded objects stay out of the drawing)
             prepareCharts();
             if (FSpSymbols)
@@ -158,7 +147,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
         exportStaff();
         if (WellSketchVisible(FAusbau.get())) {
             const TPoint saved = FAusbau->Position();
-            FAusbau->SetPosition(TPoint{X + GetWidth() + 100, Y});
+            FAusbau->SetPosition(TPoint{X + wellSketchOffset(100), Y});
             try {
                 FAusbau->DrawToDWG(nullptr, ACADapp);
             } catch (...) {
@@ -169,10 +158,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
         }
         if (FShowSchlagzahl && FSchlagzahldiagramm) {
             FSchlagzahldiagramm->SetSndDepth(n > 0 ? Layer(n - 1)->Depth() : 0.0);
-            const int32_t dx = FPenetrationDiagramType == spLeft
-                                   ? X - FPenetrationDistance - diagramWidth()
-                                   : X + GetWidth() + FPenetrationDistance;
-            FSchlagzahldiagramm->DrawToDWG(TPoint{dx, Z}, ACADapp, fh);
+            FSchlagzahldiagramm->DrawToDWG(TPoint{X + blowCountAnchor(), Z}, ACADapp, fh);
         }
     }
 

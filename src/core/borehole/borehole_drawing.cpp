@@ -199,7 +199,7 @@ void TProfil::drawWellBeside(TCanvas& Canvas) {
     if (!WellSketchVisible(FAusbau.get())) return;
     const TPoint saved = FAusbau->Position();
     FAusbau->SetNameHeight(FNameHeight);
-    FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset()), FPosition.Y});
+    FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
     FAusbau->SetMarked(true);
     FAusbau->SetMarked(false);
     FAusbau->Draw(Canvas);
@@ -618,7 +618,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     if (!FShowPileOnly && WellSketchVisible(FAusbau.get())) {
         const TPoint saved = FAusbau->Position();
         FAusbau->SetNameHeight(FNameHeight);
-        FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset()), FPosition.Y});
+        FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
         FAusbau->SetMarked(true);
         FAusbau->SetMarked(false);
         FAusbau->Draw(Canvas);

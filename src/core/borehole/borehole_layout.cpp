@@ -85,8 +85,8 @@ int32_t TProfil::blowCountAnchor() const {
     }
 }
 
-int32_t TProfil::wellSketchOffset() const {
-    int64_t x = int64_t(GetWidth()) + FWellDistance;
+int32_t TProfil::wellSketchOffset(int32_t Gap) const {
+    int64_t x = int64_t(GetWidth()) + Gap;
     if (FShowSchlagzahl && FSchlagzahldiagramm && FPenetrationDiagramType == spRight)
         x += int64_t(diagramWidth()) + FPenetrationDistance;
     return clamp32(x);

@@ -92,20 +92,34 @@ void DrawLayerColumn(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSys
     DrawLayerDepths(Layers, Canvas, AltSystem);
 }
 
-void DrawLayerColumnToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp,
-                          double FontHeight, TAltSystem AltSystem, bool OutSideDrawing) {
+int32_t DrawLayerTextsToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,
+                            TAltSystem AltSystem) {
     const std::vector<TLayer*> layers = layersOf(Layers);
-    for (TLayer* l : layers)
-        l->DrawSoilDWG(OffSet, ACADapp, OutSideDrawing);
     int32_t textTop = 0;
-    double depthTop = 0;
     for (size_t i = 0; i < layers.size(); ++i) {
         TLayer* l = layers[i];
-        const bool last = isLast(i, layers.size(), AltSystem);
-        textTop = l->DrawLayerToDWG(ACADapp, OffSet, textTop, last, l->GroupWidth() > 0, l->ClassWidth() > 0,
-                                    FontHeight);
-        if (l->DepthWidth() > 0) depthTop = l->DrawDepthLayerDWG(OffSet, ACADapp, depthTop, last, FontHeight);
+        textTop = l->DrawLayerToDWG(ACADapp, OffSet, textTop, isLast(i, layers.size(), AltSystem), l->GroupWidth() > 0,
+                                    l->ClassWidth() > 0, FontHeight);
     }
+    return textTop;
+}
+
+void DrawLayerDepthsToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,
+                          TAltSystem AltSystem) {
+    const std::vector<TLayer*> layers = layersOf(Layers);
+    double depthTop = 0;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i]->DepthWidth() > 0)
+            depthTop = layers[i]->DrawDepthLayerDWG(OffSet, ACADapp, depthTop, isLast(i, layers.size(), AltSystem),
+                                                    FontHeight);
+}
+
+void DrawLayerColumnToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,
+                          TAltSystem AltSystem, bool OutSideDrawing) {
+    for (TLayer* l : layersOf(Layers))
+        l->DrawSoilDWG(OffSet, ACADapp, OutSideDrawing);
+    DrawLayerTextsToDWG(Layers, OffSet, ACADapp, FontHeight, AltSystem);
+    DrawLayerDepthsToDWG(Layers, OffSet, ACADapp, FontHeight, AltSystem);
 }
 
 } // namespace kv

@@ -50,6 +50,12 @@ void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSys
 /// Screen: the texts, then the depth labels.
 void DrawLayerColumn(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
 
+/// CAD: the descriptions and labels as on paper; returns how far the last one runs on.
+int32_t DrawLayerTextsToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,
+                            TAltSystem AltSystem);
+/// CAD: the depth labels as on paper.
+void DrawLayerDepthsToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,
+                          TAltSystem AltSystem);
 /// CAD: as on paper.
 void DrawLayerColumnToDWG(const TObjectList& Layers, TPoint OffSet, IAcadApplication& ACADapp,
                           double FontHeight, TAltSystem AltSystem, bool OutSideDrawing = false);
