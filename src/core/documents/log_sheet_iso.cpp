@@ -162,8 +162,10 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
     auto heading = [&](int Column, double Y, const char* Text) {
         L.CentredText(bounds[Column - 1], bounds[Column], Y, QString::fromUtf8(Text), bold);
     };
+    // a line of a column's notes ends inside its column (the remarks' lines are wider than theirs)
     auto note = [&](int Column, double Y, const char* Text, double Indent = 0) {
-        L.Text(bounds[Column - 1] + 10 + Indent, Y, QString::fromUtf8(Text), normal);
+        const double x = bounds[Column - 1] + 10 + Indent;
+        L.FittedText(x, Y, bounds[Column] - 10 - x, QString::fromUtf8(Text), normal);
     };
     heading(1, y0 + hT + 10, "Tiefe");
     heading(1, y0 + hT + 10 + hb, "bis");
