@@ -5,6 +5,9 @@
 #include "app/commands/insert_commands.h"
 #include "app/commands/overview_commands.h"
 #include "app/commands/mouse_commands.h"
+#include "app/commands/navigator_commands.h"
+#include "app/commands/toolbar_commands.h"
+#include "gui/project/drawing_sheet_panels.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/view_commands.h"
 #include "app/about_box.h"
@@ -239,6 +242,22 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     ApplicationInfo = new TTVAppInfo(this);
     ApplicationInfo->MainWindow = this;
     createControls();
+    FNavigatorCommands = std::make_unique<TNavigatorCommands>(*FCommandHost, *NavBar);
+    FNavigatorCommands->UpdateLayerGrid = [this] { UpdateLayerGrid(); };
+    FNavigatorCommands->RepaintMiniMap = [this] { PaintBoxMiniMap->update(); };
+    FNavigatorCommands->ResizeDown = [this] { return BtnResizeProfil && BtnResizeProfil->isChecked(); };
+    NavBar->OnButtonClick = [this](TInspectorPanel* Panel, TInspectorItem* Item) {
+        for (int32_t p = 0; p < NavBar->PanelCount(); ++p)
+            if (NavBar->Panel(p) == Panel)
+                for (int32_t i = 0; i < Panel->ItemCount(); ++i)
+                    if (Panel->Item(i) == Item) {
+                        // the entry's button may be rebuilt by the click: run it once its signal returned
+                        QMetaObject::invokeMethod(
+                            this, [this, p, i] { FNavigatorCommands->ItemClick(p, i); }, Qt::QueuedConnection);
+                        return;
+                    }
+    };
+    createToolbarCommands();
     FormCreate();
 }
 
@@ -353,8 +372,8 @@ void TFrameForm::createControls() {
     IBProp = new gui::TInspectorWidget(RzSplitterPropLastUsed);
     IBProp->setObjectName(QStringLiteral("IBProp"));
     IBProp->SetBar(PropBar.get());
-    DrawingPanels = new QWidget(RzSplitterPropLastUsed);
-    DrawingPanels->setObjectName(QStringLiteral("DrawingPanels"));
+    DrawingSheetPanels = new gui::TDrawingSheetPanels(RzSplitterPropLastUsed);
+    DrawingPanels = DrawingSheetPanels;
     RzSplitterMainProp->setStretchFactor(0, 1);
     RzSplitterMain->setStretchFactor(1, 1);
     RzSplitterMain->setSizes({220, 1060});
@@ -1146,6 +1165,7 @@ TUIState TFrameForm::UIState() const {
 
 void TFrameForm::UpdateUI() {
     showViewAreas(ViewMode());
+    if (FNavigatorCommands) FNavigatorCommands->Refresh();
     applyUIRules(ComputeUIRules(UIState()));
     updateSheetCommands();
 }
@@ -1220,6 +1240,7 @@ void TFrameForm::WMShowWelcome() {
 
 void TFrameForm::ModifiedAndRepaint() {
     SetIsModified(true);
+    if (FNavigatorCommands) FNavigatorCommands->Refresh();
     WorkSheet->update();
     PaintBoxD2->update();
 }
@@ -1594,6 +1615,7 @@ void TFrameForm::StatusBar1AnchorClick(const QString& Anchor) {
 }
 
 void TFrameForm::ShowProperties() {
+    if (FProject && ViewMode() == vmDrawing) FToolbarCommands->ShowDrawing();
     if (!FProject || !FProject->SetupPanel(*PropBar)) PropBar->ShowPanels(0);
     PropBar->OnEditDone = [this](TInspectorPanel*, TInspectorItem*) {
         if (!FProject) return;

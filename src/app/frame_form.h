@@ -59,6 +59,7 @@ class TTVParser;
 
 namespace kv::gui {
 class TDlgSelectColumns;
+class TDrawingSheetPanels;
 class TInspectorWidget;
 class TSymbolPalettes;
 } // namespace kv::gui
@@ -70,6 +71,8 @@ class TEditCommands;
 class TInsertCommands;
 class TMouseCommands;
 class TOverviewCommands;
+class TNavigatorCommands;
+class TToolbarCommands;
 class TSettingsCommands;
 class TTVAppInfo;
 class TTVPaintBoxD2D;
@@ -185,6 +188,19 @@ public:
     TExportCommands* ExportCommands() const { return FExportCommands.get(); }
     QAction *mnuProfilBoreholeExportGraphic = nullptr, *mnuProfilToolsTitleBlocktoMSWord1 = nullptr,
             *Symboleditor1 = nullptr;
+    /// The navigator of boreholes, sections and drawing sheets (commands/navigator_commands.h).
+    TNavigatorCommands& NavigatorCommands() const { return *FNavigatorCommands; }
+    /// The tool bars' and drawing-sheet panels' commands (commands/toolbar_commands.h).
+    TToolbarCommands& ToolbarCommands() const { return *FToolbarCommands; }
+    /// The tool bars' own buttons: "Abkürzungen", "Klartext", "Beschriftung anpassen"; the drawing
+    /// menu's "Neue Zeichnung" and "Löschen".
+    QAction *BtnAbbrev = nullptr, *BtnFulltext = nullptr, *TBBestFit = nullptr, *New1 = nullptr,
+            *Delete1 = nullptr;
+    /// The map's tool bar.
+    QAction *ActionMapAddImage = nullptr, *ActionMapDeleteImage = nullptr, *ActionMapScaleToProfils = nullptr,
+            *ActionMapScaleToImage = nullptr;
+    /// The picture dialog of "Karte laden..."; unset: the file dialog.
+    std::function<QString()> ChooseMapImage;
 
     void RefreshRecentFiles() override;
     void FillExampleList();
@@ -332,6 +348,7 @@ public:
     QLabel* CheckListProfileCaption = nullptr;
     QListWidget* CheckListProfile = nullptr;
     QWidget* DrawingPanels = nullptr;
+    gui::TDrawingSheetPanels* DrawingSheetPanels = nullptr;
     gui::TInspectorWidget* IBNav = nullptr;
     gui::TInspectorWidget* IBProp = nullptr;
     std::unique_ptr<TInspectorBar> NavBar;
@@ -521,6 +538,10 @@ private:
     /// The window's keys before the focused control takes them (installed on the application).
     bool sheetKeyFilter(QObject* Watched, QEvent* Event);
     std::unique_ptr<TOverviewCommands> FOverviewCommands;
+    std::unique_ptr<TNavigatorCommands> FNavigatorCommands;
+    std::unique_ptr<TToolbarCommands> FToolbarCommands;
+    /// Makes the tool bars' commands and wires their buttons (frame_form_toolbars.cpp).
+    void createToolbarCommands();
 };
 
 /// The program's main window while it exists.

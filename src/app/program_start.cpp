@@ -22,6 +22,8 @@
 #include "gui/project/georeference_dialog.h"
 #include "gui/project/line_properties_dialog.h"
 #include "gui/project/rescue_form.h"
+#include "gui/project/object_overview_dialog.h"
+#include "gui/project/point_dialogs.h"
 #include "gui/documents/project_properties_dialog.h"
 #include "gui/documents/title_block_dialogs.h"
 #include "gui/settings/parser_dialogs.h"
@@ -58,6 +60,8 @@ void RegisterProgramServices(bool WithDialogs) {
     gui::RegisterSymbolEditor();
     gui::RegisterPageSetupEditor();
     gui::RegisterGeoRefEditor();
+    gui::RegisterOverviewEditor();
+    gui::RegisterPointDialogs();
     gui::RegisterLinePropEditor();
     gui::RegisterFindBoreholeEditor();
     gui::RegisterRescueEditor();

@@ -143,6 +143,10 @@ public:
                 FReadPanel = [borehole](TInspectorBar& B) { borehole->ReadPanel(&B); };
                 FPanelButton = [this](TInspectorItem& I) {
                     if (I.Tag == paSelectStratFile) return OnSelectStratFile && OnSelectStratFile();
+                    // the group of settings is overwritten in every borehole: only when the user agrees
+                    if (AskQuestion(QStringLiteral("Diese Einstellungen werden auf alle Bohrungen des Projekts "
+                                                   "übertragen. Fortsetzen?")) != mrYes)
+                        return false;
                     FProject->TransferSettings(static_cast<TProfilActionPanel>(I.Tag));
                     return true;
                 };
@@ -174,6 +178,11 @@ public:
             if (!page) return false;
             page->SetupPanel(&Bar);
             FReadPanel = [page](TInspectorBar& B) { page->ReadPanel(&B); };
+            // a button of an item's panel ("Punkte..." of a line) runs the item's own dialog
+            FPanelButton = [](TInspectorItem& I) {
+                auto* item = dynamic_cast<TDrawItem*>(static_cast<TObject*>(I.Object));
+                return item && item->Edit() == EditChanged;
+            };
             return true;
         }
         case vmLegende: {
@@ -193,6 +202,17 @@ public:
             if (!map) return false;
             map->SetupPanel(Bar, true);
             FReadPanel = [map](TInspectorBar& B) { map->ReadPanel(B); };
+            FPanelButton = [map, &Bar](TInspectorItem& I) {
+                switch (TMap::PanelButtonTag(Bar, &I)) {
+                case TMap::ButtonGeoreference:
+                    return map->EditGeoreference();
+                case TMap::ButtonSaveDefaults:
+                    map->SaveToReg();
+                    return false;
+                default:
+                    return false;
+                }
+            };
             return true;
         }
         default:

@@ -94,6 +94,8 @@ public:
     // --- callbacks set by the project ---
     TNotifyKopf OnGetKopf;
     TGetIndexNo OnGetSerialNumber;
+    /// A layer of the borehole is about to be freed (the project's sections release its points).
+    std::function<void(TDrawItem*)> OnDeletingLayer;
 
     // --- fields ---
     TBoreholeType BoreholeType() const { return FBoreholeType; }

@@ -605,14 +605,30 @@ bool TProfil::MoveCaption(TDirection Direction) {
 
 int32_t TProfil::ExecuteOverview(TOverviewType Kind) {
     DoException();
+    // an item deleted in the overview: the sections release the points hooked to a layer, the
+    // selection lets go of it, then it is freed
+    auto deleteFrom = [this](TObjectList* List) {
+        return [this, List](TObject* Object) {
+            auto* item = dynamic_cast<TDrawItem*>(Object);
+            if (!item || List->IndexOf(item) < 0) return;
+            if (List == FLayers.get() && OnDeletingLayer) OnDeletingLayer(item);
+            if (FActivItem == item) FActivItem = nullptr;
+            if (CurrentItem == item) CurrentItem = nullptr;
+            List->Remove(item);
+            delete item;
+        };
+    };
     switch (Kind) {
     case otLayers: {
-        const int32_t result = ExecuteObjectOverview(QStringLiteral("Übersicht: Schichten"), FLayers.get());
+        const int32_t result = ExecuteObjectOverview(QStringLiteral("Übersicht: Schichten"), FLayers.get(),
+                                                     deleteFrom(FLayers.get()));
         ResortLayers();
         return result;
     }
     case otSymbols:
-        return ExecuteObjectOverview(QStringLiteral("Übersicht: Symbole"), FSpSymbols.get());
+        if (!FSpSymbols) return 2;
+        return ExecuteObjectOverview(QStringLiteral("Übersicht: Symbole"), FSpSymbols.get(),
+                                     deleteFrom(FSpSymbols.get()));
     default:
         return FAusbau ? FAusbau->ExecuteOverview(Kind) : 2;
     }

@@ -1,4 +1,5 @@
 #include "core/borehole/well_sketch.h"
+#include "core/project/object_overview.h"
 
 #include "core/borehole/well_head.h"
 #include "core/borehole/well_special.h"
@@ -444,10 +445,43 @@ bool TAusbau::MoveCaption(TDirection Direction) {
     return false;
 }
 
-int32_t TAusbau::ExecuteOverview(TOverviewType) {
+int32_t TAusbau::ExecuteOverview(TOverviewType Kind) {
+    TObjectList* list = nullptr;
+    QString caption;
+    switch (Kind) {
+    case otDrilling:
+        list = FLayers.get();
+        caption = QStringLiteral("Übersicht: Bohrabschnitte");
+        break;
+    case otFillings:
+        list = FFillings.get();
+        caption = QStringLiteral("Übersicht: Bohrlochfüllungen");
+        break;
+    case otMisc:
+        list = FCasings.get();
+        caption = QStringLiteral("Übersicht: Sonstige Ausbauelemente");
+        break;
+    default:
+        break;
+    }
+    int32_t result = 2;
+    if (list) {
+        // an element deleted in the overview goes the sketch's own way (kept for undo, the lists
+        // chained anew); the selection does not point to it afterwards
+        result = ExecuteObjectOverview(caption, list, [this, list](TObject* Object) {
+            auto* item = dynamic_cast<TDrawItem*>(Object);
+            if (!item || list->IndexOf(item) < 0) return;
+            TDrawItem* active = FActivItem == item ? nullptr : FActivItem;
+            TDrawItem* current = GetCurrent() == item ? nullptr : GetCurrent();
+            FActivItem = item;
+            DeleteMarkedItem();
+            FActivItem = active;
+            SetCurrent(current);
+        });
+    }
     UpdateItems();
     UpdateFillings();
-    return 2;
+    return result;
 }
 
 void TAusbau::GetRectCurItem(TRect& R) {

@@ -419,8 +419,16 @@ bool TSchnitt::AcceptDrop(TPoint Pos) {
 
 int32_t TSchnitt::ExecOverview() {
     CreateOwnedParts();
-    const int32_t result =
-        ExecuteObjectOverview(QStringLiteral("Übersicht: Zeichenobjekte"), fDrawItems.get());
+    // an item goes the way of the section's own delete: unmarked, kept for undo, the current one none
+    const int32_t result = ExecuteObjectOverview(
+        QStringLiteral("Übersicht: Zeichenobjekte"), fDrawItems.get(), [this](TObject* Object) {
+            auto* item = dynamic_cast<TDrawItem*>(Object);
+            if (!item || fDrawItems->IndexOf(item) < 0) return;
+            TDrawItem* current = CurItem == item ? nullptr : CurItem;
+            CurItem = item;
+            DeleteCurItem();
+            CurItem = current;
+        });
     if (CurItem && fDrawItems->IndexOf(CurItem) < 0) CurItem = nullptr;
     return result;
 }

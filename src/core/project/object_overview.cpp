@@ -4,8 +4,8 @@
 
 namespace kv {
 
-int32_t ExecuteObjectOverview(const QString& Caption, TObjectList* List) {
-    TOverviewRequest request{Caption, List};
+int32_t ExecuteObjectOverview(const QString& Caption, TObjectList* List, std::function<void(TObject*)> DeleteItem) {
+    TOverviewRequest request{Caption, List, std::move(DeleteItem)};
     return RunEditor(QString::fromLatin1(OverviewEditorName), &request);
 }
 

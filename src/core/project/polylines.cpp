@@ -1,4 +1,5 @@
 #include "core/project/polylines.h"
+#include "platform/ui/editor_registry.h"
 
 #include "core/column/abstract_column.h"
 #include "core/foundation/d2d_tools.h"
@@ -716,6 +717,45 @@ TRCPoint* TRealPolygon::D2PointHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F
         if (p && p->Geometry && p->Geometry->FillContainsPoint(Coordinates, m, 0.25f)) return p;
     }
     return nullptr;
+}
+
+int32_t TRCPoint::Edit() {
+    return dynamic_cast<THookPoint*>(this) ? RunEditor(QStringLiteral("THookPoint"), this) : EditNothingDone;
+}
+
+int32_t TRealPolygon::Edit() {
+    return RunEditor(QStringLiteral("TRealPolygon"), this);
+}
+
+std::vector<std::unique_ptr<THookPoint>> TRealPolygon::PointCopies() const {
+    std::vector<std::unique_ptr<THookPoint>> copies;
+    if (!FLinePoints) return copies;
+    for (TObject* o : *FLinePoints) {
+        auto* p = dynamic_cast<THookPoint*>(o);
+        if (!p) continue;
+        std::unique_ptr<THookPoint> c(static_cast<THookPoint*>(const_cast<TRealPolygon*>(this)->MakePoint(0, 0)));
+        c->Assign(*p);
+        // the position on the real line, computed while the original knows its borehole
+        c->SetX(p->X());
+        c->SetZ(p->Z());
+        c->SetEditWL(true);
+        copies.push_back(std::move(c));
+    }
+    return copies;
+}
+
+void TRealPolygon::TakePoints(const std::vector<THookPoint*>& Points) {
+    if (!FLinePoints) return;
+    const std::vector<TObject*> old(FLinePoints->begin(), FLinePoints->end());
+    FLinePoints->Clear();
+    for (TObject* o : old) delete o;
+    for (THookPoint* c : Points) {
+        auto* p = static_cast<THookPoint*>(MakePoint(0, 0));
+        p->Assign(*c);
+        FLinePoints->Add(p);
+    }
+    HookEvents();
+    if (AfterApplySetting) AfterApplySetting(this);
 }
 
 void TRealPolygon::HookEvents() {

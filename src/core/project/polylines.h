@@ -84,8 +84,8 @@ public:
     virtual double GetZ() const { return FZ; }
     virtual void Load(TStream& S);
     virtual void Store(TStream& S);
-    /// The point dialogs belong to the section; without one nothing changes (2).
-    virtual int32_t Edit() { return 2; }
+    /// The point's dialog (registered as the editor of THookPoint); 2 without one.
+    virtual int32_t Edit();
     /// X, Z and Name.
     virtual void Assign(const TRCPoint& Source);
     void DumpFields(TObjectDumper& D) const override;
@@ -322,6 +322,14 @@ public:
     virtual TRCPoint* D2PointHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform);
     /// Passes the borehole callbacks to every point.
     virtual void HookEvents();
+    /// The points dialog (registered as the editor of TRealPolygon); 2 without one.
+    int32_t Edit() override;
+    /// Copies of the points for the points dialog, each with the line's borehole callbacks; a hooked
+    /// copy's stored X and Z are the point's present position, so that it stays there when released.
+    std::vector<std::unique_ptr<THookPoint>> PointCopies() const;
+    /// The points dialog's OK and "Übernehmen": the line's points are freed and copies of Points take
+    /// their place in that order; then the callbacks and AfterApplySetting.
+    void TakePoints(const std::vector<THookPoint*>& Points);
     virtual void ResetIndexInfo();
     /// The first point within +-15 units of Pos on paper.
     virtual TRCPoint* PointHit(TPoint Pos);

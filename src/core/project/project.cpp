@@ -89,6 +89,9 @@ void TProject::bindBorehole(TProfil* P) {
     P->OnUpdateUI = FOnUpdateUI;
     P->OnGetKopf = [this] { return GetKopf(); };
     P->OnGetSerialNumber = [this](void* Item) { return SerialNumberOf(Item); };
+    P->OnDeletingLayer = [this](TDrawItem* Layer) {
+        for (TObject* o : *FSchnittColl) static_cast<TSchnitt*>(o)->DeleteLayer(Layer);
+    };
     // a borehole that joins the project answers for the view the project shows
     P->SetViewMode(FViewMode);
 }

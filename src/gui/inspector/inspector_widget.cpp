@@ -337,6 +337,10 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         auto* button = new QPushButton;
         Load = [button, Item] {
             button->setText(Item->TextValue.isEmpty() ? QStringLiteral("...") : Item->TextValue);
+            // an uncaptioned button stands for an entry of a list (the navigator): the chosen one is bold
+            QFont f = button->font();
+            f.setBold(Item->Caption.isEmpty() && Item->BoolValue);
+            button->setFont(f);
         };
         connect(button, &QPushButton::clicked, this, [this, Item, gen] {
             if (gen == FGeneration && FBar) FBar->ButtonClick(Item);

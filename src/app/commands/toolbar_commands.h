@@ -1,0 +1,89 @@
+#pragma once
+// The commands of the views' tool bars and of the drawing-sheet panels: the borehole view's column
+// width, heat-extraction chart and description texts; the well view's label fitting; the log sheet's
+// form and font; the drawing sheet's name, enclosure, grid, staffs, the objects placed on it, and new
+// and deleted sheets. Each changes the project or a setting and ends with a repaint.
+
+#include "platform/rtl/types.h"
+
+#include <QString>
+#include <functional>
+
+namespace kv {
+class TDrawing;
+class TProject;
+} // namespace kv
+
+namespace kv::gui {
+class TDrawingSheetPanels;
+} // namespace kv::gui
+
+namespace kv::app {
+
+class ICommandHost;
+
+/// The log sheet's font height (1/10 mm) as points and back.
+int LayerListPoints(int32_t Height);
+int32_t LayerListHeight(int Points);
+
+class TToolbarCommands {
+public:
+    TToolbarCommands(ICommandHost& Host, gui::TDrawingSheetPanels& Panels);
+
+    // --- borehole view ---
+    /// "Spaltenbreite einstellen": the active borehole's column-width grip shows while Down.
+    void ResizeProfil(bool Down);
+    /// "Entzugsleistung": the active borehole adds its heat-extraction chart; true when it did.
+    bool AddHeatChart();
+    /// "Abkürzungen" (0) / "Klartext" (1): the layer descriptions become abbreviations or full text.
+    void Descriptions(int Tag);
+    // --- well view ---
+    /// "Beschriftung anpassen": the well labels are fitted.
+    void BestFit();
+    // --- log sheet ---
+    /// A form button: the log sheet's form by the Tag, landscape for ISO 22475 (3), else portrait.
+    void LayerListForm(int Tag);
+    void LayerListFontName(const QString& Name);
+    /// A size chosen in points.
+    void LayerListFontSize(int Points);
+    /// Leaving the size field: a whole number changes the height (when it differs); false for other text.
+    bool LayerListFontSizeText(const QString& Text);
+    void LayerListFontColor(TColor Color);
+    void LayerListBold(bool On);
+    void LayerListItalic(bool On);
+    /// Refreshes the views after a log-sheet setting (set by the window).
+    std::function<void()> RefreshLogSheet;
+
+    // --- site map ---
+    /// "Karte laden...": the picture file becomes the map's background; false when it was not taken.
+    bool MapLoadImage(const QString& FileName);
+    /// "Karte löschen".
+    void MapDeleteImage();
+    /// "automatisch auf Bohrungen skalieren" / "auf Karte skalieren".
+    void MapScaleToProfils();
+    void MapScaleToImage();
+
+    // --- embedded objects ---
+    /// "Objekt...": a file chosen in the object dialog becomes an embedded object of the current
+    /// borehole, well, section or drawing sheet; true when one was added.
+    bool InsertObject();
+
+    // --- drawing sheets ---
+    /// The panels show the current sheet: its values and the three lists, checked where placed.
+    void ShowDrawing();
+    /// "Neue Zeichnung": a new current sheet; false without a project.
+    bool NewDrawing();
+    /// "Löschen": after the question the current sheet goes; false when nothing was deleted.
+    bool DeleteDrawing();
+
+private:
+    TProject* doc() const;
+    TDrawing* sheet() const;
+    /// Places or removes the object of Row in list Index.
+    void place(int Index, int Row, bool On);
+    void writeLogSheetSettings();
+    ICommandHost& FHost;
+    gui::TDrawingSheetPanels& FPanels;
+};
+
+} // namespace kv::app

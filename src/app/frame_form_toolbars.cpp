@@ -1,0 +1,107 @@
+// The main window's tool-bar buttons of the views and the drawing-sheet panels, wired to their
+// commands (commands/toolbar_commands.h).
+#include "app/commands/command_host.h"
+#include "app/commands/toolbar_commands.h"
+#include "app/frame_form.h"
+#include "app/paint_box_d2d.h"
+#include "core/settings/settings_variables.h"
+#include "gui/project/drawing_sheet_panels.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kv::app {
+
+void TFrameForm::createToolbarCommands() {
+    FToolbarCommands = std::make_unique<TToolbarCommands>(*FCommandHost, *DrawingSheetPanels);
+    FToolbarCommands->RefreshLogSheet = [this] { RepaintViews(); };
+    auto* T = FToolbarCommands.get();
+
+    // borehole view
+    connect(BtnResizeProfil, &QAction::toggled, this, [T](bool On) { T->ResizeProfil(On); });
+    connect(BtnPowerDiagram, &QAction::triggered, this, [T] { T->AddHeatChart(); });
+    BtnAbbrev = new QAction(QStringLiteral("Abkürzungen"), this);
+    BtnAbbrev->setObjectName(QStringLiteral("BtnAbbrev"));
+    BtnFulltext = new QAction(QStringLiteral("Klartext"), this);
+    BtnFulltext->setObjectName(QStringLiteral("BtnFulltext"));
+    connect(BtnAbbrev, &QAction::triggered, this, [T] { T->Descriptions(0); });
+    connect(BtnFulltext, &QAction::triggered, this, [T] { T->Descriptions(1); });
+    ToolbarProfil->addActions({BtnAbbrev, BtnFulltext});
+
+    // well view
+    TBBestFit = new QAction(QStringLiteral("Beschriftung anpassen"), this);
+    TBBestFit->setObjectName(QStringLiteral("TBBestFit"));
+    TBBestFit->setToolTip(QStringLiteral("passt die Beschriftungsposition automatisch an"));
+    connect(TBBestFit, &QAction::triggered, this, [T] { T->BestFit(); });
+    ToolbarWell->insertAction(ToolbarWell->actions().value(1), TBBestFit);
+
+    // log sheet
+    QToolButton* forms[] = {BtnDIN4022, BtnBDG1, BtnBDG2, BtnISO22475};
+    for (int tag = 0; tag < 4; ++tag)
+        connect(forms[tag], &QToolButton::clicked, this, [T, tag] { T->LayerListForm(tag); });
+    connect(FontSelectorLayerList, &QFontComboBox::currentFontChanged, this,
+            [T](const QFont& F) { T->LayerListFontName(F.family()); });
+    connect(FontSizeSelectorLayerList, &QComboBox::activated, this, [this, T](int) {
+        T->LayerListFontSizeText(FontSizeSelectorLayerList->currentText());
+    });
+    if (QLineEdit* edit = FontSizeSelectorLayerList->lineEdit())
+        connect(edit, &QLineEdit::editingFinished, this, [this, T] {
+            // a text that is no whole number: the field shows the current size again
+            if (!T->LayerListFontSizeText(FontSizeSelectorLayerList->currentText()))
+                FontSizeSelectorLayerList->setCurrentText(QString::number(LayerListPoints(LayerListFontHeight)));
+        });
+    connect(FontColorLayerList, &QToolButton::clicked, this, [this, T] {
+        const QColor c = QColorDialog::getColor(
+            QColor(GetRValue(LayerListFontColor), GetGValue(LayerListFontColor), GetBValue(LayerListFontColor)),
+            this);
+        if (!c.isValid()) return;
+        T->LayerListFontColor(RGBColor(c.red(), c.green(), c.blue()));
+        MirrorLayerListSettings();
+    });
+    connect(BtnLayerlistBold, &QToolButton::clicked, this, [T](bool On) { T->LayerListBold(On); });
+    connect(BtnLayerlistItalic, &QToolButton::clicked, this, [T](bool On) { T->LayerListItalic(On); });
+
+    // site map
+    auto mapAction = [this](const char* Name, const char* Text) {
+        auto* a = new QAction(QString::fromUtf8(Text), this);
+        a->setObjectName(QString::fromLatin1(Name));
+        ToolbarMap->addAction(a);
+        return a;
+    };
+    ActionMapAddImage = mapAction("ActionMapAddImage", "Karte laden...");
+    ActionMapDeleteImage = mapAction("ActionMapDeleteImage", "Karte löschen");
+    ActionMapScaleToProfils = mapAction("ActionMapScaleToProfils", "automatisch auf Bohrungen skalieren");
+    ActionMapScaleToImage = mapAction("ActionMapScaleToImage", "auf Karte skalieren");
+    connect(ActionMapAddImage, &QAction::triggered, this, [this, T] {
+        const QString file = ChooseMapImage
+                                 ? ChooseMapImage()
+                                 : QFileDialog::getOpenFileName(
+                                       this, QStringLiteral("Karte laden"), QString(),
+                                       QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.gif)"));
+        T->MapLoadImage(file);
+    });
+    connect(ActionMapDeleteImage, &QAction::triggered, this, [T] { T->MapDeleteImage(); });
+    connect(ActionMapScaleToProfils, &QAction::triggered, this, [T] { T->MapScaleToProfils(); });
+    connect(ActionMapScaleToImage, &QAction::triggered, this, [T] { T->MapScaleToImage(); });
+
+    // embedded objects, in the insert menus of the borehole, well, drawing and section views
+    connect(ActionInsertObject, &QAction::triggered, this, [T] { T->InsertObject(); });
+
+    // drawing sheets
+    New1 = new QAction(QStringLiteral("Neue Zeichnung"), this);
+    New1->setObjectName(QStringLiteral("New1"));
+    Delete1 = new QAction(QStringLiteral("Löschen"), this);
+    Delete1->setObjectName(QStringLiteral("Delete1"));
+    connect(New1, &QAction::triggered, this, [T] { T->NewDrawing(); });
+    connect(Delete1, &QAction::triggered, this, [T] { T->DeleteDrawing(); });
+    Pinboard2->insertActions(Pinboard2->actions().value(0), {New1, Delete1});
+}
+
+} // namespace kv::app

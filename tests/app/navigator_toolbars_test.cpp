@@ -1,0 +1,430 @@
+// The navigator of the main window on the example project: its three panels list the boreholes,
+// sections and drawing sheets in the project's order; clicking an entry switches to its object and
+// view; the entry of the current object is the one selected; the navigator follows the project when
+// objects are added, renamed or deleted; a borehole dropped onto another changes the project's order.
+// The views' tool-bar buttons and the drawing-sheet panels change the project, the sheet or the
+// log sheet's settings as the user sees them change.
+#include "app/commands/navigator_commands.h"
+#include "app/commands/toolbar_commands.h"
+#include "app/frame_form.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/project.h"
+#include "core/project/site_map.h"
+#include "core/project/background_picture.h"
+#include "core/settings/settings_variables.h"
+#include "gui/inspector/inspector_widget.h"
+#include "gui/project/drawing_sheet_panels.h"
+#include "core/foundation/page_setup.h"
+#include "core/project/size_ruler.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/inspector.h"
+#include "platform/ui/editor_registry.h"
+#include "core/logsymbols/ole_item.h"
+#include "platform/ui/message_service.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+
+namespace {
+
+class Navigator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        FOldStore = SetRegistryStore(TRegistryStore::CreateMemory());
+        SetDataFolder(Dir.filePath(QStringLiteral("data")));
+        QDir().mkpath(DataFolder());
+        ASSERT_GT(InstallShippedData(QStringLiteral(KV_DATA_DIR), DataFolder()), 5);
+        auto m = std::make_unique<THeadlessMessages>();
+        Msgs = m.get();
+        FOldMessages = SetMessageService(std::move(m));
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        SetProjectFactory({});
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        Form->resize(1200, 800);
+        Form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Form.reset();
+        SetProjectFactory({});
+        SymbolLibrary = FOldLibrary;
+        SetMessageService(std::move(FOldMessages));
+        SetRegistryStore(FOldStore);
+    }
+
+    TProject* openExample() {
+        const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+        EXPECT_TRUE(QFileInfo::exists(example));
+        EXPECT_TRUE(Form->Open(example));
+        QApplication::processEvents();
+        return Form->Project() ? Form->Project()->Document() : nullptr;
+    }
+    TNavigatorCommands& nav() { return Form->NavigatorCommands(); }
+    /// The captions the navigator's widget shows in a panel.
+    QStringList shown(int Panel) {
+        QStringList s;
+        TInspectorPanel* p = Form->NavBar->Panel(Panel);
+        for (int32_t i = 0; i < p->ItemCount(); ++i)
+            if (p->Item(i)->Visible) s << p->Item(i)->TextValue;
+        return s;
+    }
+    /// Clicks the button of entry Index of Panel as the user does.
+    void click(int Panel, int Index) {
+        QApplication::processEvents();
+        TInspectorItem* item = Form->NavBar->Panel(Panel)->Item(Index);
+        ASSERT_NE(item, nullptr);
+        auto* button = qobject_cast<QPushButton*>(Form->IBNav->Editor(item));
+        ASSERT_NE(button, nullptr) << Panel << " " << Index;
+        EXPECT_EQ(button->text(), item->TextValue);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    bool shownBold(int Panel, int Index) {
+        auto* b = qobject_cast<QPushButton*>(Form->IBNav->Editor(Form->NavBar->Panel(Panel)->Item(Index)));
+        return b && b->font().bold();
+    }
+
+    QTemporaryDir Dir;
+    THeadlessMessages* Msgs = nullptr;
+    std::unique_ptr<TFrameForm> Form;
+    std::unique_ptr<TSymbolList> Lib;
+
+private:
+    std::shared_ptr<TRegistryStore> FOldStore;
+    std::unique_ptr<IMessageService> FOldMessages;
+    TSymbolList* FOldLibrary = nullptr;
+};
+
+QStringList boreholeNames(const TProject& P) {
+    QStringList s;
+    for (int32_t i = 0; i < P.Count(); ++i) s << P.Profil(i)->Name();
+    return s;
+}
+
+} // namespace
+
+TEST_F(Navigator, ListsTheExampleProjectAndSwitchesByClick) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->Count(), 2);
+    // three panels in the project's order, empty before and after the project
+    EXPECT_EQ(shown(0), boreholeNames(*p));
+    ASSERT_EQ(shown(1).size(), p->CrossSections().Count());
+    EXPECT_EQ(shown(1).value(0), static_cast<TSchnitt*>(p->CrossSections().Items(0))->Name());
+    EXPECT_EQ(shown(2).value(0), static_cast<TDrawing*>(p->DrawingColl().Items(0))->Name());
+    // the borehole view selects the active borehole only
+    EXPECT_EQ(nav().Selected(0), p->GetIndexOfActiv());
+    EXPECT_EQ(nav().Selected(1), -1);
+    EXPECT_TRUE(shownBold(0, p->GetIndexOfActiv()));
+
+    // a second borehole becomes active; the view stays, the inspector and selection follow
+    click(0, 1);
+    EXPECT_EQ(p->Activ(), p->Profil(1));
+    EXPECT_EQ(Form->ViewMode(), vmProfil);
+    EXPECT_EQ(nav().Selected(0), 1);
+    EXPECT_TRUE(shownBold(0, 1));
+    EXPECT_FALSE(shownBold(0, 0));
+
+    // from the site map a borehole switches to the single-borehole view
+    Form->SetViewMode(vmKarte);
+    EXPECT_EQ(nav().Selected(0), -1);
+    click(0, 0);
+    EXPECT_EQ(p->Activ(), p->Profil(0));
+    EXPECT_EQ(Form->ViewMode(), vmProfil);
+
+    // in the table the table shows the clicked borehole
+    Form->SetViewMode(vmTable);
+    click(0, 1);
+    EXPECT_EQ(Form->ViewMode(), vmTable);
+    EXPECT_EQ(p->Activ(), p->Profil(1));
+
+    // a second section and a second sheet: the navigator follows the project
+    p->AddSchnitt();
+    TDrawing* sheet2 = p->AddDrawing();
+    sheet2->SetName(QStringLiteral("Zweites Blatt"));
+    Form->UpdateUI();
+    ASSERT_EQ(nav().EntryCount(1), p->CrossSections().Count());
+    ASSERT_EQ(nav().EntryCount(2), 2);
+    EXPECT_EQ(shown(2).value(1), QStringLiteral("Zweites Blatt"));
+
+    // a section always shows the section view
+    click(1, 0);
+    EXPECT_EQ(Form->ViewMode(), vmSchnitt);
+    EXPECT_EQ(p->Schnitt(), p->CrossSections().Items(0));
+    EXPECT_EQ(nav().Selected(1), 0);
+    EXPECT_EQ(nav().Selected(0), -1);
+    click(1, 1);
+    EXPECT_EQ(p->Schnitt(), p->CrossSections().Items(1));
+    EXPECT_EQ(nav().Selected(1), 1);
+
+    // a sheet shows the drawing view; a second sheet switches within it
+    click(2, 1);
+    EXPECT_EQ(Form->ViewMode(), vmDrawing);
+    EXPECT_EQ(p->Drawing(), sheet2);
+    EXPECT_EQ(nav().Selected(2), 1);
+    EXPECT_EQ(nav().Selected(1), -1);
+    click(2, 0);
+    EXPECT_EQ(p->Drawing(), p->DrawingColl().Items(0));
+    EXPECT_EQ(nav().Selected(2), 0);
+
+    // renaming and deleting reach the navigator
+    p->Profil(0)->SetName(QStringLiteral("BK 1 neu"));
+    Form->ModifiedAndRepaint();
+    EXPECT_EQ(shown(0).value(0), QStringLiteral("BK 1 neu"));
+    const int n = p->Count();
+    p->DeleteProfil(p->Profil(n - 1));
+    Form->UpdateUI();
+    EXPECT_EQ(shown(0), boreholeNames(*p));
+    EXPECT_EQ(nav().EntryCount(0), n - 1);
+
+    Form->CloseProject();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(shown(i).isEmpty()) << i;
+}
+
+TEST_F(Navigator, ABoreholeDroppedOntoAnotherMovesInTheProject) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->Count(), 3);
+    Form->SetIsModified(false);
+    QStringList order = boreholeNames(*p);
+    TProfil* first = p->Profil(0);
+    ASSERT_TRUE(nav().MoveBorehole(0, 2));
+    order.move(0, 2);
+    EXPECT_EQ(boreholeNames(*p), order);
+    EXPECT_EQ(shown(0), order);
+    EXPECT_EQ(p->Profil(2), first);
+    EXPECT_TRUE(Form->IsModified());
+    // the section takes the boreholes' new positions: it still shows the same boreholes
+    QStringList inSection;
+    for (const TSectionEntry& e : Form->Project()->SectionBoreholes())
+        if (e.Checked) inSection << e.Name;
+    EXPECT_TRUE(inSection.contains(first->Name()));
+    // invalid or equal indexes change nothing
+    Form->SetIsModified(false);
+    for (auto [from, to] : {std::pair{-1, 0}, {0, p->Count()}, {1, 1}}) EXPECT_FALSE(nav().MoveBorehole(from, to));
+    EXPECT_EQ(boreholeNames(*p), order);
+    EXPECT_FALSE(Form->IsModified());
+}
+
+TEST_F(Navigator, TheDrawingSheetPanelsShowAndChangeTheSheet) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    click(2, 0);
+    ASSERT_EQ(Form->ViewMode(), vmDrawing);
+    TDrawing* sheet = p->Drawing();
+    gui::TDrawingSheetPanels* panels = Form->DrawingSheetPanels;
+    EXPECT_TRUE(panels->isVisible());
+    EXPECT_FALSE(Form->IBProp->isVisible());
+    EXPECT_EQ(panels->EdtDrawingName->text(), sheet->Name());
+    EXPECT_EQ(panels->RzSpinGridWidth->value(), sheet->GridWidth() / 10);
+    ASSERT_EQ(panels->LBDrawingBoreholes->count(), p->Count());
+    ASSERT_EQ(panels->LBDrawingCrossSections->count(), p->CrossSections().Count());
+    for (int i = 0; i < p->Count(); ++i) {
+        EXPECT_EQ(panels->LBDrawingBoreholes->item(i)->checkState() == Qt::Checked,
+                  sheet->FindItem(p->Profil(i), false) >= 0)
+            << i;
+        EXPECT_EQ(panels->LBDrawingWells->item(i)->checkState() == Qt::Checked, sheet->FindItem(p->Profil(i), true) >= 0)
+            << i;
+    }
+
+    // checking and unchecking entries places and removes the objects
+    Form->SetIsModified(false);
+    const bool wasPlaced = sheet->FindItem(p->Profil(0), true) >= 0;
+    panels->LBDrawingWells->item(0)->setCheckState(wasPlaced ? Qt::Unchecked : Qt::Checked);
+    EXPECT_EQ(sheet->FindItem(p->Profil(0), true) >= 0, !wasPlaced);
+    EXPECT_TRUE(Form->IsModified());
+    panels->ListMenu(0)->actions().at(0)->trigger(); // "Alle auswählen"
+    for (int i = 0; i < p->Count(); ++i) EXPECT_GE(sheet->FindItem(p->Profil(i), false), 0) << i;
+    panels->ListMenu(2)->actions().at(1)->trigger(); // "Alle abwählen"
+    for (TObject* s : p->CrossSections()) EXPECT_LT(sheet->FindItem(s, false), 0);
+    EXPECT_EQ(panels->LBDrawingCrossSections->item(0)->checkState(), Qt::Unchecked);
+    panels->ListMenu(1)->actions().at(4)->trigger(); // "2-spaltig"
+    EXPECT_EQ(panels->Columns(1), 2);
+
+    // the appearance: name (the navigator follows), enclosure, grid width in mm, staffs
+    panels->EdtDrawingName->clear();
+    QTest::keyClicks(panels->EdtDrawingName, QStringLiteral("Lageplan"));
+    EXPECT_EQ(sheet->Name(), QStringLiteral("Lageplan"));
+    EXPECT_EQ(shown(2).value(0), QStringLiteral("Lageplan"));
+    QTest::keyClicks(panels->EdtDrawingEnc, QStringLiteral("7"));
+    EXPECT_TRUE(sheet->Anlage().endsWith(QStringLiteral("7")));
+    panels->RzSpinGridWidth->setValue(5);
+    EXPECT_EQ(sheet->GridWidth(), 50);
+    const bool noBar = sheet->NoScaleBar();
+    panels->CBoxNoScaleBar->click();
+    EXPECT_EQ(sheet->NoScaleBar(), !noBar);
+    const bool grid = sheet->UseGrid();
+    panels->CBoxUseGrid->click();
+    EXPECT_EQ(sheet->UseGrid(), !grid);
+
+    // a new sheet becomes current and listed; deleting asks first
+    Form->New1->trigger();
+    ASSERT_EQ(p->DrawingColl().Count(), 2);
+    EXPECT_EQ(p->Drawing(), p->DrawingColl().Items(1));
+    EXPECT_EQ(nav().EntryCount(2), 2);
+    EXPECT_EQ(nav().Selected(2), 1);
+    Msgs->Answer = mrNo;
+    Form->Delete1->trigger();
+    EXPECT_EQ(p->DrawingColl().Count(), 2);
+    EXPECT_TRUE(Msgs->Texts.last().startsWith(QStringLiteral("Zeichnung <")));
+    Msgs->Answer = mrYes;
+    Form->Delete1->trigger();
+    EXPECT_EQ(p->DrawingColl().Count(), 1);
+    EXPECT_EQ(nav().EntryCount(2), 1);
+    EXPECT_EQ(panels->EdtDrawingName->text(), p->Drawing()->Name());
+}
+
+TEST_F(Navigator, TheViewsToolBarsChangeWhatTheyShow) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    // log sheet: the ISO 22475 form turns the page to landscape, DIN 4022 back to portrait
+    Form->SetViewMode(vmVerzeichnis);
+    Form->BtnISO22475->click();
+    EXPECT_EQ(LayerListStyle, 3);
+    EXPECT_EQ(p->LogPageSetUp()->Orientation(), poLandscape);
+    Form->BtnDIN4022->click();
+    EXPECT_EQ(LayerListStyle, 0);
+    EXPECT_EQ(p->LogPageSetUp()->Orientation(), poPortrait);
+    // 10 points are the height 34 and shown as 10 again; a size that is no number changes nothing
+    auto& t = Form->ToolbarCommands();
+    EXPECT_TRUE(t.LayerListFontSizeText(QStringLiteral("10")));
+    EXPECT_EQ(LayerListFontHeight, 34);
+    EXPECT_EQ(LayerListPoints(LayerListFontHeight), 10);
+    EXPECT_FALSE(t.LayerListFontSizeText(QStringLiteral("zehn")));
+    EXPECT_EQ(LayerListFontHeight, 34);
+    const bool bold = LayerListFontBold;
+    Form->BtnLayerlistBold->click();
+    EXPECT_EQ(LayerListFontBold, !bold);
+
+    // borehole view: the column-width grip shows while the button is down
+    Form->SetViewMode(vmProfil);
+    auto* ruler = dynamic_cast<TSizeItem*>(p->Activ()->SizeItem());
+    ASSERT_NE(ruler, nullptr);
+    Form->BtnResizeProfil->setChecked(true);
+    EXPECT_TRUE(ruler->Visible());
+    // the grip follows a borehole chosen in the navigator
+    click(0, 1);
+    auto* ruler2 = dynamic_cast<TSizeItem*>(p->Profil(1)->SizeItem());
+    ASSERT_NE(ruler2, nullptr);
+    EXPECT_TRUE(ruler2->Visible());
+    Form->BtnResizeProfil->setChecked(false);
+    EXPECT_FALSE(ruler2->Visible());
+    // abbreviations and full text of the descriptions mark the project changed
+    Form->SetIsModified(false);
+    Form->BtnAbbrev->trigger();
+    EXPECT_TRUE(Form->IsModified());
+    Form->SetIsModified(false);
+    Form->BtnFulltext->trigger();
+    EXPECT_TRUE(Form->IsModified());
+    // the heat-extraction chart
+    const int32_t before = p->Activ()->SymbolCount();
+    Form->SetIsModified(false);
+    Form->BtnPowerDiagram->trigger();
+    EXPECT_TRUE(Form->IsModified());
+    EXPECT_GT(p->Activ()->SymbolCount(), before);
+
+    // site map: scaled to the boreholes; a picture that cannot be read is not taken; the picture goes
+    Form->SetViewMode(vmKarte);
+    p->Map->SetScale(1);
+    Form->SetIsModified(false);
+    Form->ActionMapScaleToProfils->trigger();
+    EXPECT_GT(p->Map->Scale(), 1);
+    EXPECT_TRUE(Form->IsModified());
+    Form->ChooseMapImage = [this] { return Dir.filePath(QStringLiteral("fehlt.png")); };
+    Form->SetIsModified(false);
+    Form->ActionMapAddImage->trigger();
+    EXPECT_FALSE(Form->IsModified());
+    Form->ActionMapDeleteImage->trigger();
+    EXPECT_TRUE(p->Map->Background().Filename().isEmpty());
+    EXPECT_TRUE(Form->IsModified());
+
+    // well view: fitting the labels
+    Form->SetViewMode(vmAusbau);
+    Form->SetIsModified(false);
+    Form->TBBestFit->trigger();
+    EXPECT_TRUE(Form->IsModified());
+}
+
+TEST_F(Navigator, TransferringASettingsGroupToEveryBoreholeAsksFirst) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    Form->SetViewMode(vmProfil);
+    p->Activ()->SetActivItem(nullptr);
+    Form->ShowProperties();
+    // the borehole's panel: its first transfer button
+    TInspectorItem* button = nullptr;
+    for (int32_t i = 0; i < Form->PropBar->PanelCount() && !button; ++i) {
+        TInspectorPanel* panel = Form->PropBar->Panel(i);
+        if (!panel->Visible) continue;
+        for (int32_t j = 0; j < panel->ItemCount() && !button; ++j) {
+            TInspectorItem* it = panel->Item(j);
+            if (it->Visible && it->PropertyType == ptButton && it->Tag != paSelectStratFile) button = it;
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    Form->SetIsModified(false);
+    Msgs->Answer = mrNo;
+    Form->PropBar->ButtonClick(button);
+    EXPECT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_FALSE(Form->IsModified());
+    Msgs->Answer = mrYes;
+    Form->PropBar->ButtonClick(button);
+    EXPECT_TRUE(Form->IsModified());
+}
+
+TEST_F(Navigator, AFileBecomesAnEmbeddedObjectOfTheView) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    const QString file = Dir.filePath(QStringLiteral("notiz.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Bohrgut in Kisten gelagert\n");
+    }
+    // the object dialog stands in: it picks the file
+    RegisterEditor(QStringLiteral("TOLEItem.InsertNew"),
+                   [file](void* Item) { return static_cast<TOLEItem*>(Item)->InsertFromFile(file); });
+    click(2, 0);
+    const int32_t before = p->Drawing()->DrawItems().Count();
+    Form->SetIsModified(false);
+    Form->ActionInsertObject->trigger();
+    EXPECT_EQ(p->Drawing()->DrawItems().Count(), before + 1);
+    EXPECT_TRUE(Form->IsModified());
+    // the dialog cancelled: nothing is added
+    RegisterEditor(QStringLiteral("TOLEItem.InsertNew"), [](void*) { return 2; });
+    Form->ActionInsertObject->trigger();
+    EXPECT_EQ(p->Drawing()->DrawItems().Count(), before + 1);
+    RegisterEditor(QStringLiteral("TOLEItem.InsertNew"), {});
+}
