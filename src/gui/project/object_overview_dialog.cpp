@@ -63,7 +63,7 @@ void TOverviewForm::fillRow(QTreeWidgetItem* Row, TObject* Object) {
     auto* item = dynamic_cast<TDrawItem*>(Object);
     Row->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(Object)));
     if (!item) {
-        Row->setText(0, Object ? QString::fromLatin1(Object->ClassName()) : QString());
+        Row->setText(0, Object ? QString(Object->ClassName()) : QString());
         return;
     }
     Row->setText(0, item->ListName());
