@@ -285,9 +285,8 @@ void TFrameForm::updateSheetCommands() {
         a->setEnabled(p && symbolView(v));
     for (QAction* a : WellActions)
         a->setEnabled(p && v == vmAusbau && p->Activ());
-    // the overviews' lists are not there yet
-    mnuProfilSymbolSummary->setVisible(false);
-    mnuAusbauWellInstallationOverview1->setVisible(false);
+    mnuProfilSymbolSummary->setVisible(true);
+    mnuAusbauWellInstallationOverview1->setVisible(p && v == vmAusbau);
     const bool drawing = FMouseCommands->DrawingLine();
     const int kind = FMouseCommands->DrawLineTag();
     for (QAction* a : {mnuSchnittCSFreeLine1, NeueLinie1}) {

@@ -91,8 +91,18 @@ void TFrameForm::createToolbarCommands() {
     connect(ActionMapScaleToProfils, &QAction::triggered, this, [T] { T->MapScaleToProfils(); });
     connect(ActionMapScaleToImage, &QAction::triggered, this, [T] { T->MapScaleToImage(); });
 
-    // embedded objects, in the insert menus of the borehole, well, drawing and section views
-    connect(ActionInsertObject, &QAction::triggered, this, [T] { T->InsertObject(); });
+    // overviews
+    connect(mnuProfilSymbolSummary, &QAction::triggered, this, [T] { T->SymbolOverview(); });
+    auto* wellOverviews = new QMenu(this);
+    wellOverviews->setObjectName(QStringLiteral("mnuWellOverviews"));
+    const std::pair<const char*, TOverviewType> kinds[] = {{"Bohrabschnitte...", otDrilling},
+                                                           {"Bohrlochfüllungen...", otFillings},
+                                                           {"Sonstige Ausbauelemente...", otMisc}};
+    for (const auto& [text, kind] : kinds) {
+        const TOverviewType k = kind;
+        wellOverviews->addAction(QString::fromUtf8(text), this, [T, k] { T->WellOverview(k); });
+    }
+    mnuAusbauWellInstallationOverview1->setMenu(wellOverviews);
 
     // drawing sheets
     New1 = new QAction(QStringLiteral("Neue Zeichnung"), this);

@@ -26,6 +26,8 @@
 #include "platform/ui/inspector.h"
 #include "platform/ui/editor_registry.h"
 #include "core/logsymbols/ole_item.h"
+#include "core/project/object_overview.h"
+#include "core/foundation/object_list.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -413,7 +415,7 @@ TEST_F(Navigator, AFileBecomesAnEmbeddedObjectOfTheView) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Bohrgut in Kisten gelagert\n");
     }
-    // the object dialog stands in: it picks the file
+    // "&Objekt..." of the drawing menu; the object dialog stands in: it picks the file
     RegisterEditor(QStringLiteral("TOLEItem.InsertNew"),
                    [file](void* Item) { return static_cast<TOLEItem*>(Item)->InsertFromFile(file); });
     click(2, 0);
@@ -427,4 +429,31 @@ TEST_F(Navigator, AFileBecomesAnEmbeddedObjectOfTheView) {
     Form->ActionInsertObject->trigger();
     EXPECT_EQ(p->Drawing()->DrawItems().Count(), before + 1);
     RegisterEditor(QStringLiteral("TOLEItem.InsertNew"), {});
+}
+
+TEST_F(Navigator, TheOverviewMenusShowTheListOfTheView) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    QStringList captions;
+    QList<int> counts;
+    RegisterEditor(QString::fromLatin1(OverviewEditorName), [&](void* Item) {
+        auto* r = static_cast<TOverviewRequest*>(Item);
+        captions << r->Caption;
+        counts << (r->ObjectList ? r->ObjectList->Count() : -1);
+        return 2;
+    });
+    Form->SetViewMode(vmProfil);
+    ASSERT_TRUE(Form->mnuProfilSymbolSummary->isVisible());
+    ASSERT_TRUE(Form->mnuProfilSymbolSummary->isEnabled());
+    Form->mnuProfilSymbolSummary->trigger();
+    Form->SetViewMode(vmSchnitt);
+    Form->mnuProfilSymbolSummary->trigger();
+    Form->SetViewMode(vmAusbau);
+    ASSERT_TRUE(Form->mnuAusbauWellInstallationOverview1->isVisible());
+    ASSERT_NE(Form->mnuAusbauWellInstallationOverview1->menu(), nullptr);
+    for (QAction* a : Form->mnuAusbauWellInstallationOverview1->menu()->actions()) a->trigger();
+    RegisterEditor(QString::fromLatin1(OverviewEditorName), {});
+    EXPECT_EQ(captions, (QStringList{"Übersicht: Symbole", "Übersicht: Zeichenobjekte", "Übersicht: Bohrabschnitte",
+                                     "Übersicht: Bohrlochfüllungen", "Übersicht: Sonstige Ausbauelemente"}));
+    EXPECT_EQ(counts.value(0), p->Activ()->SymbolCount());
 }

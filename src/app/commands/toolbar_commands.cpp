@@ -206,14 +206,27 @@ void TToolbarCommands::MapScaleToImage() {
     FHost.ModifiedAndRepaint();
 }
 
-// --- embedded objects ---
+// --- overviews ---
 
-bool TToolbarCommands::InsertObject() {
+void TToolbarCommands::SymbolOverview() {
     TProject* d = doc();
-    if (!d || d->AddOleItem() != 1) return false;
+    if (!d) return;
+    if (FHost.ViewMode() == vmSchnitt) {
+        if (TSchnitt* s = d->Schnitt()) s->ExecOverview();
+    } else if (TProfil* p = d->Activ()) {
+        p->ExecuteOverview(otSymbols);
+    }
     FHost.ShowProperties();
     FHost.ModifiedAndRepaint();
-    return true;
+}
+
+void TToolbarCommands::WellOverview(TOverviewType Kind) {
+    TProject* d = doc();
+    TProfil* p = d ? d->Activ() : nullptr;
+    if (!p) return;
+    p->ExecuteOverview(Kind);
+    FHost.ShowProperties();
+    FHost.ModifiedAndRepaint();
 }
 
 // --- drawing sheets ---

@@ -4,6 +4,7 @@
 // form and font; the drawing sheet's name, enclosure, grid, staffs, the objects placed on it, and new
 // and deleted sheets. Each changes the project or a setting and ends with a repaint.
 
+#include "core/foundation/kvd_types.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -63,10 +64,12 @@ public:
     void MapScaleToProfils();
     void MapScaleToImage();
 
-    // --- embedded objects ---
-    /// "Objekt...": a file chosen in the object dialog becomes an embedded object of the current
-    /// borehole, well, section or drawing sheet; true when one was added.
-    bool InsertObject();
+    // --- overviews ---
+    /// "Symbolübersicht...": in the section view the section's drawing objects, else the active
+    /// borehole's symbols.
+    void SymbolOverview();
+    /// The well's overviews: "Bohrabschnitte", "Bohrlochfüllungen", "Sonstige Ausbauelemente".
+    void WellOverview(TOverviewType Kind);
 
     // --- drawing sheets ---
     /// The panels show the current sheet: its values and the three lists, checked where placed.
