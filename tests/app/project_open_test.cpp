@@ -51,9 +51,10 @@ class TRecordedMessages : public IMessageService {
 public:
     TMsgAnswer Show(TMsgKind, const QString& Text, TMsgButtons) override {
         Texts << Text;
-        return mrCancel;
+        return Answer;
     }
     QStringList Texts;
+    TMsgAnswer Answer = mrCancel;
 };
 
 class ProjectOpen : public ::testing::Test {
@@ -506,8 +507,12 @@ TEST_F(ProjectOpen, WithNothingSelectedTheInspectorEditsTheBoreholeAndInTheLegen
     f.PropBar->Panel(3)->Item(3)->BoolValue = true;
     f.PropBar->EditDone(f.PropBar->Panel(3)->Item(3));
     QApplication::processEvents();
+    // it overwrites that group in every borehole: only after the question
     f.SetIsModified(false);
+    Msgs->Answer = mrYes;
     f.PropBar->ButtonClick(f.PropBar->Panel(3)->Item(11));
+    Msgs->Answer = mrCancel;
+    EXPECT_TRUE(Msgs->Texts.last().endsWith(QStringLiteral("Fortsetzen?")));
     EXPECT_TRUE(f.IsModified());
     ASSERT_TRUE(f.Save());
     TProjectOpenResult saved = TProject::Open(file);
