@@ -28,7 +28,7 @@ using namespace kv::gui;
 
 namespace {
 
-class Overview : public ::testing::Test {
+class ObjectOverview : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSettingsVariables();
@@ -83,7 +83,7 @@ TPolyLine* line(int Points) {
 
 } // namespace
 
-TEST_F(Overview, InvalidItemsGoByTheLinkTheMarkedOneByDeleteAfterTheQuestion) {
+TEST_F(ObjectOverview, InvalidItemsGoByTheLinkTheMarkedOneByDeleteAfterTheQuestion) {
     TObjectList list(true, 4);
     list.Add(line(2));
     list.Add(line(0));
@@ -122,7 +122,7 @@ TEST_F(Overview, InvalidItemsGoByTheLinkTheMarkedOneByDeleteAfterTheQuestion) {
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 1);
 }
 
-TEST_F(Overview, SortingByDepthPutsUnreadableDepthsLast) {
+TEST_F(ObjectOverview, SortingByDepthPutsUnreadableDepthsLast) {
     TProject p;
     TProfil* b = boreholeIn(p, {0.4, 2.5, 6.0, 7.25});
     TOverviewForm f;
@@ -144,7 +144,7 @@ TEST_F(Overview, SortingByDepthPutsUnreadableDepthsLast) {
     EXPECT_EQ(column(f, 1), before);
 }
 
-TEST_F(Overview, ALayerDeletedInTheBoreholesOverviewReleasesThePointsHookedToIt) {
+TEST_F(ObjectOverview, ALayerDeletedInTheBoreholesOverviewReleasesThePointsHookedToIt) {
     TProject p;
     TProfil* b = boreholeIn(p, {1.0, 3.0});
     auto* layer = static_cast<TLayer*>(b->Layers()->Items(0));
@@ -185,7 +185,7 @@ TEST_F(Overview, ALayerDeletedInTheBoreholesOverviewReleasesThePointsHookedToIt)
     EXPECT_GE(s->DrawItems().IndexOf(poly), 0);
 }
 
-TEST_F(Overview, TheWellOverviewsShowTheirListsAndOthersNone) {
+TEST_F(ObjectOverview, TheWellOverviewsShowTheirListsAndOthersNone) {
     RegisterOverviewEditor();
     TProject p;
     TProfil* b = boreholeIn(p, {2.0});
