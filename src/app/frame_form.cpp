@@ -9,6 +9,7 @@
 #include "app/commands/toolbar_commands.h"
 #include "gui/project/drawing_sheet_panels.h"
 #include "app/commands/settings_commands.h"
+#include "app/commands/tools_commands.h"
 #include "app/commands/view_commands.h"
 #include "app/about_box.h"
 #include "app/color_scheme.h"
@@ -76,6 +77,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <tuple>
 
 namespace kv::app {
 
@@ -530,6 +532,14 @@ void TFrameForm::createMenusAndToolBars() {
     ExtrasMenu->addAction(Sprache1);
     createSettingsActions();
     createOverviewActions();
+    ExtrasMenu->addSeparator();
+    for (const auto& [name, text, tag] : {std::tuple{"Bohrgut1", "Bohrgut...", 1}, std::tuple{"Bohrvorgang1", "Bohrvorgang...", 2},
+                                          std::tuple{"Farbe1", "Farbe...", 3}}) {
+        QAction* a = ExtrasMenu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, t = tag] { FToolsCommands->EditChoiceList(t); });
+    }
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     ActionHelpIndex = HelpMenu->addAction(QStringLiteral("Inhalt"));
@@ -540,10 +550,10 @@ void TFrameForm::createMenusAndToolBars() {
     HelpMenu->addSeparator();
     ActionHelpWebupdate = HelpMenu->addAction(QStringLiteral("Webupdate..."));
     ActionHelpWebupdate->setObjectName(QStringLiteral("ActionHelpWebupdate"));
-    ActionHelpWebupdate->setVisible(false);
     ActionHelpDesktopSharing = HelpMenu->addAction(QStringLiteral("Desktop-Sharing..."));
     ActionHelpDesktopSharing->setObjectName(QStringLiteral("ActionHelpDesktopSharing"));
-    ActionHelpDesktopSharing->setVisible(false);
+    connect(ActionHelpWebupdate, &QAction::triggered, this, [this] { FHelpCommands->WebUpdate(this); });
+    connect(ActionHelpDesktopSharing, &QAction::triggered, this, [this] { FHelpCommands->DesktopSharing(this); });
     HelpMenu->addSeparator();
     ActionHelpAbout = HelpMenu->addAction(QStringLiteral("&Info"));
     ActionHelpAbout->setObjectName(QStringLiteral("ActionHelpAbout"));
@@ -760,6 +770,7 @@ void TFrameForm::FormCreate() {
     FLastUsed = std::make_unique<TLastUsedLayersList>();
     loadStratigraphy();
     FSettingsCommands = std::make_unique<TSettingsCommands>(*this);
+    FToolsCommands = std::make_unique<TToolsCommands>(*this);
     // 23.
     SetIsModified(false);
     OffX = 50;

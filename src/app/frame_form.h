@@ -74,6 +74,7 @@ class TOverviewCommands;
 class TNavigatorCommands;
 class TToolbarCommands;
 class TSettingsCommands;
+class TToolsCommands;
 class TTVAppInfo;
 class TTVPaintBoxD2D;
 class TViewCommands;
@@ -223,6 +224,7 @@ public:
     void RepaintViews();
     /// The settings and project-setup commands.
     TSettingsCommands& SettingsCommands() const { return *FSettingsCommands; }
+    TToolsCommands& ToolsCommands() const { return *FToolsCommands; }
     QAction *ActionFilePreferences = nullptr, *ActionToolsParser = nullptr, *Stratigraphie1 = nullptr,
             *Stratigraphieimportieren1 = nullptr, *ActionBoreholeStratigraphie = nullptr,
             *ActionProjectProperties = nullptr;
@@ -507,6 +509,7 @@ private:
     TStringList fStrat;
     std::unique_ptr<TTVParser> fParser;
     std::unique_ptr<TSettingsCommands> FSettingsCommands;
+    std::unique_ptr<TToolsCommands> FToolsCommands;
     std::unique_ptr<TSymbolList> FSymbolLibrary;
     std::unique_ptr<gui::TSymbolPalettes> FPalettes;
     std::unique_ptr<TLastUsedLayersList> FLastUsed;

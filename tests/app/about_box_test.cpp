@@ -229,7 +229,7 @@ TEST(HelpMenu, TheWindowsHelpMenuHasItsEntriesAndInfoShowsTheAboutBox) {
         QStringList shown;
         for (QAction* a : f.HelpMenu->actions())
             if (a->isVisible() && !a->isSeparator()) shown << a->text();
-        EXPECT_EQ(shown, QStringList({"Inhalt", "&Tutorial", "&Info"}));
+        EXPECT_EQ(shown, QStringList({"Inhalt", "&Tutorial", "Webupdate...", "Desktop-Sharing...", "&Info"}));
         EXPECT_EQ(f.HelpCommands().HelpFile(), QCoreApplication::applicationDirPath() + "/koralvist.chm");
         EXPECT_EQ(f.ApplicationInfo->AppName, "Koral Vist");
         EXPECT_EQ(f.ApplicationInfo->Version, "7.0");

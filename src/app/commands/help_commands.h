@@ -4,9 +4,12 @@
 // ("help/koralvist/1000.html"); a page that is not installed opens nothing and says so.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QDialog;
 class QUrl;
+class QWidget;
 
 namespace kv::app {
 
@@ -37,6 +40,20 @@ public:
 
     /// Opens a page; unset: the desktop's browser.
     std::function<bool(const QUrl& Page)> OpenUrl;
+
+    /// "Webupdate...": the update dialog, modal, with the update server of the settings
+    /// (Update/Server below the program's registry key).
+    void WebUpdate(QWidget* Parent);
+    /// "Desktop-Sharing...": the remote-support program of the settings (Support/AppPath, an
+    /// absolute path or a file in the program's folder) and the support telephone number
+    /// (Support/Phone); a program in neither place is reported.
+    void DesktopSharing(QWidget* Parent);
+    /// The program's folder, where the remote-support program may lie; unset: the running program's.
+    QString ProgramFolder;
+    /// Runs the modal dialogs; unset: their exec().
+    std::function<int(QDialog& Dialog)> ExecModal;
+    /// Starts the remote-support program; unset: detached, without a shell.
+    std::function<bool(const QString& Program, const QStringList& Arguments)> StartDetached;
 
 private:
     TApplicationInfo& FInfo;
