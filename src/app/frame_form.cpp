@@ -2,6 +2,7 @@
 
 #include "app/commands/command_host.h"
 #include "app/commands/edit_commands.h"
+#include "app/commands/field_book_commands.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/overview_commands.h"
 #include "app/commands/mouse_commands.h"
@@ -239,6 +240,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FInsertCommands = std::make_unique<TInsertCommands>(*FCommandHost);
     FEditCommands = std::make_unique<TEditCommands>(*FCommandHost);
     FOverviewCommands = std::make_unique<TOverviewCommands>(*FCommandHost);
+    FFieldBookCommands = std::make_unique<TFieldBookCommands>(*FCommandHost);
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(FAppName);
     ApplicationInfo = new TTVAppInfo(this);
@@ -530,6 +532,9 @@ void TFrameForm::createMenusAndToolBars() {
     ProjectMenu->addActions({ActionTitleBlock, ActionFileLegend});
     ExtrasMenu = menuBar()->addMenu(QStringLiteral("E&xtras"));
     ExtrasMenu->addAction(Sprache1);
+    Feldbuch1 = ExtrasMenu->addAction(QStringLiteral("Feldbuch"));
+    Feldbuch1->setObjectName(QStringLiteral("Feldbuch1"));
+    connect(Feldbuch1, &QAction::triggered, this, [this] { FFieldBookCommands->Open(); });
     createSettingsActions();
     createOverviewActions();
     ExtrasMenu->addSeparator();

@@ -69,6 +69,7 @@ namespace kv::app {
 class ICommandHost;
 class TEditCommands;
 class TInsertCommands;
+class TFieldBookCommands;
 class TMouseCommands;
 class TOverviewCommands;
 class TNavigatorCommands;
@@ -417,6 +418,9 @@ public:
     TEditCommands& EditCommands() const { return *FEditCommands; }
     TInsertCommands& InsertCommands() const { return *FInsertCommands; }
     TMouseCommands& MouseCommands() const { return *FMouseCommands; }
+    /// "Feldbuch" and the transfers of its window (src/app/commands/field_book_commands).
+    TFieldBookCommands& FieldBookCommands() const { return *FFieldBookCommands; }
+    QAction* Feldbuch1 = nullptr;
     QAction *ActionEditUndo = nullptr, *ActionDuplicateBorehole = nullptr, *ActionActiveProperties = nullptr;
     /// The special symbols beside a log, by their class number (water level 0 ... weathering 11).
     QAction* SymbolActions[12] = {};
@@ -535,6 +539,7 @@ private:
     std::unique_ptr<TMouseCommands> FMouseCommands;
     std::unique_ptr<TInsertCommands> FInsertCommands;
     std::unique_ptr<TEditCommands> FEditCommands;
+    std::unique_ptr<TFieldBookCommands> FFieldBookCommands;
     void createSheetCommands();
     /// Shows and enables the edit, insert and context-menu commands by the view and the selection.
     void updateSheetCommands();

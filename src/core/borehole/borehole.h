@@ -52,6 +52,7 @@ class TSpecialSymbol;
 class TLayer;
 class TStrata;
 class TKopf;
+class TSymbolList;
 
 /// Registers the borehole's stored class.
 void RegisterBoreholeClass();
@@ -347,6 +348,20 @@ public:
     /// The heat-extraction diagram of the layers (and, with the setting, a free text with the total),
     /// replacing an old one when the user agrees. Only in the log view; none without layers.
     virtual TDrawItem* AddHeatDiagram();
+    // --- field-book exchange (borehole_field_book.cpp) ---
+    /// Appends this borehole, its layers and its items beside the log to the field book under the
+    /// project key, all in one transaction: on an error nothing is kept and EFieldBookError is raised.
+    virtual void WriteToBriefcase(const QString& Databasename, int32_t ProjectID);
+    /// Fills this new, empty borehole from the field-book rows of BoreholeID; false when there is no
+    /// such row, or its borehole type is unknown (then nothing is read). Symbol rows of an unknown class
+    /// are skipped. Every skipped row adds a line to Messages. Raises EFieldBookError.
+    virtual bool ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID,
+                                   QStringList* Messages = nullptr);
+    /// The pattern ids of a description: its first line before the first ";", split at "," and "-",
+    /// each piece without strength marks looked up by its short form; two main and two secondary ones.
+    static void ParseStrToGraphSymbol(const QString& Source, int32_t& df1, int32_t& df2, int32_t& mf1,
+                                      int32_t& mf2, const TSymbolList* SymbolLibary);
+
     /// A well element of the kind at the depth, through the sketch (its result; 0 without a sketch).
     virtual int32_t AddAusbauItem(TAusbauSymbol Kind, double Depth);
     /// Log and table views: the active layer or item is taken out and kept for RestoreItem (an item

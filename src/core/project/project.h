@@ -166,6 +166,9 @@ public:
     void SetBezugsSystem(int32_t Value) { FBezugsSystem = Value; }
     int32_t bcProjectID() const { return FbcProjectID; }
     void SetbcProjectID(int32_t Value) { FbcProjectID = Value; }
+    /// Appends the project row (name, number, client) to the field book ADatabase and keeps its new
+    /// key as bcProjectID; false (the key unchanged, the reason in Error) when that fails.
+    virtual bool WriteToBriefcase(const QString& ADatabase, QString* Error = nullptr);
     QString Client;
 
     // --- owned parts ---

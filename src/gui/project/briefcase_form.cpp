@@ -1,0 +1,273 @@
+#include "gui/project/briefcase_form.h"
+
+#include "core/borehole/borehole.h"
+#include "core/borehole/field_book_database.h"
+#include "core/foundation/kvd_types.h"
+#include "platform/ui/message_service.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kv::gui {
+
+namespace {
+
+/// A row whose order is total: empty texts (and texts that are no date) come before the others.
+class TBriefcaseRow : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& Other) const override {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QString a = text(c);
+        const QString b = Other.text(c);
+        switch (c) {
+        case TBriefcaseForm::colProject:
+            return a < b;
+        case TBriefcaseForm::colDate: {
+            const QDate da = ParseDateText(a);
+            const QDate db = ParseDateText(b);
+            if (da.isValid() != db.isValid()) return !da.isValid();
+            return da.isValid() && da < db;
+        }
+        default:
+            if (a.isEmpty() != b.isEmpty()) return a.isEmpty();
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        }
+    }
+};
+
+} // namespace
+
+TBriefcaseList::TBriefcaseList(QWidget* Parent) : QTreeWidget(Parent) {
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragEnabled(true);
+    setDropIndicatorShown(false);
+}
+
+bool TBriefcaseList::AcceptsSource(const QObject* Source) {
+    for (const QObject* o = Source; o; o = o->parent())
+        if (o->objectName() == QStringLiteral("IBNav")) return true;
+    return false;
+}
+
+void TBriefcaseList::dragEnterEvent(QDragEnterEvent* E) {
+    if (AcceptsSource(E->source())) E->acceptProposedAction();
+    else E->ignore();
+}
+
+void TBriefcaseList::dragMoveEvent(QDragMoveEvent* E) {
+    if (AcceptsSource(E->source())) E->acceptProposedAction();
+    else E->ignore();
+}
+
+void TBriefcaseList::dropEvent(QDropEvent* E) {
+    if (!AcceptsSource(E->source())) {
+        E->ignore();
+        return;
+    }
+    E->acceptProposedAction();
+    if (OnDropped) OnDropped();
+}
+
+TBriefcaseForm::TBriefcaseForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("BriefcaseForm"));
+    setWindowTitle(QStringLiteral("Feldbuch"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BtnExportProfil = bar->addAction(QStringLiteral("Übertragen"));
+    BtnExportProfil->setObjectName(QStringLiteral("BtnExportProfil"));
+    BtnDeleteProfils = bar->addAction(QStringLiteral("Löschen"));
+    BtnDeleteProfils->setObjectName(QStringLiteral("BtnDeleteProfils"));
+    BtnRefresh = new QToolButton(bar);
+    BtnRefresh->setObjectName(QStringLiteral("BtnRefresh"));
+    BtnRefresh->setText(QStringLiteral("Aktualisieren"));
+    BtnRefresh->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(BtnRefresh);
+    ActionRefreshView = menu->addAction(QStringLiteral("Ansicht aktualisieren"));
+    ActionRefreshLibrary = menu->addAction(QStringLiteral("Bibliothek aktualisieren"));
+    BtnRefresh->setMenu(menu);
+    bar->addWidget(BtnRefresh);
+    layout->addWidget(bar);
+
+    auto* hint = new QLabel(QStringLiteral("Um eine Bohrung aus Koral Vist in das Feldbuch zu übernehmen, ziehen Sie "
+                                           "es mit der Maus aus dem Navigator in das Feldbuch"),
+                            this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+
+    LVProfils = new TBriefcaseList(this);
+    LVProfils->setObjectName(QStringLiteral("LVProfils"));
+    LVProfils->setRootIsDecorated(false);
+    LVProfils->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LVProfils->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LVProfils->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LVProfils->setHeaderLabels({QStringLiteral("Projekt"), QStringLiteral("Bohrung"), QStringLiteral("Art"),
+                                QStringLiteral("Datum"), QStringLiteral("Bearbeiter"), QStringLiteral("Gerät")});
+    const int widths[] = {120, 100, 70, 70, 70, 80};
+    for (int i = 0; i < 6; ++i) LVProfils->setColumnWidth(i, widths[i]);
+    LVProfils->header()->setSectionsClickable(true);
+    LVProfils->header()->setSortIndicatorShown(false);
+    layout->addWidget(LVProfils, 1);
+
+    auto* bottom = new QHBoxLayout;
+    CBDelete = new QCheckBox(QStringLiteral("Nach der Übertragung löschen"), this);
+    CBDelete->setObjectName(QStringLiteral("CBDelete"));
+    CBDelete->setToolTip(QStringLiteral("Löscht die Bohrung nach dem Export aus dem Feldbuch"));
+    bottom->addWidget(CBDelete);
+    bottom->addStretch();
+    BtnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    bottom->addWidget(BtnClose);
+    layout->addLayout(bottom);
+    resize(540, 360);
+
+    connect(BtnExportProfil, &QAction::triggered, this, [this] {
+        if (OnExportProfil) OnExportProfil(LVProfils);
+    });
+    connect(BtnDeleteProfils, &QAction::triggered, this, [this] { askAndDelete(); });
+    connect(BtnRefresh, &QToolButton::clicked, this, [this] { refreshView(); });
+    connect(ActionRefreshView, &QAction::triggered, this, [this] { refreshView(); });
+    connect(ActionRefreshLibrary, &QAction::triggered, this, [this] {
+        try {
+            RefreshSymbolLib();
+        } catch (const Exception& E) {
+            ShowError(E.Message());
+        }
+    });
+    connect(BtnClose, &QPushButton::clicked, this, &QWidget::hide);
+    connect(LVProfils, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(LVProfils->header(), &QHeaderView::sectionClicked, this, [this](int Column) { SortByColumn(Column); });
+    LVProfils->OnDropped = [this] {
+        if (OnImportProfil) OnImportProfil(this);
+    };
+    UpdateButtons();
+}
+
+void TBriefcaseForm::UpdateButtons() {
+    const bool any = !LVProfils->selectedItems().isEmpty();
+    BtnExportProfil->setEnabled(any);
+    BtnDeleteProfils->setEnabled(any);
+}
+
+void TBriefcaseForm::ReadFromDatabase() {
+    LVProfils->clear();
+    const std::vector<TFieldBookEntry> rows = ReadFieldBookEntries(DatabaseName);
+    for (const TFieldBookEntry& e : rows) {
+        auto* item = new TBriefcaseRow(LVProfils);
+        item->setText(colProject, e.Project);
+        item->setText(colBorehole, e.Name);
+        if (e.DrillType >= btBorehole && e.DrillType <= btDPH)
+            item->setText(colType, BoreholeTypeAbbrev(static_cast<TBoreholeType>(e.DrillType)));
+        item->setText(colDate, e.DrillDate);
+        item->setText(colEditor, e.Technican);
+        item->setText(colDevice, e.UserName);
+        item->setData(colProject, BoreholeIDRole, e.BoreholeID);
+    }
+    UpdateButtons();
+}
+
+void TBriefcaseForm::refreshView() {
+    try {
+        ReadFromDatabase();
+    } catch (const Exception& E) {
+        UpdateButtons();
+        ShowError(E.Message());
+    }
+}
+
+std::vector<int32_t> TBriefcaseForm::SelectedIDs() const {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < LVProfils->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = LVProfils->topLevelItem(i);
+        const QVariant id = item->data(colProject, BoreholeIDRole);
+        if (item->isSelected() && id.isValid()) ids.push_back(id.toInt());
+    }
+    return ids;
+}
+
+void TBriefcaseForm::askAndDelete() {
+    if (LVProfils->selectedItems().isEmpty()) return;
+    if (AskQuestion(QStringLiteral("Möchten Sie die markierten Profile wirklich aus dem Feldbuch löschen?")) != mrYes)
+        return;
+    DeleteBoreholes();
+}
+
+void TBriefcaseForm::DeleteBoreholes() {
+    std::vector<QTreeWidgetItem*> rows;
+    for (int i = 0; i < LVProfils->topLevelItemCount(); ++i)
+        if (LVProfils->topLevelItem(i)->isSelected()) rows.push_back(LVProfils->topLevelItem(i));
+    deleteRows(rows);
+}
+
+void TBriefcaseForm::DeleteBoreholes(const std::vector<int32_t>& IDs) {
+    std::vector<QTreeWidgetItem*> rows;
+    for (int i = 0; i < LVProfils->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = LVProfils->topLevelItem(i);
+        const QVariant id = item->data(colProject, BoreholeIDRole);
+        if (id.isValid() && std::find(IDs.begin(), IDs.end(), id.toInt()) != IDs.end()) rows.push_back(item);
+    }
+    deleteRows(rows);
+}
+
+void TBriefcaseForm::deleteRows(const std::vector<QTreeWidgetItem*>& Rows) {
+    if (Rows.empty()) return;
+    QStringList errors;
+    try {
+        TFieldBookConnection conn(DatabaseName);
+        for (auto it = Rows.rbegin(); it != Rows.rend(); ++it) {
+            QTreeWidgetItem* item = *it;
+            const QVariant id = item->data(colProject, BoreholeIDRole);
+            if (id.isValid()) {
+                try {
+                    DeleteFieldBookBorehole(conn, id.toInt());
+                } catch (const Exception& E) {
+                    errors << E.Message(); // the row stays: its borehole is still in the field book
+                    continue;
+                }
+            }
+            delete item;
+        }
+        try {
+            DeleteEmptyFieldBookProjects(conn);
+        } catch (const Exception&) {
+            // projects left without boreholes do no harm; the next delete tries again
+        }
+    } catch (const Exception& E) {
+        errors << E.Message();
+    }
+    UpdateButtons();
+    if (!errors.isEmpty()) ShowError(errors.join('\n'));
+}
+
+void TBriefcaseForm::RefreshSymbolLib() {
+    if (!SymbolLib) return;
+    RefreshFieldBookSymbols(DatabaseName, *SymbolLib);
+}
+
+void TBriefcaseForm::SortByColumn(int Column) {
+    LVProfils->sortItems(Column, Qt::AscendingOrder);
+}
+
+void TBriefcaseForm::keyPressEvent(QKeyEvent* E) {
+    if (E->key() == Qt::Key_Delete && !LVProfils->selectedItems().isEmpty()) {
+        askAndDelete();
+        return;
+    }
+    QWidget::keyPressEvent(E);
+}
+
+} // namespace kv::gui

@@ -1,0 +1,90 @@
+#pragma once
+// The field-book window ("Feldbuch"): lists the boreholes stored in the field book, takes selected
+// ones over into the project, deletes them from the field book, accepts a borehole dragged from the
+// navigator and rewrites the field book's copy of the symbol library.
+
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QPushButton;
+class QToolButton;
+
+namespace kv {
+class TSymbolList;
+}
+
+namespace kv::gui {
+
+/// The list of the field book: accepts drops only from the navigator ("IBNav").
+class TBriefcaseList : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TBriefcaseList(QWidget* Parent = nullptr);
+    /// True when Source is the navigator or lies inside it.
+    static bool AcceptsSource(const QObject* Source);
+    std::function<void()> OnDropped;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* E) override;
+    void dragMoveEvent(QDragMoveEvent* E) override;
+    void dropEvent(QDropEvent* E) override;
+};
+
+class TBriefcaseForm : public QWidget {
+    Q_OBJECT
+public:
+    /// The column of each field of a row.
+    enum TColumn { colProject, colBorehole, colType, colDate, colEditor, colDevice };
+    /// The row's borehole key (absent on a row without one).
+    static constexpr int BoreholeIDRole = Qt::UserRole + 1;
+
+    explicit TBriefcaseForm(QWidget* Parent = nullptr);
+
+    QString DatabaseName;
+    TSymbolList* SymbolLib = nullptr;
+    /// "Übertragen": take the list's selected boreholes into the project.
+    std::function<void(QTreeWidget* Source)> OnExportProfil;
+    /// A borehole dropped from the navigator: write the project's active borehole.
+    std::function<void(TBriefcaseForm* Sender)> OnImportProfil;
+
+    QTreeWidget* List() const { return LVProfils; }
+    QCheckBox* DeleteAfterTransfer() const { return CBDelete; }
+
+    /// Enables "Übertragen" and "Löschen" when a row is selected.
+    virtual void UpdateButtons();
+    /// Fills the list from the field book; raises the field book's error.
+    virtual void ReadFromDatabase();
+    /// Deletes the selected rows' boreholes from the field book and removes the rows.
+    virtual void DeleteBoreholes();
+    /// The same for the rows of the given keys.
+    void DeleteBoreholes(const std::vector<int32_t>& IDs);
+    /// Rewrites the field book's table of layer symbols from SymbolLib.
+    virtual void RefreshSymbolLib();
+    /// The keys of the selected rows, in list order (rows without a key left out).
+    std::vector<int32_t> SelectedIDs() const;
+    /// Sorts the rows ascending by the column.
+    void SortByColumn(int Column);
+
+    QAction* BtnExportProfil = nullptr;
+    QAction* BtnDeleteProfils = nullptr;
+    QAction* ActionRefreshView = nullptr;
+    QAction* ActionRefreshLibrary = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* E) override;
+
+private:
+    void askAndDelete();
+    void deleteRows(const std::vector<QTreeWidgetItem*>& Rows);
+    void refreshView();
+    TBriefcaseList* LVProfils = nullptr;
+    QToolButton* BtnRefresh = nullptr;
+    QCheckBox* CBDelete = nullptr;
+    QPushButton* BtnClose = nullptr;
+};
+
+} // namespace kv::gui

@@ -1,0 +1,232 @@
+// The field book in the running window: "Feldbuch" opens its list, the active borehole sent there
+// (its project row once), rows taken over into the project and deleted from the field book, a row
+// that cannot be read leaving the project and the field book as they were, and sorting by date.
+
+#include "app/commands/field_book_commands.h"
+#include "app/frame_form.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/borehole/field_book_database.h"
+#include "core/column/layer.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "gui/inspector/inspector_widget.h"
+#include "gui/project/briefcase_form.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/message_service.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+
+namespace {
+
+class TAnsweringMessages : public IMessageService {
+public:
+    TMsgAnswer Show(TMsgKind Kind, const QString& Text, TMsgButtons) override {
+        Texts << Text;
+        return Kind == TMsgKind::Confirmation ? mrYes : mrOk;
+    }
+    QStringList Texts;
+};
+
+class FieldBookWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        FOldStore = SetRegistryStore(TRegistryStore::CreateMemory());
+        SetDataFolder(Dir.filePath(QStringLiteral("data")));
+        QDir().mkpath(DataFolder());
+        ASSERT_GT(InstallShippedData(QStringLiteral(KV_DATA_DIR), DataFolder()), 5);
+        auto m = std::make_unique<TAnsweringMessages>();
+        Msgs = m.get();
+        FOldMessages = SetMessageService(std::move(m));
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        SetProjectFactory({});
+        BriefcaseDBFile = Dir.filePath(QStringLiteral("feldbuch.db"));
+        BriefcaseDelete = false;
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Form.reset();
+        SetProjectFactory({});
+        SymbolLibrary = FOldLibrary;
+        SetMessageService(std::move(FOldMessages));
+        SetRegistryStore(FOldStore);
+    }
+
+    /// "Baugrund Nord" with the borehole "B 1" of three layers.
+    void openProject() {
+        TProject p;
+        p.SetName(QStringLiteral("Baugrund Nord"));
+        TProfil* b = p.CreateNewBoreHole();
+        b->SetName(QStringLiteral("B 1"));
+        b->SetDateText(QStringLiteral("31.12.2012"));
+        for (int i = 0; i < 3; ++i) b->AddLayer();
+        b->ResortLayers();
+        const QString file = Dir.filePath(QStringLiteral("Nord.KVD"));
+        p.SaveToStream(file);
+        ASSERT_TRUE(Form->Open(file));
+    }
+    TProject& project() { return *Form->Project()->Document(); }
+    gui::TBriefcaseForm& book() { return *Form->FieldBookCommands().Form(); }
+    QTreeWidget& list() { return *book().List(); }
+    int count(const char* Table) {
+        TFieldBookConnection c(BriefcaseDBFile);
+        QSqlQuery q = c.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + Table);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    void exec(const QString& Sql) {
+        TFieldBookConnection c(BriefcaseDBFile);
+        c.Exec(Sql);
+    }
+    void clickRow(int Row, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        QTreeWidgetItem* item = list().topLevelItem(Row);
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, Mods, list().visualItemRect(item).center());
+    }
+    void press(QAction* Action) {
+        ASSERT_TRUE(Action->isEnabled());
+        auto* bar = book().findChild<QToolBar*>();
+        QTest::mouseClick(bar->widgetForAction(Action), Qt::LeftButton);
+    }
+    QStringList column(int Column) {
+        QStringList t;
+        for (int i = 0; i < list().topLevelItemCount(); ++i) t << list().topLevelItem(i)->text(Column);
+        return t;
+    }
+
+    QTemporaryDir Dir;
+    std::shared_ptr<TRegistryStore> FOldStore;
+    std::unique_ptr<IMessageService> FOldMessages;
+    TAnsweringMessages* Msgs = nullptr;
+    std::unique_ptr<TSymbolList> Lib;
+    TSymbolList* FOldLibrary = nullptr;
+    std::unique_ptr<TFrameForm> Form;
+};
+
+TEST_F(FieldBookWindow, SendTakeOverAndDelete) {
+    openProject();
+    Form->Feldbuch1->trigger();
+    ASSERT_TRUE(book().isVisible());
+    EXPECT_EQ(book().windowTitle(), QStringLiteral("Feldbuch"));
+    EXPECT_EQ(list().topLevelItemCount(), 0);
+    EXPECT_FALSE(book().BtnExportProfil->isEnabled());
+    EXPECT_FALSE(book().BtnDeleteProfils->isEnabled());
+
+    // only the navigator may drop a borehole on the list
+    EXPECT_TRUE(gui::TBriefcaseList::AcceptsSource(Form->IBNav));
+    EXPECT_FALSE(gui::TBriefcaseList::AcceptsSource(Form->menuBar()));
+
+    // sent twice: two borehole rows under one project row
+    auto* dropTarget = dynamic_cast<gui::TBriefcaseList*>(&list());
+    ASSERT_TRUE(dropTarget);
+    dropTarget->OnDropped();
+    dropTarget->OnDropped();
+    EXPECT_EQ(count("project"), 1);
+    EXPECT_EQ(count("borehole"), 2);
+    EXPECT_EQ(count("layer"), 6);
+    ASSERT_EQ(list().topLevelItemCount(), 2);
+    EXPECT_EQ(column(gui::TBriefcaseForm::colProject), QStringList(2, QStringLiteral("Baugrund Nord")));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList(2, QStringLiteral("B 1")));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colType), QStringList(2, BoreholeTypeAbbrev(btBorehole)));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colDevice), QStringList(2, QStringLiteral("Koral Vist")));
+
+    // the first row taken over, and deleted from the field book afterwards
+    book().DeleteAfterTransfer()->setChecked(true);
+    clickRow(0);
+    press(book().BtnExportProfil);
+    ASSERT_EQ(project().Count(), 2);
+    TProfil* taken = project().Activ();
+    EXPECT_EQ(taken, project().Profil(1));
+    EXPECT_EQ(taken->Name(), QStringLiteral("B 1"));
+    EXPECT_EQ(taken->NumLayers(), 3);
+    EXPECT_EQ(list().topLevelItemCount(), 1);
+    EXPECT_EQ(count("borehole"), 1);
+    EXPECT_EQ(count("layer"), 3);
+
+    // the last one deleted with the Delete key: its project row goes with it
+    clickRow(0);
+    QTest::keyClick(&list(), Qt::Key_Delete);
+    EXPECT_TRUE(Msgs->Texts.contains(
+        QStringLiteral("Möchten Sie die markierten Profile wirklich aus dem Feldbuch löschen?")));
+    EXPECT_EQ(list().topLevelItemCount(), 0);
+    EXPECT_EQ(count("borehole") + count("layer") + count("project"), 0);
+    EXPECT_EQ(project().Count(), 2);
+}
+
+TEST_F(FieldBookWindow, AnUnreadableRowStaysAndAddsNothing) {
+    openProject();
+    BriefcaseDelete = true;
+    Form->Feldbuch1->trigger();
+    EXPECT_TRUE(book().DeleteAfterTransfer()->isChecked());
+    exec(QStringLiteral("INSERT INTO project (id, name) VALUES (1, 'Feld')"));
+    exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype, drilldate) VALUES "
+                        "(1, 1, 'B 7', 99, '01.01.2013'), (2, 1, 'B 8', 0, '31.12.2012'), (3, 1, 'B 9', 0, '')"));
+    book().ActionRefreshView->trigger();
+    ASSERT_EQ(list().topLevelItemCount(), 3);
+
+    // "Datum": the row without a date first, then 2012 before 2013; a second click keeps the order
+    const QHeaderView* header = list().header();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(gui::TBriefcaseForm::colDate) + 5, 5));
+        EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole),
+                  QStringList({QStringLiteral("B 9"), QStringLiteral("B 8"), QStringLiteral("B 7")}));
+    }
+
+    // the borehole of an unknown type: no borehole joins the project, the row stays in the field book
+    Msgs->Texts.clear();
+    clickRow(2);
+    press(book().BtnExportProfil);
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_EQ(project().Activ()->Name(), QStringLiteral("B 1"));
+    EXPECT_EQ(list().topLevelItemCount(), 3);
+    EXPECT_EQ(count("borehole"), 3);
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("B 7")));
+
+    // two rows of which one is gone meanwhile: only the one read is taken and deleted
+    exec(QStringLiteral("DELETE FROM borehole WHERE id=3"));
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    press(book().BtnExportProfil);
+    EXPECT_EQ(project().Count(), 2);
+    EXPECT_EQ(project().Activ()->Name(), QStringLiteral("B 8"));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 9"), QStringLiteral("B 7")}));
+}
+
+TEST_F(FieldBookWindow, LibraryCopiedForTheFieldApplication) {
+    Form->Feldbuch1->trigger();
+    book().ActionRefreshLibrary->trigger();
+    const int rows = count("soilrock");
+    EXPECT_GT(rows, 10);
+    book().ActionRefreshLibrary->trigger();
+    EXPECT_EQ(count("soilrock"), rows);
+    TFieldBookConnection c(BriefcaseDBFile);
+    QSqlQuery q = c.Exec(QStringLiteral("SELECT name, secondname FROM soilrock WHERE id=5"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Sand"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("sandig"));
+}
+
+} // namespace

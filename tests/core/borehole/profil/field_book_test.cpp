@@ -1,0 +1,291 @@
+// The field book: boreholes of the example project through a database file and back, writes that
+// fail halfway and leave nothing behind, rows of unknown kinds skipped, and the pattern ids a
+// description gives.
+
+#include "borehole_fixture.h"
+#include "core/borehole/field_book_database.h"
+#include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/dip_symbol.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/spt_symbol.h"
+#include "core/project/project.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cmath>
+#include <numbers>
+
+namespace kv::test {
+namespace {
+
+class FieldBook : public BoreholeTest {
+protected:
+    void SetUp() override {
+        BoreholeTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        db = dir.filePath(QStringLiteral("feldbuch.db"));
+    }
+    /// One value of a statement run on the file.
+    QVariant scalar(const QString& Sql) {
+        TFieldBookConnection c(db);
+        QSqlQuery q = c.Exec(Sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    int count(const char* Table) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Table).toInt(); }
+    void exec(const QString& Sql, const QVariantList& Values = {}) {
+        TFieldBookConnection c(db);
+        c.Exec(Sql, Values);
+    }
+    int32_t idOf(const char* Short) {
+        int32_t id = 0;
+        bool hba = false;
+        lib->GetSymbolByShortcut(QString::fromLatin1(Short), id, hba);
+        return id;
+    }
+
+    QTemporaryDir dir;
+    QString db;
+};
+
+void expectSameItems(const TProfil& a, const TProfil& b) {
+    ASSERT_EQ(a.NumLayers(), b.NumLayers());
+    for (int32_t i = 0; i < a.NumLayers(); ++i) {
+        SCOPED_TRACE(i);
+        const TLayer* x = a.Layer(i);
+        const TLayer* y = b.Layer(i);
+        EXPECT_DOUBLE_EQ(x->Depth(), y->Depth());
+        EXPECT_DOUBLE_EQ(x->SndDepth(), y->SndDepth());
+        EXPECT_EQ(x->Name(), y->Name());
+        EXPECT_EQ(x->Remark(), y->Remark());
+        EXPECT_EQ(x->CondMaterial(), y->CondMaterial());
+        EXPECT_EQ(x->CondProgress(), y->CondProgress());
+        EXPECT_EQ(x->Color(), y->Color());
+        EXPECT_EQ(x->UsualName(), y->UsualName());
+        EXPECT_EQ(x->GeoName(), y->GeoName());
+        EXPECT_EQ(x->LimeCont(), y->LimeCont());
+        EXPECT_EQ(x->SoilGroup(), y->SoilGroup());
+        EXPECT_EQ(x->SoilClass(), y->SoilClass());
+        EXPECT_EQ(x->Row3(), y->Row3());
+        EXPECT_EQ(x->HBA1(), y->HBA1());
+        EXPECT_EQ(x->HBA2(), y->HBA2());
+        EXPECT_EQ(x->NBA1(), y->NBA1());
+        EXPECT_EQ(x->NBA2(), y->NBA2());
+    }
+    ASSERT_EQ(a.SymbolCount(), b.SymbolCount());
+    for (int32_t i = 0; i < a.SymbolCount(); ++i) {
+        SCOPED_TRACE(i);
+        const auto* x = a.SpSymbols()->ItemAs<TDrawItem>(i);
+        const auto* y = b.SpSymbols()->ItemAs<TDrawItem>(i);
+        EXPECT_EQ(x->ClassID(), y->ClassID());
+        EXPECT_EQ(x->SubTypeID(), y->SubTypeID());
+        EXPECT_DOUBLE_EQ(x->Depth(), y->Depth());
+        EXPECT_DOUBLE_EQ(x->SndDepth(), y->SndDepth());
+        EXPECT_EQ(x->GetText(), y->GetText());
+        if (auto* s = dynamic_cast<const TSPTSymbol*>(x))
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(s->GetBlows(k), dynamic_cast<const TSPTSymbol*>(y)->GetBlows(k));
+        if (auto* d = dynamic_cast<const TInklinSymbol*>(x)) {
+            EXPECT_NEAR(d->Direction(), dynamic_cast<const TInklinSymbol*>(y)->Direction(), std::numbers::pi / 400);
+            EXPECT_NEAR(d->Inklination(), dynamic_cast<const TInklinSymbol*>(y)->Inklination(), std::numbers::pi / 400);
+        }
+    }
+}
+
+TEST_F(FieldBook, ExampleProjectGoesThereAndBackWhole) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_TRUE(r.Project) << r.Message.toStdString();
+    TProject& project = *r.Project;
+    ASSERT_GT(project.Count(), 0);
+
+    // the project row first, then every borehole under its key
+    ASSERT_TRUE(project.WriteToBriefcase(db));
+    const int32_t key = project.bcProjectID();
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM project")).toString(), project.Name());
+    for (int32_t i = 0; i < project.Count(); ++i) project.Profil(i)->WriteToBriefcase(db, key);
+
+    EXPECT_GT(count("layer"), project.Count());
+    EXPECT_GT(count("symbols"), 0);
+    const auto entries = ReadFieldBookEntries(db);
+    ASSERT_EQ(int(entries.size()), project.Count());
+    for (int32_t i = 0; i < project.Count(); ++i) {
+        SCOPED_TRACE(project.Profil(i)->Name().toStdString());
+        const TProfil& a = *project.Profil(i);
+        EXPECT_EQ(entries[i].Project, project.Name());
+        EXPECT_EQ(entries[i].UserName, QStringLiteral("Koral Vist"));
+        auto b = newBorehole();
+        QStringList messages;
+        ASSERT_TRUE(b->ReadFromBriefcase(db, entries[i].BoreholeID, &messages));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_EQ(b->Name(), a.Name());
+        EXPECT_EQ(b->BoreholeType(), a.BoreholeType());
+        EXPECT_EQ(b->DateText(), a.DateText());
+        EXPECT_EQ(b->Bearbeiter(), a.Bearbeiter());
+        EXPECT_DOUBLE_EQ(b->X(), a.X());
+        EXPECT_DOUBLE_EQ(b->Y(), a.Y());
+        EXPECT_DOUBLE_EQ(b->Rechts(), a.Rechts());
+        EXPECT_DOUBLE_EQ(b->Hoch(), a.Hoch());
+        EXPECT_DOUBLE_EQ(b->NNAltitude(), a.NNAltitude());
+        EXPECT_DOUBLE_EQ(b->FPAltitude(), a.FPAltitude());
+        EXPECT_DOUBLE_EQ(b->SiteAltitude(), a.SiteAltitude());
+        auto* da = dynamic_cast<TSchlagzahldiagramm*>(a.Schlagzahldiagramm());
+        auto* db2 = dynamic_cast<TSchlagzahldiagramm*>(b->Schlagzahldiagramm());
+        bool anyBlow = false;
+        for (int32_t k = 0; k < TSchlagzahldiagramm::RowCount; ++k) {
+            EXPECT_EQ(da->Blows(k), db2->Blows(k));
+            anyBlow = anyBlow || da->Blows(k) > 0;
+        }
+        EXPECT_EQ(b->ShowSchlagzahl(), anyBlow);
+        expectSameItems(a, *b);
+    }
+    // an id that is not there reads nothing
+    auto none = newBorehole();
+    EXPECT_FALSE(none->ReadFromBriefcase(db, 9999));
+    EXPECT_EQ(none->NumLayers(), 0);
+}
+
+TEST_F(FieldBook, BlowCountsAnglesAndCommentsAsTheFieldStoresThem) {
+    auto p = sampleBorehole();
+    auto* dip = dynamic_cast<TInklinSymbol*>(p->AddSymbol(ssInklination));
+    ASSERT_TRUE(dip);
+    dip->SetDirection(0.5 * std::numbers::pi);
+    dip->SetInklination(0.25 * std::numbers::pi);
+    auto* spt = dynamic_cast<TSPTSymbol*>(p->AddSymbol(ssSPT));
+    ASSERT_TRUE(spt);
+    for (int k = 0; k < 3; ++k) spt->SetBlows(k, 7 + k);
+    p->WriteToBriefcase(db, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT num1 FROM symbols")).toInt(), 100);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT num2 FROM symbols")).toInt(), 50);
+    // a diagram of zeros: 300 zeros, and read back hidden
+    EXPECT_EQ(scalar(QStringLiteral("SELECT pdblows FROM borehole")).toString(),
+              QStringList(300, QStringLiteral("0")).join(','));
+    auto back = newBorehole();
+    ASSERT_TRUE(back->ReadFromBriefcase(db, 1));
+    EXPECT_FALSE(back->ShowSchlagzahl());
+    expectSameItems(*p, *back);
+
+    // the field application's comments and blow text
+    exec(QStringLiteral("UPDATE borehole SET pdblows=?, comment=?, commentpd=?"),
+         {QStringLiteral("3,x,5"), QStringLiteral("Wasser angebohrt"), QStringLiteral("Sonde klemmt")});
+    auto field = newBorehole();
+    ASSERT_TRUE(field->ReadFromBriefcase(db, 1));
+    auto* d = dynamic_cast<TSchlagzahldiagramm*>(field->Schlagzahldiagramm());
+    EXPECT_EQ(d->Blows(0), 3);
+    EXPECT_EQ(d->Blows(1), 0);
+    EXPECT_EQ(d->Blows(2), 5);
+    EXPECT_TRUE(field->ShowSchlagzahl());
+    QStringList texts;
+    for (int32_t i = 0; i < field->SymbolCount(); ++i)
+        if (auto* t = field->SpSymbols()->ItemAs<TFreeText>(i)) {
+            texts << t->GetText();
+            EXPECT_EQ(t->GetDrawRect().Left, -100);
+            EXPECT_EQ(t->GetDrawRect().Width(), 500);
+        }
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Wasser angebohrt"), QStringLiteral("Sonde klemmt")}));
+}
+
+TEST_F(FieldBook, AFailedWriteLeavesTheDatabaseAsItWas) {
+    auto p = sampleBorehole();
+    p->AddSymbol(ssSPT);
+    p->WriteToBriefcase(db, 1);
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON symbols BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    EXPECT_THROW(p->WriteToBriefcase(db, 1), EFieldBookError);
+    EXPECT_EQ(count("borehole"), 1);
+    EXPECT_EQ(count("layer"), 4);
+    EXPECT_EQ(count("symbols"), 1);
+
+    // a delete that fails halfway keeps the layers too
+    exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON borehole BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    {
+        TFieldBookConnection c(db);
+        EXPECT_THROW(DeleteFieldBookBorehole(c, 1), EFieldBookError);
+    }
+    EXPECT_EQ(count("layer"), 4);
+    exec(QStringLiteral("DROP TRIGGER keep"));
+    {
+        TFieldBookConnection c(db);
+        DeleteFieldBookBorehole(c, 1);
+        DeleteEmptyFieldBookProjects(c);
+    }
+    EXPECT_EQ(count("borehole") + count("layer") + count("symbols"), 0);
+}
+
+TEST_F(FieldBook, AFileThatIsNoDatabaseTakesNoProjectRow) {
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    TProject project;
+    QString why;
+    EXPECT_FALSE(project.WriteToBriefcase(db, &why));
+    EXPECT_EQ(project.bcProjectID(), -1);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_THROW(ReadFieldBookEntries(db), EFieldBookError);
+}
+
+TEST_F(FieldBook, RowsOfUnknownKindsAreSkippedWithAMessage) {
+    exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype) VALUES (1, 1, 'B 1', 3), "
+                        "(2, 1, 'B 2', 12), (3, 1, 'B 3', -1)"));
+    exec(QStringLiteral("INSERT INTO symbols (boreholeid, depth, classindex, typeindex) VALUES "
+                        "(1, 1.5, 42, 0), (1, 2.0, 1, 0), (1, 2.5, -1, 0)"));
+    auto good = newBorehole();
+    QStringList messages;
+    ASSERT_TRUE(good->ReadFromBriefcase(db, 1, &messages));
+    EXPECT_EQ(good->BoreholeType(), btBP);
+    ASSERT_EQ(good->SymbolCount(), 1);
+    EXPECT_EQ(good->SpSymbols()->ItemAs<TDrawItem>(0)->ClassID(), ssSample);
+    EXPECT_EQ(messages.size(), 2);
+    for (int id : {2, 3}) {
+        auto bad = newBorehole();
+        QStringList m;
+        EXPECT_FALSE(bad->ReadFromBriefcase(db, id, &m));
+        EXPECT_EQ(m.size(), 1);
+        EXPECT_EQ(bad->Name(), newBorehole()->Name());
+    }
+}
+
+TEST_F(FieldBook, LayerPatternsFromTheDescriptionWhenTheRowHasNone) {
+    CreateDescription = true;
+    exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype) VALUES (1, 1, 'B 1', 0)"));
+    exec(QStringLiteral("INSERT INTO layer (boreholeid, depth, description, df1, df2, mf1, mf2) VALUES "
+                        "(1, 1.0, ?, 0, 0, 0, 0), (1, 2.0, 'S', 7, 0, 0, 0)"),
+         {QStringLiteral("S, u', g#; T")});
+    auto p = newBorehole();
+    ASSERT_TRUE(p->ReadFromBriefcase(db, 1));
+    EXPECT_TRUE(CreateDescription);
+    ASSERT_EQ(p->NumLayers(), 2);
+    EXPECT_EQ(p->Layer(0)->HBA1(), idOf("S"));
+    EXPECT_EQ(p->Layer(0)->NBA1(), idOf("u"));
+    EXPECT_EQ(p->Layer(0)->NBA2(), idOf("g"));
+    EXPECT_EQ(p->Layer(0)->Name(), QStringLiteral("S, u', g#; T")); // the description is kept
+    EXPECT_EQ(p->Layer(1)->HBA1(), 7);
+    EXPECT_DOUBLE_EQ(p->Layer(1)->SndDepth(), 1.0);
+
+    struct Case {
+        const char* text;
+        const char* d1;
+        const char* d2;
+        const char* m1;
+        const char* m2;
+    };
+    const Case cases[] = {
+        {"G, S, T", "G", "S", "", ""},      // more than two main forms keep the first two
+        {"S-G", "S", "G", "", ""},          // "-" splits as "," does
+        {"S\nT, G", "S", "", "", ""},       // only the first line
+        {"u, s, g, t", "", "", "u", "s"},   // more than two secondary forms
+        {"Xyz, S", "S", "", "", ""},        // unknown pieces are passed over
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int32_t d1 = -5, d2 = -5, m1 = -5, m2 = -5;
+        TProfil::ParseStrToGraphSymbol(QString::fromLatin1(c.text), d1, d2, m1, m2, lib.get());
+        EXPECT_EQ(d1, idOf(c.d1));
+        EXPECT_EQ(d2, idOf(c.d2));
+        EXPECT_EQ(m1, idOf(c.m1));
+        EXPECT_EQ(m2, idOf(c.m2));
+    }
+}
+
+} // namespace
+} // namespace kv::test
