@@ -285,7 +285,7 @@ TEST_F(ProjectViewsTest, LandscapeA4SheetAndStatusText) {
     // margins from a damaged file saturate in tenths of a millimetre
     const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
     ps->SetMargin(TRect{Max, Min, Max / 10, -Max / 10 - 1});
-    EXPECT_EQ(proj->Margin(), (TRect{Max, Min, Max / 10 * 10, (-Max / 10 - 1) * 10}));
+    EXPECT_EQ(proj->Margin(), (TRect{Max, Min, Max / 10 * 10, Min}));
     // headless: no page-setup dialog is registered
     EXPECT_FALSE(proj->PageSetupExecute());
 }
