@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <gtest/gtest.h>
@@ -375,6 +376,7 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndLeavesTheFileAndItsBackup) {
     struct Case {
         const char* Name;
         std::function<bool(std::function<void()>)> Fail;
+        QStringList Says; // the cause named in the message, one of these
     } cases[] = {
         {"full",
          [](std::function<void()> Save) {
@@ -382,14 +384,16 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndLeavesTheFileAndItsBackup) {
              if (!full.Active()) return false;
              Save();
              return true;
-         }},
+         },
+         {"Datenträger"}},
         {"read-only folder",
          [this](std::function<void()> Save) {
              TReadOnlyFolder ro(Dir.path());
              if (!ro.Active()) return false;
              Save();
              return true;
-         }},
+         },
+         {"Zugriff verweigert"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -401,6 +405,10 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndLeavesTheFileAndItsBackup) {
             EXPECT_FALSE(saved);
             ASSERT_EQ(Msgs->Texts.size(), 1);
             EXPECT_EQ(Msgs->Kinds[0], TMsgKind::Error);
+            EXPECT_FALSE(Msgs->Texts[0].contains("Unknown error")) << Msgs->Texts[0].toStdString();
+            EXPECT_TRUE(std::any_of(c.Says.begin(), c.Says.end(),
+                                    [&](const QString& w) { return Msgs->Texts[0].contains(w); }))
+                << Msgs->Texts[0].toStdString();
             EXPECT_TRUE(f.IsModified());
             EXPECT_EQ(bytesOf(file), second);
             EXPECT_EQ(bytesOf(backup), first);

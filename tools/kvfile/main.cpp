@@ -19,6 +19,7 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
 #include "core/settings/stratigraphy.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "render.h"
@@ -86,8 +87,10 @@ std::vector<FileKind> fileKinds() {
                                  return ReadObjectFromStream(s);
                              },
                              [](TObject* o, const QString& f) {
-                                 TFileStream s(f, TFileStream::fmCreate);
+                                 TMemoryStream s;
                                  WriteObjectToStream(o, s);
+                                 SaveFileAtomically(f, s.Memory(), s.Size(), QString(msg::FCreateError),
+                                                    QString(msg::FCreateError));
                              }});
     kinds.push_back(FileKind{
         "Objektliste", [](const QString&, const QByteArray&) { return true; },

@@ -7,6 +7,7 @@
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
 
 namespace kv {
 
@@ -86,7 +87,7 @@ void DrawWellShapes(const TWellShapes& Shapes, TPoint OffSet, TCanvas& Canvas) {
         std::vector<TPoint> pts;
         pts.reserve(s.Pts.size());
         for (const TPoint& p : s.Pts)
-            pts.push_back({p.X + OffSet.X, p.Y + OffSet.Y});
+            pts.push_back({Clamp32(int64_t{p.X} + OffSet.X), Clamp32(int64_t{p.Y} + OffSet.Y)});
         if (pts.empty()) continue;
         switch (s.Kind) {
         case TWellShape::wsPolygon:
@@ -159,7 +160,7 @@ void DrawWellShapesDWG(const TWellShapes& Shapes, TPoint OffSet, IAcadApplicatio
         std::vector<TPoint> pts;
         pts.reserve(s.Pts.size());
         for (const TPoint& p : s.Pts)
-            pts.push_back({p.X + OffSet.X, -(p.Y + OffSet.Y)});
+            pts.push_back({Clamp32(int64_t{p.X} + OffSet.X), Clamp32(-(int64_t{p.Y} + OffSet.Y))});
         switch (s.Kind) {
         case TWellShape::wsPolygon: {
             const bool noFill = s.Fill == clNone;

@@ -3,6 +3,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_dumper.h"
 #include "core/settings/init_info.h"
+#include "platform/rtl/arith.h"
 
 namespace kv {
 
@@ -47,19 +48,19 @@ int32_t TDocument::paperHeight() const {
 }
 
 int32_t TDocument::GetRightEdge() {
-    return (paperWidth() - (FPageSetup ? FPageSetup->MarginRight() : 0)) * 10;
+    return Clamp32((int64_t{paperWidth()} - (FPageSetup ? FPageSetup->MarginRight() : 0)) * 10);
 }
 
 int32_t TDocument::GetLeftEdge() {
-    return FPageSetup ? FPageSetup->MarginLeft() * 10 : 0;
+    return FPageSetup ? Clamp32(int64_t{FPageSetup->MarginLeft()} * 10) : 0;
 }
 
 int32_t TDocument::GetTopEdge() {
-    return FPageSetup ? FPageSetup->MarginTop() * 10 : 0;
+    return FPageSetup ? Clamp32(int64_t{FPageSetup->MarginTop()} * 10) : 0;
 }
 
 int32_t TDocument::GetBottomEdge() {
-    return (paperHeight() - (FPageSetup ? FPageSetup->MarginBottom() : 0)) * 10;
+    return Clamp32((int64_t{paperHeight()} - (FPageSetup ? FPageSetup->MarginBottom() : 0)) * 10);
 }
 
 void TDocument::Store(TStream& S) {

@@ -4,10 +4,10 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -247,11 +247,7 @@ TObject* TObjectList::Next(TObject* Item, bool Forward) const {
 void TObjectList::SaveToStream(const QString& FileName) {
     TMemoryStream ms;
     WriteData(ms);
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EFCreateError(QString(msg::FCreateError).arg(FileName, f.errorString()));
-    if (f.write(reinterpret_cast<const char*>(ms.Memory()), ms.Size()) != ms.Size() || !f.commit())
-        throw EWriteError(QString(msg::FCreateError).arg(FileName, f.errorString()));
+    SaveFileAtomically(FileName, ms.Memory(), ms.Size(), QString(msg::FCreateError), QString(msg::FCreateError));
 }
 
 void TObjectList::LoadFromStream(const QString& FileName) {

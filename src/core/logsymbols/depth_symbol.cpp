@@ -61,7 +61,7 @@ int32_t TTextColumnSymbol::UsedWidth(const std::function<double(const QString&)>
 }
 
 void TTextColumnSymbol::SetWidth(int32_t Value) {
-    FTextWidth = std::max(Value, 150) - FSymbolWidth - FTextDist;
+    FTextWidth = Clamp32(int64_t{std::max(Value, 150)} - FSymbolWidth - FTextDist);
 }
 
 TRect TRangeSymbol::GetDrawRect() const {

@@ -98,7 +98,7 @@ public:
     explicit TTextColumnSymbol(TBlank b) : TDepthSymbol(b) {}
 
     /// Glyph + gap + text column.
-    int32_t GetWidth() const override { return FSymbolWidth + FTextDist + FTextWidth; }
+    int32_t GetWidth() const override { return Clamp32(int64_t{FSymbolWidth} + FTextDist + FTextWidth); }
     /// The text column := max(Value, 150) - glyph - gap.
     void SetWidth(int32_t Value) override;
     /// How far right of the symbol's left edge its texts reach, measured by Width (drawing units): the

@@ -13,6 +13,7 @@
 //   XUserOffSet        int32 (likewise)
 
 #include "core/column/draw_item.h"
+#include "platform/rtl/arith.h"
 
 #include <algorithm>
 #include <memory>
@@ -92,9 +93,11 @@ protected:
     void EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect, const TD2DMatrix3x2F& Saved);
 
     /// The width of a symbol with a text column (water level, sample, dip): glyph + gap + text.
-    int32_t TextColumnWidth() const { return FSymbolWidth + FTextDist + FTextWidth; }
+    int32_t TextColumnWidth() const { return Clamp32(int64_t{FSymbolWidth} + FTextDist + FTextWidth); }
     /// Sets it: the text column becomes max(Value, 150) less glyph and gap.
-    void SetTextColumnWidth(int32_t Value) { FTextWidth = std::max(Value, 150) - FSymbolWidth - FTextDist; }
+    void SetTextColumnWidth(int32_t Value) {
+        FTextWidth = Clamp32(int64_t{std::max(Value, 150)} - FSymbolWidth - FTextDist);
+    }
 
     /// The legend entry of a depth symbol on paper: the symbol drawn at OutRect's top-left, Text
     /// wrapped and vertically centred to its right from Width + 50 on, level with its DrawRect.

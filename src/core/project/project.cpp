@@ -10,6 +10,7 @@
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace kv {
@@ -630,19 +630,12 @@ namespace {
 /// Keeps a copy of FileName as Backup: the copy is written beside it and renamed over the earlier
 /// backup, so a copy that fails leaves the earlier backup as it was.
 void writeBackup(const QString& FileName, const QString& Backup) {
+    const QString text = QStringLiteral("Sicherungskopie \"%1\" kann nicht angelegt werden: %2");
     QFile source(FileName);
-    if (!source.open(QIODevice::ReadOnly))
-        throw EWriteError(QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2")
-                              .arg(Backup, source.errorString()));
-    QSaveFile copy(Backup);
-    bool ok = copy.open(QIODevice::WriteOnly);
-    while (ok && !source.atEnd()) {
-        const QByteArray piece = source.read(1 << 20);
-        ok = !piece.isEmpty() && copy.write(piece) == piece.size();
-    }
-    if (!ok || !copy.commit())
-        throw EWriteError(
-            QString("Sicherungskopie \"%1\" kann nicht angelegt werden: %2").arg(Backup, copy.errorString()));
+    if (!source.open(QIODevice::ReadOnly)) throw EWriteError(text.arg(Backup, source.errorString()));
+    const QByteArray data = source.readAll();
+    if (source.error() != QFileDevice::NoError) throw EWriteError(text.arg(Backup, source.errorString()));
+    SaveFileAtomically(Backup, data.constData(), data.size(), text, text);
 }
 } // namespace
 
@@ -655,20 +648,13 @@ void TProject::SaveToStream(const QString& FileName) {
     WriteData(ms);
     // the new contents go to a temporary file beside the old one, which is renamed over it only once
     // they are all on disk; the backup is made in between, so every failure leaves both as they were
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EFCreateError(
-            QString("Datei \"%1\" kann nicht angelegt werden: %2").arg(FileName, f.errorString()));
-    if (f.write(reinterpret_cast<const char*>(ms.Memory()), ms.Size()) != ms.Size() || !f.flush())
-        throw EWriteError(
-            QString("Datei \"%1\" kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
-    if (CreateBackup && QFileInfo::exists(FileName)) {
-        const QFileInfo info(FileName);
-        writeBackup(FileName, info.dir().filePath(info.completeBaseName() + ".BAK"));
-    }
-    if (!f.commit())
-        throw EWriteError(
-            QString("Datei \"%1\" kann nicht geschrieben werden: %2").arg(FileName, f.errorString()));
+    SaveFileAtomically(FileName, ms.Memory(), ms.Size(), QStringLiteral("Datei \"%1\" kann nicht angelegt werden: %2"),
+                       QStringLiteral("Datei \"%1\" kann nicht geschrieben werden: %2"), [&] {
+                           if (CreateBackup && QFileInfo::exists(FileName)) {
+                               const QFileInfo info(FileName);
+                               writeBackup(FileName, info.dir().filePath(info.completeBaseName() + ".BAK"));
+                           }
+                       });
 }
 
 void TProject::DumpFields(TObjectDumper& D) const {

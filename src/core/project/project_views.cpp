@@ -103,7 +103,8 @@ TPoint TProject::Sheet() const {
 TRect TProject::Margin() const {
     const TPageSetup* ps = PageSetup();
     if (!ps) return {0, 0, 0, 0};
-    return {ps->MarginLeft() * 10, ps->MarginTop() * 10, ps->MarginRight() * 10, ps->MarginBottom() * 10};
+    return {Clamp32(int64_t{ps->MarginLeft()} * 10), Clamp32(int64_t{ps->MarginTop()} * 10),
+            Clamp32(int64_t{ps->MarginRight()} * 10), Clamp32(int64_t{ps->MarginBottom()} * 10)};
 }
 
 QString TProject::PageSetupText() const {

@@ -1,7 +1,9 @@
 #pragma once
 // Integer arithmetic with the rounding rules of the stored formats.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace kv {
 
@@ -10,6 +12,13 @@ int64_t Round(double x);
 
 /// Nearest 32-bit integer, halves to even; values outside the range saturate.
 int32_t Round32(double x);
+
+/// V saturated to the 32-bit range: sums and products of stored layout values are formed in 64 bits
+/// and brought back through this.
+constexpr int32_t Clamp32(int64_t V) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 /// Towards zero.
 int64_t Trunc(double x);

@@ -5,6 +5,7 @@
 #include "platform/registry/registry_store.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kv {
 namespace {
@@ -48,6 +49,16 @@ TEST(PagedDocument, PrintableArea) {
     EXPECT_EQ(d.GetTopEdge(), 200);
     EXPECT_EQ(d.GetRightEdge(), 2790);
     EXPECT_EQ(d.GetBottomEdge(), 1930);
+    // margins from a damaged file: the edges saturate in tenths of a millimetre
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    d.PageSetup()->SetMargin(TRect{Max, Min, Min, Max});
+    EXPECT_EQ(d.GetLeftEdge(), Max);
+    EXPECT_EQ(d.GetTopEdge(), Min);
+    EXPECT_EQ(d.GetRightEdge(), Max);
+    EXPECT_EQ(d.GetBottomEdge(), Min);
+    d.PageSetup()->SetMargin(TRect{-Max / 10, 0, Max, 0});
+    EXPECT_EQ(d.GetLeftEdge(), -Max / 10 * 10);
+    EXPECT_EQ(d.GetRightEdge(), Min);
 }
 
 TEST(PagedDocument, StoresThePageSetupOnly) {

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kv {
 namespace {
@@ -174,6 +175,22 @@ TEST(SpecialSymbol, TextColumnWidthRule) {
     s.SetTextColumnWidth(400);
     EXPECT_EQ(s.TextExt(), 355);
     EXPECT_EQ(s.TextColumnWidth(), 400);
+    // glyph and gap read from a damaged record: the text column and the sum saturate
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t Glyph, Gap, Set, Text, Width;
+    } cases[] = {
+        {Min, Min, Max, Max, Min},
+        {Min, 20, Max, Max, 19},
+        {Max, Max, 150, Min, Max - 1},
+        {Max, 20, Min, 130 - Max, 150},
+    };
+    for (const Case& c : cases) {
+        s.SetGlyph(c.Glyph, c.Gap);
+        s.SetTextColumnWidth(c.Set);
+        EXPECT_EQ(s.TextExt(), c.Text) << c.Glyph << " " << c.Gap << " " << c.Set;
+        EXPECT_EQ(s.TextColumnWidth(), c.Width) << c.Glyph << " " << c.Gap << " " << c.Set;
+    }
 }
 
 TEST(SpecialSymbol, Enumerations) {

@@ -8,10 +8,14 @@
 #include "core/logsymbols/weathering_symbol.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace kv;
 
@@ -212,4 +216,42 @@ TEST(KvFile, DumpsAndResavesLogSymbols) {
     QFile a(in), b(out);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST(KvFile, AFailedResaveOfAnObjectRecordKeepsTheOldFile) {
+    QTemporaryDir dir;
+    auto record = [&](const QString& Name, const QString& Text) {
+        auto t = TFreeText::CreateWithValues(0, 0, 500, 0);
+        t->SetText(Text);
+        TMemoryStream m;
+        WriteObjectToStream(t.get(), m);
+        return writeFile(dir, Name, std::vector<uint8_t>(m.Memory(), m.Memory() + m.Size()));
+    };
+    const QString small = record("klein.obj", "kurz"), big = record("gross.obj", QString(4000, 'x'));
+    const QString out = dir.filePath("out.obj");
+    ToolRun first = kvfile({"resave", small, out});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    QFile o(out);
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    const QByteArray old = o.readAll();
+    o.close();
+    ASSERT_LT(old.size(), 1024);
+
+    // the tool inherits a file-size limit beyond the old record, as a disk that fills up while it writes
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit l = saved;
+    l.rlim_cur = 1024;
+    auto* oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &l) != 0) GTEST_SKIP() << "no file-size limit";
+    ToolRun r = kvfile({"resave", big, out});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Datenträger"))) << r.err.toStdString();
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    EXPECT_EQ(o.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"gross.obj", "klein.obj", "out.obj"}));
 }

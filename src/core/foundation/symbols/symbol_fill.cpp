@@ -96,15 +96,15 @@ void TSymbolList::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanv
     TFillLists lists(*this, Pattern);
     if (lists.Found.empty()) return;
     TPoint p1 = Canvas.LPtoDP(TPoint{X1, Y1});
-    TPoint p2 = Canvas.LPtoDP(TPoint{X2 + 1, Y2 + 1});
+    TPoint p2 = Canvas.LPtoDP(TPoint{Clamp32(int64_t{X2} + 1), Clamp32(int64_t{Y2} + 1)});
     TFillClip clip(Canvas, TRegion::CreateRectRgn(p1.X, p1.Y, p2.X, p2.Y));
 
-    const int32_t mid = (X1 + X2) / 2;
+    const int32_t mid = static_cast<int32_t>((int64_t{X1} + X2) / 2);
     if (ColorPrint && Pattern[0].Pattern > 0) {
         if (PercentageLeft == 100 || ColorLeft == ColorRight) {
             colourRect(Canvas, ColorLeft, X1, Y1, X2, Y2);
         } else {
-            int32_t split = X1 + (X2 - X1) * PercentageLeft / 100;
+            int32_t split = Clamp32(X1 + (int64_t{X2} - X1) * PercentageLeft / 100);
             colourRect(Canvas, ColorLeft, X1, Y1, split, Y2);
             colourRect(Canvas, ColorRight, split, Y1, X2, Y2);
         }
@@ -268,12 +268,12 @@ void TSymbolList::DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IA
         if (PercentageLeft == 100 || ColorLeft == ColorRight) {
             rect(ColorLeft, X1, X2);
         } else {
-            int32_t split = X1 + (X2 - X1) * PercentageLeft / 100;
+            int32_t split = Clamp32(X1 + (int64_t{X2} - X1) * PercentageLeft / 100);
             rect(ColorLeft, X1, split);
             rect(ColorRight, split, X2);
         }
     }
-    const int32_t mid = (X1 + X2) / 2;
+    const int32_t mid = static_cast<int32_t>((int64_t{X1} + X2) / 2);
     TSymbol* first = lists.Found.front();
     if (first->DrawMethod == dmDominant) {
         if (Pattern[0].PosPattern == poFull) {

@@ -4,7 +4,9 @@
 
 #include "core/borehole/well_bore.h"
 #include "core/borehole/well_head.h"
+#include "core/borehole/well_shapes.h"
 #include "core/borehole/well_special.h"
+#include "core/foundation/gdi/recording_canvas.h"
 #include "core/project/size_ruler.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
@@ -294,6 +296,28 @@ TEST(WellHead, OutlineOfTheCone) {
     h.SetSndDurchmesser(800);
     h.SetConeAlignment(TAlignment::taLeftJustify);
     EXPECT_EQ(h.Outline().Outer[2], (TPoint{-300, 0}));
+}
+
+TEST(WellShapes, PointsFarOutSaturateOnPaper) {
+    // a shape from a damaged element placed at a far offset: the points saturate, nothing wraps round
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    TWellShape text;
+    text.Kind = TWellShape::wsText;
+    text.Pts = {{Min + 5, Max - 5}};
+    text.Text = QStringLiteral("Rohr");
+    const TWellShapes shapes{WellPolygon({{Max, Max}, {Min, Min}, {0, Max}}, clRed, clBlack),
+                             WellPolyline({{Max, Min}, {Min, Max}}), text};
+    test::TRecordingCanvas c;
+    DrawWellShapes(shapes, TPoint{-100, 100}, c);
+    ASSERT_EQ(c.Texts.size(), 1u);
+    EXPECT_EQ(c.Texts[0].X, Min);
+    EXPECT_LE(c.Texts[0].Y, Max);
+    EXPECT_GT(c.Texts[0].Y, Max - 1000);
+    // in range, the offset is added as it stands
+    DrawWellShapes({text}, TPoint{-5, -5}, c);
+    ASSERT_EQ(c.Texts.size(), 2u);
+    EXPECT_EQ(c.Texts[1].X, Min);
+    EXPECT_EQ(c.Texts[1].Y, c.Texts[0].Y - 10);
 }
 
 TEST(WellHead, DegenerateShapesDrawSoundly) {

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kv;
 
@@ -69,6 +70,21 @@ TEST_F(FillTest, NothingWithoutSymbolsNotEvenColour) {
     ColorPrint = true;
     QImage img = fill(pattern({{-1, poFull}, {77, poFull}}), 100, 100, clRed, clRed);
     EXPECT_EQ(test::CountColor(img, kWhite, img.rect()), img.width() * img.height());
+}
+
+TEST_F(FillTest, FarCoordinatesDoNotWrapRound) {
+    // an area at the far ends of the coordinate range, from a damaged file: split, middle and clip
+    // are formed without wrapping round; nothing lands on the small sheet
+    ColorPrint = true;
+    const int32_t Min = std::numeric_limits<int32_t>::min();
+    for (int32_t x1 : {Min, Min + 1000}) {
+        for (auto p : {pattern({{1, poFull}}), pattern({{3, poLeft}, {2, poRight}})}) {
+            QImage img = test::BlankImage(120, 120);
+            TPainterCanvas c(&img);
+            lib.DrawArea(x1, Min, x1 + 50, Min + 50, c, p, clRed, clGreen, 70);
+            EXPECT_EQ(test::CountColor(img, kWhite, img.rect()), img.width() * img.height()) << x1;
+        }
+    }
 }
 
 TEST_F(FillTest, ColourSplitAndClip) {

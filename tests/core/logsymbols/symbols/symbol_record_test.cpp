@@ -21,6 +21,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 
 namespace kv {
@@ -275,6 +276,32 @@ TEST(SymbolRecords, KindBytesBeyondTheirRangeReadAsASoundKind) {
     EXPECT_EQ(caption, "sehr dicht");
     d.GetDensityCaption(9, caption);
     EXPECT_EQ(caption, "");
+}
+
+TEST(SymbolRecords, HugePlacementWidthsSaturate) {
+    // glyph, gap and text column are read as they stand; the width they add up to, and a width set
+    // afterwards, saturate instead of wrapping round
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* Placement; // glyph, gap, text
+        int32_t Width;         // as read
+        int32_t Set, WidthAfterSet;
+    } cases[] = {
+        {"ff ff ff 7f ff ff ff 7f ff ff ff 7f", Max, Max, Max},
+        {"00 00 00 80 00 00 00 80 00 00 00 80", Min, Max, Min},
+        {"00 00 00 80 00 00 00 80 ff ff ff 7f", Min, 400, Min},
+        {"ff ff ff 7f 14 00 00 00 69 00 00 00", Max, Min, 150},
+        {"19 00 00 00 14 00 00 00 ff ff ff 7f", Max, 400, 400}, // a sound glyph and gap take any width
+    };
+    for (const Case& c : cases) {
+        const QString hex = "00 00 00 00 00 00 f8 3f 00 00 00 00 00 00 00 40 " + QString(c.Placement) +
+                            " 2c 01 00 00 f9 ff ff ff 06 00 00 00 33 00 2e 00 35 00 2e 00 32 00 34 00 01";
+        auto w = loadAs("TWaterlevelSymbol", norm(hex));
+        ASSERT_TRUE(w) << c.Placement;
+        EXPECT_EQ(w->GetWidth(), c.Width) << c.Placement;
+        w->SetWidth(c.Set);
+        EXPECT_EQ(w->GetWidth(), c.WidthAfterSet) << c.Placement;
+    }
 }
 
 TEST(SymbolRecords, ARecordCutShortFails) {

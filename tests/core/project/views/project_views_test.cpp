@@ -21,6 +21,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QImage>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,10 @@ TEST_F(ProjectViewsTest, LandscapeA4SheetAndStatusText) {
               "<A href=\"Landscape\"><IMG src=\"idx:4\"></A>");
     EXPECT_TRUE(proj->SetPagePortrait());
     EXPECT_EQ(proj->Sheet(), (TPoint{2100, 2970}));
+    // margins from a damaged file saturate in tenths of a millimetre
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    ps->SetMargin(TRect{Max, Min, Max / 10, -Max / 10 - 1});
+    EXPECT_EQ(proj->Margin(), (TRect{Max, Min, Max / 10 * 10, Min}));
     // headless: no page-setup dialog is registered
     EXPECT_FALSE(proj->PageSetupExecute());
 }
