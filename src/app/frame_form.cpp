@@ -1,8 +1,12 @@
 #include "app/frame_form.h"
 
+#include "app/about_box.h"
+#include "app/color_scheme.h"
 #include "app/commands/command_host.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/field_book_commands.h"
+#include "app/commands/exchange_commands.h"
+#include "core/project/online_map.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/overview_commands.h"
 #include "app/commands/mouse_commands.h"
@@ -241,6 +245,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FEditCommands = std::make_unique<TEditCommands>(*FCommandHost);
     FOverviewCommands = std::make_unique<TOverviewCommands>(*FCommandHost);
     FFieldBookCommands = std::make_unique<TFieldBookCommands>(*FCommandHost);
+    FExchangeCommands = std::make_unique<TExchangeCommands>(*FCommandHost, this);
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(FAppName);
     ApplicationInfo = new TTVAppInfo(this);
@@ -628,6 +633,7 @@ void TFrameForm::createMenusAndToolBars() {
         PaintBoxD2->update();
     });
     createExportCommands();
+    createExchangeActions();
     connect(ActionViewMinimap, &QAction::triggered, this, [this] { ActionViewMinimapExecute(); });
     connect(BtnRefreshGoogleMap, &QToolButton::clicked, this, [this] { BtnRefreshGoogleMapClick(); });
     connect(RatioCB, &QComboBox::currentIndexChanged, this, [this] { RatioCBExit(); });
@@ -1506,7 +1512,9 @@ TD2DPoint2F TFrameForm::DeviceToWorldD2D(float X, float Y) const {
 
 void TFrameForm::BtnRefreshGoogleMapClick() {
     if (!FProject) return;
-    GoogleMap = FViewCommands->OnlineMap(PaintBoxMiniMap->size());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GoogleMap = FExchangeCommands->OnlineMap(PaintBoxMiniMap->size(), GoogleMapText);
+    QApplication::restoreOverrideCursor();
     PaintBoxMiniMap->update();
 }
 
@@ -1515,9 +1523,39 @@ void TFrameForm::ActionViewMinimapExecute() {
 }
 
 void TFrameForm::PaintBoxMiniMapPaint() {
-    if (GoogleMap.isNull()) return;
     QPainter p(PaintBoxMiniMap);
+    if (GoogleMap.isNull()) {
+        // plain text only: nothing a service sends is shown as markup
+        const QString text = OnlineMapURL.trimmed().isEmpty()
+                                 ? QStringLiteral("Es ist kein Kartendienst eingestellt.")
+                                 : GoogleMapText;
+        p.drawText(PaintBoxMiniMap->rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
+        return;
+    }
     p.drawImage(PaintBoxMiniMap->rect(), GoogleMap);
+}
+
+void TFrameForm::createExchangeActions() {
+    auto action = [this](const char* Name, const char* Text) {
+        auto* a = new QAction(QString::fromUtf8(Text), this);
+        a->setObjectName(QString::fromLatin1(Name));
+        return a;
+    };
+    ActionExportXML = action("ActionExportXML", "dazORI (XML)...");
+    ActionExportKML = action("ActionExportKML", "KML...");
+    ActionImportXML = action("ActionImportXML", "dazORI (XML)...");
+    ActionImportSEP = action("ActionImportSEP", "SEP-Datei...");
+    ActionFileKML->setToolTip(QStringLiteral("Bohrungpunkte für Google Earth exportieren"));
+    ActionExportKML->setToolTip(ActionFileKML->toolTip());
+    if (!ActionFileExport->menu()) ActionFileExport->setMenu(new QMenu(this));
+    ActionFileExport->menu()->addActions({ActionExportXML, ActionExportKML});
+    if (!ActionFileImport->menu()) ActionFileImport->setMenu(new QMenu(this));
+    ActionFileImport->menu()->addActions({ActionImportXML, ActionImportSEP});
+    connect(ActionExportXML, &QAction::triggered, this, [this] { FExchangeCommands->ExportXML(); });
+    connect(ActionExportKML, &QAction::triggered, this, [this] { FExchangeCommands->ExportKML(); });
+    connect(ActionFileKML, &QAction::triggered, this, [this] { FExchangeCommands->ExportKML(); });
+    connect(ActionImportXML, &QAction::triggered, this, [this] { FExchangeCommands->ImportXML(); });
+    connect(ActionImportSEP, &QAction::triggered, this, [this] { FExchangeCommands->ImportSEP(); });
 }
 
 // --- the paper rendering ---

@@ -79,6 +79,7 @@ class TToolsCommands;
 class TTVAppInfo;
 class TTVPaintBoxD2D;
 class TViewCommands;
+class TExchangeCommands;
 class TWelcomePanel;
 class TExportCommands;
 
@@ -252,6 +253,12 @@ public:
     void ActionViewMinimapExecute();
     void PaintBoxMiniMapPaint();
     QImage GoogleMap;
+    /// What the online-map pane says when it has no picture (no map service set, a failed request).
+    QString GoogleMapText;
+    /// The exchange commands: XML exchange document, KML, SEP import, the online map.
+    TExchangeCommands& ExchangeCommands() const { return *FExchangeCommands; }
+    QAction *ActionExportXML = nullptr, *ActionExportKML = nullptr, *ActionImportXML = nullptr,
+            *ActionImportSEP = nullptr;
     /// The paint handler of the sheet.
     void PaintBoxD2Paint(TTVPaintBoxD2D* Sender);
     /// The grid of the drawing sheet, every GridWidth (1/10 mm) across the sheet.
@@ -469,6 +476,7 @@ private:
     void createSettingsActions();
     /// "Projektverwaltung...", "Bohrung suchen..." and "Retten..." (frame_form_overview.cpp).
     void createOverviewActions();
+    void createExchangeActions();
     void FormCreate();
     void loadSymbolLibrary();
     void loadStratigraphy();
@@ -550,6 +558,7 @@ private:
     std::unique_ptr<TToolbarCommands> FToolbarCommands;
     /// Makes the tool bars' commands and wires their buttons (frame_form_toolbars.cpp).
     void createToolbarCommands();
+    std::unique_ptr<TExchangeCommands> FExchangeCommands;
 };
 
 /// The program's main window while it exists.

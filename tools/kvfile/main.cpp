@@ -11,6 +11,9 @@
 //                           schnitt, legende, karte, drawing or table (the names of the views' modes);
 //                           --borehole makes the N-th borehole active; --page chooses the page of the log
 //                           sheet or the legend, or the N-th section or drawing sheet
+//   kvfile export PROJECT.KVD OUT.xml|OUT.kml   the project as XML exchange document or KML placemarks
+//   kvfile import IN.xml|IN.sep|IN.prn OUT.KVD  an XML exchange document or a SEP file (with its print
+//                           file) as a new project file
 // A file is recognised by its magic and extension; anything else is read as an object list.
 
 #include "core/class_registration.h"
@@ -20,6 +23,7 @@
 #include "core/project/project.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/rtl/atomic_save.h"
+#include "exchange.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "render.h"
@@ -124,7 +128,9 @@ int usage() {
         "         --borehole N: die N-te Bohrung des Projekts (ab 1) wird aktiv\n"
         "         --page N: Seite N des Schichtenverzeichnisses (verzeichnis) oder der Legende\n"
         "                   (legende); der N-te Profilschnitt (schnitt) oder das N-te Zeichenblatt\n"
-        "                   (drawing)\n",
+        "                   (drawing)\n"
+        "       kvfile export PROJEKT.KVD AUSGABE.xml|AUSGABE.kml\n"
+        "       kvfile import EINGABE.xml|EINGABE.sep|EINGABE.prn PROJEKT.KVD\n",
         ProjectViewNames().toUtf8().constData());
     return 2;
 }
@@ -154,6 +160,14 @@ int main(int argc, char** argv) {
             if (!kind.Write)
                 throw Exception(QString("%1: dieses Dateiformat kann kvfile nicht schreiben").arg(kind.Name));
             kind.Write(obj.get(), args[2]);
+            return 0;
+        }
+        if (args[0] == "export" && args.size() == 3) {
+            ExportProjectFile(args[1], args[2]);
+            return 0;
+        }
+        if (args[0] == "import" && args.size() == 3) {
+            ImportToProjectFile(args[1], args[2]);
             return 0;
         }
         if (args[0] == "sheet" && (args.size() == 3 || (args.size() == 4 && args[3] == "farbig"))) {

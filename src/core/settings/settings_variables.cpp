@@ -105,6 +105,8 @@ QString StratFileName;
 int32_t LayerColumns;
 int32_t ColumnText;
 QString SEPDir;
+QString OnlineMapURL;
+QString MarkerIconURL;
 int32_t DepthLineOffset;
 QString LastFile;
 bool ShowHint;
@@ -223,6 +225,8 @@ std::vector<TSettingDescriptor> BuildTable() {
         {"KMLExportAlt", u"KML"_s, u"ExportAlt"_s, K::Boolean, &KMLExportAlt, false, P::Program, W, Wr::None, NP, RD::Current},
         {"KMLShowIcon", u"KML"_s, u"ShowIcon"_s, K::Boolean, &KMLShowIcon, false, P::Program, W, Wr::None, NP, RD::Current},
         {"KMLOpenFile", u"KML"_s, u"OpenFile"_s, K::Boolean, &KMLOpenFile, true, P::Program, W, Wr::None, NP, RD::Current},
+        {"OnlineMapURL", u"Program"_s, u"OnlineMapURL"_s, K::String, &OnlineMapURL, QString(), P::Program, W, Wr::None, NP, RD::Current},
+        {"MarkerIconURL", u"Program"_s, u"MarkerIconURL"_s, K::String, &MarkerIconURL, QString(), P::Program, W, Wr::None, NP, RD::Current},
         {"HeatChartActiv", u"HeatChart"_s, u"Activ"_s, K::Boolean, &HeatChartActiv, false, P::Program, W, Wr::None, NP, RD::Current},
         {"HeatChartField", u"HeatChart"_s, u"Field"_s, K::Integer, &HeatChartField, int32_t(0), P::Program, W, Wr::None, NP, RD::Current},
         {"HeatChartColor", u"HeatChart"_s, u"Color"_s, K::Color, &HeatChartColor, int32_t(0x800080), P::Program, W, Wr::None, NP, RD::Current},

@@ -1,0 +1,222 @@
+// The borehole's element of the XML exchange document:
+//
+//   <Borehole Name="B 1" Technican="..." Date="12.05.2014" Type="0">
+//   <Altitudes>
+//   <Altitude System="Benchmark" Value="101.20" Unit="m"/>     (then "Sealevel" and "Site")
+//   </Altitudes>
+//   <Locations>
+//   <Location System="Gauss-Krueger" XValue="3500000.00" YValue="5500000.00" Unit="m"/>
+//   <Location System="User" XValue="10.00" YValue="20.00" Unit="m"/>
+//   </Locations>
+//   <Layers> the layers' elements </Layers>
+//   <Samples>, <WaterLevels>, <Consistencies>, <Densities>: the symbols of exactly these classes
+//   <Penetration> the blow counts, when the diagram is shown </Penetration>
+//   </Borehole>
+//
+// Numbers are written with a point and read with a point or a comma; attributes are taken by name
+// (an Altitude or Location without a known System by its position), so hand-made documents in another
+// attribute order read the same.
+
+#include "core/borehole/borehole_exchange.h"
+
+#include "core/borehole/borehole.h"
+#include "core/column/layer.h"
+#include "core/column/sort_list.h"
+#include "core/foundation/utilities.h"
+#include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/symbol_xml.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+
+#include <QXmlStreamReader>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+QString number(double V) {
+    return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
+}
+
+/// Attribute values: XMLEscape plus the characters an attribute cannot hold as they are.
+QString attr(const QString& S) {
+    QString r;
+    r.reserve(S.size());
+    for (QChar c : XMLEscape(S)) {
+        if (c == '\t')
+            r += QLatin1String("&#9;");
+        else if (c == '\n')
+            r += QLatin1String("&#10;");
+        else if (c == '\r')
+            r += QLatin1String("&#13;");
+        else if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
+            r += c;
+    }
+    return r;
+}
+
+double readNumber(const QXmlStreamReader& R, const QXmlStreamAttributes& A, const char* Name) {
+    const QString raw = A.value(QLatin1String(Name)).toString();
+    QString t = raw.trimmed();
+    t.replace(QChar(','), QChar('.'));
+    double v = 0;
+    if (!TryStrToFloat(t, v, TFormatSettings::Invariant()) || !std::isfinite(v))
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Wert für %2 (Zeile %3)")
+                                .arg(raw, QLatin1String(Name))
+                                .arg(R.lineNumber()));
+    return v;
+}
+
+void checkReader(const QXmlStreamReader& R) {
+    if (R.hasError())
+        throw EReadError(QStringLiteral("Fehler im XML-Dokument in Zeile %1: %2")
+                             .arg(R.lineNumber())
+                             .arg(R.errorString()));
+}
+
+} // namespace
+
+void WriteBoreholeXML(TProfil& P, QStringList& szList) {
+    szList << QStringLiteral("<Borehole Name=\"%1\" Technican=\"%2\" Date=\"%3\" Type=\"%4\">")
+                  .arg(attr(P.Name()), attr(P.Bearbeiter()), attr(P.DateText()))
+                  .arg(int(P.BoreholeType()));
+    szList << QStringLiteral("<Altitudes>");
+    const std::pair<const char*, double> altitudes[] = {
+        {"Benchmark", P.FPAltitude()}, {"Sealevel", P.NNAltitude()}, {"Site", P.SiteAltitude()}};
+    for (const auto& [system, value] : altitudes)
+        szList << QStringLiteral("<Altitude System=\"%1\" Value=\"%2\" Unit=\"m\"/>")
+                      .arg(QLatin1String(system), number(value));
+    szList << QStringLiteral("</Altitudes>");
+    szList << QStringLiteral("<Locations>");
+    szList << QStringLiteral("<Location System=\"Gauss-Krueger\" XValue=\"%1\" YValue=\"%2\" Unit=\"m\"/>")
+                  .arg(number(P.Rechts()), number(P.Hoch()));
+    szList << QStringLiteral("<Location System=\"User\" XValue=\"%1\" YValue=\"%2\" Unit=\"m\"/>")
+                  .arg(number(P.X()), number(P.Y()));
+    szList << QStringLiteral("</Locations>");
+    szList << QStringLiteral("<Layers>");
+    for (int32_t i = 0; i < P.NumLayers(); ++i)
+        P.Layer(i)->WriteXML(szList);
+    szList << QStringLiteral("</Layers>");
+    const std::pair<const char*, const char*> groups[] = {{"Samples", "TSampleSymbol"},
+                                                          {"WaterLevels", "TWaterlevelSymbol"},
+                                                          {"Consistencies", "TConsistenceSymbol"},
+                                                          {"Densities", "TDensitySymbol"}};
+    for (const auto& [group, className] : groups) {
+        szList << QStringLiteral("<%1>").arg(QLatin1String(group));
+        for (int32_t i = 0; i < P.SymbolCount(); ++i) {
+            auto* item = static_cast<TDrawItem*>(P.SpSymbols()->Items(i));
+            if (item && item->ClassName() == QLatin1String(className)) item->WriteXML(szList);
+        }
+        szList << QStringLiteral("</%1>").arg(QLatin1String(group));
+    }
+    szList << QStringLiteral("<Penetration>");
+    if (P.ShowSchlagzahl() && P.Schlagzahldiagramm()) P.Schlagzahldiagramm()->WriteXML(szList);
+    szList << QStringLiteral("</Penetration>");
+    szList << QStringLiteral("</Borehole>");
+}
+
+void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
+    const QXmlStreamAttributes a = Node.attributes();
+    P.SetName(a.value(QStringLiteral("Name")).toString());
+    P.SetBearbeiter(a.value(QStringLiteral("Technican")).toString());
+    P.SetDateText(a.value(QStringLiteral("Date")).toString());
+    if (a.hasAttribute(QStringLiteral("Type"))) {
+        bool ok = false;
+        const int type = a.value(QStringLiteral("Type")).trimmed().toInt(&ok);
+        if (ok && type >= btBorehole && type <= btDPH) P.SetBoreholeType(static_cast<TBoreholeType>(type));
+    }
+    while (Node.readNextStartElement()) {
+        const QString group = Node.name().toString();
+        if (group == u"Altitudes") {
+            int k = 0;
+            while (Node.readNextStartElement()) {
+                const QXmlStreamAttributes c = Node.attributes();
+                const QString system = c.value(QStringLiteral("System")).toString();
+                const double v = readNumber(Node, c, "Value");
+                const int slot = system == u"Benchmark"  ? 0
+                                 : system == u"Sealevel" ? 1
+                                 : system == u"Site"     ? 2
+                                                         : k;
+                if (slot == 0)
+                    P.SetFPAltitude(v);
+                else if (slot == 1)
+                    P.SetNNAltitude(v);
+                else if (slot == 2)
+                    P.SetSiteAltitude(v);
+                ++k;
+                Node.skipCurrentElement();
+            }
+        } else if (group == u"Locations") {
+            int k = 0;
+            while (Node.readNextStartElement()) {
+                const QXmlStreamAttributes c = Node.attributes();
+                const QString system = c.value(QStringLiteral("System")).toString();
+                const double x = readNumber(Node, c, "XValue"), y = readNumber(Node, c, "YValue");
+                const int slot = system == u"Gauss-Krueger" ? 0 : system == u"User" ? 1 : k;
+                if (slot == 0) {
+                    P.SetRechts(x);
+                    P.SetHoch(y);
+                } else if (slot == 1) {
+                    P.SetX(x);
+                    P.SetY(y);
+                }
+                ++k;
+                Node.skipCurrentElement();
+            }
+        } else if (group == u"Layers") {
+            while (Node.readNextStartElement()) {
+                if (Node.name() != u"Layer") {
+                    Node.skipCurrentElement();
+                    continue;
+                }
+                const int32_t index = P.InsertLayer(QString(), 0, 0);
+                P.Layer(index)->ImportXML(Node);
+            }
+            P.ResortLayers();
+        } else if (group == u"Samples" || group == u"WaterLevels" || group == u"Consistencies" ||
+                   group == u"Densities") {
+            const bool beside = group == u"Consistencies" || group == u"Densities";
+            while (Node.readNextStartElement()) {
+                std::unique_ptr<TSpecialSymbol> symbol = ImportSymbolElement(group, Node);
+                if (!symbol) continue;
+                symbol->SetScale(P.Scale());
+                if (beside) symbol->SetXOffSet(P.SignWidthLeft() + P.TextWidthLeft() + P.ProfilWidth() + 5);
+                P.SpSymbols()->Add(symbol.release());
+            }
+        } else if (group == u"Penetration") {
+            auto* diagram = static_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm());
+            int children = 0;
+            while (Node.readNextStartElement()) {
+                if (Node.name() != u"Blow") {
+                    Node.skipCurrentElement();
+                    continue;
+                }
+                const QXmlStreamAttributes c = Node.attributes();
+                const QString valueText = c.value(QStringLiteral("Value")).trimmed().toString();
+                bool ok = false;
+                const int32_t value = valueText.toInt(&ok);
+                if (!ok || value < 0)
+                    throw EConvertError(QStringLiteral("'%1' ist keine gültige Schlagzahl (Zeile %2)")
+                                            .arg(valueText)
+                                            .arg(Node.lineNumber()));
+                // the row by the depth when there is one, else by the position
+                int32_t row = children;
+                if (c.hasAttribute(QStringLiteral("Depth"))) {
+                    const double depth = readNumber(Node, c, "Depth");
+                    row = int32_t(std::lround(depth * 10));
+                }
+                if (diagram && row >= 0 && row < TSchlagzahldiagramm::RowCount) diagram->SetBlows(row, value);
+                ++children;
+                Node.skipCurrentElement();
+            }
+            if (children > 0) P.SetShowSchlagzahl(true);
+        } else {
+            Node.skipCurrentElement();
+        }
+        checkReader(Node);
+    }
+    checkReader(Node);
+}
+
+} // namespace kv

@@ -1,0 +1,362 @@
+// Boreholes and their well installations from SEP files, and the layer texts of the print file
+// (".PRN") beside them. The file formats are described in sep_import.h.
+
+#include "core/borehole/sep_import.h"
+
+#include "core/borehole/borehole.h"
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_pipe.h"
+#include "core/borehole/well_sketch.h"
+#include "core/column/layer.h"
+#include "core/column/sort_list.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/message_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace kv {
+
+// --- the file ---
+
+TSepFile::TSepFile(const QString& FileName) {
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(FileName));
+    split(f.readAll());
+}
+
+TSepFile TSepFile::FromBytes(const QByteArray& Data) {
+    TSepFile f;
+    f.split(Data);
+    return f;
+}
+
+void TSepFile::split(const QByteArray& Data) {
+    FLines.clear();
+    qsizetype start = 0;
+    while (start < Data.size()) {
+        qsizetype end = Data.indexOf('\n', start);
+        if (end < 0) end = Data.size();
+        QByteArray line = Data.mid(start, end - start);
+        if (line.endsWith('\r')) line.chop(1);
+        FLines.push_back(std::move(line));
+        start = end + 1;
+    }
+}
+
+std::optional<int> SepRecordCode(const QByteArray& Line) {
+    static const QRegularExpression re(QStringLiteral("^ *[+-]?[0-9]+$"));
+    const QString code = QString::fromLatin1(Line.mid(10, 3));
+    if (!re.match(code).hasMatch()) return std::nullopt;
+    return code.trimmed().toInt();
+}
+
+std::optional<double> SepNumber(const QString& Text) {
+    static const QRegularExpression re(
+        QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!re.match(Text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double v = Text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+QString SepDate(const QString& Text) {
+    QString s = Text;
+    s.insert(std::min<qsizetype>(2, s.size()), QChar('.'));
+    s.insert(std::min<qsizetype>(5, s.size()), QChar('.'));
+    return s;
+}
+
+QString TSepFile::ReadSepField(int Code, int First, int Last, TBadCode BadCode) const {
+    for (size_t i = 1; i < FLines.size(); ++i) {
+        const QByteArray& line = FLines[i];
+        if (line.size() != 80) continue;
+        const std::optional<int> code = SepRecordCode(line);
+        if (!code) {
+            if (BadCode == TBadCode::Skip) continue;
+            throw EConvertError(QStringLiteral("Zeile %1: '%2' ist kein gültiger Satzschlüssel")
+                                    .arg(i + 1)
+                                    .arg(QString::fromLatin1(line.mid(10, 3))));
+        }
+        if (*code == Code) return FromCP850(line.mid(First - 1, Last - First + 1));
+    }
+    return {};
+}
+
+std::optional<double> TSepFile::ReadSepNumber(int Code, int First, int Last) const {
+    return SepNumber(ReadSepField(Code, First, Last).trimmed());
+}
+
+std::vector<TSepFile::TLayerRecord> TSepFile::LayerRecords() const {
+    std::vector<TLayerRecord> records;
+    for (size_t i = 1; i < FLines.size(); ++i) {
+        const std::optional<int> code = SepRecordCode(FLines[i]);
+        if (!code || *code < 100) continue;
+        const size_t first = i;
+        QByteArray payload = FLines[i].mid(13);
+        while (FLines[i].endsWith('$')) {
+            if (++i >= FLines.size())
+                throw EReadError(
+                    QStringLiteral("Zeile %1: der Schichtsatz wird nicht abgeschlossen (Fortsetzung "
+                                   "mit \"$\" am Dateiende).")
+                        .arg(first + 1));
+            payload += FLines[i].mid(13);
+        }
+        records.push_back({FromCP850(payload), int(first + 1)});
+    }
+    return records;
+}
+
+// --- the borehole ---
+
+namespace {
+
+/// Switches the description setting off and back to what it was, on every path.
+class TDescriptionOff {
+public:
+    TDescriptionOff() : FSaved(CreateDescription) { CreateDescription = false; }
+    ~TDescriptionOff() { CreateDescription = FSaved; }
+    TDescriptionOff(const TDescriptionOff&) = delete;
+    TDescriptionOff& operator=(const TDescriptionOff&) = delete;
+
+private:
+    bool FSaved;
+};
+
+bool option(const std::vector<bool>& Options, size_t Index) {
+    return Index < Options.size() && Options[Index];
+}
+
+int32_t sepID(const QString& Code) {
+    return SymbolLibrary ? SymbolLibrary->GetIDFromSEP(Code) : -1;
+}
+
+const QStringList CoreCodes = {QStringLiteral("uk"),  QStringLiteral("kp"),  QStringLiteral("kpg"),
+                               QStringLiteral("kpo"), QStringLiteral("kpu"), QStringLiteral("rk"),
+                               QStringLiteral("sk")};
+
+} // namespace
+
+void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& Options) {
+    const TSepFile file(AFileName);
+    {
+        const TDescriptionOff descriptionOff;
+        P.SetNNAltitude(file.ReadSepNumber(1, 32, 38).value_or(0));
+        P.SetName(file.ReadSepField(2, 15, 54).trimmed());
+        P.SetDateText(SepDate(file.ReadSepField(8, 15, 22)));
+        if (option(Options, 1)) {
+            if (const std::optional<double> depth = SepNumber(file.ReadSepField(20, 15, 19))) {
+                auto level = std::make_unique<TWaterlevelSymbol>();
+                level->SetDepth(*depth);
+                level->SetScale(P.Scale());
+                level->SetWidth(P.GetWidth());
+                level->SetXOffSet(0);
+                level->SetWasserspiegel(ruhe);
+                QString date = SepDate(file.ReadSepField(20, 21, 28));
+                date.remove(6, 2);
+                level->SetDateText(date);
+                P.SpSymbols()->Add(level.release());
+            }
+        }
+        for (const TSepFile::TLayerRecord& record : file.LayerRecords()) {
+            const QStringList fields = record.Payload.split(QChar('/'));
+            const std::optional<double> depth = SepNumber(fields.value(0));
+            if (!depth) continue;
+            P.AddLayer();
+            TLayer* layer = static_cast<TLayer*>(P.ActivItem());
+            layer->SetDepth(*depth);
+            layer->SetGeoName(fields.value(1));
+            layer->SetName(fields.value(2));
+            layer->SetUsualName(fields.value(3));
+            layer->SetColor(fields.value(4));
+            layer->SetRemark(fields.value(5));
+            layer->SetRow3(fields.value(6));
+            if (option(Options, 0) && !fields.value(6).isEmpty()) {
+                for (const QString& entry : fields.value(6).split(QChar(';'))) {
+                    const QStringList parts = entry.split(QChar(','));
+                    const qsizetype dash = parts[0].indexOf(QChar('-'));
+                    if (dash < 0) continue;
+                    const std::optional<double> top = SepNumber(parts[0].left(dash));
+                    const QString rest = parts[0].mid(dash + 1);
+                    const qsizetype paren = rest.indexOf(QChar('('));
+                    const std::optional<double> bottom = SepNumber(paren < 0 ? rest : rest.left(paren));
+                    if (!top || !bottom) continue;
+                    auto sample = std::make_unique<TSampleSymbol>();
+                    sample->SetDepth(*bottom);
+                    sample->SetSndDepth(*top);
+                    sample->SetScale(P.Scale());
+                    sample->SetWidth(layer->GetWidth());
+                    sample->SetXOffSet(0);
+                    sample->SetContainerName(paren < 0 ? QString() : rest.mid(paren + 1).remove(QChar(')')));
+                    if (parts.size() > 1) {
+                        const QStringList type = parts[1].split(QChar('('));
+                        const QString code = type.value(1).remove(QChar(')'));
+                        if (type.value(0) == u"6")
+                            sample->SetSampleType(stWasserprobe);
+                        else if (CoreCodes.contains(code))
+                            sample->SetSampleType(stBohrkern);
+                        else
+                            sample->SetSampleType(stSonderprobe);
+                    }
+                    P.SpSymbols()->Add(sample.release());
+                }
+            }
+            const QString patterns = fields.value(2);
+            const qsizetype semi = patterns.indexOf(QChar(';'));
+            const QStringList main = (semi < 0 ? patterns : patterns.left(semi)).split(QChar(','));
+            const QString secondaryText = semi < 0 ? QString() : patterns.mid(semi + 1);
+            layer->SetHBA1(sepID(main.value(0)));
+            if (main.size() > 1) layer->SetHBA2(sepID(main.value(1)));
+            if (secondaryText.isEmpty()) {
+                layer->SetNBA1(-1);
+            } else {
+                const QStringList secondary = secondaryText.split(QChar(','));
+                layer->SetNBA1(sepID(secondary.value(0)));
+                if (secondary.size() > 1) layer->SetNBA2(sepID(secondary.value(1)));
+            }
+        }
+    }
+    P.ResortLayers();
+    P.SetMarked(true);
+    if (option(Options, 3)) ReadPRNFile(P, AFileName);
+    if (option(Options, 2) && P.Ausbau()) ReadWellSepFile(*static_cast<TAusbau*>(P.Ausbau()), AFileName);
+}
+
+bool ReadPRNFile(TProfil& P, const QString& Filename) {
+    const QFileInfo info(Filename);
+    const QString prn = info.dir().filePath(info.completeBaseName() + QStringLiteral(".PRN"));
+    // the print file may be named in either case beside the SEP file
+    auto find = [&]() -> QString {
+        if (QFileInfo::exists(prn)) return prn;
+        const QString lower = info.dir().filePath(info.completeBaseName() + QStringLiteral(".prn"));
+        return QFileInfo::exists(lower) ? lower : QString();
+    };
+    QString found = find();
+    while (found.isEmpty()) {
+        // Retry looks again; Cancel goes on without the print file
+        const TMsgAnswer a = Messages().Show(TMsgKind::Warning,
+                                             QStringLiteral("SEP-Druckdatei \"%1\" nicht gefunden!").arg(prn),
+                                             TMsgButtons::RetryCancel);
+        if (a == mrRetry) {
+            found = find();
+            continue;
+        }
+        return false;
+    }
+    QFile f(found);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QStringList lines;
+    for (QByteArray l : f.readAll().split('\n')) {
+        if (l.endsWith('\r')) l.chop(1);
+        lines << FromCP850(l);
+    }
+    auto spaced = [](QString s, QChar c) { return s.replace(c, QString(c) + QChar(' ')); };
+    auto leftTrimmed = [](QString s) {
+        qsizetype k = 0;
+        while (k < s.size() && s[k].isSpace())
+            ++k;
+        return s.mid(k);
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const qsizetype blank = line.indexOf(QChar(' '));
+        if (blank <= 0) continue;
+        const std::optional<double> depth = SepNumber(line.left(blank));
+        if (!depth) continue;
+        TLayer* layer = nullptr;
+        for (int32_t k = 0; k < P.NumLayers() && !layer; ++k)
+            if (P.Layer(k)->GetDepth() == *depth) layer = P.Layer(k);
+        if (!layer) continue;
+        QString text = leftTrimmed(line.mid(blank + 1));
+        while (i + 1 < lines.size() && !lines[i + 1].trimmed().isEmpty())
+            text += leftTrimmed(lines[++i]);
+        const QStringList parts = text.split(QChar('/'));
+        const TDescriptionOff descriptionOff;
+        if (parts.size() > 0)
+            layer->SetGeoName(spaced(parts[0], QChar(',')).replace(QChar('('), QStringLiteral(" (")));
+        if (parts.size() > 1) layer->SetName(spaced(spaced(parts[1], QChar(',')), QChar(';')));
+        if (parts.size() > 2) layer->SetUsualName(spaced(parts[2], QChar(',')));
+        if (parts.size() > 3) layer->SetColor(spaced(parts[3], QChar(',')));
+        if (parts.size() > 4) layer->SetRemark(spaced(parts[4], QChar(',')));
+    }
+    return true;
+}
+
+// --- the well installation ---
+
+void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
+    const TSepFile file(AFileName);
+    auto num = [&](int Code, int First, int Last) { return file.ReadSepNumber(Code, First, Last); };
+    auto file_ = [&](TAusbauItem* Item) {
+        Item->SetScale(W.Scale());
+        Item->SetXOffSet(0);
+        W.PasteItem(Item); // files it, unmarks the others, marks it and makes it the active item
+        W.SetCurrent(Item);
+    };
+    const std::optional<double> finalDepth = num(13, 56, 60), bore = num(13, 62, 66);
+    if (!finalDepth || !bore || *finalDepth <= 0 || *bore <= 0) return;
+    auto hole = std::make_unique<THoleSymbol>();
+    hole->SetDepth(*finalDepth);
+    hole->SetDurchmesser(int32_t(std::lround(*bore)));
+    hole->SetWidth(W.GetWidth());
+    file_(hole.release());
+    W.ResortLayers();
+    W.UpdateFillings();
+
+    auto pipe = [&](TAusbauSymbol Kind, double Bottom, double Top, double Diameter, const QString& Comment) {
+        auto c = std::make_unique<TCasingSymbol>();
+        c->SetCasingType(Kind);
+        c->SetDepth(Bottom);
+        c->SetSndDepth(Top);
+        c->SetDurchmesser(int32_t(std::lround(Diameter)));
+        c->SetComment(Comment);
+        file_(c.release());
+    };
+    auto diameterText = [](double D) { return QString::number(D, 'g', 15); };
+    double lastBottom = 0;
+    struct TFilterFields {
+        int Code, Top, Bottom, Diameter, Text;
+    };
+    const TFilterFields filters[] = {{14, 52, 57, 62, 66}, {15, 15, 21, 27, 32}, {16, 15, 21, 27, 32}};
+    for (const TFilterFields& ff : filters) {
+        const int textLast = ff.Code == 14 ? 79 : 45;
+        const std::optional<double> top = num(ff.Code, ff.Top, ff.Top + 4),
+                                    bottom = num(ff.Code, ff.Bottom, ff.Bottom + 4),
+                                    diameter = num(ff.Code, ff.Diameter, ff.Diameter + 3);
+        if (!top || !bottom || !diameter || !(*bottom > *top)) continue;
+        QString text = file.ReadSepField(ff.Code, ff.Text, textLast);
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        pipe(asFilterCasing, *bottom, *top, *diameter,
+             text + QStringLiteral(" Ø") + diameterText(*diameter) + QStringLiteral(" mm"));
+        pipe(asFullCasing, *top, lastBottom, *diameter,
+             QStringLiteral("Ø") + diameterText(*diameter) + QStringLiteral(" mm"));
+        lastBottom = *bottom;
+    }
+
+    const std::pair<int, TAusbauSymbol> seals[] = {
+        {20, asTon}, {41, asTon}, {62, asTon}, {30, asFilterkies}, {51, asFilterkies}, {72, asFilterkies}};
+    for (const auto& [column, kind] : seals) {
+        const std::optional<double> depth = num(17, column, column + 4);
+        if (!depth) continue;
+        auto fill = std::make_unique<TFillSymbol>();
+        fill->SetFillType(kind);
+        fill->SetDepth(*depth);
+        fill->SetWidth(int32_t(std::lround(W.GetMaxDiameter() * UnitsPerMeter / std::max(1, W.HorzScale()))));
+        file_(fill.release());
+        W.Fillings()->Resort();
+        W.ChainFillings();
+    }
+}
+
+} // namespace kv

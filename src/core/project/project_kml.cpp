@@ -1,0 +1,54 @@
+// The project's KML document: the frame around the boreholes' placemarks (borehole_kml.cpp).
+
+#include "core/project/project_exchange.h"
+
+#include "core/borehole/borehole.h"
+#include "core/borehole/borehole_exchange.h"
+#include "core/project/online_map.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "platform/geodesy/geodesy.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QSaveFile>
+
+namespace kv {
+
+int WriteKML(TProject& P, const QString& Filename) {
+    QStringList list;
+    list << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    list << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
+    list << QStringLiteral("<Document>");
+    if (KMLStyle == 1) {
+        list << QStringLiteral("<Style id=\"KVStyle001\">") << QStringLiteral("<IconStyle>")
+             << QStringLiteral("<scale>0.7</scale>") << QStringLiteral("<Icon>")
+             << QStringLiteral("<href>%1</href>").arg(MarkerIconURL.toHtmlEscaped())
+             << QStringLiteral("</Icon>") << QStringLiteral("</IconStyle>") << QStringLiteral("</Style>");
+    }
+    list << QStringLiteral("<Folder>");
+    list << QStringLiteral("<description>%1</description>").arg(P.Name().toHtmlEscaped());
+    list << QStringLiteral("<name>Bohrungen</name>");
+    TGeoConverter converter(KMLSystem, KMLDatum);
+    int32_t count = 0;
+    for (int32_t i = 0; i < P.Count(); ++i) {
+        TProfil* p = P.Profil(i);
+        // the pair that is converted decides which boreholes have a place
+        const double east = KMLField == 0 ? p->X() : p->Rechts(), north = KMLField == 0 ? p->Y() : p->Hoch();
+        if (!(east > 0 && north > 0)) continue;
+        QString error;
+        if (!WriteBoreholeKML(*p, list, KMLField, KMLExportAlt, KMLStyle, converter, error))
+            throw EConvertError(error);
+        ++count;
+    }
+    list << QStringLiteral("</Folder>") << QStringLiteral("</Document>") << QStringLiteral("</kml>");
+    if (count == 0) return 0;
+    QSaveFile f(Filename);
+    QByteArray data;
+    for (const QString& l : list)
+        data += l.toUtf8() + "\r\n";
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw EWriteError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(Filename));
+    return count;
+}
+
+} // namespace kv

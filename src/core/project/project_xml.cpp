@@ -1,0 +1,219 @@
+// The project's XML exchange document: declaration, inline document type, the dazORI root with the
+// Project element and one Borehole element per borehole (written by the boreholes themselves).
+//
+// The document is written as UTF-8 with a declaration that says so. Reading goes through the
+// stream reader, which takes the inline document type from the file itself and never loads anything
+// from outside it (no external entities, no external document type).
+
+#include "core/project/project_exchange.h"
+
+#include "core/borehole/borehole.h"
+#include "core/borehole/borehole_exchange.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+namespace kv {
+
+QString XMLEscape(const QString& Text); // core/foundation/utilities.h
+
+namespace {
+
+const char* const DocumentType[] = {
+    "<!DOCTYPE dazORI [",
+    "<!ELEMENT dazORI (Project)>",
+    "<!ELEMENT Project (Boreholes)>",
+    "<!ATTLIST Project Name CDATA #REQUIRED",
+    "Client CDATA #IMPLIED",
+    "No CDATA #IMPLIED>",
+    "<!ELEMENT Boreholes (Borehole+)>",
+    "<!ELEMENT Borehole (Altitudes, Locations, Layers?, Samples?, WaterLevels?, Consistencies?, Densities?, "
+    "Penetration?)>",
+    "<!ATTLIST Borehole Name CDATA #REQUIRED",
+    "Technican CDATA #IMPLIED",
+    "Date CDATA #IMPLIED",
+    "Type CDATA #IMPLIED>",
+    "<!ELEMENT Altitudes (Altitude+)>",
+    "<!ELEMENT Altitude EMPTY>",
+    "<!ATTLIST Altitude System (Benchmark|Sealevel|Site) \"Benchmark\"",
+    "Value CDATA #REQUIRED",
+    "Unit CDATA #FIXED \"m\">",
+    "<!ELEMENT Locations (Location+)>",
+    "<!ELEMENT Location EMPTY>",
+    "<!ATTLIST Location System (Gauss-Krueger|User) \"Gauss-Krueger\"",
+    "XValue CDATA #REQUIRED",
+    "YValue CDATA #REQUIRED",
+    "Unit CDATA #FIXED \"m\">",
+    "<!ELEMENT Layers (Layer*)>",
+    "<!ELEMENT Layer (Description?, AdditionalNotes?, Condition?, Color?, Naming?, LimeContent?, Group?, "
+    "Class?, Notes?, MainSoil?, SecondarySoil?,FreeDescription?)>",
+    "<!ATTLIST Layer TopDepth CDATA #REQUIRED",
+    "BottomDepth CDATA #REQUIRED>",
+    "<!ELEMENT Description (#PCDATA)>",
+    "<!ELEMENT AdditionalNotes (#PCDATA)>",
+    "<!ELEMENT Condition EMPTY>",
+    "<!ATTLIST Condition Sample CDATA #IMPLIED",
+    "Soil CDATA #IMPLIED>",
+    "<!ELEMENT Color (#PCDATA)>",
+    "<!ELEMENT Naming EMPTY>",
+    "<!ATTLIST Naming Usual CDATA #IMPLIED",
+    "Geological CDATA #IMPLIED>",
+    "<!ELEMENT LimeContent (#PCDATA)>",
+    "<!ELEMENT Group (#PCDATA)>",
+    "<!ELEMENT Class (#PCDATA)>",
+    "<!ELEMENT Notes (#PCDATA)>",
+    "<!ELEMENT MainSoil (Primary1?, Primary2?)>",
+    "<!ELEMENT Primary1 (#PCDATA)>",
+    "<!ELEMENT Primary2 (#PCDATA)>",
+    "<!ELEMENT SecondarySoil (Secondary1?, Secondary2?)>",
+    "<!ELEMENT Secondary1 (#PCDATA)>",
+    "<!ELEMENT Secondary2 (#PCDATA)>",
+    "<!ELEMENT FreeDescription (#PCDATA)>",
+    "<!ELEMENT Samples (Sample*)>",
+    "<!ELEMENT Sample EMPTY>",
+    "<!ATTLIST Sample Type (Special_Sample|Core|Wet_Sample|Glass|Head_Space|Sampling_Tube|Plastic_Bucket) "
+    "\"Special_Sample\"",
+    "Depth CDATA #REQUIRED",
+    "TopDepth CDATA #IMPLIED",
+    "Container CDATA #IMPLIED",
+    "No CDATA #IMPLIED>",
+    "<!ELEMENT WaterLevels (WaterLevel*)>",
+    "<!ELEMENT WaterLevel EMPTY>",
+    "<!ATTLIST WaterLevel Type "
+    "(Depth_Water_Encountered|At_Completion|Stabilized|Depth_Water_Encountered_with_rise_or_fall|Water_"
+    "seepage) "
+    "\"Depth_Water_Encountered\"",
+    "Depth CDATA #REQUIRED",
+    "FallorRise CDATA #IMPLIED",
+    "Date CDATA #IMPLIED>",
+    "<!ELEMENT Consistencies (Consistency*)>",
+    "<!ELEMENT Consistency EMPTY>",
+    "<!ATTLIST Consistency Type (PasteLike|Soft|Stiff|SemiSolid|Solid) \"PasteLike\"",
+    "DepthFrom CDATA #REQUIRED",
+    "DepthTo CDATA #REQUIRED>",
+    "<!ELEMENT Densities (Density*)>",
+    "<!ELEMENT Density EMPTY>",
+    "<!ATTLIST Density Type (Friable|Compact|Dense) \"Friable\"",
+    "DepthFrom CDATA #REQUIRED",
+    "DepthTo CDATA #REQUIRED>",
+    "<!ELEMENT Penetration (Blow*)>",
+    "<!ELEMENT Blow EMPTY>",
+    "<!ATTLIST Blow Depth CDATA #REQUIRED",
+    "Value CDATA #REQUIRED>",
+    " ]>",
+};
+
+/// XMLEscape for an attribute value, with the characters XML cannot hold dropped.
+QString attr(const QString& S) {
+    QString r;
+    for (QChar c : XMLEscape(S))
+        if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) r += c;
+    return r;
+}
+
+void checkReader(const QXmlStreamReader& R) {
+    if (R.hasError())
+        throw EReadError(QStringLiteral("Fehler im XML-Dokument in Zeile %1: %2")
+                             .arg(R.lineNumber())
+                             .arg(R.errorString()));
+}
+
+} // namespace
+
+void WriteXMLToList(TProject& P, QStringList* List) {
+    if (!List) return;
+    List->clear();
+    *List << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
+    for (const char* line : DocumentType)
+        *List << QString::fromLatin1(line);
+    *List << QStringLiteral("<dazORI>");
+    *List << QStringLiteral("<Project Name=\"%1\" Client=\"%2\" No=\"%3\">")
+                 .arg(attr(P.Name()), attr(P.Client), attr(P.AZ()));
+    *List << QStringLiteral("<Boreholes>");
+    for (int32_t i = 0; i < P.Count(); ++i)
+        WriteBoreholeXML(*P.Profil(i), *List);
+    *List << QStringLiteral("</Boreholes>");
+    *List << QStringLiteral("</Project>");
+    *List << QStringLiteral("</dazORI>");
+}
+
+void SaveToXML(TProject& P, const QString& Filename) {
+    QStringList lines;
+    WriteXMLToList(P, &lines);
+    QSaveFile f(Filename);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(Filename));
+    QByteArray data;
+    for (const QString& l : lines) {
+        data += l.toUtf8();
+        data += "\r\n";
+    }
+    if (f.write(data) != data.size() || !f.commit())
+        throw EWriteError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(Filename));
+}
+
+void DiscardBoreholesFrom(TProject& P, int First, TProfil* Previous) {
+    P.SetActiv(Previous && P.IndexOf(Previous) >= 0 ? Previous : nullptr);
+    for (int32_t i = P.Count() - 1; i >= First && i >= 0; --i) {
+        TObject* o = P.Items(i);
+        P.Delete(i);
+        delete o;
+    }
+}
+
+void ImportXML(TProject& P, QIODevice& Document) {
+    QXmlStreamReader r(&Document);
+    // the imported descriptions stay as they are, not rebuilt from the patterns
+    struct TDescriptionOff {
+        bool Saved = CreateDescription;
+        TDescriptionOff() { CreateDescription = false; }
+        ~TDescriptionOff() { CreateDescription = Saved; }
+    } descriptionOff;
+    const int32_t first = P.Count();
+    TProfil* previous = P.Activ();
+    QString name, client, az;
+    bool haveProject = false;
+    try {
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!r.isStartElement()) continue;
+            if (r.name() == u"Project" && !haveProject) {
+                haveProject = true;
+                const QXmlStreamAttributes a = r.attributes();
+                name = a.hasAttribute(QStringLiteral("Name")) ? a.value(QStringLiteral("Name")).toString()
+                                                              : P.Name();
+                client = a.hasAttribute(QStringLiteral("Client"))
+                             ? a.value(QStringLiteral("Client")).toString()
+                             : P.Client;
+                az = a.hasAttribute(QStringLiteral("No")) ? a.value(QStringLiteral("No")).toString() : P.AZ();
+            } else if (r.name() == u"Borehole") {
+                TProfil* p = P.CreateNewBoreHole();
+                if (!p) throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
+                P.SetActiv(p);
+                ImportBoreholeXML(*p, r);
+            }
+        }
+        checkReader(r);
+    } catch (...) {
+        DiscardBoreholesFrom(P, first, previous);
+        throw;
+    }
+    if (haveProject) {
+        P.SetName(name);
+        P.Client = client;
+        P.SetAZ(az);
+    }
+}
+
+void ImportXMLFile(TProject& P, const QString& Filename) {
+    QFile f(Filename);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(Filename));
+    ImportXML(P, f);
+}
+
+} // namespace kv

@@ -1,0 +1,207 @@
+// The exchange commands as a user reaches them: the KML button and the export menu, the XML exchange
+// document exported and imported, the SEP import with its options dialog, and the online-map pane
+// showing a picture from a local HTTPS server that only this test trusts.
+#include "app/commands/exchange_commands.h"
+#include "app/frame_form.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/online_map.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/user_fields.h"
+#include "gui/project/sep_import_dialog.h"
+#include "platform/registry/registry.h"
+#include "platform/rtl/codepage.h"
+#include "platform/ui/message_service.h"
+#include "support/https_test_server.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+using namespace kv::gui;
+using namespace kv::test;
+
+namespace {
+
+template <class D> void whenOpen(std::function<void(D*)> Step) {
+    QTimer::singleShot(0, [Step] {
+        auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr) << "no such dialog open";
+        Step(dlg);
+    });
+}
+
+class ExchangeCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        FOldStore = SetRegistryStore(TRegistryStore::CreateMemory());
+        SetDataFolder(Dir.filePath(QStringLiteral("data")));
+        QDir().mkpath(DataFolder());
+        ASSERT_GT(InstallShippedData(QStringLiteral(KV_DATA_DIR), DataFolder()), 5);
+        ResetFieldsList();
+        FOldMessages = SetMessageService(std::make_unique<THeadlessMessages>());
+        Msgs = static_cast<THeadlessMessages*>(&Messages());
+        FOldLibrary = SymbolLibrary;
+        SetProjectFactory({});
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        Form->ExchangeCommands().ChooseFile = [this](bool, const QString&, const QString&, const QString&) {
+            return Chosen;
+        };
+        Form->ExchangeCommands().OpenDocument = [this](const QString& F) { Opened << F; };
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Form.reset();
+        SetOnlineMapExtraCertificates({});
+        SetProjectFactory({});
+        SymbolLibrary = FOldLibrary;
+        SetMessageService(std::move(FOldMessages));
+        SetRegistryStore(FOldStore);
+        ResetFieldsList();
+    }
+
+    /// A project of two boreholes with Gauss-Krueger coordinates, opened in the window.
+    void openProject() {
+        TProject p;
+        for (int i = 0; i < 2; ++i) {
+            TProfil* b = p.CreateNewBoreHole();
+            b->SetName(QStringLiteral("BK %1").arg(i + 1));
+            b->SetRechts(3500000 + i * 1000);
+            b->SetHoch(5500000 + i * 1000);
+            b->AddLayer();
+        }
+        const QString file = Dir.filePath(QStringLiteral("Projekt.KVD"));
+        p.SaveToStream(file);
+        ASSERT_TRUE(Form->Open(file));
+    }
+    TProject& project() { return *Form->Project()->Document(); }
+
+    QTemporaryDir Dir;
+    QString Chosen;
+    QStringList Opened;
+    THeadlessMessages* Msgs = nullptr;
+    std::unique_ptr<TFrameForm> Form;
+
+private:
+    std::shared_ptr<TRegistryStore> FOldStore;
+    std::unique_ptr<IMessageService> FOldMessages;
+    TSymbolList* FOldLibrary = nullptr;
+};
+
+TEST_F(ExchangeCommands, KmlButtonAndExportMenu) {
+    openProject();
+    ASSERT_NE(Form->ActionFileExport->menu(), nullptr);
+    EXPECT_TRUE(Form->ActionFileExport->menu()->actions().contains(Form->ActionExportKML));
+    EXPECT_TRUE(Form->ActionFileExport->menu()->actions().contains(Form->ActionExportXML));
+    EXPECT_TRUE(Form->ActionFileImport->menu()->actions().contains(Form->ActionImportSEP));
+
+    Chosen = Dir.filePath(QStringLiteral("Bohrungen"));
+    Form->ActionFileKML->trigger();
+    const QString kml = Dir.filePath(QStringLiteral("Bohrungen.KML"));
+    EXPECT_TRUE(QFileInfo::exists(kml));
+    EXPECT_EQ(Opened, QStringList{kml});
+
+    // a source the program cannot convert: reported, no file
+    KMLSystem = 2;
+    KMLDatum = 10;
+    Chosen = Dir.filePath(QStringLiteral("falsch.kml"));
+    Msgs->Texts.clear();
+    Form->ActionExportKML->trigger();
+    EXPECT_FALSE(QFileInfo::exists(Chosen));
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("keine Umrechnung")));
+    EXPECT_EQ(Opened.size(), 1);
+}
+
+TEST_F(ExchangeCommands, XmlExportedAndImportedThroughTheMenus) {
+    openProject();
+    Chosen = Dir.filePath(QStringLiteral("austausch.xml"));
+    Form->ActionExportXML->trigger();
+    ASSERT_TRUE(QFileInfo::exists(Chosen));
+    Form->ActionImportXML->trigger();
+    ASSERT_EQ(project().Count(), 4);
+    EXPECT_EQ(project().Profil(3)->Name(), QStringLiteral("BK 2"));
+    EXPECT_EQ(Form->Project()->ActiveBoreholeName(), QStringLiteral("BK 2"));
+}
+
+TEST_F(ExchangeCommands, SepImportWithItsOptions) {
+    openProject();
+    QByteArray name(80, ' ');
+    name.replace(10, 3, "  2");
+    name.replace(14, 12, ToCP850(QStringLiteral("Brunnen Süd")));
+    const QByteArray layer = "          100" + ToCP850(QStringLiteral("3.0//T/Ton/grün//"));
+    WriteBytes(Dir.filePath(QStringLiteral("B.SEP")), "Kopf\r\n" + name + "\r\n" + layer + "\r\n");
+    Chosen = Dir.filePath(QStringLiteral("B.SEP"));
+
+    whenOpen<TSepImportDlg>([](TSepImportDlg* D) {
+        EXPECT_EQ(D->windowTitle(), QStringLiteral("SEP Importoptionen"));
+        D->Buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    Form->ActionImportSEP->trigger();
+    EXPECT_EQ(project().Count(), 2);
+
+    whenOpen<TSepImportDlg>([](TSepImportDlg* D) {
+        EXPECT_TRUE(D->ProjectCB->isChecked());
+        EXPECT_FALSE(D->AusbauCB->isChecked());
+        D->LoadPRNCB->setChecked(false);
+        D->Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    Form->ActionImportSEP->trigger();
+    ASSERT_EQ(project().Count(), 3);
+    EXPECT_EQ(Form->Project()->ActiveBoreholeName(), QStringLiteral("Brunnen Süd"));
+    EXPECT_EQ(project().Profil(2)->Layer(0)->Color(), QStringLiteral("grün"));
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ExchangeCommands, MapPaneShowsThePictureOfTheService) {
+    openProject();
+    Form->resize(1200, 900);
+    Form->show();
+    QApplication::processEvents();
+    // without a service the pane says so and nothing is fetched
+    Form->BtnRefreshGoogleMap->click();
+    EXPECT_TRUE(Form->GoogleMap.isNull());
+    EXPECT_EQ(Form->GoogleMapText, QStringLiteral("Es ist kein Kartendienst eingestellt."));
+
+    THttpsTestServer server;
+    ASSERT_TRUE(server.Ok()) << "openssl and TLS are needed";
+    QImage img(64, 64, QImage::Format_RGB32);
+    img.fill(QColor(200, 20, 40));
+    QBuffer b(&server.Body);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    OnlineMapURL = server.Url();
+    SetOnlineMapExtraCertificates({server.Certificate});
+    Form->BtnRefreshGoogleMap->click();
+    ASSERT_FALSE(Form->GoogleMap.isNull()) << Form->GoogleMapText.toStdString();
+    ASSERT_EQ(server.Requests.size(), 1);
+    EXPECT_EQ(server.Requests[0].count(QStringLiteral("|shadow:false|")), 2);
+    const QImage shown = Form->PaintBoxMiniMap->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(200, 20, 40));
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The SEP import: a SEP file and its print file written here from the column table, in code page 850,
+// read into a project; the options, the well installation, and damaged files.
+
+#include "core/borehole/sep_import.h"
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_pipe.h"
+#include "core/borehole/well_sketch.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/project/project_exchange.h"
+#include "exchange_fixture.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QFile>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+/// A header record of exactly 80 characters: the code in columns 11-13, the texts at their columns.
+QByteArray record(int Code, std::initializer_list<std::pair<int, const char*>> Fields) {
+    QByteArray line(80, ' ');
+    line.replace(0, 10, "BK1SEP    ");
+    line.replace(10, 3, QByteArray::number(Code).rightJustified(3, ' '));
+    for (const auto& [column, text] : Fields) {
+        const QByteArray t = ToCP850(QString::fromUtf8(text));
+        line.replace(column - 1, t.size(), t);
+    }
+    return line.left(80);
+}
+
+/// A layer record line: code and payload from column 14.
+QByteArray layer(int Code, const char* Payload) {
+    return "BK1SEP    " + QByteArray::number(Code).rightJustified(3, ' ') +
+           ToCP850(QString::fromUtf8(Payload));
+}
+
+QByteArray sepFile(const QList<QByteArray>& Extra = {}) {
+    QList<QByteArray> lines = {
+        "Kopfzeile wird nie gelesen",
+        record(1, {{32, "  101.5"}}),
+        record(2, {{15, "BK 1 Müller"}}),
+        record(6, {{15, "Baugebiet Süd"}}),
+        record(8, {{15, "01021998"}, {42, "Jürgen Weiß"}}),
+        record(20, {{15, "  2.5"}, {21, "01021998"}}),
+        record(13, {{56, " 15.0"}, {62, "  300"}}),
+        record(14, {{52, " 10.0"}, {57, " 12.0"}, {62, " 125"}, {66, "Schlitz 1 mm"}}),
+        record(17, {{20, "  3.0"}, {30, "  9.0"}}),
+        layer(100, "1.2/Holozän/mS,fS;u/Sand/braun/sehr $"),
+        layer(100, "feucht/0.5-1.0(GP1),2(kp);1.0-1.2(GP2),6(w);x-1(GP3)"),
+        layer(99, "3.0/kein/Schichtsatz"),
+        layer(101, "4.0/Pleistozän/T;U/Ton/grau//"),
+        layer(100, "tief/nicht/gelesen"),
+    };
+    lines += Extra;
+    return lines.join("\r\n") + "\r\n";
+}
+
+const char* const PrnText = "1.2 Holozän,Auelehm/Sand,mittel;schluffig/\r\n"
+                            "   Flusssand/braun/nass\r\n"
+                            "\r\n"
+                            "2.50001 nichts\r\n"
+                            " 4.0 eingerückt, übersprungen\r\n"
+                            "4.0 Pleistozän(Eem)/Ton\r\n";
+
+class SepImport : public ExchangeTest {
+protected:
+    QString write(const QString& Name, const QByteArray& Data) {
+        WriteBytes(path(Name), Data);
+        return path(Name);
+    }
+    QString Sep;
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        Sep = write(QStringLiteral("BK1.SEP"), sepFile());
+    }
+};
+
+TEST_F(SepImport, FileWithPrintFileAndWellIntoTheProject) {
+    write(QStringLiteral("BK1.PRN"), ToCP850(QString::fromUtf8(PrnText)));
+    CreateDescription = true;
+    TProject p;
+    ReadSepProject(p, Sep);
+    TProfil* b = CreateSepProfil(p, Sep, {true, true, true, true, true});
+    EXPECT_TRUE(CreateDescription);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(p.Activ(), b);
+    EXPECT_EQ(p.Name().trimmed(), QStringLiteral("Baugebiet Süd"));
+    EXPECT_EQ(p.Name().size(), 40); // untrimmed
+    EXPECT_EQ(p.DateText(), QStringLiteral("01.02.1998"));
+    EXPECT_EQ(p.Bearbeiter().trimmed(), QStringLiteral("Jürgen Weiß"));
+
+    EXPECT_EQ(b->Name(), QStringLiteral("BK 1 Müller"));
+    EXPECT_EQ(b->DateText(), QStringLiteral("01.02.1998"));
+    EXPECT_DOUBLE_EQ(b->NNAltitude(), 101.5);
+    ASSERT_EQ(b->NumLayers(), 2);
+    TLayer* l1 = b->Layer(0);
+    EXPECT_DOUBLE_EQ(l1->GetDepth(), 1.2);
+    EXPECT_EQ(l1->GeoName(), QStringLiteral("Holozän, Auelehm"));
+    EXPECT_EQ(l1->Name(), QStringLiteral("Sand, mittel; schluffig"));
+    EXPECT_EQ(l1->UsualName(), QStringLiteral("Flusssand"));
+    EXPECT_EQ(l1->Color(), QStringLiteral("braun"));
+    EXPECT_EQ(l1->Remark(), QStringLiteral("nass"));
+    EXPECT_EQ(l1->HBA1(), lib->GetIDFromSEP(QStringLiteral("mS")));
+    EXPECT_EQ(l1->HBA2(), lib->GetIDFromSEP(QStringLiteral("fS")));
+    EXPECT_EQ(l1->NBA1(), lib->GetIDFromSEP(QStringLiteral("U")));
+    TLayer* l2 = b->Layer(1);
+    EXPECT_DOUBLE_EQ(l2->GetDepth(), 4.0);
+    EXPECT_DOUBLE_EQ(l2->GetSndDepth(), 1.2);
+    EXPECT_EQ(l2->GeoName(), QStringLiteral("Pleistozän (Eem)"));
+    EXPECT_EQ(l2->Name(), QStringLiteral("Ton"));
+    EXPECT_EQ(l2->UsualName(), QStringLiteral("Ton")); // not in the print file: kept
+
+    std::vector<TSampleSymbol*> samples;
+    TWaterlevelSymbol* level = nullptr;
+    for (int32_t i = 0; i < b->SymbolCount(); ++i) {
+        TObject* o = b->SpSymbols()->Items(i);
+        if (auto* s = dynamic_cast<TSampleSymbol*>(o)) samples.push_back(s);
+        if (auto* w = dynamic_cast<TWaterlevelSymbol*>(o)) level = w;
+    }
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_DOUBLE_EQ(samples[0]->GetDepth(), 1.0);
+    EXPECT_DOUBLE_EQ(samples[0]->GetSndDepth(), 0.5);
+    EXPECT_EQ(samples[0]->ContainerName(), QStringLiteral("GP1"));
+    EXPECT_EQ(samples[0]->SampleType(), stBohrkern);
+    EXPECT_EQ(samples[1]->SampleType(), stWasserprobe);
+    ASSERT_NE(level, nullptr);
+    EXPECT_DOUBLE_EQ(level->GetDepth(), 2.5);
+    EXPECT_EQ(level->DateText(), QStringLiteral("01.02.98"));
+    EXPECT_EQ(level->Wasserspiegel(), ruhe);
+
+    auto* well = static_cast<TAusbau*>(b->Ausbau());
+    ASSERT_EQ(well->Layers()->Count(), 1);
+    auto* hole = static_cast<THoleSymbol*>(well->Layers()->Items(0));
+    EXPECT_DOUBLE_EQ(hole->GetDepth(), 15.0);
+    EXPECT_EQ(hole->Durchmesser(), 300);
+    ASSERT_EQ(well->Casings()->Count(), 2);
+    auto* filter = static_cast<TCasingSymbol*>(well->Casings()->Items(0));
+    auto* full = static_cast<TCasingSymbol*>(well->Casings()->Items(1));
+    EXPECT_EQ(filter->CasingType(), asFilterCasing);
+    EXPECT_DOUBLE_EQ(filter->GetDepth(), 12.0);
+    EXPECT_DOUBLE_EQ(filter->GetSndDepth(), 10.0);
+    EXPECT_EQ(filter->Comment(), QStringLiteral("Schlitz 1 mm Ø125 mm"));
+    EXPECT_EQ(full->CasingType(), asFullCasing);
+    EXPECT_DOUBLE_EQ(full->GetDepth(), 10.0);
+    EXPECT_DOUBLE_EQ(full->GetSndDepth(), 0.0);
+    EXPECT_EQ(full->Comment(), QStringLiteral("Ø125 mm"));
+    ASSERT_EQ(well->Fillings()->Count(), 2);
+    auto* clay = static_cast<TFillSymbol*>(well->Fillings()->Items(0));
+    auto* gravel = static_cast<TFillSymbol*>(well->Fillings()->Items(1));
+    EXPECT_EQ(clay->FillType(), asTon);
+    EXPECT_DOUBLE_EQ(clay->GetDepth(), 3.0);
+    EXPECT_DOUBLE_EQ(clay->GetSndDepth(), 0.0);
+    EXPECT_EQ(gravel->FillType(), asFilterkies);
+    EXPECT_DOUBLE_EQ(gravel->GetSndDepth(), 3.0);
+}
+
+TEST_F(SepImport, OptionsOffKeepTheFileTexts) {
+    CreateDescription = true;
+    TProject p;
+    TProfil* b = CreateSepProfil(p, Sep, {false, false, false, false, false});
+    EXPECT_EQ(b->SymbolCount(), 0);
+    EXPECT_EQ(static_cast<TAusbau*>(b->Ausbau())->Casings()->Count(), 0);
+    ASSERT_EQ(b->NumLayers(), 2);
+    // the texts are not rebuilt from the patterns; "$" of the continuation stays
+    EXPECT_EQ(b->Layer(0)->Name(), QStringLiteral("mS,fS;u"));
+    EXPECT_EQ(b->Layer(0)->Remark(), QStringLiteral("sehr $feucht"));
+    EXPECT_EQ(b->Layer(0)->Row3(), QStringLiteral("0.5-1.0(GP1),2(kp);1.0-1.2(GP2),6(w);x-1(GP3)"));
+    EXPECT_EQ(b->Layer(1)->NBA1(), lib->GetIDFromSEP(QStringLiteral("U")));
+    EXPECT_EQ(b->Layer(1)->NBA2(), -1);                   // no second secondary code: as a new layer has it
+    EXPECT_EQ(p.Name(), QStringLiteral("Neues Projekt")); // project data only when asked
+    EXPECT_TRUE(CreateDescription);
+}
+
+TEST_F(SepImport, MissingPrintFileIsReportedAndPassedOver) {
+    TProject p;
+    TProfil* b = CreateSepProfil(p, Sep, {false, false, false, false, false});
+    Msgs->Answer = mrCancel;
+    EXPECT_FALSE(ReadPRNFile(*b, Sep));
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_EQ(Msgs->Texts[0], QStringLiteral("SEP-Druckdatei \"%1\" nicht gefunden!").arg(path("BK1.PRN")));
+    EXPECT_EQ(b->Layer(0)->Name(), QStringLiteral("mS,fS;u"));
+}
+
+TEST_F(SepImport, DamagedFileReportsItsLineAndLeavesNoBorehole) {
+    TProject p;
+    TProfil* before = addBorehole(p, QStringLiteral("vorher"), 0, 0);
+    QByteArray badCode = record(1, {{32, "  101.5"}});
+    badCode.replace(10, 3, "x1 ");
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"continued at the end", sepFile({layer(102, "5.0/offen/$")})},
+        {"header code no number", sepFile({badCode})},
+    };
+    for (const auto& [name, data] : cases) {
+        SCOPED_TRACE(name);
+        write(QStringLiteral("bad.sep"), data);
+        for (bool description : {false, true}) {
+            CreateDescription = description;
+            try {
+                CreateSepProfil(p, path("bad.sep"), {true, true, true, false, true});
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("Zeile 1"))) << e.Message().toStdString();
+            }
+            EXPECT_EQ(CreateDescription, description);
+            ASSERT_EQ(p.Count(), 1);
+            EXPECT_EQ(p.Activ(), before);
+        }
+    }
+}
+
+TEST_F(SepImport, ProjectDataOnlyFromLinesOfEightyCharacters) {
+    TProject p;
+    p.SetName(QStringLiteral("alt"));
+    const QByteArray r6 = record(6, {{15, "Kurz"}});
+    ReadSepProject(p, write(QStringLiteral("short.sep"), "Kopf\r\n" + r6.left(79) + "\r\n" + r6 + "X\r\n"));
+    EXPECT_EQ(p.Name(), QString());
+    EXPECT_EQ(p.DateText(), QStringLiteral(".."));
+    // the project's lookup passes over a line whose code is no number
+    QByteArray bad = r6;
+    bad.replace(10, 3, " a6");
+    ReadSepProject(p, write(QStringLiteral("skip.sep"), "Kopf\r\n" + bad + "\r\n" + r6 + "\r\n"));
+    EXPECT_EQ(p.Name().trimmed(), QStringLiteral("Kurz"));
+}
+
+TEST(SepFields, NumbersAndCodes) {
+    EXPECT_EQ(SepNumber(QStringLiteral("  2.5")), 2.5);
+    EXPECT_EQ(SepNumber(QStringLiteral("2.5 ")), std::nullopt);
+    EXPECT_EQ(SepNumber(QStringLiteral("2,5")), std::nullopt);
+    EXPECT_EQ(SepNumber(QString()), std::nullopt);
+    EXPECT_EQ(SepRecordCode("1234567890100xyz"), 100);
+    EXPECT_EQ(SepRecordCode("1234567890 99"), 99);
+    EXPECT_EQ(SepRecordCode("123456789099 "), std::nullopt);
+    EXPECT_EQ(SepDate(QStringLiteral("01021998")), QStringLiteral("01.02.1998"));
+}
+
+} // namespace

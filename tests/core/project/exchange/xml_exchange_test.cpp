@@ -1,0 +1,240 @@
+// The XML exchange document: the example project written and read back equal, the document's text
+// (encoding, escapes, numbers), hand-made documents (attribute order, decimal commas, the inline
+// document type) and damaged ones.
+
+#include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/project/project_exchange.h"
+#include "exchange_fixture.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+
+#include <QUrl>
+
+#include <QBuffer>
+#include <QFile>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class XmlExchange : public ExchangeTest {
+protected:
+    /// A document of one project and the given borehole elements.
+    static QByteArray document(const QByteArray& Project, const QByteArray& Boreholes,
+                               const QByteArray& DocType = QByteArray()) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + DocType + "<dazORI>\n" + Project +
+               "\n<Boreholes>\n" + Boreholes + "\n</Boreholes>\n</Project>\n</dazORI>\n";
+    }
+    static void import(TProject& P, const QByteArray& Doc) {
+        QBuffer b;
+        b.setData(Doc);
+        b.open(QIODevice::ReadOnly);
+        ImportXML(P, b);
+    }
+};
+
+void expectSameBorehole(TProfil& A, TProfil& B) {
+    SCOPED_TRACE(A.Name().toStdString());
+    EXPECT_EQ(A.Name(), B.Name());
+    EXPECT_EQ(A.Bearbeiter(), B.Bearbeiter());
+    EXPECT_EQ(A.DateText(), B.DateText());
+    EXPECT_EQ(A.BoreholeType(), B.BoreholeType());
+    EXPECT_NEAR(A.FPAltitude(), B.FPAltitude(), 0.005);
+    EXPECT_NEAR(A.NNAltitude(), B.NNAltitude(), 0.005);
+    EXPECT_NEAR(A.SiteAltitude(), B.SiteAltitude(), 0.005);
+    EXPECT_NEAR(A.Rechts(), B.Rechts(), 0.005);
+    EXPECT_NEAR(A.Hoch(), B.Hoch(), 0.005);
+    EXPECT_NEAR(A.X(), B.X(), 0.005);
+    EXPECT_NEAR(A.Y(), B.Y(), 0.005);
+    ASSERT_EQ(A.NumLayers(), B.NumLayers());
+    for (int32_t i = 0; i < A.NumLayers(); ++i) {
+        TLayer* a = A.Layer(i);
+        TLayer* b = B.Layer(i);
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(a->GetDepth(), b->GetDepth(), 0.005);
+        EXPECT_NEAR(a->GetSndDepth(), b->GetSndDepth(), 0.005);
+        EXPECT_EQ(a->Name(), b->Name());
+        EXPECT_EQ(a->Remark(), b->Remark());
+        EXPECT_EQ(a->CondMaterial(), b->CondMaterial());
+        EXPECT_EQ(a->CondProgress(), b->CondProgress());
+        EXPECT_EQ(a->Color(), b->Color());
+        EXPECT_EQ(a->UsualName(), b->UsualName());
+        EXPECT_EQ(a->GeoName(), b->GeoName());
+        EXPECT_EQ(a->LimeCont(), b->LimeCont());
+        EXPECT_EQ(a->SoilGroup(), b->SoilGroup());
+        EXPECT_EQ(a->SoilClass(), b->SoilClass());
+        EXPECT_EQ(a->Row3(), b->Row3());
+        EXPECT_EQ(std::max(a->HBA1(), 0), std::max(b->HBA1(), 0));
+        EXPECT_EQ(std::max(a->HBA2(), 0), std::max(b->HBA2(), 0));
+        EXPECT_EQ(std::max(a->NBA1(), 0), std::max(b->NBA1(), 0));
+        EXPECT_EQ(std::max(a->NBA2(), 0), std::max(b->NBA2(), 0));
+    }
+    // the symbols the document holds, class by class in list order
+    auto exchanged = [](TProfil& P) {
+        std::vector<TSpecialSymbol*> r;
+        for (const char* c : {"TSampleSymbol", "TWaterlevelSymbol", "TConsistenceSymbol", "TDensitySymbol"})
+            for (int32_t i = 0; i < P.SymbolCount(); ++i) {
+                auto* s = static_cast<TSpecialSymbol*>(P.SpSymbols()->Items(i));
+                if (s->ClassName() == QLatin1String(c)) r.push_back(s);
+            }
+        return r;
+    };
+    const auto sa = exchanged(A), sb = exchanged(B);
+    ASSERT_EQ(sa.size(), sb.size());
+    for (size_t i = 0; i < sa.size(); ++i) {
+        SCOPED_TRACE(sa[i]->ClassName().toStdString());
+        EXPECT_EQ(sa[i]->ClassName(), sb[i]->ClassName());
+        EXPECT_NEAR(sa[i]->GetDepth(), sb[i]->GetDepth(), 0.005);
+        EXPECT_EQ(sa[i]->GetSubTypeID(), sb[i]->GetSubTypeID());
+        EXPECT_EQ(sa[i]->GetText(), sb[i]->GetText());
+    }
+    EXPECT_EQ(A.ShowSchlagzahl(), B.ShowSchlagzahl());
+    if (A.ShowSchlagzahl()) {
+        auto* da = static_cast<TSchlagzahldiagramm*>(A.Schlagzahldiagramm());
+        auto* db = static_cast<TSchlagzahldiagramm*>(B.Schlagzahldiagramm());
+        for (int32_t r = 0; r < da->DrawnRows(); ++r)
+            EXPECT_EQ(da->Blows(r), db->Blows(r)) << "row " << r;
+    }
+}
+
+TEST_F(XmlExchange, ExampleProjectReadsBackEqual) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    TProject& original = *r.Project;
+    ASSERT_GT(original.Count(), 1);
+    SaveToXML(original, path("Beispiel.xml"));
+
+    TProject copy;
+    ImportXMLFile(copy, path("Beispiel.xml"));
+    EXPECT_EQ(copy.Name(), original.Name());
+    EXPECT_EQ(copy.Client, original.Client);
+    EXPECT_EQ(copy.AZ(), original.AZ());
+    ASSERT_EQ(copy.Count(), original.Count());
+    for (int32_t i = 0; i < original.Count(); ++i)
+        expectSameBorehole(*original.Profil(i), *copy.Profil(i));
+    EXPECT_EQ(copy.Activ(), copy.Profil(copy.Count() - 1));
+}
+
+TEST_F(XmlExchange, DocumentIsUtf8WithEscapedNamesAndPointNumbers) {
+    const TFormatSettings saved = DefaultFormatSettings();
+    DefaultFormatSettings().DecimalSeparator = ',';
+    DefaultFormatSettings().ThousandSeparator = '.';
+    TProject p;
+    p.SetName(QStringLiteral("Grün & <Söhne> \"A\""));
+    TProfil* b = addBorehole(p, QStringLiteral("B&1<2>"), 3500000.5, 5500000.25);
+    b->SetBoreholeType(btBS);
+    SaveToXML(p, path("p.xml"));
+    DefaultFormatSettings() = saved;
+    QFile f(path("p.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    EXPECT_TRUE(data.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<!DOCTYPE dazORI [\r\n"));
+    EXPECT_TRUE(data.contains(
+        "<Project Name=\"Gr\xc3\xbcn &amp; &lt;S\xc3\xb6hne> &quot;A&quot;\" Client=\"\" No=\"\">"));
+    EXPECT_TRUE(data.contains("<Borehole Name=\"B&amp;1&lt;2>\""));
+    EXPECT_TRUE(data.contains("Type=\"5\">"));
+    EXPECT_TRUE(data.contains("XValue=\"3500000.50\" YValue=\"5500000.25\""));
+    EXPECT_TRUE(data.contains("<Layer TopDepth=\"2.50\" BottomDepth=\"12.50\">"));
+    EXPECT_TRUE(data.contains("<Samples>\r\n</Samples>\r\n"));
+    EXPECT_TRUE(data.endsWith("</Boreholes>\r\n</Project>\r\n</dazORI>\r\n"));
+
+    TProject q;
+    ImportXMLFile(q, path("p.xml"));
+    EXPECT_EQ(q.Name(), p.Name());
+    ASSERT_EQ(q.Count(), 1);
+    EXPECT_EQ(q.Profil(0)->Name(), QStringLiteral("B&1<2>"));
+    EXPECT_EQ(q.Profil(0)->BoreholeType(), btBS);
+    EXPECT_FALSE(q.Profil(0)->ShowSchlagzahl());
+}
+
+TEST_F(XmlExchange, HandMadeDocumentsReadByName) {
+    TProject p;
+    p.SetName(QStringLiteral("alt"));
+    // No before Name; a decimal comma; locations in the other order; one altitude only
+    import(p,
+           document("<Project No=\"AZ 7\" Name=\"Neu\" Client=\"Kunde\">",
+                    "<Borehole Type=\"2\" Date=\"1.2.2020\" Name=\"B 9\" Technican=\"Meier\">"
+                    "<Locations><Location System=\"User\" YValue=\"20\" XValue=\"10,5\"/>"
+                    "<Location System=\"Gauss-Krueger\" XValue=\"3500100\" YValue=\"5500200\"/></Locations>"
+                    "<Altitudes><Altitude System=\"Site\" Value=\"99,75\"/></Altitudes>"
+                    "<Layers><Layer BottomDepth=\"3,5\" "
+                    "TopDepth=\"0\"><Description>Kies</Description></Layer></Layers>"
+                    "<Penetration><Blow Depth=\"0.10\" Value=\"7\"/></Penetration>"
+                    "</Borehole>"));
+    EXPECT_EQ(p.Name(), QStringLiteral("Neu"));
+    EXPECT_EQ(p.AZ(), QStringLiteral("AZ 7"));
+    EXPECT_EQ(p.Client, QStringLiteral("Kunde"));
+    ASSERT_EQ(p.Count(), 1);
+    TProfil* b = p.Profil(0);
+    EXPECT_EQ(b->Name(), QStringLiteral("B 9"));
+    EXPECT_EQ(b->Bearbeiter(), QStringLiteral("Meier"));
+    EXPECT_EQ(b->BoreholeType(), btBK);
+    EXPECT_DOUBLE_EQ(b->X(), 10.5);
+    EXPECT_DOUBLE_EQ(b->Y(), 20);
+    EXPECT_DOUBLE_EQ(b->Rechts(), 3500100);
+    EXPECT_DOUBLE_EQ(b->SiteAltitude(), 99.75);
+    ASSERT_EQ(b->NumLayers(), 1);
+    EXPECT_DOUBLE_EQ(b->Layer(0)->GetDepth(), 3.5);
+    EXPECT_EQ(b->Layer(0)->Name(), QStringLiteral("Kies"));
+    EXPECT_TRUE(b->ShowSchlagzahl());
+    EXPECT_EQ(static_cast<TSchlagzahldiagramm*>(b->Schlagzahldiagramm())->Blows(1), 7);
+}
+
+TEST_F(XmlExchange, InlineDocumentTypeLoadsNothingFromOutside) {
+    QFile secret(path("geheim.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("GEHEIMNIS");
+    secret.close();
+    const QByteArray url = QUrl::fromLocalFile(path("geheim.txt")).toEncoded();
+    const QByteArray docType = "<!DOCTYPE dazORI [\n<!ENTITY ext SYSTEM \"" + url +
+                               "\">\n<!ENTITY inner \"innen\">\n<!ELEMENT dazORI (Project)>\n]>\n";
+    TProject p;
+    try {
+        import(p, document("<Project Name=\"&inner;\" Client=\"\" No=\"\">",
+                           "<Borehole Name=\"B\"><Layers><Layer TopDepth=\"0\" BottomDepth=\"1\">"
+                           "<Description>vor &ext; nach</Description></Layer></Layers></Borehole>",
+                           docType));
+    } catch (const Exception&) {
+        // refusing the document is as good as leaving the entity out
+    }
+    for (int32_t i = 0; i < p.Count(); ++i)
+        for (int32_t k = 0; k < p.Profil(i)->NumLayers(); ++k)
+            EXPECT_FALSE(p.Profil(i)->Layer(k)->Name().contains(QStringLiteral("GEHEIM")));
+    EXPECT_FALSE(p.Name().contains(QStringLiteral("GEHEIM")));
+}
+
+TEST_F(XmlExchange, DamagedDocumentAddsNoBoreholeAndNamesTheLine) {
+    TProject p;
+    TProfil* before = addBorehole(p, QStringLiteral("vorher"), 0, 0);
+    struct Case {
+        const char* Name;
+        QByteArray Doc;
+    };
+    const Case cases[] = {
+        {"altitude no number",
+         document("<Project Name=\"x\">",
+                  "<Borehole Name=\"A\"></Borehole>\n<Borehole Name=\"B\">\n<Altitudes>\n"
+                  "<Altitude System=\"Site\" Value=\"hoch\"/></Altitudes></Borehole>")},
+        {"blow count no number",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Penetration><Blow Depth=\"0\" Value=\"x\"/>"
+                                          "</Penetration></Borehole>")},
+        {"broken markup", document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Layers></Borehole>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            import(p, c.Doc);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Zeile"))) << e.Message().toStdString();
+        }
+        ASSERT_EQ(p.Count(), 1);
+        EXPECT_EQ(p.Activ(), before);
+        EXPECT_EQ(p.Name(), QStringLiteral("Neues Projekt"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "exchange.h"
+
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/project.h"
+#include "core/project/project_exchange.h"
+#include "core/settings/settings_variables.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/message_service.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+/// The shipped symbol library (pattern names of the exchange document, SEP codes) while it lives.
+class ShippedLibrary {
+public:
+    ShippedLibrary() {
+        ResetSettingsVariables();
+        const QString data = ShippedDataFolder();
+        SetDataFolder(data);
+        try {
+            FLib =
+                TSymbolList::CreateFromStream(QDir(data).filePath(QFileInfo(SymbolLibraryFile).fileName()));
+        } catch (const Exception&) {
+            FLib = std::make_unique<TSymbolList>();
+        }
+        FSaved = SymbolLibrary;
+        SymbolLibrary = FLib.get();
+    }
+    ~ShippedLibrary() { SymbolLibrary = FSaved; }
+    ShippedLibrary(const ShippedLibrary&) = delete;
+    ShippedLibrary& operator=(const ShippedLibrary&) = delete;
+
+private:
+    std::unique_ptr<TSymbolList> FLib;
+    TSymbolList* FSaved = nullptr;
+};
+
+QString suffix(const QString& File) {
+    return QFileInfo(File).suffix().toLower();
+}
+
+} // namespace
+
+void ExportProjectFile(const QString& In, const QString& Out) {
+    const ShippedLibrary library;
+    TProjectOpenResult r = TProject::Open(In);
+    if (r.Status != lsOk) throw Exception(r.Message);
+    if (suffix(Out) == u"xml") {
+        SaveToXML(*r.Project, Out);
+    } else if (suffix(Out) == u"kml") {
+        if (WriteKML(*r.Project, Out) == 0)
+            throw Exception(
+                QStringLiteral("Keine Bohrung hat Koordinaten: es wurde keine KML-Datei geschrieben."));
+    } else {
+        throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" (xml oder kml)").arg(suffix(Out)));
+    }
+}
+
+void ImportToProjectFile(const QString& In, const QString& Out) {
+    const ShippedLibrary library;
+    // a missing print file is passed over, never asked about
+    THeadlessMessages* messages = nullptr;
+    auto old = SetMessageService(std::make_unique<THeadlessMessages>());
+    messages = static_cast<THeadlessMessages*>(&Messages());
+    messages->Answer = mrCancel;
+    struct Restore {
+        std::unique_ptr<IMessageService>& Old;
+        ~Restore() { SetMessageService(std::move(Old)); }
+    } restore{old};
+    TProject project;
+    const QString kind = suffix(In);
+    if (kind == u"xml") {
+        ImportXMLFile(project, In);
+    } else if (kind == u"sep" || kind == u"prn") {
+        QString sep = In;
+        if (kind == u"prn") {
+            const QFileInfo info(In);
+            sep = info.dir().filePath(info.completeBaseName() + QStringLiteral(".SEP"));
+            if (!QFileInfo::exists(sep))
+                sep = info.dir().filePath(info.completeBaseName() + QStringLiteral(".sep"));
+        }
+        ReadSepProject(project, sep);
+        CreateSepProfil(project, sep, {true, true, true, true, true});
+    } else {
+        throw Exception(QStringLiteral("Unbekannte Eingabeart \"%1\" (xml, sep oder prn)").arg(kind));
+    }
+    project.SaveToStream(Out);
+}
+
+} // namespace kv
