@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -151,7 +152,7 @@ TEST_F(ExchangeCommands, SepImportWithItsOptions) {
     openProject();
     QByteArray name(80, ' ');
     name.replace(10, 3, "  2");
-    name.replace(14, 12, ToCP850(QStringLiteral("Brunnen Süd")));
+    name.replace(14, 11, ToCP850(QStringLiteral("Brunnen Süd")));
     const QByteArray layer = "          100" + ToCP850(QStringLiteral("3.0//T/Ton/grün//"));
     WriteBytes(Dir.filePath(QStringLiteral("B.SEP")), "Kopf\r\n" + name + "\r\n" + layer + "\r\n");
     Chosen = Dir.filePath(QStringLiteral("B.SEP"));
@@ -198,7 +199,7 @@ TEST_F(ExchangeCommands, MapPaneShowsThePictureOfTheService) {
     Form->BtnRefreshGoogleMap->click();
     ASSERT_FALSE(Form->GoogleMap.isNull()) << Form->GoogleMapText.toStdString();
     ASSERT_EQ(server.Requests.size(), 1);
-    EXPECT_EQ(server.Requests[0].count(QStringLiteral("|shadow:false|")), 2);
+    EXPECT_EQ(QUrl::fromPercentEncoding(server.Requests[0].toLatin1()).count(QStringLiteral("|shadow:false|")), 2);
     const QImage shown = Form->PaintBoxMiniMap->grab().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(200, 20, 40));

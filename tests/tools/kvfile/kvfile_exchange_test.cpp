@@ -55,7 +55,7 @@ TEST(KvfileExchange, SepWithPrintFileIntoAProject) {
     QTemporaryDir dir;
     QByteArray name(80, ' ');
     name.replace(10, 3, "  2");
-    name.replace(14, 12, ToCP850(QStringLiteral("Bohrung Öd")));
+    name.replace(14, 10, ToCP850(QStringLiteral("Bohrung Öd")));
     const QByteArray layer = "          100" + ToCP850(QStringLiteral("2.0//S/Sand/gelb//"));
     WriteBytes(dir.filePath(QStringLiteral("X.SEP")), "Kopf\r\n" + name + "\r\n" + layer + "\r\n");
     WriteBytes(dir.filePath(QStringLiteral("X.PRN")),
