@@ -1,6 +1,7 @@
 // The settings variables against the table of settings they must follow: variable, type, registry
 // section and value name, default and writer, row by row in reading order.
 
+#include "core/project/online_map.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/exceptions.h"
 
@@ -101,6 +102,8 @@ const TExpectedSetting Expected[] = {
     {"KMLExportAlt", "Boolean", "KML", "ExportAlt", "False", "W", &KMLExportAlt},
     {"KMLShowIcon", "Boolean", "KML", "ShowIcon", "False", "W", &KMLShowIcon},
     {"KMLOpenFile", "Boolean", "KML", "OpenFile", "True", "W", &KMLOpenFile},
+    {"OnlineMapURL", "string", "Program", "OnlineMapURL", "empty", "W", &OnlineMapURL},
+    {"MarkerIconURL", "string", "Program", "MarkerIconURL", "empty", "W", &MarkerIconURL},
     {"HeatChartActiv", "Boolean", "HeatChart", "Activ", "False", "W", &HeatChartActiv},
     {"HeatChartField", "Integer", "HeatChart", "Field", "0", "W", &HeatChartField},
     {"HeatChartColor", "TColor", "HeatChart", "Color", "$800080", "W", &HeatChartColor},
