@@ -326,6 +326,16 @@ public:
     /// In the well view the sketch spreads its labels; false in the other views.
     bool BestFit() override;
 
+    // --- exchange (borehole_xml.cpp, borehole_kml.cpp) ---
+    /// Appends the borehole's element of the XML exchange document.
+    void WriteXML(QStringList& szList) override;
+    /// Fills the borehole from a Borehole element of the XML exchange document.
+    void ImportXML(QXmlStreamReader& Node) override;
+    /// Appends the borehole's KML placemark; raises EConvertError naming the borehole when the chosen
+    /// coordinate pair cannot be converted (nothing is appended then).
+    void WriteKML(QStringList& szList, int32_t Feld, int32_t KoordSystem, int32_t Bezugssystem,
+                  int32_t AStyle, bool ExportAlt) override;
+
     // --- items beside the log, paste, delete and undo (borehole_editing.cpp) ---
     /// A new item of the kind (a TSpecialSymbolItems value) at the marked layer's depths (1 and 2 m
     /// without one): in the log view appended to the items, laid out, current and marked; in the well

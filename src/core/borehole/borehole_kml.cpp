@@ -77,3 +77,15 @@ bool WriteBoreholeKML(TProfil& P, QStringList& szList, int Feld, bool WithAltitu
 }
 
 } // namespace kv
+
+namespace kv {
+
+void TProfil::WriteKML(QStringList& szList, int32_t Feld, int32_t KoordSystem, int32_t Bezugssystem,
+                       int32_t AStyle, bool ExportAlt) {
+    TGeoConverter converter(KoordSystem, Bezugssystem);
+    QString error;
+    if (!WriteBoreholeKML(*this, szList, Feld, ExportAlt, AStyle, converter, error))
+        throw EConvertError(error);
+}
+
+} // namespace kv

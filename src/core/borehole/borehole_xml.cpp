@@ -220,3 +220,15 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
 }
 
 } // namespace kv
+
+namespace kv {
+
+void TProfil::WriteXML(QStringList& szList) {
+    WriteBoreholeXML(*this, szList);
+}
+
+void TProfil::ImportXML(QXmlStreamReader& Node) {
+    ImportBoreholeXML(*this, Node);
+}
+
+} // namespace kv

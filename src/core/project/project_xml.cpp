@@ -135,7 +135,7 @@ void WriteXMLToList(TProject& P, QStringList* List) {
                  .arg(attr(P.Name()), attr(P.Client), attr(P.AZ()));
     *List << QStringLiteral("<Boreholes>");
     for (int32_t i = 0; i < P.Count(); ++i)
-        WriteBoreholeXML(*P.Profil(i), *List);
+        P.Profil(i)->WriteXML(*List);
     *List << QStringLiteral("</Boreholes>");
     *List << QStringLiteral("</Project>");
     *List << QStringLiteral("</dazORI>");
@@ -194,7 +194,7 @@ void ImportXML(TProject& P, QIODevice& Document) {
                 TProfil* p = P.CreateNewBoreHole();
                 if (!p) throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
                 P.SetActiv(p);
-                ImportBoreholeXML(*p, r);
+                p->ImportXML(r);
             }
         }
         checkReader(r);

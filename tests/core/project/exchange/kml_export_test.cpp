@@ -101,6 +101,17 @@ TEST_F(KmlExport, MissingConversionIsReportedAndWritesNoFile) {
         QStringLiteral("<coordinates>8.50000000000000E+0000,5.02500000000000E+0001,0")));
 }
 
+TEST_F(KmlExport, BoreholeOwnPlacemarkThroughItsColumnInterface) {
+    TProject p;
+    TAbstractProfil* b = addBorehole(p, QStringLiteral("B 1"), 3500000, 5500000);
+    QStringList list;
+    b->WriteKML(list, 1, 2, 1, 0, false);
+    EXPECT_TRUE(list.contains(QStringLiteral("<name>B 1</name>"))) << list.join('\n').toStdString();
+    QStringList none;
+    EXPECT_THROW(b->WriteKML(none, 1, 7, 1, 0, false), EConvertError);
+    EXPECT_TRUE(none.isEmpty());
+}
+
 TEST_F(KmlExport, KmlReaderSeesTheSamePointsAsProj) {
     const QString ogrinfo = QStandardPaths::findExecutable(QStringLiteral("ogrinfo"));
     const QString cs2cs = QStandardPaths::findExecutable(QStringLiteral("cs2cs"));
