@@ -5,6 +5,7 @@
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "app/about_box.h"
+#include "app/automation/automation_server.h"
 #include "app/splash_screen.h"
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
@@ -32,8 +33,10 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
 
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
+#include <cstdio>
 
 namespace kv::app {
 
@@ -104,7 +107,18 @@ int RunKoralVist(const QStringList& Arguments) {
         wait.exec();
         form.ApplicationInfo->SetDisplaySplash(false);
     }
-    if (!commandLine.Automation()) form.show();
+    // served by another program: the automation objects on the session bus, nothing shown
+    std::unique_ptr<automation::TAutomationServer> server;
+    if (commandLine.Automation()) {
+        server = std::make_unique<automation::TAutomationServer>(form);
+        QString error;
+        if (!server->Register(QDBusConnection::sessionBus(), &error)) {
+            std::fprintf(stderr, "Koral Vist: %s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+    } else {
+        form.show();
+    }
     return QApplication::exec();
 }
 

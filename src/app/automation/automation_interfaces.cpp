@@ -1,0 +1,734 @@
+// The members of the six automation interfaces: what each does with the program and the model.
+// Lengths on paper travel in millimetres (the model's 1/10 mm divided by 10) where a member says mm.
+#include "app/automation/automation_server.h"
+
+#include "app/commands/insert_commands.h"
+#include "app/frame_form.h"
+#include "core/borehole/borehole.h"
+#include "core/borehole/borehole_parts.h"
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_pipe.h"
+#include "core/borehole/well_sketch.h"
+#include "core/borehole/well_special.h"
+#include "core/chart/chart.h"
+#include "core/column/layer.h"
+#include "core/column/levelling_staff.h"
+#include "core/logsymbols/diagram_symbol.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy.h"
+#include "core/settings/stratigraphy_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace kv::app::automation {
+
+namespace {
+
+// --- helpers ---
+
+TCallError invalid(const QString& Text) {
+    return TCallError{QString::fromLatin1(ErrInvalidArgs), Text};
+}
+
+TCallError failed(const QString& Text) {
+    return TCallError{QString::fromLatin1(ErrFailed), Text};
+}
+
+/// Argument N as an index into a list of Count entries; IndexOutOfRange outside.
+int32_t indexArg(const TCall& C, int N, int32_t Count) {
+    const int32_t i = C.Args.at(N).toInt();
+    if (i < 0 || i >= Count)
+        throw TCallError{QString::fromLatin1(ErrIndexOutOfRange),
+                         Count == 0 ? QStringLiteral("Index %1: die Liste ist leer.").arg(i)
+                                    : QStringLiteral("Index %1 liegt außerhalb von 0..%2.").arg(i).arg(Count - 1)};
+    return i;
+}
+
+/// A scale (1:n) must be at least 1.
+int32_t scaleArg(const QVariant& V) {
+    const int32_t s = V.toInt();
+    if (s < 1) throw invalid(QStringLiteral("Der Maßstab muss mindestens 1 sein (%1).").arg(s));
+    return s;
+}
+
+int32_t clamp32(int64_t V) {
+    return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
+}
+
+int32_t mmToUnits(const QVariant& V) {
+    return clamp32(int64_t(V.toInt()) * 10);
+}
+
+TArg A(const char* Name, const char* Type, const char* Enum = nullptr) {
+    return TArg{QString::fromLatin1(Name), QString::fromLatin1(Type), Enum ? QString::fromLatin1(Enum) : QString()};
+}
+
+TMethod M(const char* Name, std::vector<TArg> In, TArg Out, std::function<QVariant(TCall&)> Run, bool Changes) {
+    return TMethod{QString::fromLatin1(Name), std::move(In), std::move(Out), std::move(Run), Changes};
+}
+
+TProperty P(const char* Name, TArg Type, std::function<QVariant(TCall&)> Get,
+            std::function<void(TCall&, const QVariant&)> Set = {}) {
+    Type.Name = QString::fromLatin1(Name);
+    return TProperty{QString::fromLatin1(Name), std::move(Type), std::move(Get), std::move(Set)};
+}
+
+const TArg NoResult{};
+
+/// The views in the order of the enumeration Viewmode.
+constexpr TViewMode ViewOfViewmode[] = {vmProfil,  vmVerzeichnis, vmTable, vmAusbau,
+                                        vmSchnitt, vmLegende,     vmKarte, vmDrawing};
+
+/// The picture files the graphic export writes.
+void checkGraphicFile(const QString& FileName) {
+    static const QStringList types = {QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"),
+                                      QStringLiteral("WMF"), QStringLiteral("EMF"), QStringLiteral("DXF"),
+                                      QStringLiteral("DWG")};
+    if (!types.contains(QFileInfo(FileName).suffix().toUpper()))
+        throw invalid(QStringLiteral("Der Dateityp von \"%1\" wird nicht unterstützt "
+                                     "(BMP, JPG, PNG, WMF, EMF, DXF).")
+                          .arg(FileName));
+}
+
+/// After a graphic export: what the program reported, or a file that did not come.
+void checkGraphicWritten(TCall& C, const QString& FileName) {
+    if (C.Server.HasRefusal()) throw failed(C.Server.Shown(QString()));
+    const QFileInfo fi(FileName);
+    const QString dxf = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".DXF"));
+    if (!fi.isFile() && !QFileInfo(dxf).isFile())
+        throw failed(QStringLiteral("Die Grafik \"%1\" wurde nicht geschrieben.").arg(FileName));
+}
+
+// --- IKVApp ---
+
+TInterface appInterface() {
+    TInterface i{QStringLiteral("IKVApp"), {}, {}};
+    i.Methods = {
+        M("CreateDoc", {}, A("Result", "o"),
+          [](TCall& C) {
+              TFrameForm& form = C.Server.Form();
+              // the client's open project goes without a question
+              if (form.Project()) form.SetIsModified(false);
+              form.NewProject();
+              C.Server.KillAll();
+              return QVariant(C.Server.PathOf(TKind::Doc, &C.Server.Document()));
+          },
+          false),
+        M("OpenDoc", {A("AFilename", "s")}, A("Result", "o"),
+          [](TCall& C) {
+              const QString file = C.Args.at(0).toString();
+              // a missing file is refused before anything is closed
+              if (!QFileInfo(file).isFile())
+                  throw failed(QStringLiteral("Datei %1 nicht gefunden").arg(file));
+              if (!C.Server.Form().Open(file))
+                  throw failed(C.Server.Shown(QStringLiteral("Die Datei \"%1\" wurde nicht geöffnet.").arg(file)));
+              C.Server.KillAll();
+              return QVariant(C.Server.PathOf(TKind::Doc, &C.Server.Document()));
+          },
+          false),
+        M("Release", {}, NoResult,
+          [](TCall& C) {
+              TFrameForm& form = C.Server.Form();
+              // the client's work is closed without a question, then the program ends
+              if (form.Project()) form.SetIsModified(false);
+              form.FileCommands().FileClose();
+              C.Server.KillAll();
+              C.Server.Quit();
+              return QVariant();
+          },
+          false),
+    };
+    i.Properties = {
+        P("CreateDescription", A("", "b"), [](TCall&) { return QVariant(CreateDescription); },
+          [](TCall&, const QVariant& V) { CreateDescription = V.toBool(); }),
+        P("ShortDescription", A("", "b"), [](TCall&) { return QVariant(!LongDescription); },
+          [](TCall&, const QVariant& V) { LongDescription = !V.toBool(); }),
+        P("Document", A("", "o"),
+          [](TCall& C) {
+              // "/" when no project is open
+              IOpenProject* open = C.Server.Form().Project();
+              TProject* doc = open ? open->Document() : nullptr;
+              return QVariant(doc ? C.Server.PathOf(TKind::Doc, doc) : QStringLiteral("/"));
+          }),
+        P("WellLabels", A("", "b"), [](TCall&) { return QVariant(WellLabels); },
+          [](TCall&, const QVariant& V) { WellLabels = V.toBool(); }),
+    };
+    return i;
+}
+
+// --- IKVDoc ---
+
+#define DOC_TEXT(NAME, GET, SET)                                                                             \
+    P(NAME, A("", "s"), [](TCall& C) { return QVariant(C.As<TProject>()->GET()); },                        \
+      [](TCall& C, const QVariant& V) { C.As<TProject>()->SET(V.toString()); })
+
+TInterface docInterface() {
+    TInterface i{QStringLiteral("IKVDoc"), {}, {}};
+    i.Methods = {
+        M("Save", {}, A("Result", "b"),
+          [](TCall& C) {
+              TFrameForm& form = C.Server.Form();
+              // no file dialog: the client names the file first
+              if (form.Filename().isEmpty())
+                  throw failed(QStringLiteral("Das Projekt hat noch keinen Dateinamen (Filename)."));
+              if (!form.Save()) throw failed(C.Server.Shown(QStringLiteral("Das Projekt wurde nicht gespeichert.")));
+              return QVariant(true);
+          },
+          false),
+        M("Boreholes", {A("Index", "i")}, A("Result", "o"),
+          [](TCall& C) {
+              TProject* p = C.As<TProject>();
+              return QVariant(C.Server.PathOf(TKind::Borehole, p->Profil(indexArg(C, 0, p->Count()))));
+          },
+          false),
+        M("CreateBorehole", {}, A("Result", "o"),
+          [](TCall& C) {
+              TProject* p = C.As<TProject>();
+              const int32_t before = p->Count();
+              C.Server.Form().InsertCommands().NewBorehole();
+              TProfil* b = p->Activ();
+              if (p->Count() == before || !b) throw failed(C.Server.Shown(QStringLiteral("Es wurde keine Bohrung angelegt.")));
+              b->SetDateText(p->DateText());
+              return QVariant(C.Server.PathOf(TKind::Borehole, b));
+          },
+          true),
+        M("DeleteBorehole", {A("Index", "i")}, NoResult,
+          [](TCall& C) {
+              TProject* p = C.As<TProject>();
+              const int32_t index = indexArg(C, 0, p->Count());
+              C.Server.Kill(p->Profil(index));
+              C.Server.Form().DeleteProfil(index);
+              return QVariant();
+          },
+          true),
+        M("DuplicateBorehole", {A("Index", "i")}, A("Result", "o"),
+          [](TCall& C) {
+              TProject* p = C.As<TProject>();
+              TProfil* copy = p->CopyBorehole(p->Profil(indexArg(C, 0, p->Count())));
+              if (!copy) throw failed(C.Server.Shown(QStringLiteral("Die Bohrung wurde nicht kopiert.")));
+              C.Server.Form().UpdateUI();
+              return QVariant(C.Server.PathOf(TKind::Borehole, copy));
+          },
+          true),
+    };
+    i.Properties = {
+        P("Filename", A("", "s"), [](TCall& C) { return QVariant(C.Server.Form().Filename()); },
+          [](TCall& C, const QVariant& V) { C.Server.Form().SetFilename(V.toString()); }),
+        P("BoreholeCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProject>()->Count()); }),
+        DOC_TEXT("ProjectName", Name, SetName),
+        P("Viewmode", A("", "i", "Viewmode"),
+          [](TCall& C) {
+              const TViewMode v = C.Server.Form().ViewMode();
+              for (int n = 0; n < 8; ++n)
+                  if (ViewOfViewmode[n] == v) return QVariant(n);
+              return QVariant(0);
+          },
+          [](TCall& C, const QVariant& V) {
+              const int n = V.toInt();
+              if (n < 0 || n > 7) throw invalid(QStringLiteral("Viewmode %1 gibt es nicht (0..7).").arg(n));
+              C.Server.Form().SetViewMode(ViewOfViewmode[n]);
+          }),
+        P("Clientname", A("", "s"), [](TCall& C) { return QVariant(C.As<TProject>()->Client); },
+          [](TCall& C, const QVariant& V) { C.As<TProject>()->Client = V.toString(); }),
+        DOC_TEXT("Author", Bearbeiter, SetBearbeiter),
+        DOC_TEXT("DateText", DateText, SetDateText),
+        DOC_TEXT("ProjectNo", AZ, SetAZ),
+        DOC_TEXT("ReportNo", Bericht, SetBericht),
+        DOC_TEXT("Enclosure", Anlage, SetAnlage),
+    };
+    return i;
+}
+
+#undef DOC_TEXT
+
+// --- IKVBorehole ---
+
+#define B_VALUE(NAME, TYPE, CONV, GET, SET)                                                                 \
+    P(NAME, A("", TYPE), [](TCall& C) { return QVariant(C.As<TProfil>()->GET()); },                        \
+      [](TCall& C, const QVariant& V) { C.As<TProfil>()->SET(V.CONV()); })
+
+TInterface boreholeInterface() {
+    TInterface i{QStringLiteral("IKVBorehole"), {}, {}};
+    i.Methods = {
+        M("CreateLayer", {}, A("Result", "o"),
+          [](TCall& C) {
+              TProfil* b = C.As<TProfil>();
+              const int32_t before = b->NumLayers();
+              b->AddLayer();
+              auto* layer = dynamic_cast<TLayer*>(b->ActivItem());
+              if (b->NumLayers() == before || !layer) throw failed(QStringLiteral("Es wurde keine Schicht angelegt."));
+              return QVariant(C.Server.PathOf(TKind::Layer, layer));
+          },
+          true),
+        M("DeleteLayer", {A("Index", "i")}, NoResult,
+          [](TCall& C) {
+              TProfil* b = C.As<TProfil>();
+              const int32_t index = indexArg(C, 0, b->NumLayers());
+              TLayer* layer = b->Layer(index);
+              // the sections let go of points hooked to the layer first
+              if (b->OnDeletingLayer) b->OnDeletingLayer(layer);
+              C.Server.Kill(layer);
+              b->DeleteLayer(index);
+              return QVariant();
+          },
+          true),
+        M("Layers", {A("Index", "i")}, A("Result", "o"),
+          [](TCall& C) {
+              TProfil* b = C.As<TProfil>();
+              return QVariant(C.Server.PathOf(TKind::Layer, b->Layer(indexArg(C, 0, b->NumLayers()))));
+          },
+          false),
+        M("Labels", {A("Index", "i")}, A("Result", "b"),
+          [](TCall& C) {
+              const int n = C.Args.at(0).toInt();
+              return QVariant(n >= 0 && n <= 10 && C.As<TProfil>()->DescOpt()[size_t(n)]);
+          },
+          false),
+        M("SetLabels", {A("Index", "i"), A("Value", "b")}, NoResult,
+          [](TCall& C) {
+              const int n = C.Args.at(0).toInt();
+              if (n < 0 || n > 10) return QVariant();
+              TDescOpt o = C.As<TProfil>()->DescOpt();
+              o[size_t(n)] = C.Args.at(1).toBool();
+              C.As<TProfil>()->SetDescOpt(o);
+              return QVariant();
+          },
+          true),
+        M("CreateSymbol", {A("AClass", "i", "ClassIndex")}, A("Result", "o"),
+          [](TCall& C) {
+              const int k = C.Args.at(0).toInt();
+              if (k < ssWaterlevel || k > ssWeathering)
+                  throw invalid(QStringLiteral("Ein Symbol der Klasse %1 steht nicht neben dem Profil (0..11); "
+                                               "Elemente des Ausbaus legt IKVWell an.")
+                                    .arg(k));
+              TDrawItem* item = C.As<TProfil>()->AddSymbol(k);
+              if (!item) throw failed(QStringLiteral("In dieser Ansicht wird kein Symbol angelegt."));
+              return QVariant(C.Server.PathOf(TKind::Symbol, item));
+          },
+          true),
+        M("DeleteSymbol", {A("Index", "i")}, NoResult,
+          [](TCall& C) {
+              TProfil* b = C.As<TProfil>();
+              const int32_t index = indexArg(C, 0, b->SymbolCount());
+              C.Server.Kill(b->SpSymbols()->Items(index));
+              b->DeleteSymbol(index);
+              return QVariant();
+          },
+          true),
+        M("Symbols", {A("Index", "i")}, A("Result", "o"),
+          [](TCall& C) {
+              TProfil* b = C.As<TProfil>();
+              return QVariant(C.Server.PathOf(TKind::Symbol, b->SpSymbols()->Items(indexArg(C, 0, b->SymbolCount()))));
+          },
+          false),
+        M("StratFromAb", {A("Ab", "s")}, A("Value", "s"),
+          [](TCall& C) {
+              TStratalist* strata = StratFiles ? StratFiles->GetStratalist(C.As<TProfil>()->StratigraphieDatei()) : nullptr;
+              if (!strata) throw failed(QStringLiteral("Die Stratigraphie der Bohrung ist nicht geladen."));
+              return QVariant(strata->TranslateAbk(C.Args.at(0).toString()));
+          },
+          false),
+        M("Width", {}, A("Value", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Width() / 10); }, false),
+        M("SaveGraphic", {A("Filename", "s"), A("PxPerCM", "i")}, NoResult,
+          [](TCall& C) {
+              const QString file = C.Args.at(0).toString();
+              checkGraphicFile(file);
+              TProfil* b = C.As<TProfil>();
+              b->SetViewMode(vmProfil);
+              b->SaveGraphic(file, C.Args.at(1).toInt());
+              checkGraphicWritten(C, file);
+              return QVariant();
+          },
+          false),
+    };
+    i.Properties = {
+        B_VALUE("Name", "s", toString, Name, SetName),
+        P("XPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().X / 10); },
+          [](TCall& C, const QVariant& V) {
+              TPoint p = C.As<TProfil>()->Position();
+              p.X = mmToUnits(V);
+              C.As<TProfil>()->SetPosition(p);
+          }),
+        P("YPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().Y / 10); },
+          [](TCall& C, const QVariant& V) {
+              TPoint p = C.As<TProfil>()->Position();
+              p.Y = mmToUnits(V);
+              C.As<TProfil>()->SetPosition(p);
+          }),
+        B_VALUE("MSL", "d", toDouble, NNAltitude, SetNNAltitude),
+        B_VALUE("Altitude", "d", toDouble, FPAltitude, SetFPAltitude),
+        B_VALUE("SiteAltitude", "d", toDouble, SiteAltitude, SetSiteAltitude),
+        B_VALUE("X", "d", toDouble, X, SetX),
+        B_VALUE("Y", "d", toDouble, Y, SetY),
+        B_VALUE("East", "d", toDouble, Rechts, SetRechts),
+        B_VALUE("North", "d", toDouble, Hoch, SetHoch),
+        P("Scale", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Scale()); },
+          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V)); }),
+        P("LayerCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->NumLayers()); }),
+        B_VALUE("DateText", "s", toString, DateText, SetDateText),
+        B_VALUE("Author", "s", toString, Bearbeiter, SetBearbeiter),
+        B_VALUE("Enclosure", "s", toString, AnlageTemplate, SetAnlage),
+        P("SymbolCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->SymbolCount()); }),
+        P("Well", A("", "o"), [](TCall& C) { return QVariant(C.Server.PathOf(TKind::Well, C.As<TProfil>()->Ausbau())); }),
+        B_VALUE("Stratigraphy", "s", toString, StratigraphieDatei, SetStratigraphieDatei),
+        B_VALUE("StratDepthWidth", "i", toInt, StratDepthWidth, SetStratDepthWidth),
+        P("ScalebarVisible", A("", "b"),
+          [](TCall& C) {
+              TStadiaRod* rod = C.As<TProfil>()->MessLatte();
+              return QVariant(rod && rod->Visible());
+          },
+          [](TCall& C, const QVariant& V) {
+              if (TStadiaRod* rod = C.As<TProfil>()->MessLatte()) rod->SetVisible(V.toBool());
+          }),
+    };
+    return i;
+}
+
+#undef B_VALUE
+
+// --- IKVLayer ---
+
+#define L_TEXT(NAME, GET, SET)                                                                               \
+    P(NAME, A("", "s"), [](TCall& C) { return QVariant(C.As<TLayer>()->GET()); },                          \
+      [](TCall& C, const QVariant& V) { C.As<TLayer>()->SET(V.toString()); })
+#define L_VALUE(NAME, TYPE, CONV, GET, SET)                                                                 \
+    P(NAME, A("", TYPE), [](TCall& C) { return QVariant(C.As<TLayer>()->GET()); },                         \
+      [](TCall& C, const QVariant& V) { C.As<TLayer>()->SET(V.CONV()); })
+
+TInterface layerInterface() {
+    TInterface i{QStringLiteral("IKVLayer"), {}, {}};
+    i.Methods = {
+        M("TextToGraphic", {A("AText", "s")}, NoResult,
+          [](TCall& C) {
+              C.As<TLayer>()->TextToGraphic(C.Args.at(0).toString());
+              return QVariant();
+          },
+          true),
+    };
+    i.Properties = {
+        P("Depth", A("", "d"), [](TCall& C) { return QVariant(C.As<TLayer>()->Depth()); },
+          [](TCall& C, const QVariant& V) {
+              C.As<TLayer>()->SetDepth(V.toDouble());
+              // the column keeps its layers sorted and chained
+              C.OwnerAs<TProfil>()->ResortLayers();
+          }),
+        L_TEXT("Description", Name, SetName),
+        L_TEXT("Remark", Remark, SetRemark),
+        L_TEXT("CondMaterial", CondMaterial, SetCondMaterial),
+        L_TEXT("CondProgress", CondProgress, SetCondProgress),
+        L_TEXT("Color", Color, SetColor),
+        L_TEXT("UsualName", UsualName, SetUsualName),
+        L_TEXT("GeolName", GeoName, SetGeoName),
+        L_TEXT("SoilGroup", SoilGroup, SetSoilGroup),
+        L_TEXT("SoilClass", SoilClass, SetSoilClass),
+        L_TEXT("LimeContent", LimeCont, SetLimeCont),
+        L_TEXT("AddRemark", Row3, SetRow3),
+        L_TEXT("Stratigraphy", Stratigraphie, SetStratigraphie),
+        L_TEXT("UserStr1", UserStr1, SetUserStr1),
+        L_TEXT("UserStr2", UserStr2, SetUserStr2),
+        L_VALUE("MST1", "i", toInt, HBA1, SetHBA1),
+        L_VALUE("MST2", "i", toInt, HBA2, SetHBA2),
+        L_VALUE("AST1", "i", toInt, NBA1, SetNBA1),
+        L_VALUE("AST2", "i", toInt, NBA2, SetNBA2),
+        L_VALUE("MST1OnlyLeft", "b", toBool, HBA1OnlyLeft, SetHBA1OnlyLeft),
+        L_VALUE("MST2OnlyLeft", "b", toBool, HBA2OnlyLeft, SetHBA2OnlyLeft),
+        L_VALUE("UserInt1", "i", toInt, UserInt1, SetUserInt1),
+        L_VALUE("UserInt2", "i", toInt, UserInt2, SetUserInt2),
+        L_VALUE("UserDouble", "d", toDouble, UserDouble1, SetUserDouble1),
+        L_TEXT("StratAb", StratAb, SetStratAb),
+    };
+    return i;
+}
+
+#undef L_TEXT
+#undef L_VALUE
+
+// --- IKVSymbol ---
+
+TDrawItem* item(TCall& C) {
+    return static_cast<TDrawItem*>(static_cast<TObject*>(C.Object));
+}
+template <class T> T* itemAs(TCall& C) {
+    return dynamic_cast<T*>(item(C));
+}
+
+/// After a depth changed: a well element is filed again in its sketch.
+void depthChanged(TCall& C) {
+    if (auto* well = dynamic_cast<TAusbau*>(static_cast<TObject*>(C.Owner))) well->ResortItems();
+}
+
+/// A Boolean of pipes (T) read as Other by every other symbol; puts on those are ignored.
+template <class T>
+TProperty flag(const char* Name, bool Other, bool (T::*Get)() const, void (T::*Set)(bool)) {
+    return P(
+        Name, A("", "b"),
+        [Other, Get](TCall& C) {
+            const T* t = itemAs<T>(C);
+            return QVariant(t ? (t->*Get)() : Other);
+        },
+        [Set](TCall& C, const QVariant& V) {
+            if (T* t = itemAs<T>(C)) (t->*Set)(V.toBool());
+        });
+}
+
+TInterface symbolInterface() {
+    TInterface i{QStringLiteral("IKVSymbol"), {}, {}};
+    i.Properties = {
+        P("Depth", A("", "d"), [](TCall& C) { return QVariant(item(C)->Depth()); },
+          [](TCall& C, const QVariant& V) {
+              item(C)->SetDepth(V.toDouble());
+              depthChanged(C);
+          }),
+        P("SndDepth", A("", "d"), [](TCall& C) { return QVariant(item(C)->SndDepth()); },
+          [](TCall& C, const QVariant& V) {
+              item(C)->SetSndDepth(V.toDouble());
+              depthChanged(C);
+          }),
+        P("ClassIndex", A("", "i", "ClassIndex"), [](TCall& C) { return QVariant(item(C)->ClassID()); }),
+        P("TypeIndex", A("", "i"), [](TCall& C) { return QVariant(item(C)->SubTypeID()); },
+          [](TCall& C, const QVariant& V) { item(C)->SetSubTypeID(V.toInt()); }),
+        P("Text", A("", "s"),
+          [](TCall& C) {
+              if (auto* pipe = itemAs<TCasingSymbol>(C)) return QVariant(pipe->Comment());
+              if (auto* fill = itemAs<TFillSymbol>(C)) return QVariant(fill->Comment());
+              return QVariant(item(C)->Text());
+          },
+          [](TCall& C, const QVariant& V) {
+              if (auto* pipe = itemAs<TCasingSymbol>(C))
+                  pipe->SetComment(V.toString());
+              else if (auto* fill = itemAs<TFillSymbol>(C))
+                  fill->SetComment(V.toString());
+              else
+                  item(C)->SetText(V.toString());
+          }),
+        P("SndText", A("", "s"), [](TCall& C) { return QVariant(item(C)->SndText()); },
+          [](TCall& C, const QVariant& V) { item(C)->SetSndText(V.toString()); }),
+        P("Diameter", A("", "i"),
+          [](TCall& C) {
+              if (auto* well = itemAs<TAusbauItem>(C)) return QVariant(well->Durchmesser());
+              if (auto* text = itemAs<TFreeText>(C)) return QVariant(text->GetDrawRect().Width() / 10);
+              if (auto* chart = itemAs<TKVChart>(C)) return QVariant(chart->GetWidth() / 10);
+              return QVariant(0);
+          },
+          [](TCall& C, const QVariant& V) {
+              if (auto* well = itemAs<TAusbauItem>(C)) {
+                  well->SetDurchmesser(V.toInt());
+              } else if (auto* text = itemAs<TFreeText>(C)) {
+                  // the left edge stays
+                  TRect r = text->GetDrawRect();
+                  r.Right = clamp32(int64_t(r.Left) + mmToUnits(V));
+                  text->SetDrawRect(r);
+              } else if (auto* chart = itemAs<TKVChart>(C)) {
+                  if (chart->Chart()) chart->Chart()->SetChartWidth(mmToUnits(V));
+              }
+          }),
+        P("SndDiameter", A("", "i"),
+          [](TCall& C) {
+              if (auto* pipe = itemAs<TCasingSymbol>(C)) return QVariant(pipe->SndDurchmesser());
+              if (auto* chart = itemAs<TKVChart>(C)) return QVariant(chart->XUserOffSet() / 10);
+              return QVariant(0);
+          },
+          [](TCall& C, const QVariant& V) {
+              if (auto* pipe = itemAs<TCasingSymbol>(C))
+                  pipe->SetSndDurchmesser(V.toInt());
+              else if (auto* chart = itemAs<TKVChart>(C))
+                  chart->SetXUserOffSet(mmToUnits(V));
+          }),
+        P("Color", A("", "i"),
+          [](TCall& C) {
+              auto* pipe = itemAs<TCasingSymbol>(C);
+              return QVariant(pipe ? pipe->Color() : 0);
+          },
+          [](TCall& C, const QVariant& V) {
+              if (auto* pipe = itemAs<TCasingSymbol>(C)) pipe->SetColor(V.toInt());
+          }),
+        flag<TCasingSymbol>("Transparent", false, &TCasingSymbol::Transparent, &TCasingSymbol::SetTransparent),
+        flag<TCasingSymbol>("Centred", true, &TCasingSymbol::Centred, &TCasingSymbol::SetCentred),
+        P("XOffset", A("", "i"),
+          [](TCall& C) {
+              auto* s = itemAs<TSpecialSymbol>(C);
+              return QVariant(s ? s->XOffSet() : 0);
+          },
+          [](TCall& C, const QVariant& V) {
+              if (auto* s = itemAs<TSpecialSymbol>(C)) s->SetXOffSet(V.toInt());
+          }),
+        flag<TCasingSymbol>("TopLine", true, &TCasingSymbol::DrawTopLine, &TCasingSymbol::SetDrawTopLine),
+        flag<TCasingSymbol>("BottomLine", true, &TCasingSymbol::DrawBottomLine, &TCasingSymbol::SetDrawBottomLine),
+        flag<TAusbauSpecial>("LeftLine", true, &TAusbauSpecial::DrawLeftLine, &TAusbauSpecial::SetDrawLeftLine),
+        flag<TAusbauSpecial>("RightLine", true, &TAusbauSpecial::DrawRightLine, &TAusbauSpecial::SetDrawRightLine),
+    };
+    return i;
+}
+
+// --- IKVWell ---
+
+/// The element made by the last AddDrawItem (the sketch's active item).
+QVariant madeElement(TCall& C, int32_t Result) {
+    TAusbau* w = C.As<TAusbau>();
+    if (Result != 1 || !w->ActivItem()) throw failed(QStringLiteral("Es wurde kein Element angelegt."));
+    return QVariant(C.Server.PathOf(TKind::Symbol, w->ActivItem()));
+}
+
+/// DeleteFilling and DeleteCasing: the element becomes active and is deleted (kept for restore).
+void deleteElement(TCall& C, TObjectList* List) {
+    TAusbau* w = C.As<TAusbau>();
+    auto* element = static_cast<TDrawItem*>(List->Items(indexArg(C, 0, List->Count())));
+    C.Server.Kill(element);
+    w->SetActivItem(element);
+    w->SetCurrent(element);
+    w->DeleteMarkedItem();
+}
+
+TInterface wellInterface() {
+    TInterface i{QStringLiteral("IKVWell"), {}, {}};
+    i.Methods = {
+        M("Sections", {A("Index", "i")}, A("Result", "o"),
+          [](TCall& C) {
+              TAusbau* w = C.As<TAusbau>();
+              return QVariant(C.Server.PathOf(TKind::Symbol, w->Layers()->Items(indexArg(C, 0, w->Layers()->Count()))));
+          },
+          false),
+        M("CreateSection", {}, A("Result", "o"),
+          [](TCall& C) {
+              TAusbau* w = C.As<TAusbau>();
+              return madeElement(C, w->AddDrawItem(asHole, w->MaxDepth() + 1.0, false));
+          },
+          true),
+        M("DeleteSection", {A("Index", "i")}, NoResult,
+          [](TCall& C) {
+              TAusbau* w = C.As<TAusbau>();
+              const int32_t index = indexArg(C, 0, w->Layers()->Count());
+              C.Server.Kill(w->Layers()->Items(index));
+              w->DeleteLayer(index);
+              w->UpdateFillings();
+              return QVariant();
+          },
+          true),
+        M("Fillings", {A("Index", "i")}, A("Result", "o"),
+          [](TCall& C) {
+              TAusbau* w = C.As<TAusbau>();
+              return QVariant(
+                  C.Server.PathOf(TKind::Symbol, w->Fillings()->Items(indexArg(C, 0, w->Fillings()->Count()))));
+          },
+          false),
+        M("CreateFilling", {}, A("Result", "o"),
+          [](TCall& C) {
+              TAusbau* w = C.As<TAusbau>();
+              return madeElement(C, w->AddDrawItem(asFilterkies, w->MaxDepth(), false));
+          },
+          true),
+        M("DeleteFilling", {A("Index", "i")}, NoResult,
+          [](TCall& C) {
+              deleteElement(C, C.As<TAusbau>()->Fillings());
+              return QVariant();
+          },
+          true),
+        M("Casings", {A("Index", "i")}, A("Result", "o"),
+          [](TCall& C) {
+              TAusbau* w = C.As<TAusbau>();
+              return QVariant(
+                  C.Server.PathOf(TKind::Symbol, w->Casings()->Items(indexArg(C, 0, w->Casings()->Count()))));
+          },
+          false),
+        M("CreateCasing", {A("AClass", "i", "ClassIndex")}, A("Result", "o"),
+          [](TCall& C) {
+              TAusbau* w = C.As<TAusbau>();
+              const int k = C.Args.at(0).toInt();
+              switch (k) {
+              case ssWaterlevel: {
+                  auto level = TWaterlevelSymbol::CreateWithValues(w->MaxDepth(), w->Scale(), w->Width(), 0);
+                  TDrawItem* raw = level.release();
+                  w->InsertSpecialItem(raw);
+                  return QVariant(C.Server.PathOf(TKind::Symbol, raw));
+              }
+              case ssFreeText: {
+                  TDrawItem* raw = new TFreeText();
+                  w->InsertSpecialItem(raw);
+                  return QVariant(C.Server.PathOf(TKind::Symbol, raw));
+              }
+              case 12:
+                  return madeElement(C, w->AddDrawItem(asFullCasing, w->MaxDepth(), false));
+              case 13:
+                  return madeElement(C, w->AddDrawItem(asPumpe, w->MaxDepth(), false));
+              case 14:
+                  return madeElement(C, w->AddDrawItem(asSEBA, w->MaxDepth(), false));
+              default:
+                  throw invalid(QStringLiteral("Ein Element der Klasse %1 legt CreateCasing nicht an "
+                                               "(0, 5, 12, 13, 14).")
+                                    .arg(k));
+              }
+          },
+          true),
+        M("DeleteCasing", {A("Index", "i")}, NoResult,
+          [](TCall& C) {
+              deleteElement(C, C.As<TAusbau>()->Casings());
+              return QVariant();
+          },
+          true),
+        M("SaveGraphic", {A("Filename", "s"), A("PxPerCM", "i")}, NoResult,
+          [](TCall& C) {
+              const QString file = C.Args.at(0).toString();
+              checkGraphicFile(file);
+              C.As<TAusbau>()->SaveGraphic(file, C.Args.at(1).toInt());
+              checkGraphicWritten(C, file);
+              return QVariant();
+          },
+          false),
+        M("AdjustLabels", {}, NoResult,
+          [](TCall& C) {
+              C.As<TAusbau>()->AdjustLabels();
+              return QVariant();
+          },
+          true),
+    };
+    i.Properties = {
+        P("Name", A("", "s"), [](TCall& C) { return QVariant(C.As<TAusbau>()->Name()); },
+          [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetName(V.toString()); }),
+        P("HorizontalScale", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->HorzScale()); },
+          [](TCall& C, const QVariant& V) {
+              C.As<TAusbau>()->SetHorzScale(scaleArg(V));
+              C.As<TAusbau>()->UpdateItems();
+          }),
+        P("SectionCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->Layers()->Count()); }),
+        P("FillingCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->Fillings()->Count()); }),
+        P("CasingCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->Casings()->Count()); }),
+        P("ScalebarVisible", A("", "b"),
+          [](TCall& C) {
+              TStadiaRod* rod = C.As<TAusbau>()->MessLatte();
+              return QVariant(rod && rod->Visible());
+          },
+          [](TCall& C, const QVariant& V) {
+              if (TStadiaRod* rod = C.As<TAusbau>()->MessLatte()) rod->SetVisible(V.toBool());
+          }),
+        P("LabelWidth", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextWidthRight() / 10); },
+          [](TCall& C, const QVariant& V) {
+              C.As<TAusbau>()->SetTextWidthRight(mmToUnits(V));
+              C.As<TAusbau>()->UpdateItems();
+          }),
+        P("LabelDistance", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextDistRight() / 10); },
+          [](TCall& C, const QVariant& V) {
+              C.As<TAusbau>()->SetTextDistRight(mmToUnits(V));
+              C.As<TAusbau>()->UpdateItems();
+          }),
+        P("DepthVisible", A("", "b"), [](TCall& C) { return QVariant(C.As<TAusbau>()->ShowDepth()); },
+          [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetShowDepth(V.toBool()); }),
+        P("DepthIntend", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextDistLeft()); },
+          [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetTextDistLeft(V.toInt()); }),
+    };
+    return i;
+}
+
+} // namespace
+
+const TInterface& InterfaceOf(TKind Kind) {
+    static const TInterface interfaces[] = {appInterface(),   docInterface(),    boreholeInterface(),
+                                            layerInterface(), symbolInterface(), wellInterface()};
+    return interfaces[int(Kind)];
+}
+
+} // namespace kv::app::automation
