@@ -457,9 +457,14 @@ template <class T> T* itemAs(TCall& C) {
     return dynamic_cast<T*>(item(C));
 }
 
-/// After a depth changed: a well element is filed again in its sketch.
+/// After a depth changed: a well element is filed again in its sketch, a symbol beside a log laid
+/// out again.
 void depthChanged(TCall& C) {
-    if (auto* well = dynamic_cast<TAusbau*>(static_cast<TObject*>(C.Owner))) well->ResortItems();
+    auto* owner = static_cast<TObject*>(C.Owner);
+    if (auto* well = dynamic_cast<TAusbau*>(owner))
+        well->ResortItems();
+    else if (auto* borehole = dynamic_cast<TProfil*>(owner))
+        borehole->UpdateItems();
 }
 
 /// A Boolean of pipes (T) read as Other by every other symbol; puts on those are ignored.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -191,6 +192,11 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
         }
     };
     fill(b1, "BK 1", 1000.5, layers1);
+    // patterns from a description, a unit of the default stratigraphy by its abbreviation
+    const QString probe = C.Obj(b1, "IKVBorehole", "Layers", {2});
+    C.Ok(probe, "IKVLayer", "TextToGraphic", {QStringLiteral("G")});
+    EXPECT_GT(C.Get(probe, "IKVLayer", "MST1").toInt(), 0);
+    EXPECT_EQ(C.Ok(b1, "IKVBorehole", "StratFromAb", {QStringLiteral("qh")}).toString(), QString::fromUtf8("Holozän"));
     fill(b2, "BK 2", 1040.0, layers2);
     EXPECT_EQ(C.Get(b1, "IKVBorehole", "XPos").toInt(), 40);
     EXPECT_EQ(C.Get(b1, "IKVBorehole", "LayerCount").toInt(), 3);
@@ -259,6 +265,12 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
     EXPECT_EQ(C.Get(doc, "IKVDoc", "BoreholeCount").toInt(), 2);
     // a wrong argument type is refused
     EXPECT_EQ(C.Err(doc, "IKVDoc", "Boreholes", {QStringLiteral("0")}), "org.freedesktop.DBus.Error.InvalidArgs");
+
+    // a save that cannot be written fails with the program's message
+    C.Set(doc, "IKVDoc", "Filename", Dir.filePath("fehlt/Umgehung.KVD"));
+    const QDBusMessage unsaved = C.Call(doc, "IKVDoc", "Save");
+    EXPECT_EQ(unsaved.errorName(), "de.terravon.KoralVist.Error.Failed");
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("fehlt/Umgehung.KVD")));
 
     // save and export
     const QString file = Dir.filePath("Umgehung.KVD");
@@ -430,6 +442,14 @@ TEST_F(Automation, IntrospectionNamesEveryMemberOfTheSixInterfaces) {
     EXPECT_TRUE(C.Introspect("/de/terravon/KoralVist/Layer").contains(QStringLiteral("<node name=\"%1\"/>").arg(layer.section('/', -1))));
     // an enumeration is marked in the data
     EXPECT_TRUE(C.Introspect(borehole).contains("de.terravon.KoralVist.Enumeration"));
+
+    // a second server finds the name taken and ends
+    QProcess second;
+    second.start(QStringLiteral(KV_KORALVIST_PATH), {QStringLiteral("-Automation")});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError()).contains("de.terravon.KoralVist"));
+    EXPECT_EQ(C.Get(doc, "IKVDoc", "BoreholeCount").toInt(), 1);
 
     // a new document over the changed one: no question, the old objects are gone
     const QString next = C.Obj(App, "IKVApp", "CreateDoc");
