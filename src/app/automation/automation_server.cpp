@@ -350,8 +350,8 @@ bool TAutomationServer::handleMessage(const QDBusMessage& Message, const QDBusCo
     }
     // what the call freed, directly or through the model, is dead from now on
     sweep();
-    if (!Message.isReplyRequired() && reply.type() != QDBusMessage::ErrorMessage) return true;
-    Connection.send(reply);
+    // a caller that wants no reply gets none, not even an error
+    if (Message.isReplyRequired()) Connection.send(reply);
     return true;
 }
 
