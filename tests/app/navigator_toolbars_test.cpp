@@ -240,6 +240,59 @@ TEST_F(Navigator, ABoreholeDroppedOntoAnotherMovesInTheProject) {
     EXPECT_FALSE(Form->IsModified());
 }
 
+TEST_F(Navigator, ABoreholeEntryDraggedWithTheMouseOntoAnotherMovesThere) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->Count(), 3);
+    ASSERT_GE(nav().EntryCount(TNavigatorCommands::npSections), 1);
+    QApplication::processEvents();
+    auto button = [this](int Panel, int Index) {
+        return qobject_cast<QPushButton*>(Form->IBNav->Editor(Form->NavBar->Panel(Panel)->Item(Index)));
+    };
+    // presses entry From and lets it go over the entry (Panel, To), as the user drags it
+    auto drag = [&](int From, int Panel, int To) {
+        QPushButton* source = button(0, From);
+        QPushButton* target = button(Panel, To);
+        ASSERT_TRUE(source && target);
+        const QPoint start = source->rect().center();
+        const QPoint end = source->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+        QTest::mousePress(source, Qt::LeftButton, {}, start);
+        QTest::mouseMove(source, start + QPoint(0, QApplication::startDragDistance() + 2));
+        QTest::mouseMove(source, end);
+        EXPECT_EQ(source->cursor().shape(), Panel == 0 ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+        QTest::mouseRelease(source, Qt::LeftButton, {}, end);
+        QApplication::processEvents();
+    };
+    Form->SetViewMode(vmProfil);
+    Form->SetIsModified(false);
+    QStringList order = boreholeNames(*p);
+    TProfil* first = p->Profil(0);
+    const TViewMode view = Form->ViewMode();
+    drag(0, 0, 2);
+    order.move(0, 2);
+    EXPECT_EQ(boreholeNames(*p), order);
+    EXPECT_EQ(p->Profil(2), first);
+    EXPECT_TRUE(Form->IsModified());
+    // the navigator shows the new order; the drag was no click: the view stays
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(button(0, i)->text(), order[i]);
+    EXPECT_EQ(Form->ViewMode(), view);
+    // dropped onto a section's entry, or moved less than the drag distance, nothing moves
+    Form->SetIsModified(false);
+    drag(0, 1, 0);
+    EXPECT_EQ(boreholeNames(*p), order);
+    QPushButton* second = button(0, 1);
+    QTest::mousePress(second, Qt::LeftButton);
+    QTest::mouseMove(second, second->rect().center() + QPoint(1, 0));
+    QTest::mouseRelease(second, Qt::LeftButton, {}, second->rect().center() + QPoint(1, 0));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(boreholeNames(*p), order);
+    EXPECT_FALSE(Form->IsModified());
+    // that was a click: the borehole became the active one
+    EXPECT_EQ(p->Activ(), p->Profil(1));
+}
+
 TEST_F(Navigator, TheDrawingSheetPanelsShowAndChangeTheSheet) {
     TProject* p = openExample();
     ASSERT_NE(p, nullptr);

@@ -11,7 +11,26 @@
 
 namespace kv::app {
 
-TNavigatorCommands::TNavigatorCommands(ICommandHost& Host, TInspectorBar& Bar) : FHost(Host), FBar(Bar) {}
+TNavigatorCommands::TNavigatorCommands(ICommandHost& Host, TInspectorBar& Bar) : FHost(Host), FBar(Bar) {
+    // only borehole entries are dragged, and only onto borehole entries
+    FBar.CanDragItem = [this](const TInspectorItem* Item) {
+        return Item && Item->Object && FBar.PanelOf(Item) == FBar.Panel(npBoreholes);
+    };
+    FBar.OnItemDrop = [this](TInspectorItem* Source, TInspectorItem* Target) {
+        TInspectorPanel* panel = FBar.Panel(npBoreholes);
+        int from = -1, to = -1;
+        for (int32_t i = 0; panel && i < panel->ItemCount(); ++i) {
+            if (panel->Item(i) == Source) from = i;
+            if (panel->Item(i) == Target) to = i;
+        }
+        MoveBorehole(from, to);
+    };
+}
+
+TNavigatorCommands::~TNavigatorCommands() {
+    FBar.CanDragItem = nullptr;
+    FBar.OnItemDrop = nullptr;
+}
 
 TProject* TNavigatorCommands::doc() const {
     IOpenProject* p = FHost.Project();

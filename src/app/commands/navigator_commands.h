@@ -26,7 +26,11 @@ public:
     /// The panels of the navigator, in the order of the bar.
     enum TNavPanel { npBoreholes = 0, npSections = 1, npDrawings = 2 };
 
+    /// Binds the bar's drag of borehole entries: one dropped onto another moves there (MoveBorehole).
     TNavigatorCommands(ICommandHost& Host, TInspectorBar& Bar);
+    ~TNavigatorCommands();
+    TNavigatorCommands(const TNavigatorCommands&) = delete;
+    TNavigatorCommands& operator=(const TNavigatorCommands&) = delete;
 
     /// Refills the layer table (set by the window).
     std::function<void()> UpdateLayerGrid;

@@ -4,6 +4,7 @@
 #include "gui/foundation/symbols/color_button.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -135,6 +137,8 @@ QStringList TInspectorWidget::structure() const {
 
 void TInspectorWidget::rebuild() {
     ++FGeneration;
+    FDragItem = nullptr;
+    FDragging = false;
     FRows.clear();
     FPanels.clear();
     FStructure = structure();
@@ -345,6 +349,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         connect(button, &QPushButton::clicked, this, [this, Item, gen] {
             if (gen == FGeneration && FBar) FBar->ButtonClick(Item);
         });
+        button->installEventFilter(this);
         return button;
     }
     case ptCustom:
@@ -374,6 +379,65 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         return edit;
     }
     }
+}
+
+TInspectorItem* TInspectorWidget::itemAt(const QPointF& GlobalPos) const {
+    if (!FContent) return nullptr;
+    QWidget* w = FContent->childAt(FContent->mapFromGlobal(GlobalPos.toPoint()));
+    for (; w && w != FContent; w = w->parentWidget())
+        for (const TRow& r : FRows)
+            if (r.Editor == w) return r.Item;
+    return nullptr;
+}
+
+bool TInspectorWidget::dropTarget(const TInspectorItem* Item) const {
+    return Item && Item != FDragItem && Item->PropertyType == ptButton && FBar && FBar->CanDragItem &&
+           FBar->CanDragItem(Item);
+}
+
+bool TInspectorWidget::eventFilter(QObject* Watched, QEvent* Event) {
+    auto* button = qobject_cast<QPushButton*>(Watched);
+    const QEvent::Type type = Event->type();
+    if (!button || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                    type != QEvent::MouseButtonRelease))
+        return QScrollArea::eventFilter(Watched, Event);
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    const QPointF global = mouse->globalPosition();
+    if (type == QEvent::MouseButtonPress) {
+        FDragItem = nullptr;
+        FDragging = false;
+        if (mouse->button() != Qt::LeftButton || !FBar || !FBar->CanDragItem) return false;
+        for (const TRow& r : FRows)
+            if (r.Editor == button && FBar->CanDragItem(r.Item)) {
+                FDragItem = r.Item;
+                FDragStart = global;
+            }
+        return false;
+    }
+    if (!FDragItem) return false;
+    if (type == QEvent::MouseMove) {
+        if (!(mouse->buttons() & Qt::LeftButton)) return false;
+        if (!FDragging) {
+            if ((global - FDragStart).manhattanLength() < QApplication::startDragDistance()) return false;
+            // from here on the press is a drag: the button no longer clicks
+            FDragging = true;
+            button->setDown(false);
+        }
+        button->setCursor(dropTarget(itemAt(global)) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+        return true;
+    }
+    // the release
+    TInspectorItem* source = FDragItem;
+    const bool dragging = FDragging;
+    FDragItem = nullptr;
+    FDragging = false;
+    if (!dragging || mouse->button() != Qt::LeftButton) return false;
+    button->unsetCursor();
+    button->setDown(false);
+    TInspectorItem* target = itemAt(global);
+    // the bar may be filled anew by the drop: the button goes once this event has returned
+    if (dropTarget(target) && FBar) FBar->ItemDrop(source, target);
+    return true;
 }
 
 void TInspectorWidget::finished(TInspectorItem* Item, int Generation) {

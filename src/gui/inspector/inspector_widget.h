@@ -18,6 +18,10 @@
 // into the item and then the bar's EditDone runs (the owner reads the panel back). Hints are tool
 // tips; hidden panels and items are not shown.
 //
+// A button item that the bar lets drag (CanDragItem) can be pressed and moved onto another such item:
+// once the mouse moved farther than the drag distance, the button no longer clicks, the cursor shows
+// where a drop is possible, and releasing it over another draggable item runs the bar's ItemDrop.
+//
 // The widget sets the bar's OnChanged: after the owner filled the bar anew and called Changed(), the
 // widget shows it again; when only values changed, the editors stay and take the new values (the
 // focus stays where it was), otherwise they are made anew. Collapsed panels stay collapsed.
@@ -58,6 +62,10 @@ public:
     /// Replaceable for tests.
     std::function<bool(QWidget* Parent, const QString& Caption, QString& Text)> EditText;
 
+protected:
+    /// The drag gesture on the buttons of draggable items.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     struct TRow {
         TInspectorItem* Item = nullptr;
@@ -79,6 +87,10 @@ private:
     void finished(TInspectorItem* Item, int Generation);
     /// Refresh from within an editor's signal: done once the signal has returned.
     void refreshLater();
+    /// The shown item whose editor lies under a global point; null for none.
+    TInspectorItem* itemAt(const QPointF& GlobalPos) const;
+    /// A dragged item may be dropped onto Item.
+    bool dropTarget(const TInspectorItem* Item) const;
 
     TInspectorBar* FBar = nullptr;
     QWidget* FContent = nullptr;
@@ -88,6 +100,10 @@ private:
     QStringList FStructure;
     int FGeneration = 0;
     bool FRefreshPending = false;
+    /// The item pressed for a drag, where it was pressed (global), and whether the drag has begun.
+    TInspectorItem* FDragItem = nullptr;
+    QPointF FDragStart;
+    bool FDragging = false;
 };
 
 /// The default multi-line text editor: the text entry dialog "Text eingeben" (TEditTextDlg); the

@@ -112,4 +112,10 @@ void TInspectorBar::ButtonClick(TInspectorItem* Item) {
     if (OnButtonClick) OnButtonClick(PanelOf(Item), Item);
 }
 
+void TInspectorBar::ItemDrop(TInspectorItem* Source, TInspectorItem* Target) {
+    if (!Source || !Target || Source == Target || !CanDragItem || !CanDragItem(Source) || !CanDragItem(Target))
+        return;
+    if (OnItemDrop) OnItemDrop(Source, Target);
+}
+
 } // namespace kv

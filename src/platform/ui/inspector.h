@@ -144,6 +144,12 @@ public:
     /// Set by the owner: the button of a button item was pressed.
     std::function<void(TInspectorPanel* Panel, TInspectorItem* Item)> OnButtonClick;
 
+    /// Set by the owner: whether a button item may be dragged onto another one and be dropped onto (see
+    /// OnItemDrop). Without it no item can be dragged.
+    std::function<bool(const TInspectorItem* Item)> CanDragItem;
+    /// Set by the owner: the button item Source was dragged and dropped onto the button item Target.
+    std::function<void(TInspectorItem* Source, TInspectorItem* Target)> OnItemDrop;
+
     /// Set by the widget that shows the bar: the panels, items or values changed and are to be shown
     /// anew. The owner calls Changed() after it filled the bar (SetupPanel) or read it back (ReadPanel).
     std::function<void()> OnChanged;
@@ -154,6 +160,9 @@ public:
     void EditDone(TInspectorItem* Item);
     /// What the widget calls when an item's button is pressed (runs OnButtonClick).
     void ButtonClick(TInspectorItem* Item);
+    /// What the widget calls when a dragged item is dropped onto another: runs OnItemDrop when both
+    /// differ and both may be dragged.
+    void ItemDrop(TInspectorItem* Source, TInspectorItem* Target);
     /// The panel that holds Item, or null.
     TInspectorPanel* PanelOf(const TInspectorItem* Item) const;
 
