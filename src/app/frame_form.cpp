@@ -991,6 +991,7 @@ void TFrameForm::MirrorLayerListSettings() {
 }
 
 void TFrameForm::FillSectionList() {
+    const QSignalBlocker block(CheckListProfile);
     CheckListProfile->clear();
     if (!FProject) return;
     const bool projected = FProject->SectionIsProjected();
@@ -1004,9 +1005,10 @@ void TFrameForm::FillSectionList() {
     CheckListProfile->setToolTip(hint);
     for (const TSectionEntry& e : FProject->SectionBoreholes()) {
         auto* item = new QListWidgetItem(e.Name, CheckListProfile);
-        // the list shows the section's boreholes; changing them is the section's own editing
-        item->setFlags(Qt::ItemIsEnabled);
+        // checking adds the borehole to the section, unchecking removes it; dragging reorders them
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+        item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(e.Object)));
     }
 }
 

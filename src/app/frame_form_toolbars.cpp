@@ -4,7 +4,9 @@
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
+#include "app/project_link.h"
 #include "core/settings/settings_variables.h"
+#include "gui/common/list_row_drag.h"
 #include "gui/project/drawing_sheet_panels.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,6 +93,31 @@ void TFrameForm::createToolbarCommands() {
     connect(ActionMapDeleteImage, &QAction::triggered, this, [T] { T->MapDeleteImage(); });
     connect(ActionMapScaleToProfils, &QAction::triggered, this, [T] { T->MapScaleToProfils(); });
     connect(ActionMapScaleToImage, &QAction::triggered, this, [T] { T->MapScaleToImage(); });
+
+    // the section's borehole list: checking adds a borehole to the section, unchecking removes it,
+    // dragging an entry reorders the section's boreholes (not in a projected section)
+    auto boreholeOf = [](const QListWidgetItem* Item) {
+        return reinterpret_cast<TObject*>(Item->data(Qt::UserRole).value<quintptr>());
+    };
+    auto checkedAbove = [this](int Row) {
+        int n = 0;
+        for (int i = 0; i < Row; ++i) n += CheckListProfile->item(i)->checkState() == Qt::Checked ? 1 : 0;
+        return n;
+    };
+    connect(CheckListProfile, &QListWidget::itemChanged, this, [this, T, boreholeOf, checkedAbove](QListWidgetItem* Item) {
+        T->SectionListCheck(boreholeOf(Item), checkedAbove(CheckListProfile->row(Item)),
+                            Item->checkState() == Qt::Checked);
+        // the list shows the section anew once the list's signal has returned
+        QMetaObject::invokeMethod(this, [this] { FillSectionList(); }, Qt::QueuedConnection);
+    });
+    auto* sectionDrag = new gui::TListRowDrag(CheckListProfile);
+    sectionDrag->Enabled = [this] { return FProject && !FProject->SectionIsProjected(); };
+    sectionDrag->Moved = [this, T, boreholeOf, checkedAbove](int, int To) {
+        // an entry outside the section only changes its place in the list
+        const QListWidgetItem* item = CheckListProfile->item(To);
+        if (item->checkState() == Qt::Checked && T->SectionListMove(boreholeOf(item), checkedAbove(To)))
+            QMetaObject::invokeMethod(this, [this] { FillSectionList(); }, Qt::QueuedConnection);
+    };
 
     // overviews
     connect(mnuProfilSymbolSummary, &QAction::triggered, this, [T] { T->SymbolOverview(); });

@@ -271,7 +271,7 @@ public:
         FProject->FillSchnittListe(&items);
         QList<TSectionEntry> list;
         for (const TCheckListItem& i : items)
-            list.append({i.Caption, i.Checked});
+            list.append({i.Caption, i.Checked, i.Object});
         return list;
     }
     bool SectionIsProjected() const override {

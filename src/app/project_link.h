@@ -32,6 +32,8 @@ namespace kv::app {
 struct TSectionEntry {
     QString Name;
     bool Checked = false;
+    /// The borehole.
+    TObject* Object = nullptr;
 };
 
 class IOpenProject {

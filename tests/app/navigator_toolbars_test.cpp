@@ -12,6 +12,7 @@
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/cross_section.h"
+#include "core/project/projected_cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
@@ -509,4 +510,102 @@ TEST_F(Navigator, TheOverviewMenusShowTheListOfTheView) {
     EXPECT_EQ(captions, (QStringList{"Übersicht: Symbole", "Übersicht: Zeichenobjekte", "Übersicht: Bohrabschnitte",
                                      "Übersicht: Bohrlochfüllungen", "Übersicht: Sonstige Ausbauelemente"}));
     EXPECT_EQ(counts.value(0), p->Activ()->SymbolCount());
+}
+
+TEST_F(Navigator, TheSectionsBoreholeListAddsRemovesAndReordersBoreholes) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    click(1, 0);
+    ASSERT_EQ(Form->ViewMode(), vmSchnitt);
+    TSchnitt* s = p->Schnitt();
+    ASSERT_GE(s->Count(), 2);
+    ASSERT_GT(p->Count(), s->Count());
+    auto sectionNames = [](const TSchnitt* S) {
+        QStringList n;
+        for (int32_t i = 0; i < S->Count(); ++i) n << S->Profil(i)->Name();
+        return n;
+    };
+    QListWidget* list = Form->CheckListProfile;
+    auto shownNames = [list] {
+        QStringList n;
+        for (int i = 0; i < list->count(); ++i) n << list->item(i)->text();
+        return n;
+    };
+    // the list's entry Row as the user toggles it: chosen and the space bar pressed
+    auto toggle = [list](int Row) {
+        list->setFocus();
+        list->setCurrentRow(Row);
+        QTest::keyClick(list, Qt::Key_Space);
+        QApplication::processEvents();
+    };
+    // entry From pressed and let go over entry To
+    auto drag = [list](int From, int To) {
+        QWidget* vp = list->viewport();
+        const QPoint start = list->visualItemRect(list->item(From)).center();
+        const QPoint end = list->visualItemRect(list->item(To)).center();
+        QTest::mousePress(vp, Qt::LeftButton, {}, start);
+        QTest::mouseMove(vp, start + QPoint(0, end.y() > start.y() ? 6 : -6));
+        QTest::mouseMove(vp, end);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, end);
+        QApplication::processEvents();
+    };
+    QStringList order = sectionNames(s);
+    const int n = s->Count();
+    ASSERT_EQ(list->count(), p->Count());
+
+    // unchecking the first entry removes its borehole; the list shows the section's boreholes first
+    Form->SetIsModified(false);
+    const QString first = list->item(0)->text();
+    toggle(0);
+    EXPECT_EQ(s->Count(), n - 1);
+    EXPECT_TRUE(Form->IsModified());
+    order.removeFirst();
+    EXPECT_EQ(sectionNames(s), order);
+    EXPECT_EQ(shownNames().mid(0, order.size()), order);
+    EXPECT_EQ(list->item(order.size())->checkState(), Qt::Unchecked);
+
+    // an entry outside the section dragged to the top stays there; checked there it joins the
+    // section in front
+    const int last = list->count() - 1;
+    const QString outside = list->item(last)->text();
+    Form->SetIsModified(false);
+    drag(last, 0);
+    EXPECT_EQ(list->item(0)->text(), outside);
+    EXPECT_EQ(sectionNames(s), order);
+    EXPECT_FALSE(Form->IsModified());
+    toggle(0);
+    order.prepend(outside);
+    EXPECT_EQ(sectionNames(s), order);
+    EXPECT_TRUE(Form->IsModified());
+
+    // a borehole of the section dragged below the next one moves behind it
+    ASSERT_GE(order.size(), 3);
+    Form->SetIsModified(false);
+    drag(0, 1);
+    order.move(0, 1);
+    EXPECT_EQ(sectionNames(s), order);
+    EXPECT_EQ(shownNames().mid(0, order.size()), order);
+    EXPECT_TRUE(Form->IsModified());
+    // a drag that ends where it began is no move; the checked borehole stays in the section
+    drag(1, 1);
+    EXPECT_EQ(sectionNames(s), order);
+    EXPECT_TRUE(shownNames().contains(first));
+
+    // in a projected section the boreholes keep their order, while checks still count
+    auto* projected = new TProjectedCrossSection;
+    projected->Add(p->Profil(0));
+    projected->Add(p->Profil(1));
+    projected->UpdateProfilIndex(p);
+    p->CrossSections().Add(projected);
+    p->SetSchnitt(projected);
+    Form->SetViewMode(vmProfil);
+    Form->SetViewMode(vmSchnitt);
+    QApplication::processEvents();
+    ASSERT_EQ(list->count(), p->Count());
+    const QStringList projectedOrder = sectionNames(projected);
+    drag(0, 1);
+    EXPECT_EQ(sectionNames(projected), projectedOrder);
+    EXPECT_EQ(shownNames().mid(0, 2), projectedOrder);
+    toggle(1);
+    EXPECT_EQ(sectionNames(projected), projectedOrder.mid(0, 1));
 }

@@ -7,6 +7,7 @@
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
+#include "core/project/projected_cross_section.h"
 #include "core/project/site_map.h"
 #include "core/project/size_ruler.h"
 #include "core/settings/init_info.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QListWidget>
+#include <algorithm>
 
 namespace kv::app {
 
@@ -204,6 +206,40 @@ void TToolbarCommands::MapScaleToImage() {
     d->Map->AutoScaleToImage();
     FHost.ShowProperties();
     FHost.ModifiedAndRepaint();
+}
+
+// --- the section's borehole list ---
+
+bool TToolbarCommands::SectionListCheck(TObject* Borehole, int Position, bool Checked) {
+    TProject* d = doc();
+    TSchnitt* s = d ? d->Schnitt() : nullptr;
+    auto* p = dynamic_cast<TProfil*>(Borehole);
+    // the list may be older than the project: only a borehole the project still holds counts
+    if (!s || !p || d->IndexOf(p) < 0) return false;
+    const bool inSection = s->IndexOf(p) >= 0;
+    if (Checked == inSection) return false;
+    if (Checked) {
+        s->Insert(std::clamp(Position, 0, s->Count()), p);
+        s->UpdateProfilIndex(d);
+    } else {
+        s->RemoveProfilOrCS(p, d);
+    }
+    FHost.ModifiedAndRepaint();
+    return true;
+}
+
+bool TToolbarCommands::SectionListMove(TObject* Borehole, int Position) {
+    TProject* d = doc();
+    TSchnitt* s = d ? d->Schnitt() : nullptr;
+    if (!s || dynamic_cast<TProjectedCrossSection*>(s)) return false;
+    const int current = s->IndexOf(Borehole);
+    if (current < 0) return false;
+    const int target = std::clamp(Position, 0, s->Count() - 1);
+    if (target == current) return false;
+    s->Move(current, target);
+    s->UpdateProfilIndex(d);
+    FHost.ModifiedAndRepaint();
+    return true;
 }
 
 // --- overviews ---

@@ -12,6 +12,7 @@
 
 namespace kv {
 class TDrawing;
+class TObject;
 class TProject;
 } // namespace kv
 
@@ -63,6 +64,15 @@ public:
     /// "automatisch auf Bohrungen skalieren" / "auf Karte skalieren".
     void MapScaleToProfils();
     void MapScaleToImage();
+
+    // --- the section's borehole list ---
+    /// A borehole of the list was checked: it joins the current section at Position (the number of
+    /// checked entries above it); or unchecked: it leaves the section. False when nothing changed.
+    bool SectionListCheck(TObject* Borehole, int Position, bool Checked);
+    /// A borehole of the list was dragged to a place with Position checked entries above it: a
+    /// borehole of the section moves there among the section's boreholes. Not in a projected section.
+    /// False when nothing changed.
+    bool SectionListMove(TObject* Borehole, int Position);
 
     // --- overviews ---
     /// "Symbolübersicht...": in the section view the section's drawing objects, else the active
