@@ -579,9 +579,14 @@ void TSchnitt::UpdateProfilIndex(TObjectList* ObjectList) {
     FProfilIndex.assign(size_t(Count()), -1);
     for (int32_t i = 0; i < Count(); ++i)
         FProfilIndex[size_t(i)] = ObjectList ? ObjectList->IndexOf(Items(i)) : -1;
+    updateColumnItems();
+}
+
+void TSchnitt::updateColumnItems() {
     CreateOwnedParts();
     for (int32_t i = 0; i < Count(); ++i) {
         TObject* b = Items(i);
+        if (!b) continue;
         bool found = false;
         for (TObject* o : *fDrawItems)
             if (auto* item = dynamic_cast<TProfilImSchnitt*>(o); item && item->ItemToDisplay() == b) {

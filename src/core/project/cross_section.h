@@ -277,6 +277,9 @@ protected:
     /// handed to Column and restored (also when Column fails); every other draw item goes to Other.
     void drawItems(const std::function<void(TProfil& B, TProfilImSchnitt& Item)>& Column,
                    const std::function<void(TDrawItem& Item)>& Other);
+    /// Gives every borehole of the section a column item and frees the column items of boreholes that
+    /// left it, keeping the order of the items that stay.
+    void updateColumnItems();
     /// The height of the distance lines: 250 below the lowest point, 200 more with the altitude scale.
     int32_t distanceLineY() const;
     /// How far the visible staff reaches left of XPos; 0 when it is hidden.

@@ -224,7 +224,8 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
 
 void TSchnitt::Draw(TCanvas& Canvas) {
     if (Count() == 0) return;
-    CreateOwnedParts();
+    // a borehole added to the list without an index update still gets its column
+    updateColumnItems();
     UpdateTopAlt();
     drawItems(
         [&](TProfil& b, TProfilImSchnitt& item) {
@@ -266,7 +267,8 @@ void TSchnitt::Draw(TCanvas& Canvas) {
 
 void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
     if (Count() == 0) return;
-    CreateOwnedParts();
+    // a borehole added to the list without an index update still gets its column
+    updateColumnItems();
     UpdateTopAlt();
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     TTransformKeeper keeper(rt);

@@ -6,6 +6,7 @@
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
 #include "core/documents/title_block.h"
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/stream_strings.h"
 #include "core/logsymbols/sample_symbol.h"
@@ -16,6 +17,8 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
@@ -614,6 +617,76 @@ std::unique_ptr<TProject> sampleProject() {
     p->Schnitt()->Add(p->Profil(1));
     p->RebuildCSIndex();
     return p;
+}
+
+/// Pixels that are not white.
+int inkOf(const QImage& Img) {
+    int n = 0;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x)
+            n += Img.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+/// The sheet of the current section at 96 dots an inch, on paper or on screen.
+QImage sectionSheet(TProject& P, bool Screen) {
+    P.SetViewMode(vmSchnitt);
+    const TPoint sheet = P.Sheet();
+    QImage img(sheet.X * 96 / 254 + 1, sheet.Y * 96 / 254 + 1, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    if (Screen) {
+        TDirect2DCanvas c(&img, 1.0f);
+        c.BeginDraw();
+        D2DCreateBrushes(&c);
+        P.Draw(c);
+        c.EndDraw();
+    } else {
+        TPainterCanvas c(&img);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(254, 254);
+        c.SetViewportExtEx(96, 96);
+        P.Draw(c);
+    }
+    return img;
+}
+
+TEST_F(ProjectTest, ASectionBuiltInMemoryDrawsAsAfterReopening) {
+    // Boreholes put into the section's list as they are made, with no index update before drawing.
+    TProject p;
+    for (int b = 0; b < 3; ++b) {
+        TProfil* pr = p.CreateNewBoreHole();
+        pr->SetName(QString("BK %1").arg(b + 1));
+        pr->SetAltitude(101.5 - b);
+        pr->SetX(100 + 40 * b);
+        pr->SetY(200 + 25 * b);
+        double top = 0;
+        for (double bottom : {0.6, 2.4, 5.0 + b}) {
+            auto* l = new TLayer(pr->Scale(), top, bottom);
+            l->SetName(QString("Schicht bis %1 m").arg(bottom));
+            pr->Layers()->Add(l);
+            top = bottom;
+        }
+        pr->ResortLayers();
+        pr->UpdateItems();
+        p.Schnitt()->Add(pr);
+    }
+    p.Schnitt()->SetName("Schnitt A-A");
+    const QImage empty = [] {
+        TProject none;
+        return sectionSheet(none, false);
+    }();
+    const QImage paper = sectionSheet(p, false);
+    const QImage screen = sectionSheet(p, true);
+    test::SavePicture(paper, "section_in_memory_paper");
+    // the columns are there before the project was ever saved: far more ink than the bare sheet
+    EXPECT_GT(inkOf(paper), inkOf(empty) * 2);
+
+    const QString file = path("schnitt.kvd");
+    p.SaveToStream(file);
+    TProjectOpenResult r = TProject::Open(file);
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    EXPECT_TRUE(sectionSheet(*r.Project, false) == paper);
+    EXPECT_TRUE(sectionSheet(*r.Project, true) == screen);
 }
 
 TEST_F(ProjectTest, ANewestFileIsReadAndWrittenByteForByte) {
