@@ -51,11 +51,12 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         const double x = X + L.Width(normal, Caption + blank);
         L.FittedText(x, Y, Right - 10 - x, Value, entry);
     };
-    // the same with the value word-wrapped from the top in a box W wide from X and one line high
+    // the same with the value word-wrapped from the top in a box W wide from X and one line high; what
+    // does not fit is cut at the box, so that a long value leaves the line below it readable
     auto captionBox = [&](int32_t X, int32_t Y, const QString& Caption, const QString& Value, int32_t W) {
         L.Text(X, Y, Caption, normal);
         const int32_t left = X + static_cast<int32_t>(L.Width(normal, Caption + blank));
-        L.Box(TRect{left, Y, X + W, Y + line}, Value, entry, 1);
+        L.Box(TRect{left, Y, X + W, Y + line}, Value, entry, 1, true);
     };
 
     L.Frame(l, t, r, b, HeavyPen);
@@ -76,10 +77,10 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
             L.Text(l + 10, t + 10, company, normal);
             const int32_t left = l + 10 + static_cast<int32_t>(L.Width(normal, company));
             L.Box(TRect{left, t + 10, l + 790, t + line + 10}, FHeader->CompanyNameISOForm(),
-                  FHeader->CompanyNameFont(), 1);
+                  FHeader->CompanyNameFont(), 1, true);
         } else {
             L.Box(TRect{l + 10, t + 10, l + 790, t + line + 10}, FHeader->CompanyNameISOForm(),
-                  FHeader->CompanyNameUseDefaultFont() ? entry : FHeader->CompanyNameFont(), 1);
+                  FHeader->CompanyNameUseDefaultFont() ? entry : FHeader->CompanyNameFont(), 1, true);
         }
         captionBox(l + 10, t + line + 10, QStringLiteral("Auftraggeber:"), Texts.Auftraggeber, 790);
         if (FProfil) {

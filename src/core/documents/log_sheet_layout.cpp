@@ -8,6 +8,8 @@
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
+#include <cmath>
+
 namespace kv {
 
 namespace {
@@ -32,6 +34,13 @@ TD2DPoint2F dipPoint(double X, double Y) {
 
 TD2DRectF dipRect(const TLogSheetShape& S) {
     return {dip(S.X1), dip(S.Y1), dip(S.X2), dip(S.Y2)};
+}
+
+/// The bottom of the clip of a box whose text starts at Top: as many whole lines of LineHeight as the
+/// box holds (one at least, cut at the box), so that no line is shown cut in half.
+double wholeLinesBottom(double Top, double Bottom, double LineHeight) {
+    if (LineHeight <= 0 || Bottom - Top <= LineHeight) return Bottom;
+    return Top + std::floor((Bottom - Top) / LineHeight) * LineHeight;
 }
 
 } // namespace
@@ -115,11 +124,13 @@ void TLogSheetLayout::Wrapped(const TRect& Box, const QString& Text, const TStre
     s.Font = Font;
 }
 
-void TLogSheetLayout::Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode) {
+void TLogSheetLayout::Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode,
+                          bool Clip) {
     if (Text.isEmpty()) return;
     Wrapped(Box, Text, Font);
     FShapes.back().Step = TLogSheetStep::Box;
     FShapes.back().Mode = Mode;
+    FShapes.back().Clip = Clip;
 }
 
 void TLogSheetLayout::Samples(double Base, double Top, double XKind, double XNr, double XDepth, double XRight,
@@ -177,7 +188,16 @@ void TLogSheetLayout::Draw(TCanvas& Canvas, TProfil* Profil) const {
             break;
         case TLogSheetStep::Box:
             s.Font.GetFont(Canvas.Font());
-            DrawTextInRect(Canvas, s.Text, paperRect(s), s.Mode);
+            if (s.Clip) {
+                const TRect box = paperRect(s);
+                const int32_t saved = Canvas.SaveDC();
+                Canvas.IntersectClipRect(box.Left, box.Top, box.Right,
+                                         r32(wholeLinesBottom(box.Top, box.Bottom, Canvas.TextHeight("Xy"))));
+                DrawTextInRect(Canvas, s.Text, box, s.Mode);
+                Canvas.RestoreDC(saved);
+            } else {
+                DrawTextInRect(Canvas, s.Text, paperRect(s), s.Mode);
+            }
             break;
         case TLogSheetStep::Samples: {
             if (!Profil) break;
@@ -226,7 +246,13 @@ void TLogSheetLayout::Draw(TDirect2DCanvas& Canvas, TProfil* Profil) const {
             break;
         case TLogSheetStep::Box:
             D2DSetFont(&s.Font, &Canvas);
+            if (s.Clip) {
+                TD2DRectF box = dipRect(s);
+                box.bottom = static_cast<float>(wholeLinesBottom(box.top, box.bottom, Canvas.TextHeight("Xy")));
+                rt.PushAxisAlignedClip(box);
+            }
             D2DTextRect(Canvas, dipRect(s), s.Text, 0, s.Mode == 0 ? 2 : 0);
+            if (s.Clip) rt.PopAxisAlignedClip();
             break;
         case TLogSheetStep::Samples: {
             if (!Profil) break;

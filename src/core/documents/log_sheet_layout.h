@@ -55,6 +55,8 @@ struct TLogSheetShape {
     int HAlign = 0;
     int VAlign = 0;
     int32_t Mode = 0;
+    /// Box: nothing of the text is drawn outside the box.
+    bool Clip = false;
     /// Samples: the layer's base and top depth and the four x positions of the sample columns.
     double Base = 0, Top = 0;
     double XKind = 0, XNr = 0, XDepth = 0, XRight = 0;
@@ -88,7 +90,9 @@ public:
     /// A text centred in the column [A, B]: at A + (B - A) div 2.
     void CentredText(int32_t A, int32_t B, double Y, const QString& Text, const TStreamFont& Font);
     void Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font);
-    void Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode);
+    /// Clip: a text taller than the box is cut at the box's edges instead of running over what lies
+    /// below it.
+    void Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode, bool Clip = false);
     void Samples(double Base, double Top, double XKind, double XNr, double XDepth, double XRight, double Y,
                  const TStreamFont& Font);
     /// On screen: the hover fill of a row whose layer is the borehole's current item, and the outline of

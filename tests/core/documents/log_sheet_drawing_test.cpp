@@ -431,5 +431,62 @@ TEST_F(LogSheetDrawing, PagesOnPaperAndScreen) {
     }
 }
 
+/// Page 1 of the ISO form on A4 landscape, on paper (0.4 pixel per 1/10 mm) or on screen.
+Page isoPage(TVerzeichnis& Sheet, bool OnScreen) {
+    Page p{QImage(), OnScreen ? 96.0 / 254.0 : 0.4};
+    p.Img = test::BlankImage(p.px(2970), p.px(2100));
+    if (OnScreen) {
+        TDirect2DCanvas c(&p.Img, 1.0f);
+        c.BeginDraw();
+        Sheet.DrawPage(c, 1, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az, Texts.TitleLine2,
+                       Texts.Auftraggeber);
+        EXPECT_TRUE(c.EndDraw());
+    } else {
+        TPainterCanvas c(&p.Img);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(2970, 2100);
+        c.SetViewportExtEx(p.Img.width(), p.Img.height());
+        Sheet.DrawPage(c, 1, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az, Texts.TitleLine2,
+                       Texts.Auftraggeber);
+    }
+    return p;
+}
+
+TEST_F(LogSheetDrawing, LongCompanyNameKeepsToItsBoxInTheIsoHeader) {
+    // A name that wraps over three lines of its one-line box: the client and borehole lines below it
+    // look exactly as under a short name, and the name's first line is there.
+    setStyle(3);
+    const int32_t l = sheet.GetLeftEdge(), t = sheet.GetTopEdge();
+    const int32_t line = (sheet.GetBottomEdge() - t) / 25, band = (sheet.GetBottomEdge() - t) / 5;
+    const QString longName = QStringLiteral("Ingenieurgesellschaft für Baugrund, Grundbau und Umwelttechnik "
+                                            "Dr. Hartmann-Wiesenthal & Partner mbB, Niederlassung Süd");
+    kopf.CompanyNameFont().SetFontHeight(50);
+    const struct {
+        bool ShowLabel, DefaultFont;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        kopf.SetCompanyNameShowLabel(c.ShowLabel);
+        kopf.SetCompanyNameUseDefaultFont(c.DefaultFont);
+        for (bool onScreen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "label " << c.ShowLabel << " default font " << c.DefaultFont
+                                            << (onScreen ? " screen" : " paper"));
+            kopf.SetCompanyNameISOForm(QStringLiteral("Erdbau GmbH"));
+            const Page shortName = isoPage(sheet, onScreen);
+            kopf.SetCompanyNameISOForm(longName);
+            const Page wrapped = isoPage(sheet, onScreen);
+            test::SavePicture(wrapped.Img, QStringLiteral("log_sheet_iso_long_company_%1%2_%3")
+                                               .arg(c.ShowLabel)
+                                               .arg(c.DefaultFont)
+                                               .arg(onScreen ? "screen" : "paper"));
+            EXPECT_GT(ink(wrapped, l + 10, t + 10, l + 790, t + line + 10), 40);
+            // the lines below the name's box, left of the title cell (one pixel of room under the box)
+            const QRect below(wrapped.px(l + 5), wrapped.px(t + line + 10) + 1,
+                              wrapped.px(l + 800) - wrapped.px(l + 5),
+                              wrapped.px(t + band - 5) - wrapped.px(t + line + 10) - 1);
+            EXPECT_TRUE(wrapped.Img.copy(below) == shortName.Img.copy(below));
+        }
+    }
+}
+
 } // namespace
 } // namespace kv
