@@ -19,6 +19,7 @@
 #include "gui/inspector/inspector_widget.h"
 #include "gui/logsymbols/blow_count_dialog.h"
 #include "gui/logsymbols/diagram_properties_dialog.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/registry/registry.h"
 #include "platform/rtl/format_settings.h"
@@ -306,14 +307,23 @@ TEST_F(DiagramCommands, DiagramEditedDrawnBesideTheLogAndCopied) {
     EXPECT_TRUE(applied) << "\"Übernehmen\" redraws the log at once";
     EXPECT_GT(differing(before, paper()), 200) << "the curve beside the log";
 
-    // the picture on the clipboard
+    // the menu's copy of the marked diagram: the diagram's own picture (EMF and PNG) and the object
     auto* diagram = dynamic_cast<TKVChart*>(obj);
     ASSERT_NE(diagram, nullptr);
-    diagram->CopyToClipboard();
+    ASSERT_TRUE(diagram->Marked());
+    Form->UpdateUI();
+    ASSERT_TRUE(Form->ActionEditCopy->isEnabled());
+    Form->ActionEditCopy->trigger();
     const QMimeData* md = QApplication::clipboard()->mimeData();
     ASSERT_NE(md, nullptr);
-    EXPECT_TRUE(md->hasFormat("image/x-emf"));
-    EXPECT_TRUE(md->hasFormat("image/png"));
+    EXPECT_TRUE(md->hasFormat(QString::fromLatin1(KoralVistObjectMime)));
+    const QByteArray emf = md->data("image/x-emf"), png = md->data("image/png");
+    diagram->CopyToClipboard();
+    md = QApplication::clipboard()->mimeData();
+    ASSERT_NE(md, nullptr);
+    EXPECT_FALSE(emf.isEmpty());
+    EXPECT_EQ(emf, md->data("image/x-emf"));
+    EXPECT_EQ(png, md->data("image/png"));
 
     ASSERT_TRUE(Form->Save());
     TProjectOpenResult saved = TProject::Open(file);

@@ -18,6 +18,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kv::app {
 
@@ -86,6 +89,7 @@ QMimeData* TEditCommands::CopyData() {
         break;
     }
     TObject* object = nullptr;
+    std::vector<std::pair<QString, QByteArray>> own;
     if (view == vmSchnitt)
         object = p->Schnitt() ? p->Schnitt()->CurItem : nullptr;
     else if (view == vmDrawing)
@@ -93,7 +97,15 @@ QMimeData* TEditCommands::CopyData() {
     else if (borehole && borehole->GetMarked())
         object = borehole;
     else if (marked && !isBlowCount(marked) && !isStaff(marked)) {
+        // The item puts its own formats first (a diagram its picture as EMF and PNG); they go into
+        // the new content with the object, and a picture of the item stands for the view's.
+        IClipboardBackend& cb = Clipboard();
+        cb.Clear();
         marked->CopyToClipboard();
+        for (const char* mime : {"image/x-emf", "image/png"})
+            if (std::optional<QByteArray> data = cb.GetData(QString::fromLatin1(mime)))
+                own.emplace_back(QString::fromLatin1(mime), *data);
+        if (!own.empty()) picture = false;
         object = marked;
     }
     QString text;
@@ -101,6 +113,8 @@ QMimeData* TEditCommands::CopyData() {
         static_cast<const TSchlagzahldiagramm*>(marked)->InsertNumbers(text);
     if (!picture && !object && text.isEmpty()) return nullptr;
     auto* md = new QMimeData;
+    for (const auto& [mime, data] : own)
+        md->setData(mime, data);
     if (picture) md->setImageData(ViewPicture());
     if (object) md->setData(QString::fromLatin1(KoralVistObjectMime), EncodeClipboardObject(object));
     if (!text.isEmpty()) md->setText(text);
