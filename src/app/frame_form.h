@@ -202,6 +202,10 @@ public:
     /// The map's tool bar.
     QAction *ActionMapAddImage = nullptr, *ActionMapDeleteImage = nullptr, *ActionMapScaleToProfils = nullptr,
             *ActionMapScaleToImage = nullptr;
+    /// The map's "Projizierter Schnitt", "Schnitt erstellen" and "Schnitt beenden"; the last two also
+    /// in the context menu of the map.
+    QAction *ActionMapCreateProjCS = nullptr, *ActionMapCreateCS = nullptr, *ActionMapEndCS = nullptr,
+            *PopupMapCreateCS = nullptr, *PopupMapEndCS = nullptr;
     /// The picture dialog of "Karte laden..."; unset: the file dialog.
     std::function<QString()> ChooseMapImage;
 
@@ -558,6 +562,8 @@ private:
     std::unique_ptr<TToolbarCommands> FToolbarCommands;
     /// Makes the tool bars' commands and wires their buttons (frame_form_toolbars.cpp).
     void createToolbarCommands();
+    /// The map's section buttons and menu items follow the map's state.
+    void updateMapCommands();
     std::unique_ptr<TExchangeCommands> FExchangeCommands;
 };
 

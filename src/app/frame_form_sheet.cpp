@@ -298,6 +298,7 @@ void TFrameForm::updateSheetCommands() {
         a->setChecked(drawing && kind == ltCrossLayer);
     }
     LastUsedPanel->setVisible(p && v == vmProfil && FLastUsed && FLastUsed->Count() > 0);
+    updateMapCommands();
 }
 
 void TFrameForm::ProfilPopupMenuPopup() {

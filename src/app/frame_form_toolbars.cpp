@@ -1,6 +1,7 @@
 // The main window's tool-bar buttons of the views and the drawing-sheet panels, wired to their
 // commands (commands/toolbar_commands.h).
 #include "app/commands/command_host.h"
+#include "app/commands/mouse_commands.h"
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
@@ -82,6 +83,24 @@ void TFrameForm::createToolbarCommands() {
     ActionMapDeleteImage = mapAction("ActionMapDeleteImage", "Karte löschen");
     ActionMapScaleToProfils = mapAction("ActionMapScaleToProfils", "automatisch auf Bohrungen skalieren");
     ActionMapScaleToImage = mapAction("ActionMapScaleToImage", "auf Karte skalieren");
+    // sections made on the map: a projected one by a line drawn, or one of the boreholes clicked
+    ActionMapCreateProjCS = mapAction("ActionMapCreateProjCS", "Projizierter Schnitt");
+    ActionMapCreateCS = mapAction("ActionMapCreateCS", "Schnitt erstellen");
+    ActionMapEndCS = mapAction("ActionMapEndCS", "Schnitt beenden");
+    ActionMapCreateProjCS->setCheckable(true);
+    ActionMapCreateCS->setCheckable(true);
+    ToolbarMap->insertSeparator(ActionMapCreateProjCS);
+    connect(ActionMapCreateProjCS, &QAction::triggered, this,
+            [this](bool On) { FMouseCommands->MapProjectedSection(On); });
+    connect(ActionMapCreateCS, &QAction::triggered, this, [this] { FMouseCommands->MapCreateSection(); });
+    connect(ActionMapEndCS, &QAction::triggered, this, [this] { FMouseCommands->MapEndSection(); });
+    PopupMapCreateCS = new QAction(QStringLiteral("Schnitt erstellen"), this);
+    PopupMapEndCS = new QAction(QStringLiteral("Schnitt beenden"), this);
+    connect(PopupMapCreateCS, &QAction::triggered, this, [this] { FMouseCommands->MapCreateSection(); });
+    connect(PopupMapEndCS, &QAction::triggered, this, [this] { FMouseCommands->MapEndSection(); });
+    ProfilPopupMenu->insertActions(PopupLayerNew, {PopupMapCreateCS, PopupMapEndCS});
+    connect(ProfilPopupMenu, &QMenu::aboutToShow, this, [this] { updateMapCommands(); });
+
     connect(ActionMapAddImage, &QAction::triggered, this, [this, T] {
         const QString file = ChooseMapImage
                                  ? ChooseMapImage()
@@ -140,6 +159,19 @@ void TFrameForm::createToolbarCommands() {
     connect(New1, &QAction::triggered, this, [T] { T->NewDrawing(); });
     connect(Delete1, &QAction::triggered, this, [T] { T->DeleteDrawing(); });
     Pinboard2->insertActions(Pinboard2->actions().value(0), {New1, Delete1});
+}
+
+void TFrameForm::updateMapCommands() {
+    if (!ActionMapCreateProjCS) return; // not made yet
+    const bool map = FProject && ViewMode() == vmKarte;
+    const bool collecting = map && FMouseCommands->CollectingSection();
+    ActionMapCreateProjCS->setChecked(map && FMouseCommands->DrawingProjectedSection());
+    ActionMapCreateCS->setChecked(collecting);
+    ActionMapEndCS->setEnabled(collecting);
+    PopupMapCreateCS->setVisible(map);
+    PopupMapEndCS->setVisible(map);
+    PopupMapCreateCS->setEnabled(!collecting);
+    PopupMapEndCS->setEnabled(collecting);
 }
 
 } // namespace kv::app

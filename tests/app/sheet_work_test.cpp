@@ -26,6 +26,7 @@
 #include "gui/column/symbol_palette.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -482,6 +483,24 @@ TEST_F(SheetWork, ALineInASectionMarksTheProjectOnlyOnceItGetsPoints) {
     EXPECT_EQ(line->PointCount(), 3);
 }
 
+namespace {
+
+/// Where the first Count boreholes' map symbols lie on the screen.
+std::vector<QPointF> boreholesOnTheMap(TFrameForm& F, TProject& P, size_t Count) {
+    std::vector<QPointF> at;
+    for (int32_t i = 0; i < P.Count() && at.size() < Count; ++i) {
+        for (int y = 0; y < 1300 && at.size() <= size_t(i); y += 4)
+            for (int x = 0; x < 900 && at.size() <= size_t(i); x += 4) {
+                TObject* hit = nullptr;
+                if (P.Map->D2IsHit({float(x), float(y)}, F.Transform, hit) == cpMapInProfil && hit == P.Profil(i))
+                    at.push_back({x + 2.0, y + 2.0});
+            }
+    }
+    return at;
+}
+
+} // namespace
+
 TEST_F(SheetWork, ALineDrawnOnTheMapMakesAProjectedSection) {
     TFrameForm& f = start();
     ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
@@ -490,19 +509,18 @@ TEST_F(SheetWork, ALineDrawnOnTheMapMakesAProjectedSection) {
     TMap* map = doc()->Map.get();
     ASSERT_NE(map, nullptr);
     // the line from one borehole to another, as their map symbols lie on the screen
-    std::vector<QPointF> at;
-    for (int32_t i = 0; i < doc()->Count() && at.size() < 2; ++i) {
-        for (int y = 0; y < 1300 && at.size() <= size_t(i); y += 4)
-            for (int x = 0; x < 900 && at.size() <= size_t(i); x += 4) {
-                TObject* hit = nullptr;
-                if (map->D2IsHit({float(x), float(y)}, f.Transform, hit) == cpMapInProfil && hit == doc()->Profil(i))
-                    at.push_back({x + 2.0, y + 2.0});
-            }
-    }
+    const std::vector<QPointF> at = boreholesOnTheMap(f, *doc(), 2);
     ASSERT_EQ(at.size(), 2u);
     const int32_t before = doc()->CrossSections().Count();
     f.SetIsModified(false);
-    map->SetDrawCrossSection(true); // "Projizierter Schnitt" of the map's tool bar
+    // "Projizierter Schnitt" toggled on and off draws nothing
+    f.ActionMapCreateProjCS->trigger();
+    EXPECT_TRUE(map->DrawCrossSection());
+    f.ActionMapCreateProjCS->trigger();
+    EXPECT_FALSE(map->DrawCrossSection());
+    EXPECT_EQ(doc()->CrossSections().Count(), before);
+    f.ActionMapCreateProjCS->trigger();
+    EXPECT_TRUE(f.ActionMapCreateProjCS->isChecked());
     mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at[0]);
     EXPECT_TRUE(map->HasCSFirstPoint);
     mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at[1]);
@@ -511,4 +529,71 @@ TEST_F(SheetWork, ALineDrawnOnTheMapMakesAProjectedSection) {
     EXPECT_FALSE(map->HasCSFirstPoint);
     EXPECT_EQ(doc()->CrossSections().Count(), before + 1);
     EXPECT_TRUE(f.IsModified());
+    // the button pops up; the navigator lists the new section
+    EXPECT_FALSE(f.ActionMapCreateProjCS->isChecked());
+    EXPECT_EQ(f.NavBar->Panel(1)->VisibleItemCount(), before + 1);
+}
+
+TEST_F(SheetWork, BoreholesClickedOnTheMapMakeASection) {
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
+    f.SetViewMode(vmKarte);
+    paint();
+    TMap* map = doc()->Map.get();
+    const std::vector<QPointF> at = boreholesOnTheMap(f, *doc(), 2);
+    ASSERT_EQ(at.size(), 2u);
+    const int32_t before = doc()->CrossSections().Count();
+    // only in the map view the context menu offers the two; "Schnitt beenden" while collecting
+    f.ProfilPopupMenuPopup();
+    emit f.ProfilPopupMenu->aboutToShow();
+    EXPECT_TRUE(f.PopupMapCreateCS->isVisible());
+    EXPECT_TRUE(f.PopupMapCreateCS->isEnabled());
+    EXPECT_FALSE(f.PopupMapEndCS->isEnabled());
+    EXPECT_FALSE(f.ActionMapEndCS->isEnabled());
+
+    // "Schnitt erstellen", two boreholes clicked (the second one twice), "Schnitt beenden"
+    f.SetIsModified(false);
+    f.ActionMapCreateCS->trigger();
+    EXPECT_TRUE(map->AddSlices());
+    EXPECT_TRUE(f.ActionMapCreateCS->isChecked());
+    EXPECT_TRUE(f.ActionMapEndCS->isEnabled());
+    EXPECT_FALSE(f.PopupMapCreateCS->isEnabled());
+    EXPECT_TRUE(f.PopupMapEndCS->isEnabled());
+    for (const QPointF& p : {at[1], at[0], at[1]}) {
+        paint();
+        mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p);
+        mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p);
+        mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, p);
+    }
+    f.ActionMapEndCS->trigger();
+    EXPECT_FALSE(map->AddSlices());
+    EXPECT_FALSE(f.ActionMapCreateCS->isChecked());
+    EXPECT_FALSE(f.ActionMapEndCS->isEnabled());
+    ASSERT_EQ(doc()->CrossSections().Count(), before + 1);
+    auto* made = static_cast<TSchnitt*>(doc()->CrossSections().Items(before));
+    ASSERT_EQ(made->Count(), 2);
+    EXPECT_EQ(made->Profil(0), doc()->Profil(1));
+    EXPECT_EQ(made->Profil(1), doc()->Profil(0));
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_EQ(f.NavBar->Panel(1)->VisibleItemCount(), before + 1);
+
+    // "Schnitt erstellen" pressed twice ends the collection; with no borehole clicked no section is made
+    f.ActionMapCreateCS->trigger();
+    f.ActionMapCreateCS->trigger();
+    EXPECT_FALSE(map->AddSlices());
+    EXPECT_EQ(doc()->CrossSections().Count(), before + 1);
+    // Escape ends it too, keeping what was collected
+    f.ActionMapCreateCS->trigger();
+    paint();
+    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at[0]);
+    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at[0]);
+    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at[0]);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f, &esc);
+    EXPECT_FALSE(map->AddSlices());
+    EXPECT_EQ(doc()->CrossSections().Count(), before + 2);
+    // the two are offered only on the map
+    f.SetViewMode(vmProfil);
+    EXPECT_FALSE(f.PopupMapCreateCS->isVisible());
+    EXPECT_FALSE(f.PopupMapEndCS->isVisible());
 }

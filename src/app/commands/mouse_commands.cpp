@@ -457,6 +457,65 @@ void TMouseCommands::SetDrawLine(bool Value) {
     FHost.UpdateUI();
 }
 
+// --- sections made on the site map ---
+
+namespace {
+
+TMap* mapOf(TProject* P) {
+    return P && P->ViewMode() == vmKarte ? P->Map.get() : nullptr;
+}
+
+} // namespace
+
+bool TMouseCommands::DrawingProjectedSection() const {
+    TMap* m = mapOf(HostDocument(FHost));
+    return m && m->DrawCrossSection();
+}
+
+bool TMouseCommands::CollectingSection() const {
+    TMap* m = mapOf(HostDocument(FHost));
+    return m && m->AddSlices();
+}
+
+void TMouseCommands::MapProjectedSection(bool On) {
+    TMap* m = mapOf(HostDocument(FHost));
+    if (!m || On == m->DrawCrossSection()) return;
+    if (On && m->AddSlices()) MapEndSection();
+    m->HasCSFirstPoint = false;
+    m->SetDrawCrossSection(On);
+    FHost.RepaintSheet();
+    FHost.UpdateUI();
+}
+
+void TMouseCommands::MapCreateSection() {
+    TMap* m = mapOf(HostDocument(FHost));
+    if (!m) return;
+    if (m->AddSlices()) {
+        MapEndSection();
+        return;
+    }
+    m->HasCSFirstPoint = false;
+    m->SetAddSlices(true);
+    SetDrawLine(true);
+    FHost.ModifiedAndRepaint();
+    FHost.UpdateUI();
+}
+
+void TMouseCommands::MapEndSection() {
+    TProject* p = HostDocument(FHost);
+    TMap* m = mapOf(p);
+    if (!m) return;
+    m->SetAddSlices(false);
+    // the project binds the new section to its fonts as it stops the line
+    if (FDrawLine)
+        SetDrawLine(false);
+    else
+        p->StopLine();
+    m->HasCSFirstPoint = false;
+    FHost.ModifiedAndRepaint();
+    FHost.UpdateUI();
+}
+
 void TMouseCommands::DoubleClick(QMouseEvent*) {
     if (FDrawLine) SetDrawLine(false);
 }
@@ -639,7 +698,10 @@ bool TMouseCommands::KeyDown(QKeyEvent* Event) {
         return true;
     case Qt::Key_Escape:
         endDrags();
-        SetDrawLine(false);
+        if (CollectingSection())
+            MapEndSection();
+        else
+            SetDrawLine(false);
         FHost.RepaintSheet();
         return true;
     case Qt::Key_Alt:

@@ -70,6 +70,20 @@ public:
     /// Starts (after the project started a line) or ends line drawing. Starting changes nothing in the
     /// project yet, so it leaves the project unmodified; ending lets the project finish the line.
     void SetDrawLine(bool Value);
+    // --- sections made on the site map ---
+    /// "Projizierter Schnitt": On starts the map's mode in which a projected section's line is drawn
+    /// with the mouse (a section being collected by clicks is finished first); Off leaves it.
+    void MapProjectedSection(bool On);
+    /// The map is in the mode for drawing a projected section's line.
+    bool DrawingProjectedSection() const;
+    /// "Schnitt erstellen": while boreholes are collected for a section it acts as MapEndSection;
+    /// otherwise the map starts collecting the boreholes that are clicked.
+    void MapCreateSection();
+    /// "Schnitt beenden": the map stops collecting; a section that holds boreholes joins the project.
+    void MapEndSection();
+    /// Boreholes are being collected for a section on the map.
+    bool CollectingSection() const;
+
     // --- the polygon menu of a cross-section (prepared by a right click on the current polygon) ---
     /// The section's current item when it is a polygon (in the section view); null otherwise.
     TRealPolygon* CurrentPolygon() const;
