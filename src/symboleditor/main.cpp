@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     TMarkwerkApplication app(argc, argv);
     QApplication::setApplicationName("Koral Vist Symboleditior");
     kv::RegisterAllClasses();
+    kv::symed::InstallUserData();
     kv::SetMessageService(std::make_unique<kv::gui::TMessageBoxService>());
     kv::gui::RegisterSymbolEditor();
     kv::gui::RegisterDrawActionEditors();

@@ -3,6 +3,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/shipped_data.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
@@ -107,6 +108,10 @@ void TSymbolListView::keyPressEvent(QKeyEvent* E) {
         return;
     }
     QTreeWidget::keyPressEvent(E);
+}
+
+void InstallUserData() {
+    InstallShippedData(ShippedDataFolder(), DataFolder());
 }
 
 // --- the main window ---
@@ -483,6 +488,7 @@ void TMainForm::EditProperties() {
     copy->Assign(sel);
     if (copy->Edit() != EditChanged) return;
     sel->Assign(copy.get());
+    ensureUniqueID(sel); // a number typed that another symbol has: the next free one, as for new ones
     FSymbollist->RebuildNameLists();
     FIsModified = true;
     RefreshSymbolList();
@@ -557,7 +563,8 @@ void TMainForm::CopyTable() {
     for (TObject* o : *FSymbollist)
         if (auto* s = dynamic_cast<TSymbol*>(o)) text += s->DescStr() + '\n';
     Clipboard().Clear();
-    Clipboard().SetData("text/plain;charset=utf-8", text.toUtf8());
+    // plain text (UTF-8): what spreadsheets, editors and terminals take
+    Clipboard().SetData("text/plain", text.toUtf8());
 }
 
 void TMainForm::CreateSEPTable() {

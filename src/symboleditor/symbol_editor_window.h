@@ -39,6 +39,10 @@ private:
     TMainForm* FForm;
 };
 
+/// At start: the user's data folder gets the shipped files it does not hold yet, as the main program
+/// does, so that a first start of the editor reads and writes the full SEP table too.
+void InstallUserData();
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:

@@ -170,6 +170,60 @@ TEST_F(SymbolEditor, CancelledPropertiesLeaveTheSymbolAlone) {
     EXPECT_EQ(sand->SepShortCut, "S"); // the SEP code survives the edit of a copy
 }
 
+TEST_F(SymbolEditor, PropertiesKeepTheNumbersUnique) {
+    ASSERT_TRUE(Form->Open(writeLibrary(Dir.filePath("lib.syb")), true));
+    TSymbol* sand = find("Sand");
+    Form->SelectSymbol(sand);
+    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->ID->setText("30"); }, QDialogButtonBox::Ok);
+    Form->EditProperties();
+    EXPECT_EQ(find("Granit")->ID, 30);
+    EXPECT_EQ(sand->ID, 31); // Granit's number is taken: the next free one, and the user is told
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains("Granit")) << Msgs->Texts[0].toStdString();
+    EXPECT_EQ(Form->ItemOf(sand)->text(1), "31");
+
+    // its own number, or a free one, stays as typed
+    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->ID->setText("31"); }, QDialogButtonBox::Ok);
+    Form->EditProperties();
+    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->ID->setText("40"); }, QDialogButtonBox::Ok);
+    Form->EditProperties();
+    EXPECT_EQ(sand->ID, 40);
+    EXPECT_EQ(Msgs->Texts.size(), 1);
+}
+
+TEST_F(SymbolEditor, AFirstStartTakesTheShippedSepTable) {
+    // the shipped data: the library and its SEP table; the user's data folder does not exist yet
+    QDir shipped(Dir.filePath("shipped"));
+    ASSERT_TRUE(shipped.mkpath("."));
+    writeLibrary(shipped.filePath("KV7Symbole.SYB"));
+    test::WriteBytes(shipped.filePath("SEPTABLE.TXT"), "G\t1\r\nS\t2\r\n");
+    const QString savedFolder = DataFolder();
+    const QByteArray savedShipped = qgetenv("KV_SHIPPED_DATA");
+    qputenv("KV_SHIPPED_DATA", shipped.path().toUtf8());
+    SetDataFolder(Dir.filePath("user"));
+
+    InstallUserData();
+    ASSERT_TRUE(Form->Open(QDir(DataFolder()).filePath("KV7Symbole.SYB"), true));
+    EXPECT_EQ(find("Kies")->SepShortCut, "G");
+    EXPECT_EQ(find("Sand")->SepShortCut, "S");
+
+    // a code added and the table written: the shipped codes are still in it
+    Form->SelectSymbol(find("Granit"));
+    whenOpen([](QDialog* d) { static_cast<TEditSymbolDlg*>(d)->SepShortCut->setText("Gr"); },
+             QDialogButtonBox::Ok);
+    Form->EditProperties();
+    Form->CreateSEPTable();
+    QFile table(QDir(DataFolder()).filePath("SEPTABLE.TXT"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table.readAll(), QByteArray("G\t1\r\nS\t2\r\nGr\t30\r\n"));
+
+    SetDataFolder(savedFolder);
+    if (savedShipped.isEmpty())
+        qunsetenv("KV_SHIPPED_DATA");
+    else
+        qputenv("KV_SHIPPED_DATA", savedShipped);
+}
+
 TEST_F(SymbolEditor, OldLayoutAndDamagedFiles) {
     // a headerless 1.x library: 16-bit count and numbers, fixed-width names
     TMemoryStream old;
@@ -429,7 +483,7 @@ TEST_F(SymbolEditor, DropRegroupsAndMovesTable) {
 
     Form->SelectSymbol(granit);
     Form->CopyTable();
-    std::optional<QByteArray> text = Clipboard().GetData("text/plain;charset=utf-8");
+    std::optional<QByteArray> text = Clipboard().GetData("text/plain"); // plain text, as other programs take it
     ASSERT_TRUE(text);
     QStringList lines = QString::fromUtf8(*text).split('\n');
     EXPECT_EQ(lines[0], QString::fromUtf8("ID\tHauptbodenart\tAbk. Hauptbodenart\tNebenbodenart\tAbk. "
