@@ -14,6 +14,7 @@
 #include "symboleditor/symbol_editor_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -590,6 +591,20 @@ TEST_F(SymbolEditor, LanguageMenuSwitchesTheTexts) {
     QApplication::processEvents();
     EXPECT_EQ(Form->ActOpen->text(), "&Open...");
     EXPECT_EQ(Form->SymbolListView->topLevelItem(skSoftrock)->text(0), "Soils");
+    { // the dialogs opened in English speak it too, their element names included
+        TSymbol s;
+        s.Add(new TDrawLine);
+        TEditSymbolDlg dlg(&s);
+        dlg.SetValues(s.GetEditValues());
+        EXPECT_EQ(dlg.windowTitle(), "Edit Symbol");
+        EXPECT_EQ(dlg.Actions->item(0)->text(), "Line");
+        EXPECT_EQ(dlg.Kind->itemText(skHardrock), "Layer, on rocks");
+        EXPECT_EQ(dlg.Color->text(), "none");
+        TEditGraphItemDlg item;
+        item.SetValues(s.Action(0)->GetEditValues());
+        EXPECT_EQ(item.windowTitle(), "Line");
+        EXPECT_EQ(item.PenStyle->itemText(psDash), "dashed");
+    }
     ASSERT_TRUE(languages.SetLanguage("de"));
     QApplication::processEvents();
     EXPECT_EQ(Form->ActOpen->text(), QString::fromUtf8("Ö&ffnen..."));

@@ -242,4 +242,321 @@
         <translation>&amp;No</translation>
     </message>
 </context>
+<context>
+    <name>kv::gui::TEditSymbolDlg</name>
+    <message>
+        <source>Symbol bearbeiten</source>
+        <translation>Edit Symbol</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Art u. Toolbox</source>
+        <translation>Kind and Toolbox</translation>
+    </message>
+    <message>
+        <source>Schicht, ohne Icon</source>
+        <translation>Layer, without icon</translation>
+    </message>
+    <message>
+        <source>Schicht, auf Lockergesteinen</source>
+        <translation>Layer, on soils</translation>
+    </message>
+    <message>
+        <source>Schicht, auf Festgesteinen</source>
+        <translation>Layer, on rocks</translation>
+    </message>
+    <message>
+        <source>Sonstige Symbole</source>
+        <translation>Other symbols</translation>
+    </message>
+    <message>
+        <source>Benutzerdefiniert 1</source>
+        <translation>User-defined 1</translation>
+    </message>
+    <message>
+        <source>Benutzerdefiniert 2</source>
+        <translation>User-defined 2</translation>
+    </message>
+    <message>
+        <source>Ausbausymbole</source>
+        <translation>Well installation symbols</translation>
+    </message>
+    <message>
+        <source>Größe (1/10 mm)</source>
+        <translation>Size (1/10 mm)</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Bezeichnungen</source>
+        <translation>Names</translation>
+    </message>
+    <message>
+        <source>Hauptbodenart</source>
+        <translation>Main soil</translation>
+    </message>
+    <message>
+        <source>Kürzel</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>Nebenbodenart</source>
+        <translation>Secondary soil</translation>
+    </message>
+    <message>
+        <source>SEP-Kürzel</source>
+        <translation>SEP code</translation>
+    </message>
+    <message>
+        <source>Feld</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Schichtbeschreibung</source>
+        <translation>Layer description</translation>
+    </message>
+    <message>
+        <source>Übliche Benennung</source>
+        <translation>Common name</translation>
+    </message>
+    <message>
+        <source>Geologische Benennung</source>
+        <translation>Geological name</translation>
+    </message>
+    <message>
+        <source>Grafische Elemente</source>
+        <translation>Graphic elements</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Polylinie</source>
+        <translation>Polyline</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>Kreisbogen</source>
+        <translation>Arc</translation>
+    </message>
+    <message>
+        <source>Kreisabschnitt</source>
+        <translation>Chord</translation>
+    </message>
+    <message>
+        <source>Kreissegment</source>
+        <translation>Pie</translation>
+    </message>
+    <message>
+        <source>abgerundetes Rechteck</source>
+        <translation>Rounded rectangle</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Alle Löschen</source>
+        <translation>Delete All</translation>
+    </message>
+    <message>
+        <source>Nach oben</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Darstellen</source>
+        <translation>Placement</translation>
+    </message>
+    <message>
+        <source>Dominierend</source>
+        <translation>Dominant</translation>
+    </message>
+    <message>
+        <source>Regelmäßig</source>
+        <translation>Regular</translation>
+    </message>
+    <message>
+        <source>Zufällig</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>Hintergrund löschen</source>
+        <translation>Clear background</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>kv::gui::TEditGraphItemDlg</name>
+    <message>
+        <source>Linie hinzufügen</source>
+        <translation>Add Line</translation>
+    </message>
+    <message>
+        <source>Koordinaten</source>
+        <translation>Coordinates</translation>
+    </message>
+    <message>
+        <source>Stift</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>Stil</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>durchgezogen</source>
+        <translation>solid</translation>
+    </message>
+    <message>
+        <source>gestrichelt</source>
+        <translation>dashed</translation>
+    </message>
+    <message>
+        <source>gepunktet</source>
+        <translation>dotted</translation>
+    </message>
+    <message>
+        <source>Strich/Punkt</source>
+        <translation>dash/dot</translation>
+    </message>
+    <message>
+        <source>Strich/Punkt/Punkt</source>
+        <translation>dash/dot/dot</translation>
+    </message>
+    <message>
+        <source>unsichtbar</source>
+        <translation>invisible</translation>
+    </message>
+    <message>
+        <source>innen</source>
+        <translation>inside frame</translation>
+    </message>
+    <message>
+        <source>Pinsel</source>
+        <translation>Brush</translation>
+    </message>
+    <message>
+        <source>voll</source>
+        <translation>solid</translation>
+    </message>
+    <message>
+        <source>durchsichtig</source>
+        <translation>clear</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>horizontal</translation>
+    </message>
+    <message>
+        <source>vertikal</source>
+        <translation>vertical</translation>
+    </message>
+    <message>
+        <source>rechtsdiagonal</source>
+        <translation>forward diagonal</translation>
+    </message>
+    <message>
+        <source>linksdiagonal</source>
+        <translation>backward diagonal</translation>
+    </message>
+    <message>
+        <source>Raster</source>
+        <translation>cross</translation>
+    </message>
+    <message>
+        <source>diagonales Raster</source>
+        <translation>diagonal cross</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>kv::gui::TColorButton</name>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>keine Farbe</source>
+        <translation>no color</translation>
+    </message>
+    <message>
+        <source>Farbe wählen...</source>
+        <translation>Choose color...</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Color</translation>
+    </message>
+</context>
 </TS>

@@ -24,7 +24,7 @@ void TColorButton::SetColor(TColor C) {
     QPixmap pm(24, 14);
     if (C == clNone) {
         pm.fill(Qt::transparent);
-        setText("keine");
+        setText(tr("keine"));
     } else {
         pm.fill(ToQColor(C));
         setText(QString());

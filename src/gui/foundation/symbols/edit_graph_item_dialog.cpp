@@ -6,6 +6,7 @@
 #include "platform/ui/editor_registry.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -75,7 +76,8 @@ TEditGraphItemDlg::TEditGraphItemDlg(QWidget* Parent) : QDialog(Parent) {
 }
 
 void TEditGraphItemDlg::SetValues(const TDrawActionEditValues& V) {
-    setWindowTitle(V.Caption);
+    // the caption is the element's name, as the symbol dialog lists it
+    setWindowTitle(QCoreApplication::translate("kv::gui::TEditSymbolDlg", V.Caption.toUtf8().constData()));
     Grid->clearContents();
     Grid->setRowCount(std::max<int>(11, static_cast<int>(V.Rows.size())));
     for (int r = 0; r < static_cast<int>(V.Rows.size()); ++r) {

@@ -212,7 +212,8 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
 }
 
 QListWidgetItem* TEditSymbolDlg::addListItem(TDrawAction* A) {
-    auto* item = new QListWidgetItem(A->Description(), Actions);
+    // the element names are those of the element menu
+    auto* item = new QListWidgetItem(tr(A->Description().toUtf8().constData()), Actions);
     item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(A)));
     return item;
 }
@@ -241,7 +242,7 @@ TDrawAction* TEditSymbolDlg::AddElement(int K) {
 void TEditSymbolDlg::EditSelected() {
     TDrawAction* a = SelectedAction();
     if (a && a->Edit() == EditChanged) {
-        Actions->currentItem()->setText(a->Description());
+        Actions->currentItem()->setText(tr(a->Description().toUtf8().constData()));
         RefreshPreviews();
     }
 }
