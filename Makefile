@@ -1,5 +1,8 @@
 # make test  - installs what is missing, builds the test build (ASan + UBSan) and runs every test
 # make bench - builds and runs the benchmarks (optimised build)
+# make fuzz  - installs clang when missing, builds the fuzz targets (build/fuzz: clang, libFuzzer, ASan +
+#              UBSan) and runs each for FUZZ_TIME seconds (FUZZ_TARGETS="a b" for some); a crash, a hang or
+#              an allocation beyond the bounds fails
 # make run   - installs what is missing, builds Koral Vist and its data (build/run) and starts it with
 #              the example project; without a display on a virtual X server, saving a screenshot of
 #              the main window
@@ -8,6 +11,8 @@ SRC := $(CURDIR)
 TEST_BUILD := $(SRC)/build/test
 BENCH_BUILD := $(SRC)/build/bench
 RUN_BUILD := $(SRC)/build/run
+FUZZ_BUILD := $(SRC)/build/fuzz
+FUZZ_TIME ?= 60
 JOBS ?= $(shell nproc)
 
 # ccache: paths relative to the source folder, so that a clone in another folder hits the cache
@@ -15,7 +20,7 @@ export CCACHE_BASEDIR := $(SRC)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_COMPILERCHECK := content
 
-.PHONY: test deps configure-test build-test bench run clean
+.PHONY: test deps configure-test build-test bench run fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -39,6 +44,14 @@ run: deps
 	@cmake -S $(SRC) -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(RUN_BUILD) -j $(JOBS)
 	@bash scripts/run-koralvist $(RUN_BUILD)
+
+fuzz:
+	@bash scripts/install-deps --fuzz
+	@cmake -S $(SRC) -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_TESTS=OFF -DKV_BUILD_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@FUZZ_TIME=$(FUZZ_TIME) FUZZ_TARGETS="$(FUZZ_TARGETS)" bash scripts/run-fuzz $(FUZZ_BUILD)
 
 clean:
 	rm -rf $(SRC)/build

@@ -329,20 +329,8 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
             }
         }
     }
-    int index = static_cast<int>(FProject->LayerRows().size()) - 1;
     // row 0 holds the headings, column 0 the row numbers
-    for (int r = 1; r < rows.size(); ++r) {
-        const QStringList& cells = rows[r];
-        if (cells.value(1).trimmed().isEmpty()) continue;
-        QStringList row = FProject->AddLayer();
-        if (row.isEmpty()) break;
-        for (int c = 1; c < std::min<int>(static_cast<int>(cells.size()), LayerTableColumns); ++c) {
-            // an empty whole-number cell gives no value (the layer keeps its own)
-            if ((c == 17 || c == 18) && cells[c].trimmed().isEmpty()) continue;
-            row[c] = cells[c];
-        }
-        FProject->LayerFromRow(index++, row, CBGenerateGrafik->isChecked());
-    }
+    ImportLayerRows(*FProject, rows, CBGenerateGrafik->isChecked());
     --FGridChangeSuspended;
     UpdateLayerGrid();
 }

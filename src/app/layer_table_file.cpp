@@ -1,11 +1,14 @@
 #include "app/layer_table_file.h"
 
+#include "app/layer_grid.h"
+#include "app/project_link.h"
 #include "app/spreadsheet_file.h"
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -77,6 +80,22 @@ QList<QStringList> ParseTableText(const QByteArray& Bytes) {
     }
     if (cellStarted || !cell.isEmpty() || !row.isEmpty()) endRow();
     return rows;
+}
+
+void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic) {
+    int index = static_cast<int>(Project.LayerRows().size()) - 1;
+    for (int r = 1; r < Rows.size(); ++r) {
+        const QStringList& cells = Rows[r];
+        if (cells.value(1).trimmed().isEmpty()) continue;
+        QStringList row = Project.AddLayer();
+        if (row.isEmpty()) break;
+        for (int c = 1; c < std::min<int>(static_cast<int>(cells.size()), LayerTableColumns); ++c) {
+            // an empty whole-number cell gives no value (the layer keeps its own)
+            if ((c == 17 || c == 18) && cells[c].trimmed().isEmpty()) continue;
+            row[c] = cells[c];
+        }
+        Project.LayerFromRow(index++, row, GenerateGraphic);
+    }
 }
 
 QList<QStringList> ReadTableFile(const QString& FileName) {

@@ -13,11 +13,17 @@
 
 namespace kv::app {
 
+class IOpenProject;
+
 /// Files larger than this are refused.
 constexpr qint64 MaxLayerTableFileSize = 16 * 1024 * 1024;
 
 /// The rows of a table text; see above.
 QList<QStringList> ParseTableText(const QByteArray& Bytes);
+/// Appends a layer to the active borehole for every row after the headings (row 0) whose description
+/// (cell 1) is not empty and reads the row's cells into it (column 0 holds the row numbers); an empty
+/// whole-number cell (17, 18) gives no value. Stops when the borehole takes no more layers.
+void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic);
 /// Reads a table file: an Excel workbook (.xls or .xlsx, told by its content) or a table text;
 /// EFOpenError when it cannot be read or is too large.
 QList<QStringList> ReadTableFile(const QString& FileName);

@@ -1,0 +1,221 @@
+#include "fuzz_support.h"
+
+#include "core/borehole/borehole.h"
+#include "core/class_registration.h"
+#include "core/column/draw_item.h"
+#include "core/documents/legend.h"
+#include "core/documents/log_sheet.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy_files.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/message_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace kv::fuzz {
+
+namespace {
+
+std::vector<TFuzzTarget>& targetList() {
+    static std::vector<TFuzzTarget> list;
+    return list;
+}
+
+/// Questions are answered "cancel", nothing is kept (a run makes millions of messages).
+class TDiscardingMessages : public IMessageService {
+public:
+    TMsgAnswer Show(TMsgKind, const QString&, TMsgButtons) override { return mrCancel; }
+};
+
+/// Pixels of the side of the pictures drawn into: small, so that a run draws many inputs.
+constexpr int PictureSide = 240;
+
+QTemporaryDir* tempDir = nullptr;
+std::unique_ptr<TSymbolList> library;
+
+} // namespace
+
+bool RegisterTarget(const char* Name, TFuzzEntry Entry) {
+    targetList().push_back({Name, Entry});
+    return true;
+}
+
+const std::vector<TFuzzTarget>& Targets() { return targetList(); }
+
+TFuzzEntry FindTarget(const QString& Name) {
+    for (const TFuzzTarget& t : targetList())
+        if (Name == QLatin1String(t.Name)) return t.Entry;
+    return nullptr;
+}
+
+void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size) {
+    try {
+        Entry(Data, Size);
+    } catch (const Exception&) {
+        // the reader refused the bytes: the expected outcome of most inputs
+    }
+    ResetFileFormat();
+}
+
+QString TempFolder() { return tempDir ? tempDir->path() : QDir::tempPath(); }
+
+QString WriteTempFile(const QString& Name, const uint8_t* Data, size_t Size) {
+    const QString path = QDir(TempFolder()).filePath(Name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(reinterpret_cast<const char*>(Data), static_cast<qint64>(Size)) != static_cast<qint64>(Size)) {
+        std::fprintf(stderr, "fuzz: cannot write %s\n", qPrintable(path));
+        std::abort();
+    }
+    return path;
+}
+
+void Initialize() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    tempDir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kv-fuzz-XXXXXX"));
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the regression test runs inside the test program, which made its own data folder already
+    if (!QCoreApplication::instance()) {
+        qputenv("KV_DATA_FOLDER", (tempDir->path() + QStringLiteral("/data/")).toUtf8());
+        qputenv("KV_REGISTRY_FILE", (tempDir->path() + QStringLiteral("/registry.reg")).toUtf8());
+        static int argc = 1;
+        static char name[] = "kv-fuzz";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+        RegisterAllClasses();
+    }
+    SetMessageService(std::make_unique<TDiscardingMessages>());
+    SetClipboardBackend(NewMemoryClipboard());
+    ResetSettingsVariables();
+    try {
+        library = TSymbolList::CreateFromStream(
+            QDir(ShippedDataFolder()).filePath(QFileInfo(SymbolLibraryFile).fileName()));
+    } catch (const Exception&) {
+        library = std::make_unique<TSymbolList>();
+    }
+    SymbolLibrary = library.get();
+    ResetFileFormat();
+    if (!StratFiles) {
+        try {
+            StratFiles = std::make_unique<TStratFiles>();
+        } catch (const Exception&) {
+        }
+    }
+}
+
+namespace {
+
+/// Paper: the sheet (1/10 mm) scaled into the small picture.
+void drawPaper(TProject& Project, int32_t Page) {
+    const TPoint sheet = Project.Sheet();
+    const int64_t longest = std::max<int64_t>({int64_t(sheet.X), int64_t(sheet.Y), 1});
+    const int dpi = static_cast<int>(std::clamp<int64_t>(int64_t(PictureSide) * 254 / longest, 1, 96));
+    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TPainterCanvas c(&img);
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExtEx(254, 254);
+    c.SetViewportExtEx(dpi, dpi);
+    if (Page > 0)
+        Project.DrawPage(c, Page);
+    else
+        Project.Draw(c);
+}
+
+void drawScreen(TProject& Project) {
+    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TDirect2DCanvas c(&img, 0.25f);
+    c.BeginDraw();
+    D2DCreateBrushes(&c);
+    Project.Draw(c);
+    c.EndDraw();
+}
+
+void drawView(TProject& Project, TViewMode View) {
+    Project.SetViewMode(View);
+    drawPaper(Project, 0);
+    drawScreen(Project);
+    if (View == vmVerzeichnis || View == vmLegende) {
+        const int32_t pages = std::min(Project.GetNumPages(), 3);
+        for (int32_t p = 2; p <= pages; ++p) {
+            if (View == vmVerzeichnis)
+                Project.Verzeichnis->SetPage(p);
+            else
+                Project.Legend->SetPage(p);
+            drawPaper(Project, 0);
+            drawPaper(Project, p);
+        }
+    }
+}
+
+} // namespace
+
+void DrawProjectInEveryView(TProject& Project) {
+    constexpr int32_t Few = 3;
+    for (int32_t b = 0; b < std::min(Project.Count(), Few); ++b) {
+        Project.SetActiv(Project.Profil(b));
+        for (TViewMode v : {vmProfil, vmVerzeichnis, vmAusbau, vmTable})
+            drawView(Project, v);
+    }
+    if (Project.Count() > 0) Project.SetActiv(Project.Profil(0));
+    for (int32_t s = 0; s < std::min(Project.CrossSections().Count(), Few); ++s) {
+        Project.SetSchnitt(static_cast<TSchnitt*>(Project.CrossSections().Items(s)));
+        drawView(Project, vmSchnitt);
+    }
+    for (int32_t d = 0; d < std::min(Project.DrawingColl().Count(), Few); ++d) {
+        if (auto* sheet = dynamic_cast<TDrawing*>(Project.DrawingColl().Items(d))) {
+            Project.SetDrawing(sheet);
+            drawView(Project, vmDrawing);
+        }
+    }
+    drawView(Project, vmLegende);
+    drawView(Project, vmKarte);
+}
+
+void DrawOnPaper(const std::function<void(TCanvas&)>& Draw) {
+    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TPainterCanvas c(&img);
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExtEx(254, 254);
+    c.SetViewportExtEx(24, 24);
+    Draw(c);
+}
+
+void DrawOnScreen(const std::function<void(TDirect2DCanvas&)>& Draw) {
+    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TDirect2DCanvas c(&img, 0.25f);
+    c.BeginDraw();
+    D2DCreateBrushes(&c);
+    Draw(c);
+    c.EndDraw();
+}
+
+void DrawItem(TDrawItem& Item) {
+    DrawOnPaper([&](TCanvas& c) { Item.Draw(TPoint{0, 0}, c); });
+    DrawOnScreen([&](TDirect2DCanvas& c) { Item.Draw(c); });
+}
+
+} // namespace kv::fuzz

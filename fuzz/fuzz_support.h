@@ -1,0 +1,74 @@
+#pragma once
+// What the fuzz targets share: one registry of entry points (a libFuzzer program holds one target, the
+// regression test all of them), the start-up of a headless program, and helpers that hand the bytes
+// to a reader as a stream or as a file and draw what was read.
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kv {
+class TProject;
+class TDrawItem;
+class TObject;
+class TCanvas;
+class TDirect2DCanvas;
+} // namespace kv
+
+namespace kv::fuzz {
+
+/// One reader's entry point: takes any bytes, returns 0. A reader may refuse the bytes with an
+/// exception of the class library (caught here); anything else (a crash, a sanitizer report, a hang,
+/// a huge allocation) is a finding.
+using TFuzzEntry = void (*)(const uint8_t* Data, size_t Size);
+
+struct TFuzzTarget {
+    const char* Name;
+    TFuzzEntry Entry;
+};
+
+/// Registers a target (used by KV_FUZZ_TARGET); returns true.
+bool RegisterTarget(const char* Name, TFuzzEntry Entry);
+/// Every registered target, in registration order.
+const std::vector<TFuzzTarget>& Targets();
+/// The target of that name; null when none.
+TFuzzEntry FindTarget(const QString& Name);
+
+/// Runs a target on the bytes, catching the class library's exceptions (a refused file).
+void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size);
+
+/// The headless program: a GUI application on the offscreen platform (made only when there is none
+/// yet), every stored class registered, data folder, settings file and clipboard of its own, messages
+/// discarded, the shipped symbol library and stratigraphy loaded for drawing. Idempotent.
+void Initialize();
+
+/// A file of the process's own temporary folder holding the bytes; Name gives its name (and so the
+/// extension the reader may look at). The same name is overwritten on the next call.
+QString WriteTempFile(const QString& Name, const uint8_t* Data, size_t Size);
+/// The process's own temporary folder.
+QString TempFolder();
+
+/// Draws the project in every view, on paper and on the screen canvas, into a small picture: each
+/// borehole (a few), each cross-section and drawing sheet (a few), every page of the log sheet and
+/// the legend (a few).
+void DrawProjectInEveryView(TProject& Project);
+/// Calls Draw with a paper canvas (1/10 mm, 24 pixels per inch) on a small white picture.
+void DrawOnPaper(const std::function<void(TCanvas&)>& Draw);
+/// Calls Draw between BeginDraw and EndDraw of a screen canvas on a small white picture.
+void DrawOnScreen(const std::function<void(TDirect2DCanvas&)>& Draw);
+/// Draws an item of a borehole log (or any drawing item) on paper and on the screen canvas.
+void DrawItem(TDrawItem& Item);
+
+} // namespace kv::fuzz
+
+#define KV_FUZZ_CONCAT2(a, b) a##b
+#define KV_FUZZ_CONCAT(a, b) KV_FUZZ_CONCAT2(a, b)
+/// Defines and registers the entry point of a target: KV_FUZZ_TARGET(project) { ...Data, Size... }
+#define KV_FUZZ_TARGET(NAME)                                                                          \
+    static void KV_FUZZ_CONCAT(FuzzEntry_, NAME)(const uint8_t* Data, size_t Size);                  \
+    [[maybe_unused]] static const bool KV_FUZZ_CONCAT(FuzzRegistered_, NAME) =                       \
+        ::kv::fuzz::RegisterTarget(#NAME, &KV_FUZZ_CONCAT(FuzzEntry_, NAME));                        \
+    static void KV_FUZZ_CONCAT(FuzzEntry_, NAME)(const uint8_t* Data, size_t Size)
