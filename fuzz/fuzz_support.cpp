@@ -171,6 +171,48 @@ void drawView(TProject& Project, TViewMode View) {
 
 } // namespace
 
+void DrawBoreholeViews(TProject& Project) {
+    for (TViewMode v : {vmProfil, vmVerzeichnis, vmAusbau})
+        drawView(Project, v);
+}
+
+namespace {
+
+/// A header record of exactly 80 characters: the code in columns 11-13, the fields at their columns.
+QByteArray sepRecord(int Code, std::initializer_list<std::pair<int, QByteArray>> Fields) {
+    QByteArray line(80, ' ');
+    line.replace(0, 10, "BK1SEP    ");
+    line.replace(10, 3, QByteArray::number(Code).rightJustified(3, ' '));
+    for (const auto& [column, text] : Fields)
+        line.replace(column - 1, text.size(), text);
+    return line.left(80);
+}
+
+QByteArray sepLayer(int Code, const QByteArray& Payload) {
+    return "BK1SEP    " + QByteArray::number(Code).rightJustified(3, ' ') + Payload;
+}
+
+} // namespace
+
+QByteArray SampleSepFile() {
+    const QList<QByteArray> lines = {
+        "Kopfzeile",
+        sepRecord(1, {{32, "  101.5"}}),
+        sepRecord(2, {{15, "BK 1"}}),
+        sepRecord(6, {{15, "Baugebiet Nord"}}),
+        sepRecord(8, {{15, "01021998"}, {42, "Bearbeiter"}}),
+        sepRecord(20, {{15, "  2.5"}, {21, "01021998"}}),
+        sepRecord(13, {{56, " 15.0"}, {62, "  300"}}),
+        sepRecord(14, {{52, " 10.0"}, {57, " 12.0"}, {62, " 125"}, {66, "Schlitz 1 mm"}}),
+        sepRecord(17, {{20, "  3.0"}, {30, "  9.0"}}),
+        sepLayer(100, "1.2/Holozaen/mS,fS;u/Sand/braun/sehr $"),
+        sepLayer(100, "feucht/0.5-1.0(GP1),2(kp);1.0-1.2(GP2),6(w);x-1(GP3)"),
+        sepLayer(101, "4.0/Pleistozaen/T;U/Ton/grau//"),
+        sepLayer(100, "6.5/Pleistozaen/G,s/Kies/grau/nass/"),
+    };
+    return lines.join("\r\n") + "\r\n";
+}
+
 void DrawProjectInEveryView(TProject& Project) {
     constexpr int32_t Few = 3;
     for (int32_t b = 0; b < std::min(Project.Count(), Few); ++b) {

@@ -55,6 +55,11 @@ QString TempFolder();
 /// borehole (a few), each cross-section and drawing sheet (a few), every page of the log sheet and
 /// the legend (a few).
 void DrawProjectInEveryView(TProject& Project);
+/// Draws the active borehole in its views (log, layer log sheet, well), on paper and on the screen.
+void DrawBoreholeViews(TProject& Project);
+/// A small SEP file of one borehole (header records, layers with samples and patterns, a well) as the
+/// seeds and the print-file target use it.
+QByteArray SampleSepFile();
 /// Calls Draw with a paper canvas (1/10 mm, 24 pixels per inch) on a small white picture.
 void DrawOnPaper(const std::function<void(TCanvas&)>& Draw);
 /// Calls Draw between BeginDraw and EndDraw of a screen canvas on a small white picture.

@@ -12,6 +12,7 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/project/project.h"
+#include "core/project/project_exchange.h"
 #include "core/settings/user_fields.h"
 #include "platform/registry/registry_store.h"
 #include "platform/rtl/exceptions.h"
@@ -214,6 +215,16 @@ int main(int argc, char** argv) {
             store->SetValue(key, QStringLiteral("Liste"), TRegValue::Binary(QByteArray("a\0b\0\0\0", 6), REG_MULTI_SZ));
             store->EndUpdate();
         }
+
+        // the exchange document, a SEP file and its print file
+        SaveToXML(p, seedPath("exchange_xml", QStringLiteral("austausch.xml")));
+        writeSeed("sep", QStringLiteral("bohrung.SEP"), fuzz::SampleSepFile());
+        writeSeed("prn", QStringLiteral("bohrung.PRN"),
+                  "1.2 Holozaen,Auelehm/Sand,mittel;schluffig/\r\n"
+                  "   Flusssand/braun/nass\r\n"
+                  "\r\n"
+                  "4.0 Pleistozaen(Eem)/Ton\r\n"
+                  "6.5 Pleistozaen/Kies,sandig\r\n");
 
         // the layer table: the example's first borehole as text (tab and semicolon) and as workbooks
         {

@@ -97,7 +97,7 @@ void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const int32_t X0 = OffSet.X + R.Left;
     const int32_t y = PageY(GetDepth()) + OffSet.Y;
     Canvas.Brush().Style = bsClear;
-    const int32_t xt = X0 + FSymbolWidth / 2 + FTextDist;
+    const int32_t xt = Clamp32(int64_t{X0} + FSymbolWidth / 2 + FTextDist);
     Canvas.MoveTo(xt, y);
     Canvas.LineTo(OffSet.X + R.Right, y);
     auto line = [&](int a, int b) {

@@ -145,10 +145,10 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const QString label = FContainerName + GetSampleNumber();
     const TFont font = Canvas.Font();
     if (FLabelRoom > 0) ShrinkFontToWidth(Canvas, label, FLabelRoom);
-    Canvas.TextOut(x - Canvas.TextWidth(label) - FTextDist, y - Canvas.TextHeight(QStringLiteral("Xy")),
+    Canvas.TextOut(Clamp32(int64_t{x} - Canvas.TextWidth(label) - FTextDist), y - Canvas.TextHeight(QStringLiteral("Xy")),
                    label);
     Canvas.Font() = font;
-    const int32_t xt = x + FSymbolWidth + FTextDist;
+    const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
     const int32_t ha = Canvas.TextHeight(QStringLiteral("A"));
     if (HasTop()) {
         Canvas.TextOut(xt, y - ha, SndDepthString());
@@ -197,7 +197,7 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     D2DTextOut(Canvas, {-td, 0}, label, 1, 1);
     const float labelWidth = Canvas.TextWidth(label);
     Canvas.Font() = font;
-    const float xt = MM10ToDIP(static_cast<float>(FSymbolWidth + FTextDist));
+    const float xt = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FTextDist));
     if (HasTop()) {
         D2DTextOut(Canvas, {xt, 0}, SndDepthString(), 0, 1);
         D2DTextOut(Canvas, {xt, 0}, DepthString(), 0, 0);
@@ -249,7 +249,8 @@ QString TSampleSymbol::LegendCaption() const {
 
 void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     const TRestore restore = LegendValues();
-    const int32_t left = OutRect.Left + Canvas.TextWidth(FContainerName + GetSampleNumber()) - FTextDist;
+    const int32_t left =
+        Clamp32(int64_t{OutRect.Left} + Canvas.TextWidth(FContainerName + GetSampleNumber()) - FTextDist);
     Draw(TPoint{left, OutRect.Top}, Canvas);
     const TRect R = GetDrawRect();
     DrawTextInRect(Canvas, LegendCaption(),

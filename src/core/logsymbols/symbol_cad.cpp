@@ -91,7 +91,7 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     if (!L.Rising) return;
     const int32_t y1 = y0 + Round32(L.SecondLine);
     line(ACADapp, X0, y1, XR, y1);
-    text(ACADapp, X0 + FSymbolWidth + FTextDist, y1 - 5, SndDepthString(), FontHeight);
+    text(ACADapp, Clamp32(int64_t{X0} + FSymbolWidth + FTextDist), y1 - 5, SndDepthString(), FontHeight);
     for (const auto& arrow : L.Arrows) {
         std::vector<TPoint> pts;
         for (const TD2DPoint2F& p : arrow)
@@ -126,9 +126,9 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
         SymbolLibrary->DrawSymbolDWG(X0, yD - 40, GlyphNumber(), ACADapp);
     }
     line(ACADapp, X0, yD, XR, yD);
-    text(ACADapp, X0 - FTextDist, yD - 5, FContainerName + GetSampleNumber(), FontHeight,
+    text(ACADapp, Clamp32(int64_t{X0} - FTextDist), yD - 5, FContainerName + GetSampleNumber(), FontHeight,
          acAlignmentBottomRight);
-    const int32_t XT = X0 + FSymbolWidth + FTextDist;
+    const int32_t XT = Clamp32(int64_t{X0} + FSymbolWidth + FTextDist);
     if (HasTop()) {
         text(ACADapp, XT, yD - 5, SndDepthString(), FontHeight, acAlignmentBottomLeft);
         text(ACADapp, XT, yD + 5, DepthString(), FontHeight, acAlignmentTopLeft);
@@ -144,7 +144,7 @@ void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
     const TRect DR = GetDrawRect();
     const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right;
     const int32_t y0 = PageY(GetDepth()) + OffSet.Y;
-    const int32_t XT = X0 + FSymbolWidth / 2 + FTextDist;
+    const int32_t XT = Clamp32(int64_t{X0} + FSymbolWidth / 2 + FTextDist);
     line(ACADapp, XT, y0, XR, y0);
     auto glyphLine = [&](int A, int B) { line(ACADapp, X0 + p[A].X, y0 + p[A].Y, X0 + p[B].X, y0 + p[B].Y); };
     glyphLine(1, 2);

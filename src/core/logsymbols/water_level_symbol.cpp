@@ -66,7 +66,7 @@ TWaterLevelLayout TWaterlevelSymbol::Layout(bool Screen) const {
     L.Rising = fWasserspiegel == schwankend;
     const bool metAbove = L.Rising && GetDepth() > GetSndDepth();
     if (metAbove)
-        L.TextX = Screen ? 1.5 * TD + 2 * SW : 2 * FSymbolWidth + FTextDist + FTextDist / 2;
+        L.TextX = Screen ? 1.5 * TD + 2 * SW : 2 * SW + TD + FTextDist / 2;
     else
         L.TextX = SW + TD;
     if (!L.Rising) return L;
@@ -125,7 +125,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     Canvas.MoveTo(X0, y);
     Canvas.LineTo(OffSet.X + R.Right, y);
-    const int32_t tx = X0 + Round32(L.TextX);
+    const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX));
     Canvas.TextOut(tx, y - Canvas.TextHeight(QStringLiteral("A")), DepthString());
     {
         // the date keeps to the text column
@@ -138,7 +138,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         const int32_t y2 = y + Round32(L.SecondLine);
         Canvas.MoveTo(X0, y2);
         Canvas.LineTo(OffSet.X + R.Right, y2);
-        Canvas.TextOut(X0 + FSymbolWidth + FTextDist, y2 - Canvas.TextHeight(QStringLiteral("A")),
+        Canvas.TextOut(Clamp32(int64_t{X0} + FSymbolWidth + FTextDist), y2 - Canvas.TextHeight(QStringLiteral("A")),
                        SndDepthString());
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
@@ -172,7 +172,7 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
         Canvas.DrawLine({0, y2}, {Rt, y2});
-        D2DTextOut(Canvas, {dip(FSymbolWidth + FTextDist), y2}, SndDepthString(), 0, 1);
+        D2DTextOut(Canvas, {dip(double(FSymbolWidth) + FTextDist), y2}, SndDepthString(), 0, 1);
         if (GetDepth() < GetSndDepth()) {
             shape.bottom = y2;
         } else {

@@ -150,7 +150,7 @@ QPen TPainterCanvas::devicePen() const {
 QRect TPainterCanvas::deviceBox(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) const {
     TPoint a = LPtoDP(TPoint{X1, Y1}), b = LPtoDP(TPoint{X2, Y2});
     int32_t l = std::min(a.X, b.X), t = std::min(a.Y, b.Y), r = std::max(a.X, b.X), btm = std::max(a.Y, b.Y);
-    return QRect(l, t, r - l, btm - t);
+    return QRect(l, t, Clamp32(int64_t{r} - l), Clamp32(int64_t{btm} - t));
 }
 
 QRectF TPainterCanvas::outlineBox(const QRect& Box, bool Curved) const {
@@ -296,8 +296,10 @@ void TPainterCanvas::StretchDraw(const TRect& Dest, const QImage& Picture, const
     if (Source.Right <= Source.Left || Source.Bottom <= Source.Top) return;
     const TPoint a = LPtoDP(TPoint{Dest.Left, Dest.Top}), b = LPtoDP(TPoint{Dest.Right, Dest.Bottom});
     if (a.X == b.X || a.Y == b.Y) return;
-    const QRectF target(std::min(a.X, b.X), std::min(a.Y, b.Y), std::abs(b.X - a.X), std::abs(b.Y - a.Y));
-    const QRectF source(Source.Left, Source.Top, Source.Right - Source.Left, Source.Bottom - Source.Top);
+    const QRectF target(std::min(a.X, b.X), std::min(a.Y, b.Y), std::abs(double(b.X) - a.X),
+                        std::abs(double(b.Y) - a.Y));
+    const QRectF source(Source.Left, Source.Top, double(Source.Right) - Source.Left,
+                        double(Source.Bottom) - Source.Top);
     applyClip();
     FPainter->save();
     FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -351,7 +353,7 @@ void TPainterCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
     if (!IsActive() || Text.isEmpty()) return;
     QFont f = DeviceFont();
     QFontMetricsF m(f, FPainter->device());
-    FPenPos = TPoint{X + Round32(m.horizontalAdvance(Text) / std::abs(ScaleX())), Y};
+    FPenPos = TPoint{Clamp32(int64_t{X} + Round32(m.horizontalAdvance(Text) / std::abs(ScaleX()))), Y};
     applyClip();
     FPainter->save();
     FPainter->translate(d.X, d.Y);
