@@ -58,7 +58,9 @@ bool RegisterTarget(const char* Name, TFuzzEntry Entry) {
     return true;
 }
 
-const std::vector<TFuzzTarget>& Targets() { return targetList(); }
+const std::vector<TFuzzTarget>& Targets() {
+    return targetList();
+}
 
 TFuzzEntry FindTarget(const QString& Name) {
     for (const TFuzzTarget& t : targetList())
@@ -75,13 +77,16 @@ void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size) {
     ResetFileFormat();
 }
 
-QString TempFolder() { return tempDir ? tempDir->path() : QDir::tempPath(); }
+QString TempFolder() {
+    return tempDir ? tempDir->path() : QDir::tempPath();
+}
 
 QString WriteTempFile(const QString& Name, const uint8_t* Data, size_t Size) {
     const QString path = QDir(TempFolder()).filePath(Name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(reinterpret_cast<const char*>(Data), static_cast<qint64>(Size)) != static_cast<qint64>(Size)) {
+        f.write(reinterpret_cast<const char*>(Data), static_cast<qint64>(Size)) !=
+            static_cast<qint64>(Size)) {
         std::fprintf(stderr, "fuzz: cannot write %s\n", qPrintable(path));
         std::abort();
     }

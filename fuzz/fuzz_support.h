@@ -72,8 +72,8 @@ void DrawItem(TDrawItem& Item);
 #define KV_FUZZ_CONCAT2(a, b) a##b
 #define KV_FUZZ_CONCAT(a, b) KV_FUZZ_CONCAT2(a, b)
 /// Defines and registers the entry point of a target: KV_FUZZ_TARGET(project) { ...Data, Size... }
-#define KV_FUZZ_TARGET(NAME)                                                                          \
-    static void KV_FUZZ_CONCAT(FuzzEntry_, NAME)(const uint8_t* Data, size_t Size);                  \
-    [[maybe_unused]] static const bool KV_FUZZ_CONCAT(FuzzRegistered_, NAME) =                       \
-        ::kv::fuzz::RegisterTarget(#NAME, &KV_FUZZ_CONCAT(FuzzEntry_, NAME));                        \
+#define KV_FUZZ_TARGET(NAME)                                                                                 \
+    static void KV_FUZZ_CONCAT(FuzzEntry_, NAME)(const uint8_t* Data, size_t Size);                          \
+    [[maybe_unused]] static const bool KV_FUZZ_CONCAT(FuzzRegistered_, NAME) =                               \
+        ::kv::fuzz::RegisterTarget(#NAME, &KV_FUZZ_CONCAT(FuzzEntry_, NAME));                                \
     static void KV_FUZZ_CONCAT(FuzzEntry_, NAME)(const uint8_t* Data, size_t Size)

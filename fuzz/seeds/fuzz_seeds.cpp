@@ -54,7 +54,9 @@ QByteArray readFile(const QString& Path) {
     return f.readAll();
 }
 
-void copySeed(const char* Target, const QString& Path) { writeSeed(Target, QFileInfo(Path).fileName(), readFile(Path)); }
+void copySeed(const char* Target, const QString& Path) {
+    writeSeed(Target, QFileInfo(Path).fileName(), readFile(Path));
+}
 
 QByteArray bytesOf(const TMemoryStream& S) {
     return QByteArray(reinterpret_cast<const char*>(S.Memory()), qsizetype(S.Data().size()));
@@ -68,8 +70,12 @@ void record(QByteArray& B, uint16_t Type, const QByteArray& Data) {
     B.append(Data);
 }
 
-QByteArray le16(uint16_t v) { return QByteArray{} + char(v & 0xFF) + char(v >> 8); }
-QByteArray le32(uint32_t v) { return le16(uint16_t(v & 0xFFFF)) + le16(uint16_t(v >> 16)); }
+QByteArray le16(uint16_t v) {
+    return QByteArray{} + char(v & 0xFF) + char(v >> 8);
+}
+QByteArray le32(uint32_t v) {
+    return le16(uint16_t(v & 0xFFFF)) + le16(uint16_t(v >> 16));
+}
 
 /// A small .xls workbook: one sheet of text cells (shared strings) and a number, in a compound file.
 QByteArray xlsWorkbook(const QList<QStringList>& Rows) {
@@ -103,7 +109,8 @@ QByteArray xlsWorkbook(const QList<QStringList>& Rows) {
     for (int r = 0; r < Rows.size(); ++r)
         for (int c = 0; c < Rows[r].size(); ++c)
             record(wb, 0x00FD,
-                   le16(uint16_t(r)) + le16(uint16_t(c)) + le16(0) + le32(uint32_t(strings.indexOf(Rows[r][c]))));
+                   le16(uint16_t(r)) + le16(uint16_t(c)) + le16(0) +
+                       le32(uint32_t(strings.indexOf(Rows[r][c]))));
     const double number = 12.5;
     QByteArray n = le16(uint16_t(Rows.size())) + le16(0) + le16(0);
     n.append(reinterpret_cast<const char*>(&number), 8);
@@ -116,7 +123,8 @@ QByteArray xlsWorkbook(const QList<QStringList>& Rows) {
 void gdalSeed(const QString& Png, const QString& Name, const QStringList& Args) {
     const QString target = seedPath("geotiff", Name);
     QProcess p;
-    p.start(QStringLiteral("gdal_translate"), QStringList{QStringLiteral("-q")} + Args + QStringList{Png, target});
+    p.start(QStringLiteral("gdal_translate"),
+            QStringList{QStringLiteral("-q")} + Args + QStringList{Png, target});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         std::fprintf(stderr, "fuzz_seeds: gdal_translate failed for %s: %s\n", qPrintable(Name),
                      p.readAllStandardError().constData());
@@ -138,7 +146,8 @@ int main(int argc, char** argv) {
     const QDir data(ShippedDataFolder());
     try {
         // project files: the example projects and a new, empty one
-        const QStringList examples = QDir(data.filePath(QStringLiteral("examples"))).entryList({"*.KVD"}, QDir::Files);
+        const QStringList examples =
+            QDir(data.filePath(QStringLiteral("examples"))).entryList({"*.KVD"}, QDir::Files);
         if (examples.isEmpty()) throw Exception(QStringLiteral("no example project in ") + data.path());
         for (const QString& e : examples) {
             copySeed("project", data.filePath("examples/" + e));
@@ -147,7 +156,8 @@ int main(int argc, char** argv) {
         {
             TProject empty;
             empty.SaveToStream(seedPath("project", QStringLiteral("Neu.KVD")));
-            QFile::copy(seedPath("project", QStringLiteral("Neu.KVD")), seedPath("project_views", QStringLiteral("Neu.KVD")));
+            QFile::copy(seedPath("project", QStringLiteral("Neu.KVD")),
+                        seedPath("project_views", QStringLiteral("Neu.KVD")));
         }
         TProjectOpenResult example = TProject::Open(data.filePath("examples/" + examples.first()));
         if (!example.Project) throw Exception(example.Message);
@@ -202,17 +212,21 @@ int main(int argc, char** argv) {
         // the registry file: values of every kind
         {
             auto store = TRegistryStore::CreateFile(seedPath("registry", QStringLiteral("registry.reg")));
-            const QStringList key{QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("Software"),
-                                  QStringLiteral("Terravon"), QStringLiteral("Koral Vist"), QStringLiteral("7.0"),
-                                  QStringLiteral("Printer")};
+            const QStringList key{
+                QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("Software"), QStringLiteral("Terravon"),
+                QStringLiteral("Koral Vist"),        QStringLiteral("7.0"),      QStringLiteral("Printer")};
             store->BeginUpdate();
             store->CreateKey(key);
-            store->SetValue(key, QStringLiteral("PDF-Driver"), TRegValue::String(QStringLiteral("Drucker \"A\"")));
+            store->SetValue(key, QStringLiteral("PDF-Driver"),
+                            TRegValue::String(QStringLiteral("Drucker \"A\"")));
             store->SetValue(key, QStringLiteral("Mehrzeilig"), TRegValue::String(QStringLiteral("a\nb")));
-            store->SetValue(key, QStringLiteral("Pfad"), TRegValue::String(QStringLiteral("%HOME%/x"), REG_EXPAND_SZ));
+            store->SetValue(key, QStringLiteral("Pfad"),
+                            TRegValue::String(QStringLiteral("%HOME%/x"), REG_EXPAND_SZ));
             store->SetValue(key, QStringLiteral("XMargin"), TRegValue::Integer(70));
-            store->SetValue(key, QStringLiteral("HoverAlpha"), TRegValue::Binary(QByteArray("\0\0\0\0\0\0\xe0\x3f", 8)));
-            store->SetValue(key, QStringLiteral("Liste"), TRegValue::Binary(QByteArray("a\0b\0\0\0", 6), REG_MULTI_SZ));
+            store->SetValue(key, QStringLiteral("HoverAlpha"),
+                            TRegValue::Binary(QByteArray("\0\0\0\0\0\0\xe0\x3f", 8)));
+            store->SetValue(key, QStringLiteral("Liste"),
+                            TRegValue::Binary(QByteArray("a\0b\0\0\0", 6), REG_MULTI_SZ));
             store->EndUpdate();
         }
 
@@ -228,17 +242,20 @@ int main(int argc, char** argv) {
 
         // the layer table: the example's first borehole as text (tab and semicolon) and as workbooks
         {
-            std::unique_ptr<app::IOpenProject> link = app::ReadProjectFile(data.filePath("examples/" + examples.first()));
+            std::unique_ptr<app::IOpenProject> link =
+                app::ReadProjectFile(data.filePath("examples/" + examples.first()));
             if (!link) throw Exception(QStringLiteral("the example project cannot be read"));
             QList<QStringList> rows = link->LayerRows();
             if (rows.isEmpty()) throw Exception(QStringLiteral("the example has no layers"));
-            rows[0] = QStringList{QStringLiteral("Nr."), QStringLiteral("Tiefe"), QStringLiteral("Beschreibung")};
+            rows[0] =
+                QStringList{QStringLiteral("Nr."), QStringLiteral("Tiefe"), QStringLiteral("Beschreibung")};
             const QByteArray text = app::TableText(rows);
             writeSeed("layer_table_text", QStringLiteral("schichten.txt"), text);
             QByteArray semicolons = text;
             semicolons.replace('\t', ';');
             writeSeed("layer_table_text", QStringLiteral("schichten.csv"), semicolons);
-            app::WriteXlsxFile(seedPath("layer_table_workbook", QStringLiteral("schichten.xlsx")), rows, {1, 17, 18});
+            app::WriteXlsxFile(seedPath("layer_table_workbook", QStringLiteral("schichten.xlsx")), rows,
+                               {1, 17, 18});
             QList<QStringList> small;
             for (int r = 0; r < std::min<int>(int(rows.size()), 4); ++r)
                 small << rows[r].mid(0, 4);
@@ -264,11 +281,14 @@ int main(int argc, char** argv) {
 
             // world files and GeoTIFFs
             writeSeed("world_file", QStringLiteral("plan.pgw"), "0.5\n0\n0\n-0.5\n3500000.25\n5800000.75\n");
-            writeSeed("world_file", QStringLiteral("gedreht.pgw"), "0.5\r\n0.1\r\n0.1\r\n-0.5\r\n350.25\r\n580.75\r\n");
+            writeSeed("world_file", QStringLiteral("gedreht.pgw"),
+                      "0.5\r\n0.1\r\n0.1\r\n-0.5\r\n350.25\r\n580.75\r\n");
             gdalSeed(png, QStringLiteral("georef.tif"),
-                     {"-of", "GTiff", "-a_ullr", "3500000", "5800600", "3500800", "5800000", "-a_srs", "EPSG:25832"});
+                     {"-of", "GTiff", "-a_ullr", "3500000", "5800600", "3500800", "5800000", "-a_srs",
+                      "EPSG:25832"});
             gdalSeed(png, QStringLiteral("georef-deflate.tif"),
-                     {"-of", "GTiff", "-co", "COMPRESS=DEFLATE", "-co", "TILED=YES", "-a_ullr", "0", "6", "8", "0"});
+                     {"-of", "GTiff", "-co", "COMPRESS=DEFLATE", "-co", "TILED=YES", "-a_ullr", "0", "6", "8",
+                      "0"});
             gdalSeed(png, QStringLiteral("ohne-georef.tif"), {"-of", "GTiff"});
         }
     } catch (const Exception& e) {

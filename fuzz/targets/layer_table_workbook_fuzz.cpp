@@ -7,7 +7,8 @@
 using namespace kv;
 
 KV_FUZZ_TARGET(layer_table_workbook) {
-    const QList<QStringList> rows = app::ReadTableFile(fuzz::WriteTempFile(QStringLiteral("table.xlsx"), Data, Size));
+    const QList<QStringList> rows =
+        app::ReadTableFile(fuzz::WriteTempFile(QStringLiteral("table.xlsx"), Data, Size));
     std::unique_ptr<app::IOpenProject> project = app::CreateNewProject();
     app::ImportLayerRows(*project, rows, true);
 }

@@ -11,8 +11,8 @@ using namespace kv;
 KV_FUZZ_TARGET(prn) {
     static const QString sep = [] {
         const QByteArray s = fuzz::SampleSepFile();
-        return fuzz::WriteTempFile(QStringLiteral("druck.SEP"), reinterpret_cast<const uint8_t*>(s.constData()),
-                                   size_t(s.size()));
+        return fuzz::WriteTempFile(QStringLiteral("druck.SEP"),
+                                   reinterpret_cast<const uint8_t*>(s.constData()), size_t(s.size()));
     }();
     fuzz::WriteTempFile(QStringLiteral("druck.PRN"), Data, Size);
     TProject p;

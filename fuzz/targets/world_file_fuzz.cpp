@@ -10,5 +10,6 @@ KV_FUZZ_TARGET(world_file) {
     TWorldFile w;
     w.LoadFromFile(file);
     double x1 = 0, y2 = 0, x2 = 0, y1 = 0;
-    TGeoTIFF::ImportWorldFile(fuzz::TempFolder() + QStringLiteral("/plan.png"), QSize(4000, 3000), x1, y2, x2, y1);
+    TGeoTIFF::ImportWorldFile(fuzz::TempFolder() + QStringLiteral("/plan.png"), QSize(4000, 3000), x1, y2, x2,
+                              y1);
 }

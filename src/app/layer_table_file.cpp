@@ -8,9 +8,9 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace kv::app {
 

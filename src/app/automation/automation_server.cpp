@@ -258,7 +258,8 @@ void TAutomationServer::sweep() {
     for (TKind kind : AllKinds) {
         if (kind == TKind::App) continue;
         const std::vector<TLive> live = liveObjects(kind);
-        for (auto& [id, e] : FEntries) {
+        for (auto& entry : FEntries) {
+            auto& e = entry.second;
             if (!e.Alive || e.Kind != kind) continue;
             e.Alive = std::any_of(live.begin(), live.end(), [&e](const TLive& l) { return l.Object == e.Object; });
         }

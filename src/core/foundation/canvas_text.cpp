@@ -15,7 +15,17 @@ int32_t FittedFontHeight(int32_t Height, double Width, int32_t Least,
     if (!(w > Width)) return Height;
     const int32_t sign = Height < 0 ? -1 : 1;
     const int32_t least = std::max(1, Least);
-    int32_t h = std::max(least, static_cast<int32_t>(std::abs(Height) * Width / w));
+    int32_t h = std::max(least, static_cast<int32_t>(std::abs(double(Height)) * Width / w));
+    // a height read from a file may be huge: halve the span while it is wide (the text fits at lo,
+    // or lo is the least height), so that the steps below stay few
+    int32_t lo = least;
+    while (h - lo > 32) {
+        const int32_t mid = lo + (h - lo) / 2;
+        if (WidthAt(sign * mid) > Width)
+            h = mid;
+        else
+            lo = mid;
+    }
     while (h > least && WidthAt(sign * h) > Width)
         --h;
     return sign * h;

@@ -145,8 +145,8 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const QString label = FContainerName + GetSampleNumber();
     const TFont font = Canvas.Font();
     if (FLabelRoom > 0) ShrinkFontToWidth(Canvas, label, FLabelRoom);
-    Canvas.TextOut(Clamp32(int64_t{x} - Canvas.TextWidth(label) - FTextDist), y - Canvas.TextHeight(QStringLiteral("Xy")),
-                   label);
+    Canvas.TextOut(Clamp32(int64_t{x} - Canvas.TextWidth(label) - FTextDist),
+                   y - Canvas.TextHeight(QStringLiteral("Xy")), label);
     Canvas.Font() = font;
     const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
     const int32_t ha = Canvas.TextHeight(QStringLiteral("A"));

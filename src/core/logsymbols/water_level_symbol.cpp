@@ -138,8 +138,8 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         const int32_t y2 = y + Round32(L.SecondLine);
         Canvas.MoveTo(X0, y2);
         Canvas.LineTo(OffSet.X + R.Right, y2);
-        Canvas.TextOut(Clamp32(int64_t{X0} + FSymbolWidth + FTextDist), y2 - Canvas.TextHeight(QStringLiteral("A")),
-                       SndDepthString());
+        Canvas.TextOut(Clamp32(int64_t{X0} + FSymbolWidth + FTextDist),
+                       y2 - Canvas.TextHeight(QStringLiteral("A")), SndDepthString());
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
             for (const TD2DPoint2F& p : line)
