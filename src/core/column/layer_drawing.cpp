@@ -45,6 +45,17 @@ QStringList parts(const QString& Text) {
     return Text.split(QChar(','));
 }
 
+/// The closed outline through a layer's fourteen shape points.
+TD2DGeometryPtr outlineGeometry(const std::array<TD2DPoint2F, 14>& Pts) {
+    auto shape = D2DFactory().CreatePathGeometry();
+    auto sink = shape->Open();
+    sink->BeginFigure(Pts[0], TD2DFigureBegin::Filled);
+    sink->AddLines(&Pts[1], 13);
+    sink->EndFigure(TD2DFigureEnd::Closed);
+    sink->Close();
+    return shape;
+}
+
 } // namespace
 
 // --- colours ---
@@ -205,6 +216,15 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F t0 = rt.GetTransform();
     rt.SetTransform(GetTransformation() * t0);
+    const TD2DRectF DR = GetDIP_Rect();
+    // The outline is finished by DrawDepthLayer after this drawing; the hover fill and the selection
+    // frame drawn here use the last one, its lower points moved to the layer's bottom as it is now.
+    if (ShapeGeometry && ShapePts[9].y != DR.bottom) {
+        const float d = DR.bottom - ShapePts[9].y;
+        for (size_t i = 7; i <= 13; ++i)
+            ShapePts[i].y += d;
+        ShapeGeometry = outlineGeometry(ShapePts);
+    }
     DrawHovered(Canvas);
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = 1;
@@ -212,7 +232,6 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     Canvas.Brush().Color = clWhite;
     Canvas.Brush().Style = bsClear;
 
-    const TD2DRectF DR = GetDIP_Rect();
     const float xL = MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth + FSignWidthRight));
     const float xR = MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth + FSignWidthRight + FDescWidth));
     float overflow = 0;
@@ -291,15 +310,7 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
         for (int i : {10, 11, 12, 13})
             ShapePts[static_cast<size_t>(i)] = {0, yb};
     }
-    auto shape = D2DFactory().CreatePathGeometry();
-    {
-        auto sink = shape->Open();
-        sink->BeginFigure(ShapePts[0], TD2DFigureBegin::Filled);
-        sink->AddLines(&ShapePts[1], 13);
-        sink->EndFigure(TD2DFigureEnd::Closed);
-        sink->Close();
-    }
-    ShapeGeometry = shape;
+    ShapeGeometry = outlineGeometry(ShapePts);
     auto border = D2DFactory().CreatePathGeometry();
     {
         auto sink = border->Open();

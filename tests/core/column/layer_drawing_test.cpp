@@ -326,3 +326,53 @@ TEST_F(LayerDrawingTest, TheBoreholesSequence) {
         EXPECT_EQ(layer(i)->D2IsHit(p, {}, hit), cpInLayer) << i;
     }
 }
+
+// The selection frame and the hover fill follow a layer whose depth changed since the last drawing:
+// they are drawn where the layer is now, not where it was.
+TEST_F(LayerDrawingTest, MarksFollowADepthChangeAtOnce) {
+    auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 140 && c.green() < 200; };
+    const int x0 = int(8 + MM10ToDIP(560)), x1 = int(8 + MM10ToDIP(980)); // the description area
+    auto band = [&](double FromM, double ToM) {
+        const int y0 = int(8 + MM10ToDIP(float(FromM * 100))), y1 = int(8 + MM10ToDIP(float(ToM * 100)));
+        return QRect(x0, y0, x1 - x0, y1 - y0);
+    };
+    const TColor oldColor = HoverColor;
+    const float oldOpacity = HoverOpacity;
+    HoverColor = 0x60A4F4;
+    HoverOpacity = 0.5f;
+    D2DCreateBrushes(nullptr);
+    auto draw = [&] {
+        QImage img = test::BlankImage(520, 160);
+        TDirect2DCanvas c(&img);
+        c.BeginDraw();
+        drawScreen(c, {8, 8});
+        c.EndDraw();
+        return img;
+    };
+    for (const bool hovered : {false, true}) {
+        TLayer* l = layer(2);
+        l->SetMarked(!hovered);
+        l->SetHovered(hovered);
+        l->SetDepth(3.0);
+        draw();
+        l->SetDepth(2.0); // the layer now ends at 2 m; nothing lies below it
+        const QImage img = draw();
+        if (hovered) {
+            l->SetHovered(false);
+            const QImage plain = draw(); // the same without the hover fill
+            // in the pattern column the fill ends at the layer's bottom
+            auto column = [&](double FromM, double ToM) {
+                const QRect r = band(FromM, ToM);
+                return QRect(int(8 + MM10ToDIP(220)), r.top(), int(MM10ToDIP(160)), r.height());
+            };
+            EXPECT_NE(img.copy(column(1.5, 1.9)), plain.copy(column(1.5, 1.9)));
+            EXPECT_EQ(img.copy(column(2.1, 2.9)), plain.copy(column(2.1, 2.9))) << "hover fill below the layer";
+        } else {
+            EXPECT_TRUE(anyOf(img, band(1.95, 2.05), blue)) << "no frame at the new bottom";
+            EXPECT_FALSE(anyOf(img, band(2.9, 3.1), blue)) << "frame at the old bottom";
+        }
+    }
+    HoverColor = oldColor;
+    HoverOpacity = oldOpacity;
+    D2DCreateBrushes(nullptr);
+}
