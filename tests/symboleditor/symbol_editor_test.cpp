@@ -539,6 +539,24 @@ TEST_F(SymbolEditor, ElementListOfTheSymbolDialog) {
     EXPECT_EQ(dlg.Actions->count(), 0);
 }
 
+TEST_F(SymbolEditor, ElementDialogOffersTheFivePenStyles) {
+    TDrawLine line;
+    TEditGraphItemDlg dlg;
+    dlg.SetValues(line.GetEditValues());
+    ASSERT_EQ(dlg.PenStyle->count(), 5);
+    EXPECT_EQ(dlg.PenStyle->itemText(psDashDotDot), "Strich/Punkt/Punkt");
+
+    // an element of an older file with an invisible pen keeps it
+    line.PenStyle = psClear;
+    dlg.SetValues(line.GetEditValues());
+    EXPECT_EQ(dlg.PenStyle->currentText(), "unsichtbar");
+    EXPECT_EQ(dlg.Values().PenStyle, psClear);
+    line.PenStyle = psDot; // the next element offers the five again
+    dlg.SetValues(line.GetEditValues());
+    EXPECT_EQ(dlg.PenStyle->count(), 5);
+    EXPECT_EQ(dlg.Values().PenStyle, psDot);
+}
+
 TEST_F(SymbolEditor, PreviewsDrawTheSymbol) {
     TSymbol s;
     auto* line = new TDrawLine;

@@ -32,9 +32,8 @@ TEditGraphItemDlg::TEditGraphItemDlg(QWidget* Parent) : QDialog(Parent) {
     layout->addWidget(coords, 1);
 
     PenStyle = new QComboBox(this);
-    // the last two styles are kept for elements that carry them
     PenStyle->addItems({tr("durchgezogen"), tr("gestrichelt"), tr("gepunktet"), tr("Strich/Punkt"),
-                        tr("Strich/Punkt/Punkt"), tr("unsichtbar"), tr("innen")});
+                        tr("Strich/Punkt/Punkt")});
     PenWidth = new QLineEdit(this);
     PenColor = new TColorButton(this);
     auto* penForm = new QFormLayout;
@@ -88,6 +87,11 @@ void TEditGraphItemDlg::SetValues(const TDrawActionEditValues& V) {
         Grid->setItem(r, 2, new QTableWidgetItem(V.Rows[static_cast<size_t>(r)].Y));
     }
     BrushStyle->setCurrentIndex(V.BrushStyle < BrushStyle->count() ? V.BrushStyle : 0);
+    // the five styles to choose; an element that carries one of the other two (an older file) shows
+    // and keeps it
+    while (PenStyle->count() > psClear)
+        PenStyle->removeItem(PenStyle->count() - 1);
+    if (V.PenStyle == psClear || V.PenStyle == psInsideFrame) PenStyle->addItems({tr("unsichtbar"), tr("innen")});
     PenStyle->setCurrentIndex(V.PenStyle < PenStyle->count() ? V.PenStyle : 0);
     PenColor->SetColor(V.PenColor);
     BrushColor->SetColor(V.BrushColor);
