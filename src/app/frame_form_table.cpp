@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -120,6 +121,13 @@ void TFrameForm::createLayerTable(QWidget* Work) {
         if (FGridChangeSuspended == 0 && Item->column() > 0) GridLayersCellsChanged(Item->row());
     });
     connect(GridLayers, &QTableWidget::currentCellChanged, this, [this] { GridLayersClick(); });
+    // a right click in the table opens the window's context menu ("Neue Schicht", copy, paste)
+    GridLayers->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridLayers, &QWidget::customContextMenuRequested, this, [this](QPoint Pos) {
+        if (!FProject || !ProfilPopupMenu) return;
+        ProfilPopupMenuPopup();
+        ProfilPopupMenu->popup(GridLayers->viewport()->mapToGlobal(Pos));
+    });
     connect(LEditAbk, &QLineEdit::textEdited, this, [this](const QString& Text) { LEditAbkChange(Text); });
     connect(CBParser, &QCheckBox::clicked, this, [this] { CBParserClick(); });
     connect(CBGenerateGrafik, &QCheckBox::clicked, this, [this] { CBParserClick(); });

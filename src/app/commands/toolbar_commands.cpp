@@ -181,6 +181,9 @@ void TToolbarCommands::LayerListItalic(bool On) {
 bool TToolbarCommands::MapLoadImage(const QString& FileName) {
     IOpenProject* p = FHost.Project();
     if (!p || FileName.isEmpty() || !p->OpenMapImage(FileName)) return false;
+    // the picture is shown now and may have rescaled the map: the inspector shows the new values, so
+    // that the next edit there does not write the old ones back
+    FHost.ShowProperties();
     FHost.ModifiedAndRepaint();
     return true;
 }

@@ -1,0 +1,150 @@
+// Work in the views of the main window as a user does it: the site map's background picture and
+// inspector, and the context menu of the layer table.
+#include "app/frame_form.h"
+#include "app/layer_grid.h"
+#include "app/project_link.h"
+#include "core/foundation/shipped_data.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/background_picture.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/project.h"
+#include "core/project/site_map.h"
+#include "core/settings/settings_variables.h"
+#include "gui/project/georeference_dialog.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/editor_registry.h"
+#include "platform/ui/inspector.h"
+#include "platform/ui/message_service.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+
+namespace {
+
+class ViewWork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        FOldStore = SetRegistryStore(TRegistryStore::CreateMemory());
+        SetDataFolder(Dir.filePath(QStringLiteral("data")));
+        QDir().mkpath(DataFolder());
+        ASSERT_GT(InstallShippedData(QStringLiteral(KV_DATA_DIR), DataFolder()), 5);
+        FOldMessages = SetMessageService(std::make_unique<THeadlessMessages>());
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        SetProjectFactory({});
+        FHadGeoRefEditor = HasEditor(QStringLiteral("TGeoRefDlg"));
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        Form->resize(1200, 800);
+        Form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Form.reset();
+        if (FHadGeoRefEditor)
+            gui::RegisterGeoRefEditor();
+        else
+            RegisterEditor(QStringLiteral("TGeoRefDlg"), {});
+        SetProjectFactory({});
+        SymbolLibrary = FOldLibrary;
+        SetMessageService(std::move(FOldMessages));
+        SetRegistryStore(FOldStore);
+    }
+
+    /// A writable copy of the example project, opened.
+    TProject* openExample() {
+        const QString file = Dir.filePath(QStringLiteral("Beispiel.KVD"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"), file));
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(Form->Open(file));
+        QApplication::processEvents();
+        return Form->Project() ? Form->Project()->Document() : nullptr;
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TFrameForm> Form;
+    std::unique_ptr<TSymbolList> Lib;
+
+private:
+    std::shared_ptr<TRegistryStore> FOldStore;
+    std::unique_ptr<IMessageService> FOldMessages;
+    TSymbolList* FOldLibrary = nullptr;
+    bool FHadGeoRefEditor = false;
+};
+
+} // namespace
+
+TEST_F(ViewWork, APictureLoadedOnTheMapIsShownInTheInspectorAndSurvivesTheNextEdit) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Map);
+    Form->SetViewMode(vmKarte);
+    ASSERT_FALSE(p->Map->ShowBackground());
+    // a picture without world file: the user types its corners into the georeference dialog
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    const QString picture = Dir.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(img.save(picture));
+    int asked = 0;
+    RegisterEditor(QStringLiteral("TGeoRefDlg"), [&asked](void* Item) {
+        ++asked;
+        static_cast<TBackgroundPict*>(Item)->SetCorners(3535300, 5630000, 3535500, 5630100);
+        return EditChanged;
+    });
+    Form->ChooseMapImage = [&picture] { return picture; };
+    Form->SetIsModified(false);
+    Form->ActionMapAddImage->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Form->IsModified());
+    EXPECT_TRUE(p->Map->ShowBackground());
+
+    // the inspector shows the map as it is now: "anzeigen" of the background picture is checked
+    TInspectorPanel* pictPanel = Form->PropBar->Panel(2);
+    ASSERT_NE(pictPanel, nullptr);
+    ASSERT_NE(pictPanel->Item(0), nullptr);
+    EXPECT_TRUE(pictPanel->Item(0)->BoolValue);
+    // so another edit in the inspector (here the enclosure) keeps the picture shown
+    TInspectorItem* enclosure = Form->PropBar->Panel(0)->Item(1);
+    ASSERT_NE(enclosure, nullptr);
+    enclosure->TextValue = QStringLiteral("1.1");
+    Form->PropBar->EditDone(enclosure);
+    EXPECT_EQ(p->Map->Anlage(), "1.1");
+    EXPECT_TRUE(p->Map->ShowBackground());
+    EXPECT_EQ(p->Map->Background().Filename(), picture);
+}
+
+TEST_F(ViewWork, ARightClickInTheLayerTableOffersANewLayer) {
+    ASSERT_NE(openExample(), nullptr);
+    Form->SetViewMode(vmTable);
+    TLayerGrid& g = *Form->GridLayers;
+    const int rows = g.rowCount();
+    ASSERT_GT(rows, 0);
+    const QPoint at = g.visualItemRect(g.item(0, 2)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, g.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g.viewport(), &click);
+    QApplication::processEvents();
+    ASSERT_TRUE(Form->ProfilPopupMenu->isVisible());
+    EXPECT_TRUE(Form->PopupLayerNew->isVisible());
+    EXPECT_FALSE(Form->PopupLegend->isVisible());
+    Form->PopupLayerNew->trigger();
+    Form->ProfilPopupMenu->hide();
+    EXPECT_EQ(g.rowCount(), rows + 1);
+    EXPECT_EQ(g.currentRow(), rows);
+    EXPECT_EQ(Form->Project()->LayerRows().size(), rows + 2);
+}
