@@ -1,5 +1,6 @@
 // Work in the views of the main window as a user does it: the site map's background picture and
 // inspector, and the context menu of the layer table.
+#include "app/commands/file_commands.h"
 #include "app/frame_form.h"
 #include "app/layer_grid.h"
 #include "app/project_link.h"
@@ -127,6 +128,19 @@ TEST_F(ViewWork, APictureLoadedOnTheMapIsShownInTheInspectorAndSurvivesTheNextEd
     EXPECT_EQ(p->Map->Anlage(), "1.1");
     EXPECT_TRUE(p->Map->ShowBackground());
     EXPECT_EQ(p->Map->Background().Filename(), picture);
+
+    // the same for a picture dropped on the map from the file manager
+    ASSERT_TRUE(p->Map->ShowBackground());
+    pictPanel->Item(0)->BoolValue = false;
+    Form->PropBar->EditDone(pictPanel->Item(0));
+    ASSERT_FALSE(p->Map->ShowBackground());
+    QApplication::processEvents(); // the inspector shows the map again
+    ASSERT_TRUE(Form->FileCommands().DropFiles({picture}));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(p->Map->ShowBackground());
+    pictPanel = Form->PropBar->Panel(2);
+    ASSERT_NE(pictPanel, nullptr);
+    EXPECT_TRUE(pictPanel->Item(0)->BoolValue);
 }
 
 TEST_F(ViewWork, ARightClickInTheLayerTableOffersANewLayer) {

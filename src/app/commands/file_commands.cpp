@@ -329,6 +329,7 @@ bool TFileCommands::DropFiles(const QStringList& Files) {
         return false;
     }
     if (!project->OpenMapImage(file)) return false;
+    FHost.ShowProperties(); // the map's inspector shows the picture switched on
     FHost.ModifiedAndRepaint();
     return true;
 }
