@@ -199,6 +199,8 @@ public:
     /// menu's "Neue Zeichnung" and "Löschen".
     QAction *BtnAbbrev = nullptr, *BtnFulltext = nullptr, *TBBestFit = nullptr, *New1 = nullptr,
             *Delete1 = nullptr;
+    /// "Schlagzahldiagramm" of the borehole's tool bar, with its drop-down of positions and "ausblenden".
+    QAction* BtnSchlagzahldiagramm = nullptr;
     /// The map's tool bar.
     QAction *ActionMapAddImage = nullptr, *ActionMapDeleteImage = nullptr, *ActionMapScaleToProfils = nullptr,
             *ActionMapScaleToImage = nullptr;

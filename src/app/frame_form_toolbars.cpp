@@ -6,6 +6,8 @@
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "gui/common/list_row_drag.h"
 #include "gui/project/drawing_sheet_panels.h"
@@ -38,6 +40,33 @@ void TFrameForm::createToolbarCommands() {
     connect(BtnAbbrev, &QAction::triggered, this, [T] { T->Descriptions(0); });
     connect(BtnFulltext, &QAction::triggered, this, [T] { T->Descriptions(1); });
     ToolbarProfil->addActions({BtnAbbrev, BtnFulltext});
+    // the blow-count diagram: the button selects it; its drop-down places or hides it
+    BtnSchlagzahldiagramm = new QAction(QStringLiteral("Schlagzahldiagramm"), this);
+    BtnSchlagzahldiagramm->setObjectName(QStringLiteral("BtnSchlagzahldiagramm"));
+    auto* blowCounts = new QMenu(this);
+    blowCounts->setObjectName(QStringLiteral("PopupSchlagzahldiagramm"));
+    const std::pair<const char*, int> positions[] = {
+        {"rechts vom Profil", spRight}, {"links vom Profil", spLeft}, {"ohne Profil", spAlone}};
+    for (const auto& [text, tag] : positions) {
+        QAction* a = blowCounts->addAction(QString::fromUtf8(text));
+        a->setCheckable(true);
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [T, tag = tag] { T->BlowCountPosition(tag); });
+    }
+    blowCounts->addSeparator();
+    QAction* hideBlowCounts = blowCounts->addAction(QStringLiteral("ausblenden"));
+    connect(hideBlowCounts, &QAction::triggered, this, [T] { T->HideBlowCountDiagram(); });
+    connect(blowCounts, &QMenu::aboutToShow, this, [this, blowCounts, hideBlowCounts] {
+        const TProfil* b = FProject && FProject->Document() ? FProject->Document()->Activ() : nullptr;
+        for (QAction* a : blowCounts->actions())
+            if (a->isCheckable()) a->setChecked(b && a->data().toInt() == b->PenetrationDiagramType());
+        hideBlowCounts->setEnabled(b && b->ShowSchlagzahl());
+    });
+    BtnSchlagzahldiagramm->setMenu(blowCounts);
+    connect(BtnSchlagzahldiagramm, &QAction::triggered, this, [T] { T->BlowCountDiagram(); });
+    ToolbarProfil->insertAction(BtnPowerDiagram, BtnSchlagzahldiagramm);
+    if (auto* b = qobject_cast<QToolButton*>(ToolbarProfil->widgetForAction(BtnSchlagzahldiagramm)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
 
     // well view
     TBBestFit = new QAction(QStringLiteral("Beschriftung anpassen"), this);
@@ -45,6 +74,9 @@ void TFrameForm::createToolbarCommands() {
     TBBestFit->setToolTip(QStringLiteral("passt die Beschriftungsposition automatisch an"));
     connect(TBBestFit, &QAction::triggered, this, [T] { T->BestFit(); });
     ToolbarWell->insertAction(ToolbarWell->actions().value(1), TBBestFit);
+
+    // cross-section view: a new line, a new soil body, the environmental palette
+    ToolbarCrossSection->addActions({mnuSchnittCSFreeLine1, mnuSchnittCSLayer1, BtnEnviro});
 
     // log sheet
     QToolButton* forms[] = {BtnDIN4022, BtnBDG1, BtnBDG2, BtnISO22475};

@@ -4,6 +4,7 @@
 // objects are added, renamed or deleted; a borehole dropped onto another changes the project's order.
 // The views' tool-bar buttons and the drawing-sheet panels change the project, the sheet or the
 // log sheet's settings as the user sees them change.
+#include "app/commands/mouse_commands.h"
 #include "app/commands/navigator_commands.h"
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
@@ -40,6 +41,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
@@ -404,6 +406,35 @@ TEST_F(Navigator, TheViewsToolBarsChangeWhatTheyShow) {
     Form->SetIsModified(false);
     Form->BtnFulltext->trigger();
     EXPECT_TRUE(Form->IsModified());
+    // the blow-count diagram: selected by the button, placed by its drop-down, hidden again
+    TProfil* active = p->Activ();
+    active->SetShowSchlagzahl(false);
+    Form->SetIsModified(false);
+    Form->BtnSchlagzahldiagramm->trigger();
+    EXPECT_TRUE(active->ShowSchlagzahl());
+    EXPECT_EQ(active->ActivItem(), active->Schlagzahldiagramm());
+    EXPECT_TRUE(Form->IsModified());
+    QMenu* blowCounts = Form->BtnSchlagzahldiagramm->menu();
+    ASSERT_NE(blowCounts, nullptr);
+    QAction* alone = nullptr;
+    QAction* hide = nullptr;
+    for (QAction* a : blowCounts->actions()) {
+        if (a->text() == QStringLiteral("ohne Profil")) alone = a;
+        if (a->text() == QStringLiteral("ausblenden")) hide = a;
+    }
+    ASSERT_TRUE(alone && hide);
+    alone->trigger();
+    EXPECT_EQ(active->PenetrationDiagramType(), spAlone);
+    emit blowCounts->aboutToShow();
+    EXPECT_TRUE(alone->isChecked());
+    EXPECT_TRUE(hide->isEnabled());
+    hide->trigger();
+    EXPECT_FALSE(active->ShowSchlagzahl());
+    EXPECT_EQ(active->ActivItem(), nullptr);
+    emit blowCounts->aboutToShow();
+    EXPECT_FALSE(hide->isEnabled());
+    active->SetPenetrationDiagramType(spLeft);
+
     // the heat-extraction chart
     const int32_t before = p->Activ()->SymbolCount();
     Form->SetIsModified(false);
@@ -425,6 +456,22 @@ TEST_F(Navigator, TheViewsToolBarsChangeWhatTheyShow) {
     Form->ActionMapDeleteImage->trigger();
     EXPECT_TRUE(p->Map->Background().Filename().isEmpty());
     EXPECT_TRUE(Form->IsModified());
+
+    // section view: the tool bar starts and ends a line; the environmental palette is there too
+    Form->SetViewMode(vmSchnitt);
+    const QList<QAction*> sectionButtons = Form->ToolbarCrossSection->actions();
+    EXPECT_TRUE(sectionButtons.contains(Form->BtnEnviro));
+    ASSERT_TRUE(sectionButtons.contains(Form->mnuSchnittCSFreeLine1));
+    ASSERT_TRUE(sectionButtons.contains(Form->mnuSchnittCSLayer1));
+    auto* lineButton = qobject_cast<QToolButton*>(Form->ToolbarCrossSection->widgetForAction(Form->mnuSchnittCSFreeLine1));
+    ASSERT_NE(lineButton, nullptr);
+    EXPECT_TRUE(lineButton->isEnabled());
+    QTest::mouseClick(lineButton, Qt::LeftButton);
+    EXPECT_TRUE(Form->MouseCommands().DrawingLine());
+    EXPECT_TRUE(lineButton->isChecked());
+    QTest::mouseClick(lineButton, Qt::LeftButton);
+    EXPECT_FALSE(Form->MouseCommands().DrawingLine());
+    EXPECT_FALSE(lineButton->isChecked());
 
     // well view: fitting the labels
     Form->SetViewMode(vmAusbau);

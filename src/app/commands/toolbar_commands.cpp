@@ -211,6 +211,42 @@ void TToolbarCommands::MapScaleToImage() {
     FHost.ModifiedAndRepaint();
 }
 
+// --- the blow-count diagram ---
+
+bool TToolbarCommands::BlowCountDiagram() {
+    TProject* d = doc();
+    TProfil* b = d ? d->Activ() : nullptr;
+    if (!b) return false;
+    b->SelectSchlagzahldiagramm();
+    FHost.ShowProperties();
+    FHost.ModifiedAndRepaint();
+    return true;
+}
+
+bool TToolbarCommands::BlowCountPosition(int Tag) {
+    TProject* d = doc();
+    TProfil* b = d ? d->Activ() : nullptr;
+    if (!b || Tag < spLeft || Tag > spAlone) return false;
+    b->SetPenetrationDiagramType(static_cast<TSchlagzahlPos>(Tag));
+    return BlowCountDiagram();
+}
+
+bool TToolbarCommands::HideBlowCountDiagram() {
+    TProject* d = doc();
+    TProfil* b = d ? d->Activ() : nullptr;
+    if (!b) return false;
+    // the diagram is no longer the selected item: the inspector shows the borehole
+    if (b->ActivItem() == b->Schlagzahldiagramm() || b->Current() == b->Schlagzahldiagramm()) {
+        b->MarkAll(false);
+        b->SetActivItem(nullptr);
+        b->SetCurrent(nullptr);
+    }
+    b->SetShowSchlagzahl(false);
+    FHost.ShowProperties();
+    FHost.ModifiedAndRepaint();
+    return true;
+}
+
 // --- the section's borehole list ---
 
 bool TToolbarCommands::SectionListCheck(TObject* Borehole, int Position, bool Checked) {

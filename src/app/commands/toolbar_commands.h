@@ -39,6 +39,14 @@ public:
     bool AddHeatChart();
     /// "Abkürzungen" (0) / "Klartext" (1): the layer descriptions become abbreviations or full text.
     void Descriptions(int Tag);
+    /// "Schlagzahldiagramm": the active borehole shows its blow-count diagram and selects it, and the
+    /// inspector shows it. False without an active borehole.
+    bool BlowCountDiagram();
+    /// A position of the button's drop-down ("links vom Profil" 0, "rechts vom Profil" 1, "ohne
+    /// Profil" 2): the diagram stands there; then as the click.
+    bool BlowCountPosition(int Tag);
+    /// "ausblenden": the borehole hides its blow-count diagram and is shown in the inspector.
+    bool HideBlowCountDiagram();
     // --- well view ---
     /// "Beschriftung anpassen": the well labels are fitted.
     void BestFit();
