@@ -62,9 +62,6 @@ public:
                               std::function<void()> /*Redraw*/) {}
     /// Shows or hides the project's mini map; false when the project has none.
     virtual bool ToggleMinimap() { return false; }
-    /// A static online map of the project's boreholes of Size pixels; an empty image when none can be
-    /// had.
-    virtual QImage OnlineMapImage(QSize /*Size*/) { return {}; }
     /// Draws the current view on a paper canvas (sheet units 1/10 mm).
     virtual void DrawGDI(TCanvas& /*Canvas*/) {}
     /// Refreshes the embedded objects after the program was activated.

@@ -1,5 +1,7 @@
 #include "exchange.h"
 
+#include "program_data.h"
+
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -16,31 +18,6 @@ namespace kv {
 
 namespace {
 
-/// The shipped symbol library (pattern names of the exchange document, SEP codes) while it lives.
-class ShippedLibrary {
-public:
-    ShippedLibrary() {
-        ResetSettingsVariables();
-        const QString data = ShippedDataFolder();
-        SetDataFolder(data);
-        try {
-            FLib =
-                TSymbolList::CreateFromStream(QDir(data).filePath(QFileInfo(SymbolLibraryFile).fileName()));
-        } catch (const Exception&) {
-            FLib = std::make_unique<TSymbolList>();
-        }
-        FSaved = SymbolLibrary;
-        SymbolLibrary = FLib.get();
-    }
-    ~ShippedLibrary() { SymbolLibrary = FSaved; }
-    ShippedLibrary(const ShippedLibrary&) = delete;
-    ShippedLibrary& operator=(const ShippedLibrary&) = delete;
-
-private:
-    std::unique_ptr<TSymbolList> FLib;
-    TSymbolList* FSaved = nullptr;
-};
-
 QString suffix(const QString& File) {
     return QFileInfo(File).suffix().toLower();
 }
@@ -48,7 +25,7 @@ QString suffix(const QString& File) {
 } // namespace
 
 void ExportProjectFile(const QString& In, const QString& Out) {
-    const ShippedLibrary library;
+    const ProgramData data(true);
     TProjectOpenResult r = TProject::Open(In);
     if (r.Status != lsOk) throw Exception(r.Message);
     if (suffix(Out) == u"xml") {
@@ -63,7 +40,7 @@ void ExportProjectFile(const QString& In, const QString& Out) {
 }
 
 void ImportToProjectFile(const QString& In, const QString& Out) {
-    const ShippedLibrary library;
+    const ProgramData data(true);
     // a missing print file is passed over, never asked about
     THeadlessMessages* messages = nullptr;
     auto old = SetMessageService(std::make_unique<THeadlessMessages>());

@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "program_data.h"
+
 #include "core/borehole/borehole.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_list.h"
@@ -150,37 +152,6 @@ void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
 }
 
 namespace {
-
-/// The program's data for drawing: the symbol library of the shipped folder (empty when it cannot be
-/// read) and the stratigraphy cache. The library is put back on destruction.
-class ProgramData {
-public:
-    ProgramData() {
-        ResetSettingsVariables();
-        const QString data = ShippedDataFolder();
-        try {
-            FLib =
-                TSymbolList::CreateFromStream(QDir(data).filePath(QFileInfo(SymbolLibraryFile).fileName()));
-        } catch (const Exception&) {
-            FLib = std::make_unique<TSymbolList>();
-        }
-        FSaved = SymbolLibrary;
-        SymbolLibrary = FLib.get();
-        if (!StratFiles) {
-            try {
-                StratFiles = std::make_unique<TStratFiles>();
-            } catch (const Exception&) {
-            }
-        }
-    }
-    ~ProgramData() { SymbolLibrary = FSaved; }
-    ProgramData(const ProgramData&) = delete;
-    ProgramData& operator=(const ProgramData&) = delete;
-
-private:
-    std::unique_ptr<TSymbolList> FLib;
-    TSymbolList* FSaved = nullptr;
-};
 
 struct ViewName {
     const char* Name;

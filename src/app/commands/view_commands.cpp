@@ -64,9 +64,4 @@ void TViewCommands::ToggleMinimap() {
     if (FHost.Project() && FHost.Project()->ToggleMinimap()) FHost.ModifiedAndRepaint();
 }
 
-QImage TViewCommands::OnlineMap(QSize PaneSize) {
-    if (!FHost.Project()) return {};
-    return FHost.Project()->OnlineMapImage(QSize(std::min(640, PaneSize.width()), std::min(640, PaneSize.height())));
-}
-
 } // namespace kv::app

@@ -33,9 +33,6 @@ public:
     void PageLink(const QString& Anchor);
     /// "Miniaturkarte": the project's mini map shows or hides.
     void ToggleMinimap();
-    /// "Aktualisieren" of the online-map pane: the project's map image of the pane's size (at most
-    /// 640 x 640); null without a project.
-    QImage OnlineMap(QSize PaneSize);
 
 private:
     void zoomAbout(float Factor, TD2DPoint2F Center);

@@ -9,6 +9,7 @@
 #include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/spt_symbol.h"
+#include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
 
 #include <QSqlQuery>
@@ -21,17 +22,6 @@ namespace kv {
 
 namespace {
 
-/// Switches CreateDescription off while it lives and restores it on every path.
-class TDescriptionOff {
-public:
-    TDescriptionOff() : FSaved(CreateDescription) { CreateDescription = false; }
-    ~TDescriptionOff() { CreateDescription = FSaved; }
-    TDescriptionOff(const TDescriptionOff&) = delete;
-    TDescriptionOff& operator=(const TDescriptionOff&) = delete;
-
-private:
-    bool FSaved;
-};
 
 QVariant column(const QSqlQuery& Q, const char* Name) {
     const int i = Q.record().indexOf(QString::fromLatin1(Name));

@@ -23,6 +23,7 @@
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/utilities.h"
+#include "core/foundation/xml_reader_check.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/symbol_xml.h"
 #include "platform/rtl/exceptions.h"
@@ -66,13 +67,6 @@ double readNumber(const QXmlStreamReader& R, const QXmlStreamAttributes& A, cons
                                 .arg(raw, QLatin1String(Name))
                                 .arg(R.lineNumber()));
     return v;
-}
-
-void checkReader(const QXmlStreamReader& R) {
-    if (R.hasError())
-        throw EReadError(QStringLiteral("Fehler im XML-Dokument in Zeile %1: %2")
-                             .arg(R.lineNumber())
-                             .arg(R.errorString()));
 }
 
 } // namespace
@@ -214,9 +208,9 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
         } else {
             Node.skipCurrentElement();
         }
-        checkReader(Node);
+        CheckXmlReader(Node);
     }
-    checkReader(Node);
+    CheckXmlReader(Node);
 }
 
 } // namespace kv

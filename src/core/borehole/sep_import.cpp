@@ -12,6 +12,7 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
+#include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -120,18 +121,6 @@ std::vector<TSepFile::TLayerRecord> TSepFile::LayerRecords() const {
 // --- the borehole ---
 
 namespace {
-
-/// Switches the description setting off and back to what it was, on every path.
-class TDescriptionOff {
-public:
-    TDescriptionOff() : FSaved(CreateDescription) { CreateDescription = false; }
-    ~TDescriptionOff() { CreateDescription = FSaved; }
-    TDescriptionOff(const TDescriptionOff&) = delete;
-    TDescriptionOff& operator=(const TDescriptionOff&) = delete;
-
-private:
-    bool FSaved;
-};
 
 bool option(const std::vector<bool>& Options, size_t Index) {
     return Index < Options.size() && Options[Index];

@@ -25,6 +25,7 @@
 // another name is a free description appended to the description after a ";".
 
 #include "core/column/layer.h"
+#include "core/foundation/xml_reader_check.h"
 
 #include "core/foundation/symbols/symbol_library.h"
 #include "platform/rtl/exceptions.h"
@@ -95,10 +96,6 @@ int32_t findByMainName(const TStringList& List, const QString& Name) {
     for (int i = 0; i < List.Count(); ++i)
         if (TSymbol* s = List.ObjectAs<TSymbol>(i); s && s->NameHBA == Name) id = s->ID;
     return id;
-}
-
-void checkReader(const QXmlStreamReader& R) {
-    if (R.hasError()) throw EReadError(QStringLiteral("Fehler im XML-Dokument: %1").arg(R.errorString()));
 }
 
 } // namespace
@@ -179,7 +176,7 @@ void TLayer::ImportXML(QXmlStreamReader& Node) {
         } else
             FName += QStringLiteral(";") + text();
     }
-    checkReader(Node);
+    CheckXmlReader(Node);
     FMarked = false;
 }
 

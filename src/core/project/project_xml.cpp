@@ -10,6 +10,8 @@
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_exchange.h"
 #include "core/project/project.h"
+#include "core/foundation/xml_reader_check.h"
+#include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/exceptions.h"
 
@@ -115,13 +117,6 @@ QString attr(const QString& S) {
     return r;
 }
 
-void checkReader(const QXmlStreamReader& R) {
-    if (R.hasError())
-        throw EReadError(QStringLiteral("Fehler im XML-Dokument in Zeile %1: %2")
-                             .arg(R.lineNumber())
-                             .arg(R.errorString()));
-}
-
 } // namespace
 
 void WriteXMLToList(TProject& P, QStringList* List) {
@@ -168,11 +163,7 @@ void DiscardBoreholesFrom(TProject& P, int First, TProfil* Previous) {
 void ImportXML(TProject& P, QIODevice& Document) {
     QXmlStreamReader r(&Document);
     // the imported descriptions stay as they are, not rebuilt from the patterns
-    struct TDescriptionOff {
-        bool Saved = CreateDescription;
-        TDescriptionOff() { CreateDescription = false; }
-        ~TDescriptionOff() { CreateDescription = Saved; }
-    } descriptionOff;
+    const TDescriptionOff descriptionOff;
     const int32_t first = P.Count();
     TProfil* previous = P.Activ();
     QString name, client, az;
@@ -197,7 +188,7 @@ void ImportXML(TProject& P, QIODevice& Document) {
                 p->ImportXML(r);
             }
         }
-        checkReader(r);
+        CheckXmlReader(r);
     } catch (...) {
         DiscardBoreholesFrom(P, first, previous);
         throw;
