@@ -158,6 +158,7 @@ void TObjectList::Insert(int32_t Index, TObject* Item) {
 
 void TObjectList::Delete(int32_t Index) {
     if (Index < 0 || Index >= Count()) Error(msg::ListIndexError, Index);
+    if (!FReadItems.empty()) FReadItems.erase(FItems[static_cast<size_t>(Index)]);
     FItems.erase(FItems.begin() + Index);
 }
 
@@ -186,7 +187,10 @@ void TObjectList::Move(int32_t CurIndex, int32_t NewIndex) {
     FItems.insert(FItems.begin() + NewIndex, item);
 }
 
-void TObjectList::Clear() { FItems.clear(); }
+void TObjectList::Clear() {
+    FItems.clear();
+    FReadItems.clear();
+}
 
 void TObjectList::Sort(const std::function<int(TObject*, TObject*)>& Compare) {
     std::stable_sort(FItems.begin(), FItems.end(), [&](TObject* a, TObject* b) { return Compare(a, b) < 0; });
@@ -194,11 +198,14 @@ void TObjectList::Sort(const std::function<int(TObject*, TObject*)>& Compare) {
 
 void TObjectList::PutItem(int32_t Index, TObject* Item) {
     if (Index < 0 || Index >= Count()) throw EListError(ListIndexOutOfRange);
+    if (!FReadItems.empty() && FItems[static_cast<size_t>(Index)] != Item)
+        FReadItems.erase(FItems[static_cast<size_t>(Index)]);
     FItems[static_cast<size_t>(Index)] = Item;
 }
 
 void TObjectList::FreeItem(TObject* Item) {
-    if (DestroyObjects) delete Item;
+    const bool read = !FReadItems.empty() && FReadItems.erase(Item) > 0;
+    if (DestroyObjects || read) delete Item;
 }
 
 void TObjectList::ReadData(TStream& S) {
@@ -206,7 +213,11 @@ void TObjectList::ReadData(TStream& S) {
     int32_t count = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
     if (count <= 0) return;
     S.CheckCount(count, 2); // every record takes at least its length byte and one name character
-    for (int32_t i = 0; i < count; ++i) Add(ReadObjectFromStream(S).release());
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TObject> item = ReadObjectFromStream(S);
+        if (!DestroyObjects) FReadItems.insert(item.get());
+        Add(item.release());
+    }
 }
 
 void TObjectList::WriteData(TStream& S) {

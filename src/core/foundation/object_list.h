@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace kv {
@@ -65,7 +66,9 @@ std::unique_ptr<TObject> CloneObject(TObject* Obj);
 /// Reads one object record and returns it as T, or raises EReadError when it is of another class.
 template <class T> std::unique_ptr<T> ReadObjectAs(TStream& S);
 
-/// The owning object list. When DestroyObjects is true the list frees its items.
+/// The owning object list. When DestroyObjects is true the list frees its items. Items the list read
+/// from a stream belong to it even when the stored flag says it does not own its items (nobody else
+/// holds them): it frees them as if it owned them, as long as they are in it.
 class TObjectList : public TObject {
     KV_CLASS(TObjectList)
 public:
@@ -104,9 +107,10 @@ public:
 
     /// Replaces the item at Index (the old one is not freed).
     virtual void PutItem(int32_t Index, TObject* Item);
-    /// Frees Item when DestroyObjects is true.
+    /// Frees Item when DestroyObjects is true, or when the list read it from a stream.
     virtual void FreeItem(TObject* Item);
-    /// Reads the destroy flag, the count and the object records, appending them.
+    /// Reads the destroy flag, the count and the object records, appending them. The flag is kept as
+    /// stored; the items read belong to the list whatever it says.
     virtual void ReadData(TStream& S);
     /// Writes the destroy flag, the count (int32) and the object records.
     virtual void WriteData(TStream& S);
@@ -136,6 +140,9 @@ protected:
 
 private:
     std::vector<TObject*> FItems;
+    /// Items read by ReadData while DestroyObjects was false: still the list's to free. An item taken
+    /// out of the list (Delete, Remove, Clear, PutItem) leaves this set with it.
+    std::unordered_set<const TObject*> FReadItems;
 };
 
 /// A bounded read, write and seek stream over a caller's memory block (not owned).

@@ -256,6 +256,50 @@ TEST_F(ObjectListTest, OwnershipAndListErrors) {
     EXPECT_EQ(l.IsIn(&c), -1);
 }
 
+TEST_F(ObjectListTest, ItemsReadIntoAListThatDoesNotOwnThemStillBelongToIt) {
+    // stored flag 0, three records: the flag stays as stored and is written back as read
+    TMemoryStream rec;
+    for (int32_t v : {5, 6, 7}) {
+        TIntItem it(v);
+        WriteObjectToStream(&it, rec);
+    }
+    std::vector<uint8_t> bytes = test::Hex("00 03 00 00 00");
+    bytes.insert(bytes.end(), rec.Data().begin(), rec.Data().end());
+    {
+        TMemoryStream s(bytes);
+        TObjectList l(TBlank{});
+        l.ReadData(s);
+        EXPECT_FALSE(l.DestroyObjects);
+        ASSERT_EQ(l.Count(), 3);
+        EXPECT_EQ(gLive, 3);
+        TMemoryStream out;
+        l.WriteData(out);
+        EXPECT_EQ(test::ToHex(out.Data()), test::ToHex(bytes));
+
+        // one taken out belongs to whoever took it; one freed by the list goes at once
+        std::unique_ptr<TObject> taken(l[0]);
+        l.Delete(0);
+        l.FreeAt(0);
+        EXPECT_EQ(gLive, 2);
+        // items added later are not the list's: it does not own its items
+        TIntItem mine(9);
+        l.Add(&mine);
+        l.FreeAll();
+        EXPECT_EQ(l.Count(), 0);
+        EXPECT_EQ(gLive, 2); // the read one freed, the taken one and mine alive
+    }
+    EXPECT_EQ(gLive, 0);
+    {
+        // the list is destroyed with what it read, also when reading stops half-way
+        std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 2);
+        TMemoryStream s(cut);
+        TObjectList l(TBlank{});
+        EXPECT_THROW(l.ReadData(s), EReadError);
+        EXPECT_EQ(l.Count(), 2);
+    }
+    // TearDown: nothing left alive
+}
+
 TEST_F(ObjectListTest, SaveAndLoadAFile) {
     QTemporaryDir dir;
     QString name = dir.filePath("list.bin");
