@@ -16,6 +16,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +97,8 @@ public:
         return r.arguments().isEmpty() ? QString() : r.arguments().first().toString();
     }
     bool Running() { return Bus.interface()->isServiceRegistered(Service); }
+    /// The process id of the running program; 0 when none runs.
+    uint Pid() { return Running() ? Bus.interface()->servicePid(Service).value() : 0; }
     /// Ends the program (Release) and waits until its name is gone.
     void Release() {
         if (!Running()) return;
@@ -119,14 +122,39 @@ protected:
         qDBusRegisterMetaType<QMap<QString, QString>>();
         QMap<QString, QString> vars;
         for (const char* name : {"KV_DATA_FOLDER", "KV_REGISTRY_FILE", "QT_QPA_PLATFORM", "ASAN_OPTIONS",
-                                 "UBSAN_OPTIONS", "LC_ALL"})
+                                 "LSAN_OPTIONS", "UBSAN_OPTIONS", "LC_ALL"})
             vars.insert(QString::fromLatin1(name), QString::fromLocal8Bit(qgetenv(name)));
+        // the sanitizers' reports of the program (a leak found when it ends) go to a file the test reads
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            vars[QString::fromLatin1(name)] += QStringLiteral(":log_path=") + Dir.filePath(QStringLiteral("sanitizer"));
         env << QVariant::fromValue(vars);
         const QDBusMessage r = C.Bus.call(env);
         ASSERT_EQ(r.type(), QDBusMessage::ReplyMessage) << S(r).toStdString();
         ASSERT_TRUE(Dir.isValid());
     }
-    void TearDown() override { C.Release(); }
+    void TearDown() override {
+        const uint pid = C.Pid();
+        C.Release();
+        if (pid == 0) return;
+        // once the program has ended, nothing was reported by the sanitizers of the test build
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && Alive(pid))
+            QThread::msleep(20);
+        for (const QString& name : QDir(Dir.path()).entryList({QStringLiteral("sanitizer*")}, QDir::Files)) {
+            QFile f(Dir.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            ADD_FAILURE() << "the program started by the bus reported:\n" << f.readAll().toStdString();
+        }
+    }
+    /// Whether the process runs (a zombie does not).
+    static bool Alive(uint Pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray line = stat.readAll();
+        const int i = line.lastIndexOf(')');
+        return i >= 0 && line.size() > i + 2 && line[i + 2] != 'Z';
+    }
 
     Client C;
     QTemporaryDir Dir;
