@@ -32,10 +32,12 @@
 #include "gui/settings/stratigraphy_dialog.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
+#include "platform/ui/qt_texts.h"
 
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 
 namespace kv::app {
@@ -43,7 +45,10 @@ namespace kv::app {
 TKoralVistApplication::TKoralVistApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     setApplicationName(QString::fromUtf8(ApplicationName));
     setApplicationDisplayName(QString::fromUtf8(ApplicationName));
+    FQtTexts = InstallQtTexts(QStringLiteral("de"));
 }
+
+TKoralVistApplication::~TKoralVistApplication() = default;
 
 bool TKoralVistApplication::notify(QObject* Receiver, QEvent* Event) {
     try {

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <memory>
+
+class QTranslator;
 
 namespace kv::app {
 
@@ -11,7 +14,12 @@ namespace kv::app {
 class TKoralVistApplication : public QApplication {
 public:
     TKoralVistApplication(int& Argc, char** Argv);
+    ~TKoralVistApplication() override;
     bool notify(QObject* Receiver, QEvent* Event) override;
+
+private:
+    /// The toolkit's dialogs and standard buttons speak German, as the program does.
+    std::unique_ptr<QTranslator> FQtTexts;
 };
 
 /// Registers the stored classes and, WithDialogs, the dialogs that edit the document's items (without

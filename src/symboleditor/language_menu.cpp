@@ -1,5 +1,7 @@
 #include "symboleditor/language_menu.h"
 
+#include "platform/ui/qt_texts.h"
+
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@ TLanguageMenu::TLanguageMenu(QMenu* Menu, const QStringList& Folders)
     : QObject(Menu), FMenu(Menu), FGroup(new QActionGroup(this)) {
     FLanguages << "de";
     FFiles << QString();
+    FQtTexts = InstallQtTexts(FCurrent);
     for (const QString& folder : Folders) {
         QDir dir(folder);
         for (const QString& f : dir.entryList({"markwerk_*.qm"}, QDir::Files, QDir::Name)) {
@@ -43,6 +46,7 @@ TLanguageMenu::TLanguageMenu(QMenu* Menu, const QStringList& Folders)
 
 TLanguageMenu::~TLanguageMenu() {
     if (FTranslator) QCoreApplication::removeTranslator(FTranslator.get());
+    if (FQtTexts) QCoreApplication::removeTranslator(FQtTexts.get());
 }
 
 bool TLanguageMenu::SetLanguage(const QString& Code) {
@@ -56,6 +60,8 @@ bool TLanguageMenu::SetLanguage(const QString& Code) {
     if (FTranslator) QCoreApplication::removeTranslator(FTranslator.get());
     FTranslator = std::move(next);
     if (FTranslator) QCoreApplication::installTranslator(FTranslator.get());
+    if (FQtTexts) QCoreApplication::removeTranslator(FQtTexts.get());
+    FQtTexts = InstallQtTexts(Code);
     FCurrent = Code;
     for (QAction* a : FGroup->actions())
         a->setChecked(a->data().toString() == Code);

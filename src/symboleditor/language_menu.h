@@ -34,6 +34,8 @@ private:
     QStringList FFiles;
     QString FCurrent = "de";
     std::unique_ptr<QTranslator> FTranslator;
+    /// The toolkit's own texts (file and colour dialogs, standard buttons) in the same language.
+    std::unique_ptr<QTranslator> FQtTexts;
 };
 
 } // namespace kv::symed

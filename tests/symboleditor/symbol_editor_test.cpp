@@ -605,6 +605,8 @@ TEST_F(SymbolEditor, LanguageMenuSwitchesTheTexts) {
     EXPECT_EQ(languages.Languages(), QStringList({"de", "en"}));
     EXPECT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(Form->ActOpen->text(), QString::fromUtf8("Ö&ffnen..."));
+    // the toolkit's own buttons and dialogs speak the program's language
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
     ASSERT_TRUE(languages.SetLanguage("en"));
     QApplication::processEvents();
     EXPECT_EQ(Form->ActOpen->text(), "&Open...");
