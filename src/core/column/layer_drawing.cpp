@@ -115,8 +115,8 @@ void TLayer::DetermineColors(int32_t& PercentageLeft, TColor& ColorLeft, TColor&
 
 void TLayer::DrawSoil(TPoint OffSet, TCanvas& Canvas) {
     const TRect r = GetDrawRect();
-    const int32_t x1 = OffSet.X + FDepthWidth, x2 = x1 + FProfilWidth;
-    const int32_t y1 = OffSet.Y + r.Top, y2 = OffSet.Y + r.Bottom;
+    const int32_t x1 = Clamp32(int64_t{OffSet.X} + FDepthWidth), x2 = Clamp32(int64_t{x1} + FProfilWidth);
+    const int32_t y1 = Clamp32(int64_t{OffSet.Y} + r.Top), y2 = Clamp32(int64_t{OffSet.Y} + r.Bottom);
     int32_t pct = 100;
     TColor left = clNone, right = clNone;
     DetermineColors(pct, left, right);
@@ -139,8 +139,8 @@ void TLayer::DrawSoilRectangle(TDirect2DCanvas& Canvas, const TD2DRectF& R) {
 
 void TLayer::DrawSoilDWG(TPoint OffSet, IAcadApplication& ACADapp, bool OutSideDrawing) {
     const TRect r = GetDrawRect();
-    const int32_t x1 = OffSet.X + FDepthWidth, x2 = x1 + FProfilWidth;
-    const int32_t y1 = OffSet.Y + r.Top, y2 = OffSet.Y + r.Bottom;
+    const int32_t x1 = Clamp32(int64_t{OffSet.X} + FDepthWidth), x2 = Clamp32(int64_t{x1} + FProfilWidth);
+    const int32_t y1 = Clamp32(int64_t{OffSet.Y} + r.Top), y2 = Clamp32(int64_t{OffSet.Y} + r.Bottom);
     int32_t pct = 100;
     TColor left = clNone, right = clNone;
     DetermineColors(pct, left, right);
