@@ -7,6 +7,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
@@ -294,31 +295,36 @@ void TDrawAction::DrawMarked(int32_t X, int32_t Y, TCanvas& Canvas) {
     PenColor = saved;
 }
 
+namespace {
+// a stored coordinate placed at a drawing position: formed in 64 bits, saturated to the canvas range
+inline int32_t off(int32_t Pos, int32_t Coord) { return Clamp32(int64_t{Pos} + Coord); }
+} // namespace
+
 void TDrawLine::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawAction::Draw(X, Y, Canvas);
-    Canvas.MoveTo(X + X1, Y + Y1);
-    Canvas.LineTo(X + X2, Y + Y2);
+    Canvas.MoveTo(off(X, X1), off(Y, Y1));
+    Canvas.LineTo(off(X, X2), off(Y, Y2));
 }
 
 void TDrawRect::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawAction::Draw(X, Y, Canvas);
-    PolygonRect(Canvas, X + X1, Y + Y1, X + X2, Y + Y2);
+    PolygonRect(Canvas, off(X, X1), off(Y, Y1), off(X, X2), off(Y, Y2));
 }
 
 void TDrawRoundRect::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawAction::Draw(X, Y, Canvas);
-    Canvas.RoundRect(X + X1, Y + Y1, X + X2, Y + Y2, X3, Y3);
+    Canvas.RoundRect(off(X, X1), off(Y, Y1), off(X, X2), off(Y, Y2), X3, Y3);
 }
 
 void TDrawCircle::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawAction::Draw(X, Y, Canvas);
-    Canvas.Ellipse(X + X1, Y + Y1, X + X2, Y + Y2);
+    Canvas.Ellipse(off(X, X1), off(Y, Y1), off(X, X2), off(Y, Y2));
 }
 
 namespace {
 std::vector<TPoint> offsetPoints(const TDrawPolyLine& p, int32_t X, int32_t Y) {
     std::vector<TPoint> pts;
-    for (int i = 0; i < p.UsedPoints(); ++i) pts.push_back(TPoint{X + p.Points[i].X, Y + p.Points[i].Y});
+    for (int i = 0; i < p.UsedPoints(); ++i) pts.push_back(TPoint{off(X, p.Points[i].X), off(Y, p.Points[i].Y)});
     return pts;
 }
 } // namespace
@@ -337,17 +343,17 @@ void TDrawPolygon::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
 
 void TDrawArc::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawAction::Draw(X, Y, Canvas);
-    Canvas.Arc(X + X1, Y + Y1, X + X2, Y + Y2, X + X3, Y + Y3, X + X4, Y + Y4);
+    Canvas.Arc(off(X, X1), off(Y, Y1), off(X, X2), off(Y, Y2), off(X, X3), off(Y, Y3), off(X, X4), off(Y, Y4));
 }
 
 void TDrawChord::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawArc::Draw(X, Y, Canvas);
-    Canvas.Chord(X + X1, Y + Y1, X + X2, Y + Y2, X + X3, Y + Y3, X + X4, Y + Y4);
+    Canvas.Chord(off(X, X1), off(Y, Y1), off(X, X2), off(Y, Y2), off(X, X3), off(Y, Y3), off(X, X4), off(Y, Y4));
 }
 
 void TDrawPie::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
     TDrawArc::Draw(X, Y, Canvas);
-    Canvas.Pie(X + X1, Y + Y1, X + X2, Y + Y2, X + X3, Y + Y3, X + X4, Y + Y4);
+    Canvas.Pie(off(X, X1), off(Y, Y1), off(X, X2), off(Y, Y2), off(X, X3), off(Y, Y3), off(X, X4), off(Y, Y4));
 }
 
 } // namespace kv

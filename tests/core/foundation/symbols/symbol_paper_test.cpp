@@ -4,6 +4,8 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <tuple>
 
 using namespace kv;
 
@@ -65,7 +67,34 @@ TEST(SymbolPaper, EveryPrimitiveDraws) {
     EXPECT_EQ(img.pixel(550, 70), qRgb(255, 255, 255)); // polyline not filled
     EXPECT_EQ(img.pixel(850, 30), kBlue);          // chord: upper half filled
     EXPECT_EQ(img.pixel(850, 70), qRgb(255, 255, 255)); // lower half empty
-    EXPECT_EQ(img.pixel(950, 40), kBlue);          // pie
+    EXPECT_EQ(img.pixel(950, 40), kBlue);               // pie
+}
+
+TEST(SymbolPaper, PrimitivesPlacedAtTheEndsOfTheRangeSaturate) {
+    // a symbol from a damaged file drawn near the ends of the coordinate range: the placed corners
+    // saturate instead of wrapping round onto the sheet (the test build aborts on a wrapped sum)
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    for (auto [x, y, sign] : {std::tuple{Max - 50, Max - 50, 1}, std::tuple{Min + 50, Min + 50, -1}}) {
+        auto actions = everyPrimitive();
+        for (auto& a : actions)
+            if (sign < 0) { // mirrored, so that the cell reaches below the position
+                auto* l = dynamic_cast<TDrawLine*>(a.get());
+                if (l) l->X1 = -l->X1, l->Y1 = -l->Y1, l->X2 = -l->X2, l->Y2 = -l->Y2;
+                if (auto* c = dynamic_cast<TDrawArc*>(a.get()))
+                    for (int32_t* v : {&c->X1, &c->Y1, &c->X2, &c->Y2, &c->X3, &c->Y3, &c->X4, &c->Y4})
+                        *v = -*v;
+                if (auto* p = dynamic_cast<TDrawPolyLine*>(a.get()))
+                    for (int i = 0; i < p->NumPoints; ++i)
+                        p->Points[i] = {-p->Points[i].X, -p->Points[i].Y};
+            }
+        QImage img = test::BlankImage(100, 100);
+        {
+            TPainterCanvas c(&img);
+            for (auto& a : actions)
+                a->Draw(x, y, c);
+        }
+        EXPECT_EQ(test::CountColor(img, qRgb(255, 255, 255), img.rect()), 100 * 100) << x;
+    }
 }
 
 TEST(SymbolPaper, PolylinesNeedThreePointsOnPaper) {
