@@ -1,5 +1,6 @@
 #include "platform/registry/ini_file.h"
 
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtDebug>
 #include <algorithm>
@@ -252,12 +252,13 @@ void TIniFile::DeleteKey(const QString& Section, const QString& Ident) {
 void TIniFile::UpdateFile() {
     QString dir = QFileInfo(FileName()).absolutePath();
     QDir().mkpath(dir);
-    QSaveFile f(FileName());
-    if (!f.open(QIODevice::WriteOnly))
-        throw EFCreateError(QString(msg::FCreateError).arg(FileName(), f.errorString()));
-    QByteArray bytes = ToText().toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw EFCreateError(QString(msg::FCreateError).arg(FileName(), f.errorString()));
+    const QByteArray bytes = ToText().toUtf8();
+    try {
+        SaveFileAtomically(FileName(), bytes.constData(), bytes.size(), QString(msg::FCreateError),
+                           QString(msg::FCreateError));
+    } catch (const EWriteError& e) {
+        throw EFCreateError(e.Message()); // callers know a failed update as a file that cannot be made
+    }
     FModified = false;
 }
 

@@ -1,12 +1,13 @@
 #include "platform/registry/registry_store.h"
 
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtDebug>
@@ -450,12 +451,13 @@ void TRegistryStore::save() {
         if (QFile::copy(FFileName, backup)) qWarning("Settings file kept as %s", qPrintable(backup));
     }
     FKeepOldFile = false;
-    QSaveFile f(FFileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ERegistryException(QString(msg::RegSaveFailed).arg(FFileName, f.errorString()));
-    QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw ERegistryException(QString(msg::RegSaveFailed).arg(FFileName, f.errorString()));
+    const QByteArray bytes = text.toUtf8();
+    try {
+        SaveFileAtomically(FFileName, bytes.constData(), bytes.size(), QString(msg::RegSaveFailed),
+                           QString(msg::RegSaveFailed));
+    } catch (const EStreamError& e) {
+        throw ERegistryException(e.Message());
+    }
     FStamp = stampOf(FFileName);
 }
 

@@ -2,12 +2,28 @@
 
 #include "platform/rtl/exceptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace kv {
+
+namespace {
+std::atomic<int64_t> faultAfter{-1};
+std::atomic<int> faultErr{ENOSPC};
+} // namespace
+
+void InjectSaveFault(int64_t AfterBytes, int Err) {
+    faultErr = Err;
+    faultAfter = AfterBytes;
+}
 
 QString SaveFailureText(const QFileDevice& F, int Err) {
     switch (Err) {
@@ -37,12 +53,18 @@ void SaveFileAtomically(const QString& FileName, const void* Data, int64_t Size,
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFCreateError(CreateText.arg(FileName, SaveFailureText(f, errno)));
+    const int64_t limit = faultAfter;
     const char* p = static_cast<const char*>(Data);
+    int64_t written = 0;
     for (int64_t left = Size; left > 0;) {
+        int64_t chunk = left;
+        if (limit >= 0) chunk = std::min(chunk, limit - written);
         errno = 0;
-        const qint64 n = f.write(p, left);
+        const qint64 n = chunk > 0 ? f.write(p, chunk) : 0;
+        if (chunk <= 0) errno = faultErr;
         if (n <= 0) throw EWriteError(WriteText.arg(FileName, SaveFailureText(f, errno)));
         p += n;
+        written += n;
         left -= n;
     }
     errno = 0;
@@ -50,6 +72,29 @@ void SaveFileAtomically(const QString& FileName, const void* Data, int64_t Size,
     if (BeforeRename) BeforeRename();
     errno = 0;
     if (!f.commit()) throw EWriteError(WriteText.arg(FileName, SaveFailureText(f, errno)));
+}
+
+TScratchFile::TScratchFile(const QString& Target, const QString& CreateText)
+    : FTarget(Target), FDir(std::make_unique<QTemporaryDir>()) {
+    if (!FDir->isValid()) {
+        QFile none;
+        throw EFCreateError(CreateText.arg(Target, SaveFailureText(none, errno)));
+    }
+    const QString suffix = QFileInfo(Target).suffix();
+    FName =
+        FDir->filePath(suffix.isEmpty() ? QStringLiteral("scratch") : QStringLiteral("scratch.") + suffix);
+}
+
+TScratchFile::~TScratchFile() = default;
+
+void TScratchFile::Save(const QString& CreateText, const QString& WriteText) {
+    QFile f(FName);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) throw EWriteError(WriteText.arg(FTarget, SaveFailureText(f, errno)));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) throw EWriteError(WriteText.arg(FTarget, SaveFailureText(f, EIO)));
+    f.close();
+    SaveFileAtomically(FTarget, bytes.constData(), bytes.size(), CreateText, WriteText);
 }
 
 } // namespace kv

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QFileDevice;
+class QTemporaryDir;
 
 namespace kv {
 
@@ -22,5 +24,32 @@ void SaveFileAtomically(const QString& FileName, const void* Data, int64_t Size,
 /// write-protected medium and a refused access are named; otherwise the device's own text, or the
 /// system's text for Err (the errno right after the failing call) where the device has none.
 QString SaveFailureText(const QFileDevice& F, int Err);
+
+/// For writers whose library writes only to a file name (pictures, drawings, workbooks, documents):
+/// the library writes Name(), a file in a private temporary folder, and Save() puts that file's bytes
+/// to the target through SaveFileAtomically. The scratch file goes in every case.
+class TScratchFile {
+public:
+    /// Raises EFCreateError with CreateText (%1 the target, %2 the cause) when no scratch file can be made.
+    TScratchFile(const QString& Target, const QString& CreateText);
+    ~TScratchFile();
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+
+    const QString& Target() const { return FTarget; }
+    /// The file the library writes; it ends as the target does (a library may go by the extension).
+    const QString& Name() const { return FName; }
+    /// The written scratch file replaces the target; the texts as for SaveFileAtomically.
+    void Save(const QString& CreateText, const QString& WriteText);
+
+private:
+    QString FTarget;
+    QString FName;
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+/// For tests only: every later atomic save fails with Err once AfterBytes bytes of its file are
+/// written, as a disk that fills would (ENOSPC); a negative AfterBytes takes the fault away.
+void InjectSaveFault(int64_t AfterBytes, int Err);
 
 } // namespace kv

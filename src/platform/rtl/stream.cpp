@@ -1,5 +1,6 @@
 #include "platform/rtl/stream.h"
 
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
@@ -224,8 +225,8 @@ void TMemoryStream::LoadFromFile(const QString& FileName) {
 }
 
 void TMemoryStream::SaveToFile(const QString& FileName) {
-    TFileStream f(FileName, TFileStream::fmCreate);
-    f.WriteBuffer(FData.data(), Size());
+    SaveFileAtomically(FileName, FData.data(), Size(), QString(msg::FCreateError),
+                       QString(msg::FCreateError));
 }
 
 } // namespace kv

@@ -1,10 +1,10 @@
 #include "platform/rtl/string_list.h"
 
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace kv {
@@ -139,10 +139,9 @@ void TStringList::LoadFromFile(const QString& FileName, TTextEncoding Encoding) 
 }
 
 void TStringList::SaveToFile(const QString& FileName, TTextEncoding Encoding) const {
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) throw EFCreateError(QString(msg::FCreateError).arg(FileName, f.errorString()));
-    QByteArray b = EncodeText(Text(), Encoding);
-    if (f.write(b) != b.size() || !f.commit()) throw EWriteError(QString(msg::FCreateError).arg(FileName, f.errorString()));
+    const QByteArray b = EncodeText(Text(), Encoding);
+    SaveFileAtomically(FileName, b.constData(), b.size(), QString(msg::FCreateError),
+                       QString(msg::FCreateError));
 }
 
 } // namespace kv
