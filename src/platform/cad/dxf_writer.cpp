@@ -3,6 +3,7 @@
 #include "platform/cad/cad_document.h"
 #include "platform/cad/cad_messages.h"
 #include "platform/cad/cad_patterns.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <dxflib/dl_writer_ascii.h>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace kv {
 
@@ -472,12 +474,15 @@ std::string DxfMText(const QString& Text) {
 }
 
 void WriteDxfFile(IAcadDocument& Document, const QString& FileName) {
-    const QFileInfo info(FileName);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                        QStringLiteral(".XXXXXX"));
-    if (!temp.open()) throw ECadError(cad_messages::CannotWrite(FileName));
-    temp.close();
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
+    // the drawing is written into a scratch file, whose bytes then replace the target atomically
+    const QString failed = cad_messages::CannotWrite(QStringLiteral("%1")) + QStringLiteral(" %2");
+    std::optional<TScratchFile> scratch;
+    try {
+        scratch.emplace(FileName, failed);
+    } catch (const Exception& e) {
+        throw ECadError(e.Message());
+    }
+    const QByteArray tempName = QFile::encodeName(scratch->Name());
     {
         TDxfOut w(tempName.constData(), DL_Codes::AC1015);
         if (w.openFailed()) throw ECadError(cad_messages::CannotWrite(FileName));
@@ -497,13 +502,19 @@ void WriteDxfFile(IAcadDocument& Document, const QString& FileName) {
         w.dxfEOF();
         w.close();
     }
-    QFile written(temp.fileName());
-    if (written.size() == 0) throw ECadError(cad_messages::CannotWrite(FileName));
-    // the temporary file is private; the drawing is readable as any file the user writes
-    written.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(tempName.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-        throw ECadError(cad_messages::CannotWrite(FileName));
-    temp.setAutoRemove(false);
+    {
+        // the library does not tell a write that ran short: a whole drawing ends with its end marker
+        QFile written(scratch->Name());
+        const qint64 size = written.size();
+        if (size < 8 || !written.open(QIODevice::ReadOnly) || !written.seek(size - 8) ||
+            !written.read(8).trimmed().endsWith("EOF"))
+            throw ECadError(cad_messages::CannotWrite(FileName));
+    }
+    try {
+        scratch->Save(failed, failed);
+    } catch (const Exception& e) {
+        throw ECadError(e.Message());
+    }
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -51,12 +52,14 @@ std::vector<U_POINTL> pointsOf(const TPoint* P, size_t N) {
 
 struct TMetafileCanvas::TState {
     EMFTRACK* Track = nullptr;
+    QByteArray Name; // the file written
     EMFHANDLES* Handles = nullptr;
 };
 
 TMetafileCanvas::TMetafileCanvas(const QString& FileName, TSize Size)
     : TMetafileRecorder(Size), FState(std::make_unique<TState>()) {
     const QByteArray name = QFile::encodeName(FileName);
+    FState->Name = name;
     if (emf_start(name.constData(), 1000000, 250000, &FState->Track) != 0 ||
         htable_create(128, 128, &FState->Handles) != 0) {
         if (FState->Track) emf_free(&FState->Track);
@@ -83,10 +86,13 @@ void TMetafileCanvas::Close() {
     if (FFinished) return;
     FFinished = true;
     append(U_EMREOF_set(0, nullptr, FState->Track));
+    const size_t size = FState->Track->used;
+    errno = 0;
     const int failed = emf_finish(FState->Track, FState->Handles);
+    const int err = errno;
     emf_free(&FState->Track);
     htable_free(&FState->Handles);
-    if (failed) throw EWriteError(QStringLiteral("Die Metadatei kann nicht geschrieben werden"));
+    CheckMetafileWritten(failed, err, FState->Name, size);
 }
 
 void TMetafileCanvas::append(char* Record) {

@@ -1,10 +1,24 @@
 #include "platform/gdi/metafile_recorder.h"
 
+#include "platform/rtl/atomic_save.h"
+#include "platform/rtl/exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
 namespace kv {
+
+void CheckMetafileWritten(int Failed, int Err, const QByteArray& FileName, size_t Size) {
+    const QString name = QFile::decodeName(FileName);
+    if (!Failed && QFileInfo(name).size() == static_cast<qint64>(Size)) return;
+    QString text = QStringLiteral("Die Metadatei kann nicht geschrieben werden");
+    if (Err != 0) text += QStringLiteral(". ") + SaveFailureText(QFile(), Err);
+    throw EWriteError(text);
+}
 
 // --- drawing tools ---
 

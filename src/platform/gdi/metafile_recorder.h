@@ -13,6 +13,11 @@
 
 namespace kv {
 
+/// After the metafile library wrote FileName: raises EWriteError, naming the cause where Err (the
+/// errno after the write) tells it, when the library failed or the file holds fewer than Size bytes
+/// (the library does not see every short write).
+void CheckMetafileWritten(int Failed, int Err, const QByteArray& FileName, size_t Size);
+
 class TMetafileRecorder : public TCanvas {
 public:
     /// A picture of Size (1/10 mm); one device pixel is one drawing unit.

@@ -2,11 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <QBuffer>
 
 namespace kv {
 
@@ -21,35 +17,23 @@ QString RasterTooLargeMessage(int64_t W, int64_t H) {
         .arg(H);
 }
 
-TPictureFile::TPictureFile(const QString& FileName) : FName(FileName) {
-    const QFileInfo fi(FileName);
-    QTemporaryFile tmp(fi.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(fi.fileName())));
-    tmp.setAutoRemove(false);
-    if (!tmp.open())
-        throw EFCreateError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(FileName));
-    FTemp = tmp.fileName();
-}
-
-TPictureFile::~TPictureFile() {
-    if (!FDone) QFile::remove(FTemp);
-}
+TPictureFile::TPictureFile(const QString& FileName)
+    : FScratch(FileName, QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2")) {}
 
 void TPictureFile::Commit() {
-    QFile::setPermissions(FTemp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    // rename replaces the target in one step
-    if (std::rename(QFile::encodeName(FTemp).constData(), QFile::encodeName(FName).constData()) != 0) {
-        QFile::remove(FTemp);
-        FDone = true;
-        throw EWriteError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(FName));
-    }
-    FDone = true;
+    FScratch.Save(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2"),
+                  QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2"));
 }
 
 void WriteRasterPicture(const QImage& Image, const QString& FileName, const char* Format) {
-    TPictureFile f(FileName);
-    if (!Image.save(f.TempName(), Format))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Image.save(&buffer, Format))
         throw EWriteError(QStringLiteral("Bild \"%1\" kann nicht geschrieben werden.").arg(FileName));
-    f.Commit();
+    SaveFileAtomically(FileName, bytes.constData(), bytes.size(),
+                       QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. %2"),
+                       QStringLiteral("Bild \"%1\" kann nicht geschrieben werden. %2"));
 }
 
 } // namespace kv

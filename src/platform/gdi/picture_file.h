@@ -1,11 +1,13 @@
 #pragma once
-// Writing picture files safely: the picture goes to a temporary file beside the target, which replaces
-// the target only when it is complete, so a failed export leaves an earlier file in place. Raster
-// pictures are bounded before they are allocated.
+// Writing picture files safely: the picture goes to a scratch file, whose bytes replace the target
+// through the atomic save only when it is complete, so a failed export leaves an earlier file in place
+// and names the cause. Raster pictures are bounded before they are allocated.
 //
 //   TPictureFile f("log.emf");
 //   TMetafileCanvas c(f.TempName(), size); ... c.Close();
 //   f.Commit();                                  // the temporary file becomes log.emf
+
+#include "platform/rtl/atomic_save.h"
 
 #include <QImage>
 #include <QString>
@@ -24,24 +26,20 @@ QString RasterTooLargeMessage(int64_t W, int64_t H);
 class TPictureFile {
 public:
     explicit TPictureFile(const QString& FileName);
-    /// Removes the temporary file unless Commit ran.
-    ~TPictureFile();
     TPictureFile(const TPictureFile&) = delete;
     TPictureFile& operator=(const TPictureFile&) = delete;
 
-    const QString& FileName() const { return FName; }
-    /// A file name in the target's folder that nothing else uses.
-    const QString& TempName() const { return FTemp; }
-    /// The temporary file replaces the target; raises EWriteError when it cannot.
+    const QString& FileName() const { return FScratch.Target(); }
+    /// The scratch file the picture is written to; it goes in every case.
+    const QString& TempName() const { return FScratch.Name(); }
+    /// The written picture replaces the target; raises EWriteError (or EFCreateError) naming the cause.
     void Commit();
 
 private:
-    QString FName;
-    QString FTemp;
-    bool FDone = false;
+    TScratchFile FScratch;
 };
 
-/// Writes Image as Format ("BMP", "JPG", "PNG") through a temporary file; raises EWriteError.
+/// Writes Image as Format ("BMP", "JPG", "PNG") through the atomic save; raises EWriteError.
 void WriteRasterPicture(const QImage& Image, const QString& FileName, const char* Format);
 
 } // namespace kv

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -44,12 +45,14 @@ std::vector<U_POINT16> pointsOf(const TPoint* P, size_t N) {
 
 struct TWmfCanvas::TState {
     WMFTRACK* Track = nullptr;
+    QByteArray Name; // the file written
     WMFHANDLES* Handles = nullptr;
 };
 
 TWmfCanvas::TWmfCanvas(const QString& FileName, TSize Size)
     : TMetafileRecorder(Size), FState(std::make_unique<TState>()) {
     const QByteArray name = QFile::encodeName(FileName);
+    FState->Name = name;
     if (wmf_start(name.constData(), 1000000, 250000, &FState->Track) != 0 ||
         wmf_htable_create(128, 128, &FState->Handles) != 0) {
         if (FState->Track) wmf_free(&FState->Track);
@@ -79,10 +82,13 @@ void TWmfCanvas::Close() {
     if (FFinished) return;
     FFinished = true;
     append(U_WMREOF_set());
+    const size_t size = FState->Track->used;
+    errno = 0;
     const int failed = wmf_finish(FState->Track);
+    const int err = errno;
     wmf_free(&FState->Track);
     wmf_htable_free(&FState->Handles);
-    if (failed) throw EWriteError(QStringLiteral("Die Metadatei kann nicht geschrieben werden"));
+    CheckMetafileWritten(failed, err, FState->Name, size);
 }
 
 void TWmfCanvas::append(char* Record) {

@@ -1,14 +1,17 @@
 #include "platform/printing/printer.h"
 
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
 
 namespace kv {
@@ -33,7 +36,8 @@ QPageLayout pageLayout(QSizeF Paper, TPrinterOrientation Orientation) {
 } // namespace
 
 struct TPrinter::TJob {
-    std::unique_ptr<QSaveFile> File; // the PDF printer's file
+    std::unique_ptr<QBuffer> File; // the PDF printer's document, saved to PdfName at the end
+    QString PdfName;
     std::unique_ptr<QPdfWriter> Pdf;
     std::unique_ptr<QPrinter> Paper;
     std::unique_ptr<TPainterCanvas> Canvas;
@@ -89,11 +93,20 @@ bool TPrinter::BeginDoc() {
         QString file = OutputFileName;
         if (file.isEmpty() && OnAskPdfFileName) file = OnAskPdfFileName(FTitle);
         if (file.isEmpty()) return false;
-        job->File = std::make_unique<QSaveFile>(file);
-        if (!job->File->open(QIODevice::WriteOnly)) {
-            FError = QStringLiteral("Die PDF-Datei \"%1\" kann nicht angelegt werden.").arg(file);
-            return false;
+        {
+            // a folder that takes no file is told at once, not after every page is drawn
+            QSaveFile probe(file);
+            errno = 0;
+            if (!probe.open(QIODevice::WriteOnly)) {
+                FError = QStringLiteral("Die PDF-Datei \"%1\" kann nicht angelegt werden. %2")
+                             .arg(file, SaveFailureText(probe, errno));
+                return false;
+            }
+            probe.cancelWriting();
         }
+        job->PdfName = file;
+        job->File = std::make_unique<QBuffer>();
+        job->File->open(QIODevice::WriteOnly);
         job->Pdf = std::make_unique<QPdfWriter>(job->File.get());
         job->Pdf->setResolution(PdfDpi);
         job->Pdf->setPageLayout(layout);
@@ -110,7 +123,6 @@ bool TPrinter::BeginDoc() {
     job->Canvas = std::make_unique<TPainterCanvas>(job->Device());
     if (!job->Canvas->IsActive()) {
         job->Canvas.reset();
-        if (job->File) job->File->cancelWriting();
         FError = QStringLiteral("Der Drucker \"%1\" kann nicht geöffnet werden.").arg(PrinterName());
         return false;
     }
@@ -134,9 +146,11 @@ void TPrinter::EndDoc() {
     job->Canvas.reset(); // ends the painter: the printer gets the job, the PDF is complete
     if (job->File) {
         job->Pdf.reset();
-        const QString name = job->File->fileName();
-        if (!job->File->commit())
-            throw EWriteError(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(name));
+        const QString& name = job->PdfName;
+        const QByteArray& bytes = job->File->data();
+        SaveFileAtomically(name, bytes.constData(), bytes.size(),
+                           QStringLiteral("Die PDF-Datei \"%1\" kann nicht angelegt werden. %2"),
+                           QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden. %2"));
         FLastPdf = name;
     }
     OutputFileName.clear();
@@ -150,7 +164,6 @@ void TPrinter::Abort() {
     job->Canvas.reset();
     if (job->File) {
         job->Pdf.reset();
-        job->File->cancelWriting();
     }
     OutputFileName.clear();
     FAborted = true;
