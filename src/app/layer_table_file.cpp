@@ -4,11 +4,11 @@
 #include "app/project_link.h"
 #include "app/spreadsheet_file.h"
 
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -139,9 +139,9 @@ void WriteTableFile(const QString& FileName, const QList<QStringList>& Rows, con
         WriteXlsxFile(FileName, Rows, NumberColumns);
         return;
     }
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(TableText(Rows)) < 0 || !f.commit())
-        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FileName));
+    const QByteArray bytes = TableText(Rows);
+    const QString text = QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2");
+    SaveFileAtomically(FileName, bytes.constData(), bytes.size(), text, text);
 }
 
 } // namespace kv::app

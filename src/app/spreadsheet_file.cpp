@@ -1,5 +1,6 @@
 #include "app/spreadsheet_file.h"
 
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 
@@ -185,7 +186,10 @@ QList<QStringList> ReadXlsxFile(const QString& FileName) {
 }
 
 void WriteXlsxFile(const QString& FileName, const QList<QStringList>& Rows, const QSet<int>& NumberColumns) {
-    const QByteArray path = QFile::encodeName(FileName);
+    // the library writes the workbook by name: into a scratch file, which then replaces the target
+    const QString text = QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2");
+    TScratchFile scratch(FileName, text);
+    const QByteArray path = QFile::encodeName(scratch.Name());
     lxw_workbook* book = workbook_new(path.constData());
     if (!book)
         throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FileName));
@@ -204,6 +208,7 @@ void WriteXlsxFile(const QString& FileName, const QList<QStringList>& Rows, cons
         }
     if (workbook_close(book) != LXW_NO_ERROR || !sheet)
         throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(FileName));
+    scratch.Save(text, text);
 }
 
 } // namespace kv::app

@@ -2,6 +2,7 @@
 
 #include "core/borehole/borehole.h"
 #include "core/project/project.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 
@@ -264,16 +265,17 @@ void FillTitleSheet(const QString& Template, const QString& Output, const QList<
     const QByteArray xml = doc.toByteArray(-1);
     const QByteArray protectedSettings = protectForForms(settings);
 
-    const QString temp = Output + QStringLiteral(".part");
-    QFile::remove(temp);
+    // the template is copied into a scratch file and changed there; it then replaces the output
+    const QString failed = QStringLiteral("Das Kopfblatt \"%1\" kann nicht geschrieben werden. %2");
+    TScratchFile scratch(Output, failed);
+    const QString temp = scratch.Name();
     if (!QFile::copy(Template, temp))
         throw EWriteError(QStringLiteral("Das Kopfblatt \"%1\" kann nicht geschrieben werden.").arg(Output));
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(temp).constData(), 0, &error);
     auto fail = [&] {
         if (zip) zip_discard(zip);
-        QFile::remove(temp);
         throw EWriteError(QStringLiteral("Das Kopfblatt \"%1\" kann nicht geschrieben werden.").arg(Output));
     };
     if (!zip) fail();
@@ -293,11 +295,7 @@ void FillTitleSheet(const QString& Template, const QString& Output, const QList<
         zip = nullptr;
         fail();
     }
-    QFile::remove(Output);
-    if (!QFile::rename(temp, Output)) {
-        QFile::remove(temp);
-        throw EWriteError(QStringLiteral("Das Kopfblatt \"%1\" kann nicht geschrieben werden.").arg(Output));
-    }
+    scratch.Save(failed, failed);
 }
 
 QList<TTitleSheetField> ReadTitleSheetBookmarks(const QString& File) {

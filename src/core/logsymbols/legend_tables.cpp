@@ -11,6 +11,7 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
@@ -64,8 +65,12 @@ void RestoreFile(const QString& FileName, const std::optional<QByteArray>& OldBy
         QFile::remove(FileName);
         return;
     }
-    QFile f(FileName);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(*OldBytes);
+    try {
+        SaveFileAtomically(FileName, OldBytes->constData(), OldBytes->size(), QString(msg::FCreateError),
+                           QString(msg::FCreateError));
+    } catch (const Exception&) {
+        // the failed write is what gets reported; this file then keeps its new contents, whole
+    }
 }
 
 std::optional<QByteArray> FileBytes(const QString& FileName) {

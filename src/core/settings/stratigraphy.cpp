@@ -7,6 +7,7 @@
 #include "core/settings/text_file_decoding.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_ini_file.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/editor_registry.h"
@@ -14,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <memory>
@@ -393,10 +393,8 @@ void TStratalist::ReadFromReg(const QString& Key) {
 
 void TStratalist::SaveToXML(const QString& Filename) const {
     if (Filename.isEmpty()) return;
-    QSaveFile f(Filename);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EFCreateError(QString(msg::FCreateError).arg(Filename, f.errorString()));
-    QXmlStreamWriter w(&f);
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
@@ -407,8 +405,9 @@ void TStratalist::SaveToXML(const QString& Filename) const {
         static_cast<TStrata*>(u)->WriteXML(w);
     w.writeEndElement();
     w.writeEndDocument();
-    if (w.hasError() || !f.commit())
-        throw EWriteError(QString(msg::FCreateError).arg(Filename, f.errorString()));
+    if (w.hasError()) throw EWriteError(QString(msg::FCreateError).arg(Filename, QString()));
+    SaveFileAtomically(Filename, bytes.constData(), bytes.size(), QString(msg::FCreateError),
+                       QString(msg::FCreateError));
 }
 
 void TStratalist::LoadFromXML(const QString& Filename) {

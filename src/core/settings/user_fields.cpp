@@ -2,13 +2,13 @@
 
 #include "core/foundation/kvd_types.h"
 #include "platform/registry/ini_file.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <memory>
 
@@ -118,9 +118,13 @@ void TUserListField::SaveItems() const {
     for (const QString& s : FStrings)
         text += s + u"\r\n"_s;
     QDir().mkpath(QFileInfo(FStringsFilename).absolutePath());
-    QSaveFile f(FStringsFilename);
-    if (!f.open(QIODevice::WriteOnly) || f.write(encodeEntries(text)) < 0 || !f.commit())
-        throw EWriteError(message);
+    const QByteArray bytes = encodeEntries(text);
+    const QString withCause = u"Die Einträge konnten nicht in %1 gespeichert werden: %2"_s;
+    try {
+        SaveFileAtomically(FStringsFilename, bytes.constData(), bytes.size(), withCause, withCause);
+    } catch (const EStreamError& e) {
+        throw EWriteError(e.Message());
+    }
 }
 
 void TUserListField::LoadItems() {

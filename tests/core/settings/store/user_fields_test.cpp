@@ -97,8 +97,11 @@ TEST_F(UserFields, EntriesThatCannotBeSavedRaiseTheWriteError) {
         f.SaveItems();
         FAIL() << "no error";
     } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), u"Die Einträge konnten nicht in %1 gespeichert werden"_s.arg(
-                                   Dir.filePath("block/listbox.txt")));
+        // the cause follows the file name: here a file stands where the folder should be
+        const QString head =
+            u"Die Einträge konnten nicht in %1 gespeichert werden: "_s.arg(Dir.filePath("block/listbox.txt"));
+        EXPECT_TRUE(e.Message().startsWith(head)) << e.Message().toStdString();
+        EXPECT_GT(e.Message().size(), head.size()) << e.Message().toStdString();
     }
     EXPECT_EQ(f.Strings(), QStringList{u"a"_s});
 }
