@@ -15,7 +15,7 @@ namespace kv {
 class TProfil;
 class TProject;
 
-/// Writes the XML exchange document (UTF-8, lines ended by CR LF) through a temporary file.
+/// Writes the XML exchange document (UTF-8, lines ended by CR LF) through the atomic save.
 void SaveToXML(TProject& P, const QString& Filename);
 /// Clears List and fills it with the document's lines; nothing for a null list.
 void WriteXMLToList(TProject& P, QStringList* List);

@@ -8,9 +8,8 @@
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
-
-#include <QSaveFile>
 
 namespace kv {
 
@@ -42,12 +41,11 @@ int WriteKML(TProject& P, const QString& Filename) {
     }
     list << QStringLiteral("</Folder>") << QStringLiteral("</Document>") << QStringLiteral("</kml>");
     if (count == 0) return 0;
-    QSaveFile f(Filename);
     QByteArray data;
     for (const QString& l : list)
         data += l.toUtf8() + "\r\n";
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw EWriteError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(Filename));
+    const QString failed = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2");
+    SaveFileAtomically(Filename, data.constData(), data.size(), failed, failed);
     return count;
 }
 

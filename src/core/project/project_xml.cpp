@@ -13,10 +13,10 @@
 #include "core/foundation/xml_reader_check.h"
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace kv {
@@ -139,16 +139,14 @@ void WriteXMLToList(TProject& P, QStringList* List) {
 void SaveToXML(TProject& P, const QString& Filename) {
     QStringList lines;
     WriteXMLToList(P, &lines);
-    QSaveFile f(Filename);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(Filename));
     QByteArray data;
     for (const QString& l : lines) {
         data += l.toUtf8();
         data += "\r\n";
     }
-    if (f.write(data) != data.size() || !f.commit())
-        throw EWriteError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(Filename));
+    SaveFileAtomically(Filename, data.constData(), data.size(),
+                       QStringLiteral("Die Datei %1 kann nicht erstellt werden. %2"),
+                       QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2"));
 }
 
 void DiscardBoreholesFrom(TProject& P, int First, TProfil* Previous) {

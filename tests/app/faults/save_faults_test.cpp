@@ -7,6 +7,7 @@
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
+#include "core/project/project_exchange.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
@@ -250,6 +251,24 @@ std::vector<TWriter> SaveFaults::writers() {
                                      V ? QStringLiteral("Bemerkung") : QStringLiteral("Auftraggeber"));
                      ini.UpdateFile();
                  }});
+    auto boreholes = [](TProject& P, int V) {
+        for (int i = 0; i <= V; ++i) {
+            TProfil* b = P.CreateNewBoreHole();
+            b->SetName(QStringLiteral("BK %1").arg(i + 1));
+            b->SetRechts(3500000 + 100 * i);
+            b->SetHoch(5500000);
+        }
+    };
+    w.push_back({"xml exchange", "Austausch.xml", [boreholes](const QString& Path, int V) {
+                     TProject p;
+                     boreholes(p, V);
+                     SaveToXML(p, Path);
+                 }});
+    w.push_back({"kml", "Bohrungen.kml", [boreholes](const QString& Path, int V) {
+                     TProject p;
+                     boreholes(p, V);
+                     if (WriteKML(p, Path) != V + 1) throw Exception(QStringLiteral("nicht alle Bohrungen"));
+                 }});
     w.push_back({"layer table", "Schichten.txt", [](const QString& Path, int V) {
                      QList<QStringList> rows{{"Bohrung", "bis", "Boden"}, {"BK 1", "1,20", "Sand"}};
                      if (V) rows.append({"BK 1", "3,50", "Ton"});
@@ -351,9 +370,13 @@ TEST_F(SaveFaults, AWriteFailingAfterAnyNumberOfBytesKeepsThePreviousFile) {
 TEST_F(SaveFaults, AFileBeyondTheSizeLimitKeepsThePreviousFile) {
     // the limit binds every file the process writes, the scratch files of the exports' libraries too:
     // those writers then fail in their library, which need not know why
-    const QStringList namesTheCause{"project",     "symbol library",     "stratigraphy",  "stratigraphy twin",
-                                    "choice list", "user field entries", "settings file", "ini file",
-                                    "layer table", "raster picture",     "metafile",      "pdf"};
+    const QStringList namesTheCause{"project",       "symbol library",
+                                    "stratigraphy",  "stratigraphy twin",
+                                    "choice list",   "user field entries",
+                                    "settings file", "ini file",
+                                    "layer table",   "raster picture",
+                                    "metafile",      "pdf",
+                                    "xml exchange",  "kml"};
     for (const TWriter& w : writers()) {
         SCOPED_TRACE(w.Name);
         const QString dir = folder(QString::fromUtf8(w.Name)), path = dir + u'/' + w.File;
