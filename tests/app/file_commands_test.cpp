@@ -16,6 +16,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@
 
 using namespace kv;
 using namespace kv::app;
+using namespace kv::test;
 
 namespace {
 
@@ -157,56 +159,6 @@ protected:
 private:
     std::shared_ptr<TRegistryStore> FOldStore;
     std::unique_ptr<IMessageService> FOldMessages;
-};
-
-/// Fails every write of more than Limit bytes (as a full disk does) while the object lives.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t Limit) {
-        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit l = FOld;
-        l.rlim_cur = Limit;
-        FActive = setrlimit(RLIMIT_FSIZE, &l) == 0;
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldSignal);
-    }
-    bool Active() const { return FActive; }
-
-private:
-    rlimit FOld{};
-    void (*FOldSignal)(int) = nullptr;
-    bool FActive = false;
-};
-
-/// Makes a folder unwritable while the object lives: without write permission, and immutable where
-/// permissions do not bind (the super-user).
-class TReadOnlyFolder {
-public:
-    explicit TReadOnlyFolder(QString Path) : FPath(std::move(Path)) {
-        QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (probeWritable()) FImmutable = QProcess::execute("chattr", {"+i", FPath}) == 0;
-        FActive = !probeWritable();
-    }
-    ~TReadOnlyFolder() {
-        if (FImmutable) QProcess::execute("chattr", {"-i", FPath});
-        QFile::setPermissions(FPath,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    bool Active() const { return FActive; }
-
-private:
-    bool probeWritable() const {
-        QFile probe(FPath + "/.probe");
-        const bool ok = probe.open(QIODevice::WriteOnly);
-        if (ok) probe.remove();
-        return ok;
-    }
-    QString FPath;
-    bool FImmutable = false;
-    bool FActive = false;
 };
 
 } // namespace
