@@ -17,6 +17,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/registry/registry_store.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
 
@@ -50,6 +51,22 @@ constexpr int PictureSide = 240;
 
 QTemporaryDir* tempDir = nullptr;
 std::unique_ptr<TSymbolList> library;
+
+/// The picture every drawing goes to, made once and whitened before each use: a new picture per view
+/// cost more than many a view's drawing (under the address sanitizer a picture of this size is mapped
+/// and unmapped by the system each time).
+QImage& picture() {
+    static QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+/// The temporary folder: in memory (/dev/shm) where there is one, as the file readers take every input
+/// from a file written there.
+QString tempRoot() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
 
 } // namespace
 
@@ -97,12 +114,20 @@ void Initialize() {
     static bool done = false;
     if (done) return;
     done = true;
-    tempDir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kv-fuzz-XXXXXX"));
+    tempDir = new QTemporaryDir(tempRoot() + QStringLiteral("/kv-fuzz-XXXXXX"));
+    // removed when the program ends normally (libFuzzer ends by exit())
+    std::atexit([] {
+        delete tempDir;
+        tempDir = nullptr;
+    });
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     // the regression test runs inside the test program, which made its own data folder already
     if (!QCoreApplication::instance()) {
         qputenv("KV_DATA_FOLDER", (tempDir->path() + QStringLiteral("/data/")).toUtf8());
         qputenv("KV_REGISTRY_FILE", (tempDir->path() + QStringLiteral("/registry.reg")).toUtf8());
+        // the settings in memory: a file store looks at its file's time stamp on every value read
+        // (a new project reads some hundred values), and saves the file on every change
+        SetRegistryStore(TRegistryStore::CreateMemory());
         static int argc = 1;
         static char name[] = "kv-fuzz";
         static char* argv[] = {name, nullptr};
@@ -135,9 +160,7 @@ void drawPaper(TProject& Project, int32_t Page) {
     const TPoint sheet = Project.Sheet();
     const int64_t longest = std::max<int64_t>({int64_t(sheet.X), int64_t(sheet.Y), 1});
     const int dpi = static_cast<int>(std::clamp<int64_t>(int64_t(PictureSide) * 254 / longest, 1, 96));
-    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    TPainterCanvas c(&img);
+    TPainterCanvas c(&picture());
     c.SetMapMode(MM_ANISOTROPIC);
     c.SetWindowExtEx(254, 254);
     c.SetViewportExtEx(dpi, dpi);
@@ -148,9 +171,7 @@ void drawPaper(TProject& Project, int32_t Page) {
 }
 
 void drawScreen(TProject& Project) {
-    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    TDirect2DCanvas c(&img, 0.25f);
+    TDirect2DCanvas c(&picture(), 0.25f);
     c.BeginDraw();
     D2DCreateBrushes(&c);
     Project.Draw(c);
@@ -168,7 +189,8 @@ void drawView(TProject& Project, TViewMode View) {
                 Project.Verzeichnis->SetPage(p);
             else
                 Project.Legend->SetPage(p);
-            drawPaper(Project, 0);
+            // the page printed; the page shown (Draw at the current page) runs the same drawing of the
+            // same page, and page 1 above takes Draw's own path already
             drawPaper(Project, p);
         }
     }
@@ -241,9 +263,7 @@ void DrawProjectInEveryView(TProject& Project) {
 }
 
 void DrawOnPaper(const std::function<void(TCanvas&)>& Draw) {
-    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    TPainterCanvas c(&img);
+    TPainterCanvas c(&picture());
     c.SetMapMode(MM_ANISOTROPIC);
     c.SetWindowExtEx(254, 254);
     c.SetViewportExtEx(24, 24);
@@ -251,9 +271,7 @@ void DrawOnPaper(const std::function<void(TCanvas&)>& Draw) {
 }
 
 void DrawOnScreen(const std::function<void(TDirect2DCanvas&)>& Draw) {
-    QImage img(PictureSide, PictureSide, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    TDirect2DCanvas c(&img, 0.25f);
+    TDirect2DCanvas c(&picture(), 0.25f);
     c.BeginDraw();
     D2DCreateBrushes(&c);
     Draw(c);

@@ -10,6 +10,15 @@
 
 using namespace kv;
 
+namespace {
+
+/// Three tiles of a symbol's side (four in a row of fixed tiles, two of random ones), at most Most.
+int32_t fillSide(int32_t Side, int32_t Most) {
+    return static_cast<int32_t>(std::clamp<int64_t>(3 * int64_t(Side), 1, Most));
+}
+
+} // namespace
+
 KV_FUZZ_TARGET(symbol_library) {
     TSymbolList lib;
     TMemoryStream s(std::vector<uint8_t>(Data, Data + Size));
@@ -20,7 +29,9 @@ KV_FUZZ_TARGET(symbol_library) {
         for (int32_t i = 0; i < n; ++i)
             if (TSymbol* sym = lib.Symbol(i)) {
                 sym->Draw(100, 100, c);
-                sym->DrawArea(0, 0, 900, 600, c);
+                // an area of a few tiles each way, at most 90 x 60 mm: the tiling is the same for any
+                // area, while a small symbol filled the whole area thousands of times per input
+                sym->DrawArea(0, 0, fillSide(sym->GetRealwidth(), 900), fillSide(sym->GetRealheight(), 600), c);
             }
     });
     fuzz::DrawOnScreen([&](TDirect2DCanvas& c) {

@@ -108,7 +108,16 @@ QList<QStringList> ReadTableFile(const QString& FileName) {
     if (f.size() > MaxLayerTableFileSize)
         throw EFOpenError(
             QStringLiteral("Die Datei %1 ist zu groß für eine Schichtentabelle.").arg(FileName));
-    const QByteArray bytes = f.read(MaxLayerTableFileSize + 1);
+    // what the file holds, not a buffer of the bound (16 MB for a table of a few kilobytes); reading on
+    // to one byte past the bound tells a file that grew meanwhile
+    QByteArray bytes;
+    qint64 want = std::min(f.size(), MaxLayerTableFileSize) + 1;
+    while (bytes.size() <= MaxLayerTableFileSize) {
+        const QByteArray chunk = f.read(std::min(want, MaxLayerTableFileSize + 1 - bytes.size()));
+        if (chunk.isEmpty()) break;
+        bytes += chunk;
+        want = 64 * 1024;
+    }
     if (bytes.size() > MaxLayerTableFileSize)
         throw EFOpenError(
             QStringLiteral("Die Datei %1 ist zu groß für eine Schichtentabelle.").arg(FileName));

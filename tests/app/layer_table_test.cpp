@@ -573,6 +573,33 @@ TEST(LayerTableFile, AWorkbookKeepsTheCellsAndADamagedOneIsRefused) {
     EXPECT_THROW(ReadTableFile(dir.filePath("fehlt.txt")), EFOpenError);
 }
 
+TEST(LayerTableFile, ATextTableUpToTheSizeBoundIsReadWholeAndALargerOneRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        qint64 Size;
+        bool Read;
+    } cases[] = {{MaxLayerTableFileSize, true}, {MaxLayerTableFileSize + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Size);
+        // one row: a heading cell and a cell that fills the file
+        const QString file = dir.filePath(QStringLiteral("gross.txt"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("Kopf\t");
+        out.write(QByteArray(c.Size - 5, 'x'));
+        out.close();
+        if (!c.Read) {
+            EXPECT_THROW(ReadTableFile(file), EFOpenError);
+            continue;
+        }
+        const QList<QStringList> rows = ReadTableFile(file);
+        ASSERT_EQ(rows.size(), 1);
+        ASSERT_EQ(rows[0].size(), 2);
+        EXPECT_EQ(rows[0][1].size(), c.Size - 5);
+    }
+}
+
 TEST(LayerTableFile, AnOldWorkbookIsRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
