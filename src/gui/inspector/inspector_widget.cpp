@@ -80,9 +80,8 @@ TInspectorWidget::TInspectorWidget(QWidget* Parent) : QScrollArea(Parent), EditT
 
 TInspectorWidget::~TInspectorWidget() {
     if (FBar) FBar->OnChanged = nullptr;
-    // Editors that lose the focus as they go report nothing: they are out of date from here on.
-    ++FGeneration;
-    FRows.clear();
+    // Editors that lose the focus as they go report nothing: no row shows them from here on.
+    FPanels.clear();
     delete takeWidget();
 }
 
@@ -91,16 +90,11 @@ void TInspectorWidget::SetBar(TInspectorBar* Bar) {
     FBar = Bar;
     FCollapsed.clear();
     if (FBar) FBar->OnChanged = [this] { Refresh(); };
-    FStructure.clear();
     rebuild();
 }
 
 void TInspectorWidget::Refresh() {
-    const QStringList s = structure();
-    if (s == FStructure && FContent)
-        loadValues();
-    else
-        rebuild();
+    if (!FContent || !samePanels() || !renew()) rebuild();
 }
 
 void TInspectorWidget::refreshLater() {
@@ -115,33 +109,27 @@ void TInspectorWidget::refreshLater() {
         Qt::QueuedConnection);
 }
 
-QStringList TInspectorWidget::structure() const {
-    QStringList s;
-    if (!FBar) return s;
-    for (int32_t p = 0; p < FBar->PanelCount(); ++p) {
+bool TInspectorWidget::samePanels() const {
+    size_t shown = 0;
+    for (int32_t p = 0; FBar && p < FBar->PanelCount(); ++p) {
         const TInspectorPanel* panel = FBar->Panel(p);
         if (!panel->Visible) continue;
-        s << QStringLiteral("P%1|%2").arg(p).arg(panel->Caption);
-        for (int32_t i = 0; i < panel->ItemCount(); ++i) {
-            const TInspectorItem* item = panel->Item(i);
-            if (!item->Visible) continue;
-            s << QStringLiteral("I%1|%2|%3|%4|%5|%6")
-                     .arg(i)
-                     .arg(static_cast<int>(item->PropertyType))
-                     .arg(item->Level)
-                     .arg(item->Caption, item->Hint, item->Values.ToStringList().join(QChar(0x1F)));
-        }
+        if (shown >= FPanels.size() || FPanels[shown].Index != p || FPanels[shown].Caption != panel->Caption)
+            return false;
+        ++shown;
     }
-    return s;
+    return shown == FPanels.size();
+}
+
+bool TInspectorWidget::sameShape(const TRow& Row, const TInspectorItem* Item) {
+    return Row.Editor && Row.Item == Item && Row.Type == Item->PropertyType && Row.Level == Item->Level &&
+           Row.Caption == Item->Caption && Row.Values == Item->Values.ToStringList();
 }
 
 void TInspectorWidget::rebuild() {
-    ++FGeneration;
     FDragItem = nullptr;
     FDragging = false;
-    FRows.clear();
     FPanels.clear();
-    FStructure = structure();
     // The old editors may be inside one of their own signals: they go once it has returned.
     if (QWidget* old = takeWidget()) {
         old->hide();
@@ -157,6 +145,7 @@ void TInspectorWidget::rebuild() {
             if (!panel->Visible) continue;
             TPanelView view;
             view.Index = p;
+            view.Caption = panel->Caption;
             view.Header = new QToolButton;
             view.Header->setText(panel->Caption);
             view.Header->setCheckable(true);
@@ -167,28 +156,14 @@ void TInspectorWidget::rebuild() {
             bold.setBold(true);
             view.Header->setFont(bold);
             view.Body = new QWidget;
-            auto* grid = new QGridLayout(view.Body);
-            grid->setContentsMargins(4, 0, 2, 4);
-            grid->setHorizontalSpacing(6);
-            grid->setVerticalSpacing(2);
-            grid->setColumnStretch(1, 1);
-            int row = 0;
-            for (int32_t i = 0; i < panel->ItemCount(); ++i) {
-                TInspectorItem* item = panel->Item(i);
-                if (!item->Visible) continue;
-                auto* label = new QLabel(item->Caption);
-                label->setContentsMargins(IndentPerLevel * std::max(item->Level, 0), 0, 0, 0);
-                label->setToolTip(item->Hint);
-                TRow r;
-                r.Item = item;
-                r.Editor = makeEditor(item, r.Load);
-                r.Editor->setToolTip(item->Hint);
-                label->setBuddy(r.Editor);
-                grid->addWidget(label, row, 0);
-                grid->addWidget(r.Editor, row, 1);
-                ++row;
-                FRows.push_back(std::move(r));
-            }
+            view.Grid = new QGridLayout(view.Body);
+            view.Grid->setContentsMargins(4, 0, 2, 4);
+            view.Grid->setHorizontalSpacing(6);
+            view.Grid->setVerticalSpacing(2);
+            view.Grid->setColumnStretch(1, 1);
+            view.Rows.resize(static_cast<size_t>(panel->ItemCount()));
+            for (int32_t i = 0; i < panel->ItemCount(); ++i)
+                if (panel->Item(i)->Visible) makeRow(view, i, false);
             const bool expanded = !FCollapsed[p];
             view.Header->setChecked(expanded);
             view.Header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
@@ -197,31 +172,126 @@ void TInspectorWidget::rebuild() {
                     [this, p](bool on) { SetPanelExpanded(p, on); });
             column->addWidget(view.Header);
             column->addWidget(view.Body);
-            FPanels.push_back(view);
+            FPanels.push_back(std::move(view));
         }
     }
-    // One caption column for all panels.
-    int captionWidth = 0;
-    for (const TPanelView& v : FPanels)
-        for (const QLabel* l : v.Body->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (l->buddy()) captionWidth = std::max(captionWidth, l->sizeHint().width());
-    for (const TPanelView& v : FPanels)
-        static_cast<QGridLayout*>(v.Body->layout())->setColumnMinimumWidth(0, captionWidth);
     column->addStretch(1);
     setWidget(FContent);
+    // measured once the captions have the widget's font
+    fitCaptionColumn();
     loadValues();
 }
 
-void TInspectorWidget::loadValues() {
-    for (TRow& r : FRows)
-        if (r.Load) r.Load();
+bool TInspectorWidget::renew() {
+    bool keeps = false;
+    for (const TPanelView& v : FPanels) {
+        const TInspectorPanel* panel = FBar->Panel(v.Index);
+        const int32_t n = std::min(panel->ItemCount(), static_cast<int32_t>(v.Rows.size()));
+        for (int32_t i = 0; i < n && !keeps; ++i)
+            keeps = panel->Item(i)->Visible && sameShape(v.Rows[static_cast<size_t>(i)], panel->Item(i));
+        if (keeps) break;
+    }
+    if (!keeps) return false;
+    bool changed = false;
+    for (TPanelView& v : FPanels) {
+        TInspectorPanel* panel = FBar->Panel(v.Index);
+        if (static_cast<int32_t>(v.Rows.size()) < panel->ItemCount())
+            v.Rows.resize(static_cast<size_t>(panel->ItemCount()));
+        for (int32_t i = 0; i < panel->ItemCount(); ++i) {
+            TInspectorItem* item = panel->Item(i);
+            TRow& r = v.Rows[static_cast<size_t>(i)];
+            if (item->Visible && sameShape(r, item)) {
+                if (r.Hint != item->Hint) {
+                    r.Hint = item->Hint;
+                    r.Label->setToolTip(r.Hint);
+                    r.Editor->setToolTip(r.Hint);
+                }
+                continue;
+            }
+            if (r.Editor) dropRow(v, r);
+            if (item->Visible) makeRow(v, i, true);
+            changed = true;
+        }
+    }
+    if (changed) fitCaptionColumn();
+    loadValues();
+    return true;
 }
 
-QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()>& Load) {
-    const int gen = FGeneration;
+void TInspectorWidget::makeRow(TPanelView& View, int32_t Index, bool Show) {
+    TInspectorItem* item = FBar->Panel(View.Index)->Item(Index);
+    TRow& r = View.Rows[static_cast<size_t>(Index)];
+    r.Item = item;
+    r.Serial = ++FSerial;
+    r.Type = item->PropertyType;
+    r.Caption = item->Caption;
+    r.Level = item->Level;
+    r.Values = item->Values.ToStringList();
+    r.Hint = item->Hint;
+    r.Label = new QLabel(item->Caption);
+    r.Label->setContentsMargins(IndentPerLevel * std::max(item->Level, 0), 0, 0, 0);
+    r.Label->setToolTip(item->Hint);
+    r.Editor = makeEditor(item, r.Serial, r.Load);
+    r.Editor->setToolTip(item->Hint);
+    r.Label->setBuddy(r.Editor);
+    View.Grid->addWidget(r.Label, Index, 0);
+    View.Grid->addWidget(r.Editor, Index, 1);
+    // into a body that is shown already: shown at once, not once the event loop comes round
+    if (Show) {
+        r.Label->show();
+        r.Editor->show();
+    }
+}
+
+void TInspectorWidget::dropRow(TPanelView& View, TRow& Row) {
+    QLabel* label = Row.Label;
+    QWidget* editor = Row.Editor;
+    if (FDragItem == Row.Item) {
+        FDragItem = nullptr;
+        FDragging = false;
+    }
+    // out of date first: an editor that loses the focus as it is hidden reports nothing
+    Row = TRow();
+    for (QWidget* w : {static_cast<QWidget*>(label), editor}) {
+        View.Grid->removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+void TInspectorWidget::fitCaptionColumn() {
+    int captionWidth = 0;
+    for (const TPanelView& v : FPanels)
+        for (const TRow& r : v.Rows)
+            if (r.Label) captionWidth = std::max(captionWidth, r.Label->sizeHint().width());
+    for (const TPanelView& v : FPanels)
+        v.Grid->setColumnMinimumWidth(0, captionWidth);
+}
+
+void TInspectorWidget::loadValues() {
+    for (TPanelView& v : FPanels)
+        for (TRow& r : v.Rows)
+            if (r.Load) r.Load();
+}
+
+void TInspectorWidget::changeEvent(QEvent* Event) {
+    QScrollArea::changeEvent(Event);
+    // the captions have taken the new font
+    if (Event->type() == QEvent::FontChange) fitCaptionColumn();
+}
+
+bool TInspectorWidget::current(const TInspectorItem* Item, int Serial) const {
+    for (const TPanelView& v : FPanels)
+        for (const TRow& r : v.Rows)
+            if (r.Serial == Serial) return r.Item == Item;
+    return false;
+}
+
+QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::function<void()>& Load) {
+    const int gen = Serial;
     // Writes a text value back when it changed and reports the finished edit.
     auto commitText = [this, Item, gen](const QString& Text) {
-        if (gen != FGeneration || Text == Item->TextValue) return;
+        if (!current(Item, gen) || Text == Item->TextValue) return;
         Item->TextValue = Text;
         finished(Item, gen);
     };
@@ -245,7 +315,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
             box->setChecked(Item->BoolValue);
         };
         connect(box, &QCheckBox::toggled, this, [this, Item, gen](bool on) {
-            if (gen != FGeneration || on == Item->BoolValue) return;
+            if (!current(Item, gen) || on == Item->BoolValue) return;
             Item->BoolValue = on;
             finished(Item, gen);
         });
@@ -257,7 +327,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         Load = [button, Item] { button->SetColor(Item->ColorValue); };
         // Connected after the button's own handler: the colour is chosen when this runs.
         connect(button, &QPushButton::clicked, this, [this, button, Item, gen] {
-            if (gen != FGeneration || button->Color() == Item->ColorValue) return;
+            if (!current(Item, gen) || button->Color() == Item->ColorValue) return;
             Item->ColorValue = button->Color();
             finished(Item, gen);
         });
@@ -274,7 +344,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         connect(button, &QPushButton::clicked, this, [this, button, Item, gen] {
             bool ok = false;
             const QFont f = QFontDialog::getFont(&ok, Item->FontValue, this, Item->Caption);
-            if (!ok || gen != FGeneration || f == Item->FontValue) return;
+            if (!ok || !current(Item, gen) || f == Item->FontValue) return;
             Item->FontValue = f;
             button->setText(fontText(Item));
             finished(Item, gen);
@@ -323,7 +393,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         if (Item->PropertyType == ptPropButton) {
             edit->setReadOnly(true);
             connect(button, &QToolButton::clicked, this, [this, Item, gen] {
-                if (gen == FGeneration && FBar) FBar->ButtonClick(Item);
+                if (current(Item, gen) && FBar) FBar->ButtonClick(Item);
             });
         } else {
             connect(edit, &QLineEdit::editingFinished, this,
@@ -342,12 +412,14 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, std::function<void()
         Load = [button, Item] {
             button->setText(Item->TextValue.isEmpty() ? QStringLiteral("...") : Item->TextValue);
             // an uncaptioned button stands for an entry of a list (the navigator): the chosen one is bold
+            const bool bold = Item->Caption.isEmpty() && Item->BoolValue;
+            if (button->font().bold() == bold) return;
             QFont f = button->font();
-            f.setBold(Item->Caption.isEmpty() && Item->BoolValue);
+            f.setBold(bold);
             button->setFont(f);
         };
         connect(button, &QPushButton::clicked, this, [this, Item, gen] {
-            if (gen == FGeneration && FBar) FBar->ButtonClick(Item);
+            if (current(Item, gen) && FBar) FBar->ButtonClick(Item);
         });
         button->installEventFilter(this);
         return button;
@@ -385,8 +457,9 @@ TInspectorItem* TInspectorWidget::itemAt(const QPointF& GlobalPos) const {
     if (!FContent) return nullptr;
     QWidget* w = FContent->childAt(FContent->mapFromGlobal(GlobalPos.toPoint()));
     for (; w && w != FContent; w = w->parentWidget())
-        for (const TRow& r : FRows)
-            if (r.Editor == w) return r.Item;
+        for (const TPanelView& v : FPanels)
+            for (const TRow& r : v.Rows)
+                if (r.Editor == w) return r.Item;
     return nullptr;
 }
 
@@ -407,11 +480,12 @@ bool TInspectorWidget::eventFilter(QObject* Watched, QEvent* Event) {
         FDragItem = nullptr;
         FDragging = false;
         if (mouse->button() != Qt::LeftButton || !FBar || !FBar->CanDragItem) return false;
-        for (const TRow& r : FRows)
-            if (r.Editor == button && FBar->CanDragItem(r.Item)) {
-                FDragItem = r.Item;
-                FDragStart = global;
-            }
+        for (const TPanelView& v : FPanels)
+            for (const TRow& r : v.Rows)
+                if (r.Editor == button && FBar->CanDragItem(r.Item)) {
+                    FDragItem = r.Item;
+                    FDragStart = global;
+                }
         return false;
     }
     if (!FDragItem) return false;
@@ -440,16 +514,17 @@ bool TInspectorWidget::eventFilter(QObject* Watched, QEvent* Event) {
     return true;
 }
 
-void TInspectorWidget::finished(TInspectorItem* Item, int Generation) {
-    if (Generation != FGeneration || !FBar) return;
+void TInspectorWidget::finished(TInspectorItem* Item, int Serial) {
+    if (!current(Item, Serial) || !FBar) return;
     FBar->EditDone(Item);
     // The owner may have changed the bar (read back, filled anew): show it once the signal returned.
     refreshLater();
 }
 
 QWidget* TInspectorWidget::Editor(const TInspectorItem* Item) const {
-    for (const TRow& r : FRows)
-        if (r.Item == Item) return r.Editor;
+    for (const TPanelView& v : FPanels)
+        for (const TRow& r : v.Rows)
+            if (r.Item && r.Item == Item) return r.Editor;
     return nullptr;
 }
 

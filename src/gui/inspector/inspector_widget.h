@@ -23,18 +23,23 @@
 // where a drop is possible, and releasing it over another draggable item runs the bar's ItemDrop.
 //
 // The widget sets the bar's OnChanged: after the owner filled the bar anew and called Changed(), the
-// widget shows it again; when only values changed, the editors stay and take the new values (the
-// focus stays where it was), otherwise they are made anew. Collapsed panels stay collapsed.
+// widget shows it again. While the same panels are shown, the editor of an item whose kind, caption,
+// indent and choices did not change stays and takes the new value and hint (the focus and the scroll
+// position stay where they were); editors of other items are made anew, those of items now hidden go.
+// When other panels are shown (or no editor could stay) everything is made anew. Collapsed panels stay
+// collapsed. So a list of a thousand button items that gains, loses or renames one entry renews one row.
 
 #include "platform/ui/inspector.h"
 
 #include <QScrollArea>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <vector>
 
+class QGridLayout;
+class QLabel;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kv::gui {
 
@@ -65,26 +70,52 @@ public:
 protected:
     /// The drag gesture on the buttons of draggable items.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    /// A new font (the user made it larger or smaller): the caption column fits it.
+    void changeEvent(QEvent* Event) override;
 
 private:
     struct TRow {
-        TInspectorItem* Item = nullptr;
+        TInspectorItem* Item = nullptr; ///< null: the item is not shown
+        QLabel* Label = nullptr;
         QWidget* Editor = nullptr;
         std::function<void()> Load; ///< shows the item's value in the editor (signals blocked)
+        /// The editor's number: an editor whose number no shown row has is out of date and reports nothing.
+        int Serial = 0;
+        /// What the editor was made for: kind, caption, indent and choices; and the hint shown.
+        TPropertyType Type = ptText;
+        QString Caption;
+        int32_t Level = 0;
+        QStringList Values;
+        QString Hint;
     };
     struct TPanelView {
         int32_t Index = 0;
+        QString Caption;
         QToolButton* Header = nullptr;
         QWidget* Body = nullptr;
+        QGridLayout* Grid = nullptr;
+        /// One row for each item of the panel, at the item's index (also its row in the grid).
+        std::vector<TRow> Rows;
     };
 
-    /// Panels, captions, kinds and choices of the visible items: what decides whether editors are made anew.
-    QStringList structure() const;
+    /// The visible panels are the ones shown, with the same captions.
+    bool samePanels() const;
+    /// Makes everything anew.
     void rebuild();
+    /// Keeps the editors of unchanged items, renews the others; false (nothing done) when none could stay.
+    bool renew();
+    static bool sameShape(const TRow& Row, const TInspectorItem* Item);
+    void makeRow(TPanelView& View, int32_t Index, bool Show);
+    /// Takes the row's editor out of date and lets its widgets go once the current signal has returned.
+    void dropRow(TPanelView& View, TRow& Row);
+    /// One caption column for all panels.
+    void fitCaptionColumn();
     void loadValues();
-    QWidget* makeEditor(TInspectorItem* Item, std::function<void()>& Load);
+    QWidget* makeEditor(TInspectorItem* Item, int Serial, std::function<void()>& Load);
+    /// The editor numbered Serial still shows Item.
+    bool current(const TInspectorItem* Item, int Serial) const;
     /// The value of Item was written; runs the bar's EditDone unless the editor is out of date.
-    void finished(TInspectorItem* Item, int Generation);
+    void finished(TInspectorItem* Item, int Serial);
     /// Refresh from within an editor's signal: done once the signal has returned.
     void refreshLater();
     /// The shown item whose editor lies under a global point; null for none.
@@ -94,11 +125,9 @@ private:
 
     TInspectorBar* FBar = nullptr;
     QWidget* FContent = nullptr;
-    std::vector<TRow> FRows;
     std::vector<TPanelView> FPanels;
     std::map<int32_t, bool> FCollapsed;
-    QStringList FStructure;
-    int FGeneration = 0;
+    int FSerial = 0;
     bool FRefreshPending = false;
     /// The item pressed for a drag, where it was pressed (global), and whether the drag has begun.
     TInspectorItem* FDragItem = nullptr;

@@ -14,10 +14,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace kv;
 using namespace kv::gui;
@@ -246,6 +249,103 @@ TEST_F(InspectorWidget, FollowsTheModel) {
     EXPECT_EQ(widget.Editor(item(0, 0)), nullptr);
     widget.SetBar(nullptr);
     EXPECT_FALSE(other.OnChanged);
+}
+
+TEST_F(InspectorWidget, OneCaptionColumnAsWideAsTheWidestCaptionInTheWidgetsFont) {
+    // every editor of both panels starts right of the widest caption
+    auto column = [&] {
+        int widest = 0;
+        std::set<int> starts;
+        for (QLabel* l : widget.findChildren<QLabel*>()) {
+            if (!l->buddy() || !l->buddy()->isVisibleTo(&widget)) continue;
+            widest = std::max(widest, l->sizeHint().width());
+            starts.insert(l->buddy()->x() - l->x());
+        }
+        return starts.size() == 1 ? *starts.begin() - widest : -1;
+    };
+    widget.SetPanelExpanded(1, true);
+    QApplication::processEvents();
+    const int gap = column();
+    EXPECT_GE(gap, 0);
+    // the user makes the inspector's font larger (A+), then it shows another bar in that font
+    QFont big = widget.font();
+    big.setPointSize(big.pointSize() * 2);
+    widget.resize(700, 900);
+    widget.setFont(big);
+    QApplication::processEvents();
+    EXPECT_EQ(column(), gap);
+    widget.SetBar(nullptr);
+    widget.SetBar(&bar);
+    QApplication::processEvents();
+    EXPECT_EQ(column(), gap);
+}
+
+/// A long list of uncaptioned buttons, as the navigator shows its entries: the owner renames, hides and
+/// adds entries and calls Changed() each time.
+TEST(InspectorList, OnlyTheChangedEntriesAreMadeAnew) {
+    constexpr int n = 60;
+    TInspectorBar bar(1, n);
+    auto entry = [&](int I, const QString& Name) {
+        bar.Panel(0)->Item(I)->Setup(QString(), Name, Name, ptButton, nullptr, true, 0);
+    };
+    for (int i = 0; i < n; ++i) entry(i, u"BK %1"_s.arg(i + 1));
+    QStringList clicked;
+    bar.OnButtonClick = [&](TInspectorPanel*, TInspectorItem* I) { clicked << I->TextValue; };
+    TInspectorWidget widget;
+    widget.resize(200, 300);
+    widget.SetBar(&bar);
+    widget.show();
+    QApplication::processEvents();
+    auto button = [&](int I) { return qobject_cast<QPushButton*>(widget.Editor(bar.Panel(0)->Item(I))); };
+    std::vector<QPushButton*> before;
+    for (int i = 0; i < n; ++i) before.push_back(button(i));
+    widget.verticalScrollBar()->setValue(widget.verticalScrollBar()->maximum() / 2);
+    const int scrolled = widget.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // one renamed, one hidden, one added
+    QPointer<QPushButton> gone = button(20);
+    entry(10, u"BK 11 neu"_s);
+    bar.Panel(0)->Item(20)->Visible = false;
+    TInspectorItem* added = bar.Panel(0)->AddItem();
+    added->Setup(QString(), u"BK neu"_s, u"BK neu"_s, ptButton, nullptr, true, 0);
+    bar.Changed();
+
+    for (int i = 0; i < n; ++i)
+        if (i != 20) EXPECT_EQ(button(i), before[size_t(i)]) << i;
+    EXPECT_EQ(button(10)->text(), "BK 11 neu");
+    EXPECT_EQ(button(10)->toolTip(), "BK 11 neu");
+    EXPECT_EQ(widget.Editor(bar.Panel(0)->Item(20)), nullptr);
+    ASSERT_NE(button(n), nullptr);
+    EXPECT_EQ(button(n)->text(), "BK neu");
+    EXPECT_TRUE(button(n)->isVisibleTo(&widget));
+    QApplication::processEvents();
+    EXPECT_EQ(widget.verticalScrollBar()->value(), scrolled);
+    // the hidden entry leaves no gap
+    const int step = button(19)->y() - button(18)->y();
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(button(21)->y() - button(19)->y(), step);
+
+    // the button of the hidden entry reports nothing and goes; the others click as before
+    ASSERT_FALSE(gone.isNull());
+    emit gone->clicked();
+    button(10)->click();
+    button(n)->click();
+    EXPECT_EQ(clicked, QStringList({u"BK 11 neu"_s, u"BK neu"_s}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+
+    // an entry hidden and shown again and again: one button an entry, the old ones gone
+    for (int round = 0; round < 5; ++round) {
+        bar.Panel(0)->Item(30)->Visible = false;
+        bar.Changed();
+        entry(30, u"BK 31 (%1)"_s.arg(round));
+        bar.Changed();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(widget.findChildren<QPushButton*>().size(), n);
+    EXPECT_EQ(widget.findChildren<QLabel*>().size(), n);
+    EXPECT_EQ(button(30)->text(), "BK 31 (4)");
 }
 
 /// The layer panel in the widget, read back by the owner after every edit, as the main window does.
