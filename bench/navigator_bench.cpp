@@ -1,7 +1,9 @@
 // A project of 1,000 boreholes (ten layers each) and ten sections: opening it as the main window does
 // (the project file read into an open project), beside building the navigator for it (the entries of
 // its boreholes, sections and drawing sheets written into the navigator's bar and shown by the
-// inspector widget, one button an entry). The ratio of the two is printed at the end.
+// inspector widget, one button an entry). The ratio of the two is printed at the end. Then five rounds
+// in the same widget of building the navigator, renaming a borehole and emptying it, each step timed in
+// the first and the fifth round: a cost growing with the rounds shows there.
 
 #include "app/commands/command_host.h"
 #include "app/commands/navigator_commands.h"
@@ -125,18 +127,31 @@ struct Navigator {
     }
     ~Navigator() { Widget->SetBar(nullptr); }
 
-    /// Builds the navigator for the project and lets the widget's old content go.
+    /// Builds the navigator for the project, as the window does when a project is opened.
     void Build(IOpenProject* P) {
         H.Open = P;
         Commands.RebuildNavigator();
         Commands.SyncNavigatorSelection();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        eventLoop();
+    }
+    /// Follows the project after an edit, as the window does when the handler of the edit is done.
+    void Follow() {
+        Commands.Refresh();
+        eventLoop();
     }
     /// Empties it again.
     void Clear() {
         Commands.ClearNavigator();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        eventLoop();
         H.Open = nullptr;
+    }
+    /// What the window's event loop does once the handler has returned: delivers the posted events (new
+    /// widgets polished and laid out), then deletes the old widgets. A full pass also empties Qt's queue
+    /// of posted events; delivering only the deletions would leave it growing with every round, and
+    /// every widget deleted with an event still posted searches the whole queue.
+    static void eventLoop() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -170,6 +185,46 @@ void BM_BuildNavigator(benchmark::State& State) {
     }
 }
 
+constexpr int kRounds = 5;
+struct TRound {
+    double Build = 0, Rename = 0, Clear = 0;
+};
+TRound Rounds[kRounds];
+
+/// Five rounds in the same widget: the navigator built for the project, one borehole renamed (its entry
+/// follows), the navigator emptied. Each step of the first and the fifth round as counters.
+void BM_RebuildRounds(benchmark::State& State) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); };
+    std::unique_ptr<IOpenProject> p = openProject();
+    if (!p || !p->Document()) {
+        State.SkipWithError("Öffnen fehlgeschlagen");
+        return;
+    }
+    for (auto _ : State) {
+        Navigator nav;
+        for (int r = 0; r < kRounds; ++r) {
+            const auto t0 = Clock::now();
+            nav.Build(p.get());
+            const auto t1 = Clock::now();
+            p->Document()->Profil(r)->SetName(QString("BK %1 neu").arg(r + 1));
+            nav.Follow();
+            const auto t2 = Clock::now();
+            if (nav.Commands.EntryCaption(TNavigatorCommands::npBoreholes, r) != QString("BK %1 neu").arg(r + 1))
+                State.SkipWithError("Navigator folgt nicht");
+            nav.Clear();
+            const auto t3 = Clock::now();
+            Rounds[r] = {ms(t1 - t0), ms(t2 - t1), ms(t3 - t2)};
+        }
+    }
+    State.counters["build1_ms"] = Rounds[0].Build;
+    State.counters["build5_ms"] = Rounds[kRounds - 1].Build;
+    State.counters["rename1_ms"] = Rounds[0].Rename;
+    State.counters["rename5_ms"] = Rounds[kRounds - 1].Rename;
+    State.counters["clear1_ms"] = Rounds[0].Clear;
+    State.counters["clear5_ms"] = Rounds[kRounds - 1].Clear;
+}
+
 double OpenSeconds = 0, NavigatorSeconds = 0;
 
 /// Opening and building the navigator, each the best of its runs; the ratio as a counter.
@@ -200,6 +255,7 @@ void BM_NavigatorToOpenRatio(benchmark::State& State) {
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildNavigator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavigatorToOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RebuildRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -214,6 +270,10 @@ int main(int argc, char** argv) {
     if (OpenSeconds > 0)
         std::printf("Projekt öffnen: %.1f ms, Navigator aufbauen: %.1f ms, Navigator / Öffnen: %.2f\n",
                     OpenSeconds * 1e3, NavigatorSeconds * 1e3, NavigatorSeconds / OpenSeconds);
+    if (Rounds[0].Build > 0)
+        for (int r = 0; r < kRounds; ++r)
+            std::printf("Runde %d: Navigator aufbauen %.1f ms, Bohrung umbenennen %.1f ms, leeren %.1f ms\n", r + 1,
+                        Rounds[r].Build, Rounds[r].Rename, Rounds[r].Clear);
     benchmark::Shutdown();
     return 0;
 }
