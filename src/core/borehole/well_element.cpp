@@ -143,7 +143,10 @@ void TAusbauItem::Load(TStream& S) {
 }
 
 TLabelAnchor<int32_t> TAusbauItem::anchorOn(const TRect& R) const {
-    return LabelAnchorOf<int32_t>(FBeschriftungsPos, R.Left, R.Top, R.Right, R.Bottom, FLabelShift, 30, 10);
+    // formed in 64 bits: a rectangle or shift from a damaged file saturates instead of wrapping round
+    const TLabelAnchor<int64_t> a =
+        LabelAnchorOf<int64_t>(FBeschriftungsPos, R.Left, R.Top, R.Right, R.Bottom, FLabelShift, 30, 10);
+    return TLabelAnchor<int32_t>{Clamp32(a.X), Clamp32(a.DotY), Clamp32(a.LineY)};
 }
 
 TRect TAusbauItem::GetBeschriftungsRect() const {
@@ -182,22 +185,24 @@ void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R,
     if (caption.isEmpty() || !WellLabels) return;
     const bool left = IsLeftPosition(FBeschriftungsPos);
     const TLabelAnchor<int32_t> a = anchorOn(R);
-    const int32_t ax = OffSet.X + a.X + (left ? Inset : -Inset);
-    const int32_t dy = OffSet.Y + a.DotY;
-    const int32_t ly = OffSet.Y + a.LineY;
-    const int32_t sign = left ? -1 : 1;
+    // positions from stored widths and offsets saturate instead of wrapping round
+    const int64_t sign = left ? -1 : 1;
+    const int32_t ax = Clamp32(int64_t{OffSet.X} + a.X + (left ? Inset : -Inset));
+    const int32_t dy = Clamp32(int64_t{OffSet.Y} + a.DotY);
+    const int32_t ly = Clamp32(int64_t{OffSet.Y} + a.LineY);
+    const int32_t leaderStart = Clamp32(OffSet.X + sign * FTextDist);
+    const int32_t leaderEnd = Clamp32(OffSet.X + sign * (int64_t{FTextDist} + FTextWidth));
     Canvas.Pen() = TPen{clBlack, 1, psSolid};
     Canvas.Brush() = TBrush{clBlack, bsSolid};
-    Canvas.Ellipse(ax - 5, dy - 5, ax + 5, dy + 5);
+    Canvas.Ellipse(Clamp32(int64_t{ax} - 5), Clamp32(int64_t{dy} - 5), Clamp32(int64_t{ax} + 5),
+                   Clamp32(int64_t{dy} + 5));
     Canvas.Brush().Style = bsClear;
-    Canvas.Polyline(std::vector<TPoint>{
-        {ax, dy}, {OffSet.X + sign * FTextDist, ly}, {OffSet.X + sign * (FTextDist + FTextWidth), ly}});
+    Canvas.Polyline(std::vector<TPoint>{{ax, dy}, {leaderStart, ly}, {leaderEnd, ly}});
     // a caption longer than its leader is set smaller, so that it does not run over the sketch
     const TFont font = Canvas.Font();
     ShrinkFontToWidth(Canvas, caption, FTextWidth);
-    const int32_t x = left ? OffSet.X - FTextDist - FTextWidth
-                           : OffSet.X + FTextDist + FTextWidth - Canvas.TextWidth(caption);
-    Canvas.TextOut(x, ly - Canvas.TextHeight(QStringLiteral("Xy")) - 2, caption);
+    const int32_t x = left ? leaderEnd : Clamp32(int64_t{leaderEnd} - Canvas.TextWidth(caption));
+    Canvas.TextOut(x, Clamp32(int64_t{ly} - Canvas.TextHeight(QStringLiteral("Xy")) - 2), caption);
     Canvas.Font() = font;
 }
 

@@ -161,30 +161,33 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
     Canvas.Brush().Color = clWhite;
     Canvas.Brush().Style = bsClear;
 
+    // positions from stored widths and depths are formed in 64 bits and saturate
+    const int64_t top = int64_t{R.Top} + Y, bottom = int64_t{R.Bottom} + Y, textTop = top + TextTop;
     int32_t overflow = 0;
-    const int32_t left = X + FDepthWidth + FProfilWidth + FSignWidthRight;
+    const int64_t left = int64_t{X} + FDepthWidth + FProfilWidth + FSignWidthRight;
     if (FDescWidth > 0)
         overflow = DrawWrappedText(Canvas, Description(),
-                                   Rect(left, R.Top + Y + TextTop, left + FDescWidth, R.Bottom + Y));
+                                   Rect(Clamp32(left), Clamp32(textTop), Clamp32(left + FDescWidth), Clamp32(bottom)));
 
-    const int32_t x0 = X + R.Left + FDepthWidth + FProfilWidth;
-    Canvas.Polyline(std::vector<TPoint>{{x0, R.Top + Y},
-                                        {x0 + FSignWidthRight, R.Top + Y + TextTop},
-                                        {x0 + FSignWidthRight + FDescWidth, R.Top + Y + TextTop}});
+    const int64_t x0 = int64_t{X} + R.Left + FDepthWidth + FProfilWidth;
+    Canvas.Polyline(std::vector<TPoint>{{Clamp32(x0), Clamp32(top)},
+                                        {Clamp32(x0 + FSignWidthRight), Clamp32(textTop)},
+                                        {Clamp32(x0 + FSignWidthRight + FDescWidth), Clamp32(textTop)}});
 
-    const int32_t y = ((R.Bottom + overflow) - (R.Top + TextTop)) / 2 + R.Top + Y + TextTop - 25;
+    const int32_t y = Clamp32((bottom + overflow - textTop) / 2 + textTop - 25);
+    const int64_t right = int64_t{R.Right} + X;
     if (ShowGroup && !FSoilGroup.isEmpty()) {
         const QStringList p = parts(FSoilGroup);
         for (int i = 0; i < p.size(); ++i) {
             Canvas.Pen().Width = LineWidth;
-            DrawLetterEllipse(Canvas, R.Right + X - FGroupWidth - fClassWidth + 2 + 80 * i, y, p[i]);
+            DrawLetterEllipse(Canvas, Clamp32(right - FGroupWidth - fClassWidth + 2 + 80 * i), y, p[i]);
         }
     }
     if (ShowClass && !fSoilClass.isEmpty()) {
         const QStringList p = parts(fSoilClass);
         for (int i = 0; i < p.size(); ++i) {
             Canvas.Pen().Width = LineWidth;
-            DrawLetterBox(Canvas, R.Right + X - fClassWidth + 2 + 80 * i, y, p[i]);
+            DrawLetterBox(Canvas, Clamp32(right - fClassWidth + 2 + 80 * i), y, p[i]);
         }
     }
     TDrawItem::DrawMarked(OffSet, Canvas);
@@ -198,14 +201,15 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
     Canvas.Pen().Color = clBlack;
     Canvas.Brush().Color = clWhite;
     Canvas.Brush().Style = bsClear;
-    const int32_t x0 = R.Left + OffSet.X, x1 = x0 + FDepthWidth, yb = R.Bottom + OffSet.Y;
+    const int32_t x0 = Clamp32(int64_t{R.Left} + OffSet.X), x1 = Clamp32(int64_t{x0} + FDepthWidth);
+    const int32_t yb = Clamp32(int64_t{R.Bottom} + OffSet.Y);
     const int32_t th = Canvas.TextHeight(QStringLiteral("XG"));
-    const int32_t shift = depthLabelShift<int32_t>(R.Bottom - R.Top, th, TextTop);
+    const int32_t shift = Clamp32(depthLabelShift<int64_t>(int64_t{R.Bottom} - R.Top, th, TextTop));
     if (!IsLast) {
         const bool useOffset = DepthLineOffset > 0 && DepthLineOffset + DepthLineSlant < FDepthWidth;
         Canvas.Polyline(
             toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset)));
-        Canvas.TextOut(x0, yb - th + shift, DepthString());
+        Canvas.TextOut(x0, Clamp32(int64_t{yb} - th + shift), DepthString());
     }
     return shift;
 }

@@ -119,31 +119,34 @@ void TWaterlevelSymbol::Load(TStream& S) {
 void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const TWaterLevelLayout L = Layout(false);
     const TRect R = GetDrawRect();
-    const int32_t X0 = OffSet.X + R.Left;
-    const int32_t y = PageY(GetDepth()) + OffSet.Y;
-    if (SymbolLibrary) SymbolLibrary->DrawSymbol(X0, y + Round32(L.GlyphTop), L.GlyphID, Canvas);
+    // positions from stored values saturate instead of wrapping round
+    const int32_t X0 = Clamp32(int64_t{OffSet.X} + R.Left);
+    const int32_t right = Clamp32(int64_t{OffSet.X} + R.Right);
+    const int32_t y = Clamp32(int64_t{PageY(GetDepth())} + OffSet.Y);
+    auto below = [](int32_t Y, int64_t D) { return Clamp32(Y + D); };
+    if (SymbolLibrary) SymbolLibrary->DrawSymbol(X0, below(y, Round32(L.GlyphTop)), L.GlyphID, Canvas);
     Canvas.Brush().Style = bsClear;
     Canvas.MoveTo(X0, y);
-    Canvas.LineTo(OffSet.X + R.Right, y);
+    Canvas.LineTo(right, y);
     const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX));
-    Canvas.TextOut(tx, y - Canvas.TextHeight(QStringLiteral("A")), DepthString());
+    Canvas.TextOut(tx, below(y, -Canvas.TextHeight(QStringLiteral("A"))), DepthString());
     {
         // the date keeps to the text column
         const TFont font = Canvas.Font();
         ShrinkFontToWidth(Canvas, FDateText, FTextWidth);
-        Canvas.TextOut(tx, y + 2, FDateText);
+        Canvas.TextOut(tx, below(y, 2), FDateText);
         Canvas.Font() = font;
     }
     if (L.Rising) {
-        const int32_t y2 = y + Round32(L.SecondLine);
+        const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
-        Canvas.LineTo(OffSet.X + R.Right, y2);
+        Canvas.LineTo(right, y2);
         Canvas.TextOut(Clamp32(int64_t{X0} + FSymbolWidth + FTextDist),
-                       y2 - Canvas.TextHeight(QStringLiteral("A")), SndDepthString());
+                       below(y2, -Canvas.TextHeight(QStringLiteral("A"))), SndDepthString());
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
             for (const TD2DPoint2F& p : line)
-                pts.push_back({X0 + Round32(p.x), y + Round32(p.y)});
+                pts.push_back({Clamp32(int64_t{X0} + Round32(p.x)), below(y, Round32(p.y))});
             Canvas.Polyline(pts);
         }
     }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QImage;
 #include <vector>
@@ -213,6 +214,9 @@ public:
     double ScaleY() const;
 
     virtual int32_t GetDeviceCaps(TDeviceCap Index) const = 0;
+    /// The device pixels that can show anything: the drawing surface within the clip the device
+    /// came with (not the canvas's own clip region); none when the canvas has no bound (a recording).
+    virtual std::optional<TRect> DeviceBounds() const { return std::nullopt; }
 
 protected:
     TPen FPen;

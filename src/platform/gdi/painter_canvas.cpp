@@ -387,4 +387,19 @@ int32_t TPainterCanvas::GetDeviceCaps(TDeviceCap Index) const {
     return 0;
 }
 
+std::optional<TRect> TPainterCanvas::DeviceBounds() const {
+    const QPaintDevice* dev = IsActive() ? FPainter->device() : nullptr;
+    if (!dev || dev->width() <= 0 || dev->height() <= 0) return std::nullopt;
+    // The canvas's device pixels are the painter's coordinates: the surface is mapped back through
+    // the painter's transform.
+    bool invertible = false;
+    const QTransform back = FPainter->combinedTransform().inverted(&invertible);
+    if (!invertible) return std::nullopt;
+    QRectF r = back.mapRect(QRectF(0, 0, dev->width(), dev->height()));
+    if (FBaseClipping) r = r.intersected(FBaseClip.boundingRect());
+    r = r.intersected(QRectF(-1e9, -1e9, 2e9, 2e9)); // whole pixels in 32 bits
+    const QRect box = r.toAlignedRect();
+    return TRect{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+}
+
 } // namespace kv

@@ -48,6 +48,7 @@ public:
     void TextOut(int32_t X, int32_t Y, const QString& Text) override;
     TSize TextExtent(const QString& Text) override;
     int32_t GetDeviceCaps(TDeviceCap Index) const override;
+    std::optional<TRect> DeviceBounds() const override;
 
     /// The font as drawn on the device (pixel size from the height and the mapping).
     QFont DeviceFont();

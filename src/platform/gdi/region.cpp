@@ -1,5 +1,7 @@
 #include "platform/gdi/region.h"
 
+#include "platform/rtl/arith.h"
+
 #include <QPolygon>
 #include <algorithm>
 
@@ -7,6 +9,11 @@ namespace kv {
 
 TRegion TRegion::CreateRectRgn(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     TRegion r;
+    // A rectangle's sides must stay within what its width and height can hold; a side beyond 2^30
+    // pixels (far past any device) is moved there, which keeps every pixel a device can show.
+    static constexpr int32_t Far = 1 << 30;
+    auto cut = [](int32_t V) { return std::clamp(V, -Far, Far); };
+    X1 = cut(X1), Y1 = cut(Y1), X2 = cut(X2), Y2 = cut(Y2);
     int32_t l = std::min(X1, X2), t = std::min(Y1, Y2), rt = std::max(X1, X2), b = std::max(Y1, Y2);
     if (rt > l && b > t) r.FRegion = QRegion(l, t, rt - l, b - t);
     return r;
@@ -23,10 +30,18 @@ TRegion TRegion::CreatePolygonRgn(const TPoint* Points, size_t Count) {
     return r;
 }
 
+namespace {
+/// The rectangle with exclusive right and bottom, taken from its inclusive edges (a rectangle of a
+/// region may be wider than its width can say).
+TRect exclusive(const QRect& Q) {
+    return TRect{Q.left(), Q.top(), Clamp32(int64_t{Q.right()} + 1), Clamp32(int64_t{Q.bottom()} + 1)};
+}
+} // namespace
+
 TRect TRegion::BoundingBox() const {
     QRect b = FRegion.boundingRect();
     if (b.isEmpty()) return TRect{};
-    return TRect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    return exclusive(b);
 }
 
 TRegion TRegion::Intersected(const TRegion& Other) const {
@@ -38,7 +53,7 @@ TRegion TRegion::Intersected(const TRegion& Other) const {
 std::vector<TRect> TRegion::Rects() const {
     std::vector<TRect> out;
     for (const QRect& q : FRegion)
-        out.push_back(TRect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()});
+        out.push_back(exclusive(q));
     return out;
 }
 

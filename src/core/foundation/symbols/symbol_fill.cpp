@@ -77,13 +77,48 @@ void colourRect(TCanvas& Canvas, TColor Color, int32_t X1, int32_t Y1, int32_t X
     PolygonRect(Canvas, X1, Y1, X2, Y2);
 }
 
-/// Tiles the list over xa..xb from Y1 down to Y2, one random pick per tile.
+/// The logical rectangle of a canvas that can show anything: its clip within the device's bounds.
+/// Tiling loops visit only the rows and columns that reach into it, so that an area running far past
+/// the sheet costs no more than its visible part. Unbounded when the canvas knows neither.
+struct TVisibleSpan {
+    int64_t Left = INT32_MIN, Top = INT32_MIN, Right = INT32_MAX, Bottom = INT32_MAX;
+};
+
+TVisibleSpan visibleSpan(const TCanvas& Canvas) {
+    std::optional<TRect> box = Canvas.DeviceBounds();
+    if (Canvas.HasClipRgn()) {
+        const TRect c = Canvas.ClipRgn().BoundingBox();
+        box = box ? TRect{std::max(box->Left, c.Left), std::max(box->Top, c.Top), std::min(box->Right, c.Right),
+                          std::min(box->Bottom, c.Bottom)}
+                  : c;
+    }
+    if (!box) return {};
+    const TPoint a = Canvas.DPtoLP(TPoint{box->Left, box->Top});
+    const TPoint b = Canvas.DPtoLP(TPoint{box->Right, box->Bottom});
+    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+/// The first of Start, Start + Step, ... whose tile can reach Low: one step before the step that
+/// covers Low, so that a tile drawing past its own cell is still drawn. Step > 0.
+int64_t firstStep(int64_t Start, int64_t Step, int64_t Low) {
+    const int64_t from = Low - 2 * Step;
+    return from <= Start ? Start : Start + (from - Start) / Step * Step;
+}
+
+/// The end of the steps that can reach into the visible part below High.
+int64_t lastStep(int64_t End, int64_t Step, int64_t High) { return std::min(End, High + Step); }
+
+/// Tiles the list over xa..xb from Y1 down to Y2, one random pick per tile, over the visible part.
 void tileList(const std::vector<TSymbol*>& S, int32_t xa, int32_t xb, int32_t Y1, int32_t Y2, int32_t RowHeight,
               TCanvas& Canvas) {
+    const TVisibleSpan v = visibleSpan(Canvas);
+    const int64_t maxWidth = TFillLists::MaxWidth(S);
+    const int64_t xStart = firstStep(xa, maxWidth, v.Left), xEnd = lastStep(xb, maxWidth, v.Right);
+    const int64_t yEnd = lastStep(Y2, RowHeight, v.Bottom);
     TSymbol* current = S.front();
-    for (int32_t y = Y1; y < Y2; y += RowHeight)
-        for (int32_t x = xa; x < xb;) {
-            current->Draw(x, y, Canvas);
+    for (int64_t y = firstStep(Y1, RowHeight, v.Top); y < yEnd; y += RowHeight)
+        for (int64_t x = xStart; x < xEnd;) {
+            current->Draw(static_cast<int32_t>(x), static_cast<int32_t>(y), Canvas);
             x += current->Width();
             current = TFillLists::Pick(S);
         }
@@ -125,11 +160,14 @@ void TSymbolList::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanv
     } else if (!lists.Left.empty() || !lists.Right.empty()) {
         const int32_t rowHeight = TFillLists::MaxHeight(lists.Found);
         const bool hasLeft = !lists.Left.empty();
-        const int32_t rowStart = hasLeft ? X1 : mid;
+        const TVisibleSpan v = visibleSpan(Canvas);
+        const int64_t maxWidth = TFillLists::MaxWidth(lists.Found);
+        const int64_t rowStart = firstStep(hasLeft ? X1 : mid, maxWidth, v.Left);
+        const int64_t xEnd = lastStep(X2, maxWidth, v.Right), yEnd = lastStep(Y2, rowHeight, v.Bottom);
         TSymbol* current = hasLeft ? lists.Left.front() : lists.Right.back();
-        for (int32_t y = Y1; y < Y2; y += rowHeight) {
-            for (int32_t x = rowStart; x < X2;) {
-                current->Draw(x, y, Canvas);
+        for (int64_t y = firstStep(Y1, rowHeight, v.Top); y < yEnd; y += rowHeight) {
+            for (int64_t x = rowStart; x < xEnd;) {
+                current->Draw(static_cast<int32_t>(x), static_cast<int32_t>(y), Canvas);
                 x += current->Width();
                 current = x < mid ? lists.PickLeft() : lists.PickRight();
             }
@@ -181,8 +219,11 @@ void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternSt
     };
     if (mainPresent || secondaryPresent) {
         const int32_t step = sym[0] ? sym[0]->Width() : columnWidth;
-        for (int32_t y = minY; y < maxY; y += rowHeight)
-            for (int32_t x = minX; x < maxX; x += step) {
+        const TVisibleSpan v = visibleSpan(Canvas);
+        const int64_t xStart = firstStep(minX, step, v.Left), xEnd = lastStep(maxX, step, v.Right);
+        const int64_t yEnd = lastStep(maxY, rowHeight, v.Bottom);
+        for (int64_t y = firstStep(minY, rowHeight, v.Top); y < yEnd; y += rowHeight)
+            for (int64_t x = xStart; x < xEnd; x += step) {
                 TSymbol* cell = nullptr;
                 if (dominant)
                     cell = sym[0];
@@ -192,7 +233,7 @@ void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternSt
                     cell = Random(10) < 7 ? pickOf(0) : pickOf(2);
                 else
                     cell = pickOf(2);
-                if (cell) cell->Draw(x, y, Canvas);
+                if (cell) cell->Draw(static_cast<int32_t>(x), static_cast<int32_t>(y), Canvas);
             }
     }
 }
@@ -206,19 +247,23 @@ void TSymbolList::FillSymbol(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int
     TSymbol* s = SymbolID > 0 ? GetFillSymbol(SymbolID) : nullptr;
     if (!s) return;
     const int32_t w = s->Width(), h = s->Height();
-    if (X2 == X1) X2 = X1 + w;
-    if (Y2 == Y1) Y2 = Y1 + h;
-    for (int32_t x = X1; x < X2; x += w)
-        for (int32_t y = Y1; y < Y2; y += h) s->Draw(x, y, Canvas);
+    if (X2 == X1) X2 = Clamp32(int64_t{X1} + w);
+    if (Y2 == Y1) Y2 = Clamp32(int64_t{Y1} + h);
+    const TVisibleSpan v = visibleSpan(Canvas);
+    const int64_t xEnd = lastStep(X2, w, v.Right), yStart = firstStep(Y1, h, v.Top), yEnd = lastStep(Y2, h, v.Bottom);
+    for (int64_t x = firstStep(X1, w, v.Left); x < xEnd; x += w)
+        for (int64_t y = yStart; y < yEnd; y += h) s->Draw(static_cast<int32_t>(x), static_cast<int32_t>(y), Canvas);
     Canvas.Brush() = TBrush{clWhite, bsSolid};
     Canvas.Pen() = TPen{clWhite, 0, psSolid};
-    double fx = static_cast<double>(X2 - X1) / w;
+    double fx = static_cast<double>(int64_t{X2} - X1) / w;
     fx -= std::trunc(fx);
-    int32_t e = static_cast<int32_t>(std::trunc(w * (1 - fx)));
-    if (fx != 0) Canvas.Rectangle(X2, Y1, X2 + e, Y2);
-    double fy = static_cast<double>(Y2 - Y1) / h;
+    const int32_t e = static_cast<int32_t>(std::trunc(w * (1 - fx)));
+    const int32_t right = Clamp32(int64_t{X2} + e);
+    if (fx != 0) Canvas.Rectangle(X2, Y1, right, Y2);
+    double fy = static_cast<double>(int64_t{Y2} - Y1) / h;
     fy -= std::trunc(fy);
-    if (fy != 0) Canvas.Rectangle(X1, Y2, X2 + e, Y2 + static_cast<int32_t>(std::trunc(h * (1 - fy))) + 1);
+    if (fy != 0)
+        Canvas.Rectangle(X1, Y2, right, Clamp32(int64_t{Y2} + static_cast<int32_t>(std::trunc(h * (1 - fy))) + 1));
     Canvas.Pen().Color = clBlack;
 }
 

@@ -5,8 +5,10 @@
 #include "platform/rtl/random.h"
 #include "support/dxf_check.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 
 using namespace kv;
@@ -244,4 +246,53 @@ TEST_F(FillTest, NoColourIsNeverPainted) {
     EXPECT_EQ(img.pixel(30, 30), qRgb(0, 255, 0)); // the left colour is none: the background shows
     EXPECT_EQ(img.pixel(70, 30), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(150, 50), qRgb(0, 255, 0));
+}
+
+TEST_F(FillTest, AnAreaFarPastTheSheetIsTiledOnlyWhereItShows) {
+    // a layer reaching from far above the sheet to the end of the coordinate range (a damaged file,
+    // or a long layer on a later page): only the rows on the sheet are tiled, so the fill finishes,
+    // and what shows is the same grid of tiles as a fill of the visible part
+    const int32_t Max = std::numeric_limits<int32_t>::max();
+    const int32_t FarUp = -100 * 1000 * 1000; // on the 100-unit grid of the tiles
+    struct Case {
+        const char* what;
+        double scale;   // a widget painter's own scale: the sheet is then 1 / scale canvas pixels high
+        bool oneSymbol; // no random picks: the same picture as the visible part alone
+        std::function<void(TCanvas&, int32_t Y1, int32_t Y2)> draw;
+    };
+    const Case cases[] = {
+        {"dominant", 1, true,
+         [&](TCanvas& c, int32_t y1, int32_t y2) {
+             lib.DrawArea(0, y1, 99, y2, c, pattern({{1, poFull}}), clWhite, clWhite, 100);
+         }},
+        {"dominant, scaled painter", 0.5, true,
+         [&](TCanvas& c, int32_t y1, int32_t y2) {
+             lib.DrawArea(0, y1, 99, y2, c, pattern({{1, poFull}}), clWhite, clWhite, 100);
+         }},
+        {"left and right", 1, false,
+         [&](TCanvas& c, int32_t y1, int32_t y2) {
+             lib.DrawArea(0, y1, 199, y2, c, pattern({{1, poLeft}, {2, poRight}}), clWhite, clWhite, 100);
+         }},
+        {"region", 1, false,
+         [&](TCanvas& c, int32_t y1, int32_t y2) {
+             lib.DrawRegion({{0, y1}, {199, y1}, {199, y2}, {0, y2}}, pattern({{1, poFull}, {2, poFull}}), c);
+         }},
+        {"single symbol", 1, true,
+         [&](TCanvas& c, int32_t y1, int32_t y2) { lib.FillSymbol(0, y1, 200, y2, 1, c); }},
+    };
+    for (const Case& k : cases) {
+        auto render = [&](int32_t y1, int32_t y2) {
+            QImage img = test::BlankImage(220, 120);
+            QPainter painter(&img);
+            painter.scale(k.scale, k.scale);
+            TPainterCanvas c(&painter);
+            k.draw(c, y1, y2);
+            return img;
+        };
+        QImage far = render(FarUp, Max - 7);
+        QImage near = render(0, 1000);
+        EXPECT_GT(test::CountColor(far, kBlack, far.rect()), 1000) << k.what;
+        EXPECT_EQ(test::CountColor(far, kWhite, QRect(0, 0, int(99 * k.scale), 120)), 0) << k.what;
+        if (k.oneSymbol) EXPECT_EQ(far, near) << k.what;
+    }
 }
