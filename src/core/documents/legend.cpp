@@ -25,6 +25,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/rtl/arith.h"
 
 #include <QImage>
 #include <algorithm>
@@ -379,13 +380,16 @@ int32_t TLegend::GetPageCount() {
 
 TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
     TLegendLayout out;
-    const int32_t top = GetTopEdge(), bottom = GetBottomEdge();
-    const int32_t x0 = GetLeftEdge() + 100; // left margin x 10 + 100
+    // The page's edges from a damaged file's paper size or margins are kept far past any sheet but
+    // with room for the layout's steps that follow, so that they saturate instead of wrapping round.
+    auto edge = [](int32_t V) { return std::clamp(V, -FarCoordinate, FarCoordinate); };
+    const int32_t top = edge(GetTopEdge()), bottom = edge(GetBottomEdge());
+    const int32_t x0 = edge(GetLeftEdge()) + 100; // left margin x 10 + 100
     // a legend text ends inside the frame (the page's right edge less a small gap)
-    const int32_t rightLimit = GetRightEdge() - 20;
+    const int32_t rightLimit = edge(GetRightEdge()) - 20;
     constexpr int32_t C = 800;              // column step
     const int32_t L = Metrics.HeadingHeight;
-    const int32_t vd = fVertSymDist * 10;
+    const int32_t vd = Clamp32(int64_t{fVertSymDist} * 10);
     int32_t page = 0, x = x0, y = top;
 
     auto newPage = [&] {

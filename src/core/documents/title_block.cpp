@@ -708,10 +708,10 @@ TLayout TKopf::listLayout(const THeadInfo& Info, int32_t PageNo, double Width, T
 // --- renderers ---
 
 void TKopf::drawLayout(TCanvas& Canvas, const TLayout& L, TPoint Offset) {
-    const int32_t ox = Offset.X, oy = Offset.Y;
-    auto rect = [&](const TShape& s) {
-        return TRect{r32(s.X1) + ox, r32(s.Y1) + oy, r32(s.X2) + ox, r32(s.Y2) + oy};
-    };
+    // a layout at a damaged file's far offset saturates instead of wrapping round
+    auto atX = [&](double V) { return Clamp32(int64_t{r32(V)} + Offset.X); };
+    auto atY = [&](double V) { return Clamp32(int64_t{r32(V)} + Offset.Y); };
+    auto rect = [&](const TShape& s) { return TRect{atX(s.X1), atY(s.Y1), atX(s.X2), atY(s.Y2)}; };
     Canvas.Brush().Style = bsClear;
     for (const TShape& s : L.Shapes) {
         switch (s.Kind) {
@@ -723,8 +723,8 @@ void TKopf::drawLayout(TCanvas& Canvas, const TLayout& L, TPoint Offset) {
                 const TRect r = rect(s);
                 Canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
             } else {
-                Canvas.MoveTo(r32(s.X1) + ox, r32(s.Y1) + oy);
-                Canvas.LineTo(r32(s.X2) + ox, r32(s.Y2) + oy);
+                Canvas.MoveTo(atX(s.X1), atY(s.Y1));
+                Canvas.LineTo(atX(s.X2), atY(s.Y2));
             }
             break;
         case TKind::Text: {
@@ -732,10 +732,9 @@ void TKopf::drawLayout(TCanvas& Canvas, const TLayout& L, TPoint Offset) {
             s.Font.GetFont(Canvas.Font());
             Canvas.Brush().Style = bsClear;
             const TSize ext = Canvas.TextExtent(s.Text);
-            int32_t x = r32(s.X1) + ox, y = r32(s.Y1) + oy;
-            x -= s.HAlign == 1 ? ext.cx : s.HAlign == 2 ? ext.cx / 2 : 0;
-            y -= s.VAlign == 1 ? ext.cy : s.VAlign == 2 ? ext.cy / 2 : 0;
-            Canvas.TextOut(x, y, s.Text);
+            const int64_t x = atX(s.X1) - (s.HAlign == 1 ? ext.cx : s.HAlign == 2 ? ext.cx / 2 : 0);
+            const int64_t y = atY(s.Y1) - (s.VAlign == 1 ? ext.cy : s.VAlign == 2 ? ext.cy / 2 : 0);
+            Canvas.TextOut(Clamp32(x), Clamp32(y), s.Text);
             break;
         }
         case TKind::TextRect:

@@ -66,10 +66,11 @@ int32_t TSampleSymbol::GlyphNumber() const {
 
 TRect TSampleSymbol::GetDrawRect() const {
     const int32_t x0 = LeftX();
-    const int32_t yD = PageY(GetDepth());
-    if (HasTop() && FStretch) return Rect(x0, PageY(GetSndDepth()), x0 + GetWidth(), yD + 50);
-    if (HasTop()) return Rect(x0, yD - 50, x0 + GetWidth(), yD + 50);
-    return Rect(x0, yD - 50, x0 + GetWidth(), yD);
+    const int64_t yD = PageY(GetDepth());
+    const int32_t x1 = Clamp32(int64_t{x0} + GetWidth());
+    if (HasTop() && FStretch) return Rect(x0, PageY(GetSndDepth()), x1, Clamp32(yD + 50));
+    if (HasTop()) return Rect(x0, Clamp32(yD - 50), x1, Clamp32(yD + 50));
+    return Rect(x0, Clamp32(yD - 50), x1, Clamp32(yD));
 }
 
 QString TSampleSymbol::GetListName() const {

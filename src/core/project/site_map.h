@@ -30,6 +30,7 @@
 #include "core/project/section_line_pen.h"
 #include "platform/d2d/d2d_types.h"
 #include "platform/d2d/geometry.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
 
@@ -79,11 +80,11 @@ public:
     int32_t Height() const { return fHeight; }
     void SetHeight(int32_t Value) { fHeight = Value; }
     /// Left + width; setting it changes the width.
-    int32_t Right() const { return fLeft + fWidth; }
-    void SetRight(int32_t Value) { fWidth = Value - fLeft; }
+    int32_t Right() const { return Clamp32(int64_t{fLeft} + fWidth); }
+    void SetRight(int32_t Value) { fWidth = Clamp32(int64_t{Value} - fLeft); }
     /// Top + height; setting it changes the height.
-    int32_t Bottom() const { return fTop + fHeight; }
-    void SetBottom(int32_t Value) { fHeight = Value - fTop; }
+    int32_t Bottom() const { return Clamp32(int64_t{fTop} + fHeight); }
+    void SetBottom(int32_t Value) { fHeight = Clamp32(int64_t{Value} - fTop); }
     /// The box on the sheet.
     TRect BoxRect() const { return TRect{fLeft, fTop, Right(), Bottom()}; }
     int32_t MetaWidth() const { return fWidth; }

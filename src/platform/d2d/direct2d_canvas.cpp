@@ -52,7 +52,7 @@ float TD2DCanvasFont::EmSize() const {
                              Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
                              DWriteFontStretchNormal, 100);
     const float cell = format.CellHeight();
-    return cell > 0 ? Height * 100 / cell : static_cast<float>(Height);
+    return cell > 0 ? static_cast<float>(Height) * 100 / cell : static_cast<float>(Height);
 }
 
 TD2DSolidColorBrushPtr TD2DCanvasFont::Brush() const {

@@ -1,5 +1,7 @@
 #include "platform/gdi/canvas.h"
 
+#include "platform/rtl/arith.h"
+
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -78,7 +80,8 @@ int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
         if (Format & DT_CALCRECT) R.Bottom = R.Top;
         return 0;
     }
-    const int32_t width = R.Right - R.Left;
+    // a rectangle at a damaged file's far coordinates: sums are formed in 64 bits and saturate
+    const int64_t width = int64_t{R.Right} - R.Left;
     std::vector<QString> lines;
     if (Format & DT_SINGLELINE) {
         QString s = Text;
@@ -110,8 +113,8 @@ int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
         }
     }
 
-    const int32_t lineHeight = TextHeight("Xy");
-    const int32_t total = lineHeight * static_cast<int32_t>(lines.size());
+    const int64_t lineHeight = TextHeight("Xy");
+    const int64_t total = lineHeight * static_cast<int64_t>(lines.size());
     std::vector<int32_t> widths;
     int32_t maxWidth = 0;
     for (const QString& l : lines) {
@@ -123,22 +126,22 @@ int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
         maxWidth = std::max(maxWidth, widths.back());
     }
 
-    int32_t top = R.Top;
+    int64_t top = R.Top;
     if (Format & DT_SINGLELINE) {
         if (Format & DT_VCENTER)
-            top = R.Top + (R.Bottom - R.Top - total) / 2;
+            top = R.Top + (int64_t{R.Bottom} - R.Top - total) / 2;
         else if (Format & DT_BOTTOM)
             top = R.Bottom - total;
     }
-    const int32_t result =
-        ((Format & DT_SINGLELINE) && (Format & (DT_VCENTER | DT_BOTTOM))) ? top + total - R.Top : total;
+    const int32_t result = Clamp32(
+        ((Format & DT_SINGLELINE) && (Format & (DT_VCENTER | DT_BOTTOM))) ? top + total - R.Top : total);
 
     if (Format & DT_CALCRECT) {
         if (Format & DT_WORDBREAK)
-            R.Right = std::max(R.Right, R.Left + maxWidth);
+            R.Right = std::max(R.Right, Clamp32(int64_t{R.Left} + maxWidth));
         else
-            R.Right = R.Left + maxWidth;
-        R.Bottom = R.Top + total;
+            R.Right = Clamp32(int64_t{R.Left} + maxWidth);
+        R.Bottom = Clamp32(R.Top + total);
         return result;
     }
 
@@ -148,14 +151,14 @@ int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
         saved = SaveDC();
         IntersectClipRect(R.Left, R.Top, R.Right, R.Bottom);
     }
-    int32_t y = top;
+    int64_t y = top;
     for (size_t i = 0; i < lines.size(); ++i) {
-        int32_t x = R.Left;
+        int64_t x = R.Left;
         if (Format & DT_CENTER)
             x = R.Left + (width - widths[i]) / 2;
         else if (Format & DT_RIGHT)
-            x = R.Right - widths[i];
-        if (!lines[i].isEmpty()) TextOut(x, y, lines[i]);
+            x = int64_t{R.Right} - widths[i];
+        if (!lines[i].isEmpty()) TextOut(Clamp32(x), Clamp32(y), lines[i]);
         y += lineHeight;
     }
     if (clip) RestoreDC(saved);

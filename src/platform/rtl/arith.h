@@ -20,6 +20,10 @@ constexpr int32_t Clamp32(int64_t V) {
         std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+/// A bound for drawing coordinates far past any sheet (about 107 km in 1/10 mm) that still leaves
+/// room for the layout steps added to it in 32 bits.
+inline constexpr int32_t FarCoordinate = 1 << 30;
+
 /// Towards zero.
 int64_t Trunc(double x);
 
