@@ -151,8 +151,9 @@ TLabelAnchor<int32_t> TAusbauItem::anchorOn(const TRect& R) const {
 
 TRect TAusbauItem::GetBeschriftungsRect() const {
     const int32_t y = anchorOn(GetDrawRect()).LineY;
-    if (IsLeftPosition(FBeschriftungsPos)) return Rect(-FTextDist - FTextWidth, y - 30, -FTextDist, y);
-    return Rect(FTextDist, y - 30, FTextDist + FTextWidth, y);
+    const int32_t top = Clamp32(int64_t{y} - 30), far = Clamp32(int64_t{FTextDist} + FTextWidth);
+    if (IsLeftPosition(FBeschriftungsPos)) return Rect(Clamp32(-int64_t{far}), top, Clamp32(-int64_t{FTextDist}), y);
+    return Rect(FTextDist, top, far, y);
 }
 
 bool TAusbauItem::MoveCaption(TDirection Direction) {
@@ -216,7 +217,7 @@ void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, f
     const TD2DPoint2F dot{a.X + (left ? Inset : -Inset), a.DotY};
     const float sign = left ? -1.0f : 1.0f;
     const float xa = sign * MM10ToDIP(static_cast<float>(FTextDist)) - XFrame;
-    const float xb = sign * MM10ToDIP(static_cast<float>(FTextDist + FTextWidth)) - XFrame;
+    const float xb = sign * MM10ToDIP(static_cast<float>(int64_t{FTextDist} + FTextWidth)) - XFrame;
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DEllipse circle{dot, MM10ToDIP(5), MM10ToDIP(5)};
     rt.FillEllipse(circle, BlackBrush().get());

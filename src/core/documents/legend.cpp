@@ -347,15 +347,15 @@ void TLegend::SaveStratigraphyDefaults() {
 // --- page edges and pages ---
 
 int32_t TLegend::GetTopEdge() {
-    int32_t t = TDocument::GetTopEdge();
+    int64_t t = TDocument::GetTopEdge();
     if (OnGetBoxHeight && OnGetBoxAlign && OnGetBoxAlign() == 1) t += OnGetBoxHeight();
-    return t + 100;
+    return Clamp32(t + 100);
 }
 
 int32_t TLegend::GetBottomEdge() {
-    int32_t b = TDocument::GetBottomEdge();
+    int64_t b = TDocument::GetBottomEdge();
     if (OnGetBoxHeight && OnGetBoxAlign && OnGetBoxAlign() == 2) b -= OnGetBoxHeight();
-    return b;
+    return Clamp32(b);
 }
 
 TLegendMetrics TLegend::PaperMetrics() const {

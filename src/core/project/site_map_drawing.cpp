@@ -182,7 +182,7 @@ void TMap::Draw(TCanvas& Canvas) {
     FMapFont->GetFont(Canvas.Font());
     if (fShowScale) {
         Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(fLeft, Bottom() + 50, ScaleText());
+        Canvas.TextOut(fLeft, Clamp32(int64_t{Bottom()} + 50), ScaleText());
     }
     TPaperStateGuard guard(Canvas);
     Canvas.IntersectClipRect(fLeft, fTop, Right(), Bottom());
@@ -240,7 +240,8 @@ void TMap::DrawToMeta(TCanvas& Canvas) {
 void TMap::Draw(TDirect2DCanvas& Canvas) {
     if (fAutoscale) AutoScaleToProfils();
     D2DSetFont(FMapFont.get(), &Canvas);
-    if (fShowScale) D2DTextOut(Canvas, PointMM10ToDIP(TPoint{fLeft, Bottom() + 50}), ScaleText(), 0, 0);
+    if (fShowScale)
+        D2DTextOut(Canvas, PointMM10ToDIP(TPoint{fLeft, Clamp32(int64_t{Bottom()} + 50)}), ScaleText(), 0, 0);
     FProfilShapes.clear();
     FSliceShapes.clear();
 
