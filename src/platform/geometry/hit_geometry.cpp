@@ -148,6 +148,11 @@ void TGeoShape::ArcTo(QPointF End, double RadiusX, double RadiusY, double Rotati
     const double theta1 = std::atan2((y1 - cyp) / ry, (x1 - cxp) / rx);
     const double theta2 = std::atan2((-y1 - cyp) / ry, (-x1 - cxp) / rx);
     double dtheta = theta2 - theta1;
+    if (!std::isfinite(dtheta) || !std::isfinite(cx) || !std::isfinite(cy)) {
+        // points so far out that the centre cannot be formed: the straight line, as for no radius
+        path.lineTo(End);
+        return;
+    }
     if (Clockwise && dtheta < 0) dtheta += 2 * std::numbers::pi;
     if (!Clockwise && dtheta > 0) dtheta -= 2 * std::numbers::pi;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kv {
 namespace {
@@ -116,6 +117,13 @@ TEST(HitGeometry, ArcsAndEllipses) {
     scaled.ArcTo({20, 0}, 1, 1, 0, true, false);
     scaled.EndFigure(false);
     EXPECT_NEAR(GeoBounds(scaled, {}).top(), -10, 0.3);
+    // An arc whose centre cannot be formed (a damaged file's values: here no angle) is the straight
+    // line, as an arc without radius, instead of a count of segments from no number.
+    TGeoShape far;
+    far.BeginFigure({0, 0});
+    far.ArcTo({20, 0}, 10, 10, std::numeric_limits<double>::quiet_NaN(), true, false);
+    far.EndFigure(false);
+    EXPECT_EQ(far.Figures().back().Path.elementCount(), 2);
 }
 
 TEST(HitGeometry, StrokeContainmentUnderRotation) {
