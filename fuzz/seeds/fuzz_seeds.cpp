@@ -152,12 +152,15 @@ int main(int argc, char** argv) {
         for (const QString& e : examples) {
             copySeed("project", data.filePath("examples/" + e));
             copySeed("project_views", data.filePath("examples/" + e));
+            copySeed("project_cad", data.filePath("examples/" + e));
         }
         {
             TProject empty;
             empty.SaveToStream(seedPath("project", QStringLiteral("Neu.KVD")));
             QFile::copy(seedPath("project", QStringLiteral("Neu.KVD")),
                         seedPath("project_views", QStringLiteral("Neu.KVD")));
+            QFile::copy(seedPath("project", QStringLiteral("Neu.KVD")),
+                        seedPath("project_cad", QStringLiteral("Neu.KVD")));
         }
         TProjectOpenResult example = TProject::Open(data.filePath("examples/" + examples.first()));
         if (!example.Project) throw Exception(example.Message);
