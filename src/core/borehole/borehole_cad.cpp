@@ -59,6 +59,8 @@ void TProfil::DrawScaleDWG(IAcadApplication& ACADapp) {
 
 void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
     if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
+    // fills are tiled on the log's sheet only
+    const TCadSheetLimits limits(ACADapp, FViewMode == vmProfil ? PageSetup() : nullptr);
     IAcadModelSpace& space = ACADapp.ActiveDocument().ModelSpace();
     const int32_t X = FPosition.X;
     const int32_t Y = FPosition.Y;
@@ -103,29 +105,32 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                 }
             }
         if (n > 0) FSchlagzahldiagramm->SetSndDepth(Layer(n - 1)->Depth());
-        FSchlagzahldiagramm->DrawToDWG(TPoint{X + blowCountAnchor(), Z}, ACADapp, fh);
+        FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + blowCountAnchor()), Z}, ACADapp, fh);
     } else {
-        const TPoint soilAt{X + FSignWidthLeft, Z};
+        const TPoint soilAt{Clamp32(int64_t{X} + FSignWidthLeft), Z};
         for (int32_t i = 0; i < n; ++i)
             Layer(i)->DrawSoilDWG(soilAt, ACADapp, false);
         if (!FShowPileOnly) {
             DrawNameDWG(ACADapp);
             DrawScaleDWG(ACADapp);
-            AcadAddLine(AcadPoint(X, -Z), AcadPoint(double(X) + GetWidth(), -Z), clBlack, ACADapp, LineWidth);
+            AcadAddLine(AcadPoint(X, -double(Z)), AcadPoint(double(X) + GetWidth(), -double(Z)), clBlack,
+                        ACADapp, LineWidth);
             if (FShowAltitude)
                 AcadAddText(AcadPoint(X, -double(Z) + 5), GetTopAltitudeText(), ACADapp, fh,
                             QStringLiteral("ProfilFont"));
             // layer texts, end line and end-depth text
             const int32_t o = FLayers ? DrawLayerTextsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem) : 0;
-            const int32_t yE = Y + FNameHeight + FAltitudeHeight +
-                               (n > 0 ? Round32(Layer(n - 1)->Depth() * 10000.0 / std::max(FScale, 1)) : 0) + o;
-            const int32_t xD = X + FSignWidthLeft + FTextWidthLeft;
-            const std::vector<TPoint> endLine{{X, -yE},
-                                              {xD - 50, -yE},
-                                              {xD, -(yE - o)},
-                                              {xD + FProfilWidth, -(yE - o)},
-                                              {xD + FProfilWidth + FSignWidthRight, -yE},
-                                              {xD + FProfilWidth + FSignWidthRight, -yE}};
+            const int32_t yE =
+                Clamp32(int64_t{Y} + FNameHeight + FAltitudeHeight +
+                        (n > 0 ? Round32(Layer(n - 1)->Depth() * 10000.0 / std::max(FScale, 1)) : 0) + o);
+            const int64_t xD = Clamp32(int64_t{X} + FSignWidthLeft + FTextWidthLeft);
+            const int32_t right = CadX(xD + FProfilWidth + FSignWidthRight);
+            const std::vector<TPoint> endLine{{X, CadY(yE)},
+                                              {CadX(xD - 50), CadY(yE)},
+                                              {CadX(xD), CadY(int64_t{yE} - o)},
+                                              {CadX(xD + FProfilWidth), CadY(int64_t{yE} - o)},
+                                              {right, CadY(yE)},
+                                              {right, CadY(yE)}};
             AcadAddPolyline(endLine, clBlack, ACADapp, LineWidth);
             if (!(FAltSystem == taSealevel && !FShowAltitude)) {
                 const TCadPoint p = AcadPoint(double(X) + FSignWidthLeft, -double(yE) - 5);
@@ -147,7 +152,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
         exportStaff();
         if (WellSketchVisible(FAusbau.get())) {
             const TPoint saved = FAusbau->Position();
-            FAusbau->SetPosition(TPoint{X + wellSketchOffset(100), Y});
+            FAusbau->SetPosition(TPoint{Clamp32(int64_t{X} + wellSketchOffset(100)), Y});
             try {
                 FAusbau->DrawToDWG(nullptr, ACADapp);
             } catch (...) {
@@ -158,7 +163,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
         }
         if (FShowSchlagzahl && FSchlagzahldiagramm) {
             FSchlagzahldiagramm->SetSndDepth(n > 0 ? Layer(n - 1)->Depth() : 0.0);
-            FSchlagzahldiagramm->DrawToDWG(TPoint{X + blowCountAnchor(), Z}, ACADapp, fh);
+            FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + blowCountAnchor()), Z}, ACADapp, fh);
         }
     }
 

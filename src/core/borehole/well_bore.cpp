@@ -125,6 +125,19 @@ void DrawWellBore(const TWellBore& Bore, TDirect2DCanvas& Canvas) {
     }
 }
 
+namespace {
+// a section's coordinate placed at the zero line: formed in 64 bits and saturated, y negated for CAD
+int32_t cadX(int32_t Zero, int32_t V) {
+    return CadX(int64_t{Zero} + V);
+}
+int32_t pageY(int32_t Zero, int32_t V) {
+    return Clamp32(int64_t{Zero} + V);
+}
+int32_t cadY(int32_t Zero, int32_t V) {
+    return CadY(int64_t{Zero} + V);
+}
+} // namespace
+
 void DrawWellBoreDWG(const TWellBore& Bore, TPoint Z, IAcadApplication& App, double FontHeight) {
     const THoleSymbol* prev = nullptr;
     for (THoleSymbol* s : Bore.Sections) {
@@ -134,17 +147,17 @@ void DrawWellBoreDWG(const TWellBore& Bore, TPoint Z, IAcadApplication& App, dou
             const TRect fr = f->DrawRect();
             const int32_t id = f->FillSymbolID();
             const TColor c = ColorPrint ? SymbolLibrary->GetSymbolColor(id) : clNone;
-            SymbolLibrary->DrawAreaDWG(Z.X + sr.Left, Z.Y + std::max(sr.Top, fr.Top), Z.X + sr.Right,
-                                       Z.Y + std::min(sr.Bottom, fr.Bottom), App, WellFillPattern(id), false,
-                                       c, c, 100);
+            SymbolLibrary->DrawAreaDWG(cadX(Z.X, sr.Left), pageY(Z.Y, std::max(sr.Top, fr.Top)),
+                                       cadX(Z.X, sr.Right), pageY(Z.Y, std::min(sr.Bottom, fr.Bottom)), App,
+                                       WellFillPattern(id), false, c, c, 100);
         }
         s->DrawToDWG(Z, App, FontHeight);
         if (prev) {
             const TRect a = prev->DrawRect();
-            AcadAddLine(AcadPoint(Z.X + a.Left, -(Z.Y + a.Bottom)), AcadPoint(Z.X + sr.Left, -(Z.Y + sr.Top)),
-                        clBlack, App, LineWidth);
-            AcadAddLine(AcadPoint(Z.X + a.Right, -(Z.Y + a.Bottom)),
-                        AcadPoint(Z.X + sr.Right, -(Z.Y + sr.Top)), clBlack, App, LineWidth);
+            AcadAddLine(AcadPoint(cadX(Z.X, a.Left), cadY(Z.Y, a.Bottom)),
+                        AcadPoint(cadX(Z.X, sr.Left), cadY(Z.Y, sr.Top)), clBlack, App, LineWidth);
+            AcadAddLine(AcadPoint(cadX(Z.X, a.Right), cadY(Z.Y, a.Bottom)),
+                        AcadPoint(cadX(Z.X, sr.Right), cadY(Z.Y, sr.Top)), clBlack, App, LineWidth);
         }
         prev = s;
     }
@@ -152,8 +165,8 @@ void DrawWellBoreDWG(const TWellBore& Bore, TPoint Z, IAcadApplication& App, dou
         f->DrawToDWGSpecialBeschriftung(App, Z, FontHeight, HoleDiameterAt(Bore, FillingLabelDepth(*f)));
     if (prev) {
         const TRect r = prev->DrawRect();
-        AcadAddLine(AcadPoint(Z.X + r.Left, -(Z.Y + r.Bottom)), AcadPoint(Z.X + r.Right, -(Z.Y + r.Bottom)),
-                    clBlack, App, LineWidth);
+        AcadAddLine(AcadPoint(cadX(Z.X, r.Left), cadY(Z.Y, r.Bottom)),
+                    AcadPoint(cadX(Z.X, r.Right), cadY(Z.Y, r.Bottom)), clBlack, App, LineWidth);
     }
 }
 

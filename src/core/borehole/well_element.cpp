@@ -236,16 +236,18 @@ void TAusbauItem::drawLabelDWG(TPoint OffSet, IAcadApplication& ACADapp, double 
     if (caption.isEmpty()) return; // a dot and a leader pointing at no text are no label
     const bool left = IsLeftPosition(FBeschriftungsPos);
     const TLabelAnchor<int32_t> a = anchorOn(R);
-    const int32_t ax = OffSet.X + a.X + (left ? Inset : -Inset);
-    const int32_t dy = -(OffSet.Y + a.DotY);
-    const int32_t ly = -(OffSet.Y + a.LineY);
-    const int32_t sign = left ? -1 : 1;
-    const int32_t xb = OffSet.X + sign * (FTextDist + FTextWidth);
+    // formed in 64 bits and saturated, y negated for CAD
+    const int32_t ax = CadX(int64_t{OffSet.X} + a.X + (left ? Inset : -int64_t{Inset}));
+    const int32_t dy = CadY(int64_t{OffSet.Y} + a.DotY);
+    const int32_t ly = CadY(int64_t{OffSet.Y} + a.LineY);
+    const int64_t sign = left ? -1 : 1;
+    const int32_t xb = CadX(OffSet.X + sign * (int64_t{FTextDist} + FTextWidth));
     AcadAddCircle(AcadPoint(ax, dy), 5, clBlack, ACADapp, false, clBlack);
-    AcadAddPolyline({{ax, dy}, {OffSet.X + sign * FTextDist, ly}, {xb, ly}}, clBlack, ACADapp, LineWidth);
+    AcadAddPolyline({{ax, dy}, {CadX(OffSet.X + sign * FTextDist), ly}, {xb, ly}}, clBlack, ACADapp,
+                    LineWidth);
     IAcadText* t = AcadAddText(AcadPoint(xb, ly), caption, ACADapp, FontHeight, QStringLiteral("ProfilFont"));
     t->SetAlignment(left ? acAlignmentBottomLeft : acAlignmentBottomRight);
-    t->SetTextAlignmentPoint(AcadPoint(xb, ly + 2));
+    t->SetTextAlignmentPoint(AcadPoint(xb, ly + 2.0));
 }
 
 void TAusbauItem::DrawBeschriftung(TCanvas& Canvas, TPoint OffSet) {

@@ -55,8 +55,9 @@ void THoleSymbol::Draw(TDirect2DCanvas& Canvas) {
 void THoleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
     const TRect r = GetDrawRect();
     for (int32_t x : {r.Left, r.Right})
-        AcadAddLine(AcadPoint(OffSet.X + x, -(OffSet.Y + r.Top)),
-                    AcadPoint(OffSet.X + x, -(OffSet.Y + r.Bottom)), clBlack, ACADapp, LineWidth);
+        AcadAddLine(AcadPoint(CadX(int64_t{OffSet.X} + x), CadY(int64_t{OffSet.Y} + r.Top)),
+                    AcadPoint(CadX(int64_t{OffSet.X} + x), CadY(int64_t{OffSet.Y} + r.Bottom)), clBlack,
+                    ACADapp, LineWidth);
     DrawToDWGBeschriftung(OffSet, ACADapp, FontHeight);
 }
 

@@ -1,5 +1,6 @@
 #include "core/borehole/well_pipe.h"
 
+#include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -150,13 +151,18 @@ void TCasingSymbol::Load(TStream& S) {
     }
 }
 
-void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output) const {
+void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output, const TRect* Visible) const {
     const TRect r = GetDrawRect();
     const int32_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
-    const int32_t W = r.Right - r.Left, H = B - T;
-    const int32_t xc = L + W / 2;
+    // a damaged file may give a pipe reaching over the whole coordinate range: its slots are laid out in
+    // 64 bits, only where they can show, and saturated where placed
+    const int64_t W = int64_t{R} - L, H = int64_t{B} - T;
+    const int32_t xc = Clamp32(L + W / 2);
     const TColor fill = fillColor();
     const bool cad = Output == woCAD;
+    const int64_t vl = Visible ? Visible->Left : INT64_MIN / 4, vr = Visible ? Visible->Right : INT64_MAX / 4;
+    const int64_t vt = Visible ? Visible->Top : INT64_MIN / 4, vb = Visible ? Visible->Bottom : INT64_MAX / 4;
+    auto at = [](int64_t X, int64_t Y) { return TPoint{Clamp32(X), Clamp32(Y)}; };
 
     auto rectWithEdges = [&] {
         if (cad)
@@ -171,33 +177,44 @@ void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output) const {
         break;
     case asFilterCasing:
         rectWithEdges();
-        if (H > 20)
-            for (int32_t c = 10; c < W / 2; c += 20)
-                for (int32_t x : {xc - c, xc + c}) {
-                    int32_t y1 = 10, y2 = std::min(50, H - 10);
-                    while (y1 < H - 10) {
-                        S.push_back(WellPolyline({{x, T + y1}, {x, T + y2}}));
+        if (H > 20) {
+            // columns of slots 40 long every 60, at xc - c and xc + c for c = 10, 30, ...
+            const int64_t near = std::max<int64_t>({0, vl - xc, xc - vr}), far = std::max(vr - xc, xc - vl);
+            const int64_t c0 = near > 40 ? 10 + (near - 40) / 20 * 20 : 10;
+            const int64_t k0 = vt - T > 120 ? (vt - T - 120) / 60 : 0;
+            for (int64_t c = c0; c < W / 2 && c <= far + 20; c += 20)
+                for (int64_t x : {xc - c, xc + c}) {
+                    if (x < vl - 20 || x > vr + 20) continue;
+                    int64_t y1 = 10 + 60 * k0, y2 = std::min<int64_t>(50 + 60 * k0, H - 10);
+                    while (y1 < H - 10 && T + y1 <= vb + 60) {
+                        S.push_back(WellPolyline({at(x, T + y1), at(x, T + y2)}));
                         y1 = y2 + 20;
-                        y2 = std::min(y2 + 60, H - 10);
+                        y2 = std::min<int64_t>(y2 + 60, H - 10);
                     }
                 }
+        }
         break;
     case asHorzFilter:
         rectWithEdges();
-        if (H > 20)
-            for (int32_t row = 10; row < H; row += 20) {
-                const int32_t y = T + row;
-                const int32_t limit = W / 2 - 10;
-                int32_t a = 0, b = std::min(30, limit);
-                while (a < W / 2) {
+        if (H > 20) {
+            // rows every 20; in each, dashes 30 long every 80 from the axis out to both sides
+            const int64_t near = std::max<int64_t>({0, vl - xc, xc - vr}), far = std::max(vr - xc, xc - vl);
+            const int64_t j0 = near > 160 ? (near - 160) / 80 : 0;
+            const int64_t limit = W / 2 - 10;
+            const int64_t row0 = vt - T > 40 ? 10 + (vt - T - 40) / 20 * 20 : 10;
+            for (int64_t row = row0; row < H && T + row <= vb + 20; row += 20) {
+                const int64_t y = T + row;
+                int64_t a = j0 == 0 ? 0 : 50 + 80 * (j0 - 1), b = std::min<int64_t>(30 + 80 * j0, limit);
+                while (a < W / 2 && a <= far + 80) {
                     if (b > a) {
-                        S.push_back(WellPolyline({{xc + a, y}, {xc + b, y}}));
-                        S.push_back(WellPolyline({{xc - a, y}, {xc - b, y}}));
+                        S.push_back(WellPolyline({at(xc + a, y), at(xc + b, y)}));
+                        S.push_back(WellPolyline({at(xc - a, y), at(xc - b, y)}));
                     }
                     a = a == 0 ? 50 : a + 80;
                     b = std::min(b + 80, limit);
                 }
             }
+        }
         break;
     case asKonus: {
         const int32_t X = Output == woScreen ? xc : 0;
@@ -299,7 +316,7 @@ void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output) const {
 
 TWellShapes TCasingSymbol::Shapes(TWellOutput Output) const {
     TWellShapes s;
-    addPipeShapes(s, Output);
+    addPipeShapes(s, Output, Output == woCAD && fVisible ? &*fVisible : nullptr);
     return s;
 }
 
@@ -328,6 +345,14 @@ void TCasingSymbol::Draw(TDirect2DCanvas& Canvas) {
 }
 
 void TCasingSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
+    struct TForget {
+        const TCasingSymbol& Pipe;
+        ~TForget() { Pipe.fVisible.reset(); }
+    } forget{*this};
+    if (const std::optional<TRect>& sheet = ACADapp.ActiveDocument().Limits())
+        fVisible =
+            TRect{Clamp32(int64_t{sheet->Left} - OffSet.X), Clamp32(int64_t{sheet->Top} - OffSet.Y),
+                  Clamp32(int64_t{sheet->Right} - OffSet.X), Clamp32(int64_t{sheet->Bottom} - OffSet.Y)};
     DrawWellShapesDWG(Shapes(woCAD), OffSet, ACADapp, FontHeight);
     DrawToDWGBeschriftung(OffSet, ACADapp, FontHeight);
 }

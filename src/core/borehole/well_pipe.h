@@ -18,6 +18,8 @@
 #include "core/borehole/well_element.h"
 #include "core/borehole/well_shapes.h"
 
+#include <optional>
+
 namespace kv {
 
 enum TArrow : uint8_t { arNone, arLeftDown, arRightDown };
@@ -98,8 +100,13 @@ protected:
     /// The inspector's items 3 to 7 of "Darstellung": text, centred, offset, transparent, colour.
     void setupLookItems(TInspectorPanel* Panel);
     void readLookItems(TInspectorPanel* Panel);
-    void addPipeShapes(TWellShapes& S, TWellOutput Output) const;
+    /// Visible: the part of the pipe's frame that can show (a CAD drawing's sheet less the offset); the
+    /// slots of filter pipes are placed only there. Null: everywhere.
+    void addPipeShapes(TWellShapes& S, TWellOutput Output, const TRect* Visible = nullptr) const;
 
+    /// While the pipe is drawn into a CAD drawing with a sheet: that sheet in the pipe's frame, the part
+    /// where Shapes places slots.
+    mutable std::optional<TRect> fVisible;
     int32_t FSndDurchmesser = 0;
     QString FComment;
     TAusbauSymbol FCasingType = asHole;

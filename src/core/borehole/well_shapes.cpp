@@ -182,9 +182,10 @@ void DrawWellShapesDWG(const TWellShapes& Shapes, TPoint OffSet, IAcadApplicatio
         case TWellShape::wsPattern:
             if (SymbolLibrary && s.Pts.size() >= 2) {
                 const TColor c = ColorPrint ? symbolColor(s.SymbolID) : clNone;
-                SymbolLibrary->DrawAreaDWG(s.Pts[0].X + OffSet.X, s.Pts[0].Y + OffSet.Y,
-                                           s.Pts[1].X + OffSet.X, s.Pts[1].Y + OffSet.Y, App,
-                                           WellFillPattern(s.SymbolID), false, c, c, 100);
+                SymbolLibrary->DrawAreaDWG(
+                    Clamp32(int64_t{s.Pts[0].X} + OffSet.X), Clamp32(int64_t{s.Pts[0].Y} + OffSet.Y),
+                    Clamp32(int64_t{s.Pts[1].X} + OffSet.X), Clamp32(int64_t{s.Pts[1].Y} + OffSet.Y), App,
+                    WellFillPattern(s.SymbolID), false, c, c, 100);
             }
             break;
         }

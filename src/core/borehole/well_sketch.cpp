@@ -3,6 +3,7 @@
 
 #include "core/borehole/well_head.h"
 #include "core/borehole/well_special.h"
+#include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -658,6 +659,7 @@ void TAusbau::DrawToMeta(TCanvas& Canvas) {
 }
 
 void TAusbau::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
+    const TCadSheetLimits limits(ACADapp, PageSetup());
     const double fh = (fProfilFont ? fProfilFont->FontHeight() : 32) / 1.8;
     DrawNameDWG(ACADapp);
     const TPoint z = zeroLine();

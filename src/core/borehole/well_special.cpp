@@ -123,22 +123,42 @@ TWellShapes TAusbauSpecial::Shapes(TWellOutput Output) const {
             AddWellRectSides(S, L, T, R, B, fill, FDrawTopLine, FDrawRightLine, FDrawBottomLine,
                              FDrawLeftLine);
         if (FCasingType == asBeton) {
-            // 45-degree hatch rising to the right, 30 units apart: from the left edge, then the bottom edge
-            const int32_t h = B - T;
-            int32_t y = T + 30;
-            for (; y <= B; y += 30) {
-                const int32_t xe = L + y - T;
+            // 45-degree hatch rising to the right, 30 units apart: from the left edge, then the bottom edge;
+            // laid out in 64 bits and, in a CAD drawing with a sheet, only where the sheet is
+            const TRect* v = cad && fVisible ? &*fVisible : nullptr;
+            const int64_t h = int64_t{B} - T, w = int64_t{R} - L;
+            auto at = [](int64_t X, int64_t Y) { return TPoint{Clamp32(X), Clamp32(Y)}; };
+            // a line from (L, y) passes (L + t, y - t): on the sheet only for y from its top plus the
+            // sheet's distance from L to its bottom plus the sheet's right edge's distance from L
+            int64_t y = int64_t{T} + 30;
+            const int64_t yFirst = v ? v->Top + std::max<int64_t>(0, int64_t{v->Left} - L) - 30 : y;
+            if (yFirst > y) y += (yFirst - y) / 30 * 30;
+            const int64_t yEnd =
+                v ? std::min<int64_t>(B, v->Bottom + std::clamp<int64_t>(int64_t{v->Right} - L, 0, w) + 30)
+                  : B;
+            for (; y <= yEnd; y += 30) {
+                const int64_t xe = L + y - T;
                 if (xe > R)
-                    S.push_back(WellPolyline({{L, y}, {R, y - (R - L)}}));
+                    S.push_back(WellPolyline({at(L, y), at(R, y - w)}));
                 else
-                    S.push_back(WellPolyline({{L, y}, {xe, T}}));
+                    S.push_back(WellPolyline({at(L, y), at(xe, T)}));
             }
-            for (int32_t x = L + (y - B); x < R; x += 30) {
-                if (x + h > R)
-                    S.push_back(WellPolyline({{x, B}, {R, B - (R - x)}}));
-                else
-                    S.push_back(WellPolyline({{x, B}, {x + h, T}}));
-            }
+            // where the left-edge lines ended: the first step below the bottom
+            const int64_t yAfter = h >= 30 ? int64_t{T} + 30 * (h / 30 + 1) : int64_t{T} + 30;
+            // a line from (x, B) passes (x + t, B - t): on the sheet only for x from its left edge less
+            // the sheet top's distance from B, to its right edge less the sheet bottom's distance
+            int64_t x = L + (yAfter - B);
+            const int64_t xFirst = v ? v->Left - (int64_t{B} - v->Top) - 30 : x;
+            if (xFirst > x) x += (xFirst - x) / 30 * 30;
+            const int64_t xEnd =
+                v ? std::min<int64_t>(R, v->Right - std::max<int64_t>(0, int64_t{B} - v->Bottom) + 30) : R;
+            if (!v || B >= v->Top - 30)
+                for (; x < xEnd; x += 30) {
+                    if (x + h > R)
+                        S.push_back(WellPolyline({at(x, B), at(R, B - (R - x))}));
+                    else
+                        S.push_back(WellPolyline({at(x, B), at(x + h, T)}));
+                }
         }
         break;
     case asManhole: {

@@ -176,7 +176,9 @@ int32_t TDrawItem::DrawToDWGDepth(TPoint OffSet, IAcadApplication& ACADapp, doub
     const int32_t y = Round32(depth * UnitsPerMeter / GetScale());
     const int32_t h = Round32(FontHeight + 1.0);
     const TDepthLabelLayout L = DepthLabelLayout(y, 5, h, LastTop, 1.0f);
-    auto at = [&](TD2DPoint2F p) { return TPoint{OffSet.X + Round32(p.x), -(OffSet.Y + Round32(p.y))}; };
+    auto at = [&](TD2DPoint2F p) {
+        return TPoint{CadX(int64_t{OffSet.X} + Round32(p.x)), CadY(int64_t{OffSet.Y} + Round32(p.y))};
+    };
     if (L.Moved) {
         std::vector<TPoint> pts;
         for (const TD2DPoint2F& p : L.Line)

@@ -122,7 +122,9 @@ void TLayer::SetSoilPattern(const TPatternStruc& Value) {
 }
 
 int32_t TLayer::TotalWidth() const {
-    return FDepthWidth + FProfilWidth + FSignWidthRight + FDescWidth + FGroupWidth + fClassWidth;
+    // stored widths of a damaged file saturate instead of wrapping round
+    return Clamp32(int64_t{FDepthWidth} + FProfilWidth + FSignWidthRight + FDescWidth + FGroupWidth +
+                   fClassWidth);
 }
 
 int32_t TLayer::GetSoilGroupLength() const {

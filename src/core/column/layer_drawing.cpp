@@ -354,13 +354,15 @@ TCursorPos TLayer::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transf
 
 int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t TextTop, bool,
                                bool ShowGroup, bool ShowClass, double FontHeight) {
+    // positions are formed in 64 bits (or doubles) and saturated: a damaged file may place a layer at
+    // the end of the coordinate range
     const TRect R = GetDrawRect();
-    const int32_t X = OffSet.X, Y = OffSet.Y;
+    const int64_t X = OffSet.X, Y = OffSet.Y;
     int32_t overflow = 0;
     if (FDescWidth > 0) {
-        const double top = R.Top + Y + TextTop + 3;
-        const double bottom = R.Bottom + Y - 3;
-        const double x = X + FDepthWidth + FProfilWidth + FSignWidthRight;
+        const double top = double(R.Top) + Y + TextTop + 3;
+        const double bottom = double(R.Bottom) + Y - 3;
+        const double x = double(X) + FDepthWidth + FProfilWidth + FSignWidthRight;
         QString text = Description();
         text.replace(QChar('#'), QChar('*'));
         IAcadMText* m = AcadAddMText(AcadPoint(x, -top), FDescWidth, text, nullptr, ACADapp,
@@ -371,35 +373,38 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
         else
             overflow = Round32(top + h - bottom);
     }
-    const int32_t x0 = X + R.Left + FDepthWidth + FProfilWidth;
-    AcadAddPolyline({{x0, -(R.Top + Y)},
-                     {x0 + FSignWidthRight, -(R.Top + Y + TextTop)},
-                     {x0 + FSignWidthRight + FDescWidth, -(R.Top + Y + TextTop)}},
+    const int32_t x0 = Clamp32(X + R.Left + FDepthWidth + FProfilWidth);
+    const int32_t textY = CadY(R.Top + Y + TextTop);
+    AcadAddPolyline({{x0, CadY(R.Top + Y)},
+                     {Clamp32(int64_t{x0} + FSignWidthRight), textY},
+                     {Clamp32(int64_t{x0} + FSignWidthRight + FDescWidth), textY}},
                     clBlack, ACADapp, LineWidth);
 
-    const int32_t y = Y + TextTop + R.Top + ((R.Bottom + overflow) - (R.Top + TextTop)) / 2;
+    const int32_t y =
+        Clamp32(Y + TextTop + R.Top + ((int64_t{R.Bottom} + overflow) - (int64_t{R.Top} + TextTop)) / 2);
+    const double cy = CadY(y);
     auto label = [&](int32_t x, const QString& text) {
-        IAcadText* t = AcadAddText(AcadPoint(x, -y), text, ACADapp, 16, QStringLiteral("SoilGroupFont"));
+        IAcadText* t = AcadAddText(AcadPoint(x, cy), text, ACADapp, 16, QStringLiteral("SoilGroupFont"));
         t->SetAlignment(acAlignmentMiddle);
-        t->SetTextAlignmentPoint(AcadPoint(x, -y));
+        t->SetTextAlignmentPoint(AcadPoint(x, cy));
     };
     if (ShowGroup && !FSoilGroup.isEmpty()) {
         const QStringList p = parts(FSoilGroup);
         const int32_t step = FGroupWidth / static_cast<int32_t>(p.size());
         for (int i = 0; i < p.size(); ++i) {
-            const int32_t x = R.Right + X - FGroupWidth - fClassWidth + step / 2 + i * step;
+            const int32_t x = Clamp32(R.Right + X - FGroupWidth - fClassWidth + step / 2 + int64_t{i} * step);
             label(x, p[i]);
-            AcadAddCircle(AcadPoint(x, -y), 21, clBlack, ACADapp, true, clWhite);
+            AcadAddCircle(AcadPoint(x, cy), 21, clBlack, ACADapp, true, clWhite);
         }
     }
     if (ShowClass && !fSoilClass.isEmpty()) {
         const QStringList p = parts(fSoilClass);
         const int32_t step = fClassWidth / static_cast<int32_t>(p.size());
         for (int i = 0; i < p.size(); ++i) {
-            const int32_t x = R.Right + X - fClassWidth + step / 2 + i * step;
+            const int32_t x = Clamp32(R.Right + X - fClassWidth + step / 2 + int64_t{i} * step);
             label(x, p[i]);
-            AcadAddRectangle(AcadPoint(x - 20, -y + 20), AcadPoint(x + 20, -y - 20), clBlack, ACADapp, true,
-                             clWhite);
+            AcadAddRectangle(AcadPoint(x - 20.0, cy + 20), AcadPoint(x + 20.0, cy - 20), clBlack, ACADapp,
+                             true, clWhite);
         }
     }
     return overflow;
@@ -408,15 +413,17 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
 double TLayer::DrawDepthLayerDWG(TPoint OffSet, IAcadApplication& ACADapp, double TextTop, bool IsLast,
                                  double FontHeight) {
     const TRect R = GetDrawRect();
-    const int32_t x0 = R.Left + OffSet.X, x1 = x0 + FDepthWidth, yb = R.Bottom + OffSet.Y;
-    const double shift = depthLabelShift<double>(R.Bottom - R.Top, FontHeight + 10, TextTop);
+    const int32_t x0 = Clamp32(int64_t{R.Left} + OffSet.X), x1 = Clamp32(int64_t{x0} + FDepthWidth);
+    const int32_t yb = Clamp32(int64_t{R.Bottom} + OffSet.Y);
+    const double shift = depthLabelShift<double>(double(R.Bottom) - R.Top, FontHeight + 10, TextTop);
     if (!IsLast) {
         const int32_t y = Round32(yb + shift);
-        AcadAddPolyline({{x1, -yb}, {x1 - DepthLineSlant, -y}, {x0, -y}}, clBlack, ACADapp, LineWidth);
-        IAcadText* t =
-            AcadAddText(AcadPoint(x0, -y), DepthString(), ACADapp, FontHeight, QStringLiteral("ProfilFont"));
+        AcadAddPolyline({{x1, CadY(yb)}, {Clamp32(int64_t{x1} - DepthLineSlant), CadY(y)}, {x0, CadY(y)}},
+                        clBlack, ACADapp, LineWidth);
+        IAcadText* t = AcadAddText(AcadPoint(x0, CadY(y)), DepthString(), ACADapp, FontHeight,
+                                   QStringLiteral("ProfilFont"));
         t->SetAlignment(acAlignmentBottomLeft);
-        t->SetTextAlignmentPoint(AcadPoint(x0, -y));
+        t->SetTextAlignmentPoint(AcadPoint(x0, CadY(y)));
     }
     return shift;
 }

@@ -24,6 +24,7 @@
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/rtl/arith.h"
 
@@ -586,16 +587,21 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
 TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
     TLegendLayout out;
     constexpr int32_t X1 = 100, X2 = 1250; // the two columns
-    const int32_t T = TextHeight;
-    const int32_t vd = fVertSymDist * 10;
-    int32_t x = X1, y = 0;
+    // positions run on in 64 bits (the text height and the distance come from the file) and are
+    // saturated in the boxes
+    const int64_t T = TextHeight;
+    const int64_t vd = int64_t{fVertSymDist} * 10;
+    int64_t x = X1, y = 0;
+    auto box = [](int64_t L, int64_t Top, int64_t R, int64_t B) {
+        return TRect{Clamp32(L), Clamp32(Top), Clamp32(R), Clamp32(B)};
+    };
 
     auto add = [&](TLegendPieceKind Kind, const TRect& Box, int32_t Index = -1, int32_t Variant = 0,
                    const QString& Text = QString()) {
         out.Pieces.push_back(TLegendPiece{Kind, 1, Box, Index, Variant, Text});
     };
-    auto heading = [&](int32_t Top, const QString& Text) {
-        add(lpHeading, TRect{X1, Top, X1, Top}, -1, 0, Text);
+    auto heading = [&](int64_t Top, const QString& Text) {
+        add(lpHeading, box(X1, Top, X1, Top), -1, 0, Text);
     };
     auto entries = [&](const TLegendList& List, TLegendPieceKind Kind) {
         for (int32_t i = 0; i < List.Count(); ++i) {
@@ -604,7 +610,7 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
                 y += 80;
             } else
                 x = X2;
-            add(Kind, TRect{x, y, x + 100, y + 50}, i);
+            add(Kind, box(x, y, x + 100, y + 50), i);
         }
     };
 
@@ -618,7 +624,7 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
     }
 
     // two columns of boxes 900 wide: the next place is the right column, or the left one a row lower
-    auto nextPlace = [&](int32_t RowStep) {
+    auto nextPlace = [&](int64_t RowStep) {
         if (x == X1)
             x = X2;
         else {
@@ -635,7 +641,7 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
             x = X1;
             y += 290;
             for (int32_t k = 0; k <= 4; ++k) {
-                add(lpSample, TRect{x, y, x + 900, y + 130}, i, k);
+                add(lpSample, box(x, y, x + 900, y + 130), i, k);
                 nextPlace(140);
             }
             prevOther = false;
@@ -645,7 +651,7 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
             y += 290;
             const int32_t kinds[] = {0, 1, 3, 2};
             for (int n = 0; n < 4; ++n) {
-                add(lpSample, TRect{x, y, x + 900, y + 130}, i, kinds[n]);
+                add(lpSample, box(x, y, x + 900, y + 130), i, kinds[n]);
                 nextPlace(n < 3 ? 140 : 0); // no row step after the last one
             }
             prevOther = false;
@@ -653,21 +659,21 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
             heading(y + 150, QStringLiteral("Verwitterungsstufen nach DIN EN ISO 14689-1"));
             const int32_t grades[] = {0, 1, 3, 4};
             for (int n = 0; n < 4; ++n)
-                add(lpSample, TRect{X1 + 400 * n, y + 290, X1 + 400 * n + 300, y + 370}, i, grades[n]);
+                add(lpSample, box(X1 + 400 * n, y + 290, X1 + 400 * n + 300, y + 370), i, grades[n]);
             y += 290;
             prevOther = false;
         } else if (dynamic_cast<const TConsistenceSymbol*>(s) || dynamic_cast<const TDensitySymbol*>(s)) {
             const bool consistency = dynamic_cast<const TConsistenceSymbol*>(s) != nullptr;
             heading(y + 150, consistency ? QStringLiteral("Konsistenz") : QStringLiteral("Lagerungsdichte"));
             for (int32_t k = 0; k <= (consistency ? 4 : 3); ++k)
-                add(lpSample, TRect{X1 + 300 * k, y + 290, X1 + 300 * k + 250, y + 370}, i, k);
+                add(lpSample, box(X1 + 300 * k, y + 290, X1 + 300 * k + 250, y + 370), i, k);
             y += 290;
             prevOther = false;
         } else if (dynamic_cast<const TLegendTable*>(s)) {
             // the probe-type, soil-group and soil-class tables and the borehole types are not exported
         } else if (dynamic_cast<const TSchlagzahldiagramm*>(s)) {
             heading(y + 150, QStringLiteral("Rammdiagramm"));
-            add(lpSample, TRect{X1, y + 150, 900, y + 450}, i);
+            add(lpSample, box(X1, y + 150, 900, y + 450), i);
             x = X1;
             y += 360;
             prevOther = false;
@@ -679,7 +685,7 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
                 x = X1;
                 y += 240;
             }
-            auto place = [&](int32_t Variant) { add(lpSample, TRect{x, y, x + 900, y + 100}, i, Variant); };
+            auto place = [&](int32_t Variant) { add(lpSample, box(x, y, x + 900, y + 100), i, Variant); };
             if (dynamic_cast<const TSPTSymbol*>(s)) {
                 if (fSPTIsN30used && !fSPTISStandardUsed)
                     place(1);

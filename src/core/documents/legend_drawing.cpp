@@ -212,7 +212,7 @@ void TLegend::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
     const int32_t T = Round32(textHeight);
 
     auto text = [&](TPoint At, const QString& Text, double Height, const QString& Style, int Alignment) {
-        const TCadPoint p = AcadPoint(At.X, -At.Y);
+        const TCadPoint p = AcadPoint(At.X, CadY(At.Y));
         IAcadText* t = AcadAddText(p, Text, ACADapp, Height, Style);
         t->SetAlignment(Alignment);
         t->SetTextAlignmentPoint(p);
@@ -234,10 +234,11 @@ void TLegend::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                 SymbolLibrary->DrawAreaDWG(b.Left, b.Top, b.Right, b.Bottom, ACADapp, singlePattern(e->fiD),
                                            false, c, c, 100);
             }
-            AcadAddRectangle(AcadPoint(b.Left, -b.Top), AcadPoint(b.Right, -b.Bottom), clBlack, ACADapp, true,
-                             clWhite, LineWidth);
-            text(TPoint{b.Left + 150, (b.Top + b.Bottom) / 2}, e->fEntry, textHeight,
-                 QStringLiteral("ProfilFont"), acAlignmentMiddleLeft);
+            AcadAddRectangle(AcadPoint(b.Left, CadY(b.Top)), AcadPoint(b.Right, CadY(b.Bottom)), clBlack,
+                             ACADapp, true, clWhite, LineWidth);
+            text(
+                TPoint{Clamp32(int64_t{b.Left} + 150), static_cast<int32_t>((int64_t{b.Top} + b.Bottom) / 2)},
+                e->fEntry, textHeight, QStringLiteral("ProfilFont"), acAlignmentMiddleLeft);
             break;
         }
         case lpSample:

@@ -1,5 +1,6 @@
 #include "core/foundation/cad_export.h"
 
+#include "core/foundation/page_setup.h"
 #include "core/foundation/stream_font.h"
 #include "platform/gdi/system_colors.h"
 
@@ -58,6 +59,17 @@ bool InscribedEllipse(double X1, double Y1, double X2, double Y2, TCadPoint& Cen
 }
 
 } // namespace
+
+TCadSheetLimits::TCadSheetLimits(IAcadApplication& App, const TPageSetup* Sheet)
+    : FDocument(App.ActiveDocument()) {
+    if (!Sheet || FDocument.Limits()) return;
+    FDocument.SetLimits(Sheet->Sheet());
+    FSet = true;
+}
+
+TCadSheetLimits::~TCadSheetLimits() {
+    if (FSet) FDocument.SetLimits(std::nullopt);
+}
 
 TCadPoint AcadPoint(double X, double Y) {
     return TCadPoint{X, Y, 0};

@@ -5,6 +5,7 @@
 // pen widths in drawing units (the LineWidth setting); 0 leaves the drawing's default line weight.
 
 #include "platform/cad/cad_application.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -13,12 +14,38 @@
 namespace kv {
 
 class TStreamFont;
+class TPageSetup;
 
 /// The triple (X, Y, 0).
 TCadPoint AcadPoint(double X, double Y);
 
+/// A page coordinate (1/10 mm, a sum formed in 64 bits) saturated to the drawing range.
+inline int32_t CadX(int64_t PageX) {
+    return Clamp32(PageX);
+}
+/// A page y (downwards, a sum formed in 64 bits) as the drawing's y (upwards): saturated, then negated
+/// (the negation of the lowest value saturated as well).
+inline int32_t CadY(int64_t PageY) {
+    return Clamp32(-int64_t{Clamp32(PageY)});
+}
+
 /// Radius sqrt(X² + Y²) and angle atan2(Y, X) in radians.
 void CartesianToPolar(double X, double Y, double& Radius, double& Angle);
+
+/// Gives the active drawing the limits of a sheet (TPageSetup::Sheet) for the life of the object,
+/// unless it has limits already (a part drawn into a larger drawing keeps that drawing's sheet) or
+/// there is no sheet; takes them back afterwards.
+class TCadSheetLimits {
+public:
+    TCadSheetLimits(IAcadApplication& App, const TPageSetup* Sheet);
+    ~TCadSheetLimits();
+    TCadSheetLimits(const TCadSheetLimits&) = delete;
+    TCadSheetLimits& operator=(const TCadSheetLimits&) = delete;
+
+private:
+    IAcadDocument& FDocument;
+    bool FSet = false;
+};
 
 /// The colour object of a GDI colour (system colours resolved to their RGB).
 std::unique_ptr<IAcadAcCmColor> AcadColor(IAcadApplication& App, TColor Color);

@@ -1,5 +1,6 @@
 #include "core/foundation/page_setup.h"
 
+#include "platform/rtl/arith.h"
 #include "platform/ui/editor_registry.h"
 
 namespace kv {
@@ -36,6 +37,12 @@ void TPageSetup::SetSizeY(int32_t Value) {
 void TPageSetup::SetUserSize(int32_t X, int32_t Y) {
     FPapers[pdUser].X = X;
     FPapers[pdUser].Y = Y;
+}
+
+TRect TPageSetup::Sheet() const {
+    const int32_t w = Clamp32(int64_t{SizeX()} * 10), h = Clamp32(int64_t{SizeY()} * 10);
+    if (FOrientation == poLandscape) return {0, 0, h, w};
+    return {0, 0, w, h};
 }
 
 bool TPageSetup::SetPaperSize(int32_t Value) {

@@ -83,6 +83,10 @@ public:
     int32_t UserSizeX() const { return FPapers[pdUser].X; }
     int32_t UserSizeY() const { return FPapers[pdUser].Y; }
 
+    /// The sheet as drawn (1/10 mm): from (0, 0) to the paper's width and height in its orientation,
+    /// formed in 64 bits and saturated.
+    TRect Sheet() const;
+
     TPaperDimension PaperSize() const { return FPaper; }
     /// Selects the row given by the value's low 7 bits. A value without a row (above pdLegal) is
     /// refused: the selection stays and the result is false.

@@ -405,13 +405,14 @@ void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF&
 
 namespace {
 
+// page points of a diagram far down (a damaged file) are negated without wrapping round
 TCadPoint cadAt(TPoint P) {
-    return AcadPoint(P.X, -P.Y);
+    return AcadPoint(P.X, -double(P.Y));
 }
 
 std::vector<TPoint> negated(std::vector<TPoint> Points, bool Close) {
     for (TPoint& p : Points)
-        p.Y = -p.Y;
+        p.Y = CadY(p.Y);
     if (Close && !Points.empty()) Points.push_back(Points.front());
     return Points;
 }
@@ -443,18 +444,18 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         doc.SetActiveLinetype(QStringLiteral("DASHED"));
         for (int32_t a = 1; a <= FMaxPunches / 10 - 1; ++a) {
             const int32_t x = L.TenLine(a, perCM);
-            AcadAddLine(AcadPoint(x, -L.YT), AcadPoint(x, -L.YB), clBlack, ACADapp);
+            AcadAddLine(AcadPoint(x, -double(L.YT)), AcadPoint(x, -double(L.YB)), clBlack, ACADapp);
         }
         doc.SetActiveLinetype(QStringLiteral("Continuous"));
     } else if (gridSteps(fRasterStyle, L, steps)) {
         const TRect area = L.Area();
         for (const TRasterLine& l : RasterLines(area, steps[0], steps[1], steps[2], steps[3]))
             AcadAddLine(cadAt(l.From), cadAt(l.To), l.Major ? clBlack : RasterGrey, ACADapp);
-        AcadAddRectangle(AcadPoint(area.Left, -area.Top), AcadPoint(area.Right, -area.Bottom), clBlack,
-                         ACADapp, true, clWhite, LineWidth);
+        AcadAddRectangle(AcadPoint(area.Left, -double(area.Top)), AcadPoint(area.Right, -double(area.Bottom)),
+                         clBlack, ACADapp, true, clWhite, LineWidth);
         if (fRasterStyle == rstRasterZahl)
             for (int32_t i = 0; i <= FMaxPunches / 10; ++i)
-                cadText(ACADapp, L.RasterNumberX(i), -(L.YT - 5), QString::number(i * 10), FontHeight,
+                cadText(ACADapp, L.RasterNumberX(i), -(double(L.YT) - 5), QString::number(i * 10), FontHeight,
                         acAlignmentBottomCenter);
     }
 
@@ -462,19 +463,20 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         const int32_t n = Blows(i);
         const int32_t y0 = L.RowY(i), y1 = L.RowY(i + 1);
         const int32_t a = L.Axis(), e = L.BarEnd(BarLength(n));
-        AcadAddRectangle(AcadPoint(std::min(a, e), -y0), AcadPoint(std::max(a, e), -y1), clBlack, ACADapp,
-                         false, rowColor(n), LineWidth);
+        AcadAddRectangle(AcadPoint(std::min(a, e), -double(y0)), AcadPoint(std::max(a, e), -double(y1)),
+                         clBlack, ACADapp, false, rowColor(n), LineWidth);
         if (FShowNumbers) {
-            const double height = std::max(double(std::abs(y1 - y0) - 5), 8.0);
-            const double mid = -(y0 + y1) / 2.0;
-            cadText(ACADapp, L.Left ? e - 5 : e + 5, mid, QString::number(n), height,
+            const double height = std::max(std::abs(double(y1) - y0) - 5, 8.0);
+            const double mid = -(double(y0) + y1) / 2.0;
+            cadText(ACADapp, L.Left ? e - 5.0 : e + 5.0, mid, QString::number(n), height,
                     L.Left ? acAlignmentMiddleRight : acAlignmentMiddleLeft);
         }
     }
 
     if (fXBeschriftung != xbAltitude) {
         const QString text = fXBeschriftung == xbStandard ? StandardCaption() : fXAxisText;
-        const double y = fRasterStyle == rstRasterZahl ? -Round32(L.YT - FontHeight - 8) : -L.YT;
+        const double y =
+            fRasterStyle == rstRasterZahl ? -double(Round32(L.YT - FontHeight - 8)) : -double(L.YT);
         if (!text.isEmpty()) cadText(ACADapp, L.X0, y, text, FontHeight, acAlignmentBottomLeft);
     }
 
@@ -482,17 +484,17 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         const double sea = MSLProfil() - GetDepth(), bench = BenchmarkProfil() - GetDepth();
         const int32_t metres = wholeMetres(GetSndDepth());
         for (int32_t d = 1; d <= metres; ++d) {
-            const int32_t y = L.YT + static_cast<int32_t>(int64_t(d) * L.Metre());
+            const double y = double(L.YT) + static_cast<int32_t>(int64_t(d) * L.Metre());
             const QString text = ReplaceDepthPlaceholders(DepthMask, d, sea, bench);
             if (!L.Left) {
-                AcadAddLine(AcadPoint(L.X0, -y), AcadPoint(L.X0 - 10, -y), clBlack, ACADapp, LineWidth);
-                cadText(ACADapp, L.X0 - 15, -y, text, FontHeight, acAlignmentMiddleRight);
+                AcadAddLine(AcadPoint(L.X0, -y), AcadPoint(L.X0 - 10.0, -y), clBlack, ACADapp, LineWidth);
+                cadText(ACADapp, L.X0 - 15.0, -y, text, FontHeight, acAlignmentMiddleRight);
             } else {
-                AcadAddLine(AcadPoint(L.XR, -y), AcadPoint(L.XR + 10, -y), clBlack, ACADapp, LineWidth);
-                cadText(ACADapp, L.XR + 15, -y, text, FontHeight, acAlignmentMiddleLeft);
+                AcadAddLine(AcadPoint(L.XR, -y), AcadPoint(L.XR + 10.0, -y), clBlack, ACADapp, LineWidth);
+                cadText(ACADapp, L.XR + 15.0, -y, text, FontHeight, acAlignmentMiddleLeft);
             }
         }
-        cadText(ACADapp, L.Left ? L.XR : L.X0, -(L.YB + 40), QStringLiteral("Tiefe [m]"), FontHeight,
+        cadText(ACADapp, L.Left ? L.XR : L.X0, -(double(L.YB) + 40), QStringLiteral("Tiefe [m]"), FontHeight,
                 L.Left ? acAlignmentTopRight : acAlignmentTopLeft);
     }
 }
@@ -500,20 +502,19 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
 void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp,
                                           double FontHeight) {
     SetSndDepth(0.5);
-    DrawToDWG(TPoint{OutRect.Left, OutRect.Top + 120}, ACADapp, FontHeight);
+    DrawToDWG(TPoint{OutRect.Left, Clamp32(int64_t{OutRect.Top} + 120)}, ACADapp, FontHeight);
     if (!FColorCoded) return;
     const TInitInfo& s = BlowCountSettings();
-    cadText(ACADapp, OutRect.Right, -(OutRect.Top + 50), QStringLiteral("Farben"), FontHeight,
-            acAlignmentTopLeft);
+    const double top = OutRect.Top, right = OutRect.Right;
+    cadText(ACADapp, right, -(top + 50), QStringLiteral("Farben"), FontHeight, acAlignmentTopLeft);
     const TColor colours[3] = {s.PDSoftColor(), s.PDDenseColor(), s.PDCompactColor()};
     const char* names[3] = {"locker", "mitteldicht", "dicht"};
     for (int k = 0; k < 3; ++k) {
         const int32_t a = 120 + 40 * k;
-        AcadAddRectangle(AcadPoint(OutRect.Right, -(OutRect.Top + a)),
-                         AcadPoint(OutRect.Right + 100, -(OutRect.Top + a + 30)), clBlack, ACADapp, false,
-                         colours[k]);
-        cadText(ACADapp, OutRect.Right + 120, -(OutRect.Top + a + 15), QString::fromUtf8(names[k]),
-                FontHeight, acAlignmentMiddleLeft);
+        AcadAddRectangle(AcadPoint(right, -(top + a)), AcadPoint(right + 100, -(top + a + 30)), clBlack,
+                         ACADapp, false, colours[k]);
+        cadText(ACADapp, right + 120, -(top + a + 15), QString::fromUtf8(names[k]), FontHeight,
+                acAlignmentMiddleLeft);
     }
 }
 

@@ -34,18 +34,32 @@ void line(IAcadApplication& App, double X1, double Y1, double X2, double Y2) {
     AcadAddLine(AcadPoint(X1, -Y1), AcadPoint(X2, -Y2), clBlack, App, LineWidth);
 }
 
+/// A page point whose coordinates are sums formed in 64 bits; it is saturated when written.
+struct TPagePoint {
+    int64_t X, Y;
+};
+
 /// The open polyline through page points.
-void polyline(IAcadApplication& App, const std::vector<TPoint>& Points) {
+void polyline(IAcadApplication& App, const std::vector<TPagePoint>& Points) {
     std::vector<TPoint> cad;
     cad.reserve(Points.size());
-    for (const TPoint& p : Points)
-        cad.push_back(TPoint{p.X, -p.Y});
+    for (const TPagePoint& p : Points)
+        cad.push_back(TPoint{CadX(p.X), CadY(p.Y)});
     AcadAddPolyline(cad, clBlack, App, LineWidth);
 }
 
+void polylineOf(IAcadApplication& App, const std::vector<TPoint>& Points) {
+    std::vector<TPagePoint> page;
+    page.reserve(Points.size());
+    for (const TPoint& p : Points)
+        page.push_back(TPagePoint{p.X, p.Y});
+    polyline(App, page);
+}
+
 /// A rectangle between two page corners, filled with Fill unless that is clNone.
-void rectangle(IAcadApplication& App, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor Fill) {
-    AcadAddRectangle(AcadPoint(X1, -Y1), AcadPoint(X2, -Y2), clBlack, App, Fill == clNone, Fill, LineWidth);
+void rectangle(IAcadApplication& App, int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, TColor Fill) {
+    AcadAddRectangle(AcadPoint(CadX(X1), CadY(Y1)), AcadPoint(CadX(X2), CadY(Y2)), clBlack, App,
+                     Fill == clNone, Fill, LineWidth);
 }
 
 /// A text whose insertion point is the page point (X, Y); with an alignment, that point is its
@@ -70,8 +84,8 @@ TRestore useLinetype(IAcadApplication& App, const QString& Name) {
 }
 
 /// The page points of a pattern line, from P1 to P2.
-void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPoint P1, TPoint P2) {
-    polyline(App, Pattern.LinePoints(P1, P2));
+void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPagePoint P1, TPagePoint P2) {
+    polylineOf(App, Pattern.LinePoints(TPoint{CadX(P1.X), Clamp32(P1.Y)}, TPoint{CadX(P2.X), Clamp32(P2.Y)}));
 }
 
 } // namespace
@@ -81,21 +95,22 @@ void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPoint 
 void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
     const TWaterLevelLayout L = Layout(false);
     const TRect DR = GetDrawRect();
-    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right;
-    const int32_t y0 = PageY(GetDepth()) + OffSet.Y;
-    if (SymbolLibrary) SymbolLibrary->DrawSymbolDWG(X0, y0 + Round32(L.GlyphTop), L.GlyphID, ACADapp);
+    const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right;
+    const int64_t y0 = int64_t{PageY(GetDepth())} + OffSet.Y;
+    if (SymbolLibrary)
+        SymbolLibrary->DrawSymbolDWG(Clamp32(X0), Clamp32(y0 + Round32(L.GlyphTop)), L.GlyphID, ACADapp);
     line(ACADapp, X0, y0, XR, y0);
-    const int32_t XT = X0 + Round32(L.TextX);
+    const int64_t XT = X0 + Round32(L.TextX);
     text(ACADapp, XT, y0 - 5, DepthString(), FontHeight);
     text(ACADapp, XT, y0 + 5 + Round32(FontHeight), FDateText, FontHeight);
     if (!L.Rising) return;
-    const int32_t y1 = y0 + Round32(L.SecondLine);
+    const int64_t y1 = y0 + Round32(L.SecondLine);
     line(ACADapp, X0, y1, XR, y1);
-    text(ACADapp, Clamp32(int64_t{X0} + FSymbolWidth + FTextDist), y1 - 5, SndDepthString(), FontHeight);
+    text(ACADapp, Clamp32(X0 + FSymbolWidth + FTextDist), y1 - 5, SndDepthString(), FontHeight);
     for (const auto& arrow : L.Arrows) {
-        std::vector<TPoint> pts;
+        std::vector<TPagePoint> pts;
         for (const TD2DPoint2F& p : arrow)
-            pts.push_back(TPoint{X0 + Round32(p.x), y0 + Round32(p.y)});
+            pts.push_back(TPagePoint{X0 + Round32(p.x), y0 + Round32(p.y)});
         polyline(ACADapp, pts);
     }
 }
@@ -104,11 +119,11 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
 
 void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
     const TRect DR = GetDrawRect();
-    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right;
-    const int32_t yD = PageY(GetDepth()) + OffSet.Y;
+    const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right;
+    const int64_t yD = int64_t{PageY(GetDepth())} + OffSet.Y;
     if (StretchedGlyph()) {
         // the bar up to the stretch's top; a sample without a top keeps its glyph, as on paper
-        const int32_t yS = PageY(GetSndDepth()) + OffSet.Y;
+        const int64_t yS = int64_t{PageY(GetSndDepth())} + OffSet.Y;
         switch (FSampleType) {
         case stSonderprobe:
             rectangle(ACADapp, X0, yD, X0 + 25, yS, clBlack);
@@ -123,12 +138,12 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
             break;
         }
     } else if (SymbolLibrary) {
-        SymbolLibrary->DrawSymbolDWG(X0, yD - 40, GlyphNumber(), ACADapp);
+        SymbolLibrary->DrawSymbolDWG(Clamp32(X0), Clamp32(yD - 40), GlyphNumber(), ACADapp);
     }
     line(ACADapp, X0, yD, XR, yD);
-    text(ACADapp, Clamp32(int64_t{X0} - FTextDist), yD - 5, FContainerName + GetSampleNumber(), FontHeight,
+    text(ACADapp, Clamp32(X0 - FTextDist), yD - 5, FContainerName + GetSampleNumber(), FontHeight,
          acAlignmentBottomRight);
-    const int32_t XT = Clamp32(int64_t{X0} + FSymbolWidth + FTextDist);
+    const int32_t XT = Clamp32(X0 + FSymbolWidth + FTextDist);
     if (HasTop()) {
         text(ACADapp, XT, yD - 5, SndDepthString(), FontHeight, acAlignmentBottomLeft);
         text(ACADapp, XT, yD + 5, DepthString(), FontHeight, acAlignmentTopLeft);
@@ -142,9 +157,9 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
 void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
     const std::array<TPoint, 6> p = RotatedGlyph();
     const TRect DR = GetDrawRect();
-    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right;
-    const int32_t y0 = PageY(GetDepth()) + OffSet.Y;
-    const int32_t XT = Clamp32(int64_t{X0} + FSymbolWidth / 2 + FTextDist);
+    const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right;
+    const int64_t y0 = int64_t{PageY(GetDepth())} + OffSet.Y;
+    const int32_t XT = Clamp32(X0 + FSymbolWidth / 2 + FTextDist);
     line(ACADapp, XT, y0, XR, y0);
     auto glyphLine = [&](int A, int B) { line(ACADapp, X0 + p[A].X, y0 + p[A].Y, X0 + p[B].X, y0 + p[B].Y); };
     glyphLine(1, 2);
@@ -159,14 +174,15 @@ void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
 
 void TCored::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
     const TRect DR = GetDrawRect();
-    const int32_t x = OffSet.X + DR.Left + 10;
-    line(ACADapp, x, OffSet.Y + DR.Top, x, OffSet.Y + DR.Bottom);
+    const int64_t x = int64_t{OffSet.X} + DR.Left + 10;
+    line(ACADapp, x, int64_t{OffSet.Y} + DR.Top, x, int64_t{OffSet.Y} + DR.Bottom);
 }
 
 void TConsistenceSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
     const TRect DR = GetDrawRect();
-    const int32_t X0 = OffSet.X + DR.Left, YT = OffSet.Y + DR.Top, YB = OffSet.Y + DR.Bottom;
-    const int32_t x1 = X0 + 10, x2 = X0 + 25;
+    const int64_t X0 = int64_t{OffSet.X} + DR.Left, YT = int64_t{OffSet.Y} + DR.Top,
+                  YB = int64_t{OffSet.Y} + DR.Bottom;
+    const int64_t x1 = X0 + 10, x2 = X0 + 25;
     switch (FConsistence) {
     case ctBreiig:
         patternLine(ACADapp, WaveLine, {x1, YT}, {x1, YB});
@@ -192,7 +208,8 @@ void TConsistenceSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, dou
 
 void TDensitySymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
     const TRect DR = GetDrawRect();
-    const int32_t X0 = OffSet.X + DR.Left, YT = OffSet.Y + DR.Top, YB = OffSet.Y + DR.Bottom;
+    const int64_t X0 = int64_t{OffSet.X} + DR.Left, YT = int64_t{OffSet.Y} + DR.Top,
+                  YB = int64_t{OffSet.Y} + DR.Bottom;
     // the dotted lines of each grade, then its solid line (0: none)
     struct TLines {
         std::vector<int32_t> Dotted;
@@ -211,36 +228,37 @@ void TDensitySymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double)
 void TWetSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
     if (!SymbolLibrary) return;
     const TRect DR = GetDrawRect();
-    const int32_t X0 = OffSet.X + DR.Left;
-    SymbolLibrary->FillSymbolDWG(X0, OffSet.Y + DR.Top, X0, OffSet.Y + DR.Bottom, PatternID(), ACADapp);
+    const int32_t X0 = Clamp32(int64_t{OffSet.X} + DR.Left);
+    SymbolLibrary->FillSymbolDWG(X0, Clamp32(int64_t{OffSet.Y} + DR.Top), X0,
+                                 Clamp32(int64_t{OffSet.Y} + DR.Bottom), PatternID(), ACADapp);
 }
 
 void TFracSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
     const TRect DR = GetDrawRect();
-    const int32_t x = OffSet.X + DR.Left + 10;
-    patternLine(ACADapp, ZigZagLine, {x, OffSet.Y + DR.Bottom}, {x, OffSet.Y + DR.Top});
+    const int64_t x = int64_t{OffSet.X} + DR.Left + 10;
+    patternLine(ACADapp, ZigZagLine, {x, int64_t{OffSet.Y} + DR.Bottom}, {x, int64_t{OffSet.Y} + DR.Top});
 }
 
 // --- SPT ---
 
 void TSPTSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
     const TRect DR = GetDrawRect();
-    const int32_t X0 = OffSet.X + DR.Left, XR = OffSet.X + DR.Right, YT = OffSet.Y + DR.Top,
-                  YB = OffSet.Y + DR.Bottom;
+    const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right,
+                  YT = int64_t{OffSet.Y} + DR.Top, YB = int64_t{OffSet.Y} + DR.Bottom;
     const int32_t P = EffectivePunchesPerCM();
     auto L = [P](int32_t n) { return static_cast<int32_t>(int64_t(n) * 100 / P); };
     auto band = [this](double Metres) { return Metres * UnitsPerMeter / GetScale(); };
     // numbers no higher than their band
     auto numberHeight = [&](double Band) {
         const int32_t hB = Round32(Band);
-        return FontHeight > hB ? std::abs(hB - 4) : FontHeight;
+        return FontHeight > hB ? std::abs(double(hB) - 4) : FontHeight;
     };
     if (FN30Only) {
-        const int32_t n = fschlag[1] + fschlag[2];
+        const int32_t n = Clamp32(int64_t{fschlag[1]} + fschlag[2]);
         rectangle(ACADapp, X0, YT, X0 + L(n), YT + Round32(band(0.3)), FColor);
         IAcadText* t = text(ACADapp, X0 + L(n), YT, QString::number(n), numberHeight(band(0.3)));
         t->SetAlignment(acAlignmentMiddleLeft);
-        t->SetTextAlignmentPoint(AcadPoint(X0 + L(n) + 10, -(YT + Round32(band(0.15)))));
+        t->SetTextAlignmentPoint(AcadPoint(CadX(X0 + L(n) + 10), CadY(YT + Round32(band(0.15)))));
         return;
     }
     polyline(ACADapp, {{X0, YB + 10}, {X0, YT}, {XR - 15, YT}});
@@ -257,7 +275,7 @@ void TSPTSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
         IAcadText* t = text(ACADapp, X0 + L(fschlag[i]), YT + Round32(band(middles[i])),
                             QString::number(fschlag[i]), height);
         t->SetAlignment(acAlignmentMiddleLeft);
-        t->SetTextAlignmentPoint(AcadPoint(X0 + L(fschlag[i]) + 5, -(YT + band(middles[i]))));
+        t->SetTextAlignmentPoint(AcadPoint(CadX(X0 + L(fschlag[i]) + 5), -(double(YT) + band(middles[i]))));
     }
 }
 
@@ -273,8 +291,8 @@ void TFreeText::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
         s->SetFont(font.FontName(), font.Bold(), font.Italic(), 0, 1);
         s->SetHeight(font.FontHeight() / 1.8);
     }
-    AcadAddMText(AcadPoint(OffSet.X + FPosition.X, -(OffSet.Y + FPosition.Y)), FWidth, FText, &font, ACADapp,
-                 style);
+    AcadAddMText(AcadPoint(CadX(int64_t{OffSet.X} + FPosition.X), CadY(int64_t{OffSet.Y} + FPosition.Y)),
+                 FWidth, FText, &font, ACADapp, style);
 }
 
 } // namespace kv

@@ -70,10 +70,11 @@ void TDepthSymbol::DrawLegendEntry(TDirect2DCanvas& Canvas, const TD2DRectF& Tex
 
 void TDepthSymbol::DrawLegendEntryDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight,
                                       double DY, int32_t TY, const QString& Text) {
-    DrawToDWG(TPoint{OutRect.Left, OutRect.Top - Round32(DY)}, ACADapp, FontHeight);
-    const int32_t w = GetWidth() + 50;
-    legendText(ACADapp, OutRect.Left + w, OutRect.Top + TY, OutRect.Right - OutRect.Left - w, Text,
-               FontHeight);
+    // the symbol's own size and depth come from the file: formed in doubles, saturated where placed
+    DrawToDWG(TPoint{OutRect.Left, Clamp32(int64_t{OutRect.Top} - Round32(DY))}, ACADapp, FontHeight);
+    const double w = GetWidth() + 50.0;
+    legendText(ACADapp, OutRect.Left + w, double(OutRect.Top) + TY, double(OutRect.Right) - OutRect.Left - w,
+               Text, FontHeight);
 }
 
 void TRangeSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {

@@ -73,8 +73,8 @@ void TWeatheringSymbol::Draw(TDirect2DCanvas& Canvas) {
 
 void TWeatheringSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
     const TRect DR = GetDrawRect();
-    const int32_t x1 = OffSet.X + DR.Left, x2 = x1 + 30;
-    const int32_t y1 = -(OffSet.Y + DR.Top), y2 = -(OffSet.Y + DR.Bottom);
+    const int32_t x1 = CadX(int64_t{OffSet.X} + DR.Left), x2 = CadX(int64_t{x1} + 30);
+    const int32_t y1 = CadY(int64_t{OffSet.Y} + DR.Top), y2 = CadY(int64_t{OffSet.Y} + DR.Bottom);
     if (FWeathering == wtFrisch)
         AcadAddRectangle(AcadPoint(x1, y1), AcadPoint(x2, y2), clBlack, ACADapp, true, clWhite, LineWidth);
     else

@@ -94,10 +94,8 @@ TPageSetup* TProject::PageSetup() const {
 TPoint TProject::Sheet() const {
     const TPageSetup* ps = PageSetup();
     if (!ps) return {100, 100};
-    const int32_t w = ps->SizeX() * 10;
-    const int32_t h = ps->SizeY() * 10;
-    if (ps->Orientation() == poLandscape) return {h, w};
-    return {w, h};
+    const TRect sheet = ps->Sheet();
+    return {sheet.Right, sheet.Bottom};
 }
 
 TRect TProject::Margin() const {

@@ -3,9 +3,11 @@
 // DXF (release 2000, with true colours and line weights). DWG cannot be written on this system.
 
 #include "platform/cad/cad_entities.h"
+#include "platform/rtl/types.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -125,6 +127,12 @@ public:
     void SetActiveLinetype(const QString& Name);
     const QString& ActiveLinetype() const { return FActiveLinetype; }
 
+    /// The drawing limits: the sheet the drawing is made for, in page coordinates (1/10 mm, y downwards);
+    /// none at first. Drawing routines that repeat a tile (area fills) place tiles only within them. Kept
+    /// with the document, not written to the file.
+    void SetLimits(const std::optional<TRect>& Limits) { FLimits = Limits; }
+    const std::optional<TRect>& Limits() const { return FLimits; }
+
     /// Writes the drawing: acSaveTypeDXF writes a DXF file under FileName (through a temporary file,
     /// so an existing file is replaced only by a complete one); acSaveTypeDWG raises ECadError with
     /// cad_messages::DwgNotSupported() and writes nothing; other types raise ECadError.
@@ -136,6 +144,7 @@ private:
     std::vector<QString> FLinetypes;
     QString FActiveLinetype = QStringLiteral("ByLayer");
     QString FTitle;
+    std::optional<TRect> FLimits;
 };
 
 } // namespace kv

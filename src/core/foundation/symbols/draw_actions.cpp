@@ -363,7 +363,17 @@ void TDrawPie::Draw(int32_t X, int32_t Y, TCanvas& Canvas) {
 namespace kv {
 
 namespace {
-TCadPoint cadPoint(int32_t X, int32_t Y, int32_t x, int32_t y) { return AcadPoint(X + x, -(Y + y)); }
+// a stored coordinate placed at a drawing position with CAD's upward y: the sum formed in 64 bits and
+// saturated as on paper, then negated
+inline int32_t cadX(int32_t Pos, int32_t Coord) {
+    return CadX(int64_t{Pos} + Coord);
+}
+inline int32_t cadY(int32_t Pos, int32_t Coord) {
+    return CadY(int64_t{Pos} + Coord);
+}
+TCadPoint cadPoint(int32_t X, int32_t Y, int32_t x, int32_t y) {
+    return AcadPoint(cadX(X, x), cadY(Y, y));
+}
 } // namespace
 
 void TDrawLine::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
@@ -383,7 +393,8 @@ void TDrawCircle::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
 namespace {
 std::vector<TPoint> cadPoints(const TDrawPolyLine& p, int32_t X, int32_t Y) {
     std::vector<TPoint> pts;
-    for (int i = 0; i < p.UsedPoints(); ++i) pts.push_back(TPoint{X + p.Points[i].X, -(Y + p.Points[i].Y)});
+    for (int i = 0; i < p.UsedPoints(); ++i)
+        pts.push_back(TPoint{cadX(X, p.Points[i].X), cadY(Y, p.Points[i].Y)});
     return pts;
 }
 } // namespace
@@ -397,8 +408,8 @@ void TDrawPolygon::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
 }
 
 void TDrawArc::DrawToDWG(int32_t X, int32_t Y, IAcadApplication& App) {
-    AcadAddEllipseArc(X + X1, -(Y + Y1), X + X2, -(Y + Y2), X + X3, -(Y + Y3), X + X4, -(Y + Y4), PenColor, App,
-                      PenWidth);
+    AcadAddEllipseArc(cadX(X, X1), cadY(Y, Y1), cadX(X, X2), cadY(Y, Y2), cadX(X, X3), cadY(Y, Y3),
+                      cadX(X, X4), cadY(Y, Y4), PenColor, App, PenWidth);
 }
 
 } // namespace kv

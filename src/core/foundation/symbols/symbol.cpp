@@ -1,12 +1,13 @@
 #include "core/foundation/symbols/symbol.h"
 
-#include "core/foundation/file_format.h"
-#include "core/foundation/object_dumper.h"
-#include "core/foundation/stream_strings.h"
-#include "platform/rtl/codepage.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_strings.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/random.h"
 #include "platform/ui/editor_registry.h"
@@ -201,11 +202,14 @@ void TSymbol::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& 
 namespace kv {
 
 void TSymbol::DrawDWG(int32_t X, int32_t Y, IAcadApplication& App) {
+    // the cell and the random shift are formed in 64 bits and saturated, y negated for CAD
     if (DeleteBackground)
-        AcadAddRectangle(AcadPoint(X, -Y), AcadPoint(X + Width(), -Y - Height()), clWhite, App, false, clWhite, 1);
+        AcadAddRectangle(AcadPoint(X, CadY(Y)),
+                         AcadPoint(CadX(int64_t{X} + Width()), CadY(int64_t{Y} + Height())), clWhite, App,
+                         false, clWhite, 1);
     if (DrawMethod == dmRandom) {
-        X += Random(FWidth);
-        Y += Random(FHeight);
+        X = Clamp32(int64_t{X} + Random(FWidth));
+        Y = Clamp32(int64_t{Y} + Random(FHeight));
     }
     for (TObject* o : *this)
         if (auto* a = dynamic_cast<TDrawAction*>(o)) a->DrawToDWG(X, Y, App);

@@ -283,15 +283,42 @@ void TSymbolList::FillSymbolColor(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2
 
 namespace {
 
+/// The page coordinates a CAD fill places tiles in: the drawing's limits (its sheet), or everything
+/// when it has none. A drawing has no clip, so an area running far past the sheet (a damaged file)
+/// is tiled only where the sheet is, and costs no more than that.
+struct TCadSpan {
+    int64_t Left = INT32_MIN, Top = INT32_MIN, Right = INT32_MAX, Bottom = INT32_MAX;
+};
+
+TCadSpan cadSpan(IAcadApplication& App) {
+    const std::optional<TRect>& l = App.ActiveDocument().Limits();
+    if (!l) return {};
+    return {std::min(l->Left, l->Right), std::min(l->Top, l->Bottom), std::max(l->Left, l->Right),
+            std::max(l->Top, l->Bottom)};
+}
+
+/// The first of Start, Start + Step, ... whose tile can reach Low: one step before the step that covers
+/// Low, so that a tile drawing past its own cell is still placed. Step > 0.
+int64_t firstTile(int64_t Start, int64_t Step, int64_t Low) {
+    const int64_t from = Low - 2 * Step;
+    return from <= Start ? Start : Start + (from - Start) / Step * Step;
+}
+
 /// Tiles in CAD: a tile only where it fits; a pick that does not fit is repeated up to three times.
-void tileListDWG(const std::vector<TSymbol*>& S, int32_t xa, int32_t xb, int32_t Y1, int32_t Y2, int32_t RowHeight,
-                 bool OutSide, IAcadApplication& App) {
+/// Rows and columns in 64 bits, only those that reach into the span.
+void tileListDWG(const std::vector<TSymbol*>& S, int64_t xa, int64_t xb, int64_t Y1, int64_t Y2,
+                 int32_t RowHeight, bool OutSide, IAcadApplication& App) {
+    const int32_t maxWidth = TFillLists::MaxWidth(S);
+    if (RowHeight <= 0 || maxWidth <= 0) return;
+    const TCadSpan span = cadSpan(App);
     TSymbol* current = S.front();
-    const int32_t h = OutSide ? 0 : RowHeight;
-    for (int32_t y = Y1; y + h <= Y2; y += RowHeight) {
-        int32_t x = xa;
-        while (x + current->Width() <= xb) {
-            current->DrawDWG(x, y, App);
+    const int64_t h = OutSide ? 0 : RowHeight;
+    const int64_t xStart = firstTile(xa, maxWidth, span.Left);
+    for (int64_t y = firstTile(Y1, RowHeight, span.Top); y + h <= Y2 && y < span.Bottom + RowHeight;
+         y += RowHeight) {
+        int64_t x = xStart;
+        while (x + current->Width() <= xb && x < span.Right + maxWidth) {
+            current->DrawDWG(static_cast<int32_t>(x), static_cast<int32_t>(y), App);
             x += current->Width();
             current = TFillLists::Pick(S);
             for (int retry = 0; retry < 3 && x + current->Width() > xb; ++retry) current = TFillLists::Pick(S);
@@ -308,7 +335,8 @@ void TSymbolList::DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IA
     if (lists.Found.empty()) return;
     if (ColorPrint && Pattern[0].Pattern > 0) {
         auto rect = [&](TColor c, int32_t xa, int32_t xb) {
-            if (c != clNone) AcadAddRectangle(AcadPoint(xa, -Y1), AcadPoint(xb, -Y2), c, App, false, c, 1);
+            if (c != clNone)
+                AcadAddRectangle(AcadPoint(xa, CadY(Y1)), AcadPoint(xb, CadY(Y2)), c, App, false, c, 1);
         };
         if (PercentageLeft == 100 || ColorLeft == ColorRight) {
             rect(ColorLeft, X1, X2);
@@ -333,13 +361,18 @@ void TSymbolList::DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IA
     }
     if (lists.Left.empty() && lists.Right.empty()) return;
     const int32_t rowHeight = TFillLists::MaxHeight(lists.Found);
-    const int32_t h = OutSideDrawing ? 0 : rowHeight;
+    const int32_t maxWidth = TFillLists::MaxWidth(lists.Found);
+    if (rowHeight <= 0 || maxWidth <= 0) return;
+    const TCadSpan span = cadSpan(App);
+    const int64_t h = OutSideDrawing ? 0 : rowHeight;
     const bool hasLeft = !lists.Left.empty();
+    const int64_t rowStart = firstTile(hasLeft ? X1 : mid, maxWidth, span.Left);
     TSymbol* current = hasLeft ? lists.Left.front() : lists.Right.back();
-    for (int32_t y = Y1; y + h <= Y2; y += rowHeight) {
-        int32_t x = hasLeft ? X1 : mid;
-        while (x + current->Width() <= X2) {
-            current->DrawDWG(x, y, App);
+    for (int64_t y = firstTile(Y1, rowHeight, span.Top); y + h <= Y2 && y < span.Bottom + rowHeight;
+         y += rowHeight) {
+        int64_t x = rowStart;
+        while (x + current->Width() <= X2 && x < span.Right + maxWidth) {
+            current->DrawDWG(static_cast<int32_t>(x), static_cast<int32_t>(y), App);
             x += current->Width();
             if (x < mid) {
                 current = lists.PickLeft();
@@ -362,10 +395,15 @@ void TSymbolList::FillSymbolDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, 
     TSymbol* s = SymbolID > 0 ? GetFillSymbol(SymbolID) : nullptr;
     if (!s) return;
     const int32_t w = s->Width(), h = s->Height();
-    if (X2 == X1) X2 = X1 + w;
-    if (Y2 == Y1) Y2 = Y1 + h;
-    for (int32_t x = X1; x < X2; x += w)
-        for (int32_t y = Y1; y < Y2; y += h) s->DrawDWG(x, y, App);
+    if (w <= 0 || h <= 0) return;
+    if (X2 == X1) X2 = Clamp32(int64_t{X1} + w);
+    if (Y2 == Y1) Y2 = Clamp32(int64_t{Y1} + h);
+    const TCadSpan span = cadSpan(App);
+    const int64_t xEnd = std::min<int64_t>(X2, span.Right + w), yEnd = std::min<int64_t>(Y2, span.Bottom + h);
+    const int64_t yStart = firstTile(Y1, h, span.Top);
+    for (int64_t x = firstTile(X1, w, span.Left); x < xEnd; x += w)
+        for (int64_t y = yStart; y < yEnd; y += h)
+            s->DrawDWG(static_cast<int32_t>(x), static_cast<int32_t>(y), App);
 }
 
 // --- screen ---

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace kv;
 
@@ -151,6 +152,63 @@ TEST(WellPipe, FilterSlots) {
     span(f, 0, 100);
     EXPECT_EQ(f.Shapes(woCAD).size(), f.Shapes(woPaper).size());
     EXPECT_GT(f.Shapes(woCAD).size(), 1u);
+}
+
+TEST(WellPipe, CadSlotsAndHatchOfAFarPipeStayOnTheSheet) {
+    // a pipe reaching to the end of the coordinate range (a damaged file), drawn into a CAD drawing
+    // with a sheet: its slots and hatch lines are placed only on the sheet, so the drawing stays small;
+    // a pipe on the sheet is drawn as without one
+    const TRect sheet{0, 0, 2100, 2970};
+    const int32_t Far = 2000000000;
+    TCasingSymbol filter, horizontal;
+    filter.SetCasingType(asFilterCasing);
+    horizontal.SetCasingType(asHorzFilter);
+    TAusbauSpecial concrete;
+    concrete.SetCasingType(asBeton);
+    struct {
+        const char* what;
+        TCasingSymbol* pipe;
+    } cases[] = {{"filter", &filter}, {"horizontal filter", &horizontal}, {"concrete", &concrete}};
+    auto draw = [&](TCasingSymbol& Pipe, const std::optional<TRect>& Sheet) {
+        IAcadApplication app;
+        app.AddDocument();
+        app.ActiveDocument().SetLimits(Sheet);
+        Pipe.DrawToDWG(TPoint{1000, 100}, app, 28);
+        std::vector<std::vector<double>> lines;
+        const IAcadModelSpace& space = app.ActiveDocument().ModelSpace();
+        for (int i = 0; i < space.Count(); ++i)
+            if (auto* l = dynamic_cast<const IAcadLWPolyline*>(space.Item(i)))
+                lines.push_back(l->Coordinates());
+        return lines;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t diameter : {100, 2000, Far}) {
+            c.pipe->SetDurchmesser(diameter);
+            span(*c.pipe, -Far, Far);
+            const auto far = draw(*c.pipe, sheet);
+            EXPECT_GT(far.size(), 10u) << diameter;
+            EXPECT_LT(far.size(), 20000u) << diameter;
+            // every slot or hatch line that does not reach far out (as the outline does) meets the sheet
+            for (const auto& l : far) {
+                double x1 = l[0], x2 = l[0], y1 = l[1], y2 = l[1];
+                bool reachesFar = false;
+                for (size_t k = 0; k + 1 < l.size(); k += 2) {
+                    reachesFar = reachesFar || std::abs(l[k]) >= Far / 2 || std::abs(l[k + 1]) >= Far / 2;
+                    x1 = std::min(x1, l[k]), x2 = std::max(x2, l[k]);
+                    y1 = std::min(y1, l[k + 1]), y2 = std::max(y2, l[k + 1]);
+                }
+                if (reachesFar) continue;
+                EXPECT_GE(x2, sheet.Left - 300) << diameter;
+                EXPECT_LE(x1, sheet.Right + 300) << diameter;
+                EXPECT_LE(y1, -(sheet.Top - 300.0)) << diameter;
+                EXPECT_GE(y2, -(sheet.Bottom + 300.0)) << diameter;
+            }
+        }
+        c.pipe->SetDurchmesser(100);
+        span(*c.pipe, 0, 1000);
+        EXPECT_EQ(draw(*c.pipe, sheet), draw(*c.pipe, std::nullopt));
+    }
 }
 
 TEST(WellPipe, EdgesOnPaperAndInCad) {

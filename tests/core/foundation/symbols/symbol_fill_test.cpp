@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <functional>
 #include <limits>
@@ -198,6 +199,128 @@ TEST_F(FillTest, CadSymbolPrimitives) {
     QJsonObject l = test::FirstOfType(dxf, "LINE");
     EXPECT_EQ(test::XY(l["start"]), (std::pair<double, double>{1000, -2010}));
     EXPECT_EQ(l["true_color"].toInt(), 0xFF0000);
+}
+
+TEST_F(FillTest, CadFarCoordinatesSaturate) {
+    // a symbol placed at the far ends of the coordinate range (a damaged file): every primitive's sum
+    // and its negation for the drawing's upward y saturate instead of wrapping round
+    const int32_t Min = std::numeric_limits<int32_t>::min(), Max = std::numeric_limits<int32_t>::max();
+    TSymbol* s = add(20, clBlack, dmRandom);
+    s->DeleteBackground = true;
+    auto* line = new TDrawLine;
+    line->X1 = -10, line->Y1 = -10, line->X2 = 100, line->Y2 = 10;
+    s->Add(line);
+    auto* poly = new TDrawPolygon;
+    poly->Points[0] = {-10, -10}, poly->Points[1] = {100, 0}, poly->Points[2] = {0, 100};
+    poly->NumPoints = 3;
+    s->Add(poly);
+    auto* arc = new TDrawArc;
+    arc->X1 = -10, arc->Y1 = -10, arc->X2 = 100, arc->Y2 = 100, arc->X3 = 100, arc->Y3 = 50, arc->X4 = 0,
+    arc->Y4 = 50;
+    s->Add(arc);
+    s->DrawMethod = dmRegular; // placed exactly, so that the line's ends can be told
+    struct {
+        int32_t x, y;
+        TCadPoint start, end;
+    } cases[] = {
+        {0, 0, {-10, 10}, {100, -10}},
+        {Min, Min, {Min, Max}, {Min + 100.0, -(Min + 10.0)}},
+        {Max, Max, {Max - 10.0, -(Max - 10.0)}, {Max, -Max}},
+        {Min, Max, {Min, -(Max - 10.0)}, {Min + 100.0, -Max}},
+    };
+    for (auto c : cases) {
+        IAcadApplication app;
+        app.AddDocument();
+        lib.DrawSymbolDWG(c.x, c.y, 20, app);
+        const IAcadModelSpace& space = app.ActiveDocument().ModelSpace();
+        const IAcadLine* l = nullptr;
+        for (int i = 0; i < space.Count(); ++i)
+            if (auto* e = dynamic_cast<const IAcadLine*>(space.Item(i))) l = e;
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->StartPoint().X, c.start.X) << c.x << " " << c.y;
+        EXPECT_EQ(l->StartPoint().Y, c.start.Y) << c.x << " " << c.y;
+        EXPECT_EQ(l->EndPoint().X, c.end.X) << c.x << " " << c.y;
+        EXPECT_EQ(l->EndPoint().Y, c.end.Y) << c.x << " " << c.y;
+    }
+    s->DrawMethod = dmRandom; // the random shift saturates too
+    IAcadApplication app;
+    app.AddDocument();
+    lib.DrawSymbolDWG(Max, Max, 20, app);
+    EXPECT_GT(app.ActiveDocument().ModelSpace().Count(), 3);
+}
+
+TEST_F(FillTest, CadFillsOfFarAreasStayOnTheSheet) {
+    // areas running far past the sheet (a layer whose bottom saturates, from a damaged file) are tiled
+    // only on the drawing's sheet, so the fill finishes; an area on the sheet is tiled as without one
+    ColorPrint = true;
+    const int32_t Min = std::numeric_limits<int32_t>::min(), Max = std::numeric_limits<int32_t>::max();
+    const TRect sheet{0, 0, 2100, 2970};
+    struct {
+        const char* what;
+        std::function<void(IAcadApplication&, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)> fill;
+    } kinds[] = {
+        {"dominant",
+         [&](IAcadApplication& a, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+             lib.DrawAreaDWG(x1, y1, x2, y2, a, pattern({{3, poFull}}), false, clRed, clRed, 100);
+         }},
+        {"dominant half",
+         [&](IAcadApplication& a, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+             lib.DrawAreaDWG(x1, y1, x2, y2, a, pattern({{3, poLeft}, {-1, poFull}, {4, poFull}}), true,
+                             clRed, clGreen, 70);
+         }},
+        {"left and right",
+         [&](IAcadApplication& a, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+             lib.DrawAreaDWG(x1, y1, x2, y2, a, pattern({{1, poLeft}, {4, poRight}}), false, clRed, clGreen,
+                             50);
+         }},
+        {"single symbol", [&](IAcadApplication& a, int32_t x1, int32_t y1, int32_t x2,
+                              int32_t y2) { lib.FillSymbolDWG(x1, y1, x2, y2, 1, a); }},
+    };
+    struct {
+        int32_t x1, y1, x2, y2;
+    } far[] = {{0, 100, 400, Max},
+               {0, Min, 400, Max},
+               {Min, 0, Max, 400},
+               {Min, Min, Max, Max},
+               {Max - 7, 0, Max, Max}};
+    for (const auto& k : kinds) {
+        for (auto a : far) {
+            IAcadApplication app;
+            app.AddDocument();
+            app.ActiveDocument().SetLimits(sheet);
+            k.fill(app, a.x1, a.y1, a.x2, a.y2);
+            const IAcadModelSpace& space = app.ActiveDocument().ModelSpace();
+            int solids = 0;
+            for (int i = 0; i < space.Count(); ++i)
+                if (auto* e = dynamic_cast<const IAcadSolid*>(space.Item(i))) {
+                    if (e->TrueColor() == 0xFF0000 || e->TrueColor() == 0x008000) continue; // the colours
+                    ++solids;
+                    // every tile starts within a few tiles of the sheet
+                    EXPECT_GE(e->Coordinate(0).X, sheet.Left - 300) << k.what;
+                    EXPECT_LE(e->Coordinate(0).X, sheet.Right + 100) << k.what;
+                    EXPECT_LE(e->Coordinate(0).Y, -(sheet.Top - 300.0)) << k.what;
+                    EXPECT_GE(e->Coordinate(0).Y, -(sheet.Bottom + 100.0)) << k.what;
+                }
+            EXPECT_LT(solids, 5000) << k.what << " " << a.y1 << " " << a.y2;
+        }
+        // on the sheet: the same drawing as without limits
+        auto entities = [&](bool limited) {
+            IAcadApplication app;
+            app.AddDocument();
+            if (limited) app.ActiveDocument().SetLimits(sheet);
+            RandSeed(5);
+            k.fill(app, 100, 100, 450, 750);
+            std::vector<std::pair<double, double>> at;
+            const IAcadModelSpace& space = app.ActiveDocument().ModelSpace();
+            for (int i = 0; i < space.Count(); ++i)
+                if (auto* e = dynamic_cast<const IAcadSolid*>(space.Item(i)))
+                    at.emplace_back(e->Coordinate(0).X, e->Coordinate(0).Y);
+            return at;
+        };
+        const auto free = entities(false);
+        EXPECT_GT(free.size(), 4u) << k.what;
+        EXPECT_EQ(entities(true), free) << k.what;
+    }
 }
 
 TEST_F(FillTest, AClipSurvivesAFill) {
