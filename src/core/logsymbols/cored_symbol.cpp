@@ -5,6 +5,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
 
 namespace kv {
 
@@ -14,8 +15,8 @@ TCored::TCored() {
 }
 
 TRect TCored::GetDrawRect() const {
-    const int32_t x = LeftX() - 10;
-    return Rect(x, PageY(GetDepth()), x + GetWidth(), PageY(GetSndDepth()));
+    const int64_t x = int64_t{LeftX()} - 10;
+    return Rect(Clamp32(x), PageY(GetDepth()), Clamp32(x + GetWidth()), PageY(GetSndDepth()));
 }
 
 QString TCored::GetListName() const {

@@ -66,7 +66,7 @@ void TTextColumnSymbol::SetWidth(int32_t Value) {
 
 TRect TRangeSymbol::GetDrawRect() const {
     const int32_t x = LeftX();
-    return Rect(x, PageY(GetDepth()), x + GetWidth(), PageY(GetSndDepth()));
+    return Rect(x, PageY(GetDepth()), Clamp32(int64_t{x} + GetWidth()), PageY(GetSndDepth()));
 }
 
 TD2DRectF TRangeSymbol::GetDIP_Rect() const {

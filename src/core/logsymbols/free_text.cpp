@@ -46,7 +46,8 @@ std::unique_ptr<TFreeText> TFreeText::CreateWithValues(double, int32_t, int32_t 
 }
 
 TRect TFreeText::GetDrawRect() const {
-    return Rect(FPosition.X, FPosition.Y, FPosition.X + FWidth, FPosition.Y + FHeight);
+    return Rect(FPosition.X, FPosition.Y, Clamp32(int64_t{FPosition.X} + FWidth),
+                Clamp32(int64_t{FPosition.Y} + FHeight));
 }
 
 void TFreeText::SetDrawRect(const TRect& R) {

@@ -50,7 +50,7 @@ int32_t TSPTSymbol::GetWidth() const {
 
 TRect TSPTSymbol::GetDrawRect() const {
     const int32_t x0 = LeftX();
-    return Rect(x0, PageY(GetDepth() + TopOffset()), x0 + GetWidth(),
+    return Rect(x0, PageY(GetDepth() + TopOffset()), Clamp32(int64_t{x0} + GetWidth()),
                 PageY(GetDepth() + TopOffset() + BandDepth()));
 }
 

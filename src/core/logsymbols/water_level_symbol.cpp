@@ -42,14 +42,15 @@ int32_t TWaterlevelSymbol::GlyphOf(TWasserspiegel Kind) {
 }
 
 TRect TWaterlevelSymbol::GetDrawRect() const {
+    // from stored values in 64 bits, saturated: a damaged file may place the level far down
     const int32_t x0 = LeftX();
-    const int32_t yD = PageY(GetDepth());
-    const int32_t right = x0 + GetWidth();
-    if (fWasserspiegel == versickernd) return Rect(x0, yD - 40, right, yD + 50);
+    const int64_t yD = PageY(GetDepth());
+    const int32_t right = Clamp32(int64_t{x0} + GetWidth());
+    if (fWasserspiegel == versickernd) return Rect(x0, Clamp32(yD - 40), right, Clamp32(yD + 50));
     if (fWasserspiegel == schwankend) {
-        const int32_t yS = PageY(GetSndDepth());
-        if (GetDepth() >= GetSndDepth()) return Rect(x0, yS - 40, right, yD + 40);
-        return Rect(x0, yD - 40, right, yS);
+        const int64_t yS = PageY(GetSndDepth());
+        if (GetDepth() >= GetSndDepth()) return Rect(x0, Clamp32(yS - 40), right, Clamp32(yD + 40));
+        return Rect(x0, Clamp32(yD - 40), right, Clamp32(yS));
     }
     return TSpecialSymbol::GetDrawRect();
 }
