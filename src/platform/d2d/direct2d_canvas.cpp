@@ -47,7 +47,8 @@ void TD2DCanvasFont::SetSize(int32_t Points) {
 }
 
 float TD2DCanvasFont::EmSize() const {
-    if (Height <= 0) return static_cast<float>(-Height);
+    // in float: a height read from a damaged file may lie anywhere in the 32-bit range
+    if (Height <= 0) return -static_cast<float>(Height);
     TDWriteTextFormat format(Name, Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
                              Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
                              DWriteFontStretchNormal, 100);

@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kv {
 namespace {
@@ -403,6 +404,11 @@ TEST(Direct2DCanvas, FontSizeAndHeight) {
     EXPECT_EQ(f.Size(), 8); // 7.5 rounded away from zero
     f.Height = 1117;        // a cell height: Arial's cell is 1.117 em
     EXPECT_NEAR(f.EmSize(), 1000, 5);
+    // heights at the ends of the range (a damaged file): the em size is formed without wrapping round
+    f.Height = std::numeric_limits<int32_t>::max();
+    EXPECT_NEAR(f.EmSize(), 2147483647.0f / 1.117f, 2e7f);
+    f.Height = std::numeric_limits<int32_t>::min();
+    EXPECT_FLOAT_EQ(f.EmSize(), 2147483648.0f);
     EXPECT_EQ(TD2DCanvasPen{}.StrokeStyle(), nullptr);
     TD2DCanvasPen dot;
     dot.Style = psDot;

@@ -286,6 +286,15 @@ TEST_F(ProjectViewsTest, LandscapeA4SheetAndStatusText) {
     const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
     ps->SetMargin(TRect{Max, Min, Max / 10, -Max / 10 - 1});
     EXPECT_EQ(proj->Margin(), (TRect{Max, Min, Max / 10 * 10, Min}));
+    // and so does a user paper size from a damaged file
+    ps->SetSizeX(Max);
+    ps->SetSizeY(Min);
+    EXPECT_EQ(proj->Sheet(), (TPoint{Max, Min}));
+    ps->SetSizeX(Max / 10 + 1);
+    ps->SetSizeY(210);
+    EXPECT_TRUE(proj->SetPageLandscape());
+    EXPECT_EQ(proj->Sheet(), (TPoint{2100, Max}));
+    EXPECT_TRUE(proj->SetPagePortrait());
     // headless: no page-setup dialog is registered
     EXPECT_FALSE(proj->PageSetupExecute());
 }
