@@ -72,10 +72,9 @@ TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2) const {
             p = TPoint{Round32(s * y + c * x), Round32(c * y - s * x)};
         }
     }
-    for (TPoint& p : pts) {
-        p.X += P1.X;
-        p.Y += P1.Y;
-    }
+    // the start may lie anywhere in the coordinate range (a placement from a damaged file): saturate
+    for (TPoint& p : pts)
+        p = TPoint{Clamp32(int64_t{p.X} + P1.X), Clamp32(int64_t{p.Y} + P1.Y)};
     return pts;
 }
 

@@ -71,8 +71,9 @@ int32_t FitCharCount(TCanvas& Canvas, const QString& Text, int32_t Width) {
 }
 
 int32_t DrawWrappedText(TCanvas& Canvas, const QString& Text, const TRect& Rect) {
-    const int32_t lineHeight = Canvas.TextHeight("Xy");
-    const int32_t width = Rect.Right - Rect.Left;
+    // positions in 64 bits: the rectangle and the font may come from a damaged file
+    const int64_t lineHeight = Canvas.TextHeight("Xy");
+    const int32_t width = Clamp32(int64_t{Rect.Right} - Rect.Left);
     QStringList lines;
     SplitString(Text, "\r\n", lines);
 
@@ -89,9 +90,9 @@ int32_t DrawWrappedText(TCanvas& Canvas, const QString& Text, const TRect& Rect)
         ++count;
     }
 
-    const int32_t height = Rect.Bottom - Rect.Top;
-    const int32_t overflow = std::max(0, count * lineHeight - height);
-    int32_t y = overflow == 0 ? Rect.Top + (height - count * lineHeight) / 2 : Rect.Top;
+    const int64_t height = int64_t{Rect.Bottom} - Rect.Top;
+    const int64_t overflow = std::max<int64_t>(0, count * lineHeight - height);
+    int64_t y = overflow == 0 ? Rect.Top + (height - count * lineHeight) / 2 : Rect.Top;
 
     // Drawing pass, with the marks.
     for (const QString& line : lines) {
@@ -99,14 +100,14 @@ int32_t DrawWrappedText(TCanvas& Canvas, const QString& Text, const TRect& Rect)
         for (int32_t fit = FitCharCount(Canvas, s, width); fit < len(s);
              fit = FitCharCount(Canvas, s, width)) {
             int32_t cut = LastBlankPos(s, fit);
-            OverlinedTextOut(Canvas, Rect.Left, y, s.left(cut));
+            OverlinedTextOut(Canvas, Rect.Left, Clamp32(y), s.left(cut));
             y += lineHeight;
             s = trimLeftBlanks(s.mid(cut));
         }
-        OverlinedTextOut(Canvas, Rect.Left, y, s);
+        OverlinedTextOut(Canvas, Rect.Left, Clamp32(y), s);
         y += lineHeight;
     }
-    return overflow;
+    return Clamp32(overflow);
 }
 
 void OverlinedTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text) {
@@ -123,9 +124,9 @@ void OverlinedTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text
         Canvas.TextOut(X, Y, piece);
         const int32_t w = Canvas.TextWidth(piece);
         const int32_t barStart = q >= start ? Canvas.TextWidth(piece.left(q - start + 1)) : 0;
-        Canvas.MoveTo(X + barStart, Y + 2);
-        Canvas.LineTo(X + w, Y + 2);
-        X += w;
+        Canvas.MoveTo(Clamp32(int64_t{X} + barStart), Clamp32(int64_t{Y} + 2));
+        Canvas.LineTo(Clamp32(int64_t{X} + w), Clamp32(int64_t{Y} + 2));
+        X = Clamp32(int64_t{X} + w);
         start = p;
     }
     Canvas.Pen().Color = clBlack;

@@ -100,12 +100,12 @@ void TConsistenceSymbol::Load(TStream& S) {
 }
 
 void TConsistenceSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
-    const TRect r = GetDrawRect();
-    const int32_t L = OffSet.X + r.Left, T = OffSet.Y + r.Top, B = OffSet.Y + r.Bottom;
+    const TRect r = ShiftedRect(OffSet, GetDrawRect());
+    const int32_t L = r.Left, T = r.Top, B = r.Bottom;
     Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
     const TConsistencePattern p = Patterns[FConsistence];
     for (int i = 0; i < p.Count; ++i) {
-        const int32_t x = L + (i == 0 ? 10 : 25);
+        const int32_t x = Clamp32(int64_t{L} + (i == 0 ? 10 : 25));
         switch (p.Kind) {
         case lkWavy:
             WaveLine.Draw(Canvas, TPoint{x, T}, TPoint{x, B});

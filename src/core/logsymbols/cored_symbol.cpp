@@ -25,15 +25,16 @@ QString TCored::GetListName() const {
 
 TD2DMatrix3x2F TCored::GetTransformation() const {
     return TD2DMatrix3x2F::Translation(
-        MM10ToDIP(static_cast<float>(LeftX() - 10)),
+        MM10ToDIP(static_cast<float>(int64_t{LeftX()} - 10)),
         MM10ToDIP(static_cast<float>(GetDepth() * UnitsPerMeter / GetScale())));
 }
 
 void TCored::Draw(TPoint OffSet, TCanvas& Canvas) {
-    const TRect R = GetDrawRect();
+    const TRect R = ShiftedRect(OffSet, GetDrawRect());
+    const int32_t x = Clamp32(int64_t{R.Left} + 10);
     Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
-    Canvas.MoveTo(OffSet.X + R.Left + 10, OffSet.Y + R.Top);
-    Canvas.LineTo(OffSet.X + R.Left + 10, OffSet.Y + R.Bottom);
+    Canvas.MoveTo(x, R.Top);
+    Canvas.LineTo(x, R.Bottom);
     DrawMarked(OffSet, Canvas);
 }
 

@@ -57,7 +57,7 @@ int32_t TTextColumnSymbol::UsedWidth(const std::function<double(const QString&)>
     double w = 0;
     for (const QString& t : ColumnTexts())
         w = std::max(w, Width(t));
-    return FSymbolWidth + FTextDist + std::min(FTextWidth, static_cast<int32_t>(std::ceil(w)));
+    return Clamp32(int64_t{FSymbolWidth} + FTextDist + std::min(FTextWidth, Round32(std::ceil(w))));
 }
 
 void TTextColumnSymbol::SetWidth(int32_t Value) {
@@ -79,9 +79,8 @@ void TRangeSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
 
 void TRangeSymbol::FillPatternColumn(TPoint OffSet, TCanvas& Canvas, int32_t SymbolID) {
     if (!SymbolLibrary) return;
-    const TRect r = GetDrawRect();
-    SymbolLibrary->FillSymbol(OffSet.X + r.Left, OffSet.Y + r.Top, OffSet.X + r.Left, OffSet.Y + r.Bottom,
-                              SymbolID, Canvas);
+    const TRect r = ShiftedRect(OffSet, GetDrawRect());
+    SymbolLibrary->FillSymbol(r.Left, r.Top, r.Left, r.Bottom, SymbolID, Canvas);
 }
 
 void TRangeSymbol::FillPatternColumn(TDirect2DCanvas& Canvas, int32_t SymbolID) {

@@ -68,7 +68,7 @@ protected:
     }
 
     /// Left edge on the page: XOffSet + XUserOffSet.
-    int32_t LeftX() const { return FXOffSet + GetXUserOffSet(); }
+    int32_t LeftX() const { return Clamp32(int64_t{FXOffSet} + GetXUserOffSet()); }
     /// A depth on the page, rounded (halves to even).
     int32_t PageY(double D) const;
     /// A depth difference on the screen, in DIP, not rounded.

@@ -93,22 +93,23 @@ void TInklinSymbol::Load(TStream& S) {
 
 void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const std::array<TPoint, 6> p = RotatedGlyph();
-    const TRect R = GetDrawRect();
-    const int32_t X0 = OffSet.X + R.Left;
-    const int32_t y = PageY(GetDepth()) + OffSet.Y;
+    const TRect R = ShiftedRect(OffSet, GetDrawRect());
+    const int32_t X0 = R.Left;
+    const int32_t y = Clamp32(int64_t{PageY(GetDepth())} + OffSet.Y);
     Canvas.Brush().Style = bsClear;
     const int32_t xt = Clamp32(int64_t{X0} + FSymbolWidth / 2 + FTextDist);
     Canvas.MoveTo(xt, y);
-    Canvas.LineTo(OffSet.X + R.Right, y);
+    Canvas.LineTo(R.Right, y);
+    auto at = [&](int i) { return TPoint{Clamp32(int64_t{X0} + p[i].X), Clamp32(int64_t{y} + p[i].Y)}; };
     auto line = [&](int a, int b) {
-        Canvas.MoveTo(X0 + p[a].X, y + p[a].Y);
-        Canvas.LineTo(X0 + p[b].X, y + p[b].Y);
+        Canvas.MoveTo(at(a).X, at(a).Y);
+        Canvas.LineTo(at(b).X, at(b).Y);
     };
     line(1, 2);
     line(0, 3);
     line(3, 4);
     line(3, 5);
-    Canvas.TextOut(xt, y - Canvas.TextHeight(QStringLiteral("A")), DepthString());
+    Canvas.TextOut(xt, Clamp32(int64_t{y} - Canvas.TextHeight(QStringLiteral("A"))), DepthString());
     Canvas.TextOut(xt, y, AngleText());
     DrawMarked(OffSet, Canvas);
 }

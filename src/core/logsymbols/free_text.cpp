@@ -100,8 +100,8 @@ void TFreeText::Draw(TPoint OffSet, TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     const TFont kept = Canvas.Font();
     FFont->GetFont(Canvas.Font());
-    const int32_t x = FPosition.X + OffSet.X, y = FPosition.Y + OffSet.Y;
-    FHeight = DrawWrappedText(Canvas, FText, TRect{x, y, x + FWidth, y});
+    const int32_t x = Clamp32(int64_t{FPosition.X} + OffSet.X), y = Clamp32(int64_t{FPosition.Y} + OffSet.Y);
+    FHeight = DrawWrappedText(Canvas, FText, TRect{x, y, Clamp32(int64_t{x} + FWidth), y});
     Canvas.Font() = kept;
     DrawMarked(OffSet, Canvas);
 }

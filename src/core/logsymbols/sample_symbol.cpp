@@ -65,12 +65,11 @@ int32_t TSampleSymbol::GlyphNumber() const {
 }
 
 TRect TSampleSymbol::GetDrawRect() const {
-    const int32_t x0 = LeftX();
+    const int64_t x0 = LeftX();
     const int64_t yD = PageY(GetDepth());
-    const int32_t x1 = Clamp32(int64_t{x0} + GetWidth());
-    if (HasTop() && FStretch) return Rect(x0, PageY(GetSndDepth()), x1, Clamp32(yD + 50));
-    if (HasTop()) return Rect(x0, Clamp32(yD - 50), x1, Clamp32(yD + 50));
-    return Rect(x0, Clamp32(yD - 50), x1, Clamp32(yD));
+    if (HasTop() && FStretch) return ClampedRect(x0, PageY(GetSndDepth()), x0 + GetWidth(), yD + 50);
+    if (HasTop()) return ClampedRect(x0, yD - 50, x0 + GetWidth(), yD + 50);
+    return ClampedRect(x0, yD - 50, x0 + GetWidth(), yD);
 }
 
 QString TSampleSymbol::GetListName() const {
@@ -107,12 +106,15 @@ void TSampleSymbol::Load(TStream& S) {
 
 void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const int32_t n = GlyphNumber();
-    const TRect R = GetDrawRect();
-    const int32_t y = PageY(GetDepth()) + OffSet.Y;
-    const int32_t x = OffSet.X + R.Left;
-    const int32_t t = StretchedGlyph() ? PageY(GetSndDepth()) + OffSet.Y : y - 40;
+    const TRect R = ShiftedRect(OffSet, GetDrawRect());
+    const int32_t y = Clamp32(int64_t{PageY(GetDepth())} + OffSet.Y);
+    const int32_t x = R.Left;
+    const int32_t t = StretchedGlyph() ? Clamp32(int64_t{PageY(GetSndDepth())} + OffSet.Y) : Clamp32(int64_t{y} - 40);
+    // the glyph's corners, saturated like its position
+    auto X = [x](int32_t D) { return Clamp32(int64_t{x} + D); };
+    const int32_t y40 = Clamp32(int64_t{y} - 40);
     Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
-    const TRect bar = Rect(x, std::min(y, t), x + 25, std::max(y, t));
+    const TRect bar = Rect(x, std::min(y, t), X(25), std::max(y, t));
     switch (FSampleType) {
     case stSonderprobe:
         Canvas.Brush() = TBrush{clBlack, bsSolid};
@@ -122,13 +124,13 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         Canvas.Brush() = TBrush{clWhite, bsSolid};
         Canvas.Rectangle(bar.Left, bar.Top, bar.Right, bar.Bottom);
         Canvas.MoveTo(x, y);
-        Canvas.LineTo(x + 24, t);
-        Canvas.MoveTo(x + 24, y);
+        Canvas.LineTo(X(24), t);
+        Canvas.MoveTo(X(24), y);
         Canvas.LineTo(x, t);
         break;
     case stWasserprobe:
         Canvas.Brush() = TBrush{clWhite, bsSolid};
-        Canvas.Polyline(std::vector<TPoint>{{x, y}, {x + 25, y}, {x + 12, y - 40}, {x, y}});
+        Canvas.Polyline(std::vector<TPoint>{{x, y}, {X(25), y}, {X(12), y40}, {x, y}});
         break;
     case stGlas:
         Canvas.Brush() = TBrush{clWhite, bsSolid};
@@ -137,25 +139,25 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     case stHeadSpace:
     case stStechzylinder:
     case stEimer:
-        if (SymbolLibrary) SymbolLibrary->DrawSymbol(x, y - 40, n, Canvas);
+        if (SymbolLibrary) SymbolLibrary->DrawSymbol(x, y40, n, Canvas);
         break;
     }
     Canvas.Brush().Style = bsClear;
     Canvas.MoveTo(x, y);
-    Canvas.LineTo(OffSet.X + R.Right, y);
+    Canvas.LineTo(R.Right, y);
     const QString label = FContainerName + GetSampleNumber();
     const TFont font = Canvas.Font();
     if (FLabelRoom > 0) ShrinkFontToWidth(Canvas, label, FLabelRoom);
     Canvas.TextOut(Clamp32(int64_t{x} - Canvas.TextWidth(label) - FTextDist),
-                   y - Canvas.TextHeight(QStringLiteral("Xy")), label);
+                   Clamp32(int64_t{y} - Canvas.TextHeight(QStringLiteral("Xy"))), label);
     Canvas.Font() = font;
     const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
     const int32_t ha = Canvas.TextHeight(QStringLiteral("A"));
     if (HasTop()) {
-        Canvas.TextOut(xt, y - ha, SndDepthString());
+        Canvas.TextOut(xt, Clamp32(int64_t{y} - ha), SndDepthString());
         Canvas.TextOut(xt, y, DepthString());
     } else {
-        Canvas.TextOut(xt, y - ha, DepthString());
+        Canvas.TextOut(xt, Clamp32(int64_t{y} - ha), DepthString());
     }
     DrawMarked(OffSet, Canvas);
 }
@@ -255,7 +257,8 @@ void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     Draw(TPoint{left, OutRect.Top}, Canvas);
     const TRect R = GetDrawRect();
     DrawTextInRect(Canvas, LegendCaption(),
-                   TRect{left + GetWidth() + 25, OutRect.Top + R.Top, OutRect.Right, OutRect.Bottom + R.Top},
+                   ClampedRect(int64_t{left} + GetWidth() + 25, int64_t{OutRect.Top} + R.Top, OutRect.Right,
+                               int64_t{OutRect.Bottom} + R.Top),
                    0);
 }
 

@@ -64,7 +64,7 @@ void TSpecialSymbol::SetDrawRect(const TRect& R) {
 
 TD2DMatrix3x2F TSpecialSymbol::GetTransformation() const {
     return TD2DMatrix3x2F::Translation(
-        MM10ToDIP(static_cast<float>(FXOffSet + GetXUserOffSet())),
+        MM10ToDIP(static_cast<float>(int64_t{FXOffSet} + GetXUserOffSet())),
         MM10ToDIP(static_cast<float>(GetDepth() * UnitsPerMeter / GetScale())));
 }
 
@@ -135,8 +135,8 @@ void TSpecialSymbol::EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& Shape
 void TSpecialSymbol::DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text) {
     Draw(TPoint{OutRect.Left, OutRect.Top}, Canvas);
     const TRect r = GetDrawRect();
-    const TRect text{OutRect.Left + GetWidth() + 50, OutRect.Top + r.Top, OutRect.Right,
-                     OutRect.Bottom + r.Top};
+    const TRect text = ClampedRect(int64_t{OutRect.Left} + GetWidth() + 50, int64_t{OutRect.Top} + r.Top,
+                                   OutRect.Right, int64_t{OutRect.Bottom} + r.Top);
     DrawTextInRect(Canvas, Text, text, 0);
 }
 

@@ -20,6 +20,17 @@
 
 namespace kv {
 
+/// A rectangle whose edges are formed in 64 bits, each saturated to the 32-bit range: placements and
+/// widths read from a damaged file lie anywhere in that range, and their sums must not wrap round.
+inline TRect ClampedRect(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
+    return TRect{Clamp32(Left), Clamp32(Top), Clamp32(Right), Clamp32(Bottom)};
+}
+/// R moved by OffSet, each edge saturated.
+inline TRect ShiftedRect(TPoint OffSet, const TRect& R) {
+    return ClampedRect(int64_t{OffSet.X} + R.Left, int64_t{OffSet.Y} + R.Top, int64_t{OffSet.X} + R.Right,
+                       int64_t{OffSet.Y} + R.Bottom);
+}
+
 /// Kinds of water levels.
 enum TWasserspiegel : uint8_t { angebohrt, schwankend, ende, ruhe, versickernd };
 /// Grades of consistency.

@@ -109,9 +109,10 @@ void TSPTSymbol::Load(TStream& S) {
 
 void TSPTSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const TSPTLayout L = Layout(false);
-    const TRect R = GetDrawRect();
-    const int32_t X0 = OffSet.X + R.Left, Y0 = OffSet.Y + R.Top, Xr = OffSet.X + R.Right,
-                  Yb = OffSet.Y + R.Bottom;
+    const TRect R = ShiftedRect(OffSet, GetDrawRect());
+    const int32_t X0 = R.Left, Y0 = R.Top, Xr = R.Right, Yb = R.Bottom;
+    // a point near the placement, saturated like it (placements are kept as a damaged file gives them)
+    auto at = [](int32_t Base, int64_t D) { return Clamp32(Base + D); };
     const int32_t h = Round32(L.Band);
     // the numbers are centred in their band, in a font no higher than the band
     auto writeNumbers = [&](const std::vector<int32_t>& Tops, int32_t Gap) {
@@ -119,26 +120,26 @@ void TSPTSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         if (Canvas.Font().Height > h) Canvas.Font().Height = std::abs(h - 4);
         const int32_t off = (h - Canvas.TextHeight(QStringLiteral("12"))) / 2;
         for (size_t i = 0; i < L.Counts.size(); ++i)
-            Canvas.TextOut(X0 + Round32(L.Bars[i]) + Gap, Tops[i] + off, QString::number(L.Counts[i]));
+            Canvas.TextOut(at(X0, int64_t{Round32(L.Bars[i])} + Gap), at(Tops[i], off), QString::number(L.Counts[i]));
         Canvas.Font().Height = kept;
     };
     if (FN30Only) {
         Canvas.Brush() = TBrush{FColor, bsSolid};
-        Canvas.Rectangle(X0, Y0, X0 + Round32(L.Bars[0]), Y0 + h);
+        Canvas.Rectangle(X0, Y0, at(X0, Round32(L.Bars[0])), at(Y0, h));
         Canvas.Brush().Style = bsClear;
         writeNumbers({Y0}, 10);
     } else {
-        Canvas.Polyline(std::vector<TPoint>{{X0, Yb + 25}, {X0, Y0}, {Xr, Y0}});
+        Canvas.Polyline(std::vector<TPoint>{{X0, at(Yb, 25)}, {X0, Y0}, {Xr, Y0}});
         Canvas.Brush() = TBrush{clWhite, bsSolid};
-        Canvas.Polygon(std::vector<TPoint>{{X0, Yb + 25}, {X0 - 8, Yb + 10}, {X0 + 8, Yb + 10}});
-        Canvas.Polygon(std::vector<TPoint>{{Xr, Y0}, {Xr - 15, Y0 - 8}, {Xr - 15, Y0 + 8}});
+        Canvas.Polygon(std::vector<TPoint>{{X0, at(Yb, 25)}, {at(X0, -8), at(Yb, 10)}, {at(X0, 8), at(Yb, 10)}});
+        Canvas.Polygon(std::vector<TPoint>{{Xr, Y0}, {at(Xr, -15), at(Y0, -8)}, {at(Xr, -15), at(Y0, 8)}});
         Canvas.Brush() = TBrush{FColor, bsSolid};
         const int32_t U = UnitsPerMeter;
-        const std::vector<int32_t> tops = {Y0, Y0 + Round32(U * Increment / GetScale()),
-                                           Y0 + Round32(U * 2 * Increment / GetScale())};
-        const int32_t bottom = Y0 + Round32(U * 3 * Increment / GetScale());
+        const std::vector<int32_t> tops = {Y0, at(Y0, Round32(U * Increment / GetScale())),
+                                           at(Y0, Round32(U * 2 * Increment / GetScale()))};
+        const int32_t bottom = at(Y0, Round32(U * 3 * Increment / GetScale()));
         for (size_t i = 0; i < 3; ++i)
-            Canvas.Rectangle(X0, tops[i], X0 + Round32(L.Bars[i]), i < 2 ? tops[i + 1] : bottom);
+            Canvas.Rectangle(X0, tops[i], at(X0, Round32(L.Bars[i])), i < 2 ? tops[i + 1] : bottom);
         Canvas.Brush().Style = bsClear;
         if (FShowNumbers) writeNumbers(tops, 0);
     }

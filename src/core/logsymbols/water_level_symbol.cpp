@@ -87,16 +87,17 @@ TWaterLevelLayout TWaterlevelSymbol::Layout(bool Screen) const {
                     {P(xc - half, y2), P(xc, b), P(xc + half, y2)}};
         return L;
     }
-    const int32_t h = Round32(hExact), half = FSymbolWidth / 2, sw = FSymbolWidth;
-    const int32_t y2 = PageY(GetSndDepth()) - PageY(GetDepth());
-    L.SecondLine = y2;
-    auto P = [](int32_t x, int32_t y) { return TD2DPoint2F{static_cast<float>(x), static_cast<float>(y)}; };
+    // in 64 bits: glyph, gap and depths are kept as a damaged file gives them
+    const int64_t h = Round32(hExact), half = FSymbolWidth / 2, sw = FSymbolWidth;
+    const int64_t y2 = int64_t{PageY(GetSndDepth())} - PageY(GetDepth());
+    L.SecondLine = static_cast<double>(y2);
+    auto P = [](int64_t x, int64_t y) { return TD2DPoint2F{static_cast<float>(x), static_cast<float>(y)}; };
     if (GetDepth() < GetSndDepth()) {
         L.Arrows = {{P(sw - half, h), P(sw, 0), P(sw + half, h)},
                     {P(sw, y2 - h), P(sw, 0)},
                     {P(half, y2), P(sw, y2 - h), P(sw + half, y2)}};
     } else {
-        const int32_t x1 = half + FTextDist / 2;
+        const int64_t x1 = half + FTextDist / 2;
         L.Arrows = {{P(x1 + half, -h), P(x1 + sw, 0), P(x1 + half + sw, -h)},
                     {P(x1 + sw, y2 + h), P(x1 + sw, 0)},
                     {P(x1 + half, y2), P(x1 + sw, y2 + h), P(x1 + half + sw, y2)}};

@@ -53,8 +53,7 @@ void TWeatheringSymbol::Load(TStream& S) {
 }
 
 void TWeatheringSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
-    TRect r = GetDrawRect();
-    r = Rect(r.Left + OffSet.X, r.Top + OffSet.Y, r.Right + OffSet.X, r.Bottom + OffSet.Y);
+    const TRect r = ShiftedRect(OffSet, GetDrawRect());
     if (PatternID() > 0) FillPatternColumn(OffSet, Canvas, PatternID());
     Canvas.Brush().Style = bsClear;
     Canvas.Pen() = TPen{clBlack, 1, psSolid};
@@ -135,7 +134,8 @@ void TWeatheringSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     GetSymbolCaption(caption);
     DrawTextInRect(
         Canvas, caption,
-        TRect{OutRect.Left + GetWidth() + 20, OutRect.Top + DR.Top, OutRect.Right, OutRect.Bottom + DR.Top},
+        ClampedRect(int64_t{OutRect.Left} + GetWidth() + 20, int64_t{OutRect.Top} + DR.Top, OutRect.Right,
+                    int64_t{OutRect.Bottom} + DR.Top),
         0);
 }
 

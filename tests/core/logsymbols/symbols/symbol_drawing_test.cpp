@@ -23,7 +23,9 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
+#include <string>
 
 namespace kv {
 namespace {
@@ -205,6 +207,53 @@ TEST_F(SymbolDrawing, AColumnOfEverySymbolOnPaperAndScreen) {
         // consistency "fest": two solid lines at +10 (paper) or a third (screen)
         EXPECT_GT(dark(*img, QRect(Margin + 560 + 8, Margin + 700, 5, 60)), 55);
     }
+}
+
+TEST_F(SymbolDrawing, EverySymbolWithPlacementsAtTheEndsOfTheRangeDraws) {
+    // placements, text columns and depths are kept as a damaged file gives them: the log draws every
+    // symbol with them without wrapping a coordinate round (the test build aborts on a wrapped sum), and
+    // a symbol moved to the end of the range leaves the sheet instead of coming back onto it
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* Field;
+        void (*Set)(TSpecialSymbol&, int32_t);
+        bool OffSheet; // every symbol leaves the picture
+    };
+    const Case cases[] = {
+        {"XUserOffSet",
+         [](TSpecialSymbol& s, int32_t v) {
+             s.SetXUserOffSet(v);
+             if (auto* t = dynamic_cast<TFreeText*>(&s)) t->SetPosition({v, t->Position().Y});
+         },
+         true},
+        {"XOffSet", [](TSpecialSymbol& s, int32_t v) { s.SetXOffSet(v); }, false},
+        {"TextDist", [](TSpecialSymbol& s, int32_t v) { s.SetTextDist(v); }, false},
+        {"TextExt", [](TSpecialSymbol& s, int32_t v) { s.SetTextExt(v); }, false},
+        {"Width", [](TSpecialSymbol& s, int32_t v) { s.SetWidth(v); }, false},
+        {"Depth",
+         [](TSpecialSymbol& s, int32_t v) {
+             s.SetDepth(v * 1e3);
+             s.SetSndDepth(v * 1e3);
+             if (auto* t = dynamic_cast<TFreeText*>(&s)) t->SetPosition({t->Position().X, v});
+         },
+         true},
+    };
+    for (const Case& c : cases)
+        for (int32_t v : {Max, Min}) {
+            SCOPED_TRACE(std::string(c.Field) + " " + std::to_string(v));
+            items.clear();
+            buildColumn();
+            for (auto& s : items)
+                c.Set(*s, v);
+            const QImage p = paper(), s = screen();
+            // the log measures the text columns before it draws them
+            for (auto& item : items)
+                if (auto* t = dynamic_cast<TTextColumnSymbol*>(item.get())) t->UsedWidth([](const QString&) { return 100.0; });
+            if (c.OffSheet) {
+                for (const QImage* img : {&p, &s})
+                    EXPECT_EQ(nonWhite(*img, img->rect()), 0) << (img == &p ? "paper" : "screen");
+            }
+        }
 }
 
 TEST_F(SymbolDrawing, FreeTextKeepsItsHeightInTenthsOfAMillimetre) {
