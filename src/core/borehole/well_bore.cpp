@@ -66,20 +66,20 @@ void DrawWellBore(const TWellBore& Bore, TPoint Z, TCanvas& Canvas) {
     for (THoleSymbol* s : Bore.Sections) {
         s->Draw(Z, Canvas);
         if (prev) {
-            const TRect a = prev->DrawRect(), b = s->DrawRect();
+            const TRect a = ShiftedRect(Z, prev->DrawRect()), b = ShiftedRect(Z, s->DrawRect());
             Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
-            Canvas.MoveTo(Z.X + a.Left, Z.Y + a.Bottom);
-            Canvas.LineTo(Z.X + b.Left, Z.Y + b.Top);
-            Canvas.MoveTo(Z.X + a.Right, Z.Y + a.Bottom);
-            Canvas.LineTo(Z.X + b.Right, Z.Y + b.Top);
+            Canvas.MoveTo(a.Left, a.Bottom);
+            Canvas.LineTo(b.Left, b.Top);
+            Canvas.MoveTo(a.Right, a.Bottom);
+            Canvas.LineTo(b.Right, b.Top);
         }
         prev = s;
     }
     if (prev) {
-        const TRect r = prev->DrawRect();
+        const TRect r = ShiftedRect(Z, prev->DrawRect());
         Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
-        Canvas.MoveTo(Z.X + r.Left, Z.Y + r.Bottom);
-        Canvas.LineTo(Z.X + r.Right, Z.Y + r.Bottom);
+        Canvas.MoveTo(r.Left, r.Bottom);
+        Canvas.LineTo(r.Right, r.Bottom);
     }
 }
 

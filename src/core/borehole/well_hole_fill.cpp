@@ -35,13 +35,13 @@ QString THoleSymbol::GetCaption() const {
 }
 
 void THoleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
-    const TRect r = GetDrawRect();
+    const TRect r = ShiftedRect(OffSet, GetDrawRect());
     Canvas.Pen() = TPen{clBlack, 2, psSolid};
     Canvas.Brush().Style = bsClear;
-    Canvas.MoveTo(OffSet.X + r.Left, OffSet.Y + r.Top);
-    Canvas.LineTo(OffSet.X + r.Left, OffSet.Y + r.Bottom);
-    Canvas.MoveTo(OffSet.X + r.Right, OffSet.Y + r.Top);
-    Canvas.LineTo(OffSet.X + r.Right, OffSet.Y + r.Bottom);
+    Canvas.MoveTo(r.Left, r.Top);
+    Canvas.LineTo(r.Left, r.Bottom);
+    Canvas.MoveTo(r.Right, r.Top);
+    Canvas.LineTo(r.Right, r.Bottom);
     DrawBeschriftung(Canvas, OffSet);
     DrawMarked(OffSet, Canvas);
 }
@@ -78,10 +78,11 @@ void THoleSymbol::DeleteOutFilling(TPoint OffSet, TCanvas& Canvas, int32_t MaxDu
     const int32_t m = FHorzScale ? Round32(static_cast<double>(int64_t(MaxDurchmesser) * 5 / FHorzScale)) : 0;
     Canvas.Brush() = TBrush{clWhite, bsSolid};
     Canvas.Pen() = TPen{clWhite, 0, psSolid};
-    const int32_t top = OffSet.Y + r.Top + 1;
-    const int32_t bottom = OffSet.Y + r.Bottom + LineWidth + 1;
-    PolygonRect(Canvas, OffSet.X + r.Right, top, OffSet.X + m + 1, bottom);
-    PolygonRect(Canvas, OffSet.X - m, top, OffSet.X + r.Left, bottom);
+    // in 64 bits: the sketch's position and the diameters are kept as a damaged file gives them
+    const int32_t top = Clamp32(int64_t{OffSet.Y} + r.Top + 1);
+    const int32_t bottom = Clamp32(int64_t{OffSet.Y} + r.Bottom + LineWidth + 1);
+    PolygonRect(Canvas, Clamp32(int64_t{OffSet.X} + r.Right), top, Clamp32(int64_t{OffSet.X} + m + 1), bottom);
+    PolygonRect(Canvas, Clamp32(int64_t{OffSet.X} - m), top, Clamp32(int64_t{OffSet.X} + r.Left), bottom);
 }
 
 void THoleSymbol::SetupPanel(TInspectorBar* IB) {

@@ -98,7 +98,7 @@ TD2DMatrix3x2F TAusbau::GetZerolineTransformation() const {
 }
 
 TPoint TAusbau::zeroLine() const {
-    return TPoint{FPosition.X + GetMiddle(), GetDepthOrigin()};
+    return TPoint{Clamp32(int64_t{FPosition.X} + GetMiddle()), GetDepthOrigin()};
 }
 
 // --- record ---
@@ -614,7 +614,7 @@ void TAusbau::Draw(TCanvas& Canvas) {
 
 void TAusbau::DrawDepths(TCanvas& Canvas) {
     int32_t last = -100;
-    const TPoint at{FPosition.X + FTextDistLeft, GetDepthOrigin()};
+    const TPoint at{Clamp32(int64_t{FPosition.X} + FTextDistLeft), GetDepthOrigin()};
     for (TDrawItem* d : depthItems(true))
         last = d->DrawDepth(at, Canvas, last);
 }
@@ -634,7 +634,7 @@ void TAusbau::Draw(TDirect2DCanvas& Canvas) {
     const float origin = MM10ToDIP(static_cast<float>(GetDepthOrigin()));
     if (FShowDepth) {
         rt.SetTransform(
-            TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X + FTextDistLeft)), origin) *
+            TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(int64_t{FPosition.X} + FTextDistLeft)), origin) *
             saved);
         float last = MM10ToDIP(-100);
         for (TDrawItem* d : depthItems(true))

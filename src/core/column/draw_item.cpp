@@ -147,11 +147,13 @@ int32_t TDrawItem::DrawDepth(TPoint OffSet, TCanvas& Canvas, int32_t LastTop) {
     Canvas.Pen().Color = clBlack;
     const int32_t h = Canvas.TextHeight(text);
     const TDepthLabelLayout L = DepthLabelLayout(y, 5, h, LastTop, 1.0f);
+    // in 64 bits: the column's position and gaps may come from a damaged file
     std::vector<TPoint> pts;
     for (const TD2DPoint2F& p : L.Line)
-        pts.push_back({OffSet.X + Round32(p.x), OffSet.Y + Round32(p.y)});
+        pts.push_back({Clamp32(int64_t{OffSet.X} + Round32(p.x)), Clamp32(int64_t{OffSet.Y} + Round32(p.y))});
     Canvas.Polyline(pts);
-    Canvas.TextOut(OffSet.X + Round32(L.TextTopLeft.x), OffSet.Y + Round32(L.TextTopLeft.y), text);
+    Canvas.TextOut(Clamp32(int64_t{OffSet.X} + Round32(L.TextTopLeft.x)),
+                   Clamp32(int64_t{OffSet.Y} + Round32(L.TextTopLeft.y)), text);
     return Round32(L.NewLastTop);
 }
 

@@ -26,6 +26,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+
 using namespace kv;
 
 namespace {
@@ -207,6 +211,61 @@ TEST_F(WellSketchTest, OnPaperAndOnScreen) {
     const int a = dark(paper), b = dark(screen);
     EXPECT_GT(a, 1000);
     EXPECT_LT(std::abs(a - b), a / 3);
+}
+
+TEST_F(WellSketchTest, StoredPlacementsAtTheEndsOfTheRangeDraw) {
+    // the sketch's position, its gaps and text widths and the elements' label shifts are kept as a
+    // damaged file gives them: the sketch draws with them on paper and on the screen without wrapping a
+    // coordinate round (the test build aborts on a wrapped sum)
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    auto elements = [](TAusbau& S, auto Each) {
+        for (TObjectList* l : {static_cast<TObjectList*>(S.Layers()), static_cast<TObjectList*>(S.Fillings()),
+                               S.Casings()})
+            for (TObject* o : *l)
+                if (auto* a = dynamic_cast<TAusbauItem*>(o)) Each(*a);
+    };
+    struct Case {
+        const char* Field;
+        std::function<void(TAusbau&, int32_t)> Set;
+    };
+    const Case cases[] = {
+        {"Position.X", [](TAusbau& S, int32_t v) { S.SetPosition({v, 100}); }},
+        {"TextDistLeft", [](TAusbau& S, int32_t v) { S.SetTextDistLeft(v); }},
+        {"TextDistRight",
+         [](TAusbau& S, int32_t v) {
+             S.SetTextDistRight(v);
+             S.UpdateItems();
+         }},
+        {"TextWidthRight",
+         [](TAusbau& S, int32_t v) {
+             S.SetTextWidthRight(v);
+             S.UpdateItems();
+         }},
+        {"LabelShift",
+         [&](TAusbau& S, int32_t v) {
+             bool left = false;
+             elements(S, [&](TAusbauItem& a) {
+                 a.SetBeschriftungsPos((left = !left) ? bpUserLeft : bpUserRight);
+                 a.SetLabelShift(v);
+             });
+         }},
+    };
+    for (const Case& c : cases)
+        for (int32_t v : {Max, Min}) {
+            SCOPED_TRACE(std::string(c.Field) + " " + std::to_string(v));
+            SetUp();
+            c.Set(*sketch, v);
+            QImage paper = test::BlankImage(400, 400), screen = test::BlankImage(400, 400);
+            {
+                TPainterCanvas pc(&paper);
+                sketch->Draw(pc);
+            }
+            TDirect2DCanvas sc(&screen, PixelsPerDIP);
+            sc.BeginDraw();
+            D2DCreateBrushes(&sc);
+            sketch->Draw(sc);
+            sc.EndDraw();
+        }
 }
 
 TEST_F(WellSketchTest, TheStaffReachesTheDeepestElement) {
