@@ -39,6 +39,7 @@
 #include "core/column/layer_column.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/kvd_types.h"
+#include "platform/rtl/arith.h"
 
 #include <QDate>
 #include <QString>
@@ -192,7 +193,7 @@ public:
     TViewMode ViewMode() const { return FViewMode; }
     int32_t NumLayers() const { return FLayers ? FLayers->Count() : 0; }
     int32_t SymbolCount() const { return FSpSymbols ? FSpSymbols->Count() : 0; }
-    int32_t TopTextHeight() const { return FNameHeight + FAltitudeHeight; }
+    int32_t TopTextHeight() const { return Clamp32(int64_t{FNameHeight} + FAltitudeHeight); }
     /// True when a diagram in the item list replaces the log.
     bool DiagramOnly() const;
 

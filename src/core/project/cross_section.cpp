@@ -396,12 +396,13 @@ double TSchnitt::GetTopAltitudeOf(TAltSystem A) const {
 
 int32_t TSchnitt::GetColumnTotalWidth() const {
     if (FShowPileOnly) return FProfilWidth;
-    return FSignWidthLeft + FProfilWidth + FSignWidthRight + FGroupWidth + FTextWidthLeft + FTextWidthRight +
-           FClassWidth + FBaseLineWidth;
+    // in 64 bits: the widths are kept as a damaged file gives them
+    return Clamp32(int64_t{FSignWidthLeft} + FProfilWidth + FSignWidthRight + FGroupWidth + FTextWidthLeft +
+                   FTextWidthRight + FClassWidth + FBaseLineWidth);
 }
 
 int32_t TSchnitt::GetAxisOffset() const {
-    return FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2;
+    return Clamp32(int64_t{FSignWidthLeft} + FTextWidthLeft + FProfilWidth / 2);
 }
 
 void TSchnitt::DeleteLayer(TObject* ALayer) {

@@ -15,6 +15,9 @@
 #include "platform/ui/inspector.h"
 #include "section_fixture.h"
 
+#include <limits>
+#include <string>
+
 using namespace kv;
 
 namespace {
@@ -219,6 +222,33 @@ TEST_F(SectionDrawing, PaperAndScreenShowTheSameSection) {
     }
     // The text band of the columns became the section's->
     EXPECT_EQ(s->TopTextHeight(), b1->TopTextHeight());
+}
+
+TEST_F(SectionDrawing, StoredWidthsAtTheEndsOfTheRangeSaturate) {
+    // the column widths of the section and the heights of a borehole's text band are kept as a damaged
+    // file gives them: the column width, the axis and the drawing width the section is laid out with,
+    // and the text band above a column, saturate instead of wrapping round (the test build aborts on a
+    // wrapped sum)
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    const TSaveArray sound = s->Measure(), soundBorehole = b1->Measure();
+    for (size_t i = 0; i < 10; ++i)
+        for (int32_t v : {Max, Min}) {
+            SCOPED_TRACE("width " + std::to_string(i) + " = " + std::to_string(v));
+            TSaveArray m = sound;
+            m[i] = v;
+            s->SetMeasure(m);
+            const bool inTotal = i != 4 && i != 5; // the name and base heights are no widths
+            if (inTotal) EXPECT_EQ(s->GetColumnTotalWidth() > 0, v == Max);
+            if (i == 0 || i == 6) EXPECT_EQ(s->GetAxisOffset() > 0, v == Max);
+            EXPECT_EQ(s->GetDrawWidth() > 0, !inTotal || v == Max);
+        }
+    s->SetMeasure(sound);
+    for (int32_t v : {Max, Min}) {
+        TSaveArray m = soundBorehole;
+        m[4] = v; // the name's height
+        b1->SetMeasure(m);
+        EXPECT_EQ(b1->TopTextHeight() > 0, v == Max);
+    }
 }
 
 TEST_F(SectionDrawing, OneStaffForTheSectionOrOneForEachColumn) {
