@@ -172,7 +172,8 @@ private:
 TStreamFont shrunkToWidth(TMeasure& M, const TStreamFont& Font, const QString& Text, double Width) {
     TStreamFont f;
     f.Assign(Font);
-    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, std::abs(f.FontHeight()) / 3, [&](int32_t H) {
+    const auto least = static_cast<int32_t>(std::abs(int64_t{f.FontHeight()}) / 3);
+    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, least, [&](int32_t H) {
         f.SetFontHeight(H);
         return M.Width(f, Text);
     }));
@@ -285,7 +286,8 @@ int32_t TKopf::GetBoxHeight() const {
 }
 
 int32_t TKopf::GetBoxWidth() const {
-    if (FAutoScale) return FPaperSize.X - FMargin.Left - FMargin.Right;
+    // in 64 bits: the sheet and its margins come from the page setup as a damaged file gives them
+    if (FAutoScale) return Clamp32(int64_t{FPaperSize.X} - FMargin.Left - FMargin.Right);
     return FWidth;
 }
 
@@ -294,11 +296,11 @@ TPoint TKopf::GetOrigin() const {
     if (FTopAlign == alTop)
         p.Y = FMargin.Top;
     else if (FTopAlign == alBottom)
-        p.Y = FPaperSize.Y - FMargin.Bottom - GetBoxHeight();
+        p.Y = Clamp32(int64_t{FPaperSize.Y} - FMargin.Bottom - GetBoxHeight());
     if (FAutoScale || FLeftAlign == alLeft)
         p.X = FMargin.Left;
     else if (FLeftAlign == alRight)
-        p.X = FPaperSize.X - FMargin.Right - GetBoxWidth();
+        p.X = Clamp32(int64_t{FPaperSize.X} - FMargin.Right - GetBoxWidth());
     return p;
 }
 
@@ -573,8 +575,9 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
     switch (FStyle) {
     case hsBDG: {
         const int32_t H = 400;
-        const int32_t w = GetBoxWidth();
-        const int32_t c = r32(w / 13.7 * 8.7);
+        // in double: the box width follows the sheet and its margins as a damaged file gives them
+        const double w = GetBoxWidth();
+        const double c = r32(w / 13.7 * 8.7);
         const int32_t e = H / 4;
         L.frame(0, 0, w, H, 3, 1.0f);
         L.line(c, 0, c, H, 3, 0.5f);
@@ -802,8 +805,8 @@ void TKopf::Draw(TCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const
     if (OuterFrame) {
         Canvas.Pen() = TPen{clBlack, 5, psSolid};
         Canvas.Brush().Style = bsClear;
-        Canvas.Rectangle(AMargin.Left, AMargin.Top, APaperSize.X - AMargin.Right,
-                         APaperSize.Y - AMargin.Bottom);
+        Canvas.Rectangle(AMargin.Left, AMargin.Top, Clamp32(int64_t{APaperSize.X} - AMargin.Right),
+                         Clamp32(int64_t{APaperSize.Y} - AMargin.Bottom));
     }
     if (!FVisible) return;
     FPaperSize = APaperSize;
@@ -816,7 +819,8 @@ void TKopf::Draw(TCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const
 void TKopf::Draw(TDirect2DCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const THeadInfo& Info) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     if (OuterFrame) {
-        const TRect r{AMargin.Left, AMargin.Top, APaperSize.X - AMargin.Right, APaperSize.Y - AMargin.Bottom};
+        const TRect r{AMargin.Left, AMargin.Top, Clamp32(int64_t{APaperSize.X} - AMargin.Right),
+                      Clamp32(int64_t{APaperSize.Y} - AMargin.Bottom)};
         rt.DrawRectangle(RectMM10ToDIP(r), BlackBrush().get(), 2.0f);
     }
     if (!FVisible) return;

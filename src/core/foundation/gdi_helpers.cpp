@@ -26,9 +26,9 @@ QString trimRightBlanks(const QString& S) {
 
 /// Draws the first line of a broken text at the top of Rect, centred when asked.
 void drawFirstLine(TCanvas& Canvas, const QString& Line, const TRect& Rect, int32_t Top, bool Centred) {
-    int32_t x = Rect.Left;
-    if (Centred) x = Clamp32(Rect.Left + (int64_t{Rect.Right} - Rect.Left - Canvas.TextWidth(Line)) / 2);
-    Canvas.TextOut(x, Top, Line);
+    int64_t x = Rect.Left;
+    if (Centred) x = Rect.Left + (int64_t{Rect.Right} - Rect.Left - Canvas.TextWidth(Line)) / 2;
+    Canvas.TextOut(Clamp32(x), Top, Line);
 }
 
 void drawLetterShape(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text, bool Ellipse) {
@@ -55,6 +55,7 @@ int32_t DrawTextInRect(TCanvas& Canvas, const QString& Text, const TRect& Rect, 
     TRect measure = Rect;
     const int32_t h = Canvas.DrawText(Text, measure, format | DT_CALCRECT);
     TRect r = Rect;
+    // in 64 bits: the rectangle may come from a damaged file
     if (Mode == 0) r.Top = Clamp32(Rect.Top + (int64_t{Rect.Bottom} - Rect.Top - h) / 2);
     r.Bottom = Clamp32(int64_t{r.Top} + h);
     Canvas.DrawText(Text, r, format);
@@ -63,6 +64,7 @@ int32_t DrawTextInRect(TCanvas& Canvas, const QString& Text, const TRect& Rect, 
 
 int32_t FitTextToWidth(TCanvas& Canvas, const QString& Text, const TRect& Rect, int32_t Indent,
                        int32_t Mode) {
+    // in 64 bits: the rectangle and the indent may come from a damaged file
     const int32_t width = Clamp32(int64_t{Rect.Right} - Rect.Left);
     if (Indent == 0 || Canvas.TextWidth(Text) <= width) return DrawTextInRect(Canvas, Text, Rect, Mode);
 
@@ -82,18 +84,18 @@ int32_t FitTextToWidth(TCanvas& Canvas, const QString& Text, const TRect& Rect, 
     TRect narrowed{Clamp32(int64_t{Rect.Left} + Indent), Rect.Top, Rect.Right, Rect.Bottom};
     if (Mode == 0) {
         TRect measure = narrowed;
-        const int32_t h2 =
+        const int64_t h2 =
             rest.isEmpty() ? 0 : Canvas.DrawText(rest, measure, DT_WORDBREAK | DT_NOCLIP | DT_CALCRECT);
         const int32_t top = Clamp32(Rect.Top + (int64_t{Rect.Bottom} - Rect.Top - h2 - h1) / 2);
         drawFirstLine(Canvas, first, Rect, top, false);
-        TRect r{narrowed.Left, Clamp32(int64_t{top} + h1), narrowed.Right, Clamp32(int64_t{top} + h1 + h2)};
+        TRect r{narrowed.Left, Clamp32(int64_t{top} + h1), narrowed.Right, Clamp32(top + h1 + h2)};
         if (!rest.isEmpty()) Canvas.DrawText(rest, r, DT_WORDBREAK | DT_NOCLIP);
-        return h1 + h2;
+        return Clamp32(h1 + h2);
     }
     drawFirstLine(Canvas, first, Rect, Rect.Top, Mode == 2);
     narrowed.Top = Clamp32(int64_t{Rect.Top} + h1);
-    const int32_t h2 = rest.isEmpty() ? 0 : DrawTextInRect(Canvas, rest, narrowed, Mode == 2 ? 2 : 1);
-    return h1 + h2;
+    const int64_t h2 = rest.isEmpty() ? 0 : DrawTextInRect(Canvas, rest, narrowed, Mode == 2 ? 2 : 1);
+    return Clamp32(h1 + h2);
 }
 
 void DrawSelectionHandles(const TRect& Rect, TCanvas& Canvas) {

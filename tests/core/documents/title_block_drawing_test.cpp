@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace kv {
 namespace {
@@ -183,6 +185,39 @@ TEST_F(TitleBlockDrawing, EveryStyleOnPaperAndScreen) {
             }
         }
     }
+}
+
+TEST_F(TitleBlockDrawing, SheetsAndMarginsAtTheEndsOfTheRangeDraw) {
+    // the sheet size and the margins come from a page setup as a damaged file gives them (saturated in
+    // tenths of a millimetre), and so may a company font's height: every style draws with each of them
+    // at either end of the range, on paper and on the screen, without wrapping a coordinate round (the
+    // test build aborts on a wrapped sum)
+    OuterFrame = true;
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    for (THeadStyle style : {hsBDG, hsTarnolt, hsNewStyle})
+        for (int field = 0; field < 7; ++field)
+            for (int32_t v : {Max, Min}) {
+                SCOPED_TRACE(std::to_string(style) + " field " + std::to_string(field) + " = " + std::to_string(v));
+                TPoint paperSize = Paper;
+                TRect margins = Margins;
+                int32_t* fields[] = {&paperSize.X, &paperSize.Y, &margins.Left, &margins.Top, &margins.Right,
+                                     &margins.Bottom};
+                TKopf k(QStringLiteral("Kopf"));
+                fillCompany(k);
+                k.SetStyle(style);
+                if (field < 6)
+                    *fields[field] = v;
+                else
+                    k.CompanyFont(0).SetFontHeight(v);
+                const THeadInfo info = headInfo(vmProfil);
+                for (bool autoScale : {true, false}) {
+                    k.SetAutoScale(autoScale);
+                    k.SetTopAlign(autoScale ? alBottom : alTop);
+                    k.SetLeftAlign(alRight);
+                    paper([&](TCanvas& c) { k.Draw(c, paperSize, margins, info); });
+                    screen([&](TDirect2DCanvas& c) { k.Draw(c, paperSize, margins, info); });
+                }
+            }
 }
 
 TEST_F(TitleBlockDrawing, CompanyLinesStayWhenTheLogoFailedToLoad) {
