@@ -96,17 +96,21 @@ TPoint paperPoint(const TMap& M, const TDoublePoint& W) {
 /// The survey-point symbol at P: a circle of radius R with a cross through it and its lower-left and
 /// upper-right quarters filled black.
 void drawSurveyPoint(TCanvas& Canvas, TPoint P, int32_t R) {
+    // in 64 bits: the radius is kept as a damaged file gives it
+    auto X = [&](int64_t D) { return Clamp32(P.X + D); };
+    auto Y = [&](int64_t D) { return Clamp32(P.Y + D); };
+    const int64_t r = R, reach = r + ArmLength;
     Canvas.Pen() = TPen{clBlack, 2, psSolid};
     Canvas.Brush().Style = bsClear;
-    Canvas.Ellipse(P.X - R, P.Y - R, P.X + R, P.Y + R);
-    Canvas.MoveTo(P.X - R - ArmLength, P.Y);
-    Canvas.LineTo(P.X + R + ArmLength, P.Y);
-    Canvas.MoveTo(P.X, P.Y - R - ArmLength);
-    Canvas.LineTo(P.X, P.Y + R + ArmLength);
+    Canvas.Ellipse(X(-r), Y(-r), X(r), Y(r));
+    Canvas.MoveTo(X(-reach), P.Y);
+    Canvas.LineTo(X(reach), P.Y);
+    Canvas.MoveTo(P.X, Y(-reach));
+    Canvas.LineTo(P.X, Y(reach));
     Canvas.Brush() = TBrush{clBlack, bsSolid};
     // counter-clockwise from east to north, and from west to south
-    Canvas.Pie(P.X - R, P.Y - R, P.X + R, P.Y + R, P.X + R, P.Y, P.X, P.Y - R);
-    Canvas.Pie(P.X - R, P.Y - R, P.X + R, P.Y + R, P.X - R, P.Y, P.X, P.Y + R);
+    Canvas.Pie(X(-r), Y(-r), X(r), Y(r), X(r), P.Y, P.X, Y(-r));
+    Canvas.Pie(X(-r), Y(-r), X(r), Y(r), X(-r), P.Y, P.X, Y(r));
 }
 
 /// Restores the canvas state saved on construction (the clip of the box goes) and leaves a solid black
@@ -143,7 +147,7 @@ void drawSurveyPoint(TDirect2DCanvas& Canvas, TD2DPoint2F P, float R, float Reac
 /// Thin dashed lines from the boreholes to their feet and a symbol at each foot.
 void drawFeet(const TMap& M, TDirect2DCanvas& Canvas, const std::vector<TFoot>& Feet) {
     const float r = MM10ToDIP(static_cast<float>(M.KvRadius()));
-    const float reach = MM10ToDIP(static_cast<float>(M.KvRadius() + ArmLength));
+    const float reach = MM10ToDIP(static_cast<float>(int64_t{M.KvRadius()} + ArmLength));
     for (const TFoot& f : Feet) {
         const TD2DPoint2F foot = M.WorldToDIP(f.Foot);
         Canvas.RenderTarget().DrawLine(M.WorldToDIP(f.From), foot, BlackBrush().get(), 0.5f,
@@ -199,12 +203,12 @@ void TMap::Draw(TCanvas& Canvas) {
             const QString name = p->GetName();
             if (erase) {
                 const TSize ext = Canvas.TextExtent(name);
-                const int32_t x = pt.X + r + LabelOffset - 1, y = pt.Y + r;
+                const int64_t x = int64_t{pt.X} + r + LabelOffset - 1, y = int64_t{pt.Y} + r;
                 Canvas.Brush() = TBrush{clWhite, bsSolid};
-                Canvas.FillRect(TRect{x, y, x + ext.cx, y + ext.cy});
+                Canvas.FillRect(TRect{Clamp32(x), Clamp32(y), Clamp32(x + ext.cx), Clamp32(y + ext.cy)});
             }
             Canvas.Brush().Style = bsClear;
-            Canvas.TextOut(pt.X + r + LabelOffset, pt.Y + r + LabelOffset, name);
+            Canvas.TextOut(Clamp32(int64_t{pt.X} + r + LabelOffset), Clamp32(int64_t{pt.Y} + r + LabelOffset), name);
         }
     }
     if (fShowSlice && FSlices) drawSections(Canvas);
@@ -263,8 +267,8 @@ void TMap::Draw(TDirect2DCanvas& Canvas) {
     }
     if (fShowProfils) {
         const float r = MM10ToDIP(static_cast<float>(fKvRadius));
-        const float reach = MM10ToDIP(static_cast<float>(fKvRadius + ArmLength));
-        const float label = MM10ToDIP(static_cast<float>(fKvRadius + LabelOffset));
+        const float reach = MM10ToDIP(static_cast<float>(int64_t{fKvRadius} + ArmLength));
+        const float label = MM10ToDIP(static_cast<float>(int64_t{fKvRadius} + LabelOffset));
         const bool erase = FbErase && fShowBackground && IsPictureLoaded;
         for (TProfil* p : profils()) {
             const TD2DPoint2F pt = WorldToDIP(GetCoordX(p), GetCoordY(p));
@@ -277,7 +281,7 @@ void TMap::Draw(TDirect2DCanvas& Canvas) {
             const QString name = p->GetName();
             if (erase) {
                 const TD2DSizeF ext = Canvas.TextExtent(name);
-                const float x = pt.x + MM10ToDIP(static_cast<float>(fKvRadius + LabelOffset - 1)),
+                const float x = pt.x + MM10ToDIP(static_cast<float>(int64_t{fKvRadius} + LabelOffset - 1)),
                             y = pt.y + r;
                 rt.FillRectangle(TD2DRectF{x, y, x + ext.width, y + ext.height},
                                  Canvas.CreateBrush(clWhite).get());

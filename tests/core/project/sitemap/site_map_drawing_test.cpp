@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 using namespace kv;
 using namespace kv::test;
 
@@ -436,6 +439,31 @@ TEST_F(SiteMapDrawing, OnScreenASectionBeingCollectedIsDrawnButNotHit) {
     EXPECT_GT(CountColor(img, Red, QRect(dip(onScreen(120, 85)) - QPoint(2, 2), QSize(5, 5))), 0);
     TObject* item = nullptr;
     EXPECT_EQ(hit(onScreen(120, 85), item), cpNone);
+}
+
+TEST_F(SiteMapDrawing, BoxAndRadiusAtTheEndsOfTheRangeDraw) {
+    // the box and the survey-point radius are kept as a damaged file gives them: the map draws with each
+    // of them at either end of the range, on paper and on the screen, without wrapping a coordinate
+    // round (the test build aborts on a wrapped sum)
+    struct Field {
+        const char* Name;
+        void (TMap::*Set)(int32_t);
+    };
+    const Field fields[] = {{"Left", &TMap::SetLeft},   {"Top", &TMap::SetTop},
+                            {"Width", &TMap::SetWidth}, {"Height", &TMap::SetHeight},
+                            {"KvRadius", &TMap::SetKvRadius}};
+    Map->SetShowScale(true);
+    Map->SetbErase(true);
+    for (const Field& f : fields)
+        for (int32_t v : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+            SCOPED_TRACE(std::string(f.Name) + " = " + std::to_string(v));
+            const int32_t l = Map->Left(), t = Map->Top(), w = Map->Width(), h = Map->Height(),
+                          r = Map->KvRadius();
+            (Map.get()->*f.Set)(v);
+            paper();
+            screen();
+            Map->SetLeft(l), Map->SetTop(t), Map->SetWidth(w), Map->SetHeight(h), Map->SetKvRadius(r);
+        }
 }
 
 TEST_F(SiteMapDrawing, ADamagedScaleOrAFarBoreholeDrawsWithinTheSheetsRange) {
