@@ -26,8 +26,11 @@ void runBytes(fuzz::TFuzzEntry Entry, const QByteArray& Bytes) {
 
 } // namespace
 
+// KV_FUZZ_REGRESSIONS_DIR in the environment points the test at another folder of the same layout
+// (TARGET/inputs), to try new inputs under the test build's sanitizers before keeping them.
 TEST_F(FuzzRegressions, KeptInputsAreReadWithoutFault) {
-    const QDir root(QStringLiteral(KV_FUZZ_REGRESSIONS_DIR));
+    const QByteArray other = qgetenv("KV_FUZZ_REGRESSIONS_DIR");
+    const QDir root(other.isEmpty() ? QStringLiteral(KV_FUZZ_REGRESSIONS_DIR) : QString::fromLocal8Bit(other));
     ASSERT_TRUE(root.exists()) << root.path().toStdString();
     for (const QFileInfo& dir : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const fuzz::TFuzzEntry entry = fuzz::FindTarget(dir.fileName());
