@@ -4,6 +4,9 @@
 #include "core/column/layer.h"
 #include "core/foundation/object_dumper.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/arith.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -13,6 +16,16 @@ namespace {
 constexpr int32_t DINFirstRowTop = 750;
 constexpr int32_t DINRowHeight = 360;
 constexpr int32_t DINRowsPerPage = 5;
+
+int32_t farBound(int32_t V) {
+    return std::clamp(V, -FarCoordinate, FarCoordinate);
+}
+
+/// A fifth of the height from T to B (the ISO form's band); formed in 64 bits, as the bounded edges
+/// may lie 2^31 apart.
+int32_t isoBand(int32_t T, int32_t B) {
+    return static_cast<int32_t>((int64_t{B} - T) / 5);
+}
 
 } // namespace
 
@@ -63,11 +76,27 @@ int32_t TVerzeichnis::GetPageCount() {
     return FProfil ? FProfil->GetLogFormMaxPages() : 1;
 }
 
+int32_t TVerzeichnis::GetRightEdge() {
+    return farBound(TDocument::GetRightEdge());
+}
+
+int32_t TVerzeichnis::GetLeftEdge() {
+    return farBound(TDocument::GetLeftEdge());
+}
+
+int32_t TVerzeichnis::GetTopEdge() {
+    return farBound(TDocument::GetTopEdge());
+}
+
+int32_t TVerzeichnis::GetBottomEdge() {
+    return farBound(TDocument::GetBottomEdge());
+}
+
 TRect TVerzeichnis::GetLogoArea() {
     const int32_t l = GetLeftEdge(), t = GetTopEdge();
     if (LayerListForm(LayerListStyle) == lfISO22475) {
         const int32_t r = GetRightEdge();
-        const int32_t h = ((GetBottomEdge() - t) / 5) / 2;
+        const int32_t h = isoBand(t, GetBottomEdge()) / 2;
         return TRect{r - h, t, r, t + h};
     }
     return TRect{l, t, l + 250, t + 200};
@@ -77,7 +106,7 @@ TLogSheetRows TVerzeichnis::PageRows(int32_t PageNr) {
     const int32_t t = GetTopEdge();
     TLogSheetRows rows;
     if (LayerListForm(LayerListStyle) == lfISO22475) {
-        const int32_t band = (GetBottomEdge() - t) / 5;
+        const int32_t band = isoBand(t, GetBottomEdge());
         rows.RowHeight = band;
         if (PageNr == 1) {
             rows.FirstLayer = 0;
@@ -103,12 +132,12 @@ int32_t TVerzeichnis::LayerIndexAt(TPoint Pos) {
     if (Pos.Y > GetBottomEdge()) return -1;
     const TLogSheetRows rows = PageRows(GetPage());
     if (Pos.Y <= rows.Top || rows.RowHeight <= 0) return -1;
-    const int32_t row = (Pos.Y - rows.Top) / rows.RowHeight;
+    const int64_t row = (int64_t{Pos.Y} - rows.Top) / rows.RowHeight;
     // below the last row of the page: no row, not the first layer of the next page
     if (row >= rows.RowCount) return -1;
-    const int32_t index = rows.FirstLayer + row;
+    const int64_t index = rows.FirstLayer + row;
     if (index < 0 || index >= FProfil->NumLayers()) return -1;
-    return index;
+    return static_cast<int32_t>(index);
 }
 
 TCursorPos TVerzeichnis::IsHit(TPoint Pos) {

@@ -88,6 +88,12 @@ public:
 
     /// The borehole's page count of the log form; 1 without a borehole.
     int32_t GetPageCount() override;
+    /// The page's edges, held within +-FarCoordinate: a damaged file's paper size or margins far past
+    /// any sheet leave the form's layout room for the steps it takes from them.
+    int32_t GetRightEdge() override;
+    int32_t GetLeftEdge() override;
+    int32_t GetTopEdge() override;
+    int32_t GetBottomEdge() override;
     /// ISO 22475: a square of side ((B - T) div 5) div 2 in the top-right corner; other forms: the
     /// logo cell of the DIN and BDG heads, (L, T, L + 250, T + 200).
     virtual TRect GetLogoArea();

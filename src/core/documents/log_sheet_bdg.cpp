@@ -13,6 +13,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
 namespace kv {
@@ -20,7 +21,7 @@ namespace kv {
 void TVerzeichnis::layoutBDGPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts,
                                  bool OwnHead) {
     const int32_t l = GetLeftEdge(), t = GetTopEdge(), r = GetRightEdge(), b = GetBottomEdge();
-    const int32_t w = r - l;
+    const int32_t w = Clamp32(int64_t{r} - l);
     const TStreamFont& normal = fNormalFont;
     const TLogSheetPen heavy = HeavyPen, thin = ThinPen;
     // on screen the frame is 0.4 mm wide and the lines of the head's cells 1 DIP

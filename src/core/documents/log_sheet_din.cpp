@@ -10,6 +10,7 @@
 #include "core/column/layer.h"
 #include "core/documents/log_sheet.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
 namespace kv {
@@ -32,7 +33,7 @@ void TVerzeichnis::layoutDINHead(TLogSheetLayout& L, int32_t PageNr, const TLogS
     const TStreamFont& normal = fNormalFont;
     // the logo cell at the left, the title cell and the text cell at the right
     L.Polyline({{l + 250, t}, {l + 250, t + 200}, {r - 310, t + 200}, {r - 310, t}}, Pen);
-    const int32_t xm = l + (r - l) / 2;
+    const int32_t xm = static_cast<int32_t>(l + (int64_t{r} - l) / 2);
     L.Text(xm, t + 50, QStringLiteral("Schichtenverzeichnis"), fBigFont, 2);
     L.Text(xm, t + 130, Texts.TitleLine2, normal, 2);
     // the right cell's lines end inside it
@@ -74,7 +75,7 @@ void TVerzeichnis::layoutDINHead(TLogSheetLayout& L, int32_t PageNr, const TLogS
 
 void TVerzeichnis::layoutDINPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts) {
     const int32_t l = GetLeftEdge(), t = GetTopEdge(), r = GetRightEdge(), b = GetBottomEdge();
-    const int32_t w = r - l;
+    const int32_t w = Clamp32(int64_t{r} - l);
     const TStreamFont& normal = fNormalFont;
     const TLogSheetPen heavy = HeavyPen, thin = ThinPen;
 

@@ -33,8 +33,9 @@ QString limeText(const QString& LimeCont) {
 
 void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts) {
     const int32_t l = GetLeftEdge(), t = GetTopEdge(), r = GetRightEdge(), b = GetBottomEdge();
-    const int32_t band = (b - t) / 5;
-    const int32_t line = (b - t) / 25;
+    // formed in 64 bits: the bounded edges of a damaged page may lie 2^31 apart
+    const int32_t band = static_cast<int32_t>((int64_t{b} - t) / 5);
+    const int32_t line = static_cast<int32_t>((int64_t{b} - t) / 25);
     const int32_t x1 = l + 120, x2 = l + 810, x3 = l + 1000, x4 = l + 1540, x5 = l + 1980, x6 = l + 2180;
     const TStreamFont& normal = fNormalFont;
     const TStreamFont& entry = fWriteFont;
@@ -110,7 +111,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         L.Line(x2, tech, r - 2, tech, inner);
 
         const double hB = L.Height(fBigFont, QStringLiteral("Xy"));
-        const int32_t xm = (x2 + x5) / 2;
+        const int32_t xm = static_cast<int32_t>((int64_t{x2} + x5) / 2);
         const double titleY = t + L.Half(band - bh);
         L.Text(xm, titleY - hB, QStringLiteral("Schichtenverzeichnis nach ISO 14688-1"), fBigFont, 2);
         L.Text(xm, titleY, QStringLiteral("und ISO 14689-1"), fBigFont, 2);

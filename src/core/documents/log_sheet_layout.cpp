@@ -113,7 +113,7 @@ void TLogSheetLayout::FittedText(double X, double Y, double Width, const QString
 
 void TLogSheetLayout::CentredText(int32_t A, int32_t B, double Y, const QString& Text,
                                   const TStreamFont& Font) {
-    this->Text(A + (B - A) / 2, Y, Text, Font, 2);
+    this->Text(static_cast<double>(A + (int64_t{B} - A) / 2), Y, Text, Font, 2);
 }
 
 void TLogSheetLayout::Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font) {

@@ -92,11 +92,11 @@ void TDrawing::SetCurItemPos(const TRect& Value) {
     TRect r = Value;
     // A grid of zero or less (a damaged file) does not snap.
     if (FUseGrid && FGridWidth > 0) {
-        const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-        r.Left = int32_t(Round(double(r.Left) / FGridWidth) * FGridWidth);
-        r.Top = int32_t(Round(double(r.Top) / FGridWidth) * FGridWidth);
-        r.Right = r.Left + w;
-        r.Bottom = r.Top + h;
+        const int64_t w = int64_t{r.Right} - r.Left, h = int64_t{r.Bottom} - r.Top;
+        r.Left = Clamp32(Round(double(r.Left) / FGridWidth) * FGridWidth);
+        r.Top = Clamp32(Round(double(r.Top) / FGridWidth) * FGridWidth);
+        r.Right = Clamp32(r.Left + w);
+        r.Bottom = Clamp32(r.Top + h);
     }
     TBaseDrawing::SetCurItemPos(r);
 }
@@ -197,7 +197,8 @@ void TDrawing::AddItem(TObject* AItem, bool IsWell) {
     item->SetParentCollection(parent);
     item->SetItemToDisplay(AItem);
     const TPageSetup* ps = FPageSetup.get();
-    item->SetPosition(TPoint{(ps ? ps->MarginLeft() : 0) * 10 + 100, (ps ? ps->MarginTop() : 0) * 10 + 350});
+    item->SetPosition(TPoint{Clamp32(int64_t{ps ? ps->MarginLeft() : 0} * 10 + 100),
+                             Clamp32(int64_t{ps ? ps->MarginTop() : 0} * 10 + 350)});
     Add(item.release());
 }
 

@@ -7,9 +7,30 @@
 #include "core/project/base_drawing.h"
 #include "core/project/size_ruler.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/ui/message_service.h"
 
+#include <algorithm>
+
 namespace kv {
+
+namespace {
+
+/// Where a placed item draws its object. A position from a damaged file far past any sheet is held
+/// at FarCoordinate: nothing placed there can be seen, and the object's own layout keeps room for
+/// the steps it adds to the position.
+TPoint drawnAt(TPoint P) {
+    return TPoint{std::clamp(P.X, -FarCoordinate, FarCoordinate), std::clamp(P.Y, -FarCoordinate, FarCoordinate)};
+}
+
+/// R's size placed with its top-left at P; a size reaching past the range saturates.
+TRect movedTo(TPoint P, const TRect& R) {
+    P = drawnAt(P);
+    return TRect{P.X, P.Y, Clamp32(int64_t{P.X} + (int64_t{R.Right} - R.Left)),
+                 Clamp32(int64_t{P.Y} + (int64_t{R.Bottom} - R.Top))};
+}
+
+} // namespace
 
 // --- TKVItem ---
 
@@ -99,14 +120,6 @@ void TKVItem::DumpFields(TObjectDumper& D) const {
 
 // --- TProfilItem ---
 
-namespace {
-
-TRect movedTo(TPoint P, const TRect& R) {
-    return TRect{P.X, P.Y, P.X + R.Right - R.Left, P.Y + R.Bottom - R.Top};
-}
-
-} // namespace
-
 TProfil* TProfilItem::Profil() const {
     return dynamic_cast<TProfil*>(FItemToDisplay);
 }
@@ -131,7 +144,7 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
         if (FNoScaleBar) p->SetShowRod(rod);
     };
     if (FNoScaleBar) p->SetShowRod(false);
-    p->SetPosition(FPosition);
+    p->SetPosition(drawnAt(FPosition));
     try {
         Paint(*p);
     } catch (...) {
@@ -172,7 +185,7 @@ TRect TWellItem::GetDrawRect() const {
 void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     TAbstractProfil* w = Well();
     const TPoint position = w->Position();
-    w->SetPosition(FPosition);
+    w->SetPosition(drawnAt(FPosition));
     try {
         Paint(*w);
     } catch (...) {
@@ -207,14 +220,14 @@ TRect TCrossSectionItem::GetDrawRect() const {
     if (!s) return TKVItem::GetDrawRect();
     TRect r{0, 0, 0, 0};
     s->GetRectCurItem(r);
-    return TRect{FPosition.X, FPosition.Y, FPosition.X + r.Right - r.Left, FPosition.Y + r.Bottom - r.Top};
+    return movedTo(FPosition, r);
 }
 
 void TCrossSectionItem::Draw(TPoint OffSet, TCanvas& Canvas) {
     if (TBaseDrawing* s = Section()) {
         const int32_t x = s->XPos(), y = s->YPos();
-        s->SetXPos(FPosition.X);
-        s->SetYPos(FPosition.Y);
+        s->SetXPos(drawnAt(FPosition).X);
+        s->SetYPos(drawnAt(FPosition).Y);
         try {
             s->Draw(Canvas);
         } catch (...) {
@@ -236,8 +249,8 @@ void TCrossSectionItem::Draw(TDirect2DCanvas& Canvas) {
     }
     DrawHovered(Canvas);
     const int32_t x = s->XPos(), y = s->YPos();
-    s->SetXPos(FPosition.X);
-    s->SetYPos(FPosition.Y);
+    s->SetXPos(drawnAt(FPosition).X);
+    s->SetYPos(drawnAt(FPosition).Y);
     try {
         s->Draw(Canvas);
     } catch (...) {

@@ -17,6 +17,7 @@
 
 #include <QImage>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -486,6 +487,48 @@ TEST_F(LogSheetDrawing, LongCompanyNameKeepsToItsBoxInTheIsoHeader) {
             EXPECT_TRUE(wrapped.Img.copy(below) == shortName.Img.copy(below));
         }
     }
+}
+
+TEST_F(LogSheetDrawing, MarginsAtTheEndsOfTheRangeDraw) {
+    // a damaged file's margins put the page's edges far past any sheet, one at a time and all at once
+    // (then the edges lie as far apart as they can): every form draws all its pages on paper and on the
+    // screen, and finds its rows, without wrapping a coordinate round (the test build aborts on that)
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    profil->SetCurrent(profil->Layer(1));
+    profil->SetActivItem(profil->Layer(2));
+    for (int32_t style : {0, 1, 2, 3})
+        for (int field = 0; field < 5; ++field)
+            for (int32_t v : {Max, Min}) {
+                SCOPED_TRACE(testing::Message() << "style " << style << " field " << field << " = " << v);
+                setStyle(style);
+                TPageSetup& ps = *sheet.PageSetup();
+                const TRect normal = ps.Margin();
+                TRect m = normal;
+                int32_t* fields[] = {&m.Left, &m.Top, &m.Right, &m.Bottom};
+                if (field < 4)
+                    *fields[field] = v;
+                else
+                    m = TRect{v, v, v, v};
+                ps.SetMargin(m);
+                EXPECT_LE(std::abs(int64_t{sheet.GetLeftEdge()}), FarCoordinate);
+                EXPECT_LE(std::abs(int64_t{sheet.GetBottomEdge()}), FarCoordinate);
+                sheet.LogoArea();
+                for (int32_t pageNr = 0; pageNr <= sheet.PageCount(); ++pageNr) {
+                    sheet.SetPage(pageNr);
+                    sheet.LayerIndexAt(TPoint{Max, sheet.GetBottomEdge()});
+                    sheet.LayerIndexAt(TPoint{sheet.GetRightEdge(), sheet.GetBottomEdge()});
+                    test::TRecordingCanvas paper;
+                    sheet.DrawPage(paper, pageNr, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht,
+                                   Texts.Az, Texts.TitleLine2, Texts.Auftraggeber);
+                    QImage img = test::BlankImage(60, 80);
+                    TDirect2DCanvas screen(&img, 1.0f);
+                    screen.BeginDraw();
+                    sheet.DrawPage(screen, pageNr, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht,
+                                   Texts.Az, Texts.TitleLine2, Texts.Auftraggeber);
+                    EXPECT_TRUE(screen.EndDraw());
+                }
+                ps.SetMargin(normal);
+            }
 }
 
 } // namespace
