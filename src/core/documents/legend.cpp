@@ -390,19 +390,23 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
     const int32_t rightLimit = edge(GetRightEdge()) - 20;
     constexpr int32_t C = 800;              // column step
     const int32_t L = Metrics.HeadingHeight;
-    const int32_t vd = Clamp32(int64_t{fVertSymDist} * 10);
+    // the gap between the samples and the heights stepped over come from the file: the steps are
+    // formed in 64 bits and the position stays within the far bound, so the fixed steps that follow
+    // it cannot wrap round
+    const int64_t vd = int64_t{fVertSymDist} * 10;
     int32_t page = 0, x = x0, y = top;
+    auto stepped = [&](int32_t From, int64_t D) { return edge(Clamp32(From + D)); };
 
     auto newPage = [&] {
         x = x0;
         y = top;
         ++page;
     };
-    auto advance = [&](int32_t D) {
+    auto advance = [&](int64_t D) {
         if (bottom < y + D)
             newPage(); // the new page starts at the top edge; D is not added
         else
-            y += D;
+            y = stepped(y, D);
     };
     auto add = [&](TLegendPieceKind Kind, const TRect& Box, int32_t Index = -1, int32_t Variant = 0,
                    const QString& Text = QString()) {
@@ -422,7 +426,7 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
 
     newPage();
     heading(QStringLiteral("Boden- und Felsarten"));
-    advance(2 * L);
+    advance(2 * int64_t{L});
     x = x0 + C;
     y -= 80;
     entries(fSoilDstList, lpSoil);
@@ -431,7 +435,7 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
         advance(150);
         x = x0;
         heading(QStringLiteral("Signaturen der Umweltgeologie (nicht DIN-gemäß)"));
-        advance(2 * L);
+        advance(2 * int64_t{L});
         x = x0 + C;
         y -= 80;
         entries(fBDGDstList, lpEnvironment);
@@ -455,11 +459,12 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
                 anyUsed = anyUsed || list->Strata(i)->Used();
             if (anyUsed) {
                 heading(Title);
-                advance(2 * L);
+                advance(2 * int64_t{L});
                 SetStrataDrawStyles(*list);
                 x = x0;
                 StratHeight = Metrics.StratHeight ? Metrics.StratHeight(*list) : 0;
-                add(lpStratigraphy, TRect{x, y, x + UnitWidth, y + StratHeight});
+                add(lpStratigraphy,
+                    TRect{x, y, Clamp32(int64_t{x} + UnitWidth), Clamp32(int64_t{y} + StratHeight)});
                 if (StratOwnPage)
                     newPage();
                 else {
@@ -487,7 +492,7 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
                                             : s->LegendHeight();
         const bool other = isOtherSign(s);
         // an other sign continuing a two-column run beside its neighbour stays on its page
-        if (bottom < y + lh && !(other && prevOther && x2 != prevBlockX)) newPage();
+        if (bottom < int64_t{y} + lh && !(other && prevOther && x2 != prevBlockX)) newPage();
         int32_t bx = x, by = y;
         const int32_t blockX = bx;
 
@@ -540,11 +545,11 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
                 by -= L;
                 y -= L;
             } else if (x2 == bx) {
-                y -= vd;
-                by -= vd;
+                y = stepped(y, -vd);
+                by = stepped(by, -vd);
             } else {
-                y -= lh + vd;
-                by -= lh + vd;
+                y = stepped(y, -(lh + vd));
+                by = stepped(by, -(lh + vd));
             }
             auto place = [&](int32_t Variant) {
                 add(lpSample, TRect{x2, by, x2 + 800, by + 100}, i, Variant);

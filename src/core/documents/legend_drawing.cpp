@@ -119,7 +119,8 @@ void TLegend::Draw(TCanvas& Canvas) {
             Canvas.Rectangle(b.Left, b.Top, b.Right, b.Bottom);
             fonts.Element.GetFont(Canvas.Font());
             const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
-            Canvas.TextOut(b.Left + 150, b.Top + (b.Bottom - b.Top - h) / 2, e->fEntry);
+            Canvas.TextOut(Clamp32(int64_t{b.Left} + 150), Clamp32(b.Top + (int64_t{b.Bottom} - b.Top - h) / 2),
+                           e->fEntry);
             break;
         }
         case lpSizeAndShare: {
@@ -173,7 +174,8 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
             }
             rt.DrawRectangle(box, BlackBrush().get(), 1.0f);
             D2DSetFont(&fonts.Element, &Canvas);
-            const TPoint mid{p.Box.Left + 150, (p.Box.Top + p.Box.Bottom) / 2};
+            const TPoint mid{Clamp32(int64_t{p.Box.Left} + 150),
+                             static_cast<int32_t>((int64_t{p.Box.Top} + p.Box.Bottom) / 2)};
             D2DTextOut(Canvas, PointMM10ToDIP(mid), e->fEntry, 0, 2);
             break;
         }

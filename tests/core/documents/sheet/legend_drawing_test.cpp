@@ -15,6 +15,7 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
+#include "core/foundation/gdi/recording_canvas.h"
 #include "platform/cad/cad_application.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
@@ -23,6 +24,7 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -312,6 +314,40 @@ TEST_F(LegendDrawing, EachPageShowsOnlyItsOwnPieces) {
         EXPECT_EQ(dark(s.Img, s.Img.rect()), 0) << onScreen;
     }
     EXPECT_EQ(l.Page(), 1);
+}
+
+TEST_F(LegendDrawing, MarginsAtTheEndsOfTheRangeDraw) {
+    // a damaged file's margins (one at a time and all at once) or gap between the samples put the
+    // pieces far past any sheet: every page draws on paper and on the screen without wrapping a
+    // coordinate round (the test build aborts on that)
+    const auto p = smallProject();
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    for (int field = 0; field < 6; ++field)
+        for (int32_t v : {Max, Min}) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " = " << v);
+            TLegend l(&project);
+            l.Rebuild();
+            setPaper(l, pdDINA4);
+            TRect m = l.PageSetup()->Margin();
+            int32_t* fields[] = {&m.Left, &m.Top, &m.Right, &m.Bottom};
+            if (field < 4)
+                *fields[field] = v;
+            else if (field == 4)
+                m = TRect{v, v, v, v};
+            else
+                l.SetVertSymDist(v);
+            l.PageSetup()->SetMargin(m);
+            for (int32_t page = 1; page <= l.PageCount(); ++page) {
+                l.SetPage(page);
+                test::TRecordingCanvas paper;
+                l.Draw(paper);
+                QImage img = test::BlankImage(60, 80);
+                TDirect2DCanvas screen(&img, 1.0f);
+                screen.BeginDraw();
+                l.Draw(screen);
+                EXPECT_TRUE(screen.EndDraw());
+            }
+        }
 }
 
 TEST_F(LegendDrawing, CadDrawingOfTheWholeLegend) {
