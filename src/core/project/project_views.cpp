@@ -19,6 +19,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -216,7 +217,11 @@ template <class C> void TProject::drawVerzeichnis(C& Canvas, int32_t Page) {
     if (style == 2) {
         const TRect m = Margin();
         const TPoint sheet = Sheet();
-        drawListHead(*kopf, Canvas, GetHeadInfo(), page, TPoint{m.Left, m.Top}, sheet.X - m.Left - m.Right);
+        // a damaged file's margins far past any sheet: the head stands at the far bound, as the log
+        // sheet's own edges do, and its width saturates
+        auto far = [](int32_t V) { return std::clamp(V, -FarCoordinate, FarCoordinate); };
+        drawListHead(*kopf, Canvas, GetHeadInfo(), page, TPoint{far(m.Left), far(m.Top)},
+                     Clamp32(int64_t{sheet.X} - m.Left - m.Right));
     }
     if (style != 3 || page == 1) drawLogo(*kopf, Canvas, Verzeichnis->LogoArea());
     const QString anlage = p ? p->EnclosureForm() : QString();

@@ -18,6 +18,7 @@
 #include "platform/cad/cad_document.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QImage>
@@ -458,6 +459,14 @@ TEST_F(ProjectViewsTest, LogSheetStepsByListStyle) {
     // the style-2 head stands at the margins, as wide as the paper less the side margins
     EXPECT_EQ(proj->Kopf.HeadOrigin, (TPoint{250, 200}));
     EXPECT_EQ(proj->Kopf.HeadWidth, 2100 - 250 - 180);
+    // a damaged file's side margins at the far end of the range: the head stands at the far bound
+    // and its width saturates instead of wrapping round
+    LayerListStyle = 2;
+    ps->SetMargin(TRect{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                        std::numeric_limits<int32_t>::min(), 17});
+    proj->DrawPage(c, 1);
+    EXPECT_EQ(proj->Kopf.HeadOrigin, (TPoint{-FarCoordinate, FarCoordinate}));
+    EXPECT_EQ(proj->Kopf.HeadWidth, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ProjectViewsTest, ScreenListHeadIsTranslatedAndTheTransformRestored) {
