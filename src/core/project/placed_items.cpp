@@ -23,11 +23,13 @@ TPoint drawnAt(TPoint P) {
     return TPoint{std::clamp(P.X, -FarCoordinate, FarCoordinate), std::clamp(P.Y, -FarCoordinate, FarCoordinate)};
 }
 
-/// R's size placed with its top-left at P; a size reaching past the range saturates.
+/// R's size placed with its top-left at P; a corner that would lie far past any sheet is held at
+/// FarCoordinate too, so that the marking and handles drawn around the rectangle stay in range.
 TRect movedTo(TPoint P, const TRect& R) {
     P = drawnAt(P);
-    return TRect{P.X, P.Y, Clamp32(int64_t{P.X} + (int64_t{R.Right} - R.Left)),
-                 Clamp32(int64_t{P.Y} + (int64_t{R.Bottom} - R.Top))};
+    auto far = [](int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate)); };
+    return TRect{P.X, P.Y, far(int64_t{P.X} + (int64_t{R.Right} - R.Left)),
+                 far(int64_t{P.Y} + (int64_t{R.Bottom} - R.Top))};
 }
 
 } // namespace

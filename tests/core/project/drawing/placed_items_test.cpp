@@ -8,6 +8,9 @@
 #include "core/project/polylines.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
+
+#include <limits>
 
 namespace kv {
 namespace {
@@ -149,6 +152,40 @@ TEST_F(PlacedBoreholeTest, DrawnWithoutStaffAndLeftAsItWas) {
     EXPECT_EQ(well.Left, 1700);
     // the free line over them
     EXPECT_EQ(without.pixel(1200, 900), qRgb(255, 0, 0));
+}
+
+TEST_F(PlacedBoreholeTest, PositionsAtTheEndsOfTheRangeDraw) {
+    // a damaged file places the log and the well at either end of the range: they are drawn (and
+    // marked) at the far bound, on paper and on the screen, without wrapping a coordinate round (the
+    // test build aborts on that), and the borehole keeps its own position
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    const TPoint own = b1->Position();
+    for (TPoint at : {TPoint{Max, 100}, TPoint{100, Max}, TPoint{Min, Min}, TPoint{Max, Max}}) {
+        SCOPED_TRACE(testing::Message() << at.X << ", " << at.Y);
+        TDrawing d;
+        d.InitalizeItems(&boreholes, nullptr);
+        d.AddItem(b1.get(), false);
+        d.AddItem(b1.get(), true);
+        for (int32_t i = 0; i < 2; ++i) {
+            TKVItem* item = d.PlacedItem(i);
+            item->SetPosition(at);
+            item->SetMarked(true);
+            const TRect r = item->DrawRect();
+            for (int32_t v : {r.Left, r.Top, r.Right, r.Bottom})
+                EXPECT_LE(std::abs(int64_t{v}), FarCoordinate);
+        }
+        QImage img = test::BlankImage(60, 60);
+        {
+            TPainterCanvas c(&img);
+            d.Draw(c);
+        }
+        TDirect2DCanvas screen(&img, 1.0f);
+        screen.BeginDraw();
+        d.Draw(screen);
+        EXPECT_TRUE(screen.EndDraw());
+        EXPECT_EQ(b1->Position(), own);
+        EXPECT_EQ(d.PlacedItem(0)->Position(), at);
+    }
 }
 
 } // namespace
