@@ -26,8 +26,8 @@ const QStringList& alignmentNames() {
 /// P0-P1-P2. Where the two segments run on in one line there is no corner and no offset.
 int32_t mitre(TPoint P0, TPoint P1, TPoint P2, int32_t T) {
     const double pi2 = std::numbers::pi / 2;
-    const double b = P0.X == P1.X ? 0.0 : pi2 - std::atan(double(P1.Y - P0.Y) / (P1.X - P0.X));
-    const double c = P1.X == P2.X ? 0.0 : pi2 + std::atan(double(P2.Y - P1.Y) / (P2.X - P1.X));
+    const double b = P0.X == P1.X ? 0.0 : pi2 - std::atan((double(P1.Y) - P0.Y) / (double(P1.X) - P0.X));
+    const double c = P1.X == P2.X ? 0.0 : pi2 + std::atan((double(P2.Y) - P1.Y) / (double(P2.X) - P1.X));
     const double e = c - b;
     const double s = std::sin(e);
     if (std::fabs(s) < 1e-9) return 0;
@@ -81,44 +81,49 @@ void TWellHead::Load(TStream& S) {
 }
 
 TWellHead::TOutline TWellHead::Outline() const {
+    // laid out in 64 bits and saturated where placed: the sizes and the wall's thickness are stored
+    // values that a damaged file may give at the end of the range
     const TRect r = GetDrawRect();
-    const int32_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, t = FCementTickness;
-    const int32_t hc = Round32(UnitsPerMeter * FConeLength / GetScale());
+    const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, t = FCementTickness;
+    const int64_t hc = Round32(UnitsPerMeter * FConeLength / GetScale());
     const double narrowing = FHorzScale ? (double(FDurchmesser) - FSndDurchmesser) / FHorzScale : 0.0;
-    const int32_t d = Round32(narrowing * 10), dc = Round32(narrowing * 5);
+    const int64_t d = Round32(narrowing * 10), dc = Round32(narrowing * 5);
+    auto P = [](int64_t X, int64_t Y) { return TPoint{Clamp32(X), Clamp32(Y)}; };
     TOutline o;
     // a cone of no height, or one that does not narrow, leaves the plain chamber
     const bool centre = FConeAlignment == TAlignment::taCenter;
     if (FDurchmesser == FSndDurchmesser || hc == 0 || (centre ? dc : d) == 0) {
-        o.Outer = {{L, B}, {L, T}, {R, T}, {R, B}};
-        o.Inner = {{L + t, B - t}, {L + t, T + t}, {R - t, T + t}, {R - t, B - t}};
-        o.InnerTopLeft = {L + t, T + t};
-        o.InnerTopRight = {R - t, T + t};
+        o.Outer = {P(L, B), P(L, T), P(R, T), P(R, B)};
+        o.Inner = {P(L + t, B - t), P(L + t, T + t), P(R - t, T + t), P(R - t, B - t)};
+        o.InnerTopLeft = P(L + t, T + t);
+        o.InnerTopRight = P(R - t, T + t);
         return o;
     }
     if (centre) {
-        o.Outer = {{L, B}, {L, T + hc}, {L + dc, T}, {R - dc, T}, {R, T + hc}, {R, B}};
-        const int32_t m1 = mitre(o.Outer[0], o.Outer[1], o.Outer[2], t);
-        const int32_t m2 = mitre(o.Outer[1], o.Outer[2], o.Outer[3], t);
-        o.Inner = {{L + t, B - t},       {L + t, T + hc + m1}, {L + dc - m2, T + t},
-                   {R - dc + m2, T + t}, {R - t, T + hc + m1}, {R - t, B - t}};
-        o.InnerTopLeft = {L + dc - m2, T + t};
-        o.InnerTopRight = {R - dc + m2, T + t};
+        o.Outer = {P(L, B), P(L, T + hc), P(L + dc, T), P(R - dc, T), P(R, T + hc), P(R, B)};
+        const int64_t m1 = mitre(o.Outer[0], o.Outer[1], o.Outer[2], Clamp32(t));
+        const int64_t m2 = mitre(o.Outer[1], o.Outer[2], o.Outer[3], Clamp32(t));
+        o.Inner = {P(L + t, B - t),       P(L + t, T + hc + m1), P(L + dc - m2, T + t),
+                   P(R - dc + m2, T + t), P(R - t, T + hc + m1), P(R - t, B - t)};
+        o.InnerTopLeft = P(L + dc - m2, T + t);
+        o.InnerTopRight = P(R - dc + m2, T + t);
         return o;
     }
     // the values of the left-sloped outline; the right-sloped one mirrors them
-    const TPoint O0{L, B}, O1{L, T + hc}, O2{L + d, T}, O3{R, T};
-    const int32_t m1 = mitre(O0, O1, O2, t), m2 = mitre(O1, O2, O3, t);
+    const TPoint O0 = P(L, B), O1 = P(L, T + hc), O2 = P(L + d, T), O3 = P(R, T);
+    const int64_t m1 = mitre(O0, O1, O2, Clamp32(t)), m2 = mitre(O1, O2, O3, Clamp32(t));
     if (FConeAlignment == TAlignment::taLeftJustify) {
-        o.Outer = {O0, O1, O2, O3, {R, B}};
-        o.Inner = {{L + t, B - t}, {L + t, T + hc + m1}, {L + d - m2, T + t}, {R - t, T + t}, {R - t, B - t}};
-        o.InnerTopLeft = {L + d - m2, T + t};
-        o.InnerTopRight = {R - t, T + t};
+        o.Outer = {O0, O1, O2, O3, P(R, B)};
+        o.Inner = {P(L + t, B - t), P(L + t, T + hc + m1), P(L + d - m2, T + t), P(R - t, T + t),
+                   P(R - t, B - t)};
+        o.InnerTopLeft = P(L + d - m2, T + t);
+        o.InnerTopRight = P(R - t, T + t);
     } else {
-        o.Outer = {{L, B}, {L, T}, {R - d, T}, {R, T + hc}, {R, B}};
-        o.Inner = {{L + t, B - t}, {L + t, T + t}, {R + m2 - d, T + t}, {R - t, T + hc + m1}, {R - t, B - t}};
-        o.InnerTopLeft = {L + t, T + t};
-        o.InnerTopRight = {R + m2 - d, T + t};
+        o.Outer = {P(L, B), P(L, T), P(R - d, T), P(R, T + hc), P(R, B)};
+        o.Inner = {P(L + t, B - t), P(L + t, T + t), P(R + m2 - d, T + t), P(R - t, T + hc + m1),
+                   P(R - t, B - t)};
+        o.InnerTopLeft = P(L + t, T + t);
+        o.InnerTopRight = P(R + m2 - d, T + t);
     }
     return o;
 }
@@ -127,7 +132,8 @@ TWellShapes TWellHead::Shapes(TWellOutput) const {
     TWellShapes S;
     const TOutline o = Outline();
     const TColor fill = fillColor();
-    const int32_t T = GetDrawRect().Top;
+    const int64_t T = GetDrawRect().Top;
+    auto P = [](int64_t X, int64_t Y) { return TPoint{Clamp32(X), Clamp32(Y)}; };
     if (FDeleteInner) S.push_back(WellPolygon(o.Inner, clWhite, clNone));
     if (!FTransparent) {
         // the wall band: the outer ring, a seam to the inner ring and the inner ring backwards
@@ -140,33 +146,35 @@ TWellShapes TWellHead::Shapes(TWellOutput) const {
     S.push_back(WellPolygon(o.Outer, clNone, clBlack));
     S.push_back(WellPolygon(o.Inner, clNone, clBlack));
     if (FDrawManhole && FManholeWidth >= 1) {
-        const int32_t w = scaledMM(FManholeWidth);
-        const int32_t x1 = o.InnerTopLeft.X + 15, y0 = T - 10;
-        S.push_back(WellRect(x1, y0, x1 + w, o.InnerTopLeft.Y + 10, fill, clBlack, 3));
+        const int64_t w = scaledMM(FManholeWidth);
+        const int64_t x1 = int64_t{o.InnerTopLeft.X} + 15, y0 = T - 10;
+        const TPoint a = P(x1, y0), b = P(x1 + w, int64_t{o.InnerTopLeft.Y} + 10);
+        S.push_back(WellRect(a.X, a.Y, b.X, b.Y, fill, clBlack, 3));
         // the lid: the cap of a circle of radius 2000 over the chord; a lid too wide for that circle
         // becomes the half disc over its own width
         const double half = w / 2.0;
         const double radius = std::max(2000.0, half);
         const double c = std::sqrt(std::max(0.0, radius * radius - half * half));
-        const double cx = (2 * int64_t(x1) + w) / 2, cy = y0 + Round32(c);
+        const double cx = (2 * x1 + w) / 2, cy = double(y0) + Round32(c);
         // from the chord's right end up over the top to its left end (y downwards)
         const double a0 = std::atan2(-c, half), a1 = -std::numbers::pi - a0;
         const int steps = std::max(8, static_cast<int>(std::ceil((a0 - a1) / (std::numbers::pi / 90))));
-        std::vector<TPoint> lid{{x1 + w, y0}};
+        std::vector<TPoint> lid{P(x1 + w, y0)};
         for (int i = 1; i < steps; ++i) {
             const double a = a0 + (a1 - a0) * i / steps;
             lid.push_back({Round32(cx + radius * std::cos(a)), Round32(cy + radius * std::sin(a))});
         }
-        lid.push_back({x1, y0});
+        lid.push_back(P(x1, y0));
         S.push_back(WellPolygon(lid, FCapColor, clBlack, 2));
     }
     if (FDrawVent) {
-        const int32_t x1 = o.InnerTopRight.X - 45, x2 = o.InnerTopRight.X - 15;
+        const int64_t x1 = int64_t{o.InnerTopRight.X} - 45, x2 = int64_t{o.InnerTopRight.X} - 15;
+        const TPoint a = P(x1, T - 20), b = P(x2, int64_t{o.InnerTopRight.Y} + 20);
         const size_t first = S.size();
-        AddWellRectSides(S, x1, T - 20, x2, o.InnerTopRight.Y + 20, fill, true, true, false, true);
+        AddWellRectSides(S, a.X, a.Y, b.X, b.Y, fill, true, true, false, true);
         for (size_t i = first; i < S.size(); ++i)
             S[i].PenWidth = 3;
-        S.push_back(WellPolygon({{x1 - 10, T - 20}, {x2 + 10, T - 20}, {(x1 + x2) / 2, T - 50}}, FCapColor,
+        S.push_back(WellPolygon({P(x1 - 10, T - 20), P(x2 + 10, T - 20), P((x1 + x2) / 2, T - 50)}, FCapColor,
                                 clBlack, 3));
     }
     return S;

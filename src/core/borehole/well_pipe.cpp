@@ -57,16 +57,17 @@ int32_t TCasingSymbol::GetWidth() const {
 TRect TCasingSymbol::GetDrawRect() const {
     TRect r = TAusbauItem::GetDrawRect();
     if (!FCentred) {
+        // a damaged file may give an offset at the end of the range: the sides saturate
         const int32_t dx = offsetX();
-        r.Left += dx;
-        r.Right += dx;
+        r.Left = Clamp32(int64_t{r.Left} + dx);
+        r.Right = Clamp32(int64_t{r.Right} + dx);
     }
     return r;
 }
 
 int32_t TCasingSymbol::GetHeight() const {
     const TRect r = GetDrawRect();
-    return r.Bottom - r.Top;
+    return Clamp32(int64_t{r.Bottom} - r.Top);
 }
 
 QString TCasingSymbol::GetListName() const {
@@ -217,56 +218,58 @@ void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output, const TRec
         }
         break;
     case asKonus: {
-        const int32_t X = Output == woScreen ? xc : 0;
-        const int32_t ht = MMToPixel(FDurchmesser) / 2, hb = MMToPixel(FSndDurchmesser) / 2;
-        const std::vector<TPoint> poly{{X - ht, T}, {X + ht, T}, {X + hb, B}, {X - hb, B}};
+        const int64_t X = Output == woScreen ? xc : 0;
+        const int64_t ht = MMToPixel(FDurchmesser) / 2, hb = MMToPixel(FSndDurchmesser) / 2;
+        const TPoint tl = at(X - ht, T), tr = at(X + ht, T), br = at(X + hb, B), bl = at(X - hb, B);
+        const std::vector<TPoint> poly{tl, tr, br, bl};
         if (cad || (FDrawTopLine && FDrawBottomLine)) {
             S.push_back(WellPolygon(poly, fill, clBlack));
             break;
         }
         if (fill != clNone) S.push_back(WellPolygon(poly, fill, clNone));
         if (FDrawTopLine)
-            S.push_back(WellPolyline({{X - hb, B}, {X - ht, T}, {X + ht, T}, {X + hb, B}}));
+            S.push_back(WellPolyline({bl, tl, tr, br}));
         else if (FDrawBottomLine)
-            S.push_back(WellPolyline({{X - ht, T}, {X - hb, B}, {X + hb, B}, {X + ht, T}}));
+            S.push_back(WellPolyline({tl, bl, br, tr}));
         else {
-            S.push_back(WellPolyline({{X - ht, T}, {X - hb, B}}));
-            S.push_back(WellPolyline({{X + ht, T}, {X + hb, B}}));
+            S.push_back(WellPolyline({tl, bl}));
+            S.push_back(WellPolyline({tr, br}));
         }
         break;
     }
     case asURohr: {
-        const int32_t v = scaledMM(FDurchmesser), m = v / 2, g = scaledMM(FSndDurchmesser);
-        const int32_t xm = (L + R) / 2;
+        // the legs, bends and arrows are laid out in 64 bits and saturated where placed
+        const int64_t v = scaledMM(FDurchmesser), m = v / 2, g = scaledMM(FSndDurchmesser);
+        const int64_t xm = (int64_t{L} + R) / 2;
         int32_t pen = 2;
-        auto arc = [](TPointList& P, int32_t cx, int32_t cy, int32_t rad, int32_t a0, int32_t a1) {
-            AddArcPoints(P, TPoint{cx, cy}, rad, a0, a1);
+        auto arc = [](TPointList& P, int64_t cx, int64_t cy, int64_t rad, int32_t a0, int32_t a1) {
+            AddArcPoints(P, TPoint{Clamp32(cx), Clamp32(cy)}, Clamp32(rad), a0, a1);
         };
         if (FRedBlue) {
             TPointList left{{L, T}}, right;
             arc(left, L + v, B - v, v, 180, 90);
             if (g < 1) {
-                left.push_back({xm, T});
+                left.push_back(at(xm, T));
                 arc(right, L + v, B - v, v, 90, 0);
                 right.push_back({R, T});
-                right.push_back({xm, T});
+                right.push_back(at(xm, T));
             } else {
-                left.push_back({xm, B});
-                left.push_back({xm, B - v});
+                left.push_back(at(xm, B));
+                left.push_back(at(xm, B - v));
                 if (v < g)
                     arc(left, L + v + m, B - v - m, m, 90, 180);
                 else
                     arc(left, xm, B - v - g / 2, g / 2, 90, 180);
-                left.push_back({L + v, T});
-                right.push_back({xm, B});
+                left.push_back(at(L + v, T));
+                right.push_back(at(xm, B));
                 arc(right, R - v, B - v, v, 90, 0);
                 right.push_back({R, T});
-                right.push_back({R - v, T});
+                right.push_back(at(R - v, T));
                 if (v < g)
                     arc(right, R - v - m, B - v - m, m, 0, 90);
                 else
                     arc(right, xm, B - v - g / 2, g / 2, 0, 90);
-                right.push_back({xm, B - v});
+                right.push_back(at(xm, B - v));
             }
             for (auto [pts, colour] :
                  {std::pair{left, TColor(0xFF0000)}, std::pair{right, TColor(0x0000FF)}}) {
@@ -282,28 +285,28 @@ void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output, const TRec
             arc(outline, L + v, B - v, v, 180, 0);
             outline.push_back({R, T});
             S.push_back(WellPolygon(outline, outlineFill, clBlack, pen));
-            S.push_back(WellPolyline({{xm, T}, {xm, B - v}}, clBlack, pen));
+            S.push_back(WellPolyline({at(xm, T), at(xm, B - v)}, clBlack, pen));
         } else {
             arc(outline, L + v, B - v, v, 180, 90);
             arc(outline, R - v, B - v, v, 90, 0);
             outline.push_back({R, T});
-            outline.push_back({R - v, T});
+            outline.push_back(at(R - v, T));
             if (v < g) {
                 arc(outline, R - v - m, B - v - m, m, 0, 90);
                 arc(outline, L + v + m, B - v - m, m, 90, 180);
             } else {
                 arc(outline, xm, B - v - g / 2, g / 2, 0, 180);
             }
-            outline.push_back({L + v, T});
+            outline.push_back(at(L + v, T));
             S.push_back(WellPolygon(outline, outlineFill, clBlack, pen));
         }
         if (FArrow != arNone) {
-            const int32_t width = std::clamp(v - 15, 10, 100);
-            const int32_t y = (T + B) / 2;
+            const int32_t width = static_cast<int32_t>(std::clamp<int64_t>(v - 15, 10, 100));
+            const TPoint l = at(L + m, (int64_t{T} + B) / 2), r = at(R - m, (int64_t{T} + B) / 2);
             const bool leftDown = FArrow == arLeftDown;
-            for (auto [x, down] : {std::pair{L + m, leftDown}, std::pair{R - m, !leftDown}}) {
+            for (auto [p, down] : {std::pair{l, leftDown}, std::pair{r, !leftDown}}) {
                 std::array<TPoint, 7> a;
-                ArrowPolygon(a, TPoint{x, y}, 100, width, down ? 0 : 180);
+                ArrowPolygon(a, p, 100, width, down ? 0 : 180);
                 S.push_back(WellPolygon(std::vector<TPoint>(a.begin(), a.end()), clBlack, clBlack, 1));
             }
         }
@@ -316,16 +319,32 @@ void TCasingSymbol::addPipeShapes(TWellShapes& S, TWellOutput Output, const TRec
 
 TWellShapes TCasingSymbol::Shapes(TWellOutput Output) const {
     TWellShapes s;
-    addPipeShapes(s, Output, Output == woCAD && fVisible ? &*fVisible : nullptr);
+    addPipeShapes(s, Output, fVisible ? &*fVisible : nullptr);
     return s;
 }
+
+namespace {
+
+/// Keeps the part of a pipe's frame that can show while the pipe is drawn, and forgets it afterwards.
+struct TVisibleWhileDrawn {
+    std::optional<TRect>& Visible;
+    TVisibleWhileDrawn(std::optional<TRect>& V, std::optional<TRect> Value) : Visible(V) { V = Value; }
+    ~TVisibleWhileDrawn() { Visible.reset(); }
+    TVisibleWhileDrawn(const TVisibleWhileDrawn&) = delete;
+    TVisibleWhileDrawn& operator=(const TVisibleWhileDrawn&) = delete;
+};
+
+} // namespace
 
 TD2DGeometryPtr TCasingSymbol::ScreenShape() const {
     return D2DFactory().CreateRectangleGeometry(GetDIP_Rect());
 }
 
 void TCasingSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
-    DrawWellShapes(Shapes(woPaper), OffSet, Canvas);
+    {
+        const TVisibleWhileDrawn visible(fVisible, WellVisibleRect(Canvas, OffSet));
+        DrawWellShapes(Shapes(woPaper), OffSet, Canvas);
+    }
     DrawBeschriftung(Canvas, OffSet);
     DrawMarked(OffSet, Canvas);
 }
@@ -337,7 +356,11 @@ void TCasingSymbol::Draw(TDirect2DCanvas& Canvas) {
     rt.SetTransform(frame * saved);
     Canvas.Pen() = TD2DCanvasPen{clBlack, 1.0f, psSolid};
     ShapeGeometry = ScreenShape();
-    DrawWellShapes(Shapes(woScreen), TD2DPoint2F{frame._31, frame._32}, Canvas);
+    {
+        const TD2DPoint2F origin{frame._31, frame._32};
+        const TVisibleWhileDrawn visible(fVisible, WellVisibleRect(rt, origin));
+        DrawWellShapes(Shapes(woScreen), origin, Canvas);
+    }
     DrawLabel(Canvas);
     DrawMarked(Canvas);
     DrawHovered(Canvas);
@@ -345,15 +368,15 @@ void TCasingSymbol::Draw(TDirect2DCanvas& Canvas) {
 }
 
 void TCasingSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
-    struct TForget {
-        const TCasingSymbol& Pipe;
-        ~TForget() { Pipe.fVisible.reset(); }
-    } forget{*this};
+    std::optional<TRect> sheetPart;
     if (const std::optional<TRect>& sheet = ACADapp.ActiveDocument().Limits())
-        fVisible =
+        sheetPart =
             TRect{Clamp32(int64_t{sheet->Left} - OffSet.X), Clamp32(int64_t{sheet->Top} - OffSet.Y),
                   Clamp32(int64_t{sheet->Right} - OffSet.X), Clamp32(int64_t{sheet->Bottom} - OffSet.Y)};
-    DrawWellShapesDWG(Shapes(woCAD), OffSet, ACADapp, FontHeight);
+    {
+        const TVisibleWhileDrawn visible(fVisible, sheetPart);
+        DrawWellShapesDWG(Shapes(woCAD), OffSet, ACADapp, FontHeight);
+    }
     DrawToDWGBeschriftung(OffSet, ACADapp, FontHeight);
 }
 

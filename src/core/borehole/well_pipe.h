@@ -100,12 +100,12 @@ protected:
     /// The inspector's items 3 to 7 of "Darstellung": text, centred, offset, transparent, colour.
     void setupLookItems(TInspectorPanel* Panel);
     void readLookItems(TInspectorPanel* Panel);
-    /// Visible: the part of the pipe's frame that can show (a CAD drawing's sheet less the offset); the
-    /// slots of filter pipes are placed only there. Null: everywhere.
+    /// Visible: the part of the pipe's frame that can show (what the canvas shows, a CAD drawing's sheet,
+    /// less the offset); the slots of filter pipes are placed only there. Null: everywhere.
     void addPipeShapes(TWellShapes& S, TWellOutput Output, const TRect* Visible = nullptr) const;
 
-    /// While the pipe is drawn into a CAD drawing with a sheet: that sheet in the pipe's frame, the part
-    /// where Shapes places slots.
+    /// While the pipe is drawn on a canvas with a bound or into a CAD drawing with a sheet: that bound in
+    /// the pipe's frame, the part where Shapes places slots and hatch lines.
     mutable std::optional<TRect> fVisible;
     int32_t FSndDurchmesser = 0;
     QString FComment;

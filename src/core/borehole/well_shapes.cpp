@@ -2,12 +2,16 @@
 
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/symbols/symbol_fill.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -152,6 +156,30 @@ void DrawWellShapes(const TWellShapes& Shapes, TD2DPoint2F Origin, TDirect2DCanv
             break;
         }
     }
+}
+
+std::optional<TRect> WellVisibleRect(const TCanvas& Canvas, TPoint OffSet) {
+    const std::optional<TRect> r = CanvasVisibleRect(Canvas);
+    if (!r) return std::nullopt;
+    return TRect{Clamp32(int64_t{r->Left} - OffSet.X), Clamp32(int64_t{r->Top} - OffSet.Y),
+                 Clamp32(int64_t{r->Right} - OffSet.X), Clamp32(int64_t{r->Bottom} - OffSet.Y)};
+}
+
+std::optional<TRect> WellVisibleRect(const TD2DRenderTarget& RT, TD2DPoint2F Origin) {
+    TD2DMatrix3x2F back = RT.GetTransform();
+    if (!back.Invert()) return std::nullopt;
+    const TD2DSizeF size = RT.GetSize();
+    double l = HUGE_VAL, t = HUGE_VAL, r = -HUGE_VAL, b = -HUGE_VAL;
+    for (TD2DPoint2F c : {TD2DPoint2F{0, 0}, TD2DPoint2F{size.width, 0}, TD2DPoint2F{0, size.height},
+                          TD2DPoint2F{size.width, size.height}}) {
+        const TD2DPoint2F p = back.TransformPoint(c);
+        // a shape point P shows at MM10ToDIP(P) - Origin
+        const double x = (double(p.x) + Origin.x) * 254.0 / 96.0, y = (double(p.y) + Origin.y) * 254.0 / 96.0;
+        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+    }
+    if (!(l <= r && t <= b)) return std::nullopt; // not a number: no bound
+    return TRect{Round32(std::floor(l)), Round32(std::floor(t)), Round32(std::ceil(r)),
+                 Round32(std::ceil(b))};
 }
 
 void DrawWellShapesDWG(const TWellShapes& Shapes, TPoint OffSet, IAcadApplication& App, double FontHeight) {

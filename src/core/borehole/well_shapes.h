@@ -8,12 +8,14 @@
 #include "platform/rtl/types.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kv {
 
 class TCanvas;
 class TDirect2DCanvas;
+class TD2DRenderTarget;
 class IAcadApplication;
 
 struct TWellShape {
@@ -49,6 +51,13 @@ void DrawWellShapes(const TWellShapes& Shapes, TPoint OffSet, TCanvas& Canvas);
 void DrawWellShapes(const TWellShapes& Shapes, TD2DPoint2F Origin, TDirect2DCanvas& Canvas);
 /// Into CAD at OffSet; y is negated.
 void DrawWellShapesDWG(const TWellShapes& Shapes, TPoint OffSet, IAcadApplication& App, double FontHeight);
+
+/// The part of the drawing units (relative to the zero line) that a canvas can show: loops that repeat
+/// along an element (slots, hatches) lay out only there. Paper at OffSet; none when the canvas has no
+/// bound.
+std::optional<TRect> WellVisibleRect(const TCanvas& Canvas, TPoint OffSet);
+/// The same on the screen, for shapes drawn by DrawWellShapes at Origin under the target's transform.
+std::optional<TRect> WellVisibleRect(const TD2DRenderTarget& RT, TD2DPoint2F Origin);
 
 /// The pattern set of a well fill: the full-width symbol, the other three entries empty.
 TPatternStruc WellFillPattern(int32_t SymbolID);

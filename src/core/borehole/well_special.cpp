@@ -124,8 +124,8 @@ TWellShapes TAusbauSpecial::Shapes(TWellOutput Output) const {
                              FDrawLeftLine);
         if (FCasingType == asBeton) {
             // 45-degree hatch rising to the right, 30 units apart: from the left edge, then the bottom edge;
-            // laid out in 64 bits and, in a CAD drawing with a sheet, only where the sheet is
-            const TRect* v = cad && fVisible ? &*fVisible : nullptr;
+            // laid out in 64 bits and only where the canvas or the CAD drawing's sheet shows
+            const TRect* v = fVisible ? &*fVisible : nullptr;
             const int64_t h = int64_t{B} - T, w = int64_t{R} - L;
             auto at = [](int64_t X, int64_t Y) { return TPoint{Clamp32(X), Clamp32(Y)}; };
             // a line from (L, y) passes (L + t, y - t): on the sheet only for y from its top plus the
@@ -162,10 +162,12 @@ TWellShapes TAusbauSpecial::Shapes(TWellOutput Output) const {
         }
         break;
     case asManhole: {
+        // the walls' width is a stored value: their inner sides saturate
         const int32_t a = MMToPixel(FSndDurchmesser);
-        if (!FTransparent) S.push_back(WellRect(L + a, T, R - a, B, clWhite, clNone));
-        S.push_back(WellRect(L, T, L + a, B, fill, clBlack));
-        S.push_back(WellRect(R - a, T, R, B, fill, clBlack));
+        const int32_t li = Clamp32(int64_t{L} + a), ri = Clamp32(int64_t{R} - a);
+        if (!FTransparent) S.push_back(WellRect(li, T, ri, B, clWhite, clNone));
+        S.push_back(WellRect(L, T, li, B, fill, clBlack));
+        S.push_back(WellRect(ri, T, R, B, fill, clBlack));
         break;
     }
     default:
@@ -277,10 +279,11 @@ std::unique_ptr<TSEBAKappe> TSEBAKappe::CreateWithValues(double ADepth, int32_t 
 }
 
 TRect TSEBAKappe::GetDrawRect() const {
-    const int32_t half = GetWidth() / 2;
-    const int32_t yD = depthToY(GetDepth());
-    const int32_t dx = FCentred ? 0 : offsetX();
-    return Rect(-half - 20 + dx, yD - 40, half + 20 + dx, yD + 20);
+    // formed in 64 bits: a damaged file may give a width or an offset at the end of the range
+    const int64_t half = GetWidth() / 2;
+    const int64_t yD = depthToY(GetDepth());
+    const int64_t dx = FCentred ? 0 : offsetX();
+    return Rect(Clamp32(-half - 20 + dx), Clamp32(yD - 40), Clamp32(half + 20 + dx), Clamp32(yD + 20));
 }
 
 TD2DMatrix3x2F TSEBAKappe::GetTransformation() const {
@@ -298,23 +301,25 @@ TD2DRectF TSEBAKappe::GetDIP_Rect() const {
 TWellShapes TSEBAKappe::Shapes(TWellOutput) const {
     TWellShapes S;
     const TRect r = GetDrawRect();
-    const int32_t L = r.Left, T = r.Top, Rt = r.Right, B = r.Bottom, yD = T + 40;
-    S.push_back(WellPolygon(
-        {{L, T}, {L + 20, T}, {L + 30, T + 20}, {Rt, T + 20}, {Rt, yD}, {Rt - 20, B}, {L + 20, B}, {L, yD}},
-        fillColor(), clBlack));
-    S.push_back(WellPolyline({{L, yD}, {Rt, yD}}));
+    // laid out in 64 bits and saturated where placed: the rectangle may sit at the end of the range
+    const int64_t L = r.Left, T = r.Top, Rt = r.Right, B = r.Bottom, yD = T + 40;
+    auto at = [](int64_t X, int64_t Y) { return TPoint{Clamp32(X), Clamp32(Y)}; };
+    S.push_back(WellPolygon({at(L, T), at(L + 20, T), at(L + 30, T + 20), at(Rt, T + 20), at(Rt, yD),
+                             at(Rt - 20, B), at(L + 20, B), at(L, yD)},
+                            fillColor(), clBlack));
+    S.push_back(WellPolyline({at(L, yD), at(Rt, yD)}));
     const double snd = GetSndDepth();
     if (!std::isnan(snd)) {
-        const int32_t xs = Rt - 30, ys = depthToY(snd);
-        S.push_back(WellPolyline({{xs, yD}, {xs, ys}}));
-        const int32_t s = B >= ys ? 1 : -1; // 1: the arrow at the reference line points down
+        const int64_t xs = Rt - 30, ys = depthToY(snd);
+        S.push_back(WellPolyline({at(xs, yD), at(xs, ys)}));
+        const int64_t s = B >= ys ? 1 : -1; // 1: the arrow at the reference line points down
         S.push_back(
-            WellPolygon({{xs - 15, yD - 15 * s}, {xs, yD}, {xs + 15, yD - 15 * s}}, clBlack, clBlack));
+            WellPolygon({at(xs - 15, yD - 15 * s), at(xs, yD), at(xs + 15, yD - 15 * s)}, clBlack, clBlack));
         S.push_back(
-            WellPolygon({{xs - 15, ys + 15 * s}, {xs, ys}, {xs + 15, ys + 15 * s}}, clBlack, clBlack));
+            WellPolygon({at(xs - 15, ys + 15 * s), at(xs, ys), at(xs + 15, ys + 15 * s)}, clBlack, clBlack));
         TWellShape t;
         t.Kind = TWellShape::wsText;
-        t.Pts = {{xs + 15, (ys + yD) / 2}};
+        t.Pts = {at(xs + 15, (ys + yD) / 2)};
         t.Text = QStringLiteral("%1 mm").arg(Round(std::fabs(GetDepth() - snd) * 1000));
         S.push_back(t);
     }

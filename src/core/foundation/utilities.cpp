@@ -124,8 +124,9 @@ void ArrowPolygon(std::array<TPoint, 7>& Points, TPoint Center, int32_t Length, 
             double x = p.X, y = p.Y;
             p = TPoint{Round32(y * std::sin(A) + x * std::cos(A)), Round32(y * std::cos(A) - x * std::sin(A))};
         }
-        p.X += Center.X;
-        p.Y += Center.Y;
+        // an arrow placed at the end of the range saturates there
+        p.X = Clamp32(int64_t{p.X} + Center.X);
+        p.Y = Clamp32(int64_t{p.Y} + Center.Y);
     }
 }
 

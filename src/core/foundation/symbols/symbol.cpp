@@ -164,14 +164,17 @@ TDrawAction* TSymbol::AddItem(int DrawingItem) {
 namespace kv {
 
 void TSymbol::Draw(int32_t X, int32_t Y, TCanvas& Canvas, const TDrawAction* MarkedItem) {
+    // a cell placed more than FarCoordinate out lies far past any sheet; the cell and the random shift
+    // are formed in 64 bits, as a damaged library may give a size at the end of the range
+    if (X < -FarCoordinate || X > FarCoordinate || Y < -FarCoordinate || Y > FarCoordinate) return;
     if (DeleteBackground) {
         Canvas.Pen() = TPen{clWhite, 1, psSolid};
         Canvas.Brush() = TBrush{clWhite, bsSolid};
-        PolygonRect(Canvas, X, Y, X + Width(), Y + Height());
+        PolygonRect(Canvas, X, Y, Clamp32(int64_t{X} + Width()), Clamp32(int64_t{Y} + Height()));
     }
     if (DrawMethod == dmRandom) {
-        X += Random(FWidth);
-        Y += Random(FHeight);
+        X = Clamp32(int64_t{X} + Random(FWidth));
+        Y = Clamp32(int64_t{Y} + Random(FHeight));
     }
     for (TObject* o : *this) {
         auto* a = dynamic_cast<TDrawAction*>(o);
@@ -185,16 +188,17 @@ void TSymbol::Draw(int32_t X, int32_t Y, TCanvas& Canvas, const TDrawAction* Mar
 
 void TSymbol::DrawArea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TCanvas& Canvas) {
     if (!HasArea()) return;
-    int32_t columns = static_cast<int32_t>((X2 - X1) / FWidth) + 1;
-    int32_t rows = static_cast<int32_t>((Y2 - Y1) / FHeight) + 1;
-    int32_t step = 1;
+    int64_t columns = (int64_t{X2} - X1) / FWidth + 1;
+    int64_t rows = (int64_t{Y2} - Y1) / FHeight + 1;
+    int64_t step = 1;
     if (DrawMethod == dmRandom) {
         columns /= 2;
         rows /= 2;
         step = 2;
     }
-    for (int32_t i = 0; i < columns; ++i)
-        for (int32_t j = 0; j < rows; ++j) Draw(X1 + i * step * FWidth, Y1 + j * step * FHeight, Canvas);
+    for (int64_t i = 0; i < columns; ++i)
+        for (int64_t j = 0; j < rows; ++j)
+            Draw(Clamp32(X1 + i * step * FWidth), Clamp32(Y1 + j * step * FHeight), Canvas);
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/symbols/draw_actions.h"
+#include "platform/rtl/arith.h"
 
 namespace kv {
 
@@ -38,8 +39,8 @@ public:
     TColor Color = 0;
 
     /// The cell size, doubled for randomly placed symbols.
-    int32_t Width() const { return DrawMethod == dmRandom ? 2 * FWidth : FWidth; }
-    int32_t Height() const { return DrawMethod == dmRandom ? 2 * FHeight : FHeight; }
+    int32_t Width() const { return DrawMethod == dmRandom ? Clamp32(2 * int64_t{FWidth}) : FWidth; }
+    int32_t Height() const { return DrawMethod == dmRandom ? Clamp32(2 * int64_t{FHeight}) : FHeight; }
     int32_t GetRealwidth() const { return FWidth; }
     void SetRealwidth(int32_t Value) { FWidth = Value; }
     int32_t GetRealheight() const { return FHeight; }

@@ -48,6 +48,21 @@ int32_t TFillLists::MaxWidth(const std::vector<TSymbol*>& List) {
 
 // --- paper ---
 
+std::optional<TRect> CanvasVisibleRect(const TCanvas& Canvas) {
+    std::optional<TRect> box = Canvas.DeviceBounds();
+    if (Canvas.HasClipRgn()) {
+        const TRect c = Canvas.ClipRgn().BoundingBox();
+        box = box ? TRect{std::max(box->Left, c.Left), std::max(box->Top, c.Top), std::min(box->Right, c.Right),
+                          std::min(box->Bottom, c.Bottom)}
+                  : c;
+    }
+    if (!box) return std::nullopt;
+    if (box->Left >= box->Right || box->Top >= box->Bottom) return TRect{0, 0, -1, -1};
+    const TPoint a = Canvas.DPtoLP(TPoint{box->Left, box->Top});
+    const TPoint b = Canvas.DPtoLP(TPoint{box->Right, box->Bottom});
+    return TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
 namespace {
 
 /// Narrows the canvas clip to a region for the life of the object and puts the old clip back
@@ -79,23 +94,18 @@ void colourRect(TCanvas& Canvas, TColor Color, int32_t X1, int32_t Y1, int32_t X
 
 /// The logical rectangle of a canvas that can show anything: its clip within the device's bounds.
 /// Tiling loops visit only the rows and columns that reach into it, so that an area running far past
-/// the sheet costs no more than its visible part. Unbounded when the canvas knows neither.
+/// the sheet costs no more than its visible part. Unbounded when the canvas knows neither; reaching
+/// nowhere when the clip lies outside the device.
 struct TVisibleSpan {
     int64_t Left = INT32_MIN, Top = INT32_MIN, Right = INT32_MAX, Bottom = INT32_MAX;
 };
 
 TVisibleSpan visibleSpan(const TCanvas& Canvas) {
-    std::optional<TRect> box = Canvas.DeviceBounds();
-    if (Canvas.HasClipRgn()) {
-        const TRect c = Canvas.ClipRgn().BoundingBox();
-        box = box ? TRect{std::max(box->Left, c.Left), std::max(box->Top, c.Top), std::min(box->Right, c.Right),
-                          std::min(box->Bottom, c.Bottom)}
-                  : c;
-    }
-    if (!box) return {};
-    const TPoint a = Canvas.DPtoLP(TPoint{box->Left, box->Top});
-    const TPoint b = Canvas.DPtoLP(TPoint{box->Right, box->Bottom});
-    return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    const std::optional<TRect> r = CanvasVisibleRect(Canvas);
+    if (!r) return {};
+    // a clip that misses the device (an area far past the sheet): nothing shows, no step reaches in
+    if (r->Right < r->Left || r->Bottom < r->Top) return {INT64_MAX / 4, INT64_MAX / 4, INT64_MIN / 4, INT64_MIN / 4};
+    return {r->Left, r->Top, r->Right, r->Bottom};
 }
 
 /// The first of Start, Start + Step, ... whose tile can reach Low: one step before the step that
@@ -435,11 +445,17 @@ TPatternBrush* findBrush(const TObjectList& Cache, const TPatternStruc& Pattern,
     return nullptr;
 }
 
+/// The largest side of a pattern tile in DIP (about 27 cm): a tile as wide as an area far wider than
+/// any screen (a damaged file) is cut to it, which bounds the bitmap and the symbols painted into it.
+constexpr float MaxTileSide = 1024.0f;
+
 /// Renders Paint into a transparent bitmap of w x h DIP at four pixels per DIP and wraps it in a
 /// repeating brush; null for a tile without size.
 template <class Paint>
 TD2DBitmapBrushPtr makeBrush(TD2DRenderTarget& RT, float w, float h, Paint&& PaintTile) {
     if (!(w > 0) || !(h > 0)) return nullptr;
+    w = std::min(w, MaxTileSide);
+    h = std::min(h, MaxTileSide);
     TD2DSizeU pixels{static_cast<uint32_t>(std::max<int64_t>(1, Round(4.0 * w))),
                      static_cast<uint32_t>(std::max<int64_t>(1, Round(4.0 * h)))};
     std::unique_ptr<TD2DBitmapRenderTarget> tile = RT.CreateCompatibleRenderTarget(TD2DSizeF{w, h}, pixels);
@@ -500,6 +516,8 @@ TD2DBitmapBrushPtr TSymbolList::GetPatternBrush(const TPatternStruc& Pattern, TD
         w = dipOf(s->Width());
         h = dipOf(s->Height());
     }
+    w = std::min(w, MaxTileSide);
+    h = std::min(h, MaxTileSide);
     TD2DBitmapBrushPtr brush =
         makeBrush(RT, w, h, [&](TD2DRenderTarget& tile) { DrawPatternToTarget(tile, TD2DRectF{0, 0, w, h}, Pattern); });
     if (!brush) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/foundation/symbols/symbol_library.h"
 
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -24,5 +25,11 @@ struct TFillLists {
     static int32_t MaxHeight(const std::vector<TSymbol*>& List);
     static int32_t MaxWidth(const std::vector<TSymbol*>& List);
 };
+
+/// The logical units of a canvas that can show anything: its device bounds within its clip region,
+/// mapped back (left <= right, top <= bottom); when the clip lies outside the device, a rectangle
+/// with right and bottom before left and top (nothing shows); none when the canvas knows neither
+/// bound. Loops that tile or repeat along a length visit only what reaches into it.
+std::optional<TRect> CanvasVisibleRect(const TCanvas& Canvas);
 
 } // namespace kv

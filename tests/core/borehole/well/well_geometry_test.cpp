@@ -6,12 +6,14 @@
 #include "core/borehole/well_head.h"
 #include "core/borehole/well_shapes.h"
 #include "core/borehole/well_special.h"
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/project/size_ruler.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
 #include "platform/cad/cad_document.h"
 #include "platform/cad/cad_entities.h"
+#include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
 #include "support/test_support.h"
@@ -209,6 +211,96 @@ TEST(WellPipe, CadSlotsAndHatchOfAFarPipeStayOnTheSheet) {
         span(*c.pipe, 0, 1000);
         EXPECT_EQ(draw(*c.pipe, sheet), draw(*c.pipe, std::nullopt));
     }
+}
+
+TEST(WellPipe, SlotsAndHatchOfAFarPipeStayWhereTheCanvasShows) {
+    // as in CAD: a pipe reaching to the end of the coordinate range (a damaged file), drawn on paper or
+    // on the screen, lays out its slots and hatch lines only where the canvas can show, so the drawing
+    // finishes without gigabytes of lines; a pipe on the sheet is drawn as on a canvas without bound
+    struct TBoundCanvas : test::TRecordingCanvas {
+        std::optional<TRect> Bounds;
+        std::vector<std::vector<TPoint>> Polylines;
+        void Polyline(const TPoint* P, size_t N) override { Polylines.emplace_back(P, P + N); }
+        std::optional<TRect> DeviceBounds() const override { return Bounds; }
+    };
+    const TRect sheet{0, 0, 2100, 2970};
+    const TPoint offset{1000, 100};
+    const int32_t Far = 2000000000;
+    TCasingSymbol filter, horizontal;
+    filter.SetCasingType(asFilterCasing);
+    horizontal.SetCasingType(asHorzFilter);
+    TAusbauSpecial concrete;
+    concrete.SetCasingType(asBeton);
+    struct {
+        const char* what;
+        TCasingSymbol* pipe;
+    } cases[] = {{"filter", &filter}, {"horizontal filter", &horizontal}, {"concrete", &concrete}};
+    auto paper = [&](TCasingSymbol& Pipe, const std::optional<TRect>& Bounds) {
+        TBoundCanvas c;
+        c.Bounds = Bounds;
+        Pipe.Draw(offset, c);
+        return c.Polylines;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t diameter : {100, 2000, Far}) {
+            c.pipe->SetDurchmesser(diameter);
+            span(*c.pipe, -Far, Far);
+            const auto far = paper(*c.pipe, sheet);
+            EXPECT_GT(far.size(), 10u) << diameter;
+            EXPECT_LT(far.size(), 20000u) << diameter;
+            for (const auto& l : far) {
+                int64_t x1 = l[0].X, x2 = l[0].X, y1 = l[0].Y, y2 = l[0].Y;
+                bool reachesFar = false;
+                for (const TPoint& p : l) {
+                    reachesFar =
+                        reachesFar || std::abs(int64_t{p.X}) >= Far / 2 || std::abs(int64_t{p.Y}) >= Far / 2;
+                    x1 = std::min<int64_t>(x1, p.X), x2 = std::max<int64_t>(x2, p.X);
+                    y1 = std::min<int64_t>(y1, p.Y), y2 = std::max<int64_t>(y2, p.Y);
+                }
+                if (reachesFar) continue;
+                EXPECT_GE(x2, sheet.Left - 300) << diameter;
+                EXPECT_LE(x1, sheet.Right + 300) << diameter;
+                EXPECT_GE(y2, sheet.Top - 300) << diameter;
+                EXPECT_LE(y1, sheet.Bottom + 300) << diameter;
+            }
+            // the screen: a small picture of the far pipe is drawn in a moment
+            QImage img = test::BlankImage(200, 280);
+            TDirect2DCanvas screen(&img, 0.25f);
+            screen.BeginDraw();
+            D2DCreateBrushes(&screen);
+            c.pipe->Draw(screen);
+            screen.EndDraw();
+        }
+        c.pipe->SetDurchmesser(100);
+        span(*c.pipe, 0, 1000);
+        EXPECT_EQ(paper(*c.pipe, sheet), paper(*c.pipe, std::nullopt));
+    }
+}
+
+TEST(WellShapes, VisibleRectOnPaperAndOnTheScreen) {
+    // paper: the device within the clip, mapped back and taken from the zero line's place
+    struct TBoundCanvas : test::TRecordingCanvas {
+        std::optional<TRect> DeviceBounds() const override { return TRect{0, 0, 200, 100}; }
+    } paper;
+    paper.SetMapMode(MM_ANISOTROPIC);
+    paper.SetWindowExtEx(10, 10);
+    paper.SetViewportExtEx(1, 1);
+    EXPECT_EQ(WellVisibleRect(paper, TPoint{500, -300}), (TRect{-500, 300, 1500, 1300}));
+    paper.IntersectClipRect(0, 0, 100, 100);
+    EXPECT_EQ(WellVisibleRect(paper, TPoint{0, 0}), (TRect{0, 0, 100, 100}));
+    test::TRecordingCanvas unbound;
+    EXPECT_EQ(WellVisibleRect(unbound, TPoint{0, 0}), std::nullopt);
+    // screen: the target (100 x 50 DIP) under its transform, in drawing units of shapes drawn at Origin
+    QImage img = test::BlankImage(200, 100);
+    TDirect2DCanvas screen(&img, 2.0f);
+    screen.BeginDraw();
+    screen.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(10, 20));
+    const double u = 254.0 / 96.0;
+    EXPECT_EQ(WellVisibleRect(screen.RenderTarget(), TD2DPoint2F{5, 7}),
+              (TRect{int32_t(std::floor(-5 * u)), int32_t(std::floor(-13 * u)), int32_t(std::ceil(95 * u)),
+                     int32_t(std::ceil(37 * u))}));
+    screen.EndDraw();
 }
 
 TEST(WellPipe, EdgesOnPaperAndInCad) {

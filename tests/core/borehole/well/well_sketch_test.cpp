@@ -214,9 +214,9 @@ TEST_F(WellSketchTest, OnPaperAndOnScreen) {
 }
 
 TEST_F(WellSketchTest, StoredPlacementsAtTheEndsOfTheRangeDraw) {
-    // the sketch's position, its gaps and text widths and the elements' label shifts are kept as a
-    // damaged file gives them: the sketch draws with them on paper and on the screen without wrapping a
-    // coordinate round (the test build aborts on a wrapped sum)
+    // the sketch's position, its gaps and text widths and the elements' label shifts, sizes and offsets
+    // are kept as a damaged file gives them: the sketch draws with them on paper and on the screen
+    // without wrapping a coordinate round (the test build aborts on a wrapped sum)
     const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
     auto elements = [](TAusbau& S, auto Each) {
         for (TObjectList* l : {static_cast<TObjectList*>(S.Layers()), static_cast<TObjectList*>(S.Fillings()),
@@ -247,6 +247,25 @@ TEST_F(WellSketchTest, StoredPlacementsAtTheEndsOfTheRangeDraw) {
              elements(S, [&](TAusbauItem& a) {
                  a.SetBeschriftungsPos((left = !left) ? bpUserLeft : bpUserRight);
                  a.SetLabelShift(v);
+             });
+         }},
+        // the elements' sizes and the pipes' offsets beside the axis: the outlines, the cone, the
+        // U-pipe's bends, the manhole's walls and the cap saturate; slots, hatch lines and the fills
+        // of a hole as wide as the range are laid out only where the picture shows
+        {"Durchmesser", [&](TAusbau& S, int32_t v) { elements(S, [&](TAusbauItem& a) { a.SetDurchmesser(v); }); }},
+        {"SndDurchmesser",
+         [&](TAusbau& S, int32_t v) {
+             elements(S, [&](TAusbauItem& a) {
+                 if (auto* p = dynamic_cast<TCasingSymbol*>(&a)) p->SetSndDurchmesser(v);
+             });
+         }},
+        {"XOffSet",
+         [&](TAusbau& S, int32_t v) {
+             elements(S, [&](TAusbauItem& a) {
+                 if (auto* p = dynamic_cast<TCasingSymbol*>(&a)) {
+                     p->SetCentred(false);
+                     p->SetXOffSet(v);
+                 }
              });
          }},
     };

@@ -1,3 +1,5 @@
+#include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/symbols/symbol_fill.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
@@ -369,6 +371,33 @@ TEST_F(FillTest, NoColourIsNeverPainted) {
     EXPECT_EQ(img.pixel(30, 30), qRgb(0, 255, 0)); // the left colour is none: the background shows
     EXPECT_EQ(img.pixel(70, 30), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(150, 50), qRgb(0, 255, 0));
+}
+
+TEST_F(FillTest, AnAreaWhollyOffTheDeviceTilesNothing) {
+    // an area far to the right of a reduced sheet (a damaged file): its clip misses the device, so
+    // not one tile is placed; an area on the sheet is tiled as ever
+    struct TCountingCanvas : test::TRecordingCanvas {
+        int Cells = 0;
+        void Rectangle(int32_t, int32_t, int32_t, int32_t) override { ++Cells; }
+        void Polygon(const TPoint*, size_t) override { ++Cells; }
+        std::optional<TRect> DeviceBounds() const override { return TRect{0, 0, 240, 240}; }
+    };
+    ColorPrint = false;
+    for (auto [x, cells] : {std::pair{500 * 1000 * 1000, 0}, std::pair{0, 9}}) {
+        TCountingCanvas c;
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(254, 254);
+        c.SetViewportExtEx(24, 24);
+        lib.DrawArea(x, 0, x + 299, 299, c, pattern({{1, poFull}}), clWhite, clWhite, 100);
+        EXPECT_EQ(c.Cells, cells) << x;
+    }
+    // the canvas's visible part: nothing when the clip misses the device
+    TCountingCanvas c;
+    EXPECT_EQ(CanvasVisibleRect(c), (TRect{0, 0, 240, 240}));
+    c.IntersectClipRect(300, 0, 400, 100);
+    const std::optional<TRect> none = CanvasVisibleRect(c);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_LT(none->Right, none->Left);
 }
 
 TEST_F(FillTest, AnAreaFarPastTheSheetIsTiledOnlyWhereItShows) {

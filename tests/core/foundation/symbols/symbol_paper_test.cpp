@@ -97,6 +97,46 @@ TEST(SymbolPaper, PrimitivesPlacedAtTheEndsOfTheRangeSaturate) {
     }
 }
 
+TEST(SymbolPaper, CellsOfSizesAtTheEndsOfTheRange) {
+    // a symbol of a damaged library: a randomly placed cell as wide as the range, with its background
+    // cleared; its cell size saturates, and it draws from any place without wrapping round (the test
+    // build aborts on a wrapped sum); a cell placed more than FarCoordinate out draws nothing
+    const int32_t Max = std::numeric_limits<int32_t>::max();
+    TSymbol s;
+    s.DrawMethod = dmRandom;
+    s.DeleteBackground = true;
+    s.SetRealwidth(Max);
+    s.SetRealheight(Max - 1);
+    EXPECT_EQ(s.Width(), Max);
+    EXPECT_EQ(s.Height(), Max);
+    auto line = std::make_unique<TDrawLine>();
+    line->X1 = 0, line->Y1 = 0, line->X2 = 10, line->Y2 = 10;
+    s.Add(line.release());
+    RandSeed(3);
+    for (int32_t at : {-FarCoordinate, 0, FarCoordinate, Max - 50}) {
+        QImage img = test::BlankImage(100, 100);
+        {
+            TPainterCanvas c(&img);
+            s.Draw(at, at, c);
+            s.DrawArea(at, at, Max, Max, c);
+        }
+        const int white = test::CountColor(img, qRgb(255, 255, 255), img.rect());
+        if (at != 0) EXPECT_EQ(white, 100 * 100) << at;
+    }
+    // a cell beyond FarCoordinate is not drawn at all, not even its background
+    s.SetRealwidth(100);
+    s.SetRealheight(100);
+    s.DrawMethod = dmRegular;
+    QImage img = test::BlankImage(100, 100);
+    img.fill(Qt::black);
+    {
+        TPainterCanvas c(&img);
+        c.SetWindowOrgEx(FarCoordinate + 10, 0); // the sheet itself lies far out
+        s.Draw(FarCoordinate + 10, 0, c);
+    }
+    EXPECT_EQ(test::CountColor(img, kBlack, img.rect()), 100 * 100);
+}
+
 TEST(SymbolPaper, PolylinesNeedThreePointsOnPaper) {
     TDrawPolyLine p;
     p.Points[0] = {0, 50}, p.Points[1] = {100, 50};
