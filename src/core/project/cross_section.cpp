@@ -261,7 +261,7 @@ void TSchnitt::SetMeasure(const TSaveArray& V) {
 
 int32_t TSchnitt::GetDrawWidth() const {
     const double scale = FHorzScale != 0 ? FHorzScale : 1;
-    int64_t w = int64_t(GetColumnTotalWidth()) + Round(GetSectionLength() / scale * 10000);
+    int64_t w = int64_t(GetColumnTotalWidth()) + Round32(GetSectionLength() / scale * 10000);
     if (Count() > 0)
         if (TProfil* last = Profil(Count() - 1); last && last->ShowSchlagzahl() &&
                                                  last->PenetrationDiagramType() == spRight &&
@@ -449,9 +449,9 @@ TD2DPoint2F TSchnitt::D2PictToWorld(TD2DPoint2F APos) const {
 TPoint TSchnitt::RealToLog(double X, double Z) const {
     const double h = FHorzScale != 0 ? FHorzScale : 1;
     const double v = FVertScale != 0 ? FVertScale : 1;
-    int64_t y = int64_t(FYPos) + Round(-Z / v * 10000);
+    int64_t y = int64_t(FYPos) + Round32(-Z / v * 10000);
     if (Count() > 0) y += FNameHeight + 100;
-    const int64_t x = int64_t(FXPos) + GetAxisOffset() + Round(X / h * 10000);
+    const int64_t x = int64_t(FXPos) + GetAxisOffset() + Round32(X / h * 10000);
     return TPoint{int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                   int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
 }

@@ -107,7 +107,7 @@ int32_t TSchnitt::MetaHeight() const {
     double top = 0, bottom = 0;
     GetAltitudeRange(top, bottom);
     const double v = FVertScale != 0 ? FVertScale : 1;
-    return clamp32(Round((top - bottom) / v * 10000) + FNameHeight + FBaseHeight + 200);
+    return clamp32(int64_t{Round32((top - bottom) / v * 10000)} + FNameHeight + FBaseHeight + 200);
 }
 
 void TSchnitt::GetRectCurItem(TRect& R) {
@@ -146,7 +146,7 @@ int32_t TSchnitt::distanceLineY() const {
     double top = 0, bottom = 0;
     GetAltitudeRange(top, bottom);
     const double v = FVertScale != 0 ? FVertScale : 1;
-    int64_t y = int64_t(FYPos) + 250 + Round((top - bottom) * 10000 / v);
+    int64_t y = int64_t(FYPos) + 250 + Round32((top - bottom) * 10000 / v);
     if (FShowScale) y += 200;
     return clamp32(y);
 }
@@ -158,8 +158,8 @@ bool TSchnitt::GetDistanceLabel(const TProfil* B, TDistanceLabel& L) const {
     const double before = k > 0 ? GetProfilX(Items(k - 1)) : 0;
     const double h = FHorzScale != 0 ? FHorzScale : 1;
     const int64_t axis = int64_t(FXPos) + GetAxisOffset();
-    L.X2 = clamp32(axis + Round(10000 * p / h));
-    L.X1 = clamp32(axis + Round(10000 * before / h));
+    L.X2 = clamp32(axis + Round32(10000 * p / h));
+    L.X1 = clamp32(axis + Round32(10000 * before / h));
     L.Y = distanceLineY();
     L.Text = FloatToStrFixed(p - before, 12, 2) + QStringLiteral(" m");
     return true;
@@ -202,11 +202,11 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
             b->SetShowScale(FShowScale);
             lastTextHeight = b->TopTextHeight();
             const double p = GetProfilX(b);
-            b->SetPosition(TPoint{clamp32(Round(10000 * p / h) + FXPos),
-                                  clamp32(Round((TopAlt - b->Altitude()) * 10000 / v) + FYPos)});
+            b->SetPosition(TPoint{clamp32(int64_t{Round32(10000 * p / h)} + FXPos),
+                                  clamp32(int64_t{Round32((TopAlt - b->Altitude()) * 10000 / v)} + FYPos)});
             const TPoint pos = b->Position();
             item->SetDrawRect(TRect{pos.X, pos.Y, clamp32(int64_t(pos.X) + GetColumnTotalWidth()),
-                                    clamp32(int64_t(pos.Y) + Round(b->MaxDepth() * 10000 / v) +
+                                    clamp32(int64_t(pos.Y) + Round32(b->MaxDepth() * 10000 / v) +
                                             fTopTextHeight + FBaseHeight + FNameHeight)});
             if (FOneRod) b->SetShowRod(false);
             b->SetScale(FVertScale);

@@ -31,7 +31,7 @@ namespace {
 constexpr double U = UnitsPerMeter;
 
 /// Base + offset as a 32-bit integer, saturating at the ends of the range.
-int32_t addSaturated(int32_t Base, int32_t Offset) {
+int32_t addSaturated(int32_t Base, int64_t Offset) {
     const int64_t v = static_cast<int64_t>(Base) + Offset;
     return static_cast<int32_t>(
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -181,7 +181,7 @@ int32_t TMap::WorldToPaperX(double x) const {
 }
 
 int32_t TMap::WorldToPaperY(double y) const {
-    return addSaturated(Bottom(), -Round32((y - fOriginY) / fScale * U));
+    return addSaturated(Bottom(), -int64_t{Round32((y - fOriginY) / fScale * U)});
 }
 
 TPoint TMap::ProfilPoint(const TProfil* Profil) const {

@@ -7,7 +7,11 @@ namespace kv {
 
 int64_t Round(double x) {
     if (std::isnan(x)) return 0;
-    return static_cast<int64_t>(std::nearbyint(x)); // default rounding mode: halves to even
+    const double r = std::nearbyint(x); // default rounding mode: halves to even
+    // saturates: 2^63 is the first double beyond the range, -2^63 the last one inside it
+    if (r >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (r < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
 }
 
 int32_t Round32(double x) {
@@ -20,7 +24,10 @@ int32_t Round32(double x) {
 
 int64_t Trunc(double x) {
     if (std::isnan(x)) return 0;
-    return static_cast<int64_t>(std::trunc(x));
+    const double r = std::trunc(x);
+    if (r >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (r < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
 }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {

@@ -7,7 +7,8 @@
 
 namespace kv {
 
-/// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+/// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); values outside the
+/// range (infinities too) saturate, NaN gives 0.
 int64_t Round(double x);
 
 /// Nearest 32-bit integer, halves to even; values outside the range saturate.
@@ -24,7 +25,7 @@ constexpr int32_t Clamp32(int64_t V) {
 /// room for the layout steps added to it in 32 bits.
 inline constexpr int32_t FarCoordinate = 1 << 30;
 
-/// Towards zero.
+/// Towards zero; saturates like Round.
 int64_t Trunc(double x);
 
 /// a * b / c with a 64-bit product, rounded to nearest with halves away from zero.

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace kv;
 
 TEST(Arith, RoundHalvesToEven) {
@@ -16,6 +19,18 @@ TEST(Arith, RoundHalvesToEven) {
     for (auto c : cases) EXPECT_EQ(Round(c.x), c.r) << c.x;
     EXPECT_EQ(Round32(1e12), INT32_MAX);
     EXPECT_EQ(Trunc(-2.7), -2);
+}
+
+TEST(Arith, RoundAndTruncSaturateOutsideTheRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { double x; int64_t r; } cases[] = {
+        {inf, INT64_MAX}, {-inf, INT64_MIN}, {1e300, INT64_MAX}, {-1e300, INT64_MIN},
+        {9223372036854775808.0, INT64_MAX}, {-9223372036854775808.0, INT64_MIN},
+        {9223372036854774784.0, 9223372036854774784}, {std::nan(""), 0}};
+    for (auto c : cases) {
+        EXPECT_EQ(Round(c.x), c.r) << c.x;
+        EXPECT_EQ(Trunc(c.x), c.r) << c.x;
+    }
 }
 
 TEST(Arith, MulDivRoundsHalvesAwayFromZero) {
