@@ -27,7 +27,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -133,6 +135,11 @@ void Initialize() {
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
         RegisterAllClasses();
+        // the readers' warnings about damaged input (one per bad line of a settings file, say) would
+        // fill the log at thousands of inputs a second; what goes wrong still shows as a crash report
+        qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+            if (Type == QtCriticalMsg || Type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(Message));
+        });
     }
     SetMessageService(std::make_unique<TDiscardingMessages>());
     SetClipboardBackend(NewMemoryClipboard());
