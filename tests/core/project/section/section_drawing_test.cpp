@@ -11,6 +11,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "section_fixture.h"
@@ -536,6 +537,35 @@ TEST_F(SectionDrawing, ObjectOverview) {
     EXPECT_EQ(seen.ObjectList, &s->DrawItems());
     EXPECT_EQ(s->CurItem, nullptr);
     EXPECT_EQ(s->DrawItems().IndexOf(body), s->DrawItems().Count() - 1);
+}
+
+TEST_F(SectionDrawing, PlacedOnADrawingSheetAtTheEndsOfTheRange) {
+    // a damaged file places the section on a drawing sheet at either end of the range: it is drawn
+    // (and marked) at the far bound on paper and on the screen without wrapping a coordinate round
+    // (the test build aborts on that), and keeps its own position
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    for (TPoint at : {TPoint{Max, 100}, TPoint{100, Max}, TPoint{Min, Min}}) {
+        SCOPED_TRACE(testing::Message() << at.X << ", " << at.Y);
+        TCrossSectionItem item;
+        item.SetItemToDisplay(s.get());
+        item.SetPosition(at);
+        item.SetMarked(true);
+        const TRect r = item.DrawRect();
+        for (int32_t v : {r.Left, r.Top, r.Right, r.Bottom})
+            EXPECT_LE(std::abs(int64_t{v}), FarCoordinate);
+        QImage img = test::BlankImage(60, 60);
+        {
+            TPainterCanvas c(&img);
+            item.Draw(TPoint{0, 0}, c);
+        }
+        TDirect2DCanvas d(&img);
+        d.BeginDraw();
+        D2DCreateBrushes(&d);
+        item.Draw(d);
+        d.EndDraw();
+        EXPECT_EQ(s->XPos(), 200);
+        EXPECT_EQ(s->YPos(), 100);
+    }
 }
 
 class SectionPanel : public SectionDrawing {
