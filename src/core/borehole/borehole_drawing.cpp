@@ -108,7 +108,8 @@ void TProfil::DrawScaleText(TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     const QString text = ScaleText();
     const int32_t cx = clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2);
-    Canvas.TextOut(cx - Canvas.TextWidth(text) / 2, clamp32(int64_t(FPosition.Y) + GetHeight()), text);
+    Canvas.TextOut(clamp32(cx - int64_t(Canvas.TextWidth(text)) / 2), clamp32(int64_t(FPosition.Y) + GetHeight()),
+                   text);
 }
 
 void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
@@ -218,16 +219,17 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
     const int32_t o = FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem) : 0;
     const int32_t yE = clamp32(int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o);
     const int32_t xD = clamp32(int64_t(x) + FSignWidthLeft + FTextWidthLeft);
+    const int32_t yO = clamp32(int64_t(yE) - o);
     const TPoint line[6] = {{x, yE},
-                            {xD - 50, yE},
-                            {xD, yE - o},
-                            {clamp32(int64_t(xD) + FProfilWidth), yE - o},
+                            {clamp32(int64_t(xD) - 50), yE},
+                            {xD, yO},
+                            {clamp32(int64_t(xD) + FProfilWidth), yO},
                             {clamp32(int64_t(xD) + FProfilWidth + FSignWidthRight), yE},
                             {clamp32(int64_t(x) + GetWidth()), yE}};
     Canvas.Polyline(line, 6);
     if (!(FAltSystem == taSealevel && !FShowAltitude)) {
         Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(at.X, yE + 2, GetEndDepthText());
+        Canvas.TextOut(at.X, clamp32(int64_t(yE) + 2), GetEndDepthText());
     }
     if (FTextWidthLeft > 0 && FLayers) DrawLayerDepths(*FLayers, at, Canvas, FAltSystem);
 }
@@ -441,7 +443,7 @@ void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
         if (Alone) {
             Canvas.Pen().Width = 1;
             Canvas.Pen().Color = clBlack;
-            Canvas.DrawLine(TD2DPoint2F{0, 0}, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft + 150)), 0});
+            Canvas.DrawLine(TD2DPoint2F{0, 0}, TD2DPoint2F{MM10ToDIP(float(int64_t(FSignWidthLeft) + 150)), 0});
         }
         return;
     }
@@ -453,7 +455,7 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     const TD2DMatrix3x2F zero = GetZerolineTransformation() * T0;
     const int32_t n = NumLayers();
     if (FShowPileOnly) {
-        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft + FTextWidthLeft)), 0) *
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft)), 0) *
                         zero);
         for (int32_t i = 0; i < n; ++i) {
             TLayer* l = Layer(i);
@@ -468,7 +470,7 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     const float o = FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem) : 0;
     rt.SetTransform(zero);
     const float y0 = depthDIP(GetMaxDepth(), FScale) + o;
-    const float xD = MM10ToDIP(float(FSignWidthLeft + FTextWidthLeft - 50));
+    const float xD = MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft - 50));
     const float x2 = xD + MM10ToDIP(50);
     const float x3 = x2 + MM10ToDIP(float(FProfilWidth));
     const float x4 = x3 + MM10ToDIP(float(FSignWidthRight));

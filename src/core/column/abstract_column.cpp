@@ -157,7 +157,7 @@ TD2DMatrix3x2F TAbstractProfil::GetTransformation() const {
 TD2DMatrix3x2F TAbstractProfil::GetZerolineTransformation() const {
     return TD2DMatrix3x2F::Translation(
         MM10ToDIP(static_cast<float>(FPosition.X)),
-        MM10ToDIP(static_cast<float>(FPosition.Y + FNameHeight + FAltitudeHeight)));
+        MM10ToDIP(static_cast<float>(int64_t(FPosition.Y) + FNameHeight + FAltitudeHeight)));
 }
 
 TD2DRectF TAbstractProfil::GetDIP_Rect() const {

@@ -71,7 +71,7 @@ QString TDrawItem::SndDepthString() {
 
 TRect TDrawItem::GetDrawRect() const {
     const int32_t y = Round32(GetDepth() * UnitsPerMeter / GetScale());
-    return Rect(0, y - 50, GetWidth(), y + 50);
+    return Rect(0, Clamp32(int64_t{y} - 50), GetWidth(), Clamp32(int64_t{y} + 50));
 }
 
 QString TDrawItem::GetListName() const {
@@ -82,7 +82,9 @@ QString TDrawItem::GetListName() const {
 void TDrawItem::DrawMarked(TPoint OffSet, TCanvas& Canvas) {
     if (!FMarked) return;
     const TRect r = GetDrawRect();
-    DrawSelectionHandles(Rect(r.Left + OffSet.X, r.Top + OffSet.Y, r.Right + OffSet.X, r.Bottom + OffSet.Y),
+    // in 64 bits: the column's position and widths may come from a damaged file
+    DrawSelectionHandles(Rect(Clamp32(int64_t{r.Left} + OffSet.X), Clamp32(int64_t{r.Top} + OffSet.Y),
+                              Clamp32(int64_t{r.Right} + OffSet.X), Clamp32(int64_t{r.Bottom} + OffSet.Y)),
                          Canvas);
 }
 

@@ -34,6 +34,12 @@ std::vector<TD2DPoint2F> depthLinePoints(float X0, float X1, float Yb, float Shi
     return {{X1, Yb}, {X1 - Slant, Yb + Shift}, {X0, Yb + Shift}};
 }
 
+/// A position bounded well inside the 32-bit range, so that the small steps of a label drawn from it
+/// cannot wrap.
+int32_t farBounded(int64_t V) {
+    return static_cast<int32_t>(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate));
+}
+
 std::vector<TPoint> toPoints(const std::vector<TD2DPoint2F>& P) {
     std::vector<TPoint> r;
     for (const TD2DPoint2F& p : P)
@@ -174,20 +180,20 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
                                         {Clamp32(x0 + FSignWidthRight), Clamp32(textTop)},
                                         {Clamp32(x0 + FSignWidthRight + FDescWidth), Clamp32(textTop)}});
 
-    const int32_t y = Clamp32((bottom + overflow - textTop) / 2 + textTop - 25);
+    const int32_t y = farBounded((bottom + overflow - textTop) / 2 + textTop - 25);
     const int64_t right = int64_t{R.Right} + X;
     if (ShowGroup && !FSoilGroup.isEmpty()) {
         const QStringList p = parts(FSoilGroup);
         for (int i = 0; i < p.size(); ++i) {
             Canvas.Pen().Width = LineWidth;
-            DrawLetterEllipse(Canvas, Clamp32(right - FGroupWidth - fClassWidth + 2 + 80 * i), y, p[i]);
+            DrawLetterEllipse(Canvas, farBounded(right - FGroupWidth - fClassWidth + 2 + 80 * i), y, p[i]);
         }
     }
     if (ShowClass && !fSoilClass.isEmpty()) {
         const QStringList p = parts(fSoilClass);
         for (int i = 0; i < p.size(); ++i) {
             Canvas.Pen().Width = LineWidth;
-            DrawLetterBox(Canvas, Clamp32(right - fClassWidth + 2 + 80 * i), y, p[i]);
+            DrawLetterBox(Canvas, farBounded(right - fClassWidth + 2 + 80 * i), y, p[i]);
         }
     }
     TDrawItem::DrawMarked(OffSet, Canvas);
@@ -206,7 +212,7 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
     const int32_t th = Canvas.TextHeight(QStringLiteral("XG"));
     const int32_t shift = Clamp32(depthLabelShift<int64_t>(int64_t{R.Bottom} - R.Top, th, TextTop));
     if (!IsLast) {
-        const bool useOffset = DepthLineOffset > 0 && DepthLineOffset + DepthLineSlant < FDepthWidth;
+        const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
         Canvas.Polyline(
             toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset)));
         Canvas.TextOut(x0, Clamp32(int64_t{yb} - th + shift), DepthString());
@@ -236,8 +242,10 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     Canvas.Brush().Color = clWhite;
     Canvas.Brush().Style = bsClear;
 
-    const float xL = MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth + FSignWidthRight));
-    const float xR = MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth + FSignWidthRight + FDescWidth));
+    // sums of stored widths in 64 bits: a damaged file may hold widths at the ends of the range
+    const int64_t column = int64_t{FDepthWidth} + FProfilWidth;
+    const float xL = MM10ToDIP(static_cast<float>(column + FSignWidthRight));
+    const float xR = MM10ToDIP(static_cast<float>(column + FSignWidthRight + FDescWidth));
     float overflow = 0;
     if (FDescWidth > 0)
         overflow = D2DDrawWrappedText(Canvas, Description(), TD2DRectF{xL, TextTop, xR, DR.bottom});
@@ -255,12 +263,12 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
                         false);
     }
 
-    const TD2DPoint2F p4{MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth)), 0};
+    const TD2DPoint2F p4{MM10ToDIP(static_cast<float>(column)), 0};
     const TD2DPoint2F p5{p4.x + MM10ToDIP(static_cast<float>(FSignWidthRight)), TextTop};
     const TD2DPoint2F q{p5.x + MM10ToDIP(static_cast<float>(FDescWidth)), TextTop};
     if (F2ndDepth > 0) D2DPolyline(Canvas, {p4, p5, q});
 
-    const float xEnd = q.x + MM10ToDIP(static_cast<float>(FGroupWidth + fClassWidth));
+    const float xEnd = q.x + MM10ToDIP(static_cast<float>(int64_t{FGroupWidth} + fClassWidth));
     ShapePts[4] = p4;
     ShapePts[5] = p5;
     ShapePts[6] = {xEnd, TextTop};
@@ -270,7 +278,7 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
 
     DrawSoilRectangle(Canvas,
                       TD2DRectF{MM10ToDIP(static_cast<float>(FDepthWidth)), 0,
-                                MM10ToDIP(static_cast<float>(FDepthWidth + FProfilWidth)), DR.bottom});
+                                MM10ToDIP(static_cast<float>(column)), DR.bottom});
     TDrawItem::DrawMarked(Canvas);
     rt.SetTransform(t0);
     return overflow;
@@ -290,7 +298,7 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
     const float f = MM10ToDIP(static_cast<float>(DepthLineSlant));
     const float th = Canvas.TextHeight(QStringLiteral("X")) + 1;
     const float shift = FDepthWidth != 0 ? depthLabelShift<float>(yb, th, TextTop) : 0.0f;
-    const bool useOffset = DepthLineOffset > 0 && DepthLineOffset + DepthLineSlant < FDepthWidth;
+    const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
     if (!IsLast && FDepthWidth != 0) {
         D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset));
         D2DTextOut(Canvas, {0, yb + shift}, DepthString(), 0, 1);

@@ -32,6 +32,9 @@ void drawFirstLine(TCanvas& Canvas, const QString& Line, const TRect& Rect, int3
 }
 
 void drawLetterShape(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text, bool Ellipse) {
+    // a position far out is bounded, so that the small steps of the shape below cannot wrap
+    X = std::clamp(X, -FarCoordinate, FarCoordinate);
+    Y = std::clamp(Y, -FarCoordinate, FarCoordinate);
     const TFont saved = Canvas.Font();
     Canvas.Font().Name = "Arial";
     Canvas.Font().Bold = true;
@@ -105,10 +108,13 @@ void DrawSelectionHandles(const TRect& Rect, TCanvas& Canvas) {
     Canvas.Pen().Color = clMenuHighlight;
     Canvas.Brush().Color = clMenuHighlight;
     Canvas.Brush().Style = bsSolid;
-    Canvas.Ellipse(Rect.Left, Rect.Top, Rect.Left + d, Rect.Top + d);
-    Canvas.Ellipse(Rect.Right - d, Rect.Top, Rect.Right, Rect.Top + d);
-    Canvas.Ellipse(Rect.Right - d, Rect.Bottom - d, Rect.Right, Rect.Bottom);
-    Canvas.Ellipse(Rect.Left, Rect.Bottom - d, Rect.Left + d, Rect.Bottom);
+    // the corners bounded far out, so that the handles' small steps cannot wrap
+    const auto far = [](int32_t V) { return std::clamp(V, -FarCoordinate, FarCoordinate); };
+    const int32_t l = far(Rect.Left), t = far(Rect.Top), r = far(Rect.Right), b = far(Rect.Bottom);
+    Canvas.Ellipse(l, t, l + d, t + d);
+    Canvas.Ellipse(r - d, t, r, t + d);
+    Canvas.Ellipse(r - d, b - d, r, b);
+    Canvas.Ellipse(l, b - d, l + d, b);
     Canvas.Brush().Style = bsClear;
     Canvas.Pen().Color = clBlack;
 }

@@ -198,7 +198,7 @@ void TSchnitt::WriteData(TStream& S) {
 // --- geometry ---
 
 TPoint TSchnitt::GetPolygonOffset() const {
-    return TPoint{FXPos + GetAxisOffset(), FYPos + fTopTextHeight};
+    return TPoint{Clamp32(int64_t{FXPos} + GetAxisOffset()), Clamp32(int64_t{FYPos} + fTopTextHeight)};
 }
 
 double TSchnitt::GetZOffset(TObject*) const {
@@ -429,14 +429,14 @@ QString TSchnitt::GetCoordinates(TD2DPoint2F APos) const {
 
 void TSchnitt::PictToWorld(TPoint APos, double& X, double& Z) const {
     double y = APos.Y;
-    if (Count() > 0) y -= FNameHeight + 100;
+    if (Count() > 0) y -= double(FNameHeight) + 100;
     X = (double(APos.X) - FXPos - GetAxisOffset()) / 10000.0 * FHorzScale;
     Z = -((y - FYPos) / 10000.0 * FVertScale);
 }
 
 TD2DPoint2F TSchnitt::D2PictToWorld(TD2DPoint2F APos) const {
     float y = APos.y;
-    if (Count() > 0) y -= float(FNameHeight + 100);
+    if (Count() > 0) y -= float(int64_t(FNameHeight) + 100);
     float x = (APos.x - float(FXPos) - float(GetAxisOffset())) / 10000.0f * float(FHorzScale);
     float z = -((y - float(FYPos)) / 10000.0f * float(FVertScale));
     if (SchnittSnap) {
@@ -450,7 +450,7 @@ TPoint TSchnitt::RealToLog(double X, double Z) const {
     const double h = FHorzScale != 0 ? FHorzScale : 1;
     const double v = FVertScale != 0 ? FVertScale : 1;
     int64_t y = int64_t(FYPos) + Round32(-Z / v * 10000);
-    if (Count() > 0) y += FNameHeight + 100;
+    if (Count() > 0) y += int64_t(FNameHeight) + 100;
     const int64_t x = int64_t(FXPos) + GetAxisOffset() + Round32(X / h * 10000);
     return TPoint{int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
                   int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};

@@ -32,6 +32,11 @@ int32_t clamp32(int64_t V) {
     return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
 }
 
+/// A position bounded far out, so that the small steps of what is drawn from it cannot wrap.
+int32_t farBounded(int64_t V) {
+    return int32_t(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate));
+}
+
 /// The dimension line of a distance label: down the right tick, across, up the left tick.
 std::array<TPoint, 4> labelLine(const TSchnitt::TDistanceLabel& L) {
     return {{{L.X2, L.Y - kTick}, {L.X2, L.Y}, {L.X1, L.Y}, {L.X1, L.Y - kTick}}};
@@ -139,7 +144,7 @@ TD2DRectF TSchnitt::DIP_Rect() const {
 }
 
 TD2DMatrix3x2F TSchnitt::Transformation() const {
-    return translationMM10(FXPos, FYPos + FNameHeight + 100);
+    return translationMM10(FXPos, clamp32(int64_t(FYPos) + FNameHeight + 100));
 }
 
 int32_t TSchnitt::distanceLineY() const {
@@ -158,9 +163,10 @@ bool TSchnitt::GetDistanceLabel(const TProfil* B, TDistanceLabel& L) const {
     const double before = k > 0 ? GetProfilX(Items(k - 1)) : 0;
     const double h = FHorzScale != 0 ? FHorzScale : 1;
     const int64_t axis = int64_t(FXPos) + GetAxisOffset();
-    L.X2 = clamp32(axis + Round32(10000 * p / h));
-    L.X1 = clamp32(axis + Round32(10000 * before / h));
-    L.Y = distanceLineY();
+    // bounded far out: the ticks, arrowheads and text are drawn a few steps from these
+    L.X2 = farBounded(axis + Round32(10000 * p / h));
+    L.X1 = farBounded(axis + Round32(10000 * before / h));
+    L.Y = farBounded(distanceLineY());
     L.Text = FloatToStrFixed(p - before, 12, 2) + QStringLiteral(" m");
     return true;
 }
@@ -244,7 +250,7 @@ void TSchnitt::Draw(TCanvas& Canvas) {
                 if (b.ProfilFont()) b.ProfilFont()->GetFont(Canvas.Font());
                 Canvas.Brush().Style = bsClear;
                 Canvas.TextOut(int32_t((int64_t(l.X1) + l.X2) / 2) - Canvas.TextWidth(l.Text) / 2,
-                               l.Y - Canvas.TextHeight(QStringLiteral("Xy")) - kTick, l.Text);
+                               clamp32(int64_t(l.Y) - Canvas.TextHeight(QStringLiteral("Xy")) - kTick), l.Text);
             }
             b.Draw(Canvas);
             if (item.Marked()) DrawSelectionHandles(item.DrawRect(), Canvas);
@@ -253,16 +259,16 @@ void TSchnitt::Draw(TCanvas& Canvas) {
             item.Draw(TPoint{0, 0}, Canvas);
         });
     if (!FMessLatte) return;
-    FMessLatte->Draw(TPoint{FXPos, FYPos + fTopTextHeight}, Canvas);
+    const int32_t staffY = clamp32(int64_t(FYPos) + fTopTextHeight);
+    FMessLatte->Draw(TPoint{FXPos, staffY}, Canvas);
     if (SchnittScaleText) {
         const QString text = scaleText();
         const TPoint at = scaleTextPos();
         Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(at.X - Canvas.TextWidth(text) / 2, at.Y, text);
+        Canvas.TextOut(clamp32(at.X - int64_t(Canvas.TextWidth(text)) / 2), at.Y, text);
     }
     if (FMirrorAxis)
-        FMessLatte->DrawMirror(TPoint{FXPos + GetAxisOffset() + GetDrawWidth(), FYPos + fTopTextHeight},
-                               Canvas);
+        FMessLatte->DrawMirror(TPoint{clamp32(int64_t(FXPos) + GetAxisOffset() + GetDrawWidth()), staffY}, Canvas);
 }
 
 void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
@@ -314,7 +320,8 @@ void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
             keeper.Restore();
         });
     if (!FMessLatte) return;
-    rt.SetTransform(translationMM10(FXPos, FYPos + fTopTextHeight) * t0);
+    const int32_t staffY = clamp32(int64_t(FYPos) + fTopTextHeight);
+    rt.SetTransform(translationMM10(FXPos, staffY) * t0);
     FMessLatte->Draw(Canvas);
     keeper.Restore();
     // The scale text above the staff, as on paper.
@@ -323,14 +330,14 @@ void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
         D2DTextOut(Canvas, PointMM10ToDIP(at), scaleText(), 2, 0);
     }
     if (FMirrorAxis) {
-        rt.SetTransform(translationMM10(GetPolygonOffset().X + GetDrawWidth(), FYPos + fTopTextHeight) * t0);
+        rt.SetTransform(translationMM10(clamp32(int64_t(GetPolygonOffset().X) + GetDrawWidth()), staffY) * t0);
         FMessLatte->DrawMirror(Canvas);
         keeper.Restore();
     }
 }
 
 void TSchnitt::DrawToMeta(TCanvas& Canvas) {
-    Canvas.SetWindowOrgEx(FXPos - rodOverhang(), FYPos);
+    Canvas.SetWindowOrgEx(clamp32(int64_t(FXPos) - rodOverhang()), FYPos);
     Draw(Canvas);
 }
 
@@ -361,7 +368,8 @@ TCursorPos TSchnitt::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Tran
         // The staff is asked in the frame it was drawn in.
         TDrawItem* hit = nullptr;
         const TCursorPos r =
-            FMessLatte->D2IsHit(Coordinates, translationMM10(FXPos, FYPos + fTopTextHeight) * Transform, hit);
+            FMessLatte->D2IsHit(Coordinates, translationMM10(FXPos, clamp32(int64_t(FYPos) + fTopTextHeight)) * Transform,
+                                hit);
         if (r != cpNone) {
             HitItem = hit;
             return r;

@@ -10,6 +10,8 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 
+#include <limits>
+
 using namespace kv;
 
 namespace {
@@ -102,6 +104,46 @@ TEST_F(BoreholeDrawing, LogOnPaperAndScreen) {
         // nothing below the scale text
         EXPECT_FALSE(
             anyOf(*img, QRect(px(x, p->Position().Y + p->Height() + 150), px(x + p->Width(), 1000)), dark));
+    }
+}
+
+TEST_F(BoreholeDrawing, StoredWidthsAndPositionAtTheEndsOfTheRangeDraw) {
+    // the column widths and the position are kept as a damaged file gives them: the log, its layers with
+    // their soil groups and classes, the pile-only column and a marked layer draw on paper and on the
+    // screen with each of them at the ends of the range (the test build aborts on a wrapped sum), and a
+    // log moved to the end of the range leaves the picture blank instead of wrapping back onto it
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    auto p = loggedBorehole();
+    p->Layer(1)->SetSoilGroup("SE,SU");
+    p->Layer(1)->SetSoilClass("3");
+    TSaveArray sound = p->Measure();
+    sound[3] = 160; // soil groups
+    sound[8] = 100; // soil classes
+    p->SetMeasure(sound);
+    p->Layer(2)->SetMarked(true);
+    const TPoint at = p->Position();
+    for (bool pileOnly : {false, true}) {
+        p->SetShowPileOnly(pileOnly);
+        for (int32_t v : {Max, Min}) {
+            for (size_t i = 0; i < sound.size(); ++i) {
+                SCOPED_TRACE("width " + std::to_string(i) + " = " + std::to_string(v) +
+                             (pileOnly ? ", pile only" : ""));
+                TSaveArray m = sound;
+                m[i] = v;
+                p->SetMeasure(m);
+                paper(*p);
+                // (the screen's pattern of a soil column that wide is left to the pattern fill)
+                if (i != 1) screen(*p);
+            }
+            p->SetMeasure(sound);
+            for (const TPoint moved : {TPoint{v, at.Y}, TPoint{at.X, v}}) {
+                SCOPED_TRACE("position " + std::to_string(moved.X) + ", " + std::to_string(moved.Y));
+                p->SetPosition(moved);
+                for (const QImage& img : {paper(*p), screen(*p)})
+                    EXPECT_EQ(test::CountColor(img, kBlack, img.rect()), 0);
+            }
+            p->SetPosition(at);
+        }
     }
 }
 

@@ -228,8 +228,8 @@ TEST_F(SectionDrawing, PaperAndScreenShowTheSameSection) {
 TEST_F(SectionDrawing, StoredWidthsAtTheEndsOfTheRangeSaturate) {
     // the column widths of the section and the heights of a borehole's text band are kept as a damaged
     // file gives them: the column width, the axis and the drawing width the section is laid out with,
-    // and the text band above a column, saturate instead of wrapping round (the test build aborts on a
-    // wrapped sum)
+    // and the text band above a column, saturate instead of wrapping round, and the section with its
+    // columns draws on paper and on the screen (the test build aborts on a wrapped sum)
     const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
     const TSaveArray sound = s->Measure(), soundBorehole = b1->Measure();
     for (size_t i = 0; i < 10; ++i)
@@ -242,6 +242,9 @@ TEST_F(SectionDrawing, StoredWidthsAtTheEndsOfTheRangeSaturate) {
             if (inTotal) EXPECT_EQ(s->GetColumnTotalWidth() > 0, v == Max);
             if (i == 0 || i == 6) EXPECT_EQ(s->GetAxisOffset() > 0, v == Max);
             EXPECT_EQ(s->GetDrawWidth() > 0, !inTotal || v == Max);
+            paper();
+            // (the screen's pattern of a soil column that wide is left to the pattern fill)
+            if (i != 1) screen();
         }
     s->SetMeasure(sound);
     for (int32_t v : {Max, Min}) {
