@@ -132,8 +132,7 @@ TEST_F(BoreholeDrawing, StoredWidthsAndPositionAtTheEndsOfTheRangeDraw) {
                 m[i] = v;
                 p->SetMeasure(m);
                 paper(*p);
-                // (the screen's pattern of a soil column that wide is left to the pattern fill)
-                if (i != 1) screen(*p);
+                screen(*p);
             }
             p->SetMeasure(sound);
             for (const TPoint moved : {TPoint{v, at.Y}, TPoint{at.X, v}}) {

@@ -243,8 +243,7 @@ TEST_F(SectionDrawing, StoredWidthsAtTheEndsOfTheRangeSaturate) {
             if (i == 0 || i == 6) EXPECT_EQ(s->GetAxisOffset() > 0, v == Max);
             EXPECT_EQ(s->GetDrawWidth() > 0, !inTotal || v == Max);
             paper();
-            // (the screen's pattern of a soil column that wide is left to the pattern fill)
-            if (i != 1) screen();
+            screen();
         }
     s->SetMeasure(sound);
     for (int32_t v : {Max, Min}) {
