@@ -28,6 +28,7 @@ constexpr double DefaultInterval = 1.0; ///< metres
 constexpr int32_t AutoStep = 100;       ///< 10 mm on paper
 constexpr int32_t TickLength = 10;
 constexpr int32_t LabelGap = 15;
+constexpr int32_t MostStaffMarks = 1 << 16;
 
 /// A page coordinate held well inside the integer range, so that ticks and labels beside it cannot
 /// overflow (only damaged offsets or depths come near it).
@@ -228,14 +229,19 @@ TRodGraduation TStadiaRod::Graduation() const {
     g.Shift = Round32((g.First - g.Alt) * UnitsPerMeter / g.Scale);
     double depth = GetDepth();
     if (!std::isfinite(depth)) depth = 0;
-    // as many segments as reach the depth, and one more when the last mark still lies above it
+    // as many segments as reach the depth, and one more when the last mark still lies above it; at
+    // most as many as fit twice the far coordinate (past it every mark lands on the bound) and never
+    // more than 65,536 (655 m of staff at the automatic 10 mm), for a damaged depth or
+    // interval
+    const double fit = 2.0 * FarCoordinate / std::max(g.Step, 1.0);
+    const int32_t most = static_cast<int32_t>(std::min(fit, double(MostStaffMarks)));
     double cur = 0;
     int32_t n = 0;
-    while (depth > cur) {
+    while (depth > cur && n < most) {
         cur += g.Unit;
         ++n;
     }
-    if (depth * UnitsPerMeter / g.Scale > n * g.Step - g.Shift) ++n;
+    if (n < most && depth * UnitsPerMeter / g.Scale > n * g.Step - g.Shift) ++n;
     g.Count = n;
     return g;
 }

@@ -415,4 +415,27 @@ TEST(LevellingStaff, CadDrawingReadBack) {
 }
 
 } // namespace
+TEST(LevellingStaff, DamagedDepthOrIntervalGivesABoundedGraduation) {
+    // a huge depth, or a tiny interval, once counted marks until the count overflowed
+    const struct { const char* Name; double Depth; bool Auto; double Interval; } cases[] = {
+        {"depth 1e300, automatic", 1e300, true, 1},
+        {"depth 3e9 m, 1 m interval at 1:100", 3e9, false, 1},
+        {"interval 1e-300", 2.0, false, 1e-300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStadiaRod r;
+        Owner o{taSurface, 0, c.Depth, 100};
+        o.Hook(r);
+        r.SetAutoScale(c.Auto);
+        r.SetScaleUnit(c.Interval);
+        const TRodGraduation g = r.Graduation();
+        EXPECT_GT(g.Count, 0);
+        EXPECT_LE(g.Count, 1 << 16); // 655 m of staff at 10 mm a mark
+        Recorder paper;
+        r.Draw(TPoint{500, 1000}, paper);
+        EXPECT_FALSE(paper.Polygons.empty());
+    }
+}
+
 } // namespace kv
