@@ -163,13 +163,17 @@ TColor TSchlagzahldiagramm::rowColor(int32_t N) const {
 
 // --- geometry ---
 
+int32_t TSchlagzahldiagramm::DrawnMaxPunches() const {
+    return std::clamp(FMaxPunches, -MaxDrawnPunches, MaxDrawnPunches);
+}
+
 int32_t TSchlagzahldiagramm::MaxW() const {
-    const int64_t w = int64_t(FMaxPunches) * 100 / EffectivePunchesPerCM();
+    const int64_t w = int64_t(DrawnMaxPunches()) * 100 / EffectivePunchesPerCM();
     return static_cast<int32_t>(std::clamp<int64_t>(w, INT32_MIN, INT32_MAX));
 }
 
 int32_t TSchlagzahldiagramm::BarLength(int32_t N) const {
-    const int64_t l = int64_t(std::min(N, FMaxPunches)) * 100 / EffectivePunchesPerCM();
+    const int64_t l = int64_t(std::min(N, DrawnMaxPunches())) * 100 / EffectivePunchesPerCM();
     return static_cast<int32_t>(std::clamp<int64_t>(l, INT32_MIN, INT32_MAX));
 }
 
@@ -180,13 +184,14 @@ int32_t TSchlagzahldiagramm::DrawnRows() const {
 }
 
 int32_t TSchlagzahldiagramm::GetWidth() const {
-    return Round32(double(FMaxPunches) / EffectivePunchesPerCM() * 100) + 20;
+    return Round32(double(DrawnMaxPunches()) / EffectivePunchesPerCM() * 100) + 20;
 }
 
 TRect TSchlagzahldiagramm::GetDrawRect() const {
-    const int32_t x = FXOffSet + GetXUserOffSet();
+    // the offsets are stored values: their sum and the right edge saturate
+    const int32_t x = Clamp32(int64_t{FXOffSet} + GetXUserOffSet());
     const int32_t scale = GetScale();
-    return Rect(x, Round32(GetDepth() * UnitsPerMeter / scale), GetWidth() + x,
+    return Rect(x, Round32(GetDepth() * UnitsPerMeter / scale), Clamp32(int64_t{GetWidth()} + x),
                 Round32(GetSndDepth() * UnitsPerMeter / scale));
 }
 

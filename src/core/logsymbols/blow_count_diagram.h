@@ -43,6 +43,9 @@ void RegisterBlowCountDiagramClass();
 /// in memory with the built-in defaults while there is none.
 TInitInfo& BlowCountSettings();
 
+/// The most blows per 10 cm a diagram is drawn for, far beyond any probing.
+inline constexpr int32_t MaxDrawnPunches = 10000;
+
 class TSchlagzahldiagramm : public TSpecialSymbol {
     KV_CLASS(TSchlagzahldiagramm)
 public:
@@ -115,14 +118,17 @@ public:
     /// Bars grow to the left of a depth axis on the right edge (the diagram left of the log).
     bool LeftHand() const { return FSchlagzahlPos == spLeft; }
 
-    /// Width of the bar area: MaxPunches x 100 div PunchesPerCM (drawing units).
+    /// MaxPunches as the drawings use it: at most MaxDrawnPunches either way, so that a damaged file's
+    /// maximum at the end of the range draws a diagram of bounded width and raster.
+    int32_t DrawnMaxPunches() const;
+    /// Width of the bar area: DrawnMaxPunches x 100 div PunchesPerCM (drawing units).
     int32_t MaxW() const;
-    /// Bar length of a count (counts above MaxPunches drawn at MaxPunches).
+    /// Bar length of a count (counts above DrawnMaxPunches drawn at DrawnMaxPunches).
     int32_t BarLength(int32_t N) const;
     /// Rows drawn: the whole tenths of the end depth, at most 300.
     int32_t DrawnRows() const;
 
-    /// Round(MaxPunches / PunchesPerCM x 100) + 20; the stored width is not used.
+    /// Round(DrawnMaxPunches / PunchesPerCM x 100) + 20; the stored width is not used.
     int32_t GetWidth() const override;
     /// From XOffSet + XUserOffSet and the top depth to the right edge and the end depth.
     TRect GetDrawRect() const override;

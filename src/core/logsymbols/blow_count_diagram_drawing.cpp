@@ -3,7 +3,8 @@
 // Paper and CAD share one page layout (CAD negates every y); the screen works in the item's own frame
 // in DIP. Loops over depths are bounded: the rows stop at 30 m, the metre and half-metre lines at
 // MaxDrawnSpan, and a step of 0 or less (scales coarser than 1:5000, more than 1000 blows per cm)
-// draws nothing for that step.
+// draws nothing for that step. Across, the raster stops at DrawnMaxPunches, and the page layout's
+// edges are bounded to FarCoordinate, so that the steps from them never wrap round.
 
 #include "core/foundation/cad_export.h"
 #include "core/foundation/canvas_text.h"
@@ -42,6 +43,11 @@ int32_t wholeMetres(double Span) {
     return static_cast<int32_t>(std::min(std::floor(Span), MaxDrawnSpan));
 }
 
+/// A page position bounded to FarCoordinate: a damaged file may place the diagram at the end of the range.
+int32_t bounded(int64_t V) {
+    return static_cast<int32_t>(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate));
+}
+
 /// The page layout shared by paper and CAD (page coordinates, y down).
 struct TPageLayout {
     bool Left = false;
@@ -54,12 +60,12 @@ struct TPageLayout {
     TPageLayout(const TSchlagzahldiagramm& D, TPoint O) {
         const TRect r = D.DrawRect();
         Left = D.LeftHand();
-        X0 = O.X + r.Left;
-        XR = O.X + r.Right;
-        YT = O.Y + r.Top;
+        X0 = bounded(int64_t{O.X} + r.Left);
+        XR = bounded(int64_t{O.X} + r.Right);
+        YT = bounded(int64_t{O.Y} + r.Top);
         Scale = D.Scale();
         // a top far above the end depth: the area ends MaxDrawnSpan below the top
-        YB = static_cast<int32_t>(
+        YB = bounded(
             std::min<int64_t>(int64_t(O.Y) + r.Bottom, YT + int64_t(MaxDrawnSpan * UnitsPerMeter / Scale)));
         MaxW = D.MaxW();
         Step10 = 1000 / D.EffectivePunchesPerCM();
@@ -71,7 +77,9 @@ struct TPageLayout {
         return YT + static_cast<int32_t>(int64_t(I) * (UnitsPerMeter / 10) / Scale);
     }
     /// The end of a bar of that length.
-    int32_t BarEnd(int32_t Length) const { return Left ? XR - Length : X0 + Length; }
+    int32_t BarEnd(int32_t Length) const {
+        return Clamp32(Left ? int64_t{XR} - Length : int64_t{X0} + Length);
+    }
     /// The bar area.
     TRect Area() const { return Left ? Rect(XR - MaxW, YT, XR, YB) : Rect(X0, YT, X0 + MaxW, YB); }
     /// x of the vertical line of a x 10 blows (the dashed raster).
@@ -147,7 +155,7 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
     if (fRasterStyle == rstVertLine) {
         Canvas.Pen().Style = psDash;
         Canvas.Pen().Width = 1;
-        for (int32_t a = 1; a <= FMaxPunches / 10 - 1; ++a) {
+        for (int32_t a = 1; a <= DrawnMaxPunches() / 10 - 1; ++a) {
             const int32_t x = L.TenLine(a, perCM);
             Canvas.MoveTo(x, L.YT);
             Canvas.LineTo(x, L.YB);
@@ -159,7 +167,7 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
         if (fRasterStyle == rstRasterZahl) {
             Canvas.Brush().Style = bsClear;
             const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
-            for (int32_t i = 0; i <= FMaxPunches / 10; ++i)
+            for (int32_t i = 0; i <= DrawnMaxPunches() / 10; ++i)
                 Canvas.TextOut(L.RasterNumberX(i), L.YT - h, QString::number(i * 10));
         }
     }
@@ -184,7 +192,8 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
             const int32_t n = Blows(i);
             if (n < 1) continue;
             const QString text = QString::number(n);
-            const int32_t x = L.Left ? L.XR - Canvas.TextWidth(text) - BarLength(n) : L.X0 + BarLength(n);
+            const int32_t x = Clamp32(L.Left ? int64_t{L.XR} - Canvas.TextWidth(text) - BarLength(n)
+                                             : int64_t{L.X0} + BarLength(n));
             Canvas.TextOut(x, L.RowY(i) + dy, text);
         }
         Canvas.Font().Height = savedHeight;
@@ -282,17 +291,17 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
     };
     switch (fRasterStyle) {
     case rstVertLine:
-        for (int32_t a = 1; a <= FMaxPunches / 10; ++a)
+        for (int32_t a = 1; a <= DrawnMaxPunches() / 10; ++a)
             rt.DrawLine({tenX(a), 0}, {tenX(a), H}, black, 0.5f, CustomDashStroke().get());
         break;
     case rstRaster:
     case rstRasterZahl:
-        for (int32_t a = 1; a <= FMaxPunches / 10; ++a)
+        for (int32_t a = 1; a <= DrawnMaxPunches() / 10; ++a)
             rt.DrawLine({tenX(a), 0}, {tenX(a), H}, black, 1.0f);
         metreLines();
         rt.DrawRectangle(area, black, 1.0f);
         if (fRasterStyle == rstRasterZahl) {
-            for (int32_t i = 0; i <= FMaxPunches / 10; ++i)
+            for (int32_t i = 0; i <= DrawnMaxPunches() / 10; ++i)
                 D2DTextOut(Canvas, {tenX(i), -dip(5)}, QString::number(i * 10), 2, 1);
             mTop = std::min(mTop, -(Canvas.TextHeight(QStringLiteral("1")) + dip(5)));
         }
@@ -316,7 +325,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
     // bars; rows of 0 are not drawn
     const int32_t rows = DrawnRows();
     auto rowY = [&](double I) { return dip(I * UnitsPerMeter / 10 / GetScale()); };
-    auto barDip = [&](int32_t N) { return dip(double(std::min(N, FMaxPunches)) * 100 / perCM); };
+    auto barDip = [&](int32_t N) { return dip(double(std::min(N, DrawnMaxPunches())) * 100 / perCM); };
     for (int32_t i = 0; i < rows; ++i) {
         const int32_t n = Blows(i);
         if (n == 0) continue;
@@ -442,7 +451,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
     if (fRasterStyle == rstVertLine) {
         if (!doc.HasLinetype(QStringLiteral("DASHED"))) doc.LoadLinetype(QStringLiteral("DASHED"));
         doc.SetActiveLinetype(QStringLiteral("DASHED"));
-        for (int32_t a = 1; a <= FMaxPunches / 10 - 1; ++a) {
+        for (int32_t a = 1; a <= DrawnMaxPunches() / 10 - 1; ++a) {
             const int32_t x = L.TenLine(a, perCM);
             AcadAddLine(AcadPoint(x, -double(L.YT)), AcadPoint(x, -double(L.YB)), clBlack, ACADapp);
         }
@@ -454,7 +463,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         AcadAddRectangle(AcadPoint(area.Left, -double(area.Top)), AcadPoint(area.Right, -double(area.Bottom)),
                          clBlack, ACADapp, true, clWhite, LineWidth);
         if (fRasterStyle == rstRasterZahl)
-            for (int32_t i = 0; i <= FMaxPunches / 10; ++i)
+            for (int32_t i = 0; i <= DrawnMaxPunches() / 10; ++i)
                 cadText(ACADapp, L.RasterNumberX(i), -(double(L.YT) - 5), QString::number(i * 10), FontHeight,
                         acAlignmentBottomCenter);
     }

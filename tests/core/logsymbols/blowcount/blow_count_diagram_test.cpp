@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kv {
 namespace {
@@ -549,6 +550,44 @@ TEST(BlowCountDiagram, CoarseScalesAndExtremeScalesNeverHang) {
     Recorder c;
     d.Draw(TPoint{0, 0}, c);
     EXPECT_EQ(d.DrawnRows(), 300);
+}
+
+TEST(BlowCountDiagram, StoredValuesAtTheEndsOfTheRangeDrawBounded) {
+    // a damaged file's maximum, offset and counts at the ends of the range: the diagram draws on paper,
+    // on the screen and into CAD without wrapping a coordinate round (the test build aborts on a
+    // wrapped sum), and its raster stops at the drawn maximum instead of running on for days
+    Settings s;
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    for (int32_t v : {Max, Min}) {
+        for (TRasterStyle style : {rstVertLine, rstRaster, rstMillimeter, rstRasterZahl}) {
+            SCOPED_TRACE(testing::Message() << v << " style " << int(style));
+            TSchlagzahldiagramm d;
+            d.SetScale(100);
+            d.SetPunchesPerCM(1);
+            d.SetMaxPunches(v);
+            d.SetXOffSet(v);
+            d.SetBlows(0, v);
+            d.SetBlows(1, v == Max ? Min : Max);
+            d.SetRasterStyle(style);
+            d.SetDepthLabels(true);
+            d.SetShowNumbers(true);
+            d.SetSndDepth(2.0);
+            EXPECT_EQ(d.MaxW(), (v == Max ? 1 : -1) * MaxDrawnPunches * 100);
+            for (TPoint at : {TPoint{0, 0}, TPoint{v, v}}) {
+                Recorder c;
+                d.Draw(at, c);
+                EXPECT_LT(c.Lines.size() + c.Texts.size(), 200000u);
+                IAcadApplication app;
+                app.AddDocument();
+                d.DrawToDWG(at, app, 20);
+            }
+            QImage img = test::BlankImage(200, 200);
+            TDirect2DCanvas sc(&img);
+            sc.BeginDraw();
+            d.Draw(sc);
+            sc.EndDraw();
+        }
+    }
 }
 
 class BlowCountPicture : public test::ColumnTest {
