@@ -561,66 +561,74 @@ struct TilePlacement {
     int32_t X, Y;
 };
 
-/// The cross-section arrangement of main symbols A and B and secondary symbols N1 and N2.
+/// The cross-section arrangement of main symbols A and B and secondary symbols N1 and N2. A damaged
+/// library may give cell sizes at the end of the range: the tile is laid out in 64 bits and its size
+/// and places saturate.
 std::vector<TilePlacement> crossSectionTile(TSymbol* A, TSymbol* B, TSymbol* N1, TSymbol* N2, int32_t& W,
                                             int32_t& H) {
     std::vector<TilePlacement> t;
     W = H = 0;
-    auto row = [&](int j, int32_t r, std::initializer_list<std::pair<TSymbol*, int32_t>> cells) {
-        for (auto [s, x] : cells) t.push_back({s, x, j * r});
+    int64_t w = 0, h = 0;
+    auto row = [&](int j, int64_t r, std::initializer_list<std::pair<TSymbol*, int64_t>> cells) {
+        for (auto [s, x] : cells) t.push_back({s, Clamp32(x), Clamp32(j * r)});
+    };
+    auto done = [&] {
+        W = Clamp32(w);
+        H = Clamp32(h);
+        return t;
     };
     if (!A && !B) return t;
     if (!A || !B) {
         TSymbol* M = A ? A : B;
         TSymbol* N = N1 ? N1 : N2;
-        const int32_t mw = M->Width(), mh = M->Height();
+        const int64_t mw = M->Width(), mh = M->Height();
         if (M->DrawMethod == dmDominant) {
-            W = mw, H = mh;
+            w = mw, h = mh;
             t.push_back({M, 0, 0});
         } else if (!N1 && !N2) {
-            W = 4 * mw, H = 4 * mh;
+            w = 4 * mw, h = 4 * mh;
             for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j) t.push_back({M, i * mw, j * mh});
+                for (int j = 0; j < 4; ++j) t.push_back({M, Clamp32(i * mw), Clamp32(j * mh)});
         } else if (!N1 || !N2) {
-            const int32_t r = std::max(mh, N->Height()), nw = N->Width();
-            W = 3 * mw + nw, H = 4 * r;
+            const int64_t r = std::max<int64_t>(mh, N->Height()), nw = N->Width();
+            w = 3 * mw + nw, h = 4 * r;
             row(0, r, {{M, 0}, {M, mw}, {M, 2 * mw}, {N, 3 * mw}});
             row(1, r, {{M, 0}, {N, mw}, {M, mw + nw}, {M, 2 * mw + nw}});
             row(2, r, {{M, 0}, {M, mw}, {N, 2 * mw}, {M, 2 * mw + nw}});
             row(3, r, {{N, 0}, {M, nw}, {M, nw + mw}, {M, nw + 2 * mw}});
         } else {
-            const int32_t r = std::max({mh, N1->Height(), N2->Height()});
-            const int32_t X = std::max(N1->Width(), N2->Width());
-            W = 3 * mw + X, H = 4 * r;
+            const int64_t r = std::max<int64_t>({mh, N1->Height(), N2->Height()});
+            const int64_t X = std::max(N1->Width(), N2->Width());
+            w = 3 * mw + X, h = 4 * r;
             row(0, r, {{M, 0}, {M, mw}, {M, 2 * mw}, {N1, 3 * mw}});
             row(1, r, {{M, 0}, {N2, mw}, {M, mw + X}, {M, 2 * mw + X}});
             row(2, r, {{M, 0}, {M, mw}, {N1, 2 * mw}, {M, 2 * mw + X}});
             row(3, r, {{N2, 0}, {M, X}, {M, X + mw}, {M, X + 2 * mw}});
         }
-        return t;
+        return done();
     }
-    const int32_t aw = A->Width(), bw = B->Width();
+    const int64_t aw = A->Width(), bw = B->Width();
     if (A->DrawMethod == dmDominant) {
-        W = aw, H = A->Height();
+        w = aw, h = A->Height();
         t.push_back({A, 0, 0});
     } else if (!N1 && !N2) {
-        const int32_t r = std::max(A->Height(), B->Height());
-        W = 2 * (aw + bw), H = 4 * r;
+        const int64_t r = std::max(A->Height(), B->Height());
+        w = 2 * (aw + bw), h = 4 * r;
         for (int j : {0, 2}) row(j, r, {{A, 0}, {B, aw}, {A, aw + bw}, {B, 2 * aw + bw}});
         for (int j : {1, 3}) row(j, r, {{B, 0}, {A, bw}, {B, aw + bw}, {A, aw + 2 * bw}});
     } else {
         // one secondary symbol, or N1 in rows 0 and 2 and N2 in rows 1 and 3
         TSymbol* even = N1 ? N1 : N2;
         TSymbol* odd = N2 ? N2 : N1;
-        const int32_t r = std::max({A->Height(), B->Height(), even->Height(), odd->Height()});
-        W = std::max(aw + 2 * bw, bw + 2 * aw) + std::max(even->Width(), odd->Width()), H = 4 * r;
-        const int32_t ew = even->Width(), ow = odd->Width();
+        const int64_t r = std::max({A->Height(), B->Height(), even->Height(), odd->Height()});
+        w = std::max(aw + 2 * bw, bw + 2 * aw) + std::max(even->Width(), odd->Width()), h = 4 * r;
+        const int64_t ew = even->Width(), ow = odd->Width();
         row(0, r, {{A, 0}, {B, aw}, {A, aw + bw}, {even, 2 * aw + bw}});
         row(1, r, {{B, 0}, {odd, bw}, {B, ow + bw}, {A, ow + 2 * bw}});
         row(2, r, {{A, 0}, {B, aw}, {even, aw + bw}, {B, aw + bw + ew}});
         row(3, r, {{odd, 0}, {A, ow}, {B, ow + aw}, {A, ow + aw + bw}});
     }
-    return t;
+    return done();
 }
 
 } // namespace

@@ -120,8 +120,10 @@ TEST(SymbolPaper, CellsOfSizesAtTheEndsOfTheRange) {
             s.Draw(at, at, c);
             s.DrawArea(at, at, Max, Max, c);
         }
-        const int white = test::CountColor(img, qRgb(255, 255, 255), img.rect());
-        if (at != 0) EXPECT_EQ(white, 100 * 100) << at;
+        // only the cell at the origin lands on the picture
+        if (at != 0) {
+            EXPECT_EQ(test::CountColor(img, qRgb(255, 255, 255), img.rect()), 100 * 100) << at;
+        }
     }
     // a cell beyond FarCoordinate is not drawn at all, not even its background
     s.SetRealwidth(100);

@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kv;
 
@@ -145,6 +146,32 @@ TEST(SymbolScreen, BrushCacheKeysEvictionAndSizes) {
     TPatternStruc onlySecondary = one(-1);
     onlySecondary[2] = TPaintInfo{poFull, 7};
     EXPECT_EQ(lib.GetCSPatternBrush(onlySecondary, rt), nullptr); // a 0 x 0 tile
+    rt.EndDraw();
+}
+
+TEST(SymbolScreen, TilesOfCellsAtTheEndOfTheRangeAreBounded) {
+    // a damaged library with cells as large as the range: the cross-section tile's size and places
+    // saturate (the test build aborts on a wrapped sum), and pattern tiles of any width are cut to a
+    // bounded bitmap
+    const int32_t Max = std::numeric_limits<int32_t>::max();
+    TSymbolList lib;
+    cellSymbol(lib, 1, dmRegular, Max, Max);
+    cellSymbol(lib, 2, dmRandom, Max - 7, 100);
+    cellSymbol(lib, 3, dmRegular, 100, Max);
+    QImage img = test::BlankImage(10, 10);
+    TD2DRenderTarget rt(&img);
+    rt.BeginDraw();
+    TPatternStruc p = one(1);
+    p[1] = TPaintInfo{poFull, 2};
+    p[2] = TPaintInfo{poFull, 3};
+    for (const TPatternStruc& q : {one(1), one(2), p}) {
+        TD2DBitmapBrushPtr cs = lib.GetCSPatternBrush(q, rt);
+        ASSERT_NE(cs, nullptr);
+        EXPECT_LE(cs->GetBitmap()->GetSize().width, 1024.0f);
+        TD2DBitmapBrushPtr wide = lib.GetPatternBrush(q, rt, 1e9f);
+        ASSERT_NE(wide, nullptr);
+        EXPECT_LE(wide->GetBitmap()->GetSize().height, 1024.0f);
+    }
     rt.EndDraw();
 }
 
