@@ -166,8 +166,11 @@ std::optional<TRect> WellVisibleRect(const TCanvas& Canvas, TPoint OffSet) {
 }
 
 std::optional<TRect> WellVisibleRect(const TD2DRenderTarget& RT, TD2DPoint2F Origin) {
+    // a target always has a size: where its transform or the origin gives no area (singular, or not a
+    // number from a damaged depth), nothing of the well can show
+    const TRect nothing{0, 0, 0, 0};
     TD2DMatrix3x2F back = RT.GetTransform();
-    if (!back.Invert()) return std::nullopt;
+    if (!back.Invert()) return nothing;
     const TD2DSizeF size = RT.GetSize();
     double l = HUGE_VAL, t = HUGE_VAL, r = -HUGE_VAL, b = -HUGE_VAL;
     for (TD2DPoint2F c : {TD2DPoint2F{0, 0}, TD2DPoint2F{size.width, 0}, TD2DPoint2F{0, size.height},
@@ -177,7 +180,7 @@ std::optional<TRect> WellVisibleRect(const TD2DRenderTarget& RT, TD2DPoint2F Ori
         const double x = (double(p.x) + Origin.x) * 254.0 / 96.0, y = (double(p.y) + Origin.y) * 254.0 / 96.0;
         l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
     }
-    if (!(l <= r && t <= b)) return std::nullopt; // not a number: no bound
+    if (!(l <= r && t <= b)) return nothing;
     return TRect{Round32(std::floor(l)), Round32(std::floor(t)), Round32(std::ceil(r)),
                  Round32(std::ceil(b))};
 }

@@ -56,7 +56,8 @@ void DrawWellShapesDWG(const TWellShapes& Shapes, TPoint OffSet, IAcadApplicatio
 /// along an element (slots, hatches) lay out only there. Paper at OffSet; none when the canvas has no
 /// bound.
 std::optional<TRect> WellVisibleRect(const TCanvas& Canvas, TPoint OffSet);
-/// The same on the screen, for shapes drawn by DrawWellShapes at Origin under the target's transform.
+/// The same on the screen, for shapes drawn by DrawWellShapes at Origin under the target's transform;
+/// an empty rectangle where the transform or the origin gives no area.
 std::optional<TRect> WellVisibleRect(const TD2DRenderTarget& RT, TD2DPoint2F Origin);
 
 /// The pattern set of a well fill: the full-width symbol, the other three entries empty.

@@ -300,6 +300,9 @@ TEST(WellShapes, VisibleRectOnPaperAndOnTheScreen) {
     EXPECT_EQ(WellVisibleRect(screen.RenderTarget(), TD2DPoint2F{5, 7}),
               (TRect{int32_t(std::floor(-5 * u)), int32_t(std::floor(-13 * u)), int32_t(std::ceil(95 * u)),
                      int32_t(std::ceil(37 * u))}));
+    // an origin that is no number (a damaged depth) shows nothing, rather than leaving the slots unbounded
+    for (TD2DPoint2F origin : {TD2DPoint2F{0, std::nanf("")}, TD2DPoint2F{std::nanf(""), 0}})
+        EXPECT_EQ(WellVisibleRect(screen.RenderTarget(), origin), (TRect{0, 0, 0, 0}));
     screen.EndDraw();
 }
 
