@@ -1,10 +1,13 @@
 #include "core/column/zigzag_line.h"
 
+#include "core/foundation/symbols/symbol_fill.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace kv {
 
@@ -21,6 +24,10 @@ double TTVZickZackLinie::GetYValue(TPoint P1, TPoint P2, double X) const {
 }
 
 TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2) const {
+    return LinePoints(P1, P2, 0, HUGE_VAL);
+}
+
+TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2, double From, double To) const {
     const double dx = double(P2.X) - P1.X, dy = double(P2.Y) - P1.Y;
     const double L = std::sqrt(dx * dx + dy * dy);
     if (L == 0) return {};
@@ -30,29 +37,35 @@ TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2) const {
 
     const int64_t k = Trunc(L / period);
     auto shifted = [&](size_t i, int64_t m) {
-        return TPoint{static_cast<int32_t>(FLineAtom[i].X + m * period), FLineAtom[i].Y};
+        return TPoint{Clamp32(FLineAtom[i].X + m * period), FLineAtom[i].Y};
     };
+    // the whole repetitions [first, last) that reach into From..To, one more on either side
+    const double f = std::floor(From / period) - 1, t = std::ceil(To / period) + 1;
+    const int64_t first = f > 0 ? (f < double(k) ? int64_t(f) : k) : 0;
+    const int64_t last = t < double(k) ? std::max(first, int64_t(t)) : k;
     TTVPointArray pts;
     if (k < 1) {
         pts.push_back(FLineAtom[0]);
     } else {
-        pts.reserve(static_cast<size_t>((n - 1) * (k + 1) + 2));
-        pts.insert(pts.end(), FLineAtom.begin(), FLineAtom.end());
-        for (int64_t m = 1; m < k; ++m)
+        pts.reserve(static_cast<size_t>((n - 1) * (last - first + 1) + 2));
+        pts.push_back(shifted(0, first));
+        for (int64_t m = first; m < last; ++m)
             for (size_t i = 1; i < n; ++i)
                 pts.push_back(shifted(i, m));
     }
-    // the part of one more repetition that still fits
-    size_t next = 1;
-    for (; next < n; ++next) {
-        const TPoint p = shifted(next, k);
-        if (p.X > L) break;
-        pts.push_back(p);
-    }
-    // cut at the end point, between the last point and the next pattern point
-    if (pts.back().X < L && next < n) {
-        const double y = GetYValue(pts.back(), shifted(next, k), L);
-        pts.push_back(TPoint{Round32(L), Round32(y)});
+    if (last == k) {
+        // the part of one more repetition that still fits
+        size_t next = 1;
+        for (; next < n; ++next) {
+            const TPoint p = shifted(next, k);
+            if (p.X > L) break;
+            pts.push_back(p);
+        }
+        // cut at the end point, between the last point and the next pattern point
+        if (pts.back().X < L && next < n) {
+            const double y = GetYValue(pts.back(), shifted(next, k), L);
+            pts.push_back(TPoint{Round32(L), Round32(y)});
+        }
     }
 
     // the direction of P2 - P1 in [0, 2 pi)
@@ -79,7 +92,20 @@ TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2) const {
 }
 
 void TTVZickZackLinie::Draw(TCanvas& ACanvas, TPoint P1, TPoint P2) const {
-    const TTVPointArray pts = LinePoints(P1, P2);
+    double from = 0, to = HUGE_VAL;
+    const double dx = double(P2.X) - P1.X, dy = double(P2.Y) - P1.Y, L = std::sqrt(dx * dx + dy * dy);
+    if (const std::optional<TRect> v = CanvasVisibleRect(ACanvas); v && L > 0) {
+        if (v->Right < v->Left || v->Bottom < v->Top) return; // nothing shows
+        // the distances along the line of the visible corners
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (const TPoint c : {TPoint{v->Left, v->Top}, TPoint{v->Right, v->Top}, TPoint{v->Left, v->Bottom},
+                               TPoint{v->Right, v->Bottom}}) {
+            const double d = ((double(c.X) - P1.X) * dx + (double(c.Y) - P1.Y) * dy) / L;
+            lo = std::min(lo, d), hi = std::max(hi, d);
+        }
+        from = lo, to = hi;
+    }
+    const TTVPointArray pts = LinePoints(P1, P2, from, to);
     if (!pts.empty()) ACanvas.Polyline(pts);
 }
 

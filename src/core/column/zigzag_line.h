@@ -29,7 +29,11 @@ public:
     /// than two points, or a last x of 0 or less) cannot repeat: the result is then the straight line
     /// P1, P2.
     virtual TTVPointArray LinePoints(TPoint P1, TPoint P2) const;
-    /// The polyline of LinePoints on the canvas with its pen; nothing when P1 = P2.
+    /// The same, laid out only where the line runs From to To (distances from P1 along it); the
+    /// repetitions beyond are left out, so that a line far longer than what shows stays small.
+    TTVPointArray LinePoints(TPoint P1, TPoint P2, double From, double To) const;
+    /// The polyline of LinePoints on the canvas with its pen; nothing when P1 = P2. Only the part that
+    /// reaches into what the canvas shows is laid out.
     virtual void Draw(TCanvas& ACanvas, TPoint P1, TPoint P2) const;
     /// The y of the straight line through P1 and P2 at X (P1 and P2 must differ in x).
     virtual double GetYValue(TPoint P1, TPoint P2, double X) const;

@@ -56,22 +56,41 @@ void DrawZigZagLine(TDirect2DCanvas& Canvas, TD2DPoint2F P1, TD2DPoint2F P2, flo
     CartesianToPolar(P1.x - P2.x, P1.y - P2.y, len, angle);
     if (len <= 0 || Step <= 0) return;
     const float degrees = static_cast<float>((angle + std::numbers::pi) * 180.0 / std::numbers::pi);
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    const TD2DMatrix3x2F along = TD2DMatrix3x2F::Rotation(degrees) * TD2DMatrix3x2F::Translation(P1.x, P1.y) * saved;
+    // only the waves that reach into the target: a line from a damaged depth may be longer than a float
+    // can count in steps (the count stalled) and than memory holds
+    double from = 0, to = len;
+    TD2DMatrix3x2F back = along;
+    if (back.Invert()) {
+        const TD2DSizeF size = rt.GetSize();
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (TD2DPoint2F c : {TD2DPoint2F{0, 0}, TD2DPoint2F{size.width, 0}, TD2DPoint2F{0, size.height},
+                              TD2DPoint2F{size.width, size.height}}) {
+            const double x = back.TransformPoint(c).x;
+            lo = std::min(lo, x), hi = std::max(hi, x);
+        }
+        if (!(lo <= hi)) return;
+        from = std::max(0.0, std::floor((lo - Step) / (2.0 * Step)) * 2.0 * Step);
+        to = std::min(len, hi + Step);
+    }
     TD2DPathGeometryPtr path = D2DFactory().CreatePathGeometry();
     {
         std::unique_ptr<TD2DGeometrySink> sink = path->Open();
-        sink->BeginFigure({0, 0}, TD2DFigureBegin::Hollow);
-        float x = 0, a = Amplitude;
-        while (x < len) {
+        sink->BeginFigure({static_cast<float>(from), 0}, TD2DFigureBegin::Hollow);
+        double x = from;
+        float a = Amplitude;
+        while (x < to) {
             x += Step;
-            sink->AddBezier(TD2DBezierSegment{{x - 0.75f * Step, a}, {x - 0.25f * Step, a}, {x, 0}});
+            const float e = static_cast<float>(x);
+            sink->AddBezier(TD2DBezierSegment{{e - 0.75f * Step, a}, {e - 0.25f * Step, a}, {e, 0}});
             a = -a;
         }
         sink->EndFigure(TD2DFigureEnd::Open);
         sink->Close();
     }
-    TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const TD2DMatrix3x2F saved = rt.GetTransform();
-    rt.SetTransform(TD2DMatrix3x2F::Rotation(degrees) * TD2DMatrix3x2F::Translation(P1.x, P1.y) * saved);
+    rt.SetTransform(along);
     rt.PushAxisAlignedClip(TD2DRectF{0, -Step, static_cast<float>(len), Step});
     Canvas.DrawGeometry(path.get());
     rt.PopAxisAlignedClip();

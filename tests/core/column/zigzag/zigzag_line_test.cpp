@@ -2,14 +2,18 @@
 // a CAD polyline.
 
 #include "core/column/zigzag_line.h"
+#include "core/logsymbols/consistency_symbol.h"
 #include "core/foundation/cad_export.h"
+#include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "support/dxf_check.h"
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kv {
 namespace {
@@ -144,6 +148,42 @@ TEST(ZigZagLine, DrawnOnPaper) {
     // the vertical wave swings left first
     EXPECT_TRUE(dark(430, 20));
     EXPECT_FALSE(dark(450, 20));
+}
+
+TEST(ZigZagLine, ALineFarLongerThanTheCanvasLaysOutOnlyWhatShows) {
+    // a wave from a damaged depth reaching to the end of the range once built billions of points
+    auto draw = [](TPoint P2) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TPainterCanvas c(&img);
+        WaveLine.Draw(c, {100, 20}, P2);
+        return img;
+    };
+    EXPECT_EQ(draw({100, std::numeric_limits<int32_t>::max()}), draw({100, 20 + 40 * 1000}));
+    EXPECT_EQ(draw({std::numeric_limits<int32_t>::min(), 20}), draw({100 - 40 * 1000, 20}));
+    // the part From..To: whole periods around it, and the cut end only when it lies there
+    const TTVPointArray all = WaveLine.LinePoints({0, 0}, {4000, 0});
+    const TTVPointArray part = WaveLine.LinePoints({0, 0}, {4000, 0}, 1000, 1100);
+    ASSERT_FALSE(part.empty());
+    EXPECT_LE(part.front().X, 1000);
+    EXPECT_GE(part.back().X, 1100);
+    EXPECT_LT(part.size(), all.size() / 10);
+    for (const TPoint& p : part) EXPECT_NE(std::find(all.begin(), all.end(), p), all.end()) << p.X;
+    EXPECT_EQ(WaveLine.LinePoints({0, 0}, {4000, 0}, 3990, HUGE_VAL).back(), all.back());
+}
+
+TEST(ZigZagLine, AScreenWaveFarLongerThanTheTargetDrawsOnlyWhatShows) {
+    // the count of waves in floats stalled once the length passed what a float steps through
+    auto draw = [](float Y2) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TDirect2DCanvas c(&img, 1.0f);
+        c.BeginDraw();
+        DrawZigZagLine(c, {100, 20}, {100, Y2}, 4, 8);
+        c.EndDraw();
+        return img;
+    };
+    EXPECT_EQ(draw(3e9f), draw(20 + 8 * 100));
 }
 
 TEST(ZigZagLine, CadPolylineReadBack) {
