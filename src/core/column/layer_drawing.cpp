@@ -34,12 +34,6 @@ std::vector<TD2DPoint2F> depthLinePoints(float X0, float X1, float Yb, float Shi
     return {{X1, Yb}, {X1 - Slant, Yb + Shift}, {X0, Yb + Shift}};
 }
 
-/// A position bounded well inside the 32-bit range, so that the small steps of a label drawn from it
-/// cannot wrap.
-int32_t farBounded(int64_t V) {
-    return static_cast<int32_t>(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate));
-}
-
 std::vector<TPoint> toPoints(const std::vector<TD2DPoint2F>& P) {
     std::vector<TPoint> r;
     for (const TD2DPoint2F& p : P)
@@ -180,20 +174,20 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
                                         {Clamp32(x0 + FSignWidthRight), Clamp32(textTop)},
                                         {Clamp32(x0 + FSignWidthRight + FDescWidth), Clamp32(textTop)}});
 
-    const int32_t y = farBounded((bottom + overflow - textTop) / 2 + textTop - 25);
+    const int32_t y = ClampFar((bottom + overflow - textTop) / 2 + textTop - 25);
     const int64_t right = int64_t{R.Right} + X;
     if (ShowGroup && !FSoilGroup.isEmpty()) {
         const QStringList p = parts(FSoilGroup);
         for (int i = 0; i < p.size(); ++i) {
             Canvas.Pen().Width = LineWidth;
-            DrawLetterEllipse(Canvas, farBounded(right - FGroupWidth - fClassWidth + 2 + 80 * i), y, p[i]);
+            DrawLetterEllipse(Canvas, ClampFar(right - FGroupWidth - fClassWidth + 2 + 80 * i), y, p[i]);
         }
     }
     if (ShowClass && !fSoilClass.isEmpty()) {
         const QStringList p = parts(fSoilClass);
         for (int i = 0; i < p.size(); ++i) {
             Canvas.Pen().Width = LineWidth;
-            DrawLetterBox(Canvas, farBounded(right - fClassWidth + 2 + 80 * i), y, p[i]);
+            DrawLetterBox(Canvas, ClampFar(right - fClassWidth + 2 + 80 * i), y, p[i]);
         }
     }
     TDrawItem::DrawMarked(OffSet, Canvas);

@@ -30,13 +30,6 @@ constexpr int32_t TickLength = 10;
 constexpr int32_t LabelGap = 15;
 constexpr int32_t MostStaffMarks = 1 << 16;
 
-/// A page coordinate held well inside the integer range, so that ticks and labels beside it cannot
-/// overflow (only damaged offsets or depths come near it).
-int32_t pageCoord(int64_t V) {
-    constexpr int64_t Limit = int64_t(1) << 30;
-    return static_cast<int32_t>(std::clamp(V, -Limit, Limit));
-}
-
 /// Walks the marks of a staff and hands each part to a painter: the segments (box or ruler line),
 /// their ticks and labels, and unless left out the closing mark with its label.
 template <class P>
@@ -62,7 +55,7 @@ public:
     TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror)
         : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror) {}
 
-    int32_t Y(int32_t I) const { return pageCoord(int64_t(Round32(I * FG.Step)) + FOffSetY - FG.Shift); }
+    int32_t Y(int32_t I) const { return ClampFar(int64_t(Round32(I * FG.Step)) + FOffSetY - FG.Shift); }
     void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
         if (Type == rtNormal) {
             FC.Brush().Style = bsSolid;
@@ -166,7 +159,7 @@ public:
               double FontHeight)
         : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight) {}
 
-    int32_t Y(int32_t I) const { return pageCoord(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
+    int32_t Y(int32_t I) const { return ClampFar(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
     void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
         if (Type == rtNormal)
             AcadAddRectangle(AcadPoint(FXl, Y0), AcadPoint(FXr, Y1), clBlack, FApp, false,
@@ -345,7 +338,7 @@ void TStadiaRod::Draw(TPoint OffSet, TCanvas& Canvas) {
 }
 
 void TStadiaRod::DrawMirror(TPoint OffSet, TCanvas& Canvas) {
-    drawPaper(TPoint{pageCoord(int64_t(OffSet.X) - 2 * int64_t(FXOffSet)), OffSet.Y}, Canvas, true);
+    drawPaper(TPoint{ClampFar(int64_t(OffSet.X) - 2 * int64_t(FXOffSet)), OffSet.Y}, Canvas, true);
 }
 
 void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
@@ -355,8 +348,8 @@ void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
     Canvas.Pen().Color = clBlack;
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = LineWidth;
-    TPaperStaff painter(Canvas, g, pageCoord(int64_t(OffSet.X) + r.Left),
-                        pageCoord(int64_t(OffSet.X) + r.Right), OffSet.Y, Mirror);
+    TPaperStaff painter(Canvas, g, ClampFar(int64_t(OffSet.X) + r.Left),
+                        ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, Mirror);
     layoutStaff(g, FRodType, painter, g.Decimals(false), true);
     DrawMarked(OffSet, Canvas);
 }
@@ -385,8 +378,8 @@ void TStadiaRod::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     if (!FDisplay) return;
     const TRodGraduation g = Graduation();
     const TRect r = GetDrawRect();
-    TCadStaff painter(ACADapp, g, pageCoord(int64_t(OffSet.X) + r.Left),
-                      pageCoord(int64_t(OffSet.X) + r.Right), OffSet.Y, FontHeight);
+    TCadStaff painter(ACADapp, g, ClampFar(int64_t(OffSet.X) + r.Left),
+                      ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, FontHeight);
     layoutStaff(g, FRodType, painter, g.Decimals(false), false);
 }
 

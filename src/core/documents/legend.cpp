@@ -383,11 +383,10 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
     TLegendLayout out;
     // The page's edges from a damaged file's paper size or margins are kept far past any sheet but
     // with room for the layout's steps that follow, so that they saturate instead of wrapping round.
-    auto edge = [](int32_t V) { return std::clamp(V, -FarCoordinate, FarCoordinate); };
-    const int32_t top = edge(GetTopEdge()), bottom = edge(GetBottomEdge());
-    const int32_t x0 = edge(GetLeftEdge()) + 100; // left margin x 10 + 100
+    const int32_t top = ClampFar(GetTopEdge()), bottom = ClampFar(GetBottomEdge());
+    const int32_t x0 = ClampFar(GetLeftEdge()) + 100; // left margin x 10 + 100
     // a legend text ends inside the frame (the page's right edge less a small gap)
-    const int32_t rightLimit = edge(GetRightEdge()) - 20;
+    const int32_t rightLimit = ClampFar(GetRightEdge()) - 20;
     constexpr int32_t C = 800;              // column step
     const int32_t L = Metrics.HeadingHeight;
     // the gap between the samples and the heights stepped over come from the file: the steps are
@@ -395,7 +394,7 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
     // it cannot wrap round
     const int64_t vd = int64_t{fVertSymDist} * 10;
     int32_t page = 0, x = x0, y = top;
-    auto stepped = [&](int32_t From, int64_t D) { return edge(Clamp32(From + D)); };
+    auto stepped = [&](int32_t From, int64_t D) { return ClampFar(From + D); };
 
     auto newPage = [&] {
         x = x0;

@@ -17,10 +17,6 @@ constexpr int32_t DINFirstRowTop = 750;
 constexpr int32_t DINRowHeight = 360;
 constexpr int32_t DINRowsPerPage = 5;
 
-int32_t farBound(int32_t V) {
-    return std::clamp(V, -FarCoordinate, FarCoordinate);
-}
-
 /// A fifth of the height from T to B (the ISO form's band); formed in 64 bits, as the bounded edges
 /// may lie 2^31 apart.
 int32_t isoBand(int32_t T, int32_t B) {
@@ -77,19 +73,19 @@ int32_t TVerzeichnis::GetPageCount() {
 }
 
 int32_t TVerzeichnis::GetRightEdge() {
-    return farBound(TDocument::GetRightEdge());
+    return ClampFar(TDocument::GetRightEdge());
 }
 
 int32_t TVerzeichnis::GetLeftEdge() {
-    return farBound(TDocument::GetLeftEdge());
+    return ClampFar(TDocument::GetLeftEdge());
 }
 
 int32_t TVerzeichnis::GetTopEdge() {
-    return farBound(TDocument::GetTopEdge());
+    return ClampFar(TDocument::GetTopEdge());
 }
 
 int32_t TVerzeichnis::GetBottomEdge() {
-    return farBound(TDocument::GetBottomEdge());
+    return ClampFar(TDocument::GetBottomEdge());
 }
 
 TRect TVerzeichnis::GetLogoArea() {

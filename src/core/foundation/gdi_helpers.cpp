@@ -33,8 +33,8 @@ void drawFirstLine(TCanvas& Canvas, const QString& Line, const TRect& Rect, int3
 
 void drawLetterShape(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text, bool Ellipse) {
     // a position far out is bounded, so that the small steps of the shape below cannot wrap
-    X = std::clamp(X, -FarCoordinate, FarCoordinate);
-    Y = std::clamp(Y, -FarCoordinate, FarCoordinate);
+    X = ClampFar(X);
+    Y = ClampFar(Y);
     const TFont saved = Canvas.Font();
     Canvas.Font().Name = "Arial";
     Canvas.Font().Bold = true;
@@ -109,8 +109,7 @@ void DrawSelectionHandles(const TRect& Rect, TCanvas& Canvas) {
     Canvas.Brush().Color = clMenuHighlight;
     Canvas.Brush().Style = bsSolid;
     // the corners bounded far out, so that the handles' small steps cannot wrap
-    const auto far = [](int32_t V) { return std::clamp(V, -FarCoordinate, FarCoordinate); };
-    const int32_t l = far(Rect.Left), t = far(Rect.Top), r = far(Rect.Right), b = far(Rect.Bottom);
+    const int32_t l = ClampFar(Rect.Left), t = ClampFar(Rect.Top), r = ClampFar(Rect.Right), b = ClampFar(Rect.Bottom);
     Canvas.Ellipse(l, t, l + d, t + d);
     Canvas.Ellipse(r - d, t, r, t + d);
     Canvas.Ellipse(r - d, b - d, r, b);

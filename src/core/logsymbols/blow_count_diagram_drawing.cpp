@@ -43,11 +43,6 @@ int32_t wholeMetres(double Span) {
     return static_cast<int32_t>(std::min(std::floor(Span), MaxDrawnSpan));
 }
 
-/// A page position bounded to FarCoordinate: a damaged file may place the diagram at the end of the range.
-int32_t bounded(int64_t V) {
-    return static_cast<int32_t>(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate));
-}
-
 /// The page layout shared by paper and CAD (page coordinates, y down).
 struct TPageLayout {
     bool Left = false;
@@ -60,12 +55,12 @@ struct TPageLayout {
     TPageLayout(const TSchlagzahldiagramm& D, TPoint O) {
         const TRect r = D.DrawRect();
         Left = D.LeftHand();
-        X0 = bounded(int64_t{O.X} + r.Left);
-        XR = bounded(int64_t{O.X} + r.Right);
-        YT = bounded(int64_t{O.Y} + r.Top);
+        X0 = ClampFar(int64_t{O.X} + r.Left);
+        XR = ClampFar(int64_t{O.X} + r.Right);
+        YT = ClampFar(int64_t{O.Y} + r.Top);
         Scale = D.Scale();
         // a top far above the end depth: the area ends MaxDrawnSpan below the top
-        YB = bounded(
+        YB = ClampFar(
             std::min<int64_t>(int64_t(O.Y) + r.Bottom, YT + int64_t(MaxDrawnSpan * UnitsPerMeter / Scale)));
         MaxW = D.MaxW();
         Step10 = 1000 / D.EffectivePunchesPerCM();

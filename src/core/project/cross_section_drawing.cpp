@@ -32,11 +32,6 @@ int32_t clamp32(int64_t V) {
     return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
 }
 
-/// A position bounded far out, so that the small steps of what is drawn from it cannot wrap.
-int32_t farBounded(int64_t V) {
-    return int32_t(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate));
-}
-
 /// The dimension line of a distance label: down the right tick, across, up the left tick.
 std::array<TPoint, 4> labelLine(const TSchnitt::TDistanceLabel& L) {
     return {{{L.X2, L.Y - kTick}, {L.X2, L.Y}, {L.X1, L.Y}, {L.X1, L.Y - kTick}}};
@@ -164,9 +159,9 @@ bool TSchnitt::GetDistanceLabel(const TProfil* B, TDistanceLabel& L) const {
     const double h = FHorzScale != 0 ? FHorzScale : 1;
     const int64_t axis = int64_t(FXPos) + GetAxisOffset();
     // bounded far out: the ticks, arrowheads and text are drawn a few steps from these
-    L.X2 = farBounded(axis + Round32(10000 * p / h));
-    L.X1 = farBounded(axis + Round32(10000 * before / h));
-    L.Y = farBounded(distanceLineY());
+    L.X2 = ClampFar(axis + Round32(10000 * p / h));
+    L.X1 = ClampFar(axis + Round32(10000 * before / h));
+    L.Y = ClampFar(distanceLineY());
     L.Text = FloatToStrFixed(p - before, 12, 2) + QStringLiteral(" m");
     return true;
 }

@@ -20,16 +20,15 @@ namespace {
 /// at FarCoordinate: nothing placed there can be seen, and the object's own layout keeps room for
 /// the steps it adds to the position.
 TPoint drawnAt(TPoint P) {
-    return TPoint{std::clamp(P.X, -FarCoordinate, FarCoordinate), std::clamp(P.Y, -FarCoordinate, FarCoordinate)};
+    return TPoint{ClampFar(P.X), ClampFar(P.Y)};
 }
 
 /// R's size placed with its top-left at P; a corner that would lie far past any sheet is held at
 /// FarCoordinate too, so that the marking and handles drawn around the rectangle stay in range.
 TRect movedTo(TPoint P, const TRect& R) {
     P = drawnAt(P);
-    auto far = [](int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate)); };
-    return TRect{P.X, P.Y, far(int64_t{P.X} + (int64_t{R.Right} - R.Left)),
-                 far(int64_t{P.Y} + (int64_t{R.Bottom} - R.Top))};
+    return TRect{P.X, P.Y, ClampFar(int64_t{P.X} + (int64_t{R.Right} - R.Left)),
+                 ClampFar(int64_t{P.Y} + (int64_t{R.Bottom} - R.Top))};
 }
 
 } // namespace

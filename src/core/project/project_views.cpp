@@ -219,8 +219,7 @@ template <class C> void TProject::drawVerzeichnis(C& Canvas, int32_t Page) {
         const TPoint sheet = Sheet();
         // a damaged file's margins far past any sheet: the head stands at the far bound, as the log
         // sheet's own edges do, and its width saturates
-        auto far = [](int32_t V) { return std::clamp(V, -FarCoordinate, FarCoordinate); };
-        drawListHead(*kopf, Canvas, GetHeadInfo(), page, TPoint{far(m.Left), far(m.Top)},
+        drawListHead(*kopf, Canvas, GetHeadInfo(), page, TPoint{ClampFar(m.Left), ClampFar(m.Top)},
                      Clamp32(int64_t{sheet.X} - m.Left - m.Right));
     }
     if (style != 3 || page == 1) drawLogo(*kopf, Canvas, Verzeichnis->LogoArea());

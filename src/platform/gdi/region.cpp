@@ -11,8 +11,7 @@ TRegion TRegion::CreateRectRgn(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     TRegion r;
     // A rectangle's sides must stay within what its width and height can hold; a side beyond 2^30
     // pixels (far past any device) is moved there, which keeps every pixel a device can show.
-    auto cut = [](int32_t V) { return std::clamp(V, -FarCoordinate, FarCoordinate); };
-    X1 = cut(X1), Y1 = cut(Y1), X2 = cut(X2), Y2 = cut(Y2);
+    X1 = ClampFar(X1), Y1 = ClampFar(Y1), X2 = ClampFar(X2), Y2 = ClampFar(Y2);
     int32_t l = std::min(X1, X2), t = std::min(Y1, Y2), rt = std::max(X1, X2), b = std::max(Y1, Y2);
     if (rt > l && b > t) r.FRegion = QRegion(l, t, rt - l, b - t);
     return r;

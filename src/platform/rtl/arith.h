@@ -25,6 +25,12 @@ constexpr int32_t Clamp32(int64_t V) {
 /// room for the layout steps added to it in 32 bits.
 inline constexpr int32_t FarCoordinate = 1 << 30;
 
+/// V held within +-FarCoordinate: a position from a damaged file that small layout steps are then
+/// added to in 32 bits.
+constexpr int32_t ClampFar(int64_t V) {
+    return static_cast<int32_t>(std::clamp<int64_t>(V, -FarCoordinate, FarCoordinate));
+}
+
 /// Towards zero; saturates like Round.
 int64_t Trunc(double x);
 
