@@ -156,21 +156,38 @@ TEST(WellPipe, FilterSlots) {
     EXPECT_GT(f.Shapes(woCAD).size(), 1u);
 }
 
+namespace {
+
+/// The elements whose slots or hatch lines repeat along a pipe, for pipes reaching to the end of the
+/// coordinate range (a damaged file), and the A4 sheet they are drawn on.
+struct TFarPipes {
+    static constexpr int32_t Far = 2000000000;
+    const TRect Sheet{0, 0, 2100, 2970};
+    TCasingSymbol filter, horizontal;
+    TAusbauSpecial concrete;
+    struct TCase {
+        const char* what;
+        TCasingSymbol* pipe;
+    };
+    const TCase cases[3] = {{"filter", &filter}, {"horizontal filter", &horizontal}, {"concrete", &concrete}};
+    TFarPipes() {
+        filter.SetCasingType(asFilterCasing);
+        horizontal.SetCasingType(asHorzFilter);
+        concrete.SetCasingType(asBeton);
+    }
+    TFarPipes(const TFarPipes&) = delete;
+    TFarPipes& operator=(const TFarPipes&) = delete;
+};
+
+} // namespace
+
 TEST(WellPipe, CadSlotsAndHatchOfAFarPipeStayOnTheSheet) {
     // a pipe reaching to the end of the coordinate range (a damaged file), drawn into a CAD drawing
     // with a sheet: its slots and hatch lines are placed only on the sheet, so the drawing stays small;
     // a pipe on the sheet is drawn as without one
-    const TRect sheet{0, 0, 2100, 2970};
-    const int32_t Far = 2000000000;
-    TCasingSymbol filter, horizontal;
-    filter.SetCasingType(asFilterCasing);
-    horizontal.SetCasingType(asHorzFilter);
-    TAusbauSpecial concrete;
-    concrete.SetCasingType(asBeton);
-    struct {
-        const char* what;
-        TCasingSymbol* pipe;
-    } cases[] = {{"filter", &filter}, {"horizontal filter", &horizontal}, {"concrete", &concrete}};
+    TFarPipes pipes;
+    const TRect& sheet = pipes.Sheet;
+    const int32_t Far = TFarPipes::Far;
     auto draw = [&](TCasingSymbol& Pipe, const std::optional<TRect>& Sheet) {
         IAcadApplication app;
         app.AddDocument();
@@ -183,7 +200,7 @@ TEST(WellPipe, CadSlotsAndHatchOfAFarPipeStayOnTheSheet) {
                 lines.push_back(l->Coordinates());
         return lines;
     };
-    for (const auto& c : cases) {
+    for (const auto& c : pipes.cases) {
         SCOPED_TRACE(c.what);
         for (int32_t diameter : {100, 2000, Far}) {
             c.pipe->SetDurchmesser(diameter);
@@ -223,25 +240,17 @@ TEST(WellPipe, SlotsAndHatchOfAFarPipeStayWhereTheCanvasShows) {
         void Polyline(const TPoint* P, size_t N) override { Polylines.emplace_back(P, P + N); }
         std::optional<TRect> DeviceBounds() const override { return Bounds; }
     };
-    const TRect sheet{0, 0, 2100, 2970};
+    TFarPipes pipes;
+    const TRect& sheet = pipes.Sheet;
     const TPoint offset{1000, 100};
-    const int32_t Far = 2000000000;
-    TCasingSymbol filter, horizontal;
-    filter.SetCasingType(asFilterCasing);
-    horizontal.SetCasingType(asHorzFilter);
-    TAusbauSpecial concrete;
-    concrete.SetCasingType(asBeton);
-    struct {
-        const char* what;
-        TCasingSymbol* pipe;
-    } cases[] = {{"filter", &filter}, {"horizontal filter", &horizontal}, {"concrete", &concrete}};
+    const int32_t Far = TFarPipes::Far;
     auto paper = [&](TCasingSymbol& Pipe, const std::optional<TRect>& Bounds) {
         TBoundCanvas c;
         c.Bounds = Bounds;
         Pipe.Draw(offset, c);
         return c.Polylines;
     };
-    for (const auto& c : cases) {
+    for (const auto& c : pipes.cases) {
         SCOPED_TRACE(c.what);
         for (int32_t diameter : {100, 2000, Far}) {
             c.pipe->SetDurchmesser(diameter);
