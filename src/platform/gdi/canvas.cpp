@@ -22,6 +22,11 @@ int32_t mulDivRound(int64_t a, int64_t b, int64_t c) {
     return static_cast<int32_t>(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
 }
 
+/// The scaled offset of P from one origin, placed at the other origin; saturates at the ends of the range.
+int32_t mapCoordinate(int32_t P, int32_t FromOrg, int32_t FromExt, int32_t ToOrg, int32_t ToExt) {
+    return Clamp32(int64_t{mulDivRound(int64_t{P} - FromOrg, ToExt, FromExt)} + ToOrg);
+}
+
 /// Pieces of a line: each word with the blanks before it.
 struct TWord {
     QString Space;
@@ -232,16 +237,14 @@ void TCanvas::SetViewportOrgEx(int32_t X, int32_t Y) {
 
 TPoint TCanvas::LPtoDP(TPoint P) const {
     const TMapping& m = FMapping;
-    return TPoint{
-        mulDivRound(int64_t(P.X) - m.WindowOrg.X, m.ViewportExt.cx, m.WindowExt.cx) + m.ViewportOrg.X,
-        mulDivRound(int64_t(P.Y) - m.WindowOrg.Y, m.ViewportExt.cy, m.WindowExt.cy) + m.ViewportOrg.Y};
+    return TPoint{mapCoordinate(P.X, m.WindowOrg.X, m.WindowExt.cx, m.ViewportOrg.X, m.ViewportExt.cx),
+                  mapCoordinate(P.Y, m.WindowOrg.Y, m.WindowExt.cy, m.ViewportOrg.Y, m.ViewportExt.cy)};
 }
 
 TPoint TCanvas::DPtoLP(TPoint P) const {
     const TMapping& m = FMapping;
-    return TPoint{
-        mulDivRound(int64_t(P.X) - m.ViewportOrg.X, m.WindowExt.cx, m.ViewportExt.cx) + m.WindowOrg.X,
-        mulDivRound(int64_t(P.Y) - m.ViewportOrg.Y, m.WindowExt.cy, m.ViewportExt.cy) + m.WindowOrg.Y};
+    return TPoint{mapCoordinate(P.X, m.ViewportOrg.X, m.ViewportExt.cx, m.WindowOrg.X, m.WindowExt.cx),
+                  mapCoordinate(P.Y, m.ViewportOrg.Y, m.ViewportExt.cy, m.WindowOrg.Y, m.WindowExt.cy)};
 }
 
 void TCanvas::LPtoDP(TPoint* Points, size_t Count) const {

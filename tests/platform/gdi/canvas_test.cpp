@@ -273,6 +273,40 @@ TEST(PaperCanvas, AnisotropicMappingInTenthsOfAMillimetre) {
     EXPECT_EQ(t.LPtoDP(TPoint{7, 3}), (TPoint{7, 3}));
 }
 
+TEST(PaperCanvas, MappingOfOriginsAndPointsAtTheEndsOfTheRangeSaturates) {
+    constexpr int32_t Max = INT32_MAX, Min = INT32_MIN;
+    struct Case {
+        int32_t Org, Point, Scale; // origin on the far side, point, device units per logical unit
+        int32_t Expected;
+    };
+    // LPtoDP adds the viewport origin, DPtoLP the window origin, to the scaled difference
+    const Case cases[] = {
+        {Max, Max, 1, Max}, {Min, Min, 1, Min}, {Max, 1, 1, Max}, {Min, -1, 1, Min},
+        {Max, -1, 1, Max - 1}, {Min, 1, 1, Min + 1}, {Max, Min, 1, -1}, {-10, Max, 2, Max - 10},
+        {Max, Max / 2, 4, Max}, {Min, Min / 2, 4, Min},
+    };
+    QImage img = blank(4, 4);
+    TPainterCanvas c(&img);
+    c.SetMapMode(MM_ANISOTROPIC);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.Org << " + " << k.Point << " x " << k.Scale);
+        c.SetWindowExtEx(1, 1);
+        c.SetViewportExtEx(k.Scale, k.Scale);
+        c.SetWindowOrgEx(0, 0);
+        c.SetViewportOrgEx(k.Org, k.Org);
+        EXPECT_EQ(c.LPtoDP(TPoint{k.Point, k.Point}), (TPoint{k.Expected, k.Expected}));
+        c.SetWindowExtEx(k.Scale, k.Scale);
+        c.SetViewportExtEx(1, 1);
+        c.SetViewportOrgEx(0, 0);
+        c.SetWindowOrgEx(k.Org, k.Org);
+        EXPECT_EQ(c.DPtoLP(TPoint{k.Point, k.Point}), (TPoint{k.Expected, k.Expected}));
+        TPoint pts[2] = {{k.Point, 0}, {0, k.Point}};
+        c.DPtoLP(pts, 2);
+        EXPECT_EQ(pts[0].X, k.Expected);
+        EXPECT_EQ(pts[1].Y, k.Expected);
+    }
+}
+
 TEST(PaperCanvas, FlippedAxisDrawsUpwards) {
     QImage img = blank(100, 100);
     {
