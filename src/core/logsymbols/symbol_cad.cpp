@@ -83,9 +83,25 @@ TRestore useLinetype(IAcadApplication& App, const QString& Name) {
     return TRestore([&doc] { doc.SetActiveLinetype(QStringLiteral("Continuous")); });
 }
 
-/// The page points of a pattern line, from P1 to P2.
+/// The length along a pattern line over which a drawing gets the pattern (about 105 m of paper, far
+/// beyond any log): a drawing has no canvas that bounds what shows, and a line of a damaged placement
+/// may span the whole coordinate range.
+constexpr double CadPatternLength = 1 << 20;
+
+/// The page points of a pattern line, from P1 to P2. Beyond CadPatternLength the line goes on
+/// straight to P2.
 void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPagePoint P1, TPagePoint P2) {
-    polylineOf(App, Pattern.LinePoints(TPoint{CadX(P1.X), Clamp32(P1.Y)}, TPoint{CadX(P2.X), Clamp32(P2.Y)}));
+    const TPoint a{CadX(P1.X), Clamp32(P1.Y)}, b{CadX(P2.X), Clamp32(P2.Y)};
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y, L = std::sqrt(dx * dx + dy * dy);
+    if (L <= CadPatternLength) {
+        polylineOf(App, Pattern.LinePoints(a, b));
+        return;
+    }
+    const double f = CadPatternLength / L;
+    const TPoint m{Clamp32(int64_t{a.X} + Round(dx * f)), Clamp32(int64_t{a.Y} + Round(dy * f))};
+    std::vector<TPoint> pts = Pattern.LinePoints(a, m);
+    pts.push_back(b);
+    polylineOf(App, pts);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Every symbol beside a log and every legend entry written into a CAD drawing, saved as DXF and read
 // back with an independent reader.
 
+#include "core/column/zigzag_line.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -17,6 +18,7 @@
 #include "core/logsymbols/wet_zone_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/random.h"
 #include "support/dxf_check.h"
@@ -354,6 +356,71 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
         EXPECT_TRUE(styles.contains(s)) << s;
     EXPECT_EQ(styles["FreeText1"].toObject()["family"].toString(), "Times New Roman");
     EXPECT_TRUE(styles["FreeText2"].toObject()["bold"].toBool());
+}
+
+TEST_F(SymbolCad, PatternLinesOfLongRangesAreBounded) {
+    // a range of a damaged file may span the whole coordinate range: its wave or zigzag is laid out over
+    // the first 2^20 units (about 105 m of paper) and goes on straight to the range's other end; a line
+    // up to that length is the whole pattern
+    constexpr double Bound = 1 << 20;
+    struct Case {
+        const char* Name;
+        std::unique_ptr<TRangeSymbol> (*Make)();
+        const TTVZickZackLinie* Pattern;
+        bool Upwards; // from the bottom to the top of the range
+    };
+    const Case kinds[] = {
+        {"consistency",
+         []() -> std::unique_ptr<TRangeSymbol> {
+             auto c = TConsistenceSymbol::CreateWithValues(1.0, 100, 0, 600);
+             c->SetConsistence(ctWeich);
+             return c;
+         },
+         &WaveLine, false},
+        {"fractured", []() -> std::unique_ptr<TRangeSymbol> { return TFracSymbol::CreateWithValues(1.0, 100, 0, 600); },
+         &ZigZagLine, true},
+    };
+    // depths at 1:100, 100 units a metre
+    const std::pair<double, double> ranges[] = {
+        {1.0, 2.0}, {0, 10485.0}, {0, 10490.0}, {-1e9, 1e9}, {1e9, -1e9}, {-1e9, 5.0}};
+    for (const Case& k : kinds)
+        for (const auto& [top, bottom] : ranges) {
+            SCOPED_TRACE(testing::Message() << k.Name << " " << top << " - " << bottom);
+            auto s = k.Make();
+            s->SetDepth(top);
+            s->SetSndDepth(bottom);
+            const TRect r = s->GetDrawRect();
+            const TPoint a{Off.X + r.Left + 10, k.Upwards ? r.Bottom : r.Top},
+                b{Off.X + r.Left + 10, k.Upwards ? r.Top : r.Bottom};
+            IAcadModelSpace& ms = app.ActiveDocument().ModelSpace();
+            const int before = ms.Count();
+            s->DrawToDWG(Off, app, FontH);
+            ASSERT_EQ(ms.Count(), before + 1);
+            const auto* p = dynamic_cast<const IAcadLWPolyline*>(ms.Item(before));
+            ASSERT_NE(p, nullptr);
+            const std::vector<double>& xy = p->Coordinates();
+            const size_t n = xy.size() / 2;
+            auto vertex = [&](size_t i) { return std::make_pair(xy[2 * i], xy[2 * i + 1]); };
+            // a page point in the drawing: y upwards, saturated
+            auto cad = [](TPoint P) { return std::make_pair(double(P.X), double(Clamp32(-int64_t{P.Y}))); };
+            if (std::abs(double(b.Y) - a.Y) <= Bound) {
+                const TTVPointArray whole = k.Pattern->LinePoints(a, b);
+                ASSERT_EQ(n, whole.size());
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(vertex(i), cad(whole[i])) << i;
+                continue;
+            }
+            // the pattern over the first stretch, then one straight segment to the other end
+            const double period = k.Pattern->LineAtom().back().X, atom = k.Pattern->LineAtom().size() - 1;
+            EXPECT_GT(n, Bound / period * atom);
+            EXPECT_LT(n, (Bound / period + 2) * atom + 2);
+            EXPECT_EQ(vertex(0), cad(a));
+            EXPECT_EQ(vertex(n - 1), cad(b));
+            for (size_t i = 0; i + 1 < n; ++i) {
+                ASSERT_LE(std::abs(vertex(i).first - a.X), 10) << i;
+                ASSERT_LE(std::abs(vertex(i).second - cad(a).second), Bound + 1) << i;
+            }
+        }
 }
 
 TEST_F(SymbolCad, LegendEntries) {
