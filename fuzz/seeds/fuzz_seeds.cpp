@@ -7,10 +7,22 @@
 #include "app/project_link.h"
 #include "app/spreadsheet_file.h"
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_pipe.h"
+#include "core/borehole/well_sketch.h"
+#include "core/column/layer.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/diagram_symbol.h"
+#include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
+#include "core/logsymbols/spt_symbol.h"
+#include "core/logsymbols/weathering_symbol.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/placed_items.h"
+#include "core/project/polylines.h"
 #include "core/project/project.h"
 #include "core/project/project_exchange.h"
 #include "core/settings/user_fields.h"
@@ -133,6 +145,151 @@ void gdalSeed(const QString& Png, const QString& Name, const QStringList& Args) 
     QFile::remove(target + QStringLiteral(".aux.xml"));
 }
 
+
+/// A small project with what the example projects lack: one borehole whose log carries every kind of
+/// sign beside it (ranges, points, a diagram, a free text, an embedded picture) and whose well has a
+/// hole, a filling and a pipe; a section showing it; and a drawing sheet with the log, the well and the
+/// section placed on it and every kind of free item (texts, an open line, a rectangle, a polygon,
+/// embedded objects).
+void writeSheetProject(const QString& Png, const QString& Txt) {
+    TProject p;
+    p.SetName(QStringLiteral("Zeichenblatt"));
+    TProfil* b = p.CreateNewBoreHole();
+    if (!b) throw Exception(QStringLiteral("no borehole can be made"));
+    b->SetName(QStringLiteral("B 1"));
+    b->SetNNAltitude(100);
+    b->SetFPAltitude(100);
+    int32_t soil = 0;
+    bool isMain = false;
+    if (SymbolLibrary) SymbolLibrary->GetSymbolByShortcut(QStringLiteral("S"), soil, isMain);
+    for (const auto& [top, bottom] : {std::pair{0.0, 1.5}, std::pair{1.5, 4.0}}) {
+        auto l = std::make_unique<TLayer>(b->Scale(), top, bottom);
+        if (soil > 0) l->SetHBA1(soil);
+        l->SetName(QStringLiteral("Sand"));
+        b->Layers()->Add(l.release());
+    }
+    b->ResortLayers();
+    // every kind of sign, some in two of their variants: kind, sub-kind (-1: none), depth, second depth
+    struct TSign {
+        TSpecialSymbolItems Kind;
+        int32_t SubType;
+        double Depth, SndDepth;
+    };
+    const TSign signs[] = {
+        {ssWaterlevel, angebohrt, 1.2, 0.8}, {ssWaterlevel, ruhe, 2.0, 2.0},
+        {ssSample, stSonderprobe, 1.0, 0.5}, {ssSample, stGlas, 2.5, -100},
+        {ssInklination, -1, 3.0, 3.0},       {ssCored, -1, 0.2, 1.4},
+        {ssConsistence, ctWeich, 0.5, 1.5},  {ssConsistence, ctFest, 1.5, 3.0},
+        {ssFreeText, -1, 0, 0},              {ssSPT, -1, 2.0, 2.0},
+        {ssWet, -1, 1.0, 2.0},               {ssFractured, -1, 2.0, 3.5},
+        {ssDensity, dtDicht, 1.5, 4.0},      {ssDiagram, -1, 0, 4.0},
+        {ssWeathering, wtStark, 3.0, 4.0},
+    };
+    for (const TSign& s : signs) {
+        TDrawItem* item = b->AddSymbol(s.Kind);
+        if (!item) throw Exception(QStringLiteral("the log takes no sign of kind %1").arg(int(s.Kind)));
+        if (s.SubType >= 0) item->SetSubTypeID(s.SubType);
+        if (auto* text = dynamic_cast<TFreeText*>(item)) {
+            text->SetText(QStringLiteral("Freier Text\r\nzweite Zeile"));
+            text->SetPosition(TPoint{200, 300});
+            continue;
+        }
+        item->SetDepth(s.Depth);
+        item->SetSndDepth(s.SndDepth);
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(item)) {
+            spt->SetBlows(0, 5), spt->SetBlows(1, 12), spt->SetBlows(2, 20);
+            spt->SetShowNumbers(true);
+        } else if (auto* chart = dynamic_cast<TKVChart*>(item)) {
+            chart->Data()->Size(3, 2);
+            const double rows[3][2] = {{0.5, 10}, {2.0, 35}, {3.5, 20}};
+            for (int r = 0; r < 3; ++r)
+                chart->Data()->SetValue(r, 0, rows[r][0]), chart->Data()->SetValue(r, 1, rows[r][1]);
+        }
+    }
+    {
+        auto picture = std::make_unique<TOLEItem>();
+        if (picture->InsertFromFile(Png) != 1) throw Exception(QStringLiteral("cannot embed ") + Png);
+        picture->SetPosition(TPoint{700, 200});
+        b->SpSymbols()->Add(picture.release());
+    }
+    b->SetCurrent(nullptr);
+    b->UpdateItems();
+    // the well: a hole, a filling and a pipe
+    if (auto* well = dynamic_cast<TAusbau*>(b->Ausbau())) {
+        well->SetName(QStringLiteral("GWM 1"));
+        auto hole = THoleSymbol::CreateWithValues(4.0, well->Scale(), 0, 0);
+        hole->SetDurchmesser(300);
+        well->Layers()->Add(hole.release());
+        auto fill = TFillSymbol::CreateWithValues(4.0, well->Scale(), 0, 0);
+        fill->SetFillType(asFilterkies);
+        well->Fillings()->Add(fill.release());
+        auto pipe = TCasingSymbol::CreateWithValues(4.0, well->Scale(), 0, 0);
+        pipe->SetSndDepth(1.0);
+        pipe->SetCasingType(asFilterCasing);
+        pipe->SetDurchmesser(125);
+        well->Casings()->Add(pipe.release());
+        well->ResortItems();
+        well->ChainFillings();
+        well->UpdateFillings();
+        well->UpdateItems();
+        well->BestFit();
+    }
+    // the section
+    TSchnitt* section = p.Schnitt();
+    section->SetName(QStringLiteral("Schnitt 1"));
+    section->Add(b);
+    section->UpdateProfilIndex(&p);
+    section->UpdateTopAlt();
+    p.RebuildCSIndex();
+
+    // the drawing sheet
+    TDrawing* sheet = p.Drawing();
+    sheet->SetName(QStringLiteral("Blatt 1"));
+    sheet->SetUseGrid(false);
+    sheet->AddItem(b, false);
+    sheet->AddItem(b, true);
+    sheet->AddItem(section, false);
+    const TPoint places[] = {{150, 400}, {1100, 400}, {150, 1900}};
+    for (int32_t i = 0; i < sheet->Count() && i < 3; ++i)
+        sheet->PlacedItem(i)->SetPosition(places[i]);
+    if (auto* text = dynamic_cast<TFreeText*>(sheet->AddSymbol(ssFreeText))) {
+        text->SetText(QStringLiteral("Lageskizze"));
+        text->SetPosition(TPoint{150, 150});
+    }
+    if (auto* text = dynamic_cast<TFreeText*>(sheet->AddSymbol(ssFreeText))) {
+        text->SetText(QStringLiteral("Eigene Schrift"));
+        text->SetPosition(TPoint{900, 150});
+        text->FontText().SetFontName(QStringLiteral("Times New Roman"));
+        text->FontText().SetBold(true);
+        text->FontText().SetColor(RGBColor(0, 0, 160));
+    }
+    auto shape = [&](std::unique_ptr<TPolyLine> Line, std::initializer_list<TPoint> Points, TPenStyle Style,
+                     TColor Color, int32_t Width) {
+        Line->SetStyle(Style);
+        Line->SetColor(Color);
+        Line->SetLineWidth(Width);
+        for (const TPoint& pt : Points)
+            Line->AddPoint(pt);
+        sheet->PasteItem(Line.release());
+    };
+    shape(std::make_unique<TPolyLine>(), {{100, 2600}, {900, 2650}, {1500, 2550}}, psDash, RGBColor(200, 0, 0), 5);
+    shape(std::make_unique<TPolygon>(), {{1100, 1900}, {1800, 1900}, {1800, 2400}, {1100, 2400}}, psSolid,
+          clBlack, 3);
+    shape(std::make_unique<TPolygon>(), {{1300, 2500}, {1700, 2700}, {1200, 2800}}, psDot, RGBColor(0, 120, 0),
+          1);
+    for (const QString& file : {Png, Txt}) {
+        auto object = std::make_unique<TOLEItem>();
+        if (object->InsertFromFile(file) != 1) throw Exception(QStringLiteral("cannot embed ") + file);
+        object->SetPosition(TPoint{file == Png ? 1500 : 1800, 200});
+        sheet->PasteItem(object.release());
+    }
+    sheet->UnmarkItems();
+    p.SetActiv(b);
+    const QString name = QStringLiteral("Zeichenblatt.KVD");
+    p.SaveToStream(seedPath("project", name));
+    for (const char* target : {"project_views", "project_cad"})
+        QFile::copy(seedPath("project", name), seedPath(target, name));
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +319,17 @@ int main(int argc, char** argv) {
             QFile::copy(seedPath("project", QStringLiteral("Neu.KVD")),
                         seedPath("project_cad", QStringLiteral("Neu.KVD")));
         }
+        // a picture and a text to embed
+        const QString png = QDir(fuzz::TempFolder()).filePath(QStringLiteral("bild.png"));
+        const QString txt = QDir(fuzz::TempFolder()).filePath(QStringLiteral("notiz.txt"));
+        {
+            QImage img(8, 6, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            img.save(png, "PNG");
+            QFile t(txt);
+            if (t.open(QIODevice::WriteOnly)) t.write("Notiz");
+        }
+        writeSheetProject(png, txt);
         TProjectOpenResult example = TProject::Open(data.filePath("examples/" + examples.first()));
         if (!example.Project) throw Exception(example.Message);
         TProject& p = *example.Project;
@@ -267,17 +435,9 @@ int main(int argc, char** argv) {
 
         // embedded objects: a package holding a picture and one holding text
         {
-            QImage img(8, 6, QImage::Format_RGB32);
-            img.fill(Qt::red);
-            const QString png = QDir(fuzz::TempFolder()).filePath(QStringLiteral("bild.png"));
-            img.save(png, "PNG");
             TOLEItem picture;
             picture.InsertFromFile(png);
             writeSeed("ole_container", QStringLiteral("paket-bild.cfb"), picture.StorageData());
-            const QString txt = QDir(fuzz::TempFolder()).filePath(QStringLiteral("notiz.txt"));
-            QFile t(txt);
-            if (t.open(QIODevice::WriteOnly)) t.write("Notiz");
-            t.close();
             TOLEItem note;
             note.InsertFromFile(txt);
             writeSeed("ole_container", QStringLiteral("paket-text.cfb"), note.StorageData());
