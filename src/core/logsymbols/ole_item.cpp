@@ -316,7 +316,7 @@ void drawPlaceholder(TCanvas& Canvas, const TRect& R, const QString& Name) {
     Canvas.Pen().Width = 1;
     Canvas.Brush().Style = bsClear;
     Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-    const TRect inner{R.Left + 20, R.Top, R.Right - 20, R.Bottom};
+    const TRect inner = ClampedRect(int64_t{R.Left} + 20, R.Top, int64_t{R.Right} - 20, R.Bottom);
     DrawTextInRect(Canvas, Name, inner, 0);
     Canvas.Brush().Style = bsSolid;
 }
@@ -463,7 +463,8 @@ void TOLEItem::SetSize(int32_t AWidth, int32_t AHeight) {
 }
 
 TRect TOLEItem::GetDrawRect() const {
-    return Rect(FPosition.X, FPosition.Y, FPosition.X + FWidth, FPosition.Y + FHeight);
+    return ClampedRect(FPosition.X, FPosition.Y, int64_t{FPosition.X} + FWidth,
+                       int64_t{FPosition.Y} + FHeight);
 }
 
 void TOLEItem::SetDrawRect(const TRect& R) {
@@ -607,8 +608,8 @@ int32_t TOLEItem::Edit() {
 }
 
 void TOLEItem::Draw(TPoint OffSet, TCanvas& Canvas) {
-    const TRect r = Rect(OffSet.X + FPosition.X, OffSet.Y + FPosition.Y, OffSet.X + FPosition.X + FWidth,
-                         OffSet.Y + FPosition.Y + FHeight);
+    const int64_t x = int64_t{OffSet.X} + FPosition.X, y = int64_t{OffSet.Y} + FPosition.Y;
+    const TRect r = ClampedRect(x, y, x + FWidth, y + FHeight);
     auto* painter = dynamic_cast<TPainterCanvas*>(&Canvas);
     if (!FPreview.isNull() && painter && painter->Painter()) {
         const TPoint a = Canvas.LPtoDP(TPoint{r.Left, r.Top}), b = Canvas.LPtoDP(TPoint{r.Right, r.Bottom});

@@ -11,6 +11,7 @@
 #include "platform/rtl/stream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace kv {
@@ -44,8 +45,10 @@ void TSPTSymbol::SetBlows(int32_t Index, int32_t Value) {
 }
 
 int32_t TSPTSymbol::GetWidth() const {
-    const int32_t a = FN30Only ? fschlag[1] + fschlag[2] : std::max({0, fschlag[0], fschlag[1], fschlag[2]});
-    return Round32(static_cast<double>(a) / EffectivePunchesPerCM() * 100) + 20;
+    // counts as a damaged file gives them: the sum in 64 bits, the width saturated
+    const int64_t a =
+        FN30Only ? int64_t{fschlag[1]} + fschlag[2] : std::max({0, fschlag[0], fschlag[1], fschlag[2]});
+    return Clamp32(int64_t{Round32(static_cast<double>(a) / EffectivePunchesPerCM() * 100)} + 20);
 }
 
 TRect TSPTSymbol::GetDrawRect() const {
@@ -69,14 +72,17 @@ TD2DRectF TSPTSymbol::GetDIP_Rect() const {
 TSPTLayout TSPTSymbol::Layout(bool Screen) const {
     TSPTLayout L;
     const int32_t P = EffectivePunchesPerCM();
-    auto length = [&](int32_t n) { return Screen ? n * 100.0 / P : static_cast<double>(n * 100 / P); };
+    // counts as a damaged file gives them: the product in 64 bits
+    auto length = [&](int32_t n) {
+        return Screen ? n * 100.0 / P : static_cast<double>(int64_t{n} * 100 / P);
+    };
     auto band = [&](double metres) {
         const double v = UnitsPerMeter * metres / GetScale();
         return Screen ? v : static_cast<double>(Round32(v));
     };
     if (FN30Only) {
         L.Band = band(0.3);
-        L.Counts = {fschlag[1] + fschlag[2]};
+        L.Counts = {Clamp32(int64_t{fschlag[1]} + fschlag[2])};
     } else {
         L.Band = band(Increment);
         L.Counts = {fschlag[0], fschlag[1], fschlag[2]};
@@ -156,6 +162,12 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
     if (FN30Only || FShowNumbers) {
         const float band =
             MM10ToDIP(static_cast<float>(UnitsPerMeter * Increment / GetScale())) * (FN30Only ? 2 : 1);
+        // no size above the band's height in points fits (its text is higher still): a font of a damaged
+        // file, of any size, starts the steps there
+        if (std::isfinite(band)) {
+            const double above = std::max(6.0, std::ceil(double(band)) + 1);
+            if (Canvas.Font().Size() > above) Canvas.Font().SetSize(int(above));
+        }
         while (Canvas.TextHeight(QStringLiteral("1")) > band && Canvas.Font().Size() >= 6)
             Canvas.Font().SetSize(Canvas.Font().Size() - 1);
     }

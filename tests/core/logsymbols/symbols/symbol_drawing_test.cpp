@@ -256,6 +256,32 @@ TEST_F(SymbolDrawing, EverySymbolWithPlacementsAtTheEndsOfTheRangeDraws) {
         }
 }
 
+TEST_F(SymbolDrawing, SPTNumbersOnTheScreenComeDownFromAFontOfAnySize) {
+    // the numbers take the biggest size whose text fits their band: a font of a damaged file, however
+    // big, ends at the size a sensible one does (and quickly), and the canvas gets its own size back
+    TSPTSymbol* spt = add<TSPTSymbol>(0.5, 100);
+    spt->SetBlows(0, 10), spt->SetBlows(1, 15), spt->SetBlows(2, 23);
+    spt->SetShowNumbers(true);
+    TSPTSymbol* n30 = add<TSPTSymbol>(2.5, 100);
+    n30->SetBlows(1, 15), n30->SetBlows(2, 23);
+    n30->SetN30Only(true);
+    auto draw = [&](int32_t Size) {
+        QImage img = test::BlankImage(400, 400);
+        TDirect2DCanvas c(&img, PixelsPerDIP);
+        c.BeginDraw();
+        c.Font().SetSize(Size);
+        for (auto& s : items)
+            s->Draw(c);
+        EXPECT_EQ(c.Font().Size(), Size);
+        c.EndDraw();
+        return img;
+    };
+    const QImage sensible = draw(12);
+    EXPECT_GT(dark(sensible, QRect(100, 50, 300, 300)), 100);
+    for (int32_t size : {100, 1 << 20, 1 << 24})
+        EXPECT_EQ(draw(size), sensible) << size;
+}
+
 TEST_F(SymbolDrawing, FreeTextKeepsItsHeightInTenthsOfAMillimetre) {
     auto t = TFreeText::CreateWithValues(0, 0, 400, 0);
     EXPECT_EQ(t->Width(), 400);
