@@ -237,25 +237,27 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     if (FShowLabels) FFont->SetCanvasFont(ACanvas);
     const bool down = FLabelPos == lpdown;
     const int out = down ? 1 : -1; // direction away from the plot
+    // the place, sizes and tick length are kept as a damaged file may give them: sums in 64 bits
+    const int64_t y = Y, tick = FTickLen;
     for (const TAxisTick& t : Ticks(Length, true)) {
-        const int x = X + Round32(t.Pos);
+        const int x = Clamp32(int64_t{X} + Round32(t.Pos));
         if (t.Main) {
-            c.MoveTo(x, Y + out * FTickLen);
+            c.MoveTo(x, Clamp32(y + out * tick));
             if (FMainGrid)
-                c.LineTo(x, Y - out * Width);
+                c.LineTo(x, Clamp32(y - out * int64_t{Width}));
             else
                 c.LineTo(x, Y);
             if (t.Labelled) {
                 const QString s = LabelText(t.Value);
-                const int top = down ? Y + FTickLen + 5 : Y - FTickLen - 5 - c.TextHeight(s);
+                const int top = Clamp32(down ? y + tick + 5 : y - tick - 5 - c.TextHeight(s));
                 TextOutAligned(ACanvas, s, x, 2, top);
             }
         } else {
-            c.MoveTo(x, Y + out * (FTickLen / 2));
+            c.MoveTo(x, Clamp32(y + out * (tick / 2)));
             if (FMinGrid) {
                 c.LineTo(x, Y);
                 c.Pen().Color = clGray;
-                c.LineTo(x, Y - out * Width);
+                c.LineTo(x, Clamp32(y - out * int64_t{Width}));
                 c.Pen().Color = clBlack;
             } else {
                 c.LineTo(x, Y);
@@ -264,13 +266,10 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     }
     if (FShowCaption && !FCaption.isEmpty()) {
         FCaptionFont->SetCanvasFont(ACanvas);
-        const int h = c.TextHeight(FCaption);
-        int top;
-        if (down)
-            top = Y + FTickLen + 5 + (FShowLabels ? h : 0);
-        else
-            top = Y - FTickLen - 5 - h - (FShowLabels ? h : 0);
-        TextOutAligned(ACanvas, FCaption, X + Length / 2, 2, top);
+        const int64_t h = c.TextHeight(FCaption);
+        const int64_t labels = FShowLabels ? h : 0;
+        const int64_t top = down ? y + tick + 5 + labels : y - tick - 5 - h - labels;
+        TextOutAligned(ACanvas, FCaption, Clamp32(int64_t{X} + Length / 2), 2, Clamp32(top));
     }
 }
 
@@ -287,33 +286,35 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     TCanvas& c = *ACanvas;
     c.Brush().Style = bsClear;
     if (FShowLabels) FFont->SetCanvasFont(ACanvas);
-    int w = 0;
+    int64_t w = 0;
     const int out = FLeftside ? -1 : 1; // direction away from the plot
+    // the place, sizes and tick length are kept as a damaged file may give them: sums in 64 bits
+    const int64_t x = X, tick = FTickLen;
     for (const TAxisTick& t : Ticks(Length, DrawLast)) {
-        int y = Y + Round32(t.Pos);
-        if (FInvert) y = MirrorInRange(Y, Y + Length, y);
+        int y = Clamp32(int64_t{Y} + Round32(t.Pos));
+        if (FInvert) y = MirrorInRange(Y, Clamp32(int64_t{Y} + Length), y);
         if (t.Main) {
-            c.MoveTo(X + out * FTickLen, y);
+            c.MoveTo(Clamp32(x + out * tick), y);
             if (FMainGrid)
-                c.LineTo(X - out * Width, y);
+                c.LineTo(Clamp32(x - out * int64_t{Width}), y);
             else
                 c.LineTo(X, y);
             if (t.Labelled) {
                 const QString s = TickLabel(t);
                 const TSize ext = c.TextExtent(s);
-                const int top = y - ext.cy / 2;
+                const int top = Clamp32(int64_t{y} - ext.cy / 2);
                 if (FLeftside)
-                    TextOutAligned(ACanvas, s, X - FTickLen - 5, 1, top);
+                    TextOutAligned(ACanvas, s, Clamp32(x - tick - 5), 1, top);
                 else
-                    TextOutAligned(ACanvas, s, X + FTickLen + 5, 0, top);
-                w = std::max(w, ext.cx);
+                    TextOutAligned(ACanvas, s, Clamp32(x + tick + 5), 0, top);
+                w = std::max<int64_t>(w, ext.cx);
             }
         } else {
-            c.MoveTo(X + out * (FTickLen / 2), y);
+            c.MoveTo(Clamp32(x + out * (tick / 2)), y);
             if (FMinGrid) {
                 c.LineTo(X, y);
                 c.Pen().Color = clGray;
-                c.LineTo(X - out * Width, y);
+                c.LineTo(Clamp32(x - out * int64_t{Width}), y);
                 c.Pen().Color = clBlack;
             } else {
                 c.LineTo(X, y);
@@ -323,10 +324,10 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     if (FShowCaption && !FCaption.isEmpty()) {
         FCaptionFont->SetCanvasFont(ACanvas);
         const TSize ext = c.TextExtent(FCaption);
-        const int y = Y + Length / 2 + ext.cx / 2;
-        const int x = FLeftside ? X - FTickLen - w - ext.cy - 30 : X + FTickLen + w + 15;
+        const int y = Clamp32(int64_t{Y} + Length / 2 + ext.cx / 2);
+        const int left = Clamp32(FLeftside ? x - tick - w - ext.cy - 30 : x + tick + w + 15);
         TFont f = c.Font();
-        TextOutRotated(ACanvas, &f, x, y, 90, FCaption);
+        TextOutRotated(ACanvas, &f, left, y, 90, FCaption);
     }
 }
 

@@ -207,22 +207,28 @@ void TTVChart::SetupPrintMapping(TCanvas* Canvas) {
     Canvas->SetWindowOrgEx(0, 0);
 }
 
+// The margins and sizes are kept as a damaged file may give them: the edges are formed in 64 bits and
+// saturated.
+
 int TTVChart::SplitY() const {
-    return FMarginTop + Round32(GetSplitRatio() * (FChartHeight - FMarginTop - FMarginBottom));
+    const int64_t plot = int64_t{FChartHeight} - FMarginTop - FMarginBottom;
+    return Clamp32(int64_t{FMarginTop} + Round32(GetSplitRatio() * double(plot)));
 }
 
 TRect TTVChart::PlotRect() const {
-    return TRect{FMarginLeft, FMarginTop, FChartWidth - FMarginRight, FChartHeight - FMarginBottom};
+    return TRect{FMarginLeft, FMarginTop, Clamp32(int64_t{FChartWidth} - FMarginRight),
+                 Clamp32(int64_t{FChartHeight} - FMarginBottom)};
 }
 
 void TTVChart::GetPlotRect(const TTVAxis* YAxis, TPoint& TopLeft, TPoint& BottomRight) const {
+    const TRect plot = PlotRect();
     if (YAxis && YAxis == FQAxis.get()) {
         TopLeft = {FMarginLeft, SplitY()};
-        BottomRight = {FChartWidth - FMarginRight, FChartHeight - FMarginBottom};
+        BottomRight = {plot.Right, plot.Bottom};
         return;
     }
     TopLeft = {FMarginLeft, FMarginTop};
-    BottomRight = {FChartWidth - FMarginRight, FQAxis->Visible() ? SplitY() : FChartHeight - FMarginBottom};
+    BottomRight = {plot.Right, FQAxis->Visible() ? SplitY() : plot.Bottom};
 }
 
 TRect TTVChart::DiagramRect(const TTVAxis* YAxis) const {

@@ -75,8 +75,8 @@ void TTVChart::Draw(TCanvas* ACanvas) {
     if (!ACanvas) return;
     TCanvas& c = *ACanvas;
     const TRect plot = PlotRect();
-    const int pw = plot.Right - plot.Left;
-    const int ph = plot.Bottom - plot.Top;
+    const int pw = Clamp32(int64_t{plot.Right} - plot.Left);
+    const int ph = Clamp32(int64_t{plot.Bottom} - plot.Top);
     const std::vector<TPoint> frame = {
         {plot.Left, plot.Top}, {plot.Right, plot.Top}, {plot.Right, plot.Bottom}, {plot.Left, plot.Bottom}};
     // background
@@ -95,14 +95,15 @@ void TTVChart::Draw(TCanvas* ACanvas) {
         FLeftAxis->Draw(ACanvas, FMarginLeft, FMarginTop, hu, pw, true);
         const int32_t w = c.Pen().Width;
         c.Pen().Width = 4;
-        c.MoveTo(FMarginLeft, FMarginTop + hu);
-        c.LineTo(FChartWidth - FMarginRight, FMarginTop + hu);
+        const int split = Clamp32(int64_t{FMarginTop} + hu);
+        c.MoveTo(FMarginLeft, split);
+        c.LineTo(plot.Right, split);
         c.Pen().Width = w;
         FQAxis->Font()->Assign(*FLeftAxis->Font());
         FQAxis->CaptionFont()->Assign(*FLeftAxis->CaptionFont());
-        FQAxis->Draw(ACanvas, FChartWidth - FMarginRight, FMarginTop + hu, ph - hu, pw, true);
+        FQAxis->Draw(ACanvas, plot.Right, split, Clamp32(int64_t{ph} - hu), pw, true);
     }
-    FBottomAxis->Draw(ACanvas, FMarginLeft, FChartHeight - FMarginBottom, pw, ph, true);
+    FBottomAxis->Draw(ACanvas, FMarginLeft, plot.Bottom, pw, ph, true);
     DrawLine(ACanvas, FFitLine.get());
     DrawLine(ACanvas, FVertLine.get());
     c.Pen() = TPen{clBlack, 1, psSolid};

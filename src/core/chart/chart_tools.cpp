@@ -57,10 +57,10 @@ void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align,
         ACanvas->TextOut(X, Y, Text);
         break;
     case 1:
-        ACanvas->TextOut(X - ACanvas->TextWidth(Text), Y, Text);
+        ACanvas->TextOut(Clamp32(int64_t{X} - ACanvas->TextWidth(Text)), Y, Text);
         break;
     case 2:
-        ACanvas->TextOut(X - ACanvas->TextWidth(Text) / 2, Y, Text);
+        ACanvas->TextOut(Clamp32(int64_t{X} - ACanvas->TextWidth(Text) / 2), Y, Text);
         break;
     default:
         break;
@@ -87,21 +87,21 @@ TPoint RealToScreen(const TRect& Rect, double XMin, double YMin, double XMax, do
     auto add = [](int32_t A, int32_t B) {
         return static_cast<int32_t>(std::clamp<int64_t>(int64_t{A} + B, INT32_MIN, INT32_MAX));
     };
-    return {add(Rect.Left, MapOffset(Rect.Right - Rect.Left, XMin, XMax, X)),
-            add(Rect.Top, MapOffset(Rect.Bottom - Rect.Top, YMin, YMax, Y))};
+    return {add(Rect.Left, MapOffset(Clamp32(int64_t{Rect.Right} - Rect.Left), XMin, XMax, X)),
+            add(Rect.Top, MapOffset(Clamp32(int64_t{Rect.Bottom} - Rect.Top), YMin, YMax, Y))};
 }
 
 bool ScreenToReal(const TRect& Rect, TPoint P, double XMin, double YMin, double XMax, double YMax, double& X,
                   double& Y) {
-    const int32_t w = Rect.Right - Rect.Left;
-    const int32_t h = Rect.Bottom - Rect.Top;
-    X = w != 0 ? XMin + (XMax - XMin) / w * (P.X - Rect.Left) : XMin;
-    Y = h != 0 ? YMin + (YMax - YMin) / h * (P.Y - Rect.Top) : YMin;
+    const int32_t w = Clamp32(int64_t{Rect.Right} - Rect.Left);
+    const int32_t h = Clamp32(int64_t{Rect.Bottom} - Rect.Top);
+    X = w != 0 ? XMin + (XMax - XMin) / w * (double(P.X) - Rect.Left) : XMin;
+    Y = h != 0 ? YMin + (YMax - YMin) / h * (double(P.Y) - Rect.Top) : YMin;
     return P.X >= Rect.Left && P.X < Rect.Right && P.Y >= Rect.Top && P.Y < Rect.Bottom;
 }
 
 int MirrorInRange(int Low, int High, int V) {
-    return Low + High - V;
+    return Clamp32(int64_t{Low} + High - V);
 }
 
 void TextOutRotated(TCanvas* ACanvas, const TFont* AFont, int X, int Y, int Angle, const QString& Text) {

@@ -161,7 +161,7 @@ TRect TKVChart::GetDrawRect() const {
     double d1, d2;
     DepthRange(d1, d2);
     const double scale = SafeScale();
-    const int32_t left = FXOffSet + GetXUserOffSet();
+    const int32_t left = Clamp32(int64_t{FXOffSet} + GetXUserOffSet());
     return TRect{left, ClampToInt(UnitsPerMeter * d1 / scale), ClampToInt(int64_t(left) + GetWidth()),
                  ClampToInt(UnitsPerMeter * d2 / scale)};
 }
@@ -213,7 +213,7 @@ TD2DMatrix3x2F TKVChart::GetTransformation() const {
     double d1, d2;
     DepthRange(d1, d2);
     const double y = d1 * UnitsPerMeter / SafeScale() - (FChart ? FChart->MarginTop() : 0);
-    return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FXOffSet + GetXUserOffSet())),
+    return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(int64_t{FXOffSet} + GetXUserOffSet())),
                                        MM10ToDIP(static_cast<float>(y)));
 }
 
@@ -269,8 +269,8 @@ void TKVChart::DrawSeries(TCanvas* Canvas, TTVChart& AChart) {
     Canvas->Pen() = TPen{clBlack, 1, psSolid};
     Canvas->Brush().Style = bsClear;
     const TRect plot = AChart.PlotRect();
-    const int pw = plot.Right - plot.Left;
-    const int ph = plot.Bottom - plot.Top;
+    const int pw = Clamp32(int64_t{plot.Right} - plot.Left);
+    const int ph = Clamp32(int64_t{plot.Bottom} - plot.Top);
     if (AChart.TopAxis()->MainGrid())
         AChart.TopAxis()->Draw(Canvas, AChart.MarginLeft(), AChart.MarginTop(), pw, ph, true);
     if (AChart.LeftAxis()->MainGrid())
