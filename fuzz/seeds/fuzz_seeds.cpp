@@ -159,12 +159,12 @@ void writeSheetProject(const QString& Png, const QString& Txt) {
     b->SetName(QStringLiteral("B 1"));
     b->SetNNAltitude(100);
     b->SetFPAltitude(100);
-    int32_t soil = 0;
+    int32_t soilId = 0;
     bool isMain = false;
-    if (SymbolLibrary) SymbolLibrary->GetSymbolByShortcut(QStringLiteral("S"), soil, isMain);
+    if (SymbolLibrary) SymbolLibrary->GetSymbolByShortcut(QStringLiteral("S"), soilId, isMain);
     for (const auto& [top, bottom] : {std::pair{0.0, 1.5}, std::pair{1.5, 4.0}}) {
         auto l = std::make_unique<TLayer>(b->Scale(), top, bottom);
-        if (soil > 0) l->SetHBA1(soil);
+        if (soilId > 0) l->SetHBA1(soilId);
         l->SetName(QStringLiteral("Sand"));
         b->Layers()->Add(l.release());
     }
@@ -272,11 +272,27 @@ void writeSheetProject(const QString& Png, const QString& Txt) {
             Line->AddPoint(pt);
         sheet->PasteItem(Line.release());
     };
-    shape(std::make_unique<TPolyLine>(), {{100, 2600}, {900, 2650}, {1500, 2550}}, psDash, RGBColor(200, 0, 0), 5);
+    // an open line, a rectangle and a triangle
+    shape(std::make_unique<TPolyLine>(), {{100, 2600}, {900, 2650}, {1500, 2550}}, psDash,
+          RGBColor(200, 0, 0), 5);
     shape(std::make_unique<TPolygon>(), {{1100, 1900}, {1800, 1900}, {1800, 2400}, {1100, 2400}}, psSolid,
           clBlack, 3);
-    shape(std::make_unique<TPolygon>(), {{1300, 2500}, {1700, 2700}, {1200, 2800}}, psDot, RGBColor(0, 120, 0),
-          1);
+    shape(std::make_unique<TPolygon>(), {{1300, 2500}, {1700, 2700}, {1200, 2800}}, psDot,
+          RGBColor(0, 120, 0), 1);
+    // lines of a section pasted onto the sheet: points in section metres
+    auto sectionLine = [&](std::unique_ptr<TRealPolygon> Line,
+                           std::initializer_list<std::pair<double, double>> Points) {
+        for (const auto& [x, z] : Points)
+            Line->LinePoints().Add(Line->MakePoint(x, z));
+        sheet->PasteItem(Line.release());
+    };
+    sectionLine(std::make_unique<TRealPolyLine>(), {{0, 98}, {20, 97.5}});
+    sectionLine(std::make_unique<TRealPolygon>(), {{0, 99}, {10, 99.5}, {20, 98.5}});
+    {
+        auto soil = std::make_unique<TSoilPolygon>();
+        if (soilId > 0) soil->SetBA(soilId, ssLeft);
+        sectionLine(std::move(soil), {{0, 97}, {20, 97}, {20, 96}, {0, 96}});
+    }
     for (const QString& file : {Png, Txt}) {
         auto object = std::make_unique<TOLEItem>();
         if (object->InsertFromFile(file) != 1) throw Exception(QStringLiteral("cannot embed ") + file);
