@@ -111,12 +111,18 @@ void TFreeText::Draw(TDirect2DCanvas& Canvas) {
     Canvas.RenderTarget().SetTransform(GetTransformation() * saved);
     DrawHovered(Canvas);
     TD2DRectF r = GetDIP_Rect();
+    const TD2DCanvasFont kept = Canvas.Font();
     D2DSetFont(FFont.get(), &Canvas);
     const float h = D2DDrawWrappedText(Canvas, FText, r);
     r.bottom = r.top + h;
     // the height is kept in 0.1 mm, the unit DrawRect reads it in
     FHeight = Round32(h * 254.0 / 96.0);
-    if (FOnGetStandradFont) D2DSetFont(FOnGetStandradFont(), &Canvas);
+    // back to the owner's standard font, or, without an owner's font, to the font the canvas had (as on
+    // paper): the items drawn after the text keep theirs
+    if (FOnGetStandradFont)
+        D2DSetFont(FOnGetStandradFont(), &Canvas);
+    else
+        Canvas.Font() = kept;
     EndD2DFrame(Canvas, r, saved);
 }
 

@@ -521,5 +521,28 @@ TEST_F(SheetPictureTest, OnScreen) {
     EXPECT_EQ(hit, strata);
 }
 
+TEST_F(SheetTest, FreeTextOnScreenLeavesTheFontOfTheItemsAfterIt) {
+    QImage img = test::BlankImage(200, 100);
+    TDirect2DCanvas c(&img);
+    c.BeginDraw();
+    TFreeText text;
+    text.FontText().SetFontName(QStringLiteral("Courier New"));
+    text.FontText().SetFontHeight(90);
+    text.FontText().SetBold(true);
+    // a sheet gives its texts no standard font: the canvas keeps the font it had
+    c.Font().Name = QStringLiteral("Arial");
+    c.Font().Height = -11;
+    const TD2DCanvasFont before = c.Font();
+    text.Draw(c);
+    EXPECT_EQ(c.Font(), before);
+    // with the owner's standard font the canvas takes that one
+    TStreamFont standard;
+    standard.SetFontName(QStringLiteral("Times New Roman"));
+    text.SetOnGetStandardFont([&standard] { return &standard; });
+    text.Draw(c);
+    EXPECT_EQ(c.Font().Name, QStringLiteral("Times New Roman"));
+    c.EndDraw();
+}
+
 } // namespace
 } // namespace kv
