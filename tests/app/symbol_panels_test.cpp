@@ -289,7 +289,8 @@ TEST_F(SidePanels, TheFreeTextsButtonsEditItsTextAndMakeItsFontTheDefault) {
     for (int32_t i = 0; i < b->SpSymbols()->Count(); ++i)
         if (auto* t = dynamic_cast<TFreeText*>(b->SpSymbols()->DrawItem(i))) {
             found = true;
-            EXPECT_EQ(t->GetText(), "erste Zeile\nzweite Zeile");
+            // saved with the line break the paper drawing breaks at
+            EXPECT_EQ(t->GetText(), "erste Zeile\r\nzweite Zeile");
             EXPECT_EQ(t->FontText().FontName(), "Times New Roman");
         }
     EXPECT_TRUE(found);

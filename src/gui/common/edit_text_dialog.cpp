@@ -30,7 +30,10 @@ void TEditTextDlg::SetText(const QString& Text) {
 }
 
 QString TEditTextDlg::Text() const {
-    return Memo1->toPlainText();
+    // the line breaks the documents keep and the paper drawing breaks at
+    QString text = Memo1->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
 }
 
 void TEditTextDlg::showEvent(QShowEvent* Event) {

@@ -16,6 +16,7 @@ public:
 
     /// Puts Text into the memo with all of it selected.
     void SetText(const QString& Text);
+    /// The memo's text, lines separated by "\r\n".
     QString Text() const;
 
     QPlainTextEdit* Memo1 = nullptr;

@@ -48,12 +48,16 @@ TEST(EditTextDialog, TheMemoHasTheFocusAndOkGivesTheEditedText) {
         focused = d.focusWidget() == d.Memo1;
         ok = d.Buttons->button(QDialogButtonBox::Ok)->text();
         cancel = d.Buttons->button(QDialogButtonBox::Cancel)->text();
-        d.Memo1->insertPlainText("neu");
+        d.Memo1->insertPlainText("neu\nzweite Zeile");
         d.Buttons->button(QDialogButtonBox::Ok)->click();
     });
     ASSERT_EQ(d.exec(), QDialog::Accepted);
     EXPECT_TRUE(focused);
     EXPECT_EQ(ok, "OK");
     EXPECT_EQ(cancel, "Abbrechen");
-    EXPECT_EQ(d.Text(), "neu");
+    // lines are separated as in the documents, which the paper drawing breaks at
+    EXPECT_EQ(d.Text(), "neu\r\nzweite Zeile");
+    d.SetText("a\r\nb");
+    EXPECT_EQ(d.Memo1->toPlainText(), "a\nb");
+    EXPECT_EQ(d.Text(), "a\r\nb");
 }
