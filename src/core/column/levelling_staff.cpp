@@ -6,6 +6,7 @@
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/symbols/symbol_fill.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace kv {
 
@@ -38,6 +41,10 @@ void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Dec
     int32_t i = 0;
     for (; i < G.Count; ++i) {
         const auto y = Painter.Y(i);
+        if (!Painter.Shows(y, Painter.Y(i + 1))) {
+            dark = !dark;
+            continue;
+        }
         Painter.Segment(Type, y, Painter.Y(i + 1), dark);
         Painter.Tick(Type, y);
         Painter.Label(y, G.Label(i, Decimals), true);
@@ -49,13 +56,22 @@ void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Dec
     Painter.Label(y, G.Label(i, Decimals), false);
 }
 
-/// Paper: page coordinates, xl and xr the staff's edges.
+/// Paper: page coordinates, xl and xr the staff's edges. Marks that lie wholly outside what the
+/// canvas shows are left out: a long staff has tens of thousands.
 class TPaperStaff {
 public:
     TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror)
-        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror) {}
+        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror) {
+        if (const std::optional<TRect> v = CanvasVisibleRect(C)) {
+            // a label reaches half its height above and below its mark, the lines their pen's width
+            const int64_t margin = int64_t{std::abs(C.TextHeight(QStringLiteral("1")))} + std::abs(C.Pen().Width) + 1;
+            FTop = v->Top - margin;
+            FBottom = v->Bottom + margin;
+        }
+    }
 
     int32_t Y(int32_t I) const { return ClampFar(int64_t(Round32(I * FG.Step)) + FOffSetY - FG.Shift); }
+    bool Shows(int32_t Y0, int32_t Y1) const { return std::max(Y0, Y1) >= FTop && std::min(Y0, Y1) <= FBottom; }
     void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
         if (Type == rtNormal) {
             FC.Brush().Style = bsSolid;
@@ -97,18 +113,35 @@ private:
     const TRodGraduation& FG;
     int32_t FXl, FXr, FOffSetY;
     bool FMirror;
+    int64_t FTop = INT64_MIN, FBottom = INT64_MAX;
 };
 
-/// Screen: the staff's own frame in DIP, left edge at 0.
+/// Screen: the staff's own frame in DIP, left edge at 0. As on paper, marks wholly outside the target
+/// are left out; the widest label, which the frame's shape takes, is the first or the closing one.
 class TScreenStaff {
 public:
     TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror)
         : FC(C), FStep(MM10ToDIP(static_cast<float>(G.Step))), FShift(MM10ToDIP(static_cast<float>(G.Shift))),
-          FMirror(Mirror) {}
+          FMirror(Mirror) {
+        TD2DMatrix3x2F back = C.RenderTarget().GetTransform();
+        if (!back.Invert()) return;
+        const TD2DSizeF size = C.RenderTarget().GetSize();
+        float lo = HUGE_VALF, hi = -HUGE_VALF;
+        for (TD2DPoint2F c : {TD2DPoint2F{0, 0}, TD2DPoint2F{size.width, 0}, TD2DPoint2F{0, size.height},
+                              TD2DPoint2F{size.width, size.height}}) {
+            const float y = back.TransformPoint(c).y;
+            lo = std::min(lo, y), hi = std::max(hi, y);
+        }
+        const float margin = std::fabs(C.TextHeight(QStringLiteral("1"))) + 2;
+        FTop = lo - margin;
+        FBottom = hi + margin;
+    }
 
     static constexpr float Left = 0;
     float Right() const { return MM10ToDIP(StaffWidth); }
     float Y(int32_t I) const { return I * FStep - FShift; }
+    bool Shows(float Y0, float Y1) const { return !(std::max(Y0, Y1) < FTop || std::min(Y0, Y1) > FBottom); }
+    void MeasureLabel(const QString& Text) { FLabelWidth = std::max(FLabelWidth, FC.TextWidth(Text) + LabelGap); }
     void Segment(TRodType Type, float Y0, float Y1, bool Dark) {
         if (Type == rtNormal) {
             const TD2DRectF box{Left, Y0, Right(), Y1};
@@ -150,6 +183,7 @@ private:
     float FStep, FShift;
     bool FMirror;
     float FLabelWidth = 0;
+    float FTop = -HUGE_VALF, FBottom = HUGE_VALF;
 };
 
 /// CAD: page coordinates with y negated.
@@ -160,6 +194,7 @@ public:
         : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight) {}
 
     int32_t Y(int32_t I) const { return ClampFar(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
+    static bool Shows(int32_t, int32_t) { return true; }
     void Segment(TRodType Type, int32_t Y0, int32_t Y1, bool Dark) {
         if (Type == rtNormal)
             AcadAddRectangle(AcadPoint(FXl, Y0), AcadPoint(FXr, Y1), clBlack, FApp, false,
@@ -371,6 +406,7 @@ void TStadiaRod::drawScreen(TDirect2DCanvas& Canvas, bool Mirror) {
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, frame);
     TScreenStaff painter(Canvas, g, Mirror);
     layoutStaff(g, FRodType, painter, g.Decimals(true), true);
+    painter.MeasureLabel(g.Label(0, g.Decimals(true)));
     EndD2DFrame(Canvas, painter.Shape(g.Count), saved);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/d2d/render_target.h"
+#include "platform/gdi/glyph_bound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,8 +260,14 @@ void TD2DRenderTarget::DrawGlyphRun(TD2DPoint2F BaselineOrigin, const QGlyphRun&
     if (!ready() || !Brush) return;
     const float opacity = Brush->PaintOpacity();
     if (opacity != 1.0f) FPainter->setOpacity(opacity);
-    FPainter->setPen(QPen(Brush->ToQBrush(), 0));
-    FPainter->drawGlyphRun(ToQPointF(BaselineOrigin), GlyphRun);
+    // the engine that draws boxes for letters no font has gives no pixel size, only its ascent
+    const QRawFont font = GlyphRun.rawFont();
+    if (GlyphsTooLargeToCache(*FPainter, std::max(font.pixelSize(), font.ascent() + font.descent()))) {
+        FillGlyphOutlines(*FPainter, ToQPointF(BaselineOrigin), GlyphRun, Brush->ToQBrush());
+    } else {
+        FPainter->setPen(QPen(Brush->ToQBrush(), 0));
+        FPainter->drawGlyphRun(ToQPointF(BaselineOrigin), GlyphRun);
+    }
     if (opacity != 1.0f) FPainter->setOpacity(1.0);
 }
 

@@ -1,11 +1,14 @@
 #include "platform/gdi/painter_canvas.h"
+#include "platform/gdi/glyph_bound.h"
 
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/arith.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -361,9 +364,24 @@ void TPainterCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
     if (FBrush.Style == bsSolid)
         FPainter->fillRect(QRectF(0, 0, m.horizontalAdvance(Text), m.ascent() + m.descent()),
                            ToQColor(FBrush.Color));
-    FPainter->setFont(f);
-    FPainter->setPen(ToQColor(FFont.Color));
-    FPainter->drawText(QPointF(0, m.ascent()), Text);
+    if (GlyphsTooLargeToCache(*FPainter, f.pixelSize())) {
+        QTextLayout layout(Text, f, FPainter->device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QBrush ink(ToQColor(FFont.Color));
+        for (const QGlyphRun& run : layout.glyphRuns()) FillGlyphOutlines(*FPainter, QPointF(0, 0), run, ink);
+        const double width = m.horizontalAdvance(Text), line = std::max(1.0, m.lineWidth());
+        if (f.underline()) FPainter->fillRect(QRectF(0, m.ascent() + m.underlinePos(), width, line), ink);
+        if (f.strikeOut()) FPainter->fillRect(QRectF(0, m.ascent() - m.strikeOutPos(), width, line), ink);
+    } else {
+        FPainter->setFont(f);
+        FPainter->setPen(ToQColor(FFont.Color));
+        FPainter->drawText(QPointF(0, m.ascent()), Text);
+    }
     FPainter->restore();
 }
 

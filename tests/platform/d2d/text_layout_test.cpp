@@ -190,6 +190,29 @@ TEST(DWriteTextLayout, DrawsTextWhereTheMetricsSay) {
     EXPECT_LT(ink.bottom(), baseline + 5);
 }
 
+TEST(DWriteTextLayout, LettersTooLargeForTheGlyphCacheAreFilledAsOutlines) {
+    // 600 pixels: on a picture of 200 the letter is filled as an outline, on one of 1300 the raster
+    // engine draws it; both cover the same pixels
+    const auto draw = [](int Side) {
+        QImage img(Side, Side, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        TD2DRenderTarget rt(&img);
+        auto black = rt.CreateSolidColorBrush(D2DColor(clBlack));
+        TDWriteTextLayout l(QStringLiteral("I"), arial(600), 0, 0);
+        rt.BeginDraw();
+        rt.DrawTextLayout({0, 0}, l, black.get());
+        rt.EndDraw();
+        return img;
+    };
+    const QRect stem = inkBox(draw(200));
+    ASSERT_FALSE(stem.isNull());
+    const QRect reference = inkBox(draw(1300).copy(0, 0, 200, 200));
+    EXPECT_NEAR(stem.left(), reference.left(), 1);
+    EXPECT_NEAR(stem.right(), reference.right(), 1);
+    EXPECT_EQ(stem.top(), reference.top());
+    EXPECT_EQ(stem.bottom(), 199);
+}
+
 // What a layout says and draws, to compare a layout made from kept lines with a fresh one.
 struct TLayoutResult {
     TDWriteTextMetrics Metrics;

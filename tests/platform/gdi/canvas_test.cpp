@@ -1,9 +1,11 @@
 // The paper canvas on a QImage: edges, fills, arcs, pens, brushes, mapping, clipping and text.
+#include "platform/gdi/glyph_bound.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/gdi/system_colors.h"
 
 #include "support/test_support.h"
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace kv {
 namespace {
@@ -439,6 +442,50 @@ TEST(PaperCanvas, TextExtentsFollowTheFontHeight) {
     c.Font().Height = -250;
     EXPECT_NEAR(c.TextHeight("Xy"), 279, 3);
     EXPECT_NEAR(c.TextWidth("X"), 167, 3);
+}
+
+TEST(PaperCanvas, LettersTooLargeForTheGlyphCacheAreFilledAsOutlines) {
+    QImage img = blank(300, 200);
+    QPainter p(&img);
+    struct Case {
+        double Scale, PixelSize;
+        bool TooLarge;
+    };
+    for (const Case& c : {Case{1, 600, false}, Case{1, 601, true}, Case{4, 150, false}, Case{4, 151, true},
+                          Case{1, -601, true}, Case{1, std::nan(""), true}}) {
+        p.resetTransform();
+        p.scale(c.Scale, c.Scale);
+        EXPECT_EQ(GlyphsTooLargeToCache(p, c.PixelSize), c.TooLarge) << c.Scale << " " << c.PixelSize;
+    }
+    p.end();
+    QImage wide = blank(5000, 10);
+    QPainter q(&wide);
+    EXPECT_FALSE(GlyphsTooLargeToCache(q, 4096));
+    EXPECT_TRUE(GlyphsTooLargeToCache(q, 4097));
+    q.end();
+
+    // on paper: the letter filled as an outline covers what the raster engine covers
+    const auto draw = [](const QString& Text) {
+        QImage pic = blank(300, 200);
+        TPainterCanvas c(&pic);
+        c.Font().Name = "Arial";
+        c.Font().Height = -1000;
+        c.TextOut(0, -600, Text);
+        return pic;
+    };
+    QImage reference = blank(300, 200);
+    {
+        QPainter r(&reference);
+        QFont f("Arial");
+        f.setPixelSize(1000);
+        r.setFont(f);
+        r.setPen(Qt::black);
+        r.drawText(QPointF(0, QFontMetricsF(f).ascent() - 600), QStringLiteral("I"));
+    }
+    const int expected = test::CountColor(reference, qRgb(0, 0, 0), reference.rect());
+    ASSERT_GT(expected, 1000);
+    EXPECT_NEAR(test::CountColor(draw(QStringLiteral("I")), qRgb(0, 0, 0), reference.rect()), expected,
+                expected / 20);
 }
 
 TEST(PaperCanvas, TextOutBackgroundAndColour) {

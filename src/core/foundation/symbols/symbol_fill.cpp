@@ -466,9 +466,26 @@ TD2DBitmapBrushPtr makeBrush(TD2DRenderTarget& RT, float w, float h, Paint&& Pai
     return RT.CreateBitmapBrush(tile->GetBitmap(), TD2DInterpolationMode::NearestNeighbor);
 }
 
-/// Appends an entry to a cache, dropping the oldest while the cache is full.
+/// The most bytes of tile bitmaps a brush cache keeps: a log's brushes take well under a megabyte
+/// each, while a tile at the largest side takes 64 MB, and a few hundred of those would exhaust memory.
+constexpr int64_t MaxCachedBrushBytes = int64_t{128} << 20;
+
+int64_t brushBytes(const TObject* Entry) {
+    const TD2DBitmapBrushPtr& brush = static_cast<const TPatternBrush*>(Entry)->Brush;
+    if (!brush || !brush->GetBitmap()) return 0;
+    const TD2DSizeU size = brush->GetBitmap()->GetPixelSize();
+    return int64_t{size.width} * size.height * 4;
+}
+
+/// Appends an entry to a cache, dropping the oldest while the cache is full, in entries or in bytes.
+/// The new entry is always kept.
 void storeBrush(TObjectList& Cache, int32_t Limit, TPatternBrush* Entry) {
-    while (Cache.Count() > 0 && Cache.Count() >= Limit) Cache.FreeAt(0);
+    int64_t bytes = brushBytes(Entry);
+    for (const TObject* o : Cache) bytes += brushBytes(o);
+    while (Cache.Count() > 0 && (Cache.Count() >= Limit || bytes > MaxCachedBrushBytes)) {
+        bytes -= brushBytes(Cache[0]);
+        Cache.FreeAt(0);
+    }
     Cache.Add(Entry);
 }
 

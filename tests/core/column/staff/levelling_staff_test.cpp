@@ -282,6 +282,26 @@ TEST(LevellingStaff, PaperLayout) {
     EXPECT_EQ(m.Texts[0].X, 615 + 15);
 }
 
+TEST(LevellingStaff, PaperLeavesOutMarksBeyondTheClip) {
+    // the clip shows y 1150 to 1160: only the black box from 1 to 2 m reaches it with its label; the
+    // closing mark is always drawn
+    TStadiaRod r;
+    r.SetXOffSet(-100);
+    Owner o{taSurface, 0, 2.5, 100};
+    o.Hook(r);
+    Recorder c;
+    c.Font().Height = 20;
+    TRegion clip = TRegion::CreateRectRgn(0, 1150, 1000, 1160);
+    c.SelectClipRgn(&clip);
+    r.Draw(TPoint{500, 1000}, c);
+    ASSERT_EQ(c.Polygons.size(), 1u);
+    EXPECT_EQ(c.Polygons[0][0], (TPoint{400, 1100}));
+    EXPECT_EQ(c.Fills, (std::vector<TColor>{clBlack}));
+    ASSERT_EQ(c.Texts.size(), 2u);
+    EXPECT_EQ(c.Texts[0].Text, "1");
+    EXPECT_EQ(c.Texts[1].Text, "3");
+}
+
 TEST(LevellingStaff, PaperPicture) {
     LineWidthSetting width(2);
     QImage img(300, 760, QImage::Format_RGB32);
@@ -347,6 +367,34 @@ TEST(LevellingStaff, ScreenPictureAndHit) {
     r.SetVisible(false);
     EXPECT_EQ(r.D2IsHit({x - 10 - 150, 2 * seg}, {}, hit), cpNone);
     EXPECT_EQ(hit, nullptr);
+}
+
+TEST(LevellingStaff, ScreenScrolledFarDownKeepsTheBoxesAndTheShape) {
+    // a staff of 100 m from 100 m above sea level, scrolled 2000 DIP down: the boxes in view alternate
+    // as from the top, and the hit shape still takes the widest label, "100", at the top
+    QImage img(300, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TStadiaRod r;
+    r.SetXOffSet(-100);
+    Owner o{taSealevel, 100.0, 100.0, 100};
+    o.Hook(r);
+    {
+        TDirect2DCanvas c(&img);
+        c.BeginDraw();
+        c.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(150, -2000));
+        c.Font().Height = -12;
+        r.Draw(c);
+        c.EndDraw();
+    }
+    const float x = 150 + MM10ToDIP(-100), seg = MM10ToDIP(100);
+    EXPECT_TRUE(dark(img, int(x + 3), int(53.5f * seg - 2000)));  // box 53, black as every odd one
+    EXPECT_FALSE(dark(img, int(x + 3), int(54.5f * seg - 2000))); // box 54, white
+    TDrawItem* hit = nullptr;
+    TDirect2DCanvas measure(&img);
+    measure.Font().Height = -12;
+    const float widest = measure.TextWidth(QStringLiteral("100")) + 15;
+    EXPECT_EQ(r.D2IsHit({x - widest + 2 - 150, 90 * seg}, {}, hit), cpInSpecial);
+    EXPECT_EQ(r.D2IsHit({x - widest - 2 - 150, 90 * seg}, {}, hit), cpNone);
 }
 
 TEST(LevellingStaff, NoIntervalAndNoScaleStillDraw) {

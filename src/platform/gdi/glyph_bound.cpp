@@ -1,0 +1,44 @@
+#include "platform/gdi/glyph_bound.h"
+
+#include <QBrush>
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+constexpr double MostCachedGlyphPixels = 4096;
+
+bool hasOutlines(const QRawFont& Font) {
+    return !Font.fontTable("glyf").isEmpty() || !Font.fontTable("CFF ").isEmpty() ||
+           !Font.fontTable("CFF2").isEmpty();
+}
+} // namespace
+
+bool GlyphsTooLargeToCache(const QPainter& Painter, double PixelSize) {
+    const QPaintDevice* device = Painter.device();
+    if (!device) return false;
+    const double side = std::max(device->width(), device->height());
+    const double bound = std::min(2.0 * std::max(side, 1.0), MostCachedGlyphPixels);
+    const double pixels = std::fabs(PixelSize) * std::sqrt(std::fabs(Painter.combinedTransform().determinant()));
+    return !(pixels <= bound); // a size that is no number is never cached either
+}
+
+void FillGlyphOutlines(QPainter& Painter, const QPointF& Origin, const QGlyphRun& Run, const QBrush& Brush) {
+    const QRawFont font = Run.rawFont();
+    if (!font.isValid() || !hasOutlines(font)) return;
+    const QList<quint32> glyphs = Run.glyphIndexes();
+    const QList<QPointF> places = Run.positions();
+    QPainterPath outline;
+    for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+        outline.addPath(font.pathForGlyph(glyphs[i]).translated(Origin + places[i]));
+    Painter.fillPath(outline, Brush);
+}
+
+} // namespace kv
