@@ -525,6 +525,8 @@ void TSymbolList::DrawPatternToTarget(TD2DRenderTarget& RT, const TD2DRectF& Rec
 }
 
 TD2DBitmapBrushPtr TSymbolList::GetPatternBrush(const TPatternStruc& Pattern, TD2DRenderTarget& RT, float DIPWidth) {
+    // every width past the largest tile side gives the same tile: one entry serves them all
+    DIPWidth = std::min(DIPWidth, MaxTileSide);
     if (TPatternBrush* hit = findBrush(fBrushList, Pattern, &DIPWidth)) return hit->Brush;
     float w = DIPWidth, h = DIPWidth;
     if (DIPWidth == 0) {
