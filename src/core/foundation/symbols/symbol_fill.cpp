@@ -449,15 +449,20 @@ TPatternBrush* findBrush(const TObjectList& Cache, const TPatternStruc& Pattern,
 /// any screen (a damaged file) is cut to it, which bounds the bitmap and the symbols painted into it.
 constexpr float MaxTileSide = 1024.0f;
 
-/// Renders Paint into a transparent bitmap of w x h DIP at four pixels per DIP and wraps it in a
-/// repeating brush; null for a tile without size.
+/// The most pixels of a pattern tile (16 MB): a tile up to 512 x 512 DIP keeps four pixels per DIP, a
+/// larger one gets fewer, down to two at the largest side.
+constexpr double MaxTilePixels = 2048.0 * 2048.0;
+
+/// Renders Paint into a transparent bitmap of w x h DIP at four pixels per DIP (fewer for a tile past
+/// the most pixels) and wraps it in a repeating brush; null for a tile without size.
 template <class Paint>
 TD2DBitmapBrushPtr makeBrush(TD2DRenderTarget& RT, float w, float h, Paint&& PaintTile) {
     if (!(w > 0) || !(h > 0)) return nullptr;
     w = std::min(w, MaxTileSide);
     h = std::min(h, MaxTileSide);
-    TD2DSizeU pixels{static_cast<uint32_t>(std::max<int64_t>(1, Round(4.0 * w))),
-                     static_cast<uint32_t>(std::max<int64_t>(1, Round(4.0 * h)))};
+    const double density = std::min(4.0, std::sqrt(MaxTilePixels / (double(w) * h)));
+    TD2DSizeU pixels{static_cast<uint32_t>(std::max<int64_t>(1, Round(density * w))),
+                     static_cast<uint32_t>(std::max<int64_t>(1, Round(density * h)))};
     std::unique_ptr<TD2DBitmapRenderTarget> tile = RT.CreateCompatibleRenderTarget(TD2DSizeF{w, h}, pixels);
     tile->BeginDraw();
     tile->Clear(TD2DColorF{1, 1, 1, 0});
@@ -467,7 +472,7 @@ TD2DBitmapBrushPtr makeBrush(TD2DRenderTarget& RT, float w, float h, Paint&& Pai
 }
 
 /// The most bytes of tile bitmaps a brush cache keeps: a log's brushes take well under a megabyte
-/// each, while a tile at the largest side takes 64 MB, and a few hundred of those would exhaust memory.
+/// each, while a tile at the most pixels takes 16 MB, and a few hundred of those would exhaust memory.
 constexpr int64_t MaxCachedBrushBytes = int64_t{128} << 20;
 
 int64_t brushBytes(const TObject* Entry) {

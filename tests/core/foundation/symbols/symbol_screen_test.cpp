@@ -176,27 +176,30 @@ TEST(SymbolScreen, TilesOfCellsAtTheEndOfTheRangeAreBounded) {
 }
 
 TEST(SymbolScreen, BrushCacheKeepsBoundedBytes) {
-    // areas wider than the largest tile share its brush; tiles near the largest side, each of another
-    // width, are bitmaps of about 64 MB, and the cache drops the oldest ones to stay within its bytes,
-    // keeping the newest
+    // a tile of 500 DIP keeps four pixels per DIP, larger ones get at most 2048 x 2048; areas wider
+    // than the largest tile share its brush; the cache drops the oldest tiles to stay within its
+    // bytes, keeping the newest
     TSymbolList lib;
     cellSymbol(lib, 1, dmRegular);
     QImage img = test::BlankImage(10, 10);
     TD2DRenderTarget rt(&img);
     rt.BeginDraw();
+    EXPECT_EQ(lib.GetPatternBrush(one(1), rt, 500.0f)->GetBitmap()->GetPixelSize(), (TD2DSizeU{2000, 2000}));
     TD2DBitmapBrushPtr widest = lib.GetPatternBrush(one(1), rt, 2000.0f);
+    EXPECT_EQ(widest->GetBitmap()->GetPixelSize(), (TD2DSizeU{2048, 2048}));
+    EXPECT_EQ(widest->GetBitmap()->GetSize().width, 1024.0f);
     EXPECT_EQ(lib.GetPatternBrush(one(1), rt, 1e9f), widest);
-    EXPECT_EQ(lib.fBrushList.Count(), 1);
+    EXPECT_EQ(lib.fBrushList.Count(), 2);
     int64_t bytes = 0;
     TD2DBitmapBrushPtr last;
-    for (int k = 0; k < 6; ++k) last = lib.GetPatternBrush(one(1), rt, 1000.0f + k);
+    for (int k = 0; k < 9; ++k) last = lib.GetPatternBrush(one(1), rt, 1000.0f + k);
     for (TObject* o : lib.fBrushList) {
         const TD2DSizeU size = static_cast<TPatternBrush*>(o)->Brush->GetBitmap()->GetPixelSize();
         bytes += int64_t{size.width} * size.height * 4;
     }
-    EXPECT_EQ(lib.fBrushList.Count(), 2);
+    EXPECT_EQ(lib.fBrushList.Count(), 8);
     EXPECT_LE(bytes, int64_t{128} << 20);
-    EXPECT_EQ(lib.GetPatternBrush(one(1), rt, 1005.0f), last);
+    EXPECT_EQ(lib.GetPatternBrush(one(1), rt, 1008.0f), last);
     rt.EndDraw();
 }
 
