@@ -617,3 +617,34 @@ TEST(LayerTableFile, AnOldWorkbookIsRead) {
     EXPECT_EQ(rows[2].value(1), FloatToStr(12));
     EXPECT_EQ(rows[2].value(17), "-4");
 }
+
+TEST(LayerTableFile, AnOldWorkbookClaimingMoreDifatSectorsThanItHasIsRefused) {
+    // the workbook above (a header sector and ten more), its DIFAT chain starting at sector 0 and led
+    // back to it: with four billion DIFAT sectors claimed it is refused at once instead of read while
+    // memory lasts; up to as many as the file has, the reader takes it as before
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto put = [](QByteArray b, qsizetype At, quint32 V) {
+        for (int i = 0; i < 4; ++i) b[At + i] = char((V >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const QByteArray circle =
+        put(put(oldWorkbook({{0, 1, "Tiefe [m]"}, {1, 1, {}, 0.3}}), 0x44, 0), 512 + 508, 0);
+    ASSERT_EQ(circle.size(), 11 * 512);
+    struct Case {
+        quint32 Claimed;
+        bool Refused;
+    } cases[] = {{0xFFFFFFFE, true}, {11, true}, {10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Claimed);
+        const QString file = dir.filePath("kaputt.xls");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(put(circle, 0x48, c.Claimed));
+        out.close();
+        if (c.Refused)
+            EXPECT_THROW(ReadTableFile(file), EFOpenError);
+        else
+            EXPECT_EQ(ReadTableFile(file).value(0).value(1), "Tiefe [m]");
+    }
+}

@@ -371,12 +371,12 @@ std::unique_ptr<TRealPolyLine> TSchnitt::ConvertPolyLine(const TPolyLine& L) {
     line->SetColor(L.Color());
     line->SetStyle(L.Style());
     line->SetLineWidth(L.LineWidth());
-    const int32_t top = FPageSetup ? FPageSetup->MarginTop() * 10 : 0;
+    const int64_t top = FPageSetup ? Clamp32(int64_t{FPageSetup->MarginTop()} * 10) : 0;
     for (int32_t i = 0; i < L.PointCount(); ++i) {
         auto* p = L.LinePoints().ItemAs<TPLPoint>(i);
         if (!p) continue;
         double x = 0, z = 0;
-        PictToWorld(TPoint{p->P.X, int32_t(int64_t(p->P.Y) + top - FYPos)}, x, z);
+        PictToWorld(TPoint{p->P.X, Clamp32(int64_t(p->P.Y) + top - FYPos)}, x, z);
         line->LinePoints().Add(line->MakePoint(x, z));
     }
     return line;
