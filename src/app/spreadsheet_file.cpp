@@ -42,20 +42,21 @@ QString numberText(double Value) {
     return FloatToStr(Value);
 }
 
-/// Whether an old workbook's compound file claims no more DIFAT sectors than it has sectors. The
-/// workbook reader follows the DIFAT chain as many times as the header says, allocating at each step:
-/// a file of a few kilobytes that claims four billion, on a chain that returns to itself, took memory
-/// without end. A header the reader cannot use at all is left to the reader to refuse.
-bool difatCountFits(const QByteArray& Data) {
-    if (Data.size() < 512) return true;
-    const auto* b = reinterpret_cast<const uchar*>(Data.constData());
+/// Whether an old workbook's compound file, of FileSize bytes and starting with Header, claims no more
+/// DIFAT sectors than it has sectors. The workbook reader follows the DIFAT chain as many times as the
+/// header says, allocating at each step: a file of a few kilobytes that claims four billion, on a chain
+/// that returns to itself, took memory without end. A header the reader cannot use at all is left to
+/// the reader to refuse.
+bool difatCountFits(const QByteArray& Header, qint64 FileSize) {
+    if (Header.size() < 512) return true;
+    const auto* b = reinterpret_cast<const uchar*>(Header.constData());
     const int shift = b[0x1E] | b[0x1F] << 8;
     if (shift != 9 && shift != 12) return true;
-    const qsizetype sectorSize = qsizetype(1) << shift;
-    const qsizetype sectors = std::max<qsizetype>(0, (Data.size() - 1) / sectorSize); // after the header's
+    const qint64 sectorSize = qint64(1) << shift;
+    const qint64 sectors = std::max<qint64>(0, (FileSize - 1) / sectorSize); // after the header's
     const quint32 difatSectors = quint32(b[0x48]) | quint32(b[0x49]) << 8 | quint32(b[0x4A]) << 16 |
                                  quint32(b[0x4B]) << 24;
-    return qsizetype(difatSectors) <= sectors;
+    return qint64(difatSectors) <= sectors;
 }
 
 } // namespace
@@ -63,7 +64,8 @@ bool difatCountFits(const QByteArray& Data) {
 QList<QStringList> ReadXlsFile(const QString& FileName) {
     {
         QFile file(FileName);
-        if (!file.open(QIODevice::ReadOnly) || !difatCountFits(file.readAll())) cannotRead(FileName);
+        if (!file.open(QIODevice::ReadOnly) || !difatCountFits(file.read(512), file.size()))
+            cannotRead(FileName);
     }
     const void* handle = nullptr;
     const QByteArray path = QFile::encodeName(FileName);

@@ -40,12 +40,12 @@ void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Dec
     bool dark = false;
     int32_t i = 0;
     for (; i < G.Count; ++i) {
-        const auto y = Painter.Y(i);
-        if (!Painter.Shows(y, Painter.Y(i + 1))) {
+        const auto y = Painter.Y(i), next = Painter.Y(i + 1);
+        if (!Painter.Shows(y, next)) {
             dark = !dark;
             continue;
         }
-        Painter.Segment(Type, y, Painter.Y(i + 1), dark);
+        Painter.Segment(Type, y, next, dark);
         Painter.Tick(Type, y);
         Painter.Label(y, G.Label(i, Decimals), true);
         dark = !dark;

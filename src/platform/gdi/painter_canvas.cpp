@@ -5,8 +5,8 @@
 #include "platform/rtl/arith.h"
 
 #include <QFontMetricsF>
-#include <QPaintDevice>
 #include <QGlyphRun>
+#include <QPaintDevice>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QPolygonF>
