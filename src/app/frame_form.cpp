@@ -1374,6 +1374,7 @@ void TFrameForm::createSettingsActions() {
     connect(ActionBoreholeStratigraphie, &QAction::triggered, this,
             [this] { FSettingsCommands->SelectStratFile(); });
     connect(ActionTitleBlock, &QAction::triggered, this, [this] { FSettingsCommands->TitleBlock(); });
+    connect(ActionFileLegend, &QAction::triggered, this, [this] { FSettingsCommands->Legend(); });
     connect(ActionProjectProperties, &QAction::triggered, this,
             [this] { FSettingsCommands->ProjectProperties(); });
 }

@@ -6,6 +6,7 @@
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
+#include "core/documents/legend.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -17,6 +18,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "core/settings/user_fields.h"
 #include "gui/common/file_name_edit.h"
+#include "gui/documents/legend_selection_dialog.h"
 #include "gui/documents/project_properties_dialog.h"
 #include "gui/documents/title_block_dialogs.h"
 #include "gui/settings/parser_dialogs.h"
@@ -94,6 +96,7 @@ protected:
         RegisterStratigraphyEditor();
         RegisterTitleBlockEditors();
         RegisterProjectPropertiesEditor();
+        RegisterLegendSelectionEditors();
         TFrameFormOptions o;
         o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
         o.ChooseSymbolFile = [](const QString&) { return QString(); };
@@ -104,7 +107,8 @@ protected:
     void TearDown() override {
         Form.reset();
         for (const char* e :
-             {"TInitInfo", "TTVParser", "TBreaker", "TStratalist", "TKopf", "TKopf.ISOCompany", "TProject"})
+             {"TInitInfo", "TTVParser", "TBreaker", "TStratalist", "TKopf", "TKopf.ISOCompany", "TProject",
+              "TLegendeDlg", "TLegendeDlg.Hide"})
             RegisterEditor(QString::fromLatin1(e), {});
         SetProjectFactory({});
         SymbolLibrary = FOldLibrary;
@@ -600,3 +604,24 @@ TEST_F(SettingsDialogs, ProjectPropertiesReachTheFileAndDefaultsOnlyWithVorgabe)
 }
 
 } // namespace
+
+TEST_F(SettingsDialogs, TheLegendCommandShowsTheSelectionAndTurnsTheLegendManual) {
+    openProject();
+    TProject* doc = Form->Project()->Document();
+    ASSERT_TRUE(doc->Legend->Automatic());
+    ASSERT_TRUE(Form->ActionFileLegend->isVisible());
+    Form->ActionFileLegend->trigger();
+    // the selection stays open beside the window, bound to this project's legend
+    TLegendeDlg* dlg = LegendeDlg();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->isModal());
+    EXPECT_EQ(dlg->BoundLegend(), doc->Legend.get());
+    EXPECT_FALSE(doc->Legend->Automatic());
+    EXPECT_TRUE(Form->IsModified());
+    EXPECT_FALSE(saved()->Legend->Automatic());
+    // closing the project takes the selection away with its legend
+    Form->Close1->trigger();
+    EXPECT_EQ(Form->Project(), nullptr);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->BoundLegend(), nullptr);
+}

@@ -1,4 +1,7 @@
 #include "app/commands/settings_commands.h"
+#include "app/project_link.h"
+#include "core/documents/legend.h"
+#include "core/project/project.h"
 
 #include "app/frame_form.h"
 #include "core/foundation/kvd_types.h"
@@ -127,6 +130,17 @@ int TSettingsCommands::TitleBlock() {
     if (!project) return EditNothingDone;
     const int result = project->EditTitleBlock();
     if (result == EditChanged) FForm.ModifiedAndRepaint();
+    return result;
+}
+
+int TSettingsCommands::Legend() {
+    TProject* project = FForm.Project() ? FForm.Project()->Document() : nullptr;
+    if (!project || !project->Legend) return EditNothingDone;
+    const int result = project->EditLegend();
+    if (result == EditChanged) {
+        FForm.ModifiedAndRepaint();
+        FForm.ShowProperties();
+    }
     return result;
 }
 

@@ -38,6 +38,8 @@ public:
     int TitleBlock();
     /// "&Eigenschaften" of the project.
     int ProjectProperties();
+    /// "&Legende...": the legend's symbol selection; the legend turns manual and the inspector shows it.
+    int Legend();
     /// The preferences named another symbol library: it is read and replaces the program's; a file
     /// that cannot be read is reported and the library (and its name) stay.
     void SymbolLibraryFileChanged();
