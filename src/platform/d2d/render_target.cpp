@@ -8,6 +8,9 @@ namespace kv {
 
 namespace {
 
+/// The widest stroke in device pixels: far wider than any page or screen.
+constexpr double MostStrokePixels = 65536.0;
+
 // Draws a layout's glyph runs and decorations onto a render target with one brush.
 class TTargetTextRenderer : public TDWriteTextRenderer {
 public:
@@ -147,6 +150,10 @@ void TD2DRenderTarget::strokePath(const QPainterPath& Path, const TD2DBrush* Bru
     if (!ready() || !Brush) return;
     const float opacity = Brush->PaintOpacity();
     if (opacity != 1.0f) FPainter->setOpacity(opacity);
+    // A pen wider than any device (a damaged symbol's pen of kilometres) covers all it can reach at
+    // MostStrokePixels already; at its full width the raster engine spends minutes on one stroke.
+    const double scale = std::sqrt(std::abs(FPainter->worldTransform().determinant()));
+    if (scale > 0 && double(Width) * scale > MostStrokePixels) Width = float(MostStrokePixels / scale);
     FPainter->strokePath(Path, TD2DStrokeStyle::MakePen(Brush->ToQBrush(), Width, Style));
     if (opacity != 1.0f) FPainter->setOpacity(1.0);
 }
