@@ -17,7 +17,11 @@ namespace {
 
 class FuzzRegressions : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { fuzz::Initialize(); }
+    static void SetUpTestSuite() {
+        fuzz::Initialize();
+        // a kept input goes through every view and export, not only the one its length picks
+        fuzz::SetDrawEverything(true);
+    }
 };
 
 void runBytes(fuzz::TFuzzEntry Entry, const QByteArray& Bytes) {

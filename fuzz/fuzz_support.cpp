@@ -185,11 +185,29 @@ void drawScreen(TProject& Project) {
     c.EndDraw();
 }
 
-void drawView(TProject& Project, TViewMode View) {
-    Project.SetViewMode(View);
-    drawPaper(Project, 0);
-    drawScreen(Project);
-    if (View == vmVerzeichnis || View == vmLegende) {
+/// One drawing of a project: it shows what it draws itself (borehole, section, view), so that it can be
+/// drawn alone or after any other.
+using TDrawStep = std::function<void()>;
+
+bool drawEverything = false;
+
+/// The drawings of a view after Show: on paper, on the screen canvas, and the further pages (a few) of
+/// the log sheet and the legend on paper.
+void addView(std::vector<TDrawStep>& List, TProject& Project, const std::function<void()>& Show, TViewMode View) {
+    List.push_back([&Project, Show, View] {
+        Show();
+        Project.SetViewMode(View);
+        drawPaper(Project, 0);
+    });
+    List.push_back([&Project, Show, View] {
+        Show();
+        Project.SetViewMode(View);
+        drawScreen(Project);
+    });
+    if (View != vmVerzeichnis && View != vmLegende) return;
+    List.push_back([&Project, Show, View] {
+        Show();
+        Project.SetViewMode(View);
         const int32_t pages = std::min(Project.GetNumPages(), 3);
         for (int32_t p = 2; p <= pages; ++p) {
             if (View == vmVerzeichnis)
@@ -197,17 +215,68 @@ void drawView(TProject& Project, TViewMode View) {
             else
                 Project.Legend->SetPage(p);
             // the page printed; the page shown (Draw at the current page) runs the same drawing of the
-            // same page, and page 1 above takes Draw's own path already
+            // same page, and page 1 takes Draw's own path already
             drawPaper(Project, p);
         }
+    });
+}
+
+void drawChosen(const std::vector<TDrawStep>& List, size_t Choice) {
+    for (size_t i = 0; i < List.size(); ++i)
+        if (IsChosen(Choice, i, List.size())) List[i]();
+}
+
+std::vector<TDrawStep> boreholeDrawings(TProject& Project) {
+    std::vector<TDrawStep> list;
+    for (TViewMode v : {vmProfil, vmVerzeichnis, vmAusbau})
+        addView(list, Project, [] {}, v);
+    return list;
+}
+
+std::vector<TDrawStep> projectDrawings(TProject& Project) {
+    constexpr int32_t Few = 3;
+    std::vector<TDrawStep> list;
+    for (int32_t b = 0; b < std::min(Project.Count(), Few); ++b) {
+        const auto show = [&Project, b] { Project.SetActiv(Project.Profil(b)); };
+        for (TViewMode v : {vmProfil, vmVerzeichnis, vmAusbau, vmTable})
+            addView(list, Project, show, v);
     }
+    const auto first = [&Project] {
+        if (Project.Count() > 0) Project.SetActiv(Project.Profil(0));
+    };
+    for (int32_t s = 0; s < std::min(Project.CrossSections().Count(), Few); ++s)
+        addView(list, Project, [&Project, first, s] {
+            first();
+            Project.SetSchnitt(static_cast<TSchnitt*>(Project.CrossSections().Items(s)));
+        }, vmSchnitt);
+    for (int32_t d = 0; d < std::min(Project.DrawingColl().Count(), Few); ++d)
+        if (auto* sheet = dynamic_cast<TDrawing*>(Project.DrawingColl().Items(d)))
+            addView(list, Project, [&Project, first, sheet] {
+                first();
+                Project.SetDrawing(sheet);
+            }, vmDrawing);
+    addView(list, Project, first, vmLegende);
+    addView(list, Project, first, vmKarte);
+    return list;
 }
 
 } // namespace
 
+void SetDrawEverything(bool On) {
+    drawEverything = On;
+}
+
+bool IsChosen(size_t Choice, size_t Index, size_t Count) {
+    return drawEverything || (Count > 0 && Choice % Count == Index);
+}
+
 void DrawBoreholeViews(TProject& Project) {
-    for (TViewMode v : {vmProfil, vmVerzeichnis, vmAusbau})
-        drawView(Project, v);
+    for (const TDrawStep& d : boreholeDrawings(Project))
+        d();
+}
+
+void DrawBoreholeInOneView(TProject& Project, size_t Choice) {
+    drawChosen(boreholeDrawings(Project), Choice);
 }
 
 namespace {
@@ -248,25 +317,12 @@ QByteArray SampleSepFile() {
 }
 
 void DrawProjectInEveryView(TProject& Project) {
-    constexpr int32_t Few = 3;
-    for (int32_t b = 0; b < std::min(Project.Count(), Few); ++b) {
-        Project.SetActiv(Project.Profil(b));
-        for (TViewMode v : {vmProfil, vmVerzeichnis, vmAusbau, vmTable})
-            drawView(Project, v);
-    }
-    if (Project.Count() > 0) Project.SetActiv(Project.Profil(0));
-    for (int32_t s = 0; s < std::min(Project.CrossSections().Count(), Few); ++s) {
-        Project.SetSchnitt(static_cast<TSchnitt*>(Project.CrossSections().Items(s)));
-        drawView(Project, vmSchnitt);
-    }
-    for (int32_t d = 0; d < std::min(Project.DrawingColl().Count(), Few); ++d) {
-        if (auto* sheet = dynamic_cast<TDrawing*>(Project.DrawingColl().Items(d))) {
-            Project.SetDrawing(sheet);
-            drawView(Project, vmDrawing);
-        }
-    }
-    drawView(Project, vmLegende);
-    drawView(Project, vmKarte);
+    for (const TDrawStep& d : projectDrawings(Project))
+        d();
+}
+
+void DrawProjectInOneView(TProject& Project, size_t Choice) {
+    drawChosen(projectDrawings(Project), Choice);
 }
 
 void DrawOnPaper(const std::function<void(TCanvas&)>& Draw) {

@@ -55,8 +55,20 @@ QString TempFolder();
 /// borehole (a few), each cross-section and drawing sheet (a few), every page of the log sheet and
 /// the legend (a few).
 void DrawProjectInEveryView(TProject& Project);
+/// Draws one of those drawings: the one Choice picks (Choice modulo their number), or all of them while
+/// everything is drawn (SetDrawEverything). A fuzz run so reads many more inputs a second, and each
+/// view on each canvas is drawn for its share of them.
+void DrawProjectInOneView(TProject& Project, size_t Choice);
 /// Draws the active borehole in its views (log, layer log sheet, well), on paper and on the screen.
 void DrawBoreholeViews(TProject& Project);
+/// Draws one of those drawings, picked by Choice as DrawProjectInOneView picks.
+void DrawBoreholeInOneView(TProject& Project, size_t Choice);
+/// Whether the drawings that an input picks one of are all drawn: on in the regression test, so that a
+/// kept input goes through every view whatever its size; off in a fuzz run.
+void SetDrawEverything(bool On);
+/// Whether piece Index of Count is drawn for the Choice of an input: Choice modulo Count is Index, or
+/// everything is drawn.
+bool IsChosen(size_t Choice, size_t Index, size_t Count);
 /// A small SEP file of one borehole (header records, layers with samples and patterns, a well) as the
 /// seeds and the print-file target use it.
 QByteArray SampleSepFile();

@@ -1,4 +1,5 @@
-// A SEP print file (PRN): the layer texts read beside a fixed SEP file into its borehole, drawn.
+// A SEP print file (PRN): the layer texts read beside a fixed SEP file into its borehole, drawn in one of its views
+// (picked by the input's length).
 #include "fuzz_support.h"
 
 #include "core/project/project.h"
@@ -16,5 +17,5 @@ KV_FUZZ_TARGET(prn) {
     }();
     fuzz::WriteTempFile(QStringLiteral("druck.PRN"), Data, Size);
     TProject p;
-    if (CreateSepProfil(p, sep, std::vector<bool>(5, true))) fuzz::DrawBoreholeViews(p);
+    if (CreateSepProfil(p, sep, std::vector<bool>(5, true))) fuzz::DrawBoreholeInOneView(p, Size);
 }

@@ -1,5 +1,6 @@
 // A SEP file read into a new borehole with every option (samples, water level, well sketch, print-file
-// texts, free text) and as the project's head data; the borehole is drawn.
+// texts, free text) and as the project's head data; the borehole is drawn in one of its views, picked
+// by the input's length.
 #include "fuzz_support.h"
 
 #include "core/project/project.h"
@@ -11,5 +12,5 @@ KV_FUZZ_TARGET(sep) {
     const QString file = fuzz::WriteTempFile(QStringLiteral("bohrung.SEP"), Data, Size);
     TProject p;
     ReadSepProject(p, file);
-    if (CreateSepProfil(p, file, std::vector<bool>(5, true))) fuzz::DrawBoreholeViews(p);
+    if (CreateSepProfil(p, file, std::vector<bool>(5, true))) fuzz::DrawBoreholeInOneView(p, Size);
 }

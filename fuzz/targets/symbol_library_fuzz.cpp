@@ -1,4 +1,5 @@
-// The symbol library (SYB) read from memory; its symbols drawn as signs and as fills.
+// The symbol library (SYB) read from memory; each of its symbols drawn as a sign on paper, as a fill on
+// paper or as a sign on the screen canvas, the one picked by the input's length and the symbol's place.
 #include "fuzz_support.h"
 
 #include "core/foundation/file_format.h"
@@ -28,14 +29,16 @@ KV_FUZZ_TARGET(symbol_library) {
     fuzz::DrawOnPaper([&](TCanvas& c) {
         for (int32_t i = 0; i < n; ++i)
             if (TSymbol* sym = lib.Symbol(i)) {
-                sym->Draw(100, 100, c);
+                if (fuzz::IsChosen(Size + size_t(i), 0, 3)) sym->Draw(100, 100, c);
                 // an area of a few tiles each way, at most 90 x 60 mm: the tiling is the same for any
                 // area, while a small symbol filled the whole area thousands of times per input
-                sym->DrawArea(0, 0, fillSide(sym->GetRealwidth(), 900), fillSide(sym->GetRealheight(), 600), c);
+                if (fuzz::IsChosen(Size + size_t(i), 1, 3))
+                    sym->DrawArea(0, 0, fillSide(sym->GetRealwidth(), 900), fillSide(sym->GetRealheight(), 600), c);
             }
     });
     fuzz::DrawOnScreen([&](TDirect2DCanvas& c) {
         for (int32_t i = 0; i < n; ++i)
-            if (TSymbol* sym = lib.Symbol(i)) sym->Draw(TD2DPoint2F{40, 40}, c);
+            if (TSymbol* sym = lib.Symbol(i); sym && fuzz::IsChosen(Size + size_t(i), 2, 3))
+                sym->Draw(TD2DPoint2F{40, 40}, c);
     });
 }
