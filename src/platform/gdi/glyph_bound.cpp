@@ -2,6 +2,9 @@
 
 #include <QBrush>
 #include <QGlyphRun>
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,9 +18,25 @@ namespace kv {
 namespace {
 constexpr double MostCachedGlyphPixels = 4096;
 
-bool hasOutlines(const QRawFont& Font) {
+bool readOutlines(const QRawFont& Font) {
     return !Font.fontTable("glyf").isEmpty() || !Font.fontTable("CFF ").isEmpty() ||
            !Font.fontTable("CFF2").isEmpty();
+}
+
+/// Whether the font has outlines. Reading a table copies all of it (megabytes for a large font, and a
+/// run of many scripts has a font for each), so the answer is kept for each font, known by its header
+/// table (54 bytes: version, check sum, dates, box); a font without one is asked each time.
+bool hasOutlines(const QRawFont& Font) {
+    const QByteArray head = Font.fontTable("head");
+    if (head.isEmpty()) return readOutlines(Font);
+    static QMutex guard;
+    static QHash<QByteArray, bool> known;
+    const QMutexLocker lock(&guard);
+    const auto found = known.constFind(head);
+    if (found != known.constEnd()) return *found;
+    const bool outlines = readOutlines(Font);
+    known.insert(head, outlines);
+    return outlines;
 }
 } // namespace
 
