@@ -221,11 +221,6 @@ void addView(std::vector<TDrawStep>& List, TProject& Project, const std::functio
     });
 }
 
-void drawChosen(const std::vector<TDrawStep>& List, size_t Choice) {
-    for (size_t i = 0; i < List.size(); ++i)
-        if (IsChosen(Choice, i, List.size())) List[i]();
-}
-
 std::vector<TDrawStep> boreholeDrawings(TProject& Project) {
     std::vector<TDrawStep> list;
     for (TViewMode v : {vmProfil, vmVerzeichnis, vmAusbau})
@@ -270,13 +265,18 @@ bool IsChosen(size_t Choice, size_t Index, size_t Count) {
     return drawEverything || (Count > 0 && Choice % Count == Index);
 }
 
+void RunChosen(const std::vector<std::function<void()>>& Steps, size_t Choice) {
+    for (size_t i = 0; i < Steps.size(); ++i)
+        if (IsChosen(Choice, i, Steps.size())) Steps[i]();
+}
+
 void DrawBoreholeViews(TProject& Project) {
     for (const TDrawStep& d : boreholeDrawings(Project))
         d();
 }
 
 void DrawBoreholeInOneView(TProject& Project, size_t Choice) {
-    drawChosen(boreholeDrawings(Project), Choice);
+    RunChosen(boreholeDrawings(Project), Choice);
 }
 
 namespace {
@@ -322,7 +322,7 @@ void DrawProjectInEveryView(TProject& Project) {
 }
 
 void DrawProjectInOneView(TProject& Project, size_t Choice) {
-    drawChosen(projectDrawings(Project), Choice);
+    RunChosen(projectDrawings(Project), Choice);
 }
 
 void DrawOnPaper(const std::function<void(TCanvas&)>& Draw) {

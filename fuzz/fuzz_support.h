@@ -69,6 +69,8 @@ void SetDrawEverything(bool On);
 /// Whether piece Index of Count is drawn for the Choice of an input: Choice modulo Count is Index, or
 /// everything is drawn.
 bool IsChosen(size_t Choice, size_t Index, size_t Count);
+/// Runs the steps that IsChosen picks for Choice: one of them, or all while everything is drawn.
+void RunChosen(const std::vector<std::function<void()>>& Steps, size_t Choice);
 /// A small SEP file of one borehole (header records, layers with samples and patterns, a well) as the
 /// seeds and the print-file target use it.
 QByteArray SampleSepFile();

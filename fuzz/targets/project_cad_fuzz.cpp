@@ -48,6 +48,5 @@ KV_FUZZ_TARGET(project_cad) {
             });
     }
     exports.push_back([=] { exportView(nullptr, vmLegende); });
-    for (size_t i = 0; i < exports.size(); ++i)
-        if (fuzz::IsChosen(Size, i, exports.size())) exports[i]();
+    fuzz::RunChosen(exports, Size);
 }
