@@ -54,9 +54,24 @@ void FillGlyphOutlines(QPainter& Painter, const QPointF& Origin, const QGlyphRun
     if (!font.isValid() || !hasOutlines(font)) return;
     const QList<quint32> glyphs = Run.glyphIndexes();
     const QList<QPointF> places = Run.positions();
+    // Only the letters that reach into the device are traced: letters this large are few to a device,
+    // and a long text has all the others outside it, where loading and filling each outline took
+    // minutes. A letter's box grows by a quarter of the letter height, more than hinting or a slanted
+    // style moves its outline.
+    const QPaintDevice* device = Painter.device();
+    const QRectF area = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+    const QTransform toDevice = Painter.combinedTransform();
+    const double margin = std::max(2.0, 0.25 * std::max(font.pixelSize(), font.ascent() + font.descent()));
     QPainterPath outline;
-    for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
-        outline.addPath(font.pathForGlyph(glyphs[i]).translated(Origin + places[i]));
+    for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
+        const QPointF at = Origin + places[i];
+        if (!area.isEmpty()) {
+            const QRectF box =
+                font.boundingRect(glyphs[i]).translated(at).adjusted(-margin, -margin, margin, margin);
+            if (!toDevice.mapRect(box).intersects(area)) continue;
+        }
+        outline.addPath(font.pathForGlyph(glyphs[i]).translated(at));
+    }
     Painter.fillPath(outline, Brush);
 }
 

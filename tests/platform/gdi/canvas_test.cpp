@@ -486,6 +486,38 @@ TEST(PaperCanvas, LettersTooLargeForTheGlyphCacheAreFilledAsOutlines) {
     ASSERT_GT(expected, 1000);
     EXPECT_NEAR(test::CountColor(draw(QStringLiteral("I")), qRgb(0, 0, 0), reference.rect()), expected,
                 expected / 20);
+
+    // a long text of such letters: the letters outside the picture are left out, and those that reach
+    // into it, straight or turned, wherever they stand in the text, are all there
+    QFont arial("Arial");
+    arial.setPixelSize(1000);
+    const double four = QFontMetricsF(arial).horizontalAdvance(QStringLiteral("IIII"));
+    struct Far {
+        int X, Y, Escapement;
+    };
+    for (const Far& f : {Far{int(-four), -600, 0}, Far{-700, int(200 + four), 900}}) {
+        const QString text = QStringLiteral("IIIIIIIIIIII");
+        QImage drawn = blank(300, 200);
+        {
+            TPainterCanvas c(&drawn);
+            c.Font().Name = "Arial";
+            c.Font().Height = -1000;
+            c.Font().Escapement = f.Escapement;
+            c.TextOut(f.X, f.Y, text);
+        }
+        QImage ref = blank(300, 200);
+        {
+            QPainter r(&ref);
+            r.setFont(arial);
+            r.setPen(Qt::black);
+            r.translate(f.X, f.Y);
+            r.rotate(-f.Escapement / 10.0);
+            r.drawText(QPointF(0, QFontMetricsF(arial).ascent()), text);
+        }
+        const int inRef = test::CountColor(ref, qRgb(0, 0, 0), ref.rect());
+        ASSERT_GT(inRef, 1000) << f.Escapement;
+        EXPECT_NEAR(test::CountColor(drawn, qRgb(0, 0, 0), drawn.rect()), inRef, inRef / 20) << f.Escapement;
+    }
 }
 
 TEST(PaperCanvas, TextOutBackgroundAndColour) {
