@@ -267,9 +267,7 @@ void TD2DRenderTarget::DrawGlyphRun(TD2DPoint2F BaselineOrigin, const QGlyphRun&
     if (!ready() || !Brush) return;
     const float opacity = Brush->PaintOpacity();
     if (opacity != 1.0f) FPainter->setOpacity(opacity);
-    // the engine that draws boxes for letters no font has gives no pixel size, only its ascent
-    const QRawFont font = GlyphRun.rawFont();
-    if (GlyphsTooLargeToCache(*FPainter, std::max(font.pixelSize(), font.ascent() + font.descent()))) {
+    if (GlyphsTooLargeToCache(*FPainter, LetterHeight(GlyphRun.rawFont()))) {
         FillGlyphOutlines(*FPainter, ToQPointF(BaselineOrigin), GlyphRun, Brush->ToQBrush());
     } else {
         FPainter->setPen(QPen(Brush->ToQBrush(), 0));

@@ -40,6 +40,10 @@ bool hasOutlines(const QRawFont& Font) {
 }
 } // namespace
 
+double LetterHeight(const QRawFont& Font) {
+    return std::max(Font.pixelSize(), Font.ascent() + Font.descent());
+}
+
 bool GlyphsTooLargeToCache(const QPainter& Painter, double PixelSize) {
     const QPaintDevice* device = Painter.device();
     if (!device) return false;
@@ -61,7 +65,7 @@ void FillGlyphOutlines(QPainter& Painter, const QPointF& Origin, const QGlyphRun
     const QPaintDevice* device = Painter.device();
     const QRectF area = device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
     const QTransform toDevice = Painter.combinedTransform();
-    const double margin = std::max(2.0, 0.25 * std::max(font.pixelSize(), font.ascent() + font.descent()));
+    const double margin = std::max(2.0, 0.25 * LetterHeight(font));
     QPainterPath outline;
     for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
         const QPointF at = Origin + places[i];

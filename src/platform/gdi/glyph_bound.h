@@ -4,6 +4,7 @@ class QBrush;
 class QGlyphRun;
 class QPainter;
 class QPointF;
+class QRawFont;
 
 namespace kv {
 
@@ -12,6 +13,10 @@ namespace kv {
 /// letter no font has, as a picture of its full size at any size, which for a damaged font height
 /// takes gigabytes. The bound is twice the larger side of the painter's device, and never more than
 /// 4096 device pixels.
+/// The height of a font's letters in pixels. The engine that draws boxes for letters no font has
+/// gives no pixel size, only its ascent and descent.
+double LetterHeight(const QRawFont& Font);
+
 bool GlyphsTooLargeToCache(const QPainter& Painter, double PixelSize);
 
 /// Fills the outlines of a run's letters with its baseline origin at Origin, for letters too large
