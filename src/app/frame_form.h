@@ -317,6 +317,9 @@ public:
     void GridLayersEditChange(const QString& Text);
     /// The abbreviation field was edited by the user.
     void LEditAbkChange(const QString& Text);
+    /// Enter in the abbreviation field: the next cell of the table (a new layer after the last one);
+    /// with Back (Shift+Enter) the previous cell. The field then shows the cell's text, selected.
+    void LEditAbkKeyEnter(bool Back);
     /// Either check box: the abbreviation field shows while one is checked.
     void CBParserClick();
     void BtnColWidthClick();
@@ -435,6 +438,15 @@ public:
     TFieldBookCommands& FieldBookCommands() const { return *FFieldBookCommands; }
     QAction* Feldbuch1 = nullptr;
     QAction *ActionEditUndo = nullptr, *ActionDuplicateBorehole = nullptr, *ActionActiveProperties = nullptr;
+    /// "Eigenschaften" of the context menu (the selected item's properties).
+    QAction* ActionActiveItemProperties = nullptr;
+    /// The overview of the active borehole's layers.
+    QAction* ActionLayerOverview = nullptr;
+    /// "Schlagzahldiagramm" of the borehole view's menu and of the map's context menu: the active
+    /// borehole's blow-count dialog.
+    QAction *mnuProfilBoreholePenetrationdiagram = nullptr, *mnuKarteBoreholePenetrationDiagram = nullptr;
+    /// The inspector's menu while it shows a layer: "Bohrgut...", "Bohrvorgang...", "Farbe...".
+    QMenu* PopupMenuListen = nullptr;
     /// The special symbols beside a log, by their class number (water level 0 ... weathering 11).
     QAction* SymbolActions[12] = {};
     /// The well-installation items: hole section, backfill, casing, special symbol, cap, chamber.
@@ -452,10 +464,17 @@ public:
             *NeueSchicht1 = nullptr;
     /// Sets the context menu's items by the view and the selection (before it shows).
     void ProfilPopupMenuPopup();
+    /// The context menu's "Objekt" submenu: one entry per verb of the selected embedded object (the
+    /// entry's data is the verb's number); hidden when the selection is no such object or it offers
+    /// no verb.
+    QMenu* OLEPopupItem = nullptr;
+    void BuildObjectVerbs();
+    void ObjectVerbClick(int Verb);
     /// The polygon menu of a cross-section and its items; set by the vertex under the right click.
     QMenu* PopupMenuPolygon = nullptr;
     QMenu* PopupWaterLevelSymbol = nullptr;
-    QAction *ActionCSInsertPoint = nullptr, *ActionCSDeletePoint = nullptr, *ActionCSHookPoint = nullptr;
+    QAction *ActionCSInsertPoint = nullptr, *ActionCSDeletePoint = nullptr, *ActionCSHookPoint = nullptr,
+            *ActionCSEdit = nullptr;
     void PopupMenuPolygonPopup();
     /// The depth label while a layer boundary is dragged; the notice over the sheet.
     QLabel* DepthPanel = nullptr;

@@ -5,18 +5,22 @@
 #include "app/commands/edit_commands.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
+#include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_sketch.h"
 #include "core/column/last_used_patterns.h"
 #include "core/column/layer.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/polylines.h"
 #include "core/project/project.h"
 
+#include "gui/inspector/inspector_widget.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/ui/inspector.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +78,8 @@ public:
     TSheetKeyFilter(QObject* Parent, std::function<bool(QObject*, QEvent*)> Filter)
         : QObject(Parent), FFilter(std::move(Filter)) {}
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        return Event->type() == QEvent::KeyPress && FFilter(Watched, Event);
+        return (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
+               FFilter(Watched, Event);
     }
 
 private:
@@ -83,6 +88,13 @@ private:
 
 bool symbolView(TViewMode V) {
     return V == vmProfil || V == vmAusbau || V == vmSchnitt || V == vmDrawing;
+}
+
+/// The inspector shows a layer's panels.
+bool showsLayer(const TInspectorBar& Bar) {
+    const TInspectorPanel* panel = Bar.Panel(0);
+    const TInspectorItem* item = panel && panel->Visible ? panel->Item(0) : nullptr;
+    return item && item->Object && dynamic_cast<TLayer*>(static_cast<TObject*>(item->Object));
 }
 
 } // namespace
@@ -119,14 +131,14 @@ void TFrameForm::createSheetCommands() {
         FEditCommands->Delete();
     });
     connect(ActionInsertObject, &QAction::triggered, this, [this] { FEditCommands->InsertObject(); });
-    // "&Eigenschaften": the legend's dialog (the other views' property dialogs are not there yet)
+    // "&Eigenschaften": the legend's dialog, the borehole's or the section's properties
     ActionActiveProperties =
         action(QStringLiteral("ActionActiveProperties"), QStringLiteral("&Eigenschaften"), QStringLiteral("Alt+E"));
     EditMenu->addSeparator();
     EditMenu->addAction(ActionActiveProperties);
     connect(ActionActiveProperties, &QAction::triggered, this, [this] {
-        TProject* p = FProject ? FProject->Document() : nullptr;
-        if (p && p->ViewMode() == vmLegende && p->EditLegend() == 1) ModifiedAndRepaint();
+        FMouseCommands->Reset();
+        FEditCommands->Properties();
     });
     // embedded objects cannot be pasted yet: the paste-special dialog stays hidden
     ActionEditPasteSpecial->setVisible(false);
@@ -157,6 +169,18 @@ void TFrameForm::createSheetCommands() {
         mnuProfilSymbol->insertAction(ActionInsertObject, a);
     }
     mnuProfilSymbol->insertSeparator(ActionInsertObject);
+    mnuProfilBoreholePenetrationdiagram =
+        action(QStringLiteral("mnuProfilBoreholePenetrationdiagram"), QStringLiteral("Schlagzahldiagramm"));
+    mnuProfilSymbol->insertAction(ActionInsertObject, mnuProfilBoreholePenetrationdiagram);
+    mnuProfilSymbol->insertSeparator(ActionInsertObject);
+    connect(mnuProfilBoreholePenetrationdiagram, &QAction::triggered, this,
+            [this] { FToolbarCommands->EditBlowCounts(); });
+    // the overview of the layers beside the symbols' (Tag: the layers' overview)
+    ActionLayerOverview =
+        action(QStringLiteral("ActionLayerOverview"), QStringLiteral("Schichtübersicht..."));
+    ActionLayerOverview->setData(int(otLayers));
+    ViewMenu->insertAction(ActionViewGoogleMap, ActionLayerOverview);
+    connect(ActionLayerOverview, &QAction::triggered, this, [this] { FToolbarCommands->LayerOverview(); });
     QAction* wellFirst = mnuAusbauWellInstallation1->actions().value(0);
     for (int i = 0; i < 6; ++i) {
         const TInsertItem& it = WellItems[i];
@@ -191,6 +215,10 @@ void TFrameForm::createSheetCommands() {
     connect(PopupLegend, &QAction::triggered, this, [this] {
         if (TProject* p = FProject ? FProject->Document() : nullptr; p && p->EditLegend() == 1) ModifiedAndRepaint();
     });
+    mnuKarteBoreholePenetrationDiagram = ProfilPopupMenu->addAction(QStringLiteral("Schlagzahldiagramm"));
+    mnuKarteBoreholePenetrationDiagram->setObjectName(QStringLiteral("mnuKarteBoreholePenetrationDiagram"));
+    connect(mnuKarteBoreholePenetrationDiagram, &QAction::triggered, this,
+            [this] { FToolbarCommands->EditBlowCounts(); });
     PopupLayerNew = ProfilPopupMenu->addAction(QStringLiteral("Neue Schicht"));
     connect(PopupLayerNew, &QAction::triggered, this, [this] { FInsertCommands->AddLayer(); });
     static const char* const wellCaptions[4] = {"Neuer Bohrabschnitt...", "Neue Bohrlochfüllung...", "Neues Rohr...",
@@ -221,11 +249,21 @@ void TFrameForm::createSheetCommands() {
             if (FMouseCommands->DrawOrder(tag)) ModifiedAndRepaint();
         });
     }
+    // the verbs of a selected embedded object (filled on popup)
+    OLEPopupItem = ProfilPopupMenu->addMenu(QStringLiteral("Objekt"));
+    OLEPopupItem->setObjectName(QStringLiteral("OLEPopupItem"));
     ProfilPopupMenu->addSeparator();
     PopupCopy = ProfilPopupMenu->addAction(QStringLiteral("&Kopieren"));
     connect(PopupCopy, &QAction::triggered, ActionEditCopy, &QAction::trigger);
     PopupPaste = ProfilPopupMenu->addAction(QStringLiteral("E&infügen"));
     connect(PopupPaste, &QAction::triggered, ActionEditPaste, &QAction::trigger);
+    ProfilPopupMenu->addSeparator();
+    ActionActiveItemProperties = ProfilPopupMenu->addAction(QStringLiteral("Eigenschaften"));
+    ActionActiveItemProperties->setObjectName(QStringLiteral("ActionActiveItemProperties"));
+    connect(ActionActiveItemProperties, &QAction::triggered, this, [this] {
+        FMouseCommands->Reset();
+        FEditCommands->ItemProperties();
+    });
 
     // --- the polygon menu of a cross-section ---
     PopupMenuPolygon = new QMenu(this);
@@ -244,6 +282,20 @@ void TFrameForm::createSheetCommands() {
     connect(ActionCSInsertPoint, &QAction::triggered, this, [this] { FMouseCommands->InsertPointMode(); });
     connect(ActionCSDeletePoint, &QAction::triggered, this, [this] { FMouseCommands->DeletePoint(); });
     connect(ActionCSHookPoint, &QAction::triggered, this, [this] { FMouseCommands->HookPoint(); });
+    PopupMenuPolygon->addSeparator();
+    ActionCSEdit = PopupMenuPolygon->addAction(QStringLiteral("Punkte..."));
+    ActionCSEdit->setObjectName(QStringLiteral("ActionCSEdit"));
+    connect(ActionCSEdit, &QAction::triggered, this, [this] { FMouseCommands->EditPolygonPoints(); });
+
+    // --- the inspector's menu of a layer: the choice lists of its panel ---
+    PopupMenuListen = new QMenu(this);
+    PopupMenuListen->setObjectName(QStringLiteral("PopupMenuListen"));
+    for (const char* name : {"Bohrgut1", "Bohrvorgang1", "Farbe1"})
+        PopupMenuListen->addAction(findChild<QAction*>(QString::fromLatin1(name)));
+    IBProp->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(IBProp, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+        if (IBProp->isVisible() && showsLayer(*PropBar)) PopupMenuListen->popup(IBProp->mapToGlobal(Pos));
+    });
 
     // --- the sheet's labels ---
     DepthPanel = new QLabel(PaintBoxD2);
@@ -280,7 +332,11 @@ void TFrameForm::updateSheetCommands() {
         ActionEditDelete->setEnabled(true);
     }
     ActionDuplicateBorehole->setEnabled(p && p->Activ());
-    ActionActiveProperties->setVisible(p && v == vmLegende);
+    ActionActiveProperties->setVisible(p != nullptr);
+    ActionActiveProperties->setEnabled(FEditCommands->CanProperties());
+    ActionLayerOverview->setEnabled(p && p->Activ() && (v == vmProfil || v == vmVerzeichnis || v == vmTable));
+    mnuProfilBoreholePenetrationdiagram->setVisible(p && v == vmProfil);
+    mnuProfilBoreholePenetrationdiagram->setEnabled(p && p->Activ());
     for (QAction* a : SymbolActions)
         a->setEnabled(p && symbolView(v));
     for (QAction* a : WellActions)
@@ -322,6 +378,28 @@ void TFrameForm::ProfilPopupMenuPopup() {
                                        (p && p->Activ() && p->Activ()->GetMarked())));
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     PopupPaste->setEnabled(FProject && clip && clip->hasFormat(QString::fromLatin1(KoralVistObjectMime)));
+    mnuKarteBoreholePenetrationDiagram->setVisible(v == vmKarte);
+    mnuKarteBoreholePenetrationDiagram->setEnabled(p && p->Activ());
+    ActionActiveItemProperties->setVisible(FProject && v != vmVerzeichnis && v != vmLegende);
+    ActionActiveItemProperties->setEnabled(FEditCommands->CanItemProperties());
+    BuildObjectVerbs();
+}
+
+void TFrameForm::BuildObjectVerbs() {
+    OLEPopupItem->clear();
+    if (const TOLEItem* object = FEditCommands->ContextObject()) {
+        const QStringList verbs = object->VerbList();
+        for (int i = 0; i < verbs.size(); ++i) {
+            QAction* a = OLEPopupItem->addAction(verbs[i]);
+            a->setData(i);
+            connect(a, &QAction::triggered, this, [this, i] { ObjectVerbClick(i); });
+        }
+    }
+    OLEPopupItem->menuAction()->setVisible(!OLEPopupItem->isEmpty());
+}
+
+void TFrameForm::ObjectVerbClick(int Verb) {
+    FEditCommands->ObjectVerb(Verb);
 }
 
 void TFrameForm::PopupMenuPolygonPopup() {
@@ -372,9 +450,24 @@ bool TFrameForm::sheetKeyFilter(QObject* Watched, QEvent* Event) {
     const QWidget* focus = QApplication::focusWidget();
     if (!w || w->window() != this || w != (focus ? focus : this)) return false;
     auto* key = static_cast<QKeyEvent*>(Event);
+    // Alt+E is "&Eigenschaften", before the menu bar's "&Einfügen" that would take it otherwise: the
+    // shortcut is overridden so that the key comes here as a key press
+    if (key->keyCombination() == QKeyCombination(Qt::AltModifier, Qt::Key_E) &&
+        ActionActiveProperties->isVisible() && ActionActiveProperties->isEnabled()) {
+        if (Event->type() == QEvent::KeyPress) ActionActiveProperties->trigger();
+        Event->accept();
+        return true;
+    }
+    if (Event->type() != QEvent::KeyPress) return false;
     // Delete in the layer table (not while a cell is edited) deletes as the edit command does
     if (w == GridLayers && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
         FEditCommands->Delete();
+        return true;
+    }
+    // Enter and Shift+Enter in the abbreviation field walk through the table
+    if (w == LEditAbk && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+        LEditAbkKeyEnter(key->modifiers() & Qt::ShiftModifier);
         return true;
     }
     // the layer table and the text fields keep their keys

@@ -265,6 +265,17 @@ void TFrameForm::LEditAbkChange(const QString& Text) {
         SetIsModified(true);
 }
 
+void TFrameForm::LEditAbkKeyEnter(bool Back) {
+    if (GridLayers->rowCount() == 0) return;
+    if (GridLayers->currentRow() < 0) GridLayers->setCurrentCell(0, 1);
+    if (Back)
+        GridLayers->RetreatCell();
+    else
+        GridLayers->AdvanceCell();
+    LEditAbk->setText(GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
+    LEditAbk->selectAll();
+}
+
 void TFrameForm::BtnColWidthClick() {
     for (int c = 1; c < GridLayers->columnCount(); ++c) {
         GridLayers->resizeColumnToContents(c);

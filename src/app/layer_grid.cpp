@@ -184,6 +184,22 @@ void TLayerGrid::AdvanceCell() {
         }
 }
 
+void TLayerGrid::RetreatCell() {
+    const int row = currentRow(), col = currentColumn();
+    if (row < 0) return;
+    for (int c = col - 1; c >= 1; --c)
+        if (!isColumnHidden(c)) {
+            setCurrentCell(row, c);
+            return;
+        }
+    if (row == 0) return;
+    for (int c = columnCount() - 1; c >= 1; --c)
+        if (!isColumnHidden(c)) {
+            setCurrentCell(row - 1, c);
+            return;
+        }
+}
+
 void TLayerGrid::keyPressEvent(QKeyEvent* Event) {
     if (state() != QAbstractItemView::EditingState) {
         if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {

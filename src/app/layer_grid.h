@@ -59,6 +59,9 @@ public:
 
     /// Moves the current cell to the next shown cell (see above); appends a row at the end.
     void AdvanceCell();
+    /// Moves the current cell to the previous shown cell, from the first shown data column to the last
+    /// shown column of the row above; stays in the first cell of the table.
+    void RetreatCell();
     /// Appends a row when OnCanAddRow allows it; true when it did.
     bool AppendRow();
     /// Every row's cells 0 .. columnCount() - 1 (hidden ones included).

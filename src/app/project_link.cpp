@@ -3,6 +3,7 @@
 #include "app/commands/diagram_commands.h"
 #include "app/view_rules.h"
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
 #include "core/column/sort_list.h"
@@ -136,6 +137,12 @@ public:
         case vmAusbau: {
             TAbstractProfil* column = viewColumn();
             TDrawItem* item = column ? column->ActivItem() : nullptr;
+            if (!item && column && FProject->ViewMode() == vmAusbau) {
+                // nothing selected: the well sketch itself (its staff's button is the staff's own)
+                column->SetupPanel(&Bar, false);
+                FReadPanel = [column](TInspectorBar& B) { column->ReadPanel(&B); };
+                return true;
+            }
             if (!item && column && FProject->ViewMode() == vmProfil) {
                 // nothing selected: the borehole itself
                 TProfil* borehole = FProject->Activ();
@@ -156,10 +163,15 @@ public:
             item->SetupPanel(&Bar);
             FReadPanel = [column, item](TInspectorBar& B) {
                 item->ReadPanel(&B);
-                // a changed depth moves the layer or the symbol among the others
-                column->ResortLayers();
-                if (auto* borehole = dynamic_cast<TProfil*>(column); borehole && borehole->SpSymbols())
-                    borehole->SpSymbols()->Resort();
+                // a changed depth moves the item among the others: a well element in its list (a
+                // filling re-chains the fillings below it), a layer or a symbol beside the log
+                if (auto* well = dynamic_cast<TAusbau*>(column)) {
+                    well->AfterItemEdit(item);
+                } else {
+                    column->ResortLayers();
+                    if (auto* borehole = dynamic_cast<TProfil*>(column); borehole && borehole->SpSymbols())
+                        borehole->SpSymbols()->Resort();
+                }
                 column->UpdateItems();
             };
             // a button of the item's panel: the diagrams' own, else the item's Edit

@@ -32,6 +32,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -41,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kv;
 using namespace kv::app;
@@ -151,6 +153,21 @@ protected:
         });
     }
 
+    /// Types the blow counts into the first rows of the dialog's grid, as the user does.
+    static void typeCounts(gui::TDlgSchlagzahlen& Dlg, const std::vector<int>& Counts) {
+        for (int r = 0; r < int(Counts.size()); ++r) {
+            Dlg.GridData->setCurrentCell(r, 0);
+            Dlg.GridData->editItem(Dlg.GridData->item(r, 0));
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* e : Dlg.GridData->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible()) editor = e;
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::number(Counts[r]));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    }
+
     /// The current view on paper, 0.2 mm a pixel, with a sheet's width to the right of the sheet (an
     /// item beside a log may reach beyond it).
     QImage paper() {
@@ -200,18 +217,7 @@ TEST_F(DiagramCommands, BlowCountsTypedAppearInTheLogAndTheFile) {
     whenOpen<gui::TDlgSchlagzahlen>([](gui::TDlgSchlagzahlen& Dlg) {
         EXPECT_EQ(Dlg.ProjectName, "Baugrund Nord");
         EXPECT_EQ(Dlg.BoreholeName, "B 1");
-        const int counts[] = {3, 8, 15, 22, 40};
-        for (int r = 0; r < 5; ++r) {
-            Dlg.GridData->setCurrentCell(r, 0);
-            Dlg.GridData->editItem(Dlg.GridData->item(r, 0));
-            QLineEdit* editor = nullptr;
-            for (QLineEdit* e : Dlg.GridData->viewport()->findChildren<QLineEdit*>())
-                if (e->isVisible()) editor = e;
-            ASSERT_NE(editor, nullptr);
-            editor->selectAll();
-            QTest::keyClicks(editor, QString::number(counts[r]));
-            QTest::keyClick(editor, Qt::Key_Return);
-        }
+        typeCounts(Dlg, {3, 8, 15, 22, 40});
         Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
     });
     enter->click();
@@ -230,6 +236,66 @@ TEST_F(DiagramCommands, BlowCountsTypedAppearInTheLogAndTheFile) {
     EXPECT_EQ(d->Blows(0), 3);
     EXPECT_EQ(d->Blows(4), 40);
     EXPECT_EQ(d->Blows(5), 0);
+}
+
+TEST_F(DiagramCommands, TheBlowCountEntriesOfTheMenusAndTheContextMenuOpenTheDialog) {
+    open(saveProject(false));
+    TFrameForm& f = *Form;
+    auto* d = dynamic_cast<TSchlagzahldiagramm*>(f.Project()->Document()->Activ()->Schlagzahldiagramm());
+    ASSERT_NE(d, nullptr);
+    auto counted = [](int First) {
+        return [First](gui::TDlgSchlagzahlen& Dlg) {
+            typeCounts(Dlg, {First});
+            Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
+        };
+    };
+    // the borehole view's menu
+    emit f.mnuProfilSymbol->aboutToShow();
+    ASSERT_TRUE(f.mnuProfilSymbol->menuAction()->isVisible());
+    ASSERT_TRUE(f.mnuProfilBoreholePenetrationdiagram->isVisible());
+    ASSERT_TRUE(f.mnuProfilBoreholePenetrationdiagram->isEnabled());
+    whenOpen<gui::TDlgSchlagzahlen>(counted(7));
+    f.mnuProfilBoreholePenetrationdiagram->trigger();
+    EXPECT_EQ(d->Blows(0), 7);
+    EXPECT_TRUE(f.IsModified());
+
+    // the context menu of the selected diagram: "Eigenschaften"
+    QPointF at;
+    TObject* obj = nullptr;
+    ASSERT_TRUE(find(QStringLiteral("TSchlagzahldiagramm"), at, obj));
+    click(at);
+    f.SetIsModified(false);
+    QMouseEvent right(QEvent::MouseButtonPress, at, f.PaintBoxD2->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    f.PaintBoxD2MouseDown(&right);
+    ASSERT_TRUE(f.ProfilPopupMenu->isVisible());
+    EXPECT_FALSE(f.mnuKarteBoreholePenetrationDiagram->isVisible());
+    ASSERT_TRUE(f.ActionActiveItemProperties->isVisible());
+    ASSERT_TRUE(f.ActionActiveItemProperties->isEnabled());
+    f.ProfilPopupMenu->hide();
+    whenOpen<gui::TDlgSchlagzahlen>(counted(11));
+    f.ActionActiveItemProperties->trigger();
+    EXPECT_EQ(d->Blows(0), 11);
+    EXPECT_TRUE(f.IsModified());
+
+    // the map's context menu; cancelled, nothing changes
+    f.SetViewMode(vmKarte);
+    EXPECT_FALSE(f.mnuProfilBoreholePenetrationdiagram->isVisible());
+    f.SetIsModified(false);
+    f.ProfilPopupMenuPopup();
+    ASSERT_TRUE(f.mnuKarteBoreholePenetrationDiagram->isVisible());
+    ASSERT_TRUE(f.mnuKarteBoreholePenetrationDiagram->isEnabled());
+    whenOpen<gui::TDlgSchlagzahlen>([](gui::TDlgSchlagzahlen& Dlg) {
+        typeCounts(Dlg, {30});
+        Dlg.Buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    f.mnuKarteBoreholePenetrationDiagram->trigger();
+    EXPECT_EQ(d->Blows(0), 11);
+    EXPECT_FALSE(f.IsModified());
+    whenOpen<gui::TDlgSchlagzahlen>(counted(30));
+    f.mnuKarteBoreholePenetrationDiagram->trigger();
+    EXPECT_EQ(d->Blows(0), 30);
+    EXPECT_TRUE(f.IsModified());
 }
 
 TEST_F(DiagramCommands, BlowCountOptionsSavedAsDefaults) {

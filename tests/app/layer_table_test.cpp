@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
@@ -367,6 +368,59 @@ TEST_F(LayerTable, RowsAreAppendedByTheLayerCommandEnterAndTheDownArrow) {
     EXPECT_EQ(g.rowCount(), 5);
     EXPECT_EQ(layerRows().size(), 6);
     EXPECT_EQ(g.RowStrings(4).mid(1), layerRows()[5].mid(1));
+}
+
+TEST_F(LayerTable, EnterInTheAbbreviationFieldWalksTheCellsAndAppendsALayerAfterTheLast) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    TFrameForm& f = *Form;
+    f.resize(1200, 800);
+    f.show();
+    f.SetViewMode(vmTable);
+    TLayerGrid& g = *f.GridLayers;
+    LayerColumns = 0b110; // depth, description, remark
+    f.ApplyLayerColumns();
+    f.CBParser->click();
+    ASSERT_TRUE(f.LEditAbk->isVisible());
+    g.setCurrentCell(0, 1);
+    QApplication::setActiveWindow(&f);
+    f.LEditAbk->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.LEditAbk);
+    f.SetIsModified(false);
+    struct Step {
+        Qt::KeyboardModifiers Keys;
+        int Row, Column;
+    } steps[] = {
+        {Qt::ShiftModifier, 0, 1}, // the first cell of the table stays
+        {Qt::NoModifier, 0, 2},    {Qt::NoModifier, 0, 3},
+        {Qt::NoModifier, 1, 1},    // from the last shown column to the first of the next row
+        {Qt::ShiftModifier, 0, 3}, // and back to the last shown column of the row above
+        {Qt::NoModifier, 1, 1},    {Qt::NoModifier, 1, 2},
+        {Qt::ShiftModifier, 1, 1},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(f.LEditAbk, Qt::Key_Return, s.Keys);
+        SCOPED_TRACE(testing::Message() << "to " << s.Row << ", " << s.Column);
+        EXPECT_EQ(g.currentRow(), s.Row);
+        EXPECT_EQ(g.currentColumn(), s.Column);
+        // the field shows the new cell's text, selected, to be typed over
+        EXPECT_EQ(f.LEditAbk->text(), g.CellText(s.Row, s.Column));
+        EXPECT_EQ(f.LEditAbk->selectedText(), f.LEditAbk->text());
+    }
+    EXPECT_EQ(g.rowCount(), 2);
+    EXPECT_FALSE(f.IsModified());
+
+    // after the last cell of the last row a new layer follows, and typing goes on into it
+    g.setCurrentCell(1, 3);
+    QTest::keyClick(f.LEditAbk, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(g.currentColumn(), 1);
+    EXPECT_EQ(layerRows().size(), 4);
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_EQ(QApplication::focusWidget(), f.LEditAbk);
+    QTest::keyClick(f.LEditAbk, Qt::Key_Return);
+    QTest::keyClicks(f.LEditAbk, QStringLiteral("Mergel"));
+    EXPECT_EQ(layerRows()[3][2], f.Parser()->Parse(QStringLiteral("Mergel")));
 }
 
 TEST_F(LayerTable, TheAbbreviationFieldExpandsDescriptionsButNotDepthOrLimeContent) {

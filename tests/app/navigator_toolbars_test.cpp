@@ -537,16 +537,21 @@ TEST_F(Navigator, TheOverviewMenusShowTheListOfTheView) {
     ASSERT_TRUE(Form->mnuProfilSymbolSummary->isVisible());
     ASSERT_TRUE(Form->mnuProfilSymbolSummary->isEnabled());
     Form->mnuProfilSymbolSummary->trigger();
+    ASSERT_TRUE(Form->ActionLayerOverview->isEnabled());
+    Form->ActionLayerOverview->trigger();
     Form->SetViewMode(vmSchnitt);
+    EXPECT_FALSE(Form->ActionLayerOverview->isEnabled());
     Form->mnuProfilSymbolSummary->trigger();
     Form->SetViewMode(vmAusbau);
     ASSERT_TRUE(Form->mnuAusbauWellInstallationOverview1->isVisible());
     ASSERT_NE(Form->mnuAusbauWellInstallationOverview1->menu(), nullptr);
     for (QAction* a : Form->mnuAusbauWellInstallationOverview1->menu()->actions()) a->trigger();
     RegisterEditor(QString::fromLatin1(OverviewEditorName), {});
-    EXPECT_EQ(captions, (QStringList{"Übersicht: Symbole", "Übersicht: Zeichenobjekte", "Übersicht: Bohrabschnitte",
+    EXPECT_EQ(captions, (QStringList{"Übersicht: Symbole", "Übersicht: Schichten",
+                                     "Übersicht: Zeichenobjekte", "Übersicht: Bohrabschnitte",
                                      "Übersicht: Bohrlochfüllungen", "Übersicht: Sonstige Ausbauelemente"}));
     EXPECT_EQ(counts.value(0), p->Activ()->SymbolCount());
+    EXPECT_EQ(counts.value(1), p->Activ()->NumLayers());
 }
 
 TEST_F(Navigator, TheSectionsBoreholeListAddsRemovesAndReordersBoreholes) {

@@ -6,24 +6,35 @@
 #include "app/commands/edit_commands.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
+#include "app/commands/tools_commands.h"
 #include "app/frame_form.h"
 #include "app/layer_grid.h"
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
+#include "app/string_editor.h"
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_element.h"
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/last_used_patterns.h"
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/project/cross_section.h"
-#include "core/project/polylines.h"
 #include "core/project/files_changed_notifier.h"
+#include "core/project/polylines.h"
 #include "core/project/project.h"
 #include "core/project/site_map.h"
+#include "core/settings/choice_lists.h"
 #include "core/settings/settings_variables.h"
 #include "gui/column/drag_image.h"
 #include "gui/column/symbol_palette.h"
+#include "gui/inspector/inspector_widget.h"
+#include "gui/project/point_dialogs.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
@@ -31,15 +42,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
@@ -168,6 +188,23 @@ protected:
         dragWith(Picture, Qt::LeftButton, {10, 10}, {40, 40}, 2);
         gui::TDragImage::DragStarter() = nullptr;
         return accepted;
+    }
+
+    /// A left click at At, the mouse moved there first.
+    void clickAt(QPointF At) {
+        mouse(Form->PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At);
+        mouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At);
+        mouse(Form->PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, At);
+    }
+
+    /// A right click on the sheet at At; true when Menu opened. It is closed again, the test then
+    /// chooses its items.
+    bool rightClick(QPointF At, QMenu* Menu) {
+        paint();
+        mouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, At);
+        const bool shown = Menu->isVisible();
+        Menu->hide();
+        return shown;
     }
 
     QTemporaryDir Dir;
@@ -437,11 +474,8 @@ TEST_F(SheetWork, ALineInASectionMarksTheProjectOnlyOnceItGetsPoints) {
     // three clicks and a double click draw a line of three points
     f.mnuSchnittCSFreeLine1->trigger();
     const QPointF pts[] = {{200, 300}, {300, 320}, {400, 280}};
-    for (const QPointF& p : pts) {
-        mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p);
-        mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p);
-        mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, p);
-    }
+    for (const QPointF& p : pts)
+        clickAt(p);
     EXPECT_TRUE(f.IsModified());
     mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pts[2]);
     EXPECT_FALSE(f.MouseCommands().DrawingLine());
@@ -586,4 +620,260 @@ TEST_F(SheetWork, BoreholesClickedOnTheMapMakeASection) {
     f.SetViewMode(vmProfil);
     EXPECT_FALSE(f.PopupMapCreateCS->isVisible());
     EXPECT_FALSE(f.PopupMapEndCS->isVisible());
+}
+
+// --- properties, the inspector's menus and the context menu's submenus ---
+
+TEST_F(SheetWork, PropertiesShowTheBoreholeOrTheSectionWhereTheViewHasAnInspector) {
+    TFrameForm& f = start();
+    f.show();
+    TProfil* b = newProjectWithLayers();
+    const std::pair<TViewMode, bool> offered[] = {
+        {vmProfil, true},       {vmAusbau, true}, {vmSchnitt, true}, {vmLegende, true},
+        {vmVerzeichnis, false}, {vmTable, false}, {vmKarte, false},  {vmDrawing, false}};
+    for (const auto& [view, enabled] : offered) {
+        f.SetViewMode(view);
+        EXPECT_TRUE(f.ActionActiveProperties->isVisible()) << int(view);
+        EXPECT_EQ(f.ActionActiveProperties->isEnabled(), enabled) << int(view);
+    }
+
+    // a layer is selected; Alt+E selects the borehole as a whole and the inspector shows it
+    f.SetViewMode(vmProfil);
+    paint();
+    clickAt(layerPoint(b, 1));
+    ASSERT_EQ(b->ActivItem(), b->Layer(1));
+    f.SetIsModified(false);
+    f.activateWindow();
+    QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(b->GetMarked());
+    EXPECT_EQ(b->ActivItem(), nullptr);
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrprofil");
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(b)));
+    EXPECT_FALSE(f.IsModified());
+    // an edit there reaches the borehole
+    TInspectorItem* name = f.PropBar->Panel(0)->Item(1);
+    ASSERT_EQ(name->Caption, "Bezeichnung");
+    auto* edit = qobject_cast<QLineEdit*>(f.IBProp->Editor(name));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("BK 12"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(b->Name(), "BK 12");
+    EXPECT_TRUE(f.IsModified());
+
+    // in the section view the section itself, with nothing of it selected
+    f.SetViewMode(vmSchnitt);
+    TSchnitt* section = doc()->Schnitt();
+    ASSERT_NE(section, nullptr);
+    section->PasteItem(new TFreeText);
+    ASSERT_NE(section->CurItem, nullptr);
+    f.ActionActiveProperties->trigger();
+    EXPECT_EQ(section->CurItem, nullptr);
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(section)));
+}
+
+TEST_F(SheetWork, TheContextMenusPropertiesOfAWellElementFileItAnew) {
+    TFrameForm& f = start();
+    f.NewProject();
+    f.SetViewMode(vmAusbau);
+    auto* well = static_cast<TAusbau*>(doc()->Activ()->Ausbau());
+    f.WellActions[1]->trigger();
+    auto* lower = static_cast<TFillSymbol*>(well->ActivItem());
+    f.WellActions[1]->trigger();
+    auto* upper = static_cast<TFillSymbol*>(well->ActivItem());
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, lower);
+    // their depths were changed where the sketch was not told (as an automation client may)
+    lower->SetDepth(3.0);
+    upper->SetDepth(0.5);
+    f.SetIsModified(false);
+    ASSERT_TRUE(rightClick({300, 300}, f.ProfilPopupMenu));
+    ASSERT_TRUE(f.ActionActiveItemProperties->isVisible());
+    ASSERT_TRUE(f.ActionActiveItemProperties->isEnabled());
+    f.ActionActiveItemProperties->trigger();
+    ASSERT_EQ(well->Fillings()->Count(), 2);
+    EXPECT_EQ(well->Fillings()->Items(0), upper);
+    EXPECT_DOUBLE_EQ(lower->SndDepth(), 0.5);
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrlochfüllung");
+
+    // not offered in the legend and the log sheet
+    for (TViewMode v : {vmLegende, vmVerzeichnis}) {
+        f.SetViewMode(v);
+        f.ProfilPopupMenuPopup();
+        EXPECT_FALSE(f.ActionActiveItemProperties->isVisible()) << int(v);
+    }
+}
+
+TEST_F(SheetWork, TheWellInspectorShowsTheSketchAndKeepsFillingsInDepthOrder) {
+    TFrameForm& f = start();
+    f.show();
+    f.NewProject();
+    f.SetViewMode(vmAusbau);
+    auto* well = static_cast<TAusbau*>(doc()->Activ()->Ausbau());
+    auto item = [&](int Panel, int Index) { return f.PropBar->Panel(Panel)->Item(Index); };
+    auto type = [&](TInspectorItem* Item, const QString& Text) {
+        auto* edit = qobject_cast<QLineEdit*>(f.IBProp->Editor(Item));
+        ASSERT_NE(edit, nullptr) << Item->Caption.toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, Text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    auto choose = [&](TInspectorItem* Item, const QString& Text) {
+        auto* box = qobject_cast<QComboBox*>(f.IBProp->Editor(Item));
+        ASSERT_NE(box, nullptr) << Item->Caption.toStdString();
+        const int i = box->findText(Text);
+        ASSERT_GE(i, 0) << Text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+        QApplication::processEvents();
+    };
+
+    // nothing selected: the sketch's own values, read back when edited
+    ASSERT_TRUE(f.IBProp->isVisible());
+    ASSERT_EQ(f.PropBar->Panel(0)->Caption, "Ausbauskizze");
+    type(item(0, 1), QStringLiteral("20"));
+    EXPECT_EQ(well->HorzScale(), 20);
+    EXPECT_TRUE(f.IsModified());
+
+    // a Tonsperre down to 2.5 m, then Filterkies down to 7.0 m, each set in the inspector
+    for (const auto& [material, depth] : {std::pair{"Tonsperre", 2.5}, std::pair{"Filterkies", 7.0}}) {
+        f.WellActions[1]->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(f.PropBar->Panel(0)->Caption, "Bohrlochfüllung");
+        choose(item(0, 1), QString::fromUtf8(material));
+        type(item(0, 0), WellDepthText(depth));
+    }
+    // the seal from the surface, the gravel below it: no gravel path past the seal
+    auto check = [](const TAusbau& Well) {
+        ASSERT_EQ(Well.Fillings()->Count(), 2);
+        const auto* seal = static_cast<const TFillSymbol*>(Well.Fillings()->Items(0));
+        const auto* gravel = static_cast<const TFillSymbol*>(Well.Fillings()->Items(1));
+        EXPECT_EQ(seal->FillType(), asTon);
+        EXPECT_DOUBLE_EQ(seal->SndDepth(), 0.0);
+        EXPECT_DOUBLE_EQ(seal->Depth(), 2.5);
+        EXPECT_EQ(gravel->FillType(), asFilterkies);
+        EXPECT_DOUBLE_EQ(gravel->SndDepth(), 2.5);
+        EXPECT_DOUBLE_EQ(gravel->Depth(), 7.0);
+    };
+    check(*well);
+    // and so it is saved
+    const QString file = Dir.filePath(QStringLiteral("Brunnen.KVD"));
+    ASSERT_TRUE(f.Project()->Save(file));
+    TProjectOpenResult saved = TProject::Open(file);
+    ASSERT_EQ(saved.Status, lsOk);
+    check(*static_cast<TAusbau*>(saved.Project->Activ()->Ausbau()));
+}
+
+TEST_F(SheetWork, ThePointsOfALineAreEditedFromThePolygonMenu) {
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
+    f.SetViewMode(vmSchnitt);
+    paint();
+    f.mnuSchnittCSFreeLine1->trigger();
+    for (const QPointF& p : {QPointF(200, 300), QPointF(300, 320), QPointF(400, 280)})
+        clickAt(p);
+    mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, {400, 280});
+    auto* line = dynamic_cast<TRealPolygon*>(doc()->Schnitt()->CurItem);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->PointCount(), 3);
+    f.SetIsModified(false);
+    ASSERT_TRUE(rightClick({300, 600}, f.PopupMenuPolygon));
+    ASSERT_TRUE(f.ActionCSEdit->isEnabled());
+
+    // the dialog: the first point deleted, "Übernehmen" (shown at once), OK
+    gui::RegisterPointDialogs();
+    bool appliedAtOnce = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<gui::TDialogRealPolyline*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->LBPoints->setCurrentRow(0);
+        dlg->BtnDelete->click();
+        dlg->BtnApply->click();
+        appliedAtOnce = f.IsModified() && line->PointCount() == 2;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "OK") b->click();
+    });
+    f.ActionCSEdit->trigger();
+    RegisterEditor(QStringLiteral("TRealPolygon"), {});
+    RegisterEditor(QStringLiteral("THookPoint"), {});
+    EXPECT_TRUE(appliedAtOnce);
+    EXPECT_EQ(line->PointCount(), 2);
+    EXPECT_TRUE(f.IsModified());
+}
+
+TEST_F(SheetWork, TheObjectMenuOffersTheVerbsOfTheSelectedEmbeddedObject) {
+    TFrameForm& f = start();
+    TProfil* b = newProjectWithLayers();
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", Dir.path().toUtf8()); // the opened content goes into the test's folder
+    const QString content = Dir.filePath(QStringLiteral("Notiz.txt"));
+    kv::test::WriteBytes(content, "Pegel 3,2 m");
+    auto* object = new TOLEItem;
+    ASSERT_EQ(object->InsertFromFile(content), 1);
+    b->PasteItem(object);
+    ASSERT_EQ(b->MarkedItem(), object);
+    QStringList opened;
+    SetOleOpenHook([&](const QString& File) {
+        QFile in(File);
+        opened << (in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString());
+        return true;
+    });
+    f.SetIsModified(false);
+    ASSERT_TRUE(rightClick({880, 1280}, f.ProfilPopupMenu));
+    ASSERT_TRUE(f.OLEPopupItem->menuAction()->isVisible());
+    const QList<QAction*> verbs = f.OLEPopupItem->actions();
+    ASSERT_EQ(verbs.size(), object->VerbList().size());
+    EXPECT_EQ(verbs[0]->text(), object->VerbList()[0]);
+    verbs[0]->trigger();
+    EXPECT_EQ(opened, QStringList{"Pegel 3,2 m"});
+    EXPECT_TRUE(f.IsModified());
+
+    // an object without content has no verbs; a layer is no object: no submenu
+    b->PasteItem(new TOLEItem);
+    ASSERT_TRUE(rightClick({880, 1280}, f.ProfilPopupMenu));
+    EXPECT_FALSE(f.OLEPopupItem->menuAction()->isVisible());
+    clickAt(layerPoint(b, 0));
+    ASSERT_EQ(b->MarkedItem(), b->Layer(0));
+    ASSERT_TRUE(rightClick({880, 1280}, f.ProfilPopupMenu));
+    EXPECT_FALSE(f.OLEPopupItem->menuAction()->isVisible());
+    SetOleOpenHook({});
+    qputenv("TMPDIR", oldTemp);
+}
+
+TEST_F(SheetWork, TheInspectorsMenuOfALayerEditsItsChoiceLists) {
+    TFrameForm& f = start();
+    f.show();
+    TProfil* b = newProjectWithLayers();
+    clickAt(layerPoint(b, 0));
+    ASSERT_EQ(b->ActivItem(), b->Layer(0));
+    auto menuAsked = [&] {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            f.IBProp->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f.IBProp->viewport(), &e);
+        const bool shown = f.PopupMenuListen->isVisible();
+        f.PopupMenuListen->hide();
+        return shown;
+    };
+    ASSERT_TRUE(menuAsked());
+    const QList<QAction*> entries = f.PopupMenuListen->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), "Bohrgut...");
+    f.ToolsCommands().ExecModal = [](QDialog& D) {
+        auto& form = static_cast<TStringEditDlg&>(D);
+        form.Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClick(form.Memo1, Qt::Key_Return);
+        QTest::keyClicks(form.Memo1, QStringLiteral("Bohrkern"));
+        QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+        return form.result();
+    };
+    entries[0]->trigger();
+    EXPECT_TRUE(CondMaterialList.ToStringList().contains("Bohrkern"));
+    EXPECT_TRUE(f.PropBar->Panel(0)->Item(3)->Values.ToStringList().contains("Bohrkern"));
+
+    // the borehole shown: no menu
+    f.ActionActiveProperties->trigger();
+    EXPECT_FALSE(menuAsked());
 }

@@ -6,12 +6,14 @@
 #include "core/borehole/borehole.h"
 #include "core/column/levelling_staff.h"
 #include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
 #include "core/project/project.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
 #include <QClipboard>
@@ -218,6 +220,110 @@ void TEditCommands::InsertObject() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
     if (p->AddOleItem() == 1) FHost.ModifiedAndRepaint();
+}
+
+// --- properties ---
+
+namespace {
+
+/// The column the borehole and well views select in: the borehole, or its well sketch.
+TAbstractProfil* viewColumn(TProject& P) {
+    TProfil* b = P.Activ();
+    if (!b) return nullptr;
+    if (P.ViewMode() == vmProfil) return b;
+    if (P.ViewMode() == vmAusbau) return b->Ausbau();
+    return nullptr;
+}
+
+} // namespace
+
+bool TEditCommands::CanProperties() const {
+    TProject* p = HostDocument(FHost);
+    if (!p) return false;
+    switch (p->ViewMode()) {
+    case vmLegende:
+        return p->Legend != nullptr;
+    case vmProfil:
+    case vmAusbau:
+        return viewColumn(*p) != nullptr;
+    case vmSchnitt:
+        return p->Schnitt() != nullptr;
+    default:
+        // the log sheet and the table show no inspector; the map's and the sheet's stay shown
+        return false;
+    }
+}
+
+void TEditCommands::Properties() {
+    TProject* p = HostDocument(FHost);
+    if (!p || !CanProperties()) return;
+    switch (p->ViewMode()) {
+    case vmLegende:
+        if (p->EditLegend() == EditChanged) FHost.ModifiedAndRepaint();
+        return;
+    case vmSchnitt:
+        if (p->Schnitt()->ActivateObject(p->Schnitt())) FHost.RepaintSheet();
+        FHost.ShowProperties();
+        return;
+    default:
+        break;
+    }
+    TProfil* b = p->Activ();
+    b->SetOnApplySettings([this](TObject*) { FHost.RepaintSheet(); });
+    if (b->Edit() == EditChanged) FHost.SetModified();
+    // the borehole's settings are edited in the inspector: it is selected as a whole and shown there
+    viewColumn(*p)->SetMarked(true);
+    FHost.RepaintSheet();
+    FHost.ShowProperties();
+    FHost.UpdateUI();
+}
+
+bool TEditCommands::CanItemProperties() const {
+    TProject* p = HostDocument(FHost);
+    if (!p) return false;
+    TAbstractProfil* column = viewColumn(*p);
+    return (column && column->ActivItem()) || CanProperties();
+}
+
+void TEditCommands::ItemProperties() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return;
+    TAbstractProfil* column = viewColumn(*p);
+    if (!column || !column->ActivItem()) {
+        Properties();
+        return;
+    }
+    TProfil* b = p->Activ();
+    b->SetOnApplySettings([this](TObject*) { FHost.RepaintSheet(); });
+    // in the well view the borehole hands the edit to its sketch, which files the element anew
+    if (b->EditItem() == EditChanged) FHost.SetModified();
+    FHost.RepaintSheet();
+    FHost.ShowProperties();
+}
+
+TOLEItem* TEditCommands::ContextObject() const {
+    TProject* p = HostDocument(FHost);
+    if (!p) return nullptr;
+    TDrawItem* item = nullptr;
+    switch (p->ViewMode()) {
+    case vmSchnitt:
+        item = p->Schnitt() ? p->Schnitt()->CurItem : nullptr;
+        break;
+    case vmDrawing:
+        item = p->Drawing() ? p->Drawing()->CurItem : nullptr;
+        break;
+    default:
+        item = p->Activ() ? p->Activ()->MarkedItem() : nullptr;
+        break;
+    }
+    return dynamic_cast<TOLEItem*>(item);
+}
+
+bool TEditCommands::ObjectVerb(int Verb) {
+    TOLEItem* object = ContextObject();
+    if (!object || Verb < 0 || Verb >= object->VerbList().size() || !object->DoVerb(Verb)) return false;
+    FHost.ModifiedAndRepaint();
+    return true;
 }
 
 } // namespace kv::app

@@ -6,6 +6,10 @@
 
 class QMimeData;
 
+namespace kv {
+class TOLEItem;
+}
+
 namespace kv::app {
 
 class ICommandHost;
@@ -40,6 +44,26 @@ public:
 
     /// The picture of the current view that a copy carries (1/10 mm at 96 dpi).
     QImage ViewPicture();
+
+    /// "&Eigenschaften": in the legend view the legend's dialog; in the borehole and well views the
+    /// active borehole's own dialog, after which the borehole (its well sketch in the well view) is
+    /// selected as a whole and shown in the inspector, where it is edited; in the section view the
+    /// section itself is shown in the inspector.
+    void Properties();
+    /// Properties has something to act on in the current view.
+    bool CanProperties() const;
+    /// "Eigenschaften" of the context menu: the selected item of the borehole or of the well sketch
+    /// runs its own dialog (a well element is then filed anew by its depth) and is shown in the
+    /// inspector; without a selected item, as Properties.
+    void ItemProperties();
+    bool CanItemProperties() const;
+
+    /// The embedded object the context menu's "Objekt" acts on: the current item of the section or
+    /// the drawing sheet, the selected item of the borehole or the well sketch; null when that is no
+    /// embedded object.
+    TOLEItem* ContextObject() const;
+    /// A verb of the "Objekt" menu: the object performs it; true when it did.
+    bool ObjectVerb(int Verb);
 
 private:
     ICommandHost& FHost;

@@ -636,6 +636,20 @@ void TMouseCommands::SetWaterLevelSymbol(int Tag) {
     FHost.ModifiedAndRepaint();
 }
 
+bool TMouseCommands::EditPolygonPoints() {
+    TRealPolygon* line = CurrentPolygon();
+    if (!line) return false;
+    // "Übernehmen" shows the points at once (the section passes its lines' applying on)
+    TSchnitt* section = HostDocument(FHost)->Schnitt();
+    const TNotifyEvent before = section->AfterApplySetting();
+    section->SetAfterApplySetting([this](TObject*) { FHost.ModifiedAndRepaint(); });
+    const int32_t result = line->Edit();
+    section->SetAfterApplySetting(before);
+    if (result != EditChanged) return false;
+    FHost.ModifiedAndRepaint();
+    return true;
+}
+
 // --- draw order ---
 
 bool TMouseCommands::DrawOrder(int Tag) {

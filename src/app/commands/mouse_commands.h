@@ -100,6 +100,8 @@ public:
     void HookPoint();
     /// The water-level symbol of the hook point under the right click (0 none ... 3 after drilling).
     void SetWaterLevelSymbol(int Tag);
+    /// "Punkte...": the polygon's points dialog; true when it changed the polygon.
+    bool EditPolygonPoints();
     /// A double click: ends line drawing.
     void DoubleClick(QMouseEvent* Event);
     /// The window's keys; true when the key was used.

@@ -14,6 +14,7 @@
 #include "core/settings/settings_variables.h"
 #include "gui/project/drawing_sheet_panels.h"
 #include "platform/rtl/arith.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
 #include <QListWidget>
@@ -247,6 +248,14 @@ bool TToolbarCommands::HideBlowCountDiagram() {
     return true;
 }
 
+bool TToolbarCommands::EditBlowCounts() {
+    TProject* d = doc();
+    TProfil* b = d ? d->Activ() : nullptr;
+    if (!b || b->EditSchlagzahl() != EditChanged) return false;
+    FHost.ModifiedAndRepaint();
+    return true;
+}
+
 // --- the section's borehole list ---
 
 bool TToolbarCommands::SectionListCheck(TObject* Borehole, int Position, bool Checked) {
@@ -300,6 +309,16 @@ void TToolbarCommands::WellOverview(TOverviewType Kind) {
     TProfil* p = d ? d->Activ() : nullptr;
     if (!p) return;
     p->ExecuteOverview(Kind);
+    FHost.ShowProperties();
+    FHost.ModifiedAndRepaint();
+}
+
+void TToolbarCommands::LayerOverview() {
+    TProject* d = doc();
+    TProfil* p = d ? d->Activ() : nullptr;
+    if (!p) return;
+    p->ExecuteOverview(otLayers);
+    if (FHost.ViewMode() == vmTable) FHost.TableRefill();
     FHost.ShowProperties();
     FHost.ModifiedAndRepaint();
 }

@@ -47,6 +47,9 @@ public:
     bool BlowCountPosition(int Tag);
     /// "ausblenden": the borehole hides its blow-count diagram and is shown in the inspector.
     bool HideBlowCountDiagram();
+    /// "Schlagzahldiagramm" of the borehole's and the map's menus: the blow-count dialog of the active
+    /// borehole; true when it changed the counts.
+    bool EditBlowCounts();
     // --- well view ---
     /// "Beschriftung anpassen": the well labels are fitted.
     void BestFit();
@@ -88,6 +91,8 @@ public:
     void SymbolOverview();
     /// The well's overviews: "Bohrabschnitte", "Bohrlochfüllungen", "Sonstige Ausbauelemente".
     void WellOverview(TOverviewType Kind);
+    /// The overview of the active borehole's layers; the table shows them anew afterwards.
+    void LayerOverview();
 
     // --- drawing sheets ---
     /// The panels show the current sheet: its values and the three lists, checked where placed.
