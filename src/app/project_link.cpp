@@ -134,8 +134,11 @@ public:
         FPanelButton = nullptr;
         switch (FProject->ViewMode()) {
         case vmProfil:
+        case vmVerzeichnis:
         case vmAusbau: {
-            TAbstractProfil* column = viewColumn();
+            // the log sheet lists the active borehole's layers: the selected layer, else the borehole
+            TAbstractProfil* column =
+                FProject->ViewMode() == vmVerzeichnis ? FProject->Activ() : viewColumn();
             TDrawItem* item = column ? column->ActivItem() : nullptr;
             if (!item && column && FProject->ViewMode() == vmAusbau) {
                 // nothing selected: the well sketch itself (its staff's button is the staff's own)
@@ -143,7 +146,7 @@ public:
                 FReadPanel = [column](TInspectorBar& B) { column->ReadPanel(&B); };
                 return true;
             }
-            if (!item && column && FProject->ViewMode() == vmProfil) {
+            if (!item && column) {
                 // nothing selected: the borehole itself
                 TProfil* borehole = FProject->Activ();
                 borehole->SetupPanel(&Bar, false);

@@ -18,6 +18,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/column/last_used_patterns.h"
 #include "core/column/layer.h"
+#include "core/documents/log_sheet.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/free_text.h"
@@ -704,6 +705,47 @@ TEST_F(SheetWork, TheContextMenusPropertiesOfAWellElementFileItAnew) {
         f.ProfilPopupMenuPopup();
         EXPECT_FALSE(f.ActionActiveItemProperties->isVisible()) << int(v);
     }
+}
+
+TEST_F(SheetWork, TheLogSheetShowsTheBoreholeChosenInTheNavigatorAndTheLayerClicked) {
+    TFrameForm& f = start();
+    f.show();
+    TProfil* first = newProjectWithLayers();
+    f.BtnAddBorehole->trigger();
+    ASSERT_NE(doc()->Activ(), first);
+    f.SetViewMode(vmVerzeichnis);
+    paint();
+    auto shows = [&](TObject* Object) {
+        const TInspectorPanel* panel = f.PropBar->Panel(0);
+        return panel && panel->Visible && panel->Item(0) &&
+               panel->Item(0)->Object == static_cast<void*>(Object);
+    };
+
+    // the first borehole's entry in the navigator: the inspector shows that borehole
+    QApplication::processEvents();
+    auto* entry = qobject_cast<QPushButton*>(f.IBNav->Editor(f.NavBar->Panel(0)->Item(0)));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(doc()->Activ(), first);
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrprofil");
+    EXPECT_TRUE(shows(first));
+
+    // a click on the second row of the sheet: its layer
+    paint();
+    TVerzeichnis* sheet = doc()->Verzeichnis.get();
+    const TLogSheetRows rows = sheet->PageRows(sheet->GetPage());
+    const TD2DPoint2F row =
+        f.Transform.TransformPoint({MM10ToDIP((sheet->GetLeftEdge() + sheet->GetRightEdge()) / 2.0f),
+                                    MM10ToDIP(rows.Top + 1.5f * rows.RowHeight)});
+    clickAt({row.x, row.y});
+    ASSERT_EQ(first->ActivItem(), first->Layer(1));
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Schichtbeschreibung");
+    EXPECT_TRUE(shows(first->Layer(1)));
+
+    // going on to the table changes nothing there
+    f.SetViewMode(vmTable);
+    EXPECT_TRUE(shows(first->Layer(1)));
 }
 
 TEST_F(SheetWork, TheWellInspectorShowsTheSketchAndKeepsFillingsInDepthOrder) {
