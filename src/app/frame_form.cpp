@@ -524,7 +524,7 @@ void TFrameForm::createMenusAndToolBars() {
     mnuProfilSymbol = menuBar()->addMenu(QStringLiteral("&Einfügen"));
     mnuProfilSymbol->setObjectName(QStringLiteral("mnuProfilSymbol"));
     mnuProfilSymbol->addActions({BtnAddBorehole, BtnAddLayer, ActionInsertObject});
-    mnuAusbauWellInstallation1 = menuBar()->addMenu(QStringLiteral("&Ausbau"));
+    mnuAusbauWellInstallation1 = menuBar()->addMenu(QStringLiteral("A&usbau"));
     mnuAusbauWellInstallation1->setObjectName(QStringLiteral("mnuAusbauWellInstallation1"));
     mnuAusbauWellInstallation1->addActions({ActionInsertObject, mnuAusbauWellInstallationOverview1});
     Pinboard2 = menuBar()->addMenu(QStringLiteral("&Zeichnung"));

@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -746,6 +747,40 @@ TEST_F(SheetWork, TheLogSheetShowsTheBoreholeChosenInTheNavigatorAndTheLayerClic
     // going on to the table changes nothing there
     f.SetViewMode(vmTable);
     EXPECT_TRUE(shows(first->Layer(1)));
+}
+
+TEST_F(SheetWork, EveryMenuOfTheMenuBarHasAKeyOfItsOwnInEveryView) {
+    TFrameForm& f = start();
+    f.show();
+    f.NewProject();
+    for (TViewMode v :
+         {vmProfil, vmVerzeichnis, vmAusbau, vmSchnitt, vmLegende, vmKarte, vmDrawing, vmTable}) {
+        f.SetViewMode(v);
+        QMap<int, QString> keys;
+        for (QAction* a : f.menuBar()->actions()) {
+            if (!a->isVisible() || a->isSeparator()) continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << a->text().toStdString();
+            if (key.isEmpty()) continue;
+            EXPECT_FALSE(keys.contains(key[0].toCombined()))
+                << int(v) << ": " << a->text().toStdString() << " and "
+                << keys.value(key[0].toCombined()).toStdString();
+            keys.insert(key[0].toCombined(), a->text());
+        }
+    }
+
+    // in the well view Alt+A opens "Ansicht" and Alt+U the well's menu
+    f.SetViewMode(vmAusbau);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const std::pair<Qt::Key, QMenu*> opens[] = {{Qt::Key_A, f.ViewMenu},
+                                                {Qt::Key_U, f.mnuAusbauWellInstallation1}};
+    for (const auto& [key, menu] : opens) {
+        QTest::keyClick(&f, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([m = menu] { return m->isVisible(); })) << menu->title().toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        menu->hide();
+    }
 }
 
 TEST_F(SheetWork, TheWellInspectorShowsTheSketchAndKeepsFillingsInDepthOrder) {
