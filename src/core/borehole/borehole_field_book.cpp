@@ -12,21 +12,13 @@
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
 
-#include <QSqlQuery>
 #include <QRegularExpression>
-#include <QSqlRecord>
 #include <cmath>
 #include <numbers>
 
 namespace kv {
 
 namespace {
-
-
-QVariant column(const QSqlQuery& Q, const char* Name) {
-    const int i = Q.record().indexOf(QString::fromLatin1(Name));
-    return i < 0 ? QVariant() : Q.value(i);
-}
 
 int32_t radiansToGon(double Value) {
     return static_cast<int32_t>(std::lround(Value * 200.0 / std::numbers::pi));
@@ -90,38 +82,42 @@ bool TProfil::ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID,
     auto note = [Messages](const QString& Text) {
         if (Messages) Messages->append(Text);
     };
-    TFieldBookConnection conn(Databasename);
-    QSqlQuery b = conn.Exec(QStringLiteral("SELECT name, drilltype, drilldate, technican, x, y, north, east, msl, "
-                                           "benchmark, site, comment, commentpd, pdblows FROM borehole WHERE ID=?"),
-                            {BoreholeID});
-    if (!b.next()) return false;
-    const int32_t type = FieldBookInt(b.value(1));
+    const std::unique_ptr<IFieldBookReader> book = OpenFieldBookReader(Databasename);
+    TFieldBookRow b;
+    if (!book->Borehole(BoreholeID, b)) return false;
+    auto real = [&b](const char* Column) { return FieldBookReal(FieldBookValue(b, Column)); };
+    auto text = [&b](const char* Column) { return FieldBookText(FieldBookValue(b, Column)); };
+    const int32_t type = FieldBookInt(FieldBookValue(b, "drilltype"));
     if (type < btBorehole || type > btDPH) {
         note(QStringLiteral("Die Bohrung \"%1\" im Feldbuch hat die unbekannte Bohrungsart %2 und wird nicht "
                             "übernommen.")
-                 .arg(FieldBookText(b.value(0)))
+                 .arg(text("name"))
                  .arg(type));
         return false;
     }
-    SetName(FieldBookText(b.value(0)));
-    FX = FieldBookReal(b.value(4));
-    FY = FieldBookReal(b.value(5));
-    FRechts = FieldBookReal(b.value(7));
-    FHoch = FieldBookReal(b.value(6));
-    SetNNAltitude(FieldBookReal(b.value(8)));
-    SetFPAltitude(FieldBookReal(b.value(9)));
-    SetSiteAltitude(FieldBookReal(b.value(10)));
-    FDateText = FieldBookText(b.value(2));
-    FBearbeiter = FieldBookText(b.value(3));
+    // every row first, so that a file that fails halfway leaves this borehole empty
+    const std::vector<TFieldBookRow> layers = book->Layers(BoreholeID);
+    const std::vector<TFieldBookRow> symbols = book->Symbols(BoreholeID);
+
+    SetName(text("name"));
+    FX = real("x");
+    FY = real("y");
+    FRechts = real("east");
+    FHoch = real("north");
+    SetNNAltitude(real("msl"));
+    SetFPAltitude(real("benchmark"));
+    SetSiteAltitude(real("site"));
+    FDateText = text("drilldate");
+    FBearbeiter = text("technican");
     FBoreholeType = static_cast<TBoreholeType>(type);
 
-    const QString comment = FieldBookText(b.value(11));
-    const QString commentPD = FieldBookText(b.value(12));
+    const QString comment = text("comment");
+    const QString commentPD = text("commentpd");
     if (!comment.isEmpty()) addCommentText(*this, comment, 0);
     if (!commentPD.isEmpty()) addCommentText(*this, commentPD, 300);
 
     FShowSchlagzahl = false;
-    const QString pdblows = FieldBookText(b.value(13));
+    const QString pdblows = text("pdblows");
     auto* diagram = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get());
     if (!pdblows.isEmpty() && diagram) {
         const QStringList values = pdblows.split(',');
@@ -136,28 +132,28 @@ bool TProfil::ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID,
 
     {
         TDescriptionOff off;
-        QSqlQuery q = conn.Exec(QStringLiteral("SELECT * FROM layer WHERE boreholeid=? ORDER BY id"), {BoreholeID});
-        while (q.next()) {
+        for (const TFieldBookRow& q : layers) {
             AddLayer();
             auto* l = dynamic_cast<TLayer*>(ActivItem());
             if (!l) continue;
-            const QString description = FieldBookText(column(q, "description"));
-            l->SetDepth(FieldBookReal(column(q, "depth")));
+            auto lt = [&q](const char* Column) { return FieldBookText(FieldBookValue(q, Column)); };
+            const QString description = lt("description");
+            l->SetDepth(FieldBookReal(FieldBookValue(q, "depth")));
             l->SetName(description);
-            l->SetRemark(FieldBookText(column(q, "remark")));
-            l->SetCondMaterial(FieldBookText(column(q, "material")));
-            l->SetCondProgress(FieldBookText(column(q, "progress")));
-            l->SetColor(FieldBookText(column(q, "color")));
-            l->SetUsualName(FieldBookText(column(q, "usualname")));
-            l->SetGeoName(FieldBookText(column(q, "geologicalname")));
-            l->SetLimeCont(FieldBookText(column(q, "limecontent")));
-            l->SetSoilGroup(FieldBookText(column(q, "soilgroup")));
-            l->SetSoilClass(FieldBookText(column(q, "soilclass")));
-            l->SetRow3(FieldBookText(column(q, "notes")));
-            int32_t df1 = FieldBookInt(column(q, "df1"));
-            int32_t df2 = FieldBookInt(column(q, "df2"));
-            int32_t mf1 = FieldBookInt(column(q, "mf1"));
-            int32_t mf2 = FieldBookInt(column(q, "mf2"));
+            l->SetRemark(lt("remark"));
+            l->SetCondMaterial(lt("material"));
+            l->SetCondProgress(lt("progress"));
+            l->SetColor(lt("color"));
+            l->SetUsualName(lt("usualname"));
+            l->SetGeoName(lt("geologicalname"));
+            l->SetLimeCont(lt("limecontent"));
+            l->SetSoilGroup(lt("soilgroup"));
+            l->SetSoilClass(lt("soilclass"));
+            l->SetRow3(lt("notes"));
+            int32_t df1 = FieldBookInt(FieldBookValue(q, "df1"));
+            int32_t df2 = FieldBookInt(FieldBookValue(q, "df2"));
+            int32_t mf1 = FieldBookInt(FieldBookValue(q, "mf1"));
+            int32_t mf2 = FieldBookInt(FieldBookValue(q, "mf2"));
             if (df1 <= 0 && df2 <= 0 && mf1 <= 0 && mf2 <= 0)
                 ParseStrToGraphSymbol(description, df1, df2, mf1, mf2, SymbolLibrary);
             l->SetHBA1(df1);
@@ -168,9 +164,8 @@ bool TProfil::ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID,
     }
     ResortLayers();
 
-    QSqlQuery q = conn.Exec(QStringLiteral("SELECT * FROM symbols WHERE boreholeid=? ORDER BY id"), {BoreholeID});
-    while (q.next()) {
-        const int32_t cls = FieldBookInt(column(q, "classindex"));
+    for (const TFieldBookRow& q : symbols) {
+        const int32_t cls = FieldBookInt(FieldBookValue(q, "classindex"));
         TDrawItem* item = cls >= ssWaterlevel && cls <= ssWeathering ? AddSymbol(cls) : nullptr;
         if (!item) {
             note(QStringLiteral("Ein Symbol der unbekannten Klasse %1 in der Bohrung \"%2\" wird übersprungen.")
@@ -178,13 +173,13 @@ bool TProfil::ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID,
                      .arg(Name()));
             continue;
         }
-        item->SetSubTypeID(FieldBookInt(column(q, "typeindex")));
-        item->SetDepth(FieldBookReal(column(q, "depth")));
-        item->SetSndDepth(FieldBookReal(column(q, "snddepth")));
-        item->SetText(FieldBookText(column(q, "comment")));
-        const int32_t n1 = FieldBookInt(column(q, "num1"));
-        const int32_t n2 = FieldBookInt(column(q, "num2"));
-        const int32_t n3 = FieldBookInt(column(q, "num3"));
+        item->SetSubTypeID(FieldBookInt(FieldBookValue(q, "typeindex")));
+        item->SetDepth(FieldBookReal(FieldBookValue(q, "depth")));
+        item->SetSndDepth(FieldBookReal(FieldBookValue(q, "snddepth")));
+        item->SetText(FieldBookText(FieldBookValue(q, "comment")));
+        const int32_t n1 = FieldBookInt(FieldBookValue(q, "num1"));
+        const int32_t n2 = FieldBookInt(FieldBookValue(q, "num2"));
+        const int32_t n3 = FieldBookInt(FieldBookValue(q, "num3"));
         if (auto* spt = dynamic_cast<TSPTSymbol*>(item)) {
             spt->SetBlows(0, n1);
             spt->SetBlows(1, n2);

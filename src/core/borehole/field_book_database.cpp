@@ -1,9 +1,11 @@
 #include "core/borehole/field_book_database.h"
 
+#include "core/borehole/access_field_book.h"
 #include "core/foundation/symbols/symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -37,10 +39,88 @@ const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS soilrock (id INTEGER, name TEXT, secondname TEXT, df1 INTEGER)",
 };
 
+TFieldBookRow rowOf(const QSqlQuery& Q) {
+    TFieldBookRow row;
+    const QSqlRecord r = Q.record();
+    for (int i = 0; i < r.count(); ++i)
+        if (!Q.isNull(i)) row.insert(r.fieldName(i).toLower(), Q.value(i));
+    return row;
+}
+
+/// The program's own field book, read through SQL.
+class TSQLiteFieldBookReader : public IFieldBookReader {
+public:
+    explicit TSQLiteFieldBookReader(const QString& DatabaseName) : FConn(DatabaseName) {}
+
+    std::vector<TFieldBookEntry> Entries() override {
+        QSqlQuery q = FConn.Exec(QStringLiteral(
+            "SELECT borehole.id, borehole.name, borehole.drilltype, borehole.drilldate, borehole.technican, "
+            "borehole.username, project.name FROM project INNER JOIN borehole ON project.ID = borehole.ProjectID "
+            "ORDER BY borehole.id"));
+        std::vector<TFieldBookEntry> result;
+        while (q.next()) {
+            TFieldBookEntry e;
+            e.BoreholeID = FieldBookInt(q.value(0));
+            e.Name = FieldBookText(q.value(1));
+            e.DrillType = FieldBookInt(q.value(2));
+            e.DrillDate = FieldBookText(q.value(3));
+            e.Technican = FieldBookText(q.value(4));
+            e.UserName = FieldBookText(q.value(5));
+            e.Project = FieldBookText(q.value(6));
+            result.push_back(e);
+        }
+        return result;
+    }
+
+    bool Borehole(int32_t ID, TFieldBookRow& Row) override {
+        QSqlQuery q = FConn.Exec(QStringLiteral("SELECT name, drilltype, drilldate, technican, x, y, north, east, msl, "
+                                                "benchmark, site, comment, commentpd, pdblows FROM borehole WHERE ID=?"),
+                                 {ID});
+        if (!q.next()) return false;
+        Row = rowOf(q);
+        return true;
+    }
+
+    std::vector<TFieldBookRow> Layers(int32_t BoreholeID) override {
+        return rows(QStringLiteral("SELECT * FROM layer WHERE boreholeid=? ORDER BY id"), BoreholeID);
+    }
+
+    std::vector<TFieldBookRow> Symbols(int32_t BoreholeID) override {
+        return rows(QStringLiteral("SELECT * FROM symbols WHERE boreholeid=? ORDER BY id"), BoreholeID);
+    }
+
+private:
+    std::vector<TFieldBookRow> rows(const QString& Sql, int32_t BoreholeID) {
+        QSqlQuery q = FConn.Exec(Sql, {BoreholeID});
+        std::vector<TFieldBookRow> result;
+        while (q.next()) result.push_back(rowOf(q));
+        return result;
+    }
+
+    TFieldBookConnection FConn;
+};
+
 } // namespace
+
+TFieldBookFormat FieldBookFormat(const QString& DatabaseName) {
+    QFile f(DatabaseName);
+    if (!f.open(QIODevice::ReadOnly)) return TFieldBookFormat::SQLite;
+    return IsJetFile(f.read(JetSignatureSize)) ? TFieldBookFormat::Access : TFieldBookFormat::SQLite;
+}
+
+std::unique_ptr<IFieldBookReader> OpenFieldBookReader(const QString& DatabaseName) {
+    if (!DatabaseName.isEmpty() && FieldBookFormat(DatabaseName) == TFieldBookFormat::Access)
+        return OpenAccessFieldBook(DatabaseName);
+    return std::make_unique<TSQLiteFieldBookReader>(DatabaseName);
+}
+
+QVariant FieldBookValue(const TFieldBookRow& Row, const char* Column) {
+    return Row.value(QString::fromLatin1(Column));
+}
 
 TFieldBookConnection::TFieldBookConnection(const QString& DatabaseName) {
     if (DatabaseName.isEmpty()) throw EFieldBookError(QStringLiteral("Es ist kein Feldbuch eingestellt."));
+    if (FieldBookFormat(DatabaseName) == TFieldBookFormat::Access) throw EFieldBookReadOnly(AccessReadOnlyText(DatabaseName));
     FName = QStringLiteral("kv-fieldbook-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     FDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
     FDb.setDatabaseName(DatabaseName);
@@ -125,24 +205,7 @@ QString FieldBookText(const QVariant& V) {
 }
 
 std::vector<TFieldBookEntry> ReadFieldBookEntries(const QString& DatabaseName) {
-    TFieldBookConnection conn(DatabaseName);
-    QSqlQuery q = conn.Exec(QStringLiteral(
-        "SELECT borehole.id, borehole.name, borehole.drilltype, borehole.drilldate, borehole.technican, "
-        "borehole.username, project.name FROM project INNER JOIN borehole ON project.ID = borehole.ProjectID "
-        "ORDER BY borehole.id"));
-    std::vector<TFieldBookEntry> result;
-    while (q.next()) {
-        TFieldBookEntry e;
-        e.BoreholeID = FieldBookInt(q.value(0));
-        e.Name = FieldBookText(q.value(1));
-        e.DrillType = FieldBookInt(q.value(2));
-        e.DrillDate = FieldBookText(q.value(3));
-        e.Technican = FieldBookText(q.value(4));
-        e.UserName = FieldBookText(q.value(5));
-        e.Project = FieldBookText(q.value(6));
-        result.push_back(e);
-    }
-    return result;
+    return OpenFieldBookReader(DatabaseName)->Entries();
 }
 
 void DeleteFieldBookBorehole(TFieldBookConnection& Conn, int32_t BoreholeID) {

@@ -1,14 +1,17 @@
 #pragma once
 // The field book: a database file shared with the mobile field application. It holds the tables
-// "project", "borehole", "layer", "symbols" and "soilrock"; a file without them gets them on the first
-// connection. Every statement takes its values as bound parameters.
+// "project", "borehole", "layer", "symbols" and "soilrock". The program's own field book is an SQLite
+// file (a file without the tables gets them on the first connection; every statement takes its values
+// as bound parameters); the field application's Access files are read, never written.
 
 #include "platform/rtl/exceptions.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QHash>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace kv {
@@ -21,10 +24,22 @@ public:
     using Exception::Exception;
 };
 
-/// One connection to the field-book file, closed and removed when it goes out of scope.
+/// A write into a field book that is an Access file: the program only reads those.
+class EFieldBookReadOnly : public EFieldBookError {
+public:
+    using EFieldBookError::EFieldBookError;
+};
+
+/// What kind of field book a file is, told by its content: an Access (Jet) file or the program's own
+/// SQLite file (also a missing or empty file, which the first connection creates).
+enum class TFieldBookFormat { SQLite, Access };
+TFieldBookFormat FieldBookFormat(const QString& DatabaseName);
+
+/// One connection to the program's own (SQLite) field book, closed and removed when it goes out of scope.
 class TFieldBookConnection {
 public:
-    /// Opens (creating when missing) the file and makes sure the tables exist; raises EFieldBookError.
+    /// Opens (creating when missing) the file and makes sure the tables exist; raises EFieldBookError,
+    /// and EFieldBookReadOnly for an Access file.
     explicit TFieldBookConnection(const QString& DatabaseName);
     ~TFieldBookConnection();
     TFieldBookConnection(const TFieldBookConnection&) = delete;
@@ -78,7 +93,28 @@ struct TFieldBookEntry {
     QString UserName;
 };
 
-/// Every borehole with its project, in the order the database gives them.
+/// One row of a field-book table: its values by column name in lower case; a null may be left out.
+using TFieldBookRow = QHash<QString, QVariant>;
+/// The value of a column of the row (invalid when absent).
+QVariant FieldBookValue(const TFieldBookRow& Row, const char* Column);
+
+/// The reading side of a field book, whichever kind of file holds it. Errors raise EFieldBookError.
+class IFieldBookReader {
+public:
+    virtual ~IFieldBookReader() = default;
+    /// Every borehole that has a project row, with its project, in the order of the borehole keys.
+    virtual std::vector<TFieldBookEntry> Entries() = 0;
+    /// The borehole row of the key (the columns the take-over reads); false when there is none.
+    virtual bool Borehole(int32_t ID, TFieldBookRow& Row) = 0;
+    /// The layer rows and the symbol rows of one borehole, in the order of their keys.
+    virtual std::vector<TFieldBookRow> Layers(int32_t BoreholeID) = 0;
+    virtual std::vector<TFieldBookRow> Symbols(int32_t BoreholeID) = 0;
+};
+
+/// A reader of the field book, chosen by the file's content.
+std::unique_ptr<IFieldBookReader> OpenFieldBookReader(const QString& DatabaseName);
+
+/// Every borehole with its project, in the order of their keys.
 std::vector<TFieldBookEntry> ReadFieldBookEntries(const QString& DatabaseName);
 
 /// Deletes one borehole with its layers and symbols in one transaction (raises on error, nothing

@@ -4,6 +4,7 @@
 
 #include "borehole_fixture.h"
 #include "core/borehole/field_book_database.h"
+#include "support/jet_file_builder.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/free_text.h"
@@ -11,6 +12,8 @@
 #include "core/project/project.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cmath>
@@ -43,6 +46,8 @@ protected:
         lib->GetSymbolByShortcut(QString::fromLatin1(Short), id, hba);
         return id;
     }
+    /// Every borehole of the project read back from the field book Book, field by field.
+    void expectProjectReadBack(TProject& project, const QString& Book);
 
     QTemporaryDir dir;
     QString db;
@@ -91,31 +96,19 @@ void expectSameItems(const TProfil& a, const TProfil& b) {
     }
 }
 
-TEST_F(FieldBook, ExampleProjectGoesThereAndBackWhole) {
-    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
-    ASSERT_TRUE(r.Project) << r.Message.toStdString();
-    TProject& project = *r.Project;
-    ASSERT_GT(project.Count(), 0);
-
-    // the project row first, then every borehole under its key
-    ASSERT_TRUE(project.WriteToBriefcase(db));
-    const int32_t key = project.bcProjectID();
-    EXPECT_GT(key, 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM project")).toString(), project.Name());
-    for (int32_t i = 0; i < project.Count(); ++i) project.Profil(i)->WriteToBriefcase(db, key);
-
-    EXPECT_GT(count("layer"), project.Count());
-    EXPECT_GT(count("symbols"), 0);
-    const auto entries = ReadFieldBookEntries(db);
+void FieldBook::expectProjectReadBack(TProject& project, const QString& Book) {
+    const auto entries = ReadFieldBookEntries(Book);
     ASSERT_EQ(int(entries.size()), project.Count());
     for (int32_t i = 0; i < project.Count(); ++i) {
         SCOPED_TRACE(project.Profil(i)->Name().toStdString());
         const TProfil& a = *project.Profil(i);
         EXPECT_EQ(entries[i].Project, project.Name());
+        EXPECT_EQ(entries[i].Name, a.Name());
+        EXPECT_EQ(entries[i].DrillDate, a.DateText());
         EXPECT_EQ(entries[i].UserName, QStringLiteral("Koral Vist"));
         auto b = newBorehole();
         QStringList messages;
-        ASSERT_TRUE(b->ReadFromBriefcase(db, entries[i].BoreholeID, &messages));
+        ASSERT_TRUE(b->ReadFromBriefcase(Book, entries[i].BoreholeID, &messages));
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
         EXPECT_EQ(b->Name(), a.Name());
         EXPECT_EQ(b->BoreholeType(), a.BoreholeType());
@@ -140,8 +133,102 @@ TEST_F(FieldBook, ExampleProjectGoesThereAndBackWhole) {
     }
     // an id that is not there reads nothing
     auto none = newBorehole();
-    EXPECT_FALSE(none->ReadFromBriefcase(db, 9999));
+    EXPECT_FALSE(none->ReadFromBriefcase(Book, 9999));
     EXPECT_EQ(none->NumLayers(), 0);
+}
+
+TEST_F(FieldBook, ExampleProjectGoesThereAndBackWhole) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_TRUE(r.Project) << r.Message.toStdString();
+    TProject& project = *r.Project;
+    ASSERT_GT(project.Count(), 0);
+
+    // the project row first, then every borehole under its key
+    ASSERT_TRUE(project.WriteToBriefcase(db));
+    const int32_t key = project.bcProjectID();
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT name FROM project")).toString(), project.Name());
+    for (int32_t i = 0; i < project.Count(); ++i) project.Profil(i)->WriteToBriefcase(db, key);
+
+    EXPECT_GT(count("layer"), project.Count());
+    EXPECT_GT(count("symbols"), 0);
+    expectProjectReadBack(project, db);
+}
+
+/// The field book's tables copied into an Access file, with the column kinds a field application gives them.
+QByteArray accessCopy(const QString& Db) {
+    using C = TJetColumn;
+    const std::vector<std::pair<const char*, std::vector<TJetColumn>>> tables = {
+        {"project",
+         {{"id", C::Long}, {"name", C::Text}, {"no", C::Text}, {"client", C::Text}}},
+        {"borehole",
+         {{"id", C::Long}, {"ProjectID", C::Long}, {"name", C::Text}, {"x", C::Double}, {"y", C::Double},
+          {"north", C::Double}, {"east", C::Double}, {"msl", C::Double}, {"benchmark", C::Double},
+          {"site", C::Double}, {"drilldate", C::Text}, {"drilltype", C::Long}, {"technican", C::Text},
+          {"username", C::Text}, {"comment", C::Memo}, {"commentpd", C::Memo}, {"pdblows", C::Memo}}},
+        {"layer",
+         {{"id", C::Long}, {"boreholeid", C::Long}, {"depth", C::Double}, {"description", C::Memo},
+          {"remark", C::Memo}, {"material", C::Text}, {"progress", C::Text}, {"color", C::Text},
+          {"usualname", C::Text}, {"geologicalname", C::Text}, {"limecontent", C::Text}, {"soilgroup", C::Text},
+          {"soilclass", C::Text}, {"notes", C::Memo}, {"freetext", C::Memo}, {"df1", C::Long}, {"df2", C::Long},
+          {"mf1", C::Long}, {"mf2", C::Long}}},
+        {"symbols",
+         {{"id", C::Long}, {"boreholeid", C::Long}, {"depth", C::Double}, {"snddepth", C::Double},
+          {"classindex", C::Long}, {"typeindex", C::Long}, {"comment", C::Memo}, {"num1", C::Long},
+          {"num2", C::Long}, {"num3", C::Long}}},
+    };
+    std::vector<TJetTable> jet;
+    TFieldBookConnection c(Db);
+    for (const auto& [name, columns] : tables) {
+        TJetTable t{QString::fromLatin1(name), columns, {}};
+        QSqlQuery q = c.Exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(t.Name));
+        while (q.next()) {
+            std::vector<QVariant> row;
+            for (const TJetColumn& col : columns) {
+                const int i = q.record().indexOf(col.Name);
+                row.push_back(i < 0 || q.isNull(i) ? QVariant() : q.value(i));
+            }
+            t.Rows.push_back(row);
+        }
+        jet.push_back(t);
+    }
+    return BuildJetFile(jet);
+}
+
+TEST_F(FieldBook, ExampleProjectComesBackWholeFromAnAccessFile) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_TRUE(r.Project) << r.Message.toStdString();
+    TProject& project = *r.Project;
+    ASSERT_TRUE(project.WriteToBriefcase(db));
+    for (int32_t i = 0; i < project.Count(); ++i) project.Profil(i)->WriteToBriefcase(db, project.bcProjectID());
+
+    // told by its content, not by its name
+    const QString access = dir.filePath(QStringLiteral("feldbuch-kopie.db"));
+    WriteBytes(access, accessCopy(db));
+    ASSERT_EQ(FieldBookFormat(access), TFieldBookFormat::Access);
+    ASSERT_EQ(FieldBookFormat(db), TFieldBookFormat::SQLite);
+    // mdbtools' own reader finds every borehole
+    QProcess exportRows;
+    exportRows.start(QStringLiteral("mdb-export"), {access, QStringLiteral("borehole")});
+    ASSERT_TRUE(exportRows.waitForFinished(-1));
+    EXPECT_EQ(exportRows.readAllStandardOutput().count('\n'), project.Count() + 1);
+
+    expectProjectReadBack(project, access);
+
+    // nothing is ever written into it
+    QFile f(access);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    EXPECT_THROW(project.Profil(0)->WriteToBriefcase(access, 1), EFieldBookReadOnly);
+    TProject other;
+    QString why;
+    EXPECT_FALSE(other.WriteToBriefcase(access, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("Access-Datei"))) << why.toStdString();
+    EXPECT_THROW(RefreshFieldBookSymbols(access, *lib), EFieldBookReadOnly);
+    EXPECT_THROW(TFieldBookConnection{access}, EFieldBookReadOnly);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_F(FieldBook, BlowCountsAnglesAndCommentsAsTheFieldStoresThem) {

@@ -1,0 +1,388 @@
+#include "core/borehole/access_field_book.h"
+
+#include "core/borehole/borehole.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mdbtools.h>
+
+namespace kv {
+
+namespace {
+
+constexpr int kPage = 4096;                    // Jet 4 page size
+constexpr qint64 kMaxFile = 256LL * 1024 * 1024; // field books are a few megabytes
+constexpr uint32_t kMaxColumns = 256;           // the format's own limit
+constexpr uint32_t kMaxRealIndexes = 1000;
+constexpr int kMaxRows = 1000000;               // rows of one table read in one pass
+constexpr uint32_t kMaxMemo = 1024 * 1024;      // bytes of one memo
+constexpr int kRowCountAt = 0x0c;               // data pages: number of rows, then their offsets
+constexpr int kOffsetMask = 0x1fff;
+constexpr int kMemoHead = 12;
+
+uint16_t get16(const char* P) { return uint16_t(uint8_t(P[0]) | uint8_t(P[1]) << 8); }
+uint32_t get32(const char* P) { return uint32_t(get16(P)) | uint32_t(get16(P + 2)) << 16; }
+
+class TAccessFile;
+
+class TAccessReader : public IFieldBookReader {
+public:
+    explicit TAccessReader(std::unique_ptr<TAccessFile> File);
+    ~TAccessReader() override;
+    std::vector<TFieldBookEntry> Entries() override;
+    bool Borehole(int32_t ID, TFieldBookRow& Row) override;
+    std::vector<TFieldBookRow> Layers(int32_t BoreholeID) override;
+    std::vector<TFieldBookRow> Symbols(int32_t BoreholeID) override;
+
+private:
+    std::vector<TFieldBookRow> rowsOf(const char* Table, const char* Key, int32_t Value);
+    std::unique_ptr<TAccessFile> FFile;
+};
+
+/// One open Access file: its bytes, the library's handle over them and the tables of its catalog.
+class TAccessFile {
+public:
+    TAccessFile(QByteArray Bytes, const QString& Name) : FBytes(std::move(Bytes)), FName(Name) {
+        checkHeader();
+        FMdb = mdb_open_buffer(FBytes.data(), size_t(FBytes.size()), MDB_NOFLAGS);
+        if (!FMdb) damaged(QStringLiteral("der Kopf der Datei ist unlesbar"));
+        try {
+            readCatalog();
+        } catch (...) {
+            mdb_close(FMdb);
+            throw;
+        }
+    }
+    ~TAccessFile() { mdb_close(FMdb); }
+    TAccessFile(const TAccessFile&) = delete;
+    TAccessFile& operator=(const TAccessFile&) = delete;
+
+    /// Calls Visit with every row of the table (in the file's order) until it answers false; raises
+    /// for a missing table and a damaged file.
+    void Scan(const char* Table, const std::function<bool(const TFieldBookRow&)>& Visit) {
+        const auto it = FTables.find(QString::fromLatin1(Table));
+        if (it == FTables.end())
+            throw EFieldBookError(
+                QStringLiteral("Im Feldbuch \"%1\" fehlt die Tabelle \"%2\".").arg(FName, QString::fromLatin1(Table)));
+        scanPage(it->second, QString::fromLatin1(Table), Visit);
+    }
+
+private:
+    [[noreturn]] void damaged(const QString& Why) const {
+        throw EFieldBookError(
+            QStringLiteral("Das Access-Feldbuch \"%1\" ist beschädigt und wird nicht gelesen: %2.").arg(FName, Why));
+    }
+
+    int pageCount() const { return int(FBytes.size() / kPage); }
+    const char* page(uint32_t Number) const { return FBytes.constData() + qint64(Number) * kPage; }
+
+    void checkHeader() {
+        if (FBytes.size() > kMaxFile) damaged(QStringLiteral("die Datei ist zu groß für ein Feldbuch"));
+        if (!IsJetFile(FBytes.left(JetSignatureSize))) damaged(QStringLiteral("die Datei ist keine Access-Datei"));
+        if (FBytes[0x14] != 1)
+            damaged(QStringLiteral("gelesen werden Access-Dateien im Jet-4-Format (Access 2000 bis 2003)"));
+        if (FBytes.size() % kPage != 0 || pageCount() < 3)
+            damaged(QStringLiteral("die Datei ist unvollständig (abgeschnitten)"));
+        QByteArray head = FBytes.left(kPage);
+        JetHeaderCipher(head);
+        if (get32(head.constData() + 0x3e) != 0)
+            damaged(QStringLiteral("die Datei ist verschlüsselt"));
+    }
+
+    /// The bytes of a row of a page as the library finds them; false when the row is no row.
+    bool findRow(uint32_t PageRow, uint32_t& Start, uint32_t& Length) const {
+        const uint32_t pg = PageRow >> 8;
+        const uint32_t row = PageRow & 0xff;
+        if (pg == 0 || pg >= uint32_t(pageCount())) return false;
+        const char* p = page(pg);
+        Start = get16(p + kRowCountAt + 2 + 2 * row) & kOffsetMask;
+        const uint32_t next = row == 0 ? kPage : get16(p + kRowCountAt + 2 * row) & kOffsetMask;
+        if (Start >= kPage || Start > next) return false;
+        Length = next - Start;
+        return true;
+    }
+
+    /// A page map of a table as the library will follow it: type 0 holds a bitmap of pages from a
+    /// first page on, type 1 names pages holding bitmaps. The library follows the usage map (Follow) to
+    /// the table's pages, which must all lie in the file; of the free-space map it keeps a copy only.
+    void checkMap(uint32_t PageRow, const QString& Table, bool Follow) const {
+        uint32_t start = 0, len = 0;
+        if (!findRow(PageRow, start, len) || len < 5)
+            damaged(QStringLiteral("die Seitenliste der Tabelle \"%1\" fehlt").arg(Table));
+        if (!Follow) return;
+        const char* map = page(PageRow >> 8) + start;
+        const auto pages = uint64_t(pageCount());
+        auto beyond = [&] {
+            damaged(QStringLiteral("die Seitenliste der Tabelle \"%1\" zeigt hinter das Dateiende").arg(Table));
+        };
+        // the set bits of a bitmap, page First for its first bit
+        auto checkBits = [&](const char* Bits, uint32_t Bytes, uint64_t First) {
+            for (uint32_t i = 0; i < Bytes; ++i)
+                if (Bits[i] != 0 && First + 8 * uint64_t(i) + 7 >= pages)
+                    for (int bit = 0; bit < 8; ++bit)
+                        if ((uint8_t(Bits[i]) >> bit & 1) && First + 8 * uint64_t(i) + bit >= pages) beyond();
+        };
+        if (map[0] == 0) {
+            checkBits(map + 5, len - 5, get32(map + 1));
+        } else if (map[0] == 1) {
+            constexpr uint32_t perPage = (kPage - 4) * 8;
+            for (uint32_t k = 0; k < (len - 1) / 4; ++k) {
+                const uint32_t bitmapPage = get32(map + 1 + 4 * k);
+                if (bitmapPage == 0) continue;
+                if (bitmapPage >= pages) beyond();
+                checkBits(page(bitmapPage) + 4, kPage - 4, uint64_t(k) * perPage);
+            }
+        }
+    }
+
+    void checkDefinition(uint32_t Page, const QString& Table) const {
+        if (Page == 0 || Page >= uint32_t(pageCount()))
+            damaged(QStringLiteral("die Tabelle \"%1\" liegt hinter dem Dateiende").arg(Table));
+        const char* p = page(Page);
+        if (p[0] != 0x02) damaged(QStringLiteral("die Beschreibung der Tabelle \"%1\" fehlt").arg(Table));
+        const uint32_t vars = get16(p + 43), cols = get16(p + 45), realIndexes = get32(p + 51);
+        if (cols == 0 || cols > kMaxColumns || vars > cols || realIndexes > kMaxRealIndexes)
+            damaged(QStringLiteral("die Beschreibung der Tabelle \"%1\" ist ungültig").arg(Table));
+        checkMap(get32(p + 55), Table, true);
+        checkMap(get32(p + 59), Table, false);
+    }
+
+    /// A memo held on further pages: its chain must lie in the file, end and hold no more than it
+    /// claims, before the library follows it.
+    bool memoIsSound(const char* Head) const {
+        const uint32_t len = get32(Head);
+        if (len & 0x80000000u) return true; // inside the row
+        uint32_t pageRow = get32(Head + 4);
+        uint32_t start = 0, rowLen = 0;
+        if (len & 0x40000000u) return (len & 0x00ffffffu) <= kMaxMemo && findRow(pageRow, start, rowLen);
+        if (len & 0xff000000u) return true; // a kind the library leaves empty
+        if (len > kMaxMemo) return false;
+        uint32_t total = 0;
+        for (int steps = 0; pageRow != 0; ++steps) {
+            if (steps > pageCount() || !findRow(pageRow, start, rowLen) || rowLen < 4) return false;
+            total += rowLen - 4;
+            if (total > len) return false;
+            pageRow = get32(page(pageRow >> 8) + start);
+        }
+        return true;
+    }
+
+    QVariant value(MdbColumn* Col, int Index) {
+        const int start = Col->cur_value_start;
+        const int len = Col->cur_value_len;
+        const auto* buf = reinterpret_cast<const char*>(FMdb->pg_buf);
+        auto fits = [&](int Size) { return len == Size && start >= 0 && start + Size <= kPage; };
+        switch (Col->col_type) {
+        case MDB_BOOL: return QVariant(FBind[Index][0] == '1' ? 1 : 0);
+        case MDB_BYTE: return fits(1) ? QVariant(int(uint8_t(buf[start]))) : QVariant();
+        case MDB_INT: return fits(2) ? QVariant(int(int16_t(get16(buf + start)))) : QVariant();
+        case MDB_LONGINT: return fits(4) ? QVariant(int32_t(get32(buf + start))) : QVariant();
+        case MDB_FLOAT: {
+            if (!fits(4)) return {};
+            const uint32_t bits = get32(buf + start);
+            float f = 0;
+            std::memcpy(&f, &bits, 4);
+            return QVariant(double(f));
+        }
+        case MDB_DOUBLE:
+        case MDB_DATETIME:
+        case MDB_MONEY: {
+            if (!fits(8)) return {};
+            const uint64_t bits = uint64_t(get32(buf + start)) | uint64_t(get32(buf + start + 4)) << 32;
+            if (Col->col_type == MDB_MONEY) return QVariant(double(int64_t(bits)) / 10000.0);
+            double d = 0;
+            std::memcpy(&d, &bits, 8);
+            if (Col->col_type == MDB_DOUBLE) return QVariant(d);
+            // days since the last day of 1899
+            if (!(d > -700000 && d < 3000000)) return {};
+            return QVariant(FormatDateText(QDate(1899, 12, 30).addDays(qint64(d))));
+        }
+        case MDB_MEMO: {
+            if (len < kMemoHead || start < 0 || start + kMemoHead > kPage) return {};
+            if (!memoIsSound(buf + start)) damaged(QStringLiteral("ein langer Text zeigt ins Leere"));
+            char* text = mdb_col_to_string(FMdb, FMdb->pg_buf, start, MDB_MEMO, len);
+            const QString s = QString::fromUtf8(text);
+            g_free(text);
+            return s;
+        }
+        case MDB_OLE:
+        case MDB_BINARY:
+        case MDB_REPID:
+        case MDB_COMPLEX: return {};
+        default: return len == 0 ? QVariant() : QVariant(QString::fromUtf8(FBind[Index].constData()));
+        }
+    }
+
+    void scanPage(uint32_t Page, const QString& Table, const std::function<bool(const TFieldBookRow&)>& Visit) {
+        checkDefinition(Page, Table);
+        MdbCatalogEntry entry;
+        std::memset(&entry, 0, sizeof entry);
+        entry.mdb = FMdb;
+        entry.object_type = MDB_TABLE;
+        entry.table_pg = Page;
+        std::snprintf(entry.object_name, sizeof entry.object_name, "%s", Table.toUtf8().constData());
+        MdbTableDef* table = mdb_read_table(&entry);
+        if (!table) damaged(QStringLiteral("die Tabelle \"%1\" ist unlesbar").arg(Table));
+        std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owner(table, mdb_free_tabledef);
+        if (!mdb_read_columns(table) || table->num_cols != table->columns->len || table->num_cols > kMaxColumns)
+            damaged(QStringLiteral("die Spalten der Tabelle \"%1\" sind unlesbar").arg(Table));
+        // text, numbers and switches through the library's buffers; memos and fixed numbers from the row
+        FBind.assign(kMaxColumns, QByteArray());
+        std::vector<std::pair<QString, MdbColumn*>> columns;
+        for (guint i = 0; i < table->columns->len; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+            if (col->col_type != MDB_MEMO && col->col_type != MDB_OLE) {
+                FBind[i] = QByteArray(int(FMdb->bind_size) + 1, 0);
+                mdb_bind_column(table, int(i) + 1, FBind[i].data(), nullptr);
+            }
+            columns.emplace_back(QString::fromUtf8(col->name).toLower(), col);
+        }
+        mdb_rewind_table(table);
+        for (int n = 0; mdb_fetch_row(table); ++n) {
+            if (n >= kMaxRows) damaged(QStringLiteral("die Tabelle \"%1\" hat zu viele Zeilen").arg(Table));
+            TFieldBookRow row;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const QVariant v = value(columns[i].second, int(i));
+                const QString& name = columns[i].first;
+                if (v.isValid()) row.insert(name, v);
+            }
+            if (!Visit(row)) break;
+        }
+    }
+
+    void readCatalog() {
+        scanPage(2, QStringLiteral("MSysObjects"), [this](const TFieldBookRow& Row) {
+            if ((FieldBookInt(FieldBookValue(Row, "type")) & 0x7f) == MDB_TABLE)
+                FTables[FieldBookText(FieldBookValue(Row, "name")).toLower()] =
+                    uint32_t(FieldBookInt(FieldBookValue(Row, "id"))) & 0x00ffffffu;
+            return true;
+        });
+    }
+
+    QByteArray FBytes;
+    QString FName;
+    MdbHandle* FMdb = nullptr;
+    std::map<QString, uint32_t> FTables;
+    std::vector<QByteArray> FBind;
+};
+
+TAccessReader::TAccessReader(std::unique_ptr<TAccessFile> File) : FFile(std::move(File)) {}
+TAccessReader::~TAccessReader() = default;
+
+std::vector<TFieldBookEntry> TAccessReader::Entries() {
+    std::map<int32_t, QString> projects;
+    FFile->Scan("project", [&](const TFieldBookRow& Row) {
+        projects[FieldBookInt(FieldBookValue(Row, "id"))] = FieldBookText(FieldBookValue(Row, "name"));
+        return true;
+    });
+    std::vector<TFieldBookEntry> result;
+    FFile->Scan("borehole", [&](const TFieldBookRow& Row) {
+        const auto p = projects.find(FieldBookInt(FieldBookValue(Row, "projectid")));
+        if (p == projects.end()) return true;
+        TFieldBookEntry e;
+        e.BoreholeID = FieldBookInt(FieldBookValue(Row, "id"));
+        e.Project = p->second;
+        e.Name = FieldBookText(FieldBookValue(Row, "name"));
+        e.DrillType = FieldBookInt(FieldBookValue(Row, "drilltype"));
+        e.DrillDate = FieldBookText(FieldBookValue(Row, "drilldate"));
+        e.Technican = FieldBookText(FieldBookValue(Row, "technican"));
+        e.UserName = FieldBookText(FieldBookValue(Row, "username"));
+        result.push_back(e);
+        return true;
+    });
+    std::stable_sort(result.begin(), result.end(),
+                     [](const TFieldBookEntry& A, const TFieldBookEntry& B) { return A.BoreholeID < B.BoreholeID; });
+    return result;
+}
+
+bool TAccessReader::Borehole(int32_t ID, TFieldBookRow& Row) {
+    bool found = false;
+    FFile->Scan("borehole", [&](const TFieldBookRow& R) {
+        if (FieldBookInt(FieldBookValue(R, "id")) != ID) return true;
+        Row = R;
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::vector<TFieldBookRow> TAccessReader::rowsOf(const char* Table, const char* Key, int32_t Value) {
+    std::vector<TFieldBookRow> rows;
+    FFile->Scan(Table, [&](const TFieldBookRow& R) {
+        if (FieldBookInt(FieldBookValue(R, Key)) == Value) rows.push_back(R);
+        return true;
+    });
+    std::stable_sort(rows.begin(), rows.end(), [](const TFieldBookRow& A, const TFieldBookRow& B) {
+        return FieldBookInt(FieldBookValue(A, "id")) < FieldBookInt(FieldBookValue(B, "id"));
+    });
+    return rows;
+}
+
+std::vector<TFieldBookRow> TAccessReader::Layers(int32_t BoreholeID) { return rowsOf("layer", "boreholeid", BoreholeID); }
+
+std::vector<TFieldBookRow> TAccessReader::Symbols(int32_t BoreholeID) {
+    return rowsOf("symbols", "boreholeid", BoreholeID);
+}
+
+} // namespace
+
+bool IsJetFile(const QByteArray& FirstBytes) {
+    if (FirstBytes.size() < JetSignatureSize || FirstBytes[0] != 0) return false;
+    const QByteArray kind = FirstBytes.mid(4, 16);
+    return kind == QByteArray("Standard Jet DB\0", 16) || kind == QByteArray("Standard ACE DB\0", 16);
+}
+
+void JetHeaderCipher(QByteArray& Page) {
+    constexpr int from = 0x18, length = 128;
+    if (Page.size() < from + length) return;
+    const uint8_t key[4] = {0xc7, 0xda, 0x39, 0x6b};
+    std::array<uint8_t, 256> s{};
+    for (int i = 0; i < 256; ++i) s[i] = uint8_t(i);
+    uint8_t j = 0;
+    for (int i = 0; i < 256; ++i) {
+        j = uint8_t(j + s[i] + key[i % 4]);
+        std::swap(s[i], s[j]);
+    }
+    uint8_t x = 0, y = 0;
+    for (int n = 0; n < length; ++n) {
+        x = uint8_t(x + 1);
+        y = uint8_t(y + s[x]);
+        std::swap(s[x], s[y]);
+        Page[from + n] = char(uint8_t(Page[from + n]) ^ s[uint8_t(s[x] + s[y])]);
+    }
+}
+
+std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QByteArray& Bytes, const QString& Name) {
+    return std::make_unique<TAccessReader>(std::make_unique<TAccessFile>(Bytes, Name));
+}
+
+std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QString& Path) {
+    QFile f(Path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFieldBookError(QStringLiteral("Das Feldbuch \"%1\" kann nicht geöffnet werden: %2").arg(Path, f.errorString()));
+    if (f.size() > kMaxFile)
+        throw EFieldBookError(
+            QStringLiteral("Das Access-Feldbuch \"%1\" ist zu groß für ein Feldbuch und wird nicht gelesen.").arg(Path));
+    return OpenAccessFieldBook(f.readAll(), Path);
+}
+
+QString AccessReadOnlyText(const QString& DatabaseName) {
+    return QStringLiteral("Das Feldbuch \"%1\" ist eine Access-Datei der Feldanwendung. Koral Vist liest "
+                          "Access-Feldbücher, schreibt aber nicht hinein; in die Datei wurde nichts geschrieben.")
+        .arg(QFileInfo(DatabaseName).fileName());
+}
+
+QString OwnFieldBookName(const QString& AccessName) {
+    const QFileInfo fi(AccessName);
+    QString name = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".sqlite"));
+    if (QFileInfo(name) == fi) name = fi.dir().filePath(fi.completeBaseName() + QStringLiteral("-eigen.sqlite"));
+    return name;
+}
+
+} // namespace kv
