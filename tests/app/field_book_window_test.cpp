@@ -1,10 +1,12 @@
 // The field book in the running window: "Feldbuch" opens its list, the active borehole sent there
 // (its project row once), rows taken over into the project and deleted from the field book, a row
-// that cannot be read leaving the project and the field book as they were, and sorting by date.
+// that cannot be read leaving the project and the field book as they were, sorting by date, and an
+// Access field book listed and taken from but never written.
 
 #include "app/commands/field_book_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
+#include "core/borehole/access_field_book.h"
 #include "core/borehole/borehole.h"
 #include "core/borehole/field_book_database.h"
 #include "core/column/layer.h"
@@ -15,11 +17,13 @@
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/briefcase_form.h"
 #include "platform/ui/message_service.h"
+#include "support/jet_file_builder.h"
 #include "support/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QSqlQuery>
@@ -37,9 +41,10 @@ class TAnsweringMessages : public IMessageService {
 public:
     TMsgAnswer Show(TMsgKind Kind, const QString& Text, TMsgButtons) override {
         Texts << Text;
-        return Kind == TMsgKind::Confirmation ? mrYes : mrOk;
+        return Kind == TMsgKind::Confirmation ? Answer : mrOk;
     }
     QStringList Texts;
+    TMsgAnswer Answer = mrYes; ///< to every question
 };
 
 class FieldBookWindow : public ::testing::Test {
@@ -204,6 +209,96 @@ TEST_F(FieldBookWindow, AnUnreadableRowStaysAndAddsNothing) {
     EXPECT_EQ(project().Count(), 2);
     EXPECT_EQ(project().Activ()->Name(), QStringLiteral("B 8"));
     EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 9"), QStringLiteral("B 7")}));
+}
+
+QByteArray fileBytes(const QString& Path) {
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(FieldBookWindow, AnAccessFieldBookIsReadAndNeverWritten) {
+    using C = kv::test::TJetColumn;
+    openProject();
+    kv::test::TJetTable projects{QStringLiteral("project"), {{QStringLiteral("id"), C::Long}, {QStringLiteral("name"), C::Text}},
+                                 {{4, QStringLiteral("Deich Süd")}}};
+    kv::test::TJetTable boreholes{QStringLiteral("borehole"),
+                                  {{QStringLiteral("id"), C::Long},
+                                   {QStringLiteral("ProjectID"), C::Long},
+                                   {QStringLiteral("name"), C::Text},
+                                   {QStringLiteral("drilltype"), C::Long},
+                                   {QStringLiteral("drilldate"), C::Text},
+                                   {QStringLiteral("technican"), C::Text},
+                                   {QStringLiteral("username"), C::Text},
+                                   {QStringLiteral("msl"), C::Double}},
+                                  {{5, 4, QStringLiteral("B 5"), 0, QStringLiteral("02.05.2013"), QStringLiteral("Jäger"),
+                                    QStringLiteral("Feldgerät 2"), 12.25},
+                                   {6, 4, QStringLiteral("RKS 6"), 1, QStringLiteral("03.05.2013"), QStringLiteral("Jäger"),
+                                    QStringLiteral("Feldgerät 2"), 11.5}}};
+    kv::test::TJetTable layers{QStringLiteral("layer"),
+                               {{QStringLiteral("id"), C::Long},
+                                {QStringLiteral("boreholeid"), C::Long},
+                                {QStringLiteral("depth"), C::Double},
+                                {QStringLiteral("description"), C::Memo}},
+                               {{1, 6, 0.4, QStringLiteral("Mutterboden")}, {2, 6, 2.0, QStringLiteral("Geschiebemergel, grünlich")}}};
+    kv::test::TJetTable symbols{QStringLiteral("symbols"),
+                                {{QStringLiteral("id"), C::Long}, {QStringLiteral("boreholeid"), C::Long}},
+                                {}};
+    const QString access = Dir.filePath(QStringLiteral("kvmobil.mdb"));
+    kv::test::WriteBytes(access, kv::test::BuildJetFile({projects, boreholes, layers, symbols}));
+    const QByteArray original = fileBytes(access);
+    BriefcaseDBFile = access;
+    BriefcaseDelete = true;
+
+    Form->Feldbuch1->trigger();
+    ASSERT_EQ(list().topLevelItemCount(), 2);
+    EXPECT_EQ(column(gui::TBriefcaseForm::colProject), QStringList(2, QStringLiteral("Deich Süd")));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 5"), QStringLiteral("RKS 6")}));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colType),
+              QStringList({BoreholeTypeAbbrev(btBorehole), BoreholeTypeAbbrev(TBoreholeType(1))}));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colEditor), QStringList(2, QStringLiteral("Jäger")));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colDevice), QStringList(2, QStringLiteral("Feldgerät 2")));
+
+    // taken over with its layers; the delete switch leaves the Access file alone
+    Msgs->Texts.clear();
+    clickRow(1);
+    press(book().BtnExportProfil);
+    ASSERT_EQ(project().Count(), 2);
+    TProfil* taken = project().Activ();
+    EXPECT_EQ(taken->Name(), QStringLiteral("RKS 6"));
+    EXPECT_DOUBLE_EQ(taken->NNAltitude(), 11.5);
+    ASSERT_EQ(taken->NumLayers(), 2);
+    EXPECT_EQ(taken->Layer(1)->Name(), QStringLiteral("Geschiebemergel, grünlich"));
+    EXPECT_DOUBLE_EQ(taken->Layer(1)->Depth(), 2.0);
+    EXPECT_EQ(list().topLevelItemCount(), 2);
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('\n').toStdString();
+
+    // sending and deleting say why nothing is written, and write nothing
+    auto* dropTarget = dynamic_cast<gui::TBriefcaseList*>(&list());
+    ASSERT_TRUE(dropTarget);
+    Msgs->Answer = mrNo;
+    dropTarget->OnDropped();
+    clickRow(0);
+    press(book().BtnDeleteProfils);
+    ASSERT_EQ(Msgs->Texts.size(), 2);
+    for (const QString& t : Msgs->Texts) {
+        EXPECT_TRUE(t.contains(QStringLiteral("ist eine Access-Datei"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("nichts geschrieben"))) << t.toStdString();
+    }
+    EXPECT_EQ(list().topLevelItemCount(), 2);
+    EXPECT_EQ(book().DatabaseName, access);
+    EXPECT_EQ(fileBytes(access), original);
+    const QString own = OwnFieldBookName(access);
+    EXPECT_FALSE(QFile::exists(own));
+
+    // taking the program's own field book beside it: the borehole goes there
+    Msgs->Answer = mrYes;
+    dropTarget->OnDropped();
+    EXPECT_EQ(book().DatabaseName, own);
+    EXPECT_EQ(BriefcaseDBFile, own);
+    EXPECT_EQ(FieldBookFormat(own), TFieldBookFormat::SQLite);
+    ASSERT_EQ(list().topLevelItemCount(), 1);
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("RKS 6")}));
+    EXPECT_EQ(fileBytes(access), original);
 }
 
 TEST_F(FieldBookWindow, LibraryCopiedForTheFieldApplication) {

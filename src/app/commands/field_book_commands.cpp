@@ -32,6 +32,7 @@ gui::TBriefcaseForm* TFieldBookCommands::Form() {
         FForm = new gui::TBriefcaseForm(FHost.Window());
         FForm->OnExportProfil = [this](QTreeWidget* Source) { TakeFromBriefcase(Source); };
         FForm->OnImportProfil = [this](gui::TBriefcaseForm*) { SendToBriefcase(); };
+        FForm->OnDatabaseChanged = [](const QString& Name) { BriefcaseDBFile = Name; };
     }
     return FForm;
 }
@@ -79,7 +80,8 @@ void TFieldBookCommands::TakeFromBriefcase(QTreeWidget* Source) {
         FHost.ShowProperties();
         if (p->ViewMode() == vmTable) FHost.TableRefill();
         FHost.UpdateUI();
-        if (FForm->DeleteAfterTransfer()->isChecked()) FForm->DeleteBoreholes(taken);
+        // an Access field book keeps what was taken: nothing is written into it
+        if (FForm->DeleteAfterTransfer()->isChecked() && !FForm->IsReadOnly()) FForm->DeleteBoreholes(taken);
     }
     if (!messages.isEmpty()) ShowWarning(messages.join('\n'));
 }
@@ -87,6 +89,7 @@ void TFieldBookCommands::TakeFromBriefcase(QTreeWidget* Source) {
 void TFieldBookCommands::SendToBriefcase() {
     TProject* p = HostDocument(FHost);
     if (!p || !p->Activ() || !FForm) return;
+    if (FForm->IsReadOnly() && !FForm->OfferOwnFieldBook()) return;
     const QString db = FForm->DatabaseName;
     if (p->bcProjectID() < 0) {
         QString why;

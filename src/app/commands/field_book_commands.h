@@ -29,10 +29,12 @@ public:
     gui::TBriefcaseForm* Form();
     /// Takes the selected rows of the window's list into the project: each becomes a new borehole,
     /// which becomes active; a row that cannot be read leaves no borehole behind and stays in the
-    /// field book. With "Nach der Übertragung löschen" the boreholes taken are deleted there.
+    /// field book. With "Nach der Übertragung löschen" the boreholes taken are deleted there (not from an
+    /// Access field book, which is only read).
     void TakeFromBriefcase(QTreeWidget* Source);
     /// Writes the project row (once) and the active borehole into the field book, then refreshes
-    /// the window's list.
+    /// the window's list. An Access field book is not written: the user is told so and may take the
+    /// program's own field book instead.
     void SendToBriefcase();
 
 private:

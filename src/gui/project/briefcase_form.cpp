@@ -1,5 +1,6 @@
 #include "gui/project/briefcase_form.h"
 
+#include "core/borehole/access_field_book.h"
 #include "core/borehole/borehole.h"
 #include "core/borehole/field_book_database.h"
 #include "core/foundation/kvd_types.h"
@@ -142,6 +143,7 @@ TBriefcaseForm::TBriefcaseForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt:
     connect(BtnRefresh, &QToolButton::clicked, this, [this] { refreshView(); });
     connect(ActionRefreshView, &QAction::triggered, this, [this] { refreshView(); });
     connect(ActionRefreshLibrary, &QAction::triggered, this, [this] {
+        if (IsReadOnly() && !OfferOwnFieldBook()) return;
         try {
             RefreshSymbolLib();
         } catch (const Exception& E) {
@@ -199,8 +201,29 @@ std::vector<int32_t> TBriefcaseForm::SelectedIDs() const {
     return ids;
 }
 
+bool TBriefcaseForm::IsReadOnly() const {
+    return !DatabaseName.isEmpty() && FieldBookFormat(DatabaseName) == TFieldBookFormat::Access;
+}
+
+bool TBriefcaseForm::OfferOwnFieldBook() {
+    const QString own = OwnFieldBookName(DatabaseName);
+    const QString text = AccessReadOnlyText(DatabaseName) +
+                         QStringLiteral("\n\nMöchten Sie stattdessen das eigene Feldbuch \"%1\" verwenden? Es wird "
+                                        "angelegt, wenn es noch fehlt.")
+                             .arg(own);
+    if (AskQuestion(text) != mrYes) return false;
+    DatabaseName = own;
+    if (OnDatabaseChanged) OnDatabaseChanged(own);
+    refreshView();
+    return true;
+}
+
 void TBriefcaseForm::askAndDelete() {
     if (LVProfils->selectedItems().isEmpty()) return;
+    if (IsReadOnly()) {
+        OfferOwnFieldBook(); // the rows listed are the Access file's: nothing of them is deleted
+        return;
+    }
     if (AskQuestion(QStringLiteral("Möchten Sie die markierten Profile wirklich aus dem Feldbuch löschen?")) != mrYes)
         return;
     DeleteBoreholes();

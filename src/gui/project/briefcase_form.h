@@ -50,6 +50,8 @@ public:
     std::function<void(QTreeWidget* Source)> OnExportProfil;
     /// A borehole dropped from the navigator: write the project's active borehole.
     std::function<void(TBriefcaseForm* Sender)> OnImportProfil;
+    /// The window switched from an Access field book to the program's own one (its file name).
+    std::function<void(const QString& DatabaseName)> OnDatabaseChanged;
 
     QTreeWidget* List() const { return LVProfils; }
     QCheckBox* DeleteAfterTransfer() const { return CBDelete; }
@@ -68,6 +70,11 @@ public:
     std::vector<int32_t> SelectedIDs() const;
     /// Sorts the rows ascending by the column.
     void SortByColumn(int Column);
+    /// True when the field book is an Access file, which is read and never written.
+    bool IsReadOnly() const;
+    /// Says that nothing is written into the Access field book and offers the program's own field book
+    /// beside it; true when the user took it (the window then shows it, created when missing).
+    bool OfferOwnFieldBook();
 
     QAction* BtnExportProfil = nullptr;
     QAction* BtnDeleteProfils = nullptr;
