@@ -1,6 +1,7 @@
 // fuzz_seeds OUTDIR: writes the starting inputs of every fuzz target into OUTDIR/TARGET/, each made by
 // the program's own writers from the shipped data and the example projects (so that they follow the
-// formats as the program writes them today), the GeoTIFFs by GDAL's command-line tools.
+// formats as the program writes them today), the GeoTIFFs by GDAL's command-line tools and the Access
+// field book by the tests' builder of such files.
 #include "fuzz_support.h"
 
 #include "app/layer_table_file.h"
@@ -29,6 +30,7 @@
 #include "platform/registry/registry_store.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "support/jet_file_builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -469,6 +471,42 @@ int main(int argc, char** argv) {
                      {"-of", "GTiff", "-co", "COMPRESS=DEFLATE", "-co", "TILED=YES", "-a_ullr", "0", "6", "8",
                       "0"});
             gdalSeed(png, QStringLiteral("ohne-georef.tif"), {"-of", "GTiff"});
+        }
+        // an Access field book of the field application: a project, two boreholes with layers and a
+        // symbol, a blow text inside its row and a long description on a page of its own
+        {
+            using C = test::TJetColumn;
+            test::TJetTable project{QStringLiteral("project"), {{QStringLiteral("id"), C::Long}, {QStringLiteral("name"), C::Text}},
+                                    {{1, QStringLiteral("Baugrund Süd")}}};
+            test::TJetTable borehole{QStringLiteral("borehole"),
+                                     {{QStringLiteral("id"), C::Long},
+                                      {QStringLiteral("ProjectID"), C::Long},
+                                      {QStringLiteral("name"), C::Text},
+                                      {QStringLiteral("x"), C::Double},
+                                      {QStringLiteral("drilltype"), C::Long},
+                                      {QStringLiteral("drilldate"), C::Text},
+                                      {QStringLiteral("pdblows"), C::Memo}},
+                                     {{1, 1, QStringLiteral("B 1"), 12.5, 0, QStringLiteral("02.05.2013"),
+                                       QStringLiteral("3,4,5,7,9,12")},
+                                      {2, 1, QStringLiteral("RKS 2"), QVariant(), 1, QVariant(), QVariant()}}};
+            test::TJetTable layer{QStringLiteral("layer"),
+                                  {{QStringLiteral("id"), C::Long},
+                                   {QStringLiteral("boreholeid"), C::Long},
+                                   {QStringLiteral("depth"), C::Double},
+                                   {QStringLiteral("description"), C::Memo},
+                                   {QStringLiteral("color"), C::Text}},
+                                  {{1, 1, 0.3, QStringLiteral("Mutterboden"), QStringLiteral("dunkelbraun")},
+                                   {2, 1, 2.5, QStringLiteral("Kies, sandig; ") + QString(700, QLatin1Char('x')),
+                                    QStringLiteral("grün")},
+                                   {3, 2, 1.0, QStringLiteral("Ton"), QVariant()}}};
+            test::TJetTable symbols{QStringLiteral("symbols"),
+                                    {{QStringLiteral("id"), C::Long},
+                                     {QStringLiteral("boreholeid"), C::Long},
+                                     {QStringLiteral("classindex"), C::Long},
+                                     {QStringLiteral("comment"), C::Memo}},
+                                    {{1, 1, 1, QStringLiteral("Probe 1")}}};
+            writeSeed("access_field_book", QStringLiteral("kvmobil.mdb"),
+                      test::BuildJetFile({project, borehole, layer, symbols}));
         }
     } catch (const Exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", qPrintable(e.Message()));
