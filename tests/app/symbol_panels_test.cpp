@@ -1,7 +1,8 @@
 // The items beside a borehole log in the main window: clicking one shows its own panel in the property
 // inspector (never the panel of what was selected before), an edit there reaches the item, marks the
 // project changed and is in the saved file; the free text's text button opens the text editor, and its
-// button "als Vorgabe" makes its font the default without changing the document.
+// button "als Vorgabe" makes its font the default without changing the document. A number typed into a
+// field takes a point or a comma; one that does not convert is shown as such and changes nothing.
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
@@ -38,7 +39,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QtMath>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -284,6 +287,59 @@ TEST_F(SidePanels, TheFreeTextsButtonsEditItsTextAndMakeItsFontTheDefault) {
             EXPECT_EQ(t->FontText().FontName(), "Times New Roman");
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(SidePanels, ANumberFieldTakesAPointOrACommaAndReportsWhatDoesNotConvert) {
+    TFrameForm& f = open(saveProject());
+    const std::map<QString, QPointF> points = itemPoints(f);
+    ASSERT_TRUE(points.count("TCored"));
+    click(f, points.at("TCored"));
+    QApplication::processEvents();
+    TDrawItem* cored = nullptr;
+    const TMySortList* items = f.Project()->Document()->Activ()->SpSymbols();
+    for (int32_t i = 0; i < items->Count(); ++i)
+        if (items->DrawItem(i)->ClassName() == "TCored") cored = items->DrawItem(i);
+    ASSERT_NE(cored, nullptr);
+    // the lower end of the cored run, typed as a user does
+    auto type = [&](const QString& Text) {
+        TInspectorItem* it = f.PropBar->Panel(0)->Item(1);
+        EXPECT_EQ(it->PropertyType, ptFloat);
+        auto* edit = qobject_cast<QLineEdit*>(f.IBProp->Editor(it));
+        EXPECT_NE(edit, nullptr);
+        if (!edit) return static_cast<QLineEdit*>(nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, Text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        return edit;
+    };
+    for (const auto& [text, depth] : {std::pair{"2,75", 2.75}, {"2.85", 2.85}, {" 2,9 ", 2.9}}) {
+        SCOPED_TRACE(text);
+        f.SetIsModified(false);
+        type(QString::fromLatin1(text));
+        EXPECT_DOUBLE_EQ(cored->GetSndDepth(), depth);
+        EXPECT_TRUE(f.IsModified());
+    }
+    for (const char* text : {"2,7x", "1.000,5", "2,5 m"}) {
+        SCOPED_TRACE(text);
+        f.SetIsModified(false);
+        QLineEdit* edit = type(QString::fromLatin1(text));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_DOUBLE_EQ(cored->GetSndDepth(), 2.9);
+        EXPECT_FALSE(f.IsModified());
+        // said at the field: the text typed stays, marked, with the message below it
+        EXPECT_EQ(edit->text(), QString::fromLatin1(text));
+        EXPECT_FALSE(edit->styleSheet().isEmpty());
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(text).trimmed())) << QToolTip::text().toStdString();
+    }
+    // a good number again takes the mark away
+    QLineEdit* edit = type(QStringLiteral("3,1"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_DOUBLE_EQ(cored->GetSndDepth(), 3.1);
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(f.IBProp->Editor(f.PropBar->Panel(0)->Item(1)))->styleSheet().isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "gui/common/edit_text_dialog.h"
 #include "gui/foundation/symbols/color_button.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -59,6 +62,16 @@ QWidget* withButton(QLineEdit* Edit, QToolButton*& Button) {
     row->addWidget(Button);
     box->setFocusProxy(Edit);
     return box;
+}
+
+/// Marks Edit as holding a value that was not taken and shows Message in a tip below it; an empty
+/// Message takes the mark away.
+void markInvalid(QLineEdit* Edit, const QString& Message) {
+    if (!Message.isEmpty()) QToolTip::showText(Edit->mapToGlobal(QPoint(0, Edit->height())), Message, Edit);
+    const char* const mark = "invalidValue";
+    if (Edit->property(mark).toString() == Message) return;
+    Edit->setProperty(mark, Message);
+    Edit->setStyleSheet(Message.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
 }
 
 } // namespace
@@ -442,12 +455,25 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
         if (Item->PropertyType == ptInteger || Item->PropertyType == ptFloat)
             edit->setAlignment(Qt::AlignRight);
         Load = [edit, Item] {
+            markInvalid(edit, QString());
             if (edit->text() != Item->TextValue) {
                 edit->setText(Item->TextValue);
                 edit->setCursorPosition(0);
             }
         };
-        connect(edit, &QLineEdit::editingFinished, this, [edit, commitText] { commitText(edit->text()); });
+        const bool number = Item->PropertyType == ptFloat;
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, Item, gen, number, commitText] {
+            const QString text = edit->text();
+            if (!current(Item, gen) || text == Item->TextValue) return;
+            // a number that does not convert changes nothing: the field says so where it was typed
+            double value = 0;
+            if (number && !text.trimmed().isEmpty() && !TryStrToFloat(text, value)) {
+                markInvalid(edit, QString::fromLatin1(msg::InvalidFloat).arg(text.trimmed()));
+                return;
+            }
+            markInvalid(edit, QString());
+            commitText(text);
+        });
         return edit;
     }
     }

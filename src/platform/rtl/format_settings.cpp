@@ -73,10 +73,9 @@ QString FloatToStr(double Value, const TFormatSettings& FS) {
 bool TryStrToFloat(const QString& Text, double& Value, const TFormatSettings& FS) {
     QString t = Text.trimmed();
     if (t.isEmpty()) return false;
-    if (FS.DecimalSeparator != '.') {
-        if (t.contains('.')) return false;
-        t.replace(FS.DecimalSeparator, '.');
-    }
+    t.replace(FS.DecimalSeparator, '.');
+    t.replace(',', '.');
+    if (t.count('.') > 1) return false;
     bool ok = false;
     double v = QLocale::c().toDouble(t, &ok);
     if (!ok) return false;

@@ -27,7 +27,9 @@ QString FloatToStrFixed(double Value, int Precision, int Digits,
 /// Shortest form that reads back to the same value with 15 significant digits (FloatToStr).
 QString FloatToStr(double Value, const TFormatSettings& FS = DefaultFormatSettings());
 
-/// Parses a number with the given decimal separator; raises EConvertError on junk.
+/// Parses a number: a point, a comma or the settings' decimal separator marks the decimals (a user
+/// typing "51,75" or "51.75" means the same number), thousands separators are not taken; raises
+/// EConvertError on junk.
 double StrToFloat(const QString& Text, const TFormatSettings& FS = DefaultFormatSettings());
 bool TryStrToFloat(const QString& Text, double& Value, const TFormatSettings& FS = DefaultFormatSettings());
 

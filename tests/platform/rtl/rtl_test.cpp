@@ -96,9 +96,31 @@ TEST(FormatSettings, FixedNotationAndParsing) {
     EXPECT_EQ(FloatToStrFixed(-0.001, 8, 2, TFormatSettings::Invariant()), "0.00");
     EXPECT_EQ(FloatToStrFixed(97.5, 8, 2, TFormatSettings::Invariant()), "97.50");
     EXPECT_EQ(FloatToStr(0.1, TFormatSettings::Invariant()), "0.1");
-    EXPECT_EQ(StrToFloat("1,25", de), 1.25);
-    EXPECT_THROW(StrToFloat("1.25", de), EConvertError);
+    EXPECT_THROW(StrToFloat("1,2x", de), EConvertError);
     EXPECT_THROW(StrToInt("x1"), EConvertError);
     EXPECT_EQ(StrToInt("$FF"), 255);
     EXPECT_EQ(StrToIntDef("zz", 7), 7);
+}
+
+TEST(FormatSettings, APointOrACommaMarksTheDecimalsWhateverTheSettings) {
+    TFormatSettings de;
+    de.DecimalSeparator = ',';
+    de.ThousandSeparator = '.';
+    const TFormatSettings en = TFormatSettings::Invariant();
+    const struct {
+        const char* text;
+        double value; // NaN: not a number
+    } cases[] = {
+        {"51,75", 51.75},   {"51.75", 51.75}, {" -0,5 ", -0.5}, {"3", 3},         {"1,5E3", 1500},
+        {",5", 0.5},        {"1.000,5", NAN}, {"1,000.5", NAN}, {"1.000.000", NAN}, {"1 000", NAN},
+        {"51,7x", NAN},     {"", NAN},        {",", NAN},
+    };
+    for (const auto& c : cases)
+        for (const TFormatSettings& fs : {de, en}) {
+            double v = -1;
+            const bool ok = TryStrToFloat(QString::fromLatin1(c.text), v, fs);
+            EXPECT_EQ(ok, !std::isnan(c.value)) << c.text << " with '" << fs.DecimalSeparator.toLatin1() << "'";
+            if (ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+            else EXPECT_EQ(v, -1) << c.text << ": the value is left alone";
+        }
 }
