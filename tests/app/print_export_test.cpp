@@ -1,6 +1,6 @@
 // Printing and exporting from the window: every view of the example project to PDF through the PDF
-// button, and the picture export's DXF filter (a CAD drawing in the log view, the message in the
-// section view).
+// button, and the picture export: the name typed is kept when it names a format of the dialog, the
+// format follows it; the section view has no CAD drawing and says so.
 #include "app/commands/export_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
@@ -108,17 +108,61 @@ TEST_F(PrintExport, GraphicExportWritesTheDrawingOrSaysWhyNot) {
         return answer;
     };
     Form->ViewActions[vmProfil]->trigger();
-    answer = Dir.filePath("bohrung.png"); // the filter's extension wins
+    answer = Dir.filePath("bohrung");
     Form->mnuProfilBoreholeExportGraphic->trigger();
-    ASSERT_TRUE(QFileInfo::exists(Dir.filePath("bohrung.DXF")));
-    EXPECT_FALSE(test::EntitiesOfType(test::ReadDxfWithEzdxf(Dir.filePath("bohrung.DXF")), "HATCH").isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(Dir.filePath("bohrung.dxf")));
+    EXPECT_FALSE(test::EntitiesOfType(test::ReadDxfWithEzdxf(Dir.filePath("bohrung.dxf")), "HATCH").isEmpty());
 
     Form->ViewActions[vmSchnitt]->trigger();
     answer = Dir.filePath("schnitt.dxf");
     Form->mnuProfilBoreholeExportGraphic->trigger();
-    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("schnitt.DXF")));
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("schnitt.dxf")));
     ASSERT_FALSE(Msgs->Texts.isEmpty());
     EXPECT_TRUE(Msgs->Texts.last().contains("DXF/DWG-Export für Einzelprofile"));
+}
+
+TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
+    TExportCommands* c = Form->ExportCommands();
+    ASSERT_NE(c, nullptr);
+    QString answer;
+    int chosen = 0;
+    c->AskSaveFile = [&](const QString&, const QString&, int& Filter) {
+        if (chosen) Filter = chosen; // else the dialog's default filter
+        return answer;
+    };
+    // the picture dialog's filters: 1 JPEG, 3 EMF, 4 WMF (the default), 5 DXF, 7 PNG; the legend's: 1 DXF, 2 DWG
+    const struct {
+        TViewMode view;
+        const char* typed;
+        int filter;
+        const char* written;
+        QByteArray start; // of the file written
+    } cases[] = {
+        {vmProfil, "BK1.png", 0, "BK1.png", "\x89PNG"},
+        {vmProfil, "BK1.PNG", 7, "BK1.PNG", "\x89PNG"},
+        {vmProfil, "BK1.Jpg", 7, "BK1.Jpg", "\xff\xd8\xff"},
+        {vmProfil, "BK1.jpg.bmp", 1, "BK1.jpg.bmp", "BM"},
+        {vmProfil, "BK1", 0, "BK1.wmf", QByteArray("\xd7\xcd\xc6\x9a", 4)},
+        {vmProfil, "BK1.txt", 3, "BK1.txt.emf", QByteArray("\x01\x00\x00\x00", 4)},
+        {vmProfil, "BK 1.Dxf", 1, "BK 1.Dxf", "  0\nSECTION"},
+        {vmLegende, "Legende.DXF", 2, "Legende.DXF", "  0\nSECTION"},
+        {vmLegende, "Legende", 1, "Legende.dxf", "  0\nSECTION"},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const QDir folder(Dir.filePath(QString::number(++n)));
+        ASSERT_TRUE(folder.mkpath("."));
+        Form->ViewActions[k.view]->trigger();
+        answer = folder.filePath(QString::fromUtf8(k.typed));
+        chosen = k.filter;
+        Form->mnuProfilBoreholeExportGraphic->trigger();
+        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{QString::fromUtf8(k.written)});
+        QFile f(folder.filePath(QString::fromUtf8(k.written)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(64).startsWith(k.start));
+    }
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 
 } // namespace

@@ -22,7 +22,6 @@
 #include "platform/rtl/stream.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -240,14 +239,8 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
         return;
     }
     if (kind == QLatin1String("dxf")) {
-        // the main window's CAD export; it names the drawing ".DXF", kvfile writes the name it was given
+        // the main window's CAD export
         if (!ExportProjectDWG(Project, OutFile, nullptr)) throw Exception(CadExportViewMessage());
-        const QString written = ReplaceExtension(OutFile, QStringLiteral(".DXF"));
-        if (written != OutFile) {
-            QFile::remove(OutFile);
-            if (!QFile::rename(written, OutFile))
-                throw EWriteError(QStringLiteral("Zeichnung \"%1\" kann nicht geschrieben werden").arg(OutFile));
-        }
         return;
     }
     throw Exception(

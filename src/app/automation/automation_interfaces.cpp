@@ -98,9 +98,7 @@ void checkGraphicFile(const QString& FileName) {
 /// After a graphic export: what the program reported, or a file that did not come.
 void checkGraphicWritten(TCall& C, const QString& FileName) {
     if (C.Server.HasRefusal()) throw failed(C.Server.Shown(QString()));
-    const QFileInfo fi(FileName);
-    const QString dxf = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".DXF"));
-    if (!fi.isFile() && !QFileInfo(dxf).isFile())
+    if (!QFileInfo(FileName).isFile())
         throw failed(QStringLiteral("Die Grafik \"%1\" wurde nicht geschrieben.").arg(FileName));
 }
 

@@ -114,7 +114,8 @@ void TExportCommands::ExportGraphic() {
             int filter = 2;
             QString file = AskSaveFile(QStringLiteral("Legende exportieren"), LegendDialogFilter(), filter);
             if (file.isEmpty()) return;
-            file = ReplaceExtension(file, filter == 1 ? QStringLiteral(".DXF") : QStringLiteral(".DWG"));
+            const QStringList offered = {QStringLiteral(".dxf"), QStringLiteral(".dwg")};
+            file = ExportFileName(file, offered.value(filter - 1, offered.first()), offered);
             ExportDWG(file);
             return;
         }
@@ -122,8 +123,10 @@ void TExportCommands::ExportGraphic() {
         QString file = AskSaveFile(QStringLiteral("Grafik exportieren"), PictureDialogFilter(), filter);
         if (file.isEmpty()) return;
         QCoreApplication::processEvents();
-        const QString ext = PictureFilterExtension(filter);
-        if (!ext.isEmpty()) file = ReplaceExtension(file, ext);
+        QStringList offered;
+        for (int i = 1; !PictureFilterExtension(i).isEmpty(); ++i)
+            offered << PictureFilterExtension(i);
+        file = ExportFileName(file, PictureFilterExtension(filter), offered);
         const QString upper = QFileInfo(file).suffix().toUpper();
         if (upper == QLatin1String("DXF") || upper == QLatin1String("DWG")) {
             ExportDWG(file);

@@ -56,12 +56,6 @@ void blackPen(TCanvas& Canvas) {
     Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
 }
 
-QString withExtension(const QString& FileName, const QString& Ext) {
-    const QFileInfo fi(FileName);
-    const QString base = fi.completeBaseName();
-    return fi.dir().filePath(base + Ext);
-}
-
 } // namespace
 
 void AddExportTextStyles(IAcadApplication& App, const TStreamFont* MainFont, const TStreamFont* ProfilFont) {
@@ -93,10 +87,11 @@ void LoadExportLinetypes(IAcadDocument& Document) {
 }
 
 void SaveExportDrawing(IAcadDocument& Document, const QString& FileName) {
-    if (QFileInfo(FileName).suffix().toUpper() == QLatin1String("DWG"))
+    const QString suffix = QFileInfo(FileName).suffix().toUpper();
+    if (suffix == QLatin1String("DWG"))
         Document.SaveAs(FileName, acSaveTypeDWG);
     else
-        Document.SaveAs(withExtension(FileName, QStringLiteral(".DXF")), acSaveTypeDXF);
+        Document.SaveAs(suffix == QLatin1String("DXF") ? FileName : FileName + QStringLiteral(".dxf"), acSaveTypeDXF);
 }
 
 void TAbstractProfil::SaveGraphic(const QString& AFilename, int32_t PixelPerCm) {

@@ -43,15 +43,15 @@ void drawArea(TProject& Project, TCanvas& Canvas, const TExportArea& Area) {
 } // namespace
 
 QString PictureFilterExtension(int FilterIndex) {
-    static const char* const ext[] = {".JPG", ".BMP", ".EMF", ".WMF", ".DXF", ".DWG", ".PNG"};
+    static const char* const ext[] = {".jpg", ".bmp", ".emf", ".wmf", ".dxf", ".dwg", ".png"};
     if (FilterIndex < 1 || FilterIndex > 7) return QString();
     return QString::fromLatin1(ext[FilterIndex - 1]);
 }
 
-QString ReplaceExtension(const QString& FileName, const QString& Ext) {
-    const QFileInfo fi(FileName);
-    const QString base = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
-    return fi.dir().filePath(base + Ext);
+QString ExportFileName(const QString& Typed, const QString& FilterExt, const QStringList& Offered) {
+    const QString suffix = QFileInfo(Typed).suffix();
+    if (!suffix.isEmpty() && Offered.contains(QLatin1Char('.') + suffix, Qt::CaseInsensitive)) return Typed;
+    return Typed + FilterExt;
 }
 
 QString CadExportViewMessage() {

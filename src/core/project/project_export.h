@@ -4,17 +4,20 @@
 // or as a CAD drawing. Files are replaced only by complete pictures.
 
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
 class TProject;
 class TCanvas;
 
-/// The extension of a filter of the picture dialog (1 ".JPG", 2 ".BMP", 3 ".EMF", 4 ".WMF", 5 ".DXF",
-/// 6 ".DWG", 7 ".PNG"); empty for another index.
+/// The extension of a filter of the picture dialog (1 ".jpg", 2 ".bmp", 3 ".emf", 4 ".wmf", 5 ".dxf",
+/// 6 ".dwg", 7 ".png"); empty for another index.
 QString PictureFilterExtension(int FilterIndex);
-/// FileName with its extension replaced by Ext (".JPG" ...).
-QString ReplaceExtension(const QString& FileName, const QString& Ext);
+/// The file an export dialog writes: the name the user typed, exactly, when its extension (any case)
+/// names one of the formats the dialog Offers (".jpg" ...); otherwise that name with the chosen
+/// filter's extension FilterExt appended.
+QString ExportFileName(const QString& Typed, const QString& FilterExt, const QStringList& Offered);
 
 /// Writes the current view to FileName; the extension (any case) chooses the format: JPG, BMP, PNG,
 /// EMF, WMF, or DXF and DWG through ExportProjectDWG. The borehole, well, section and map views export
@@ -24,7 +27,8 @@ bool ExportProjectPicture(TProject& Project, const QString& FileName);
 
 /// The CAD drawing of the current view: only the log, log-sheet, well, legend and table views; in the
 /// others a message says so and nothing is written (false). A name ending in .DWG is refused with the
-/// CAD layer's message (an ECadError); any other name is written as DXF with the extension ".DXF".
+/// CAD layer's message (an ECadError); a name ending in .DXF (any case) is written as it stands, any
+/// other with ".dxf" appended.
 /// Canvas (may be null) gives text metrics.
 bool ExportProjectDWG(TProject& Project, const QString& FileName, TCanvas* Canvas);
 

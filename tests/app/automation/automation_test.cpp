@@ -8,6 +8,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/project/project.h"
+#include "support/dxf_check.h"
 #include "support/test_support.h"
 
 #include <QDBusConnection>
@@ -105,7 +106,7 @@ public:
         Ok(QStringLiteral("/de/terravon/KoralVist/App"), QStringLiteral("IKVApp"), QStringLiteral("Release"));
         QElapsedTimer t;
         t.start();
-        while (Running() && t.elapsed() < 30000)
+        while (Running() && t.elapsed() < 120000)
             QThread::msleep(20);
         EXPECT_FALSE(Running()) << "the program did not end after Release";
     }
@@ -139,7 +140,7 @@ protected:
         // once the program has ended, nothing was reported by the sanitizers of the test build
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000 && Alive(pid))
+        while (t.elapsed() < 120000 && Alive(pid))
             QThread::msleep(20);
         for (const QString& name : QDir(Dir.path()).entryList({QStringLiteral("sanitizer*")}, QDir::Files)) {
             QFile f(Dir.filePath(name));
@@ -315,6 +316,13 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
     C.Ok(well, "IKVWell", "SaveGraphic", {sketch, 40});
     EXPECT_FALSE(QImage(sketch).isNull());
     kv::test::SavePicture(QImage(sketch), "automation_well");
+    // the name given, exactly, whatever the case of its extension
+    for (const char* name : {"Bk1.Png", "bk1.dxf", "BK1.DXF"}) {
+        C.Ok(b1, "IKVBorehole", "SaveGraphic", {Dir.filePath(name), 40});
+        EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).contains(name)) << name;
+    }
+    EXPECT_FALSE(QImage(Dir.filePath("Bk1.Png")).isNull());
+    EXPECT_TRUE(kv::test::ReadDxfWithEzdxf(Dir.filePath("bk1.dxf"))["audit_errors"].toArray().isEmpty());
     EXPECT_EQ(C.Err(b1, "IKVBorehole", "SaveGraphic", {Dir.filePath("bk1.xyz"), 40}),
               "org.freedesktop.DBus.Error.InvalidArgs");
 

@@ -47,7 +47,7 @@ TEST(KvFileRenderExport, EveryViewAsMetafilesAndTheCadViewsAsDrawings) {
             EXPECT_FALSE(QFileInfo::exists(dxf));
             continue;
         }
-        // the name given, not the export's ".DXF"
+        // the name given
         ASSERT_TRUE(QFileInfo::exists(dxf));
         const QJsonObject read = kv::test::ReadDxfWithEzdxf(dxf);
         EXPECT_TRUE(read["audit_errors"].toArray().isEmpty());

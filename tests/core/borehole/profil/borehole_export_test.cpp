@@ -84,8 +84,9 @@ TEST_F(BoreholeExport, RasterKeepsTheAspectAndIsBoundedBeforeItIsMade) {
 
 TEST_F(BoreholeExport, DrawingLiesOnTheColumnAxisWithTheLayersAtTheirDepths) {
     P->SaveGraphic(path("log.dxf"), 100);
-    EXPECT_FALSE(QFileInfo::exists(path("log.dxf")) && !QFileInfo::exists(path("log.DXF")));
-    const QJsonObject dxf = ReadDxfWithEzdxf(path("log.DXF"));
+    // under exactly the name given
+    EXPECT_FALSE(QFileInfo::exists(path("log.DXF")));
+    const QJsonObject dxf = ReadDxfWithEzdxf(path("log.dxf"));
     EXPECT_TRUE(dxf["audit_errors"].toArray().isEmpty());
     // the zero line: from the left edge of the log to its right edge at y 0, the axis at x 0
     const double axis = P->SignWidthLeft() + P->TextWidthLeft() + P->TextDistLeft() + P->ProfilWidth() / 2;
@@ -113,11 +114,11 @@ TEST_F(BoreholeExport, DrawingLiesOnTheColumnAxisWithTheLayersAtTheirDepths) {
 TEST_F(BoreholeExport, LogSheetViewExportsNothingAndPileOnlyNoTexts) {
     P->SetViewMode(vmVerzeichnis);
     P->SaveGraphic(path("leer.dxf"), 100);
-    EXPECT_TRUE(ReadDxfWithEzdxf(path("leer.DXF"))["entities"].toArray().isEmpty());
+    EXPECT_TRUE(ReadDxfWithEzdxf(path("leer.dxf"))["entities"].toArray().isEmpty());
     P->SetViewMode(vmProfil);
     P->SetShowPileOnly(true);
     P->SaveGraphic(path("saeule.dxf"), 100);
-    const QJsonObject dxf = ReadDxfWithEzdxf(path("saeule.DXF"));
+    const QJsonObject dxf = ReadDxfWithEzdxf(path("saeule.dxf"));
     EXPECT_FALSE(EntitiesOfType(dxf, "HATCH").isEmpty());
     for (const QJsonObject& t : EntitiesOfType(dxf, "TEXT"))
         EXPECT_NE(t["plain"].toString(), "B 1");

@@ -277,10 +277,10 @@ TEST_F(Printing, ViewExportWritesPicturesMetafilesAndDrawingsSafely) {
     QFile emf(Dir.filePath("log.emf"));
     ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
     EXPECT_EQ(emf.read(4), QByteArray("\x01\x00\x00\x00", 4)); // EMR_HEADER
-    // the filter's extension wins over the typed one
-    EXPECT_EQ(ReplaceExtension(Dir.filePath("bild.png"), PictureFilterExtension(5)), Dir.filePath("bild.DXF"));
+    // the drawing under exactly the name given
     ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("log.dxf")));
-    const QJsonObject dxf = ReadDxfWithEzdxf(Dir.filePath("log.DXF"));
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("log.DXF")));
+    const QJsonObject dxf = ReadDxfWithEzdxf(Dir.filePath("log.dxf"));
     EXPECT_TRUE(dxf["audit_errors"].toArray().isEmpty());
     EXPECT_FALSE(EntitiesOfType(dxf, "TEXT").isEmpty());
 
@@ -292,7 +292,7 @@ TEST_F(Printing, ViewExportWritesPicturesMetafilesAndDrawingsSafely) {
     // the cross-section: no CAD drawing, its message, nothing written
     Project->SetViewMode(vmSchnitt);
     EXPECT_FALSE(ExportProjectDWG(*Project, Dir.filePath("schnitt.dxf"), nullptr));
-    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("schnitt.DXF")));
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("schnitt.dxf")));
     ASSERT_EQ(Capture.Messages->Texts.size(), 1);
     EXPECT_TRUE(Capture.Messages->Texts[0].startsWith(
         "Diese Programmversion unterstützt nur DXF/DWG-Export für Einzelprofile"));
