@@ -700,7 +700,11 @@ void TFrameForm::createViewActions() {
         ToolbarViewmodes->addWidget(b);
         ViewButton[tag] = b;
     }
-    connect(ViewButtons, &QButtonGroup::idClicked, this, [this](int Tag) { BtnSingleProfilClick(Tag); });
+    // a button pressed down switches the view, whether clicked or toggled through the accessibility
+    // interface (as a screen reader does); UpdateUI sets them with the group's signals blocked
+    connect(ViewButtons, &QButtonGroup::idToggled, this, [this](int Tag, bool Checked) {
+        if (Checked) BtnSingleProfilClick(Tag);
+    });
 }
 
 void TFrameForm::FormCreate() {
@@ -1232,8 +1236,10 @@ void TFrameForm::applyUIRules(const TUIRules& R) {
     }
     for (int v = 0; v < 8; ++v) {
         ViewActions[v]->setChecked(R.CheckedView && *R.CheckedView == v);
-        if (R.CheckedView && *R.CheckedView == v)
+        if (R.CheckedView && *R.CheckedView == v) {
+            const QSignalBlocker block(ViewButtons);
             ViewButton[ButtonTagOfView(static_cast<TViewMode>(v))]->setChecked(true);
+        }
     }
     ActionInsertObject->setEnabled(R.InsertObject);
     mnuProfilSymbol->menuAction()->setVisible(R.InsertBoreholeMenu);

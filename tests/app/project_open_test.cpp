@@ -6,6 +6,7 @@
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
+#include "app/view_rules.h"
 #include "app/welcome_panel.h"
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +37,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -193,6 +196,30 @@ TEST_F(ProjectOpen, AFileThatIsNoProjectIsRefusedWithItsMessage) {
     EXPECT_FALSE(f.Open(file));
     EXPECT_EQ(f.Project(), nullptr);
     EXPECT_EQ(Msgs->Texts, QStringList({expected}));
+}
+
+TEST_F(ProjectOpen, AViewButtonPressedThroughTheAccessibilityInterfaceSwitchesTheView) {
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(saveSampleProject()));
+    // a screen reader toggles a checkable button (the action it offers), a test driver may press it
+    int n = 0;
+    for (int tag : {1, 2, 3, 4, 5, 6, 7, 0}) {
+        for (const QString& action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(tag).arg(action).toStdString());
+            // every other step from another view first, by the menu
+            if (n++ % 2) f.ViewActions[tag == 0 ? vmKarte : vmProfil]->trigger();
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.ViewButton[tag]);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(a->actionInterface(), nullptr);
+            EXPECT_EQ(a->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+            a->actionInterface()->doAction(action);
+            const TViewMode wanted = *ViewOfButtonTag(tag);
+            // a press clicks the button once it has been shown down
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f.ViewMode() == wanted; }));
+            EXPECT_TRUE(f.ViewButton[tag]->isChecked());
+            EXPECT_TRUE(f.ViewActions[wanted]->isChecked());
+        }
+    }
 }
 
 TEST_F(ProjectOpen, ViewsSwitchByActionsAndButtonsWithTheirAreas) {
