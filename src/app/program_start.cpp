@@ -2,11 +2,14 @@
 
 #include "app/command_line.h"
 #include "app/commands/diagram_commands.h"
+#include "app/first_paint_shot.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "app/about_box.h"
 #include "app/automation/automation_server.h"
+#include "app/paint_box_d2d.h"
 #include "app/splash_screen.h"
+#include "app/welcome_panel.h"
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/shipped_data.h"
@@ -121,9 +124,16 @@ int RunKoralVist(const QStringList& Arguments) {
             std::fprintf(stderr, "Koral Vist: %s\n", error.toLocal8Bit().constData());
             return 1;
         }
-    } else {
-        form.show();
     }
+    // asked for a screenshot: taken once the window and what it shows have been drawn
+    std::unique_ptr<TFirstPaintShot> shot;
+    if (!commandLine.Automation() && !TFirstPaintShot::RequestedFile().isEmpty()) {
+        std::vector<QWidget*> drawn{&form};
+        for (QWidget* w : {static_cast<QWidget*>(form.PaintBoxD2), static_cast<QWidget*>(form.PanelWelcome)})
+            if (w && w->isVisibleTo(&form)) drawn.push_back(w);
+        shot = std::make_unique<TFirstPaintShot>(drawn, TFirstPaintShot::RequestedFile());
+    }
+    if (!commandLine.Automation()) form.show();
     return QApplication::exec();
 }
 

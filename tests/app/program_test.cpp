@@ -1,6 +1,7 @@
 // The real program started on a virtual X server through the script behind `make run`: without a
 // project its main window shows the welcome panel; with a project file (the example project when the
-// build made one) the screenshot shows the sheet with the borehole's log.
+// build made one) the screenshot shows the sheet with the borehole's log. The program takes the
+// screenshot itself once it has drawn its window, however long that takes on a loaded machine.
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -33,7 +34,6 @@ QString runProgram(const QTemporaryDir& Dir, const QStringList& Arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.insert("KV_SCREENSHOT", shot);
-    env.insert("KV_SCREENSHOT_DELAY", "8");
     env.insert("KV_DATA_FOLDER", Dir.filePath("data/"));
     env.insert("KV_REGISTRY_FILE", Dir.filePath("registry.reg"));
     QProcess run;
@@ -48,6 +48,7 @@ QString runProgram(const QTemporaryDir& Dir, const QStringList& Arguments) {
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("Bildschirmfoto des Hauptfensters: " + QFileInfo(shot).absoluteFilePath()))
         << output.toStdString();
+    EXPECT_FALSE(output.contains("kein Bild nach")) << "the program took no screenshot: " << output.toStdString();
     return run.exitCode() == 0 ? shot : QString();
 }
 
