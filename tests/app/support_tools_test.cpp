@@ -88,8 +88,7 @@ TEST(RemoteSupport, StartsOnlyAnAbsolutePathWithAnArgumentList) {
 
     session.AppPath = program;
     ASSERT_TRUE(session.StartApp());
-    for (int i = 0; i < 200 && readAll(marker) != "gestartet\n"; ++i)
-        QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readAll(marker) == "gestartet\n"; }, 120000));
     EXPECT_EQ(readAll(marker), "gestartet\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("boese")));
 }

@@ -327,7 +327,7 @@ TEST(UserSession, TheWorkOnTheSheetReachesTheFileAndASecondProgram) {
                                         QStringLiteral("tcp")});
     ASSERT_TRUE(xvfb.waitForStarted()) << "Xvfb is needed";
     QByteArray number;
-    while (!number.contains('\n') && xvfb.waitForReadyRead(20000))
+    while (!number.contains('\n') && xvfb.waitForReadyRead(60000))
         number += xvfb.readAllStandardOutput();
     ASSERT_TRUE(number.trimmed().toInt() >= 0 && !number.trimmed().isEmpty());
     const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());

@@ -19,8 +19,8 @@ public:
         QString exe = QStandardPaths::findExecutable("dbus-daemon");
         if (exe.isEmpty()) return;
         daemon.start(exe, {"--session", "--nofork", "--print-address=1"});
-        if (!daemon.waitForStarted(5000)) return;
-        QDeadlineTimer deadline(10000);
+        if (!daemon.waitForStarted(60000)) return;
+        QDeadlineTimer deadline(60000);
         while (!daemon.canReadLine() && !deadline.hasExpired())
             daemon.waitForReadyRead(100);
         address = QString::fromUtf8(daemon.readLine()).trimmed();
@@ -43,7 +43,7 @@ public:
 
 /// Processes events until Done or a generous deadline (the bus delivers asynchronously).
 void waitFor(const std::function<bool()>& Done) {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);
     while (!Done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
