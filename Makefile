@@ -1,4 +1,5 @@
-# make test  - installs what is missing, builds the test build (ASan + UBSan) and runs every test
+# make test  - installs what is missing, builds the test build (ASan + UBSan) and runs every test; the
+#              benchmarks are built there too (not run), so that they keep building
 # make bench - builds and runs the benchmarks (optimised build)
 # make fuzz  - installs clang when missing, builds the fuzz targets (build/fuzz: clang, libFuzzer, ASan +
 #              UBSan) and runs each for FUZZ_TIME seconds (FUZZ_TARGETS="a b" for some); a crash, a hang or
@@ -26,7 +27,7 @@ deps:
 	@bash scripts/install-deps
 
 configure-test: deps
-	@cmake -S $(SRC) -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON \
+	@cmake -S $(SRC) -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCH=ON \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
 
 build-test: configure-test
