@@ -120,7 +120,6 @@ TEST(FormatSettings, APointOrACommaMarksTheDecimalsWhateverTheSettings) {
             double v = -1;
             const bool ok = TryStrToFloat(QString::fromLatin1(c.text), v, fs);
             EXPECT_EQ(ok, !std::isnan(c.value)) << c.text << " with '" << fs.DecimalSeparator.toLatin1() << "'";
-            if (ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
-            else EXPECT_EQ(v, -1) << c.text << ": the value is left alone";
+            EXPECT_DOUBLE_EQ(v, ok ? c.value : -1) << c.text << (ok ? "" : ": the value is left alone");
         }
 }
