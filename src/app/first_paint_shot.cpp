@@ -1,5 +1,6 @@
 #include "app/first_paint_shot.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -9,17 +10,14 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
 
 namespace kv::app {
 
-TFirstPaintShot::TFirstPaintShot(const std::vector<QWidget*>& Widgets, QString File) : FFile(std::move(File)) {
-    for (QWidget* w : Widgets) {
-        if (!w) continue;
-        FWaiting.emplace_back(w);
-        w->installEventFilter(this);
-    }
+TFirstPaintShot::TFirstPaintShot(QWidget* Window, QWidget* Content, QString File)
+    : FWindow(Window), FContent(Content), FContentPainted(!Content), FFile(std::move(File)) {
+    // the paintings of every widget: a window's parts may cover it whole, so that it paints nothing itself
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 QString TFirstPaintShot::RequestedFile() {
@@ -27,15 +25,13 @@ QString TFirstPaintShot::RequestedFile() {
 }
 
 bool TFirstPaintShot::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() != QEvent::Paint) return false;
-    auto* w = qobject_cast<QWidget*>(Watched);
-    const auto it = std::find(FWaiting.begin(), FWaiting.end(), w);
-    if (it == FWaiting.end()) return false;
-    w->removeEventFilter(this);
-    FWaiting.erase(it);
-    if (FWaiting.empty() && !FScheduled) {
-        FScheduled = true;
-        // the painting that is under way ends with the picture handed to the display; then the screen
+    if (Event->type() != QEvent::Paint || !Watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(Watched);
+    if (FWindow && w->window() == FWindow) FWindowPainted = true;
+    if (FContent && w == FContent) FContentPainted = true;
+    if (FWindowPainted && FContentPainted) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        // the painting under way ends with the picture handed to the display; then the screen
         QTimer::singleShot(0, this, [this] { shoot(); });
     }
     return false;

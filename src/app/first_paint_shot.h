@@ -6,18 +6,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <vector>
 
 class QWidget;
 
 namespace kv::app {
 
-/// Saves the whole screen as a PNG to File once each of Widgets (the main window and the part of it that
-/// shows the document or the welcome) has finished its first painting. The file appears complete under
-/// its name (written beside it, then renamed); a failure is reported on stderr.
+/// Saves the whole screen as a PNG to File once Window has been painted and, when given, Content (the
+/// part that shows the document) too. The file appears complete under its name (written beside it, then
+/// renamed); a failure is reported on stderr.
 class TFirstPaintShot : public QObject {
 public:
-    TFirstPaintShot(const std::vector<QWidget*>& Widgets, QString File);
+    TFirstPaintShot(QWidget* Window, QWidget* Content, QString File);
 
     /// The file named by KV_SCREENSHOT in the environment; empty when none is asked for.
     static QString RequestedFile();
@@ -28,9 +27,11 @@ protected:
 private:
     void shoot();
 
-    std::vector<QPointer<QWidget>> FWaiting;
+    QPointer<QWidget> FWindow;
+    QPointer<QWidget> FContent;
+    bool FWindowPainted = false;
+    bool FContentPainted = false;
     QString FFile;
-    bool FScheduled = false;
 };
 
 } // namespace kv::app

@@ -128,10 +128,8 @@ int RunKoralVist(const QStringList& Arguments) {
     // asked for a screenshot: taken once the window and what it shows have been drawn
     std::unique_ptr<TFirstPaintShot> shot;
     if (!commandLine.Automation() && !TFirstPaintShot::RequestedFile().isEmpty()) {
-        std::vector<QWidget*> drawn{&form};
-        for (QWidget* w : {static_cast<QWidget*>(form.PaintBoxD2), static_cast<QWidget*>(form.PanelWelcome)})
-            if (w && w->isVisibleTo(&form)) drawn.push_back(w);
-        shot = std::make_unique<TFirstPaintShot>(drawn, TFirstPaintShot::RequestedFile());
+        QWidget* sheet = form.Project() && form.PaintBoxD2->isVisibleTo(&form) ? form.PaintBoxD2 : nullptr;
+        shot = std::make_unique<TFirstPaintShot>(&form, sheet, TFirstPaintShot::RequestedFile());
     }
     if (!commandLine.Automation()) form.show();
     return QApplication::exec();
