@@ -517,6 +517,38 @@ TEST_F(FileCommands, AWriteProtectedFileIsMarkedAndSavedOnlyUnderAnotherName) {
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+TEST_F(FileCommands, AWriteProtectedProjectGivenANewNameSavesUnderIt) {
+    const QString file = writeProject("Geschuetzt.KVD", {"B 1"});
+    const QString other = writeProject("AuchGeschuetzt.KVD", {"X"});
+    for (const QString& f : {file, other})
+        ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray before = bytesOf(file), otherBefore = bytesOf(other);
+    TFrameForm& f = start();
+    ASSERT_TRUE(f.Open(file));
+    addBorehole("B 2");
+
+    // named after another protected file, the project is still protected: Save asks for a name
+    f.FileCommands().Rename(other);
+    EXPECT_TRUE(f.FileCommands().ReadOnly());
+    EXPECT_FALSE(f.Save());
+    EXPECT_EQ(SaveDialogStarts, QStringList({other}));
+    EXPECT_EQ(bytesOf(other), otherBefore);
+
+    // the protection belonged to the file opened: under a free name Save writes without a dialog
+    SaveDialogStarts.clear();
+    const QString renamed = Dir.filePath("Neu.KVD");
+    f.FileCommands().Rename(renamed);
+    EXPECT_FALSE(f.FileCommands().ReadOnly());
+    EXPECT_EQ(f.windowTitle(), "Koral Vist - Neu.KVD");
+    ASSERT_TRUE(f.Save());
+    EXPECT_TRUE(SaveDialogStarts.isEmpty());
+    EXPECT_EQ(boreholesIn(renamed), QStringList({"B 1", "B 2"}));
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_FALSE(f.IsModified());
+    for (const QString& p : {file, other})
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(FileCommands, APictureDroppedOnTheSiteMapBecomesItsBackground) {
     const QString file = writeProject("Karte.KVD", {"B 1"});
     TFrameForm& f = start();

@@ -216,7 +216,7 @@ TInterface docInterface() {
     };
     i.Properties = {
         P("Filename", A("", "s"), [](TCall& C) { return QVariant(C.Server.Form().Filename()); },
-          [](TCall& C, const QVariant& V) { C.Server.Form().SetFilename(V.toString()); }),
+          [](TCall& C, const QVariant& V) { C.Server.Form().FileCommands().Rename(V.toString()); }),
         P("BoreholeCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProject>()->Count()); }),
         DOC_TEXT("ProjectName", Name, SetName),
         P("Viewmode", A("", "i", "Viewmode"),

@@ -217,6 +217,18 @@ bool TFileCommands::FileSaveAs() {
     return true;
 }
 
+void TFileCommands::Rename(const QString& FileName) {
+    if (sameFile(FileName, FHost.Filename())) {
+        FHost.SetFilename(FileName);
+        return;
+    }
+    fReadOnly = IsWriteProtected(FileName);
+    // the file opened is no longer the one written, so its state on disk tells nothing
+    FDiskSize = -1;
+    FHost.SetFilename(FileName);
+    FHost.SetCaption(Caption());
+}
+
 // --- close ---
 
 bool TFileCommands::QuerySaveChanges() {

@@ -132,6 +132,9 @@ public:
     /// The project deletes its borehole of that index; the window is updated and marked modified.
     void DeleteProfil(int Index);
 
+    /// The open project takes another file name without saving (the automation's Filename): the
+    /// write protection is then that of the named file, not of the one opened.
+    void Rename(const QString& FileName);
     /// The open file is write-protected.
     bool ReadOnly() const { return fReadOnly; }
     /// The caption for the open file (or for no file).

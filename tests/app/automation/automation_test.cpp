@@ -407,6 +407,15 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
     const QString copy = C.Obj(reopened, "IKVDoc", "DuplicateBorehole", {1});
     EXPECT_EQ(C.Get(copy, "IKVBorehole", "LayerCount").toInt(), 2);
     EXPECT_EQ(C.Get(reopened, "IKVDoc", "BoreholeCount").toInt(), 3);
+
+    // a write-protected file opened and given a new name is saved under that name
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    const QString protectedDoc = C.Obj(App, "IKVApp", "OpenDoc", {file});
+    const QString renamed = Dir.filePath("Umgehung2.KVD");
+    C.Set(protectedDoc, "IKVDoc", "Filename", renamed);
+    EXPECT_TRUE(C.Ok(protectedDoc, "IKVDoc", "Save").toBool());
+    EXPECT_EQ(kv::TProject::Open(renamed).Status, kv::lsOk);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 /// Every member of the six interfaces, by interface.
