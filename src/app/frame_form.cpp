@@ -34,6 +34,7 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "gui/column/symbol_palette.h"
+#include "gui/common/check_list.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/files_changed_bus.h"
 #include "platform/clipboard/clipboard.h"
@@ -99,6 +100,15 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (OnPaint) OnPaint();
     }
+};
+
+/// A canvas that draws nowhere, for the paper rendering's mapping and hit tests.
+struct TProbeImage {
+    QImage Image{1, 1, QImage::Format_ARGB32_Premultiplied};
+};
+class TProbeCanvas : private TProbeImage, public TPainterCanvas {
+public:
+    TProbeCanvas() : TPainterCanvas(&Image) {}
 };
 
 const QString DesktopSection = QStringLiteral("Desktop");
@@ -180,17 +190,21 @@ public:
         F.FLastUsed->AddLayer(Layer.SoilPattern(), Layer.GetDescriptonFromGraph(), left, right, percentage);
         F.RefreshLastUsedButtons();
     }
-    void ShowDepthLabel(QPoint Pos, const QString& Text) override {
+    QWidget* PaperSheet() const override { return F.WorkSheet; }
+    std::unique_ptr<TCanvas> PaperCanvas() override { return F.PaperCanvas(); }
+    void ShowDepthLabel(QWidget* Sheet, QPoint Pos, const QString& Text) override {
         if (Text.isEmpty()) {
             F.DepthPanel->hide();
             return;
         }
+        if (Sheet && F.DepthPanel->parentWidget() != Sheet) F.DepthPanel->setParent(Sheet);
         F.DepthPanel->setText(Text);
         F.DepthPanel->adjustSize();
         F.DepthPanel->move(Pos);
         F.DepthPanel->show();
         F.DepthPanel->raise();
     }
+    void EditFirstProperty() override { F.EditFirstProperty(); }
     void PopupContextMenu(QPoint GlobalPos) override {
         F.ProfilPopupMenuPopup();
         F.ProfilPopupMenu->popup(GlobalPos);
@@ -345,6 +359,10 @@ void TFrameForm::createControls() {
     WorkSheet->setObjectName(QStringLiteral("WorkSheet"));
     WorkSheet->setAutoFillBackground(true);
     WorkSheet->resize(600, 800);
+    // the paper rendering is worked with the mouse as the sheet is
+    WorkSheet->setMouseTracking(true);
+    WorkSheet->setAcceptDrops(true);
+    WorkSheet->installEventFilter(this);
     ScrollBox1->setWidget(WorkSheet);
     PaintBoxD2 = new TTVPaintBoxD2D(RzSplitterGraphic);
     PaintBoxD2->setObjectName(QStringLiteral("PaintBoxD2"));
@@ -371,7 +389,7 @@ void TFrameForm::createControls() {
     CheckListProfileCaption = new QLabel(CrossSectionPanel);
     CheckListProfileCaption->setTextFormat(Qt::RichText);
     sectionLayout->addWidget(CheckListProfileCaption);
-    CheckListProfile = new QListWidget(CrossSectionPanel);
+    CheckListProfile = new gui::TCheckList(CrossSectionPanel);
     CheckListProfile->setObjectName(QStringLiteral("CheckListProfile"));
     sectionLayout->addWidget(CheckListProfile);
     RzSplitterPropLastUsed = new QSplitter(Qt::Vertical, RzSplitterCrosssectionProp);
@@ -803,8 +821,10 @@ void TFrameForm::FormCreate() {
         StepInspectorFontSize(IBProp, delta);
         StepInspectorFontSize(IBNav, delta);
     }
-    // 27. files dropped on the graphic area
+    // 27. files dropped on the graphic area; field-book rows dropped on the navigator
     RzSplitterGraphic->installEventFilter(this);
+    IBNav->setAcceptDrops(true);
+    IBNav->installEventFilter(this);
     // 28.-29. example and recent files
     FExampleFileList = std::make_unique<TExampleFilelist>();
     FExampleFileList->RegPath = RegistryKey + QStringLiteral("\\Examples");
@@ -995,9 +1015,10 @@ void TFrameForm::MirrorLayerListSettings() {
 }
 
 void TFrameForm::FillSectionList() {
-    const QSignalBlocker block(CheckListProfile);
-    CheckListProfile->clear();
-    if (!FProject) return;
+    if (!FProject) {
+        CheckListProfile->clear();
+        return;
+    }
     const bool projected = FProject->SectionIsProjected();
     CheckListProfileCaption->setText(
         projected ? QStringLiteral("<FONT face=\"Segoe UI\"><B>Projizierter Schnitt: Bohrungen</B></FONT>")
@@ -1007,13 +1028,37 @@ void TFrameForm::FillSectionList() {
                   : QStringLiteral("Ziehen Sie das Profil an die gewünschte Position");
     CheckListProfileCaption->setToolTip(hint);
     CheckListProfile->setToolTip(hint);
-    for (const TSectionEntry& e : FProject->SectionBoreholes()) {
-        auto* item = new QListWidgetItem(e.Name, CheckListProfile);
-        // checking adds the borehole to the section, unchecking removes it; dragging reorders them
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(e.Object)));
-    }
+    // checking adds the borehole to the section, unchecking removes it; dragging reorders them
+    CheckListProfile->Refill(sectionRows());
+}
+
+QList<gui::TCheckList::TRow> TFrameForm::sectionRows() const {
+    QList<gui::TCheckList::TRow> rows;
+    for (const TSectionEntry& e : FProject->SectionBoreholes())
+        rows.append({e.Name, e.Checked, QVariant::fromValue(reinterpret_cast<quintptr>(e.Object))});
+    return rows;
+}
+
+void TFrameForm::followSectionList() {
+    if (!FProject || ViewMode() != vmSchnitt || FSectionTicking) return;
+    using TRows = QList<gui::TCheckList::TRow>;
+    auto byBorehole = [](TRows Rows) {
+        std::sort(Rows.begin(), Rows.end(), [](const auto& A, const auto& B) {
+            return A.Key.template value<quintptr>() < B.Key.template value<quintptr>();
+        });
+        return Rows;
+    };
+    auto section = [](const TRows& Rows) {
+        QVariantList keys;
+        for (const auto& r : Rows)
+            if (r.Checked) keys << r.Key;
+        return keys;
+    };
+    // the list follows the project's boreholes (added, renamed, deleted) and the section's order; an
+    // entry outside the section keeps the place the user dragged it to
+    const TRows wanted = sectionRows();
+    const TRows shown = CheckListProfile->Rows();
+    if (byBorehole(wanted) != byBorehole(shown) || section(wanted) != section(shown)) CheckListProfile->Refill(wanted);
 }
 
 void TFrameForm::ActionViewExecute(int Tag) {
@@ -1086,7 +1131,50 @@ bool TFrameForm::eventFilter(QObject* Watched, QEvent* Event) {
             break;
         }
     }
+    if (Watched == WorkSheet) {
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress:
+            WorkSheetMouseDown(static_cast<QMouseEvent*>(Event));
+            return true;
+        case QEvent::MouseMove:
+            WorkSheetMouseMove(static_cast<QMouseEvent*>(Event));
+            return true;
+        case QEvent::MouseButtonRelease:
+            WorkSheetMouseUp(static_cast<QMouseEvent*>(Event));
+            return true;
+        case QEvent::MouseButtonDblClick:
+            WorkSheetDblClick(static_cast<QMouseEvent*>(Event));
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            WorkSheetDragOver(static_cast<QDragMoveEvent*>(Event));
+            return true;
+        case QEvent::Drop:
+            WorkSheetDragDrop(static_cast<QDropEvent*>(Event));
+            return true;
+        default:
+            break;
+        }
+    }
+    if (Watched == IBNav) {
+        switch (Event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return NavDropEvent(static_cast<QDropEvent*>(Event));
+        default:
+            break;
+        }
+    }
     return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TFrameForm::NavDropEvent(QDropEvent* Event) {
+    // only rows of the field book are handled here; the navigator's own drags go on as before
+    if (!FFieldBookCommands->NavDragOver(Event->mimeData(), Event->source())) return false;
+    Event->acceptProposedAction();
+    if (Event->type() == QEvent::Drop) FFieldBookCommands->NavDragDrop(Event->mimeData(), Event->source());
+    return true;
 }
 
 bool TFrameForm::GraphicDropEvent(QEvent* Event) {
@@ -1196,6 +1284,7 @@ void TFrameForm::UpdateUI() {
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
     applyUIRules(ComputeUIRules(UIState()));
     updateSheetCommands();
+    followSectionList();
 }
 
 void TFrameForm::applyUIRules(const TUIRules& R) {
@@ -1271,6 +1360,7 @@ void TFrameForm::WMShowWelcome() {
 void TFrameForm::ModifiedAndRepaint() {
     SetIsModified(true);
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
+    followSectionList();
     WorkSheet->update();
     PaintBoxD2->update();
 }
@@ -1487,7 +1577,8 @@ void TFrameForm::PaintBoxD2Paint(TTVPaintBoxD2D* Sender) {
 }
 
 void TFrameForm::updatePageText() {
-    if (!FProject || ViewMode() == vmTable) return;
+    // while a boundary is dragged the depth may stand there
+    if (!FProject || ViewMode() == vmTable || FMouseCommands->SizingLayer()) return;
     const QString text =
         StatusLinkHtml(ShowsPageNumbers(ViewMode()) ? PageNumberText(FProject->PageNo(), FProject->NumPages())
                                                     : FProject->PageSetupText());
@@ -1634,6 +1725,66 @@ void TFrameForm::WorkSheetPaint() {
     }
     canvas.Pen().Color = clBlack;
     FProject->DrawGDI(canvas);
+}
+
+std::unique_ptr<TCanvas> TFrameForm::PaperCanvas() {
+    auto canvas = std::make_unique<TProbeCanvas>();
+    canvas->Font() = FWorkSheetFont;
+    RefreshMapMode(*canvas);
+    return canvas;
+}
+
+TPoint TFrameForm::MapMousePos(QPointF Pos) {
+    return PaperCanvas()->DPtoLP(TPoint{Round32(Pos.x()), Round32(Pos.y())});
+}
+
+TSheetMouse TFrameForm::paperMouse(QMouseEvent* Event) {
+    TSheetMouse m;
+    m.Button = Event->button();
+    m.Buttons = Event->buttons();
+    m.Modifiers = Event->modifiers();
+    // the paper's point is the sheet's point that the screen's handlers know
+    m.DIP = Transform.TransformPoint(PointMM10ToDIP(MapMousePos(Event->position())));
+    m.Local = Event->position().toPoint();
+    m.Global = Event->globalPosition().toPoint();
+    m.Paper = true;
+    return m;
+}
+
+void TFrameForm::WorkSheetMouseDown(QMouseEvent* Event) {
+    FMouseCommands->MouseDown(paperMouse(Event));
+}
+
+void TFrameForm::WorkSheetMouseMove(QMouseEvent* Event) {
+    FMouseCommands->MouseMove(paperMouse(Event));
+}
+
+void TFrameForm::WorkSheetMouseUp(QMouseEvent* Event) {
+    FMouseCommands->MouseUp(paperMouse(Event));
+}
+
+void TFrameForm::WorkSheetDblClick(QMouseEvent* Event) {
+    FMouseCommands->DoubleClick(paperMouse(Event));
+}
+
+void TFrameForm::WorkSheetDragOver(QDragMoveEvent* Event) {
+    FMouseCommands->PaperDragOver(Event, MapMousePos(Event->position()));
+}
+
+void TFrameForm::WorkSheetDragDrop(QDropEvent* Event) {
+    FMouseCommands->PaperDragDrop(Event, MapMousePos(Event->position()));
+}
+
+void TFrameForm::EditFirstProperty() {
+    TInspectorPanel* panel = PropBar->Panel(0);
+    TInspectorItem* item = panel && panel->ItemCount() > 1 ? panel->Item(1) : nullptr;
+    if (!item) return;
+    IBProp->Refresh();
+    IBProp->SetPanelExpanded(0, true);
+    if (QWidget* editor = IBProp->Editor(item)) {
+        editor->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    }
 }
 
 void TFrameForm::resizeEvent(QResizeEvent* Event) {

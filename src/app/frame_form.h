@@ -14,9 +14,11 @@
 #include "app/command_line.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/help_commands.h"
+#include "app/commands/mouse_commands.h"
 #include "app/layer_grid.h"
 #include "app/project_link.h"
 #include "app/view_rules.h"
+#include "gui/common/check_list.h"
 #include "core/foundation/kvd_types.h"
 #include "core/project/files_changed_notifier.h"
 #include "platform/d2d/d2d_types.h"
@@ -31,6 +33,8 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QDragMoveEvent;
+class QDropEvent;
 class QMouseEvent;
 class QWheelEvent;
 class QComboBox;
@@ -250,6 +254,19 @@ public:
     /// Sets a paper canvas's mapping to the paper rendering's zoom (sheet units to pixels); in
     /// "Seitenbreite" and "Ganze Seite" the zoom is fitted to the scroll box first.
     void RefreshMapMode(TCanvas& TheCanvas);
+    /// The paper rendering's mouse and drops, worked by the sheet's own handlers (mouse_commands.h).
+    void WorkSheetMouseDown(QMouseEvent* Event);
+    void WorkSheetMouseMove(QMouseEvent* Event);
+    void WorkSheetMouseUp(QMouseEvent* Event);
+    void WorkSheetDblClick(QMouseEvent* Event);
+    void WorkSheetDragOver(QDragMoveEvent* Event);
+    void WorkSheetDragDrop(QDropEvent* Event);
+    /// A mouse position on the paper rendering as a point of the sheet (1/10 mm).
+    TPoint MapMousePos(QPointF Pos);
+    /// A canvas that draws nowhere, mapped as the paper rendering.
+    std::unique_ptr<TCanvas> PaperCanvas();
+    /// The inspector's first panel opens and the edit of its second item starts.
+    void EditFirstProperty();
     /// The zoom list changed: "Ganze Seite", "Seitenbreite" or a percentage.
     void RatioCBExit();
     /// "Aktualisieren" of the online-map pane: the project's map image of the pane's size (at most
@@ -293,7 +310,8 @@ public:
     void StatusBar1AnchorClick(const QString& Anchor);
     /// Fills the property inspector with the selection of the current view.
     void ShowProperties() override;
-    /// The list of the cross-section's boreholes (checked) and the others, with its caption and hint.
+    /// The list of the cross-section's boreholes (checked) and the others, with its caption and hint;
+    /// the current row and the selection stay on their boreholes.
     void FillSectionList();
 
     // --- the layer table (frame_form_table.cpp); grid row r is layer r of the active borehole ---
@@ -365,7 +383,7 @@ public:
     TLayerGrid* GridLayers = nullptr;
     QWidget* CrossSectionPanel = nullptr;
     QLabel* CheckListProfileCaption = nullptr;
-    QListWidget* CheckListProfile = nullptr;
+    gui::TCheckList* CheckListProfile = nullptr;
     QWidget* DrawingPanels = nullptr;
     gui::TDrawingSheetPanels* DrawingSheetPanels = nullptr;
     gui::TInspectorWidget* IBNav = nullptr;
@@ -502,12 +520,23 @@ private:
     /// "Projektverwaltung...", "Bohrung suchen..." and "Retten..." (frame_form_overview.cpp).
     void createOverviewActions();
     void createExchangeActions();
+    /// In the section view the section's borehole list is brought in step with the project.
+    void followSectionList();
+    /// A tick of the list is being applied (the list is refilled after it).
+    bool FSectionTicking = false;
+    /// The rows of the section's borehole list: the section's boreholes in order, checked, then the
+    /// others.
+    QList<gui::TCheckList::TRow> sectionRows() const;
     void FormCreate();
     void loadSymbolLibrary();
     void loadStratigraphy();
     QString chooseSymbolFile(const QString& Folder);
     /// Files dropped on the graphic area (the site map takes a picture).
     bool GraphicDropEvent(QEvent* Event);
+    /// Field-book rows dragged over the navigator and dropped there join the project.
+    bool NavDropEvent(QDropEvent* Event);
+    /// A mouse event on the paper rendering as the sheet's handlers take it.
+    TSheetMouse paperMouse(QMouseEvent* Event);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     /// Messages 1026 and 1027.
     void WMHideWelcome();

@@ -9,6 +9,7 @@
 #include "core/borehole/borehole.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
+#include "gui/common/check_list.h"
 #include "gui/common/list_row_drag.h"
 #include "gui/project/drawing_sheet_panels.h"
 
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 namespace kv::app {
 
@@ -148,19 +151,24 @@ void TFrameForm::createToolbarCommands() {
     // the section's borehole list: checking adds a borehole to the section, unchecking removes it,
     // dragging an entry reorders the section's boreholes (not in a projected section)
     auto boreholeOf = [](const QListWidgetItem* Item) {
-        return reinterpret_cast<TObject*>(Item->data(Qt::UserRole).value<quintptr>());
+        return reinterpret_cast<TObject*>(Item->data(gui::TCheckList::KeyRole).value<quintptr>());
     };
     auto checkedAbove = [this](int Row) {
         int n = 0;
         for (int i = 0; i < Row; ++i) n += CheckListProfile->item(i)->checkState() == Qt::Checked ? 1 : 0;
         return n;
     };
-    connect(CheckListProfile, &QListWidget::itemChanged, this, [this, T, boreholeOf, checkedAbove](QListWidgetItem* Item) {
-        T->SectionListCheck(boreholeOf(Item), checkedAbove(CheckListProfile->row(Item)),
-                            Item->checkState() == Qt::Checked);
-        // the list shows the section anew once the list's signal has returned
-        QMetaObject::invokeMethod(this, [this] { FillSectionList(); }, Qt::QueuedConnection);
-    });
+    connect(CheckListProfile, &gui::TCheckList::Ticked, this,
+            [this, T, boreholeOf, checkedAbove](const QList<int>& Rows, bool Checked) {
+                // from the top down, so that each borehole ticked joins the section below those above it
+                std::vector<std::pair<TObject*, int>> ticks;
+                for (int row : Rows) ticks.emplace_back(boreholeOf(CheckListProfile->item(row)), checkedAbove(row));
+                // the list shows the section anew once the list's signal has returned
+                FSectionTicking = true;
+                for (const auto& [borehole, position] : ticks) T->SectionListCheck(borehole, position, Checked);
+                FSectionTicking = false;
+                QMetaObject::invokeMethod(this, [this] { FillSectionList(); }, Qt::QueuedConnection);
+            });
     auto* sectionDrag = new gui::TListRowDrag(CheckListProfile);
     sectionDrag->Enabled = [this] { return FProject && !FProject->SectionIsProjected(); };
     sectionDrag->Moved = [this, T, boreholeOf, checkedAbove](int, int To) {

@@ -4,6 +4,7 @@
 // Access field book listed and taken from but never written.
 
 #include "app/commands/field_book_commands.h"
+#include "app/commands/navigator_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/borehole/access_field_book.h"
@@ -24,7 +25,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -299,6 +302,55 @@ TEST_F(FieldBookWindow, AnAccessFieldBookIsReadAndNeverWritten) {
     ASSERT_EQ(list().topLevelItemCount(), 1);
     EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("RKS 6")}));
     EXPECT_EQ(fileBytes(access), original);
+}
+
+TEST_F(FieldBookWindow, RowsDraggedOntoTheNavigatorJoinTheProject) {
+    openProject();
+    Form->show();
+    Form->Feldbuch1->trigger();
+    exec(QStringLiteral("INSERT INTO project (id, name) VALUES (1, 'Feld')"));
+    exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype, drilldate) VALUES "
+                        "(1, 1, 'B 7', 0, ''), (2, 1, 'B 8', 0, ''), (3, 1, 'B 9', 0, '')"));
+    book().ActionRefreshView->trigger();
+    ASSERT_EQ(list().topLevelItemCount(), 3);
+    clickRow(0);
+    clickRow(2, Qt::ControlModifier);
+
+    // the list's own drag data of the two selected rows, delivered to the navigator as a drag
+    std::unique_ptr<QMimeData> rows(list().model()->mimeData(list().selectionModel()->selectedIndexes()));
+    ASSERT_NE(rows, nullptr);
+    auto dragOnto = [this](const QMimeData* Data) {
+        const QPoint at = Form->IBNav->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->IBNav, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->IBNav, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->IBNav, &drop);
+        return enter.isAccepted() && move.isAccepted() && drop.isAccepted();
+    };
+
+    // text, and rows of another field book, are not taken
+    QMimeData text;
+    text.setText(QStringLiteral("B 7"));
+    QMimeData other;
+    other.setData(QString::fromLatin1(gui::BriefcaseRowsMime), Dir.filePath(QStringLiteral("anderes.db")).toUtf8() + "\n1");
+    for (const QMimeData* refused : {static_cast<const QMimeData*>(&text), static_cast<const QMimeData*>(&other)})
+        EXPECT_FALSE(dragOnto(refused));
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_FALSE(Form->IsModified());
+
+    EXPECT_TRUE(dragOnto(rows.get()));
+    ASSERT_EQ(project().Count(), 3);
+    EXPECT_EQ(project().Profil(1)->Name(), QStringLiteral("B 7"));
+    EXPECT_EQ(project().Profil(2)->Name(), QStringLiteral("B 9"));
+    EXPECT_TRUE(Form->IsModified());
+    QStringList entries;
+    for (int i = 0; i < Form->NavigatorCommands().EntryCount(0); ++i)
+        entries << Form->NavigatorCommands().EntryCaption(0, i);
+    EXPECT_EQ(entries, QStringList({"B 1", "B 7", "B 9"}));
+    // the field book keeps its rows unless "Nach der Übertragung löschen" is checked
+    EXPECT_EQ(count("borehole"), 3);
 }
 
 TEST_F(FieldBookWindow, LibraryCopiedForTheFieldApplication) {

@@ -4,11 +4,13 @@
 // objects are added, renamed or deleted; a borehole dropped onto another changes the project's order.
 // The views' tool-bar buttons and the drawing-sheet panels change the project, the sheet or the
 // log sheet's settings as the user sees them change.
+#include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/navigator_commands.h"
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
+#include "gui/common/check_list.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/cross_section.h"
@@ -31,6 +33,8 @@
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -650,4 +654,109 @@ TEST_F(Navigator, TheSectionsBoreholeListAddsRemovesAndReordersBoreholes) {
     EXPECT_EQ(shownNames().mid(0, 2), projectedOrder);
     toggle(1);
     EXPECT_EQ(sectionNames(projected), projectedOrder.mid(0, 1));
+}
+
+TEST_F(Navigator, TheSectionsBoreholeListFollowsTheProjectsBoreholes) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    click(1, 0);
+    ASSERT_EQ(Form->ViewMode(), vmSchnitt);
+    QListWidget* list = Form->CheckListProfile;
+    auto shown = [list] {
+        QStringList n;
+        for (int i = 0; i < list->count(); ++i) n << list->item(i)->text();
+        return n;
+    };
+    ASSERT_EQ(list->count(), p->Count());
+
+    // added (as the automation's CreateBorehole does), renamed (as its Name property), deleted
+    Form->InsertCommands().NewBorehole();
+    ASSERT_EQ(Form->ViewMode(), vmSchnitt);
+    TProfil* added = p->Profil(p->Count() - 1);
+    EXPECT_EQ(shown().size(), p->Count());
+    EXPECT_TRUE(shown().contains(added->Name()));
+    added->SetName(QStringLiteral("BK Neu"));
+    Form->ModifiedAndRepaint();
+    EXPECT_EQ(shown().last(), "BK Neu");
+    const QString gone = p->Profil(0)->Name();
+    Form->DeleteProfil(0);
+    EXPECT_EQ(shown().size(), p->Count());
+    EXPECT_FALSE(shown().contains(gone));
+    EXPECT_EQ(shown().count("BK Neu"), 1);
+}
+
+namespace {
+int shownRow(const QListWidget* List, const QString& Name) {
+    for (int i = 0; i < List->count(); ++i)
+        if (List->item(i)->text() == Name) return i;
+    return -1;
+}
+} // namespace
+
+TEST_F(Navigator, TheSectionsBoreholeListIsWorkedByKeyboardAndAssistiveTools) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    click(1, 0);
+    TSchnitt* s = p->Schnitt();
+    gui::TCheckList* list = Form->CheckListProfile;
+    auto inSection = [s](const QString& Name) {
+        for (int32_t i = 0; i < s->Count(); ++i)
+            if (s->Profil(i)->Name() == Name) return true;
+        return false;
+    };
+    auto key = [list](Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QTest::keyClick(list, Key, Modifiers);
+        QApplication::processEvents();
+    };
+    const int n = s->Count();
+    ASSERT_GE(n, 3);
+    ASSERT_GT(list->count(), n);
+    list->setFocus();
+
+    // several rows selected with Shift and the arrows are unticked at once
+    list->setCurrentRow(0);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(list->selectedItems().size(), 3);
+    QStringList picked;
+    for (const QListWidgetItem* it : list->selectedItems()) picked << it->text();
+    key(Qt::Key_Space);
+    for (const QString& name : picked) EXPECT_FALSE(inSection(name)) << name.toStdString();
+    EXPECT_EQ(s->Count(), n - 3);
+
+    // Space ticks the current row, which stays current: Down then goes to the next row
+    list->clearSelection();
+    list->setCurrentRow(s->Count());
+    const QString first = list->currentItem()->text();
+    key(Qt::Key_Space);
+    EXPECT_TRUE(inSection(first));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), first);
+    key(Qt::Key_Down);
+    const QString second = list->currentItem()->text();
+    EXPECT_NE(second, first);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(inSection(second));
+    EXPECT_TRUE(inSection(first));
+    EXPECT_EQ(s->Count(), n - 1);
+
+    // the rows answer the accessibility "Toggle" action and tell their check state
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->childCount(), list->count());
+    const int last = list->count() - 1;
+    QAccessibleInterface* row = a->child(last);
+    ASSERT_NE(row, nullptr);
+    const QString name = row->text(QAccessible::Name);
+    EXPECT_EQ(name, list->item(last)->text());
+    EXPECT_FALSE(row->state().checked);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    EXPECT_TRUE(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    list->clearSelection();
+    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(inSection(name));
+    const int at = shownRow(list, name);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(a->child(at)->state().checked);
 }

@@ -23,6 +23,8 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
+#include "core/logsymbols/special_symbol.h"
+#include "platform/gdi/canvas.h"
 #include "core/project/cross_section.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/polylines.h"
@@ -58,6 +60,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,8 +117,9 @@ protected:
         Work.Restore();
     }
 
-    TFrameForm& start() {
+    TFrameForm& start(const QStringList& Arguments = {}) {
         TFrameFormOptions o;
+        o.Arguments = Arguments;
         o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
         o.ChooseSymbolFile = [](const QString&) { return QString(); };
         Form = std::make_unique<TFrameForm>(std::move(o));
@@ -174,18 +178,20 @@ protected:
         return nullptr;
     }
 
-    /// Drags a palette picture onto the paint box at At as the mouse does; true when the sheet took it.
-    bool dropFromPalette(gui::TDragImage* Picture, QPointF At) {
+    /// Drags a palette picture onto the paint box (or Target) at At as the mouse does; true when the
+    /// sheet took it.
+    bool dropFromPalette(gui::TDragImage* Picture, QPointF At, QWidget* Target = nullptr) {
         bool accepted = false;
+        QWidget* onto = Target ? Target : Form->PaintBoxD2;
         gui::TDragImage::DragStarter() = [&](gui::TDragImage&, std::unique_ptr<QMimeData> Mime) {
             QDragEnterEvent enter(At.toPoint(), Qt::CopyAction, Mime.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(Form->PaintBoxD2, &enter);
+            QApplication::sendEvent(onto, &enter);
             QDragMoveEvent move(At.toPoint(), Qt::CopyAction, Mime.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(Form->PaintBoxD2, &move);
+            QApplication::sendEvent(onto, &move);
             accepted = move.isAccepted();
             if (!accepted) return;
             QDropEvent drop(At, Qt::CopyAction, Mime.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(Form->PaintBoxD2, &drop);
+            QApplication::sendEvent(onto, &drop);
         };
         dragWith(Picture, Qt::LeftButton, {10, 10}, {40, 40}, 2);
         gui::TDragImage::DragStarter() = nullptr;
@@ -344,6 +350,81 @@ TEST_F(SheetWork, ALayerBoundaryDraggedTakesTheDepthUnderTheMouse) {
     mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, layerPoint(b, 0, 0.0) - QPointF(0, 40));
     mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, layerPoint(b, 0, 0.0));
     EXPECT_GT(b->Layer(0)->Depth(), b->Layer(0)->SndDepth());
+}
+
+TEST_F(SheetWork, ThePaperRenderingIsWorkedAsTheSheetIs) {
+    TFrameForm& f = start({"-DebugGDI"});
+    TProfil* b = newProjectWithLayers();
+    f.SetIsModified(false);
+    QWidget* paper = f.WorkSheet;
+    ASSERT_TRUE(f.ScrollBox1->isVisibleTo(&f));
+    paper->grab();
+    // a point of the screen as a pixel of the paper: through the sheet's 1/10 mm
+    auto onPaper = [&f](QPointF Screen) {
+        const TD2DPoint2F w = f.DeviceToWorldD2D(float(Screen.x()), float(Screen.y()));
+        const TPoint p = f.PaperCanvas()->LPtoDP(TPoint{qRound(w.x), qRound(w.y)});
+        return QPointF(p.X, p.Y);
+    };
+    const QPointF inLayer = onPaper(layerPoint(b, 0));
+
+    // a click selects the layer; its lower boundary dragged 0.5 m down shows the depth on the paper
+    // and in the status bar
+    mouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, inLayer);
+    mouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, inLayer);
+    ASSERT_EQ(b->GetCurrent(), b->Layer(0));
+    paint();
+    const QPointF border = onPaper(layerPoint(b, 0, 1.0));
+    const QPointF target = onPaper(layerPoint(b, 1, 0.5));
+    mouse(paper, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, border);
+    EXPECT_EQ(f.MouseCommands().CursorPos(), cpOnBorder);
+    EXPECT_EQ(paper->cursor().shape(), Qt::SizeVerCursor);
+    mouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, border);
+    ASSERT_TRUE(f.MouseCommands().SizingLayer());
+    mouse(paper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, target);
+    EXPECT_TRUE(f.DepthPanel->isVisibleTo(paper));
+    EXPECT_EQ(f.DepthPanel->text(), "1.50 m");
+    EXPECT_EQ(f.StatusPanel[2]->text(), "1.50 m");
+    mouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, target);
+    EXPECT_FALSE(f.DepthPanel->isVisible());
+    EXPECT_DOUBLE_EQ(b->Layer(0)->Depth(), 1.5);
+    EXPECT_DOUBLE_EQ(b->Layer(1)->SndDepth(), 1.5);
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_NE(f.StatusPanel[2]->text(), "1.50 m");
+
+    // a palette symbol dropped on the paper fills the layer under it; beside the log nothing takes it
+    paint();
+    gui::TDragImage* sand = picture("S");
+    ASSERT_NE(sand, nullptr);
+    EXPECT_TRUE(dropFromPalette(sand, onPaper(layerPoint(b, 2)), paper));
+    EXPECT_EQ(b->Layer(2)->HBA1(), sand->Tag);
+    EXPECT_EQ(f.LastUsed()->Count(), 1);
+    EXPECT_FALSE(dropFromPalette(picture("T"), onPaper({880, 1280}), paper));
+
+    // a drag on empty paper does not pan the screen's view
+    const TD2DMatrix3x2F before = f.Transform;
+    dragWith(paper, Qt::LeftButton, onPaper({880, 1280}), onPaper({700, 1100}));
+    EXPECT_EQ(f.Transform._31, before._31);
+    EXPECT_EQ(f.Transform._32, before._32);
+
+    // a water level moved sideways with Ctrl and the left button
+    mouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onPaper(layerPoint(b, 1)));
+    mouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onPaper(layerPoint(b, 1)));
+    f.SymbolActions[ssWaterlevel]->trigger();
+    auto* level = dynamic_cast<TDrawItem*>(b->SpSymbols()->Items(b->SpSymbols()->Count() - 1));
+    ASSERT_NE(level, nullptr);
+    paint();
+    const int32_t offset = dynamic_cast<TSpecialSymbol*>(level)->XUserOffSet();
+    const QPointF from = onPaper(itemPoint(b, level));
+    const QPointF to = onPaper(itemPoint(b, level) + QPointF(40, 0));
+    auto ctrlMouse = [paper](QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPointF At) {
+        QMouseEvent e(Type, At, paper->mapToGlobal(At), Button, Buttons, Qt::ControlModifier);
+        QApplication::sendEvent(paper, &e);
+    };
+    ctrlMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    EXPECT_TRUE(f.MouseCommands().Moving());
+    ctrlMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    ctrlMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    EXPECT_NEAR(dynamic_cast<TSpecialSymbol*>(level)->XUserOffSet(), offset + 40 * 254.0 / 96.0, 4);
 }
 
 TEST_F(SheetWork, ADamagedObjectOnTheClipboardIsRefusedWithAMessage) {

@@ -8,10 +8,12 @@
 
 #include <QPoint>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 namespace kv {
+class TCanvas;
 class TLayer;
 class TProject;
 } // namespace kv
@@ -29,6 +31,10 @@ public:
     /// The sheet's paint box and the transform from the sheet (DIP) to the box.
     virtual TTVPaintBoxD2D* SheetBox() const = 0;
     virtual TD2DMatrix3x2F& ViewTransform() = 0;
+    /// The paper rendering beside the sheet ("-DebugGDI"), and a canvas mapped as it is, whose
+    /// logical units are the sheet's 1/10 mm.
+    virtual QWidget* PaperSheet() const = 0;
+    virtual std::unique_ptr<TCanvas> PaperCanvas() = 0;
     virtual TViewMode ViewMode() const = 0;
     virtual void SetViewMode(TViewMode Value) = 0;
     /// Shows and enables the window's controls by its state.
@@ -69,8 +75,11 @@ public:
     virtual bool ColumnWidthRulerShown() const = 0;
     /// A soil symbol was dropped on Layer: its pattern set joins the last-used list.
     virtual void PatternUsed(const TLayer& Layer) = 0;
-    /// The depth label beside the mouse (Pos in paint-box pixels); hidden with an empty text.
-    virtual void ShowDepthLabel(QPoint Pos, const QString& Text) = 0;
+    /// The depth label beside the mouse on Sheet (the paint box or the paper rendering; Pos in its
+    /// pixels); hidden with an empty text.
+    virtual void ShowDepthLabel(QWidget* Sheet, QPoint Pos, const QString& Text) = 0;
+    /// The property inspector's first panel opens and the edit of its second item starts.
+    virtual void EditFirstProperty() = 0;
     /// The sheet's context menu at the global point.
     virtual void PopupContextMenu(QPoint GlobalPos) = 0;
     /// The polygon menu of a cross-section at the global point.

@@ -52,11 +52,31 @@ void TFieldBookCommands::Open() {
 }
 
 void TFieldBookCommands::TakeFromBriefcase(QTreeWidget* Source) {
+    if (!Source || Source->objectName() != QStringLiteral("LVProfils") || !FForm) return;
+    takeBoreholes(FForm->SelectedIDs());
+}
+
+bool TFieldBookCommands::NavDragOver(const QMimeData* Data, const QObject* Source) const {
+    if (!HostDocument(FHost) || !FForm) return false;
+    // within the program only the window's list drags these rows
+    if (Source && Source != FForm->List() && !FForm->List()->isAncestorOf(qobject_cast<const QWidget*>(Source)))
+        return false;
+    const std::optional<gui::TBriefcaseDrag> drag = gui::BriefcaseDragData(Data);
+    return drag && !drag->IDs.empty() && drag->DatabaseName == FForm->DatabaseName;
+}
+
+bool TFieldBookCommands::NavDragDrop(const QMimeData* Data, const QObject* Source) {
+    if (!NavDragOver(Data, Source)) return false;
+    takeBoreholes(gui::BriefcaseDragData(Data)->IDs);
+    return true;
+}
+
+void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
     TProject* p = HostDocument(FHost);
-    if (!p || !Source || Source->objectName() != QStringLiteral("LVProfils") || !FForm) return;
+    if (!p || !FForm) return;
     std::vector<int32_t> taken;
     QStringList messages;
-    for (int32_t id : FForm->SelectedIDs()) {
+    for (int32_t id : IDs) {
         TProfil* before = p->Activ();
         TProfil* b = p->CreateNewBoreHole();
         if (!b) continue;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class QMimeData;
+class QObject;
 class QTreeWidget;
 
 namespace kv::gui {
@@ -32,12 +34,21 @@ public:
     /// field book. With "Nach der Übertragung löschen" the boreholes taken are deleted there (not from an
     /// Access field book, which is only read).
     void TakeFromBriefcase(QTreeWidget* Source);
+    /// Rows of the window's list dragged over the navigator: true when it takes them (rows of this
+    /// field book, dragged from its list).
+    bool NavDragOver(const QMimeData* Data, const QObject* Source) const;
+    /// Rows dropped on the navigator are taken into the project as by "Übertragen"; false when the
+    /// drag was not taken.
+    bool NavDragDrop(const QMimeData* Data, const QObject* Source);
     /// Writes the project row (once) and the active borehole into the field book, then refreshes
     /// the window's list. An Access field book is not written: the user is told so and may take the
     /// program's own field book instead.
     void SendToBriefcase();
 
 private:
+    /// Each field-book borehole of the keys becomes a new borehole of the project (TakeFromBriefcase).
+    void takeBoreholes(const std::vector<int32_t>& IDs);
+
     ICommandHost& FHost;
     gui::TBriefcaseForm* FForm = nullptr;
 };

@@ -17,8 +17,10 @@
 #include "core/project/project.h"
 #include "core/project/site_map.h"
 #include "core/project/symbol_drop.h"
+#include "core/settings/settings_variables.h"
 #include "gui/column/drag_image.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
 #include <QApplication>
@@ -57,6 +59,37 @@ bool isBoreholeView(TViewMode V) {
 
 } // namespace
 
+TSheetMouse TMouseCommands::onSheet(QMouseEvent* Event) const {
+    TSheetMouse m;
+    m.Button = Event->button();
+    m.Buttons = Event->buttons();
+    m.Modifiers = Event->modifiers();
+    m.DIP = FHost.SheetBox()->DeviceToDIP(Event->position());
+    m.Local = Event->position().toPoint();
+    m.Global = Event->globalPosition().toPoint();
+    return m;
+}
+
+QWidget* TMouseCommands::sheet() const {
+    QWidget* paper = FHost.PaperSheet();
+    return FPaper && paper ? paper : FHost.SheetBox();
+}
+
+void TMouseCommands::crossCursor(bool On) {
+    for (QWidget* w : {static_cast<QWidget*>(FHost.SheetBox()), FHost.PaperSheet()}) {
+        if (!w) continue;
+        if (On)
+            w->setCursor(Qt::CrossCursor);
+        else
+            w->unsetCursor();
+    }
+}
+
+void TMouseCommands::repaint() {
+    FHost.SheetBox()->update();
+    if (QWidget* paper = FHost.PaperSheet()) paper->update();
+}
+
 TD2DPoint2F TMouseCommands::world(TD2DPoint2F DIP) const {
     return DeviceToWorld(FHost.ViewTransform(), DIP);
 }
@@ -80,7 +113,7 @@ void TMouseCommands::Reset() {
     FCsAddPoint = false;
     FCursorPos = cpNone;
     FPanning = FSymbolMove = FResizing = FSizeLayer = false;
-    FHost.ShowDepthLabel({}, {});
+    FHost.ShowDepthLabel(sheet(), {}, {});
 }
 
 void TMouseCommands::ProjectChanged() {
@@ -88,7 +121,7 @@ void TMouseCommands::ProjectChanged() {
     if (FDrawLine) {
         FDrawLine = false;
         FHost.SetStatusText(2, QString());
-        FHost.SheetBox()->unsetCursor();
+        crossCursor(false);
     }
 }
 
@@ -97,7 +130,7 @@ void TMouseCommands::setHovered(TObject* Object) {
     markHover(FHovered, false);
     markHover(Object, true);
     FHovered = Object;
-    FHost.SheetBox()->update();
+    repaint();
 }
 
 void TMouseCommands::hover(TD2DPoint2F DIP) {
@@ -133,16 +166,16 @@ void TMouseCommands::hover(TD2DPoint2F DIP) {
     FCursorPos = pos;
     switch (pos) {
     case cpOnBorder:
-        FHost.SheetBox()->setCursor(Qt::SizeVerCursor);
+        sheet()->setCursor(Qt::SizeVerCursor);
         break;
     case cpSizeProfil:
-        FHost.SheetBox()->setCursor(Qt::SizeHorCursor);
+        sheet()->setCursor(Qt::SizeHorCursor);
         break;
     case cpInCrossLayerPoint:
-        FHost.SheetBox()->setCursor(Qt::SizeAllCursor);
+        sheet()->setCursor(Qt::SizeAllCursor);
         break;
     default:
-        FHost.SheetBox()->unsetCursor();
+        sheet()->unsetCursor();
         break;
     }
     setHovered(pos == cpNone ? nullptr : hit);
@@ -151,17 +184,25 @@ void TMouseCommands::hover(TD2DPoint2F DIP) {
 void TMouseCommands::panStep(TD2DPoint2F DIP) {
     FHost.ViewTransform() = FHost.ViewTransform() * TD2DMatrix3x2F::Translation(DIP.x - FOrigin.x, DIP.y - FOrigin.y);
     FOrigin = DIP;
-    FHost.SheetBox()->update();
+    repaint();
 }
 
 // --- mouse down ---
 
 void TMouseCommands::MouseDown(QMouseEvent* Event) {
+    MouseDown(onSheet(Event));
+}
+
+void TMouseCommands::MouseDown(const TSheetMouse& Mouse) {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    const TD2DPoint2F d = FHost.SheetBox()->DeviceToDIP(Event->position());
+    FPaper = Mouse.Paper;
+    const TD2DPoint2F d = Mouse.DIP;
     const TD2DPoint2F w = world(d);
-    switch (Event->button()) {
+    Qt::MouseButton button = Mouse.Button;
+    // on paper Ctrl with the left button moves as the middle button does
+    if (FPaper && button == Qt::LeftButton && (Mouse.Modifiers & Qt::ControlModifier)) button = Qt::MiddleButton;
+    switch (button) {
     case Qt::MiddleButton:
         hover(d);
         middleDown(*p, w);
@@ -171,15 +212,16 @@ void TMouseCommands::MouseDown(QMouseEvent* Event) {
             hover(d);
             FCsCurPoint = FCursorPos == cpInCrossLayerPoint ? dynamic_cast<TRCPoint*>(FHovered) : nullptr;
             FCsHookPoint = {Round32(w.x), Round32(w.y)};
-            FHost.PopupPolygonMenu(Event->globalPosition().toPoint());
+            FHost.PopupPolygonMenu(Mouse.Global);
         } else {
-            FHost.PopupContextMenu(Event->globalPosition().toPoint());
+            FHost.PopupContextMenu(Mouse.Global);
         }
         break;
     case Qt::LeftButton:
         hover(d);
         leftDown(*p, d, w);
         FHost.UpdateUI();
+        if (FPaper) repaint();
         break;
     default:
         break;
@@ -224,7 +266,7 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
         if (FCursorPos == cpInLayer && b) {
             b->MarkCurrentItem();
             FHost.ShowProperties();
-            FHost.SheetBox()->update();
+            repaint();
             return;
         }
     }
@@ -241,14 +283,16 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
             P.SetActiv(borehole);
             P.Map->SelectedProfil = borehole;
             FHost.ShowProperties();
-            FHost.SheetBox()->update();
+            repaint();
             return;
         }
     }
     if (view == vmSchnitt && FDrawLine) {
         // the rubber-band vertex becomes a fixed one and a new one follows the mouse
         if (auto* line = P.Schnitt() ? dynamic_cast<TRealPolygon*>(P.Schnitt()->CurItem) : nullptr) {
-            const TPoint w{Round32(W.x), Round32(W.y)};
+            TPoint w{Round32(W.x), Round32(W.y)};
+            // on paper a point snaps to the section's grid
+            if (FPaper && SchnittSnap) w = P.Schnitt()->SnapToGrid(w);
             if (line->PointCount() > 1) line->DeletePoint(line->Point(line->PointCount() - 1));
             line->AddPoint(w);
             line->AddPoint(w);
@@ -259,17 +303,17 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
     if (view == vmSchnitt && FCsAddPoint) {
         if (TRealPolygon* line = CurrentPolygon()) line->InsertPoint({Round32(W.x), Round32(W.y)});
         FCsAddPoint = false;
-        FHost.SheetBox()->unsetCursor();
+        crossCursor(false);
         FHost.SetStatusText(2, QString());
         FHost.ModifiedAndRepaint();
         return;
     }
     if (!FHovered) {
-        // a drag on empty paper pans the view
-        FPanning = true;
+        // a drag on empty paper pans the view (the paper rendering does not pan)
+        FPanning = !FPaper;
         FOrigin = DIP;
         if (view == vmSchnitt && P.Schnitt()) {
-            if (P.Schnitt()->ActivateObject(P.Schnitt())) FHost.SheetBox()->update();
+            if (P.Schnitt()->ActivateObject(P.Schnitt())) repaint();
             FHost.ShowProperties();
         } else if (view == vmKarte) {
             FHost.ShowProperties();
@@ -281,7 +325,7 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
     case vmAusbau: {
         TAbstractProfil* column = view == vmAusbau && b ? b->Ausbau() : b;
         if (column && column->ActivateObject(FHovered)) {
-            FHost.SheetBox()->update();
+            repaint();
             FHost.ShowProperties();
         }
         if (b && FCursorPos == cpOnBorder && dynamic_cast<TLayer*>(b->GetCurrent())) FSizeLayer = true;
@@ -293,26 +337,31 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
             break;
         }
         if (P.Schnitt() && P.Schnitt()->ActivateObject(FHovered)) {
-            FHost.SheetBox()->update();
+            repaint();
             FHost.ShowProperties();
         }
         break;
     case vmDrawing:
-        if (P.Drawing() && P.Drawing()->ActivateObject(FHovered)) FHost.SheetBox()->update();
+        if (P.Drawing() && P.Drawing()->ActivateObject(FHovered)) repaint();
         FHost.ShowProperties();
         break;
     default:
         break;
     }
+    // on paper a borehole column is dragged with the left button
+    if (FPaper && FCursorPos == cpInProfil && dynamic_cast<TAbstractProfil*>(FHovered)) {
+        FSymbolMove = true;
+        FDragOrigin = W;
+    }
 }
 
 // --- mouse move ---
 
-void TMouseCommands::sizeLayer(TProject& P, TD2DPoint2F DIP) {
+void TMouseCommands::sizeLayer(TProject& P, const TSheetMouse& Mouse) {
     TProfil* b = P.Activ();
     auto* layer = b ? dynamic_cast<TLayer*>(b->GetCurrent()) : nullptr;
     if (!layer) return;
-    const double depth = DeviceToProfil(DIP, true).y;
+    const double depth = DeviceToProfil(Mouse.DIP, true).y;
     // a boundary stays below the layer's top
     if (depth <= layer->SndDepth()) return;
     if (depth != layer->Depth()) {
@@ -320,9 +369,12 @@ void TMouseCommands::sizeLayer(TProject& P, TD2DPoint2F DIP) {
         b->ResortLayers();
         FHost.ShowProperties();
         FHost.SetModified();
-        FHost.SheetBox()->update();
+        repaint();
     }
-    FHost.ShowDepthLabel(QPoint(qRound(DIP.x) - 20, qRound(DIP.y) - 30), DepthLabelText(layer->Depth()));
+    const QString label = DepthLabelText(layer->Depth());
+    FHost.ShowDepthLabel(sheet(), Mouse.Local - QPoint(20, 30), label);
+    // the paper rendering repeats the depth in the status bar
+    if (FPaper) FHost.SetStatusText(2, label);
 }
 
 bool TMouseCommands::moveHovered(TPoint Delta) {
@@ -358,9 +410,14 @@ bool TMouseCommands::moveHovered(TPoint Delta) {
 }
 
 void TMouseCommands::MouseMove(QMouseEvent* Event) {
+    MouseMove(onSheet(Event));
+}
+
+void TMouseCommands::MouseMove(const TSheetMouse& Mouse) {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    const TD2DPoint2F d = FHost.SheetBox()->DeviceToDIP(Event->position());
+    FPaper = Mouse.Paper;
+    const TD2DPoint2F d = Mouse.DIP;
     const TD2DPoint2F w = world(d);
     const TViewMode view = p->ViewMode();
     if (FPanning) {
@@ -374,13 +431,13 @@ void TMouseCommands::MouseMove(QMouseEvent* Event) {
         return;
     }
     if (FSizeLayer && isBoreholeView(view)) {
-        sizeLayer(*p, d);
+        sizeLayer(*p, Mouse);
         return;
     }
     if (view == vmKarte && p->Map && p->Map->DrawCrossSection() && p->Map->HasCSFirstPoint) {
         FHost.SetStatusText(1, p->GetCoordinates(w));
         p->Map->CrossSectionEnd = w;
-        FHost.SheetBox()->update();
+        repaint();
         return;
     }
     if (FSymbolMove) {
@@ -420,7 +477,7 @@ void TMouseCommands::MouseMove(QMouseEvent* Event) {
         auto* line = p->Schnitt() ? dynamic_cast<TRealPolygon*>(p->Schnitt()->CurItem) : nullptr;
         if (line && line->PointCount() > 0) {
             line->SetPointCoord(line->Point(line->PointCount() - 1), {Round32(w.x), Round32(w.y)});
-            FHost.SheetBox()->update();
+            repaint();
         }
         return;
     }
@@ -446,11 +503,11 @@ void TMouseCommands::SetDrawLine(bool Value) {
     FDrawLine = Value;
     if (Value) {
         FHost.SetStatusText(2, QString::fromUtf8(DrawLineHint));
-        FHost.SheetBox()->setCursor(Qt::CrossCursor);
+        crossCursor(true);
         FHost.ShowNotice(QString::fromUtf8(DrawLineNotice));
     } else {
         FHost.SetStatusText(2, QString());
-        FHost.SheetBox()->unsetCursor();
+        crossCursor(false);
         if (TProject* p = HostDocument(FHost)) p->StopLine();
         FHost.RepaintSheet();
     }
@@ -516,17 +573,42 @@ void TMouseCommands::MapEndSection() {
     FHost.UpdateUI();
 }
 
-void TMouseCommands::DoubleClick(QMouseEvent*) {
-    if (FDrawLine) SetDrawLine(false);
+void TMouseCommands::DoubleClick(QMouseEvent* Event) {
+    DoubleClick(onSheet(Event));
+}
+
+void TMouseCommands::DoubleClick(const TSheetMouse& Mouse) {
+    FPaper = Mouse.Paper;
+    if (FDrawLine) {
+        SetDrawLine(false);
+        return;
+    }
+    // on paper a double click on a layer edits it in the inspector
+    TProject* p = HostDocument(FHost);
+    if (!FPaper || !p || p->ViewMode() != vmProfil || !p->Activ()) return;
+    hover(Mouse.DIP);
+    if (FCursorPos != cpInLayer || !dynamic_cast<TLayer*>(FHovered)) return;
+    p->Activ()->ActivateObject(FHovered);
+    FHost.ShowProperties();
+    FHost.EditFirstProperty();
+    repaint();
 }
 
 void TMouseCommands::endDrags() {
+    const bool sized = FSizeLayer;
     FPanning = FSymbolMove = FResizing = FSizeLayer = false;
     FCsPoint = nullptr;
-    FHost.ShowDepthLabel({}, {});
+    FHost.ShowDepthLabel(sheet(), {}, {});
+    // the status bar shows the page setup again instead of the depth
+    if (sized && FPaper) FHost.RepaintSheet();
 }
 
-void TMouseCommands::MouseUp(QMouseEvent*) {
+void TMouseCommands::MouseUp(QMouseEvent* Event) {
+    MouseUp(onSheet(Event));
+}
+
+void TMouseCommands::MouseUp(const TSheetMouse& Mouse) {
+    FPaper = Mouse.Paper;
     const bool sized = FSizeLayer;
     endDrags();
     TProject* p = HostDocument(FHost);
@@ -587,6 +669,42 @@ void TMouseCommands::DragDrop(QDropEvent* Event) {
     Event->acceptProposedAction();
 }
 
+bool TMouseCommands::PaperAcceptDrop(const TSymbolDrop& Source, TPoint World) {
+    TProject* p = HostDocument(FHost);
+    std::unique_ptr<TCanvas> canvas = FHost.PaperCanvas();
+    return p && canvas && p->AcceptDrop(canvas.get(), &Source, World);
+}
+
+void TMouseCommands::PaperDrop(const TSymbolDrop& Source, TPoint World) {
+    TProject* p = HostDocument(FHost);
+    // the paper hit test of the acceptance marks the object that takes the symbol
+    if (!p || !PaperAcceptDrop(Source, World)) return;
+    TRect changed;
+    p->DropObject(&Source, World, changed);
+    if (p->ViewMode() == vmProfil && p->Activ())
+        if (auto* layer = dynamic_cast<TLayer*>(p->Activ()->GetCurrent())) FHost.PatternUsed(*layer);
+    FHost.ModifiedAndRepaint();
+    FHost.ShowProperties();
+}
+
+void TMouseCommands::PaperDragOver(QDragMoveEvent* Event, TPoint World) {
+    const std::optional<gui::TSymbolDragData> data = gui::SymbolDragData(Event->mimeData());
+    if (data && PaperAcceptDrop(data->ToDrop(), World))
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TMouseCommands::PaperDragDrop(QDropEvent* Event, TPoint World) {
+    const std::optional<gui::TSymbolDragData> data = gui::SymbolDragData(Event->mimeData());
+    if (!data) {
+        Event->ignore();
+        return;
+    }
+    PaperDrop(data->ToDrop(), World);
+    Event->acceptProposedAction();
+}
+
 // --- the polygon menu ---
 
 TRealPolygon* TMouseCommands::CurrentPolygon() const {
@@ -603,7 +721,7 @@ void TMouseCommands::InsertPointMode() {
     if (!CurrentPolygon()) return;
     // nothing changes before the click that inserts the vertex
     FCsAddPoint = true;
-    FHost.SheetBox()->setCursor(Qt::CrossCursor);
+    crossCursor(true);
     FHost.SetStatusText(2, QString::fromUtf8(DrawLineHint));
 }
 

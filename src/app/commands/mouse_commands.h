@@ -2,10 +2,18 @@
 // The mouse and the keys on the sheet's paint box: hover, selection, panning, moving objects with the
 // middle button, dragging a layer boundary or the column width, symbols dropped from the palettes,
 // the context menu and the keys of the sheet.
+//
+// The paper rendering beside the sheet ("-DebugGDI") is worked by the same handlers: the window maps
+// a mouse position on the paper to the sheet's point (TSheetMouse with Paper set). On paper there is
+// no panning, Ctrl with the left button moves as the middle button does, a borehole column is dragged
+// with the left button, the depth of a dragged boundary also stands in status panel 2, a point of a
+// line in a section snaps to the section's grid (SchnittSnap), a double click on a layer edits it in
+// the inspector, and palette symbols are dropped through the project's paper hit test.
 
 #include "core/foundation/kvd_types.h"
 #include "platform/d2d/d2d_types.h"
 
+#include <QPoint>
 #include <QString>
 
 class QDragMoveEvent;
@@ -16,6 +24,7 @@ class QMouseEvent;
 
 namespace kv {
 class THookPoint;
+class TCanvas;
 class TObject;
 class TRCPoint;
 class TRealPolygon;
@@ -44,6 +53,19 @@ inline const char* const DrawLineNotice =
 /// the mouse's world delta, in whole grid steps with a grid.
 TPoint GridMoveDelta(TD2DPoint2F Delta, int32_t Grid);
 
+/// A mouse event on the sheet or on the paper rendering.
+struct TSheetMouse {
+    Qt::MouseButton Button = Qt::NoButton;
+    Qt::MouseButtons Buttons;
+    Qt::KeyboardModifiers Modifiers;
+    /// The point of the sheet (DIP of the paint box, before the view's transform is undone).
+    TD2DPoint2F DIP{0, 0};
+    /// Where the mouse is on the widget the event came to, and on the screen.
+    QPoint Local, Global;
+    /// The event came to the paper rendering.
+    bool Paper = false;
+};
+
 class TMouseCommands {
 public:
     explicit TMouseCommands(ICommandHost& Host) : FHost(Host) {}
@@ -51,6 +73,9 @@ public:
     void MouseDown(QMouseEvent* Event);
     void MouseMove(QMouseEvent* Event);
     void MouseUp(QMouseEvent* Event);
+    void MouseDown(const TSheetMouse& Mouse);
+    void MouseMove(const TSheetMouse& Mouse);
+    void MouseUp(const TSheetMouse& Mouse);
     void MouseLeave();
     /// A palette symbol dragged over the sheet: the hover follows; accepted where the project takes it.
     void DragOver(QDragMoveEvent* Event);
@@ -58,6 +83,12 @@ public:
     /// Accepts and drops a palette symbol at a paint-box point (also what DragOver and DragDrop do).
     bool AcceptDrop(const TSymbolDrop& Source, TD2DPoint2F DevicePos);
     void Drop(const TSymbolDrop& Source, TD2DPoint2F DevicePos);
+    /// The same on the paper rendering, at a point of the sheet (1/10 mm): the project's paper hit test
+    /// decides and takes the symbol.
+    void PaperDragOver(QDragMoveEvent* Event, TPoint World);
+    void PaperDragDrop(QDropEvent* Event, TPoint World);
+    bool PaperAcceptDrop(const TSymbolDrop& Source, TPoint World);
+    void PaperDrop(const TSymbolDrop& Source, TPoint World);
     /// "Reihenfolge": the current item of the section, the sheet or the well sketch goes to the front
     /// (0), to the back (1), one up (2) or one down (3); true when the order changed.
     bool DrawOrder(int Tag);
@@ -102,8 +133,10 @@ public:
     void SetWaterLevelSymbol(int Tag);
     /// "Punkte...": the polygon's points dialog; true when it changed the polygon.
     bool EditPolygonPoints();
-    /// A double click: ends line drawing.
+    /// A double click: ends line drawing; on paper, over a layer of the borehole view, the layer is
+    /// edited in the inspector.
     void DoubleClick(QMouseEvent* Event);
+    void DoubleClick(const TSheetMouse& Mouse);
     /// The window's keys; true when the key was used.
     bool KeyDown(QKeyEvent* Event);
 
@@ -123,6 +156,13 @@ public:
     void ProjectChanged();
 
 private:
+    TSheetMouse onSheet(QMouseEvent* Event) const;
+    /// The widget the mouse works on now (the paint box, or the paper rendering).
+    QWidget* sheet() const;
+    /// Repaints the sheet and the paper rendering.
+    void repaint();
+    /// The cross cursor of line drawing on the sheet and the paper rendering.
+    void crossCursor(bool On);
     TD2DPoint2F world(TD2DPoint2F DIP) const;
     /// The hit test of the current view at a DIP point: sets the cursor position and the hover.
     void hover(TD2DPoint2F DIP);
@@ -132,7 +172,7 @@ private:
     bool moveHovered(TPoint Delta);
     void leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W);
     void middleDown(TProject& P, TD2DPoint2F W);
-    void sizeLayer(TProject& P, TD2DPoint2F DIP);
+    void sizeLayer(TProject& P, const TSheetMouse& Mouse);
     void endDrags();
 
     ICommandHost& FHost;
@@ -148,6 +188,8 @@ private:
     bool FSizeLayer = false;
     bool FDrawLine = false;
     bool FCsAddPoint = false;
+    /// The last mouse event came to the paper rendering.
+    bool FPaper = false;
     /// The vertex being dragged; the vertex and the world point of the last right click.
     TRCPoint* FCsPoint = nullptr;
     TRCPoint* FCsCurPoint = nullptr;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,6 +56,40 @@ TBriefcaseList::TBriefcaseList(QWidget* Parent) : QTreeWidget(Parent) {
     viewport()->setAcceptDrops(true);
     setDragEnabled(true);
     setDropIndicatorShown(false);
+}
+
+std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data) {
+    const QString format = QString::fromLatin1(BriefcaseRowsMime);
+    if (!Data || !Data->hasFormat(format)) return std::nullopt;
+    const QStringList lines = QString::fromUtf8(Data->data(format)).split(QLatin1Char('\n'));
+    TBriefcaseDrag drag;
+    drag.DatabaseName = lines.value(0);
+    if (drag.DatabaseName.isEmpty()) return std::nullopt;
+    for (int i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) continue;
+        bool ok = false;
+        const int id = lines[i].toInt(&ok);
+        if (!ok) return std::nullopt;
+        drag.IDs.push_back(id);
+    }
+    return drag;
+}
+
+QStringList TBriefcaseList::mimeTypes() const {
+    return {QString::fromLatin1(BriefcaseRowsMime)};
+}
+
+QMimeData* TBriefcaseList::mimeData(const QList<QTreeWidgetItem*>& Items) const {
+    QStringList lines{DatabaseName ? DatabaseName() : QString()};
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        // in list order, rows without a key left out
+        QTreeWidgetItem* item = topLevelItem(i);
+        const QVariant id = item->data(TBriefcaseForm::colProject, TBriefcaseForm::BoreholeIDRole);
+        if (Items.contains(item) && id.isValid()) lines << QString::number(id.toInt());
+    }
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(BriefcaseRowsMime), lines.join(QLatin1Char('\n')).toUtf8());
+    return data;
 }
 
 bool TBriefcaseList::AcceptsSource(const QObject* Source) {
@@ -112,6 +147,7 @@ TBriefcaseForm::TBriefcaseForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt:
 
     LVProfils = new TBriefcaseList(this);
     LVProfils->setObjectName(QStringLiteral("LVProfils"));
+    LVProfils->DatabaseName = [this] { return DatabaseName; };
     LVProfils->setRootIsDecorated(false);
     LVProfils->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LVProfils->setSelectionBehavior(QAbstractItemView::SelectRows);

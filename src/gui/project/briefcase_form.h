@@ -6,10 +6,12 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QCheckBox;
+class QMimeData;
 class QPushButton;
 class QToolButton;
 
@@ -19,7 +21,20 @@ class TSymbolList;
 
 namespace kv::gui {
 
-/// The list of the field book: accepts drops only from the navigator ("IBNav").
+/// The MIME type of field-book rows being dragged: the field book's file on the first line, then the
+/// rows' borehole keys, one a line.
+inline const char* const BriefcaseRowsMime = "application/x-koralvist-feldbuch-bohrungen";
+
+/// Field-book rows being dragged.
+struct TBriefcaseDrag {
+    QString DatabaseName;
+    std::vector<int32_t> IDs;
+};
+/// The rows a drag carries; none when the data is not of that type or not well formed.
+std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data);
+
+/// The list of the field book: accepts drops only from the navigator ("IBNav"); its rows are dragged
+/// as BriefcaseRowsMime.
 class TBriefcaseList : public QTreeWidget {
     Q_OBJECT
 public:
@@ -27,8 +42,12 @@ public:
     /// True when Source is the navigator or lies inside it.
     static bool AcceptsSource(const QObject* Source);
     std::function<void()> OnDropped;
+    /// The field book the rows come from (named in the drag's data).
+    std::function<QString()> DatabaseName;
 
 protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& Items) const override;
     void dragEnterEvent(QDragEnterEvent* E) override;
     void dragMoveEvent(QDragMoveEvent* E) override;
     void dropEvent(QDropEvent* E) override;
