@@ -26,6 +26,7 @@
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/recent_files.h"
 #include "core/settings/abbreviation_parser.h"
@@ -1213,7 +1214,7 @@ void TFrameForm::FormActivate() {
 
 void TFrameForm::AppActivate() {
     UpdateUI();
-    if (FProject) FProject->RefreshOLEItems();
+    if (FProject) FEditCommands->RefreshObjects();
 }
 
 bool TFrameForm::FormCloseQuery() {
@@ -1273,8 +1274,8 @@ TUIState TFrameForm::UIState() const {
     if (const QMimeData* clip = QGuiApplication::clipboard()->mimeData()) {
         st.ClipboardObject = clip->hasFormat(QString::fromLatin1(KoralVistObjectMime));
         st.ClipboardText = clip->hasText();
-        // an embedded object is made of a file, a picture or a document of another program
-        st.OLECanPaste = clip->hasUrls() || clip->hasImage() || clip->hasHtml();
+        // an embedded object is made of a file or a picture
+        st.OLECanPaste = !OleClipboardOffers().isEmpty();
     }
     return st;
 }

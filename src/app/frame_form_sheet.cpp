@@ -140,8 +140,11 @@ void TFrameForm::createSheetCommands() {
         FMouseCommands->Reset();
         FEditCommands->Properties();
     });
-    // embedded objects cannot be pasted yet: the paste-special dialog stays hidden
-    ActionEditPasteSpecial->setVisible(false);
+    ActionEditPasteSpecial->setText(QStringLiteral("I&nhalte einfügen..."));
+    connect(ActionEditPasteSpecial, &QAction::triggered, this, [this] {
+        FMouseCommands->Reset();
+        FEditCommands->PasteSpecial();
+    });
 
     // --- insert ---
     BtnAddBorehole->setText(QStringLiteral("&Neues Bohrprofil"));
@@ -325,7 +328,6 @@ void TFrameForm::updateSheetCommands() {
     TProject* p = FProject ? FProject->Document() : nullptr;
     const TViewMode v = ViewMode();
     ActionEditUndo->setEnabled(p && FEditCommands->CanUndo());
-    ActionEditPasteSpecial->setVisible(false);
     // a marked borehole is copied and deleted as a whole
     if (p && (v == vmProfil || v == vmAusbau) && p->Activ() && p->Activ()->GetMarked()) {
         ActionEditCopy->setEnabled(true);

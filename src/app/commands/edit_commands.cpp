@@ -17,6 +17,7 @@
 #include "platform/ui/message_service.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
@@ -42,10 +43,15 @@ bool isStaff(const TDrawItem* Item) {
 
 } // namespace
 
+void TEditCommands::Reset() {
+    FCanUndo = false;
+    TOLEItem::ForgetContentChange();
+}
+
 void TEditCommands::Undo() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    p->RestoreItem();
+    if (!TOLEItem::UndoContentChange()) p->RestoreItem();
     FCanUndo = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
@@ -92,6 +98,17 @@ QMimeData* TEditCommands::CopyData() {
     }
     TObject* object = nullptr;
     std::vector<std::pair<QString, QByteArray>> own;
+    // The item puts its own formats first (a diagram its picture as EMF and PNG, an embedded object
+    // its content); they go into the new content with the object, and a picture of the item stands
+    // for the view's.
+    auto ownFormats = [&own, &picture](TDrawItem* Item) {
+        IClipboardBackend& cb = Clipboard();
+        cb.Clear();
+        Item->CopyToClipboard();
+        for (const QString& mime : cb.Formats())
+            if (std::optional<QByteArray> data = cb.GetData(mime)) own.emplace_back(mime, *data);
+        if (!own.empty()) picture = false;
+    };
     if (view == vmSchnitt)
         object = p->Schnitt() ? p->Schnitt()->CurItem : nullptr;
     else if (view == vmDrawing)
@@ -99,17 +116,11 @@ QMimeData* TEditCommands::CopyData() {
     else if (borehole && borehole->GetMarked())
         object = borehole;
     else if (marked && !isBlowCount(marked) && !isStaff(marked)) {
-        // The item puts its own formats first (a diagram its picture as EMF and PNG); they go into
-        // the new content with the object, and a picture of the item stands for the view's.
-        IClipboardBackend& cb = Clipboard();
-        cb.Clear();
-        marked->CopyToClipboard();
-        for (const char* mime : {"image/x-emf", "image/png"})
-            if (std::optional<QByteArray> data = cb.GetData(QString::fromLatin1(mime)))
-                own.emplace_back(QString::fromLatin1(mime), *data);
-        if (!own.empty()) picture = false;
+        ownFormats(marked);
         object = marked;
     }
+    if (auto* ole = dynamic_cast<TOLEItem*>(object); ole && (view == vmSchnitt || view == vmDrawing))
+        ownFormats(ole);
     QString text;
     if (borehole && isBlowCount(marked))
         static_cast<const TSchlagzahldiagramm*>(marked)->InsertNumbers(text);
@@ -175,12 +186,33 @@ void TEditCommands::Paste() {
         FHost.UpdateUI();
         return;
     }
-    if (clip && (clip->hasUrls() || clip->hasImage() || clip->hasHtml()) && p->PasteOLEItem(false) == 1) {
+    if (!OleClipboardOffers().isEmpty() && p->PasteOLEItem(false) == 1) {
         FHost.ClearProperties();
         FHost.ModifiedAndRepaint();
         return;
     }
     ShowInformation(QString::fromUtf8(PasteFailedText));
+}
+
+void TEditCommands::PasteSpecial() {
+    TProject* p = HostDocument(FHost);
+    if (!p || OleClipboardOffers().isEmpty()) return;
+    if (p->PasteOLEItem(true) == 1) {
+        QCoreApplication::processEvents();
+        FHost.ClearProperties();
+        FHost.ModifiedAndRepaint();
+    }
+}
+
+void TEditCommands::RefreshObjects() {
+    if (!FHost.Project()) return;
+    const uint64_t before = TOLEItem::ContentChanges();
+    FHost.Project()->RefreshOLEItems();
+    if (TOLEItem::ContentChanges() == before) return;
+    FCanUndo = true;
+    FHost.ModifiedAndRepaint();
+    FHost.ShowProperties();
+    FHost.UpdateUI();
 }
 
 void TEditCommands::Delete() {
@@ -207,6 +239,7 @@ void TEditCommands::Delete() {
             return;
         }
     }
+    TOLEItem::ForgetContentChange();
     p->DeleteItem();
     FCanUndo = p->RestoreState() != rsNone || p->CanRestoreProfil() ||
                (view == vmSchnitt && p->Schnitt() && p->Schnitt()->OldItem()) ||

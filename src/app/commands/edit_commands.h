@@ -21,12 +21,13 @@ class TEditCommands {
 public:
     explicit TEditCommands(ICommandHost& Host) : FHost(Host) {}
 
-    /// "Rückgängig": the project restores what was deleted last; then undo is off until the next
-    /// delete of an item or borehole.
+    /// "Rückgängig": an embedded object's content change brought back last is taken back, otherwise
+    /// the project restores what was deleted last; then undo is off until the next delete of an item
+    /// or borehole or the next content change.
     void Undo();
     bool CanUndo() const { return FCanUndo; }
     /// A new project or file: nothing to undo.
-    void Reset() { FCanUndo = false; }
+    void Reset();
 
     /// "&Kopieren": the table's selection as text when the table has the focus; otherwise a picture of
     /// the view (when the selection asks for one), the selected object and, for the blow-count
@@ -37,8 +38,14 @@ public:
     /// "E&infügen": table text into the layer table, an object into the borehole, section or sheet,
     /// a copied borehole as a new borehole.
     void Paste();
+    /// "I&nhalte einfügen...": an embedded object of what the user chooses among the clipboard's
+    /// offers.
+    void PasteSpecial();
     /// "&Löschen".
     void Delete();
+    /// The window became active again: the embedded objects of the view take back changes made to
+    /// their opened content; a change marks the project modified and can be undone.
+    void RefreshObjects();
     /// "&Objekt...": a new embedded object through its dialog.
     void InsertObject();
 

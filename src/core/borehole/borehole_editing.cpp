@@ -132,11 +132,12 @@ int32_t TProfil::AddOleItem() {
 
 int32_t TProfil::PasteOleItem(bool DoDialog) {
     if (FViewMode != vmProfil && FViewMode != vmAusbau) return 2;
-    auto item = std::make_unique<TOLEItem>();
-    const int32_t result = DoDialog ? item->PasteSpecialClipboard() : item->PasteFromClipboard();
-    if (result != 1) return result;
-    if (!fileOleItem(*this, FViewMode, FSpSymbols.get(), FAusbau.get(), item.get())) return 2;
-    item.release();
+    std::vector<std::unique_ptr<TOLEItem>> items = PasteOleItems(DoDialog);
+    if (items.empty()) return 2;
+    for (std::unique_ptr<TOLEItem>& item : items) {
+        if (!fileOleItem(*this, FViewMode, FSpSymbols.get(), FAusbau.get(), item.get())) return 2;
+        item.release();
+    }
     return 1;
 }
 

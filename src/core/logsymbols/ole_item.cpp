@@ -16,9 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace kv {
@@ -28,6 +34,39 @@ namespace {
 TOleOpenHook& openHook() {
     static TOleOpenHook hook;
     return hook;
+}
+
+TOleSaveAsHook& saveAsHook() {
+    static TOleSaveAsHook hook;
+    return hook;
+}
+
+/// The last content change brought into an object, kept for undo while the object lives.
+struct TContentChange {
+    TOLEItem* Item = nullptr;
+    QByteArray Before;
+    int32_t BeforeAspect = 0;
+    uint64_t Count = 0;
+};
+
+TContentChange& lastChange() {
+    static TContentChange change;
+    return change;
+}
+
+/// The objects' content folders that exist now; what is left of them goes when the program ends.
+std::set<QString>& liveFolders() {
+    static std::set<QString> folders;
+    static const bool cleanup = [] {
+        std::atexit([] {
+            for (const QString& f : liveFolders())
+                QDir(f).removeRecursively();
+            liveFolders().clear();
+        });
+        return true;
+    }();
+    (void)cleanup;
+    return folders;
 }
 
 int32_t& containerCounter() {
@@ -75,6 +114,9 @@ public:
         const uint32_t rootStart = entryU32(0, 0x74);
         FMiniStream = chain(rootStart, FSectorCount * FSector);
     }
+
+    /// The class id the root entry is marked with (16 bytes).
+    QByteArray RootClassId() const { return FDir.mid(0x50, 16); }
 
     QMap<QString, QByteArray> Streams() const {
         QMap<QString, QByteArray> result;
@@ -308,6 +350,60 @@ QString extensionForProgId(const QString& ProgId, bool OfficeOpenXml) {
     return {};
 }
 
+/// A name from the object's data reduced to its last component, fit to name a file.
+QString safeFileName(const QString& Name) {
+    QString n = Name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1);
+    n.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    n = n.trimmed();
+    while (n.toUtf8().size() > 200)
+        n.remove(0, 1); // the extension stays
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..")) return QStringLiteral("Objekt");
+    return n;
+}
+
+/// The extent in 1/100 mm of a picture of Pixels at Dpm dots per metre (96 per inch without one).
+TSize pictureExtent(QSize Pixels, int DpmX, int DpmY) {
+    const double x = DpmX > 0 ? DpmX : 96 / 0.0254, y = DpmY > 0 ? DpmY : 96 / 0.0254;
+    return TSize{int32_t(Pixels.width() / x * 100000 + 0.5), int32_t(Pixels.height() / y * 100000 + 0.5)};
+}
+
+/// The picture of an SVG file at its own size (1/96 inch per user unit); null when it is none.
+QImage svgPicture(const QByteArray& Data) {
+    QSvgRenderer r(Data);
+    if (!r.isValid()) return {};
+    QSize size = r.defaultSize();
+    if (size.isEmpty()) return {};
+    QImage img(size.boundedTo(QSize(4000, 4000)), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    r.render(&p);
+    return img;
+}
+
+/// An embedded file that is no picture: a page with a folded corner above the file's name.
+QImage fileIcon(const QString& Name) {
+    QImage img(128, 112, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    const QPolygonF page({{44, 6}, {74, 6}, {86, 18}, {86, 62}, {44, 62}});
+    p.setBrush(QColor(245, 245, 245));
+    p.drawPolygon(page);
+    p.drawPolyline(QPolygonF({{74, 6}, {74, 18}, {86, 18}}));
+    for (int y = 28; y <= 52; y += 8)
+        p.drawLine(QPointF(52, y), QPointF(78, y));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(13);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    p.drawText(QRect(2, 68, 124, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere,
+               fm.elidedText(Name, Qt::ElideMiddle, 124 * 2 - 8));
+    return img;
+}
+
 // --- paper helpers ---
 
 void drawPlaceholder(TCanvas& Canvas, const TRect& R, const QString& Name) {
@@ -329,6 +425,10 @@ void RegisterOLEItemClass() {
 
 void SetOleOpenHook(TOleOpenHook Hook) {
     openHook() = std::move(Hook);
+}
+
+void SetOleSaveAsHook(TOleSaveAsHook Hook) {
+    saveAsHook() = std::move(Hook);
 }
 
 QMap<QString, QByteArray> ReadCompoundStreams(const QByteArray& Data) {
@@ -453,6 +553,11 @@ TOLEItem::TOLEItem() {
 
 TOLEItem::TOLEItem(TBlank b) : TSpecialSymbol(b) {}
 
+TOLEItem::~TOLEItem() {
+    if (lastChange().Item == this) lastChange().Item = nullptr;
+    if (FFolder) liveFolders().erase(FFolder->path());
+}
+
 void TOLEItem::createContainer() {
     FContainerName = QStringLiteral("KoralVistOLE") + QString::number(++containerCounter());
 }
@@ -509,14 +614,18 @@ void TOLEItem::Load(TStream& S) {
     const int32_t size = S.ReadInt32();
     if (size < 0) throw EReadError(QStringLiteral("Ungültiges Stream-Format"));
     S.CheckCount(size);
-    FData.resize(size);
-    S.ReadBuffer(FData.data(), size);
+    QByteArray data(size, Qt::Uninitialized);
+    S.ReadBuffer(data.data(), size);
+    // the object must be readable from its storage: a damaged one is refused with the reader's reason
+    ReadCompoundStreams(data);
+    FData = data;
     analyse();
 }
 
 void TOLEItem::analyse() {
     FTypeName.clear();
     FPreview = QImage();
+    FPreviewIsIcon = false;
     FExtent = TSize{0, 0};
     FPackageName.clear();
     FPackageData.clear();
@@ -539,18 +648,25 @@ void TOLEItem::analyse() {
         FPackageData =
             streams.contains(QStringLiteral("Package")) ? streams[QStringLiteral("Package")] : FData;
     }
-    // the cached picture: the presentation of the aspect, else an embedded picture file
+    // the cached picture: the presentation of the aspect, else an embedded picture file, else the
+    // icon of an embedded file
     for (auto it = streams.cbegin(); it != streams.cend() && FPreview.isNull(); ++it)
         if (it.key().startsWith(QStringLiteral("\002OlePres")))
             readPresentation(it.value(), FPreview, FExtent);
     if (FPreview.isNull() && !FPackageData.isEmpty()) {
         QImage img;
-        if (img.loadFromData(FPackageData)) {
+        if (QMimeDatabase().mimeTypeForFileNameAndData(ContentName(), FPackageData)
+                .inherits(QStringLiteral("image/svg+xml"))) {
+            FPreview = svgPicture(FPackageData);
+            if (!FPreview.isNull()) FExtent = pictureExtent(FPreview.size(), 0, 0);
+        } else if (img.loadFromData(FPackageData)) {
             FPreview = img;
-            const double dpm = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() : 96 / 0.0254;
-            const double dpmY = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() : 96 / 0.0254;
-            FExtent =
-                TSize{int32_t(img.width() / dpm * 100000 + 0.5), int32_t(img.height() / dpmY * 100000 + 0.5)};
+            FExtent = pictureExtent(img.size(), img.dotsPerMeterX(), img.dotsPerMeterY());
+        }
+        if (FPreview.isNull()) {
+            FPreview = fileIcon(ContentName());
+            FPreviewIsIcon = true;
+            FExtent = pictureExtent(FPreview.size(), 0, 0);
         }
     }
 }
@@ -559,9 +675,13 @@ QString TOLEItem::ObjectTypeName() const {
     return FTypeName.isEmpty() ? QStringLiteral("OLE-Objekt") : FTypeName;
 }
 
+QString TOLEItem::ContentName() const {
+    return FPackageData.isEmpty() ? QString() : safeFileName(FPackageName);
+}
+
 QStringList TOLEItem::VerbList() const {
     if (FPackageData.isEmpty()) return {};
-    return {QStringLiteral("Öffnen")};
+    return {QStringLiteral("Öffnen"), QStringLiteral("Speichern unter...")};
 }
 
 int32_t TOLEItem::InsertFromFile(const QString& FileName) {
@@ -569,37 +689,127 @@ int32_t TOLEItem::InsertFromFile(const QString& FileName) {
     if (!f.open(QIODevice::ReadOnly)) return 2;
     const QByteArray content = f.readAll();
     if (f.error() != QFileDevice::NoError) return 2;
+    return InsertContent(QFileInfo(FileName).fileName(), content);
+}
+
+int32_t TOLEItem::InsertContent(const QString& Name, const QByteArray& Content) {
     static const char packageClsId[16] = {'\x0C', 0, '\x03', 0, 0, 0, 0, 0, '\xC0', 0, 0, 0, 0, 0, 0, '\x46'};
-    FData = WriteCompoundFile(
-        {{QStringLiteral("\001Ole10Native"), makePackage(QFileInfo(FileName).fileName(), content)}},
-        QByteArray(packageClsId, 16));
-    FAspect = AspectContent;
-    analyse();
-    if (FExtent.cx > 0 && FExtent.cy > 0) SetSize(FExtent.cx / 10, FExtent.cy / 10);
+    const QByteArray data = WriteCompoundFile(
+        {{QStringLiteral("\001Ole10Native"), makePackage(safeFileName(Name), Content)}}, QByteArray(packageClsId, 16));
+    takeData(data, AspectContent, true);
+    // a file that is no picture shows as its icon
+    if (FPreviewIsIcon) FAspect = AspectIcon;
     return 1;
+}
+
+void TOLEItem::takeData(const QByteArray& Data, int32_t Aspect, bool Resize) {
+    FData = Data;
+    FAspect = Aspect;
+    analyse();
+    if (Resize && FExtent.cx > 0 && FExtent.cy > 0) SetSize(FExtent.cx / 10, FExtent.cy / 10);
+}
+
+QByteArray TOLEItem::withContent(const QByteArray& Bytes) const {
+    QMap<QString, QByteArray> streams = ReadCompoundStreams(FData);
+    const QString native = QStringLiteral("\001Ole10Native"), package = QStringLiteral("Package");
+    QString name;
+    QByteArray old;
+    if (streams.contains(native) && readPackage(streams[native], name, old))
+        streams[native] = makePackage(FPackageName, Bytes);
+    else if (streams.contains(package))
+        streams[package] = Bytes;
+    else
+        return Bytes; // the object's storage is the document itself
+    // the cached pictures show the old content
+    for (const QString& k : streams.keys())
+        if (k.startsWith(QStringLiteral("\002OlePres"))) streams.remove(k);
+    return WriteCompoundFile(streams, TCompoundReader(FData).RootClassId());
 }
 
 int32_t TOLEItem::InsertNew() {
     return RunEditor(QStringLiteral("TOLEItem.InsertNew"), this);
 }
 
-QString TOLEItem::ExtractContent() const {
+QString TOLEItem::ContentFolder() const {
+    return FFolder ? FFolder->path() : QString();
+}
+
+QString TOLEItem::ExtractContent() {
     if (FPackageData.isEmpty()) return {};
-    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("koralvist-ole-XXXXXX")));
-    if (!dir.isValid()) return {};
-    dir.setAutoRemove(false);
-    QString name = QFileInfo(FPackageName).fileName();
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        name = QStringLiteral("Objekt");
-    QFile f(dir.filePath(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(FPackageData) != FPackageData.size()) return {};
-    return f.fileName();
+    if (!FFolder) {
+        // a folder of the object's own, readable by the user alone
+        auto dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("koralvist-objekt-XXXXXX")));
+        if (!dir->isValid() ||
+            !QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return {};
+        FFolder = std::move(dir);
+        liveFolders().insert(FFolder->path());
+    }
+    QSaveFile f(QDir(FFolder->path()).filePath(ContentName()));
+    if (!f.open(QIODevice::WriteOnly) || f.write(FPackageData) != FPackageData.size() || !f.commit()) return {};
+    FContentFile = f.fileName();
+    FContentFileBytes = FPackageData;
+    return FContentFile;
 }
 
 bool TOLEItem::DoVerb(int32_t Verb) {
-    if (Verb != 0 || !openHook()) return false;
-    const QString file = ExtractContent();
-    return !file.isEmpty() && openHook()(file);
+    if (FPackageData.isEmpty()) return false;
+    if (Verb == 0) {
+        if (!openHook()) return false;
+        const QString file = ExtractContent();
+        return !file.isEmpty() && openHook()(file);
+    }
+    if (Verb == 1) {
+        const QString target = saveAsHook() ? saveAsHook()(ContentName()) : QString();
+        if (target.isEmpty()) return false;
+        QSaveFile f(target);
+        return f.open(QIODevice::WriteOnly) && f.write(FPackageData) == FPackageData.size() && f.commit();
+    }
+    return false;
+}
+
+bool TOLEItem::RefreshItem() {
+    if (FContentFile.isEmpty()) return false;
+    QFile f(FContentFile);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray now = f.readAll();
+    // an empty file is a program still writing it: looked at again next time
+    if (f.error() != QFileDevice::NoError || now.isEmpty() || now == FContentFileBytes) return false;
+    FContentFileBytes = now;
+    if (now == FPackageData) return false;
+    const QByteArray data = withContent(now);
+    if (data.isEmpty()) return false;
+    try {
+        ReadCompoundStreams(data);
+    } catch (const EReadError&) {
+        return false; // a document that is no object storage cannot become the object
+    }
+    TContentChange& c = lastChange();
+    c.Item = this;
+    c.Before = FData;
+    c.BeforeAspect = FAspect;
+    ++c.Count;
+    takeData(data, FAspect, false);
+    return true;
+}
+
+bool TOLEItem::UndoContentChange() {
+    TContentChange& c = lastChange();
+    TOLEItem* item = c.Item;
+    c.Item = nullptr;
+    if (!item) return false;
+    item->takeData(c.Before, c.BeforeAspect, false);
+    c.Before.clear();
+    return true;
+}
+
+void TOLEItem::ForgetContentChange() {
+    lastChange().Item = nullptr;
+    lastChange().Before.clear();
+}
+
+uint64_t TOLEItem::ContentChanges() {
+    return lastChange().Count;
 }
 
 int32_t TOLEItem::Edit() {

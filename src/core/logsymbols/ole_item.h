@@ -4,12 +4,18 @@
 //
 // This system has no object linking and embedding. The object's stored container data (the compound
 // document in which the object saved itself) is kept byte for byte and written back unchanged, so a
-// file with embedded objects survives opening and saving. The item shows the object's cached picture
-// when the data holds one that can be read (a device-independent bitmap, or an embedded picture
-// file), otherwise a framed placeholder with the object's type name. Opening the object hands its
-// content to the desktop's program for its type through a temporary file (the open hook, installed by
-// the widget library); the object's other verbs are not available. New objects are made by embedding
-// a file.
+// file with embedded objects survives opening and saving; data that is no readable compound document
+// is refused when the record is read. The item shows the object's cached picture when the data holds
+// one that can be read (a device-independent bitmap, or an embedded picture file), an icon with the
+// file's name for any other embedded file, otherwise a framed placeholder with the object's type
+// name. New objects are package objects holding a file or a picture, made from a file or from the
+// clipboard.
+//
+// The object's content (the embedded file) goes out to one private temporary folder of the object's
+// own (mode 0700, under a name of its own making), which is removed when the object is freed or the
+// program ends. "Öffnen" hands that file to the desktop's program for its type (the open hook,
+// installed by the widget library); when the window becomes active again, RefreshItem takes a changed
+// file back into the object. "Speichern unter..." writes the content where the user chooses.
 //
 // Record: the special-symbol record, then
 //   Position     2 x int32 (X, Y), 1/10 mm
@@ -24,11 +30,18 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QTemporaryDir;
 
 namespace kv {
+
+class TOLEItem;
 
 /// Registers the item's stored class.
 void RegisterOLEItemClass();
@@ -37,6 +50,32 @@ void RegisterOLEItemClass();
 /// by the widget library; without it opening an object does nothing.
 using TOleOpenHook = std::function<bool(const QString& FileName)>;
 void SetOleOpenHook(TOleOpenHook Hook);
+/// Asks where an object's content is saved, offering its name; the chosen file, empty when cancelled.
+/// Installed by the widget library; without it "Speichern unter..." does nothing.
+using TOleSaveAsHook = std::function<QString(const QString& Name)>;
+void SetOleSaveAsHook(TOleSaveAsHook Hook);
+
+// --- what the clipboard offers that an object can be made of ---
+
+/// One thing on the clipboard an object can be made of: a local file of a file list, or a picture.
+struct TOleClipboardOffer {
+    QString Mime;     ///< "text/uri-list" for a file, else the picture's type ("image/png", ...)
+    QString FileName; ///< the file of a file list; empty for a picture
+    QString Caption;  ///< as the paste-special dialog lists it
+};
+/// The offers of the clipboard in the order a paste prefers them: the existing local files of a file
+/// list, then a picture as PNG, JPEG, SVG or BMP.
+QList<TOleClipboardOffer> OleClipboardOffers();
+/// What the paste-special dialog (the editor registered as "TOLEItem.PasteSpecial") is given: the
+/// offers; after OK the index of the one chosen.
+struct TOlePasteSpecialRequest {
+    QList<TOleClipboardOffer> Offers;
+    int Chosen = -1;
+};
+/// The objects a paste makes: without the dialog one of every file of a file list, else one of the
+/// first picture; with the dialog one of the offer chosen. Empty when the clipboard offers nothing or
+/// the dialog is cancelled. Each further object stands 5 mm further right and down than the one before.
+std::vector<std::unique_ptr<TOLEItem>> PasteOleItems(bool DoDialog);
 
 // --- compound documents (the structured storage an embedded object saves itself in) ---
 
@@ -58,6 +97,8 @@ public:
     /// 500 x 500 (50 x 50 mm) at (0, 0), printed, ratio not kept, with its (empty) container.
     TOLEItem();
     explicit TOLEItem(TBlank);
+    /// The content's temporary folder goes with the item.
+    ~TOLEItem() override;
 
     TPoint Position() const { return FPosition; }
     void SetPosition(TPoint Value) { FPosition = Value; }
@@ -82,26 +123,57 @@ public:
     const QImage& Preview() const { return FPreview; }
     /// The object's natural size in 1/100 mm (the cached picture's extent); (0, 0) when unknown.
     TSize Extent() const { return FExtent; }
-    /// The verbs the object offers here: only "Öffnen" when its content can be handed to a program.
+    /// The content that can be handed to other programs (the embedded file) and its name, reduced to
+    /// its last component; both empty when there is none.
+    const QByteArray& Content() const { return FPackageData; }
+    QString ContentName() const;
+    /// "Öffnen" and "Speichern unter..." when the content can be handed to other programs, else none.
     QStringList VerbList() const;
 
-    /// Embeds the file as a package object; the size becomes the picture's natural size when the
-    /// file is a picture, else stays. 1 when embedded, 2 when the file cannot be read.
+    /// Embeds the file as a package object (see InsertContent); 2 when the file cannot be read.
     int32_t InsertFromFile(const QString& FileName);
+    /// Embeds Content as a package object named Name (its last component). The object's natural size
+    /// becomes the item's size: a picture's at its resolution (96 dots per inch when it names none),
+    /// otherwise the icon's with the file's name. 1.
+    int32_t InsertContent(const QString& Name, const QByteArray& Content);
     /// The object chooser of the widget library (an editor registered as "TOLEItem.InsertNew");
     /// 2 without one or when cancelled.
     int32_t InsertNew();
-    /// Pasting objects from other programs is not available: 2.
-    int32_t PasteFromClipboard() { return 2; }
-    int32_t PasteSpecialClipboard() { return 2; }
-    /// Runs verb 0 (open); any other verb is not available and does nothing (false).
+    /// Embeds the first thing the clipboard offers (OleClipboardOffers); 1, or 2 when it offers
+    /// nothing or it cannot be read.
+    int32_t PasteFromClipboard();
+    /// Lets the user choose among the clipboard's offers (the editor "TOLEItem.PasteSpecial") and
+    /// embeds the one chosen; 2 when there is nothing, no dialog, or it is cancelled.
+    int32_t PasteSpecialClipboard();
+    /// Embeds one offer of the clipboard: a file as it is on disk, a picture as the clipboard holds it
+    /// (named "Bild" with the extension of its type). 1, or 2 when it cannot be read.
+    int32_t PasteOffer(const TOleClipboardOffer& Offer);
+    /// The content to the clipboard in the forms other programs take: its file (a file list naming
+    /// the file in the object's folder), the content under its own type and, for a picture, the
+    /// picture as PNG. Nothing for an object without such content.
+    void CopyToClipboard() override;
+    void Copy() { CopyToClipboard(); }
+    /// Verb 0 "Öffnen": the content is written to the object's folder and handed to the desktop's
+    /// program; verb 1 "Speichern unter...": written where the user chooses. False when the verb is
+    /// not offered, cancelled or failed.
     bool DoVerb(int32_t Verb);
     /// The primary verb.
     bool Activate() { return DoVerb(0); }
-    /// Writes the object's content to a temporary file named for its type; empty when the content
-    /// cannot be handed to another program.
-    QString ExtractContent() const;
-    void RefreshItem() {}
+    /// Writes the content to the object's private folder under its name; the file, empty when the
+    /// content cannot be handed out or the folder cannot be made.
+    QString ExtractContent();
+    /// The object's private folder; empty until content went out.
+    QString ContentFolder() const;
+    /// When the file the content went out to has changed since, its bytes become the content (the
+    /// cached picture follows); the change can be taken back with UndoContentChange. True then.
+    bool RefreshItem();
+    /// Takes back the last content change RefreshItem brought into any object, while that object
+    /// lives; true when something was taken back. Only the last change is kept.
+    static bool UndoContentChange();
+    /// Forgets the last content change (another step now stands to be undone).
+    static void ForgetContentChange();
+    /// How many content changes RefreshItem has brought in since the program started.
+    static uint64_t ContentChanges();
 
     /// (Position, Position + (Width, Height)).
     TRect GetDrawRect() const override;
@@ -125,6 +197,10 @@ private:
     void createContainer();
     /// Reads type name, picture and extent from the data.
     void analyse();
+    /// The object's data with its content replaced by Bytes (the stale cached pictures left out).
+    QByteArray withContent(const QByteArray& Bytes) const;
+    /// Takes Data as the object's data and sizes the item from the new extent when it has one.
+    void takeData(const QByteArray& Data, int32_t Aspect, bool Resize);
 
     TPoint fLastDrawnPoint{};
     TPoint fLastDrawnPointNext{};
@@ -138,8 +214,13 @@ private:
     QString FTypeName;
     QImage FPreview;
     TSize FExtent{};
+    bool FPreviewIsIcon = false;
     QString FPackageName;
     QByteArray FPackageData;
+    /// where the content went out, and what that file held when it was last written or read
+    std::unique_ptr<QTemporaryDir> FFolder;
+    QString FContentFile;
+    QByteArray FContentFileBytes;
 };
 
 } // namespace kv

@@ -217,10 +217,10 @@ int32_t TBaseDrawing::AddOleItem() {
 }
 
 int32_t TBaseDrawing::PasteOleItem(bool DoDialog) {
-    auto item = std::make_unique<TOLEItem>();
-    const int32_t result = DoDialog ? item->PasteSpecialClipboard() : item->PasteFromClipboard();
-    if (result == 1) PasteItem(item.release());
-    return result;
+    std::vector<std::unique_ptr<TOLEItem>> items = PasteOleItems(DoDialog);
+    for (std::unique_ptr<TOLEItem>& item : items)
+        PasteItem(item.release());
+    return items.empty() ? 2 : 1;
 }
 
 void TBaseDrawing::RefreshOLEItems() {

@@ -384,8 +384,8 @@ public:
     /// drawing in their views; the dialog's result (1 = accepted), 2 in the other views.
     virtual int32_t PasteOLEItem(bool DoDialog);
     virtual int32_t AddOleItem();
-    /// The embedded objects of the active borehole (log view), of its well (well view) or of the current
-    /// section (section view) refresh their pictures.
+    /// The embedded objects of the active borehole (log view), its well (well view), the current section
+    /// or the current sheet take back changes made to their opened content (TOLEItem::RefreshItem).
     virtual void RefreshOLEItems();
     /// With a list: the boreholes of the current section checked, then every other borehole of the
     /// project unchecked.

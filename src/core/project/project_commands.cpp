@@ -168,6 +168,10 @@ void TProject::RefreshOLEItems() {
     case vmSchnitt:
         if (FSchnitt) FSchnitt->RefreshOLEItems();
         break;
+    case vmDrawing:
+        // an object opened from the sheet brings its changes back as well
+        if (fDrawing) fDrawing->RefreshOLEItems();
+        break;
     default:
         break;
     }

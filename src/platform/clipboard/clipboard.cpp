@@ -33,6 +33,12 @@ public:
         if (it == FData.end()) return std::nullopt;
         return it->second;
     }
+    QStringList Formats() override {
+        QStringList f;
+        for (const auto& [mime, data] : FData)
+            f << mime;
+        return f;
+    }
     void Clear() override { FData.clear(); }
 
 private:
@@ -58,6 +64,11 @@ public:
         const QMimeData* md = cb ? cb->mimeData() : nullptr;
         if (!md || !md->hasFormat(Mime)) return std::nullopt;
         return md->data(Mime);
+    }
+    QStringList Formats() override {
+        QClipboard* cb = QGuiApplication::clipboard();
+        const QMimeData* md = cb ? cb->mimeData() : nullptr;
+        return md ? md->formats() : QStringList();
     }
     void Clear() override {
         if (QClipboard* cb = QGuiApplication::clipboard()) cb->clear();

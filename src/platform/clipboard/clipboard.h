@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@ public:
     virtual ~IClipboardBackend() = default;
     virtual bool SetData(const QString& Mime, const QByteArray& Data) = 0;
     virtual std::optional<QByteArray> GetData(const QString& Mime) = 0;
+    /// The MIME types the clipboard holds now.
+    virtual QStringList Formats() = 0;
     virtual void Clear() = 0;
 };
 

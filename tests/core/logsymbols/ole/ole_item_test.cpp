@@ -1,20 +1,25 @@
 // Embedded objects: the stored container data kept byte for byte, the compound documents they are
-// saved in, the cached picture or the placeholder, opening the content and embedding files.
+// saved in, the cached picture, icon or placeholder, embedding files and pictures of the clipboard,
+// copying, opening and saving the content, and changes to the opened content taken back.
 
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_list.h"
 #include "core/logsymbols/ole_item.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -149,8 +154,7 @@ struct OpenHook {
 };
 
 TEST(OleItem, RecordSurvivesLoadAndSaveByteForByte) {
-    for (const QByteArray& data :
-         {handMadeStorage(), QByteArray("kein Verbunddokument, nur Bytes\x00\x01\x02", 34)}) {
+    for (const QByteArray& data : {handMadeStorage(), WriteCompoundFile({{"Contents", "abc"}})}) {
         for (int32_t aspect : {TOLEItem::AspectContent, TOLEItem::AspectIcon}) {
             const std::vector<uint8_t> bytes = record(data, aspect);
             TMemoryStream in(bytes);
@@ -202,18 +206,21 @@ TEST(OleItem, DamagedRecordsAndEmptyContainers) {
         TOLEItem x{TBlank{}};
         EXPECT_THROW(x.Load(m), EReadError) << size;
     }
-    // a damaged compound document is kept as it is and shown as a placeholder
-    QByteArray cut = handMadeStorage().left(1600);
-    EXPECT_THROW(ReadCompoundStreams(cut), EReadError);
-    TMemoryStream m2(record(cut, 1));
-    TOLEItem c{TBlank{}};
-    c.Load(m2);
-    EXPECT_EQ(c.ObjectTypeName(), "OLE-Objekt");
-    EXPECT_TRUE(c.Preview().isNull());
-    EXPECT_TRUE(c.VerbList().isEmpty());
-    TMemoryStream out;
-    c.Store(out);
-    EXPECT_EQ(out.Data(), record(cut, 1));
+    // a damaged compound document, or data that is none, is refused with the reader's reason
+    const QByteArray cut = handMadeStorage().left(1600);
+    for (const QByteArray& data : {cut, QByteArray("kein Verbunddokument, nur Bytes\x00\x01\x02", 34)}) {
+        TMemoryStream m(record(data, 1));
+        TOLEItem c{TBlank{}};
+        try {
+            c.Load(m);
+            ADD_FAILURE() << "damaged object data was read";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().startsWith("Beschädigte Objektdaten: ")) << e.Message().toStdString();
+        }
+        EXPECT_TRUE(c.IsEmpty());
+        EXPECT_TRUE(c.VerbList().isEmpty());
+        EXPECT_TRUE(c.ExtractContent().isEmpty()); // nothing of it reaches the disk
+    }
     // an item without an object cannot be saved
     TOLEItem empty;
     TMemoryStream e;
@@ -229,7 +236,7 @@ TEST(OleItem, CachedPictureTypeAndOpening) {
     EXPECT_EQ(item.Preview().size(), QSize(2, 2));
     EXPECT_EQ(item.Preview().pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(item.Extent(), (TSize{12000, 8000}));
-    EXPECT_EQ(item.VerbList(), QStringList{"Öffnen"});
+    EXPECT_EQ(item.VerbList(), (QStringList{"Öffnen", "Speichern unter..."}));
 
     // the inspector: sizes in mm with the natural size in the hints; entering values
     TInspectorBar bar(2, 8);
@@ -263,7 +270,8 @@ TEST(OleItem, CachedPictureTypeAndOpening) {
         EXPECT_EQ(hook.Content, handMadeStorage());
         QDir(QFileInfo(hook.File).path()).removeRecursively();
         hook.File.clear();
-        EXPECT_FALSE(item.DoVerb(1)); // the object's other verbs are not available
+        EXPECT_FALSE(item.DoVerb(1)); // no file dialog without the widget library
+        EXPECT_FALSE(item.DoVerb(2));
         EXPECT_TRUE(hook.File.isEmpty());
     }
 }
@@ -335,7 +343,10 @@ TEST(OleItem, DefaultsAndContainers) {
     EXPECT_EQ(a.Width(), 500);
     a.SetDrawRect(Rect(40, 60, 0, 0));
     EXPECT_EQ(a.DrawRect(), Rect(40, 60, 540, 560));
+    SetClipboardBackend(NewMemoryClipboard());
     EXPECT_EQ(a.PasteFromClipboard(), 2);
+    EXPECT_EQ(a.PasteSpecialClipboard(), 2);
+    SetClipboardBackend(nullptr);
     TInspectorBar bar(2, 8);
     a.SetupPanel(&bar);
     EXPECT_EQ(bar.Panel(0)->Item(2)->Hint, "Breite des Objekts");
@@ -345,7 +356,7 @@ TEST(OleItem, PictureOrPlaceholder) {
     TMemoryStream in(record(handMadeStorage(), 1));
     TOLEItem shown{TBlank{}};
     shown.Load(in);
-    TMemoryStream in2(record(QByteArray("fremd"), 1));
+    TMemoryStream in2(record(WriteCompoundFile({{"Contents", "fremd"}}), 1));
     TOLEItem other{TBlank{}};
     other.Load(in2);
     other.SetPosition(TPoint{-50, 0});
@@ -380,6 +391,247 @@ TEST(OleItem, PictureOrPlaceholder) {
     EXPECT_EQ(screen.pixel(int(MM10ToDIP(400)), int(MM10ToDIP(200))), qRgb(255, 0, 0));
     TDrawItem* hit = nullptr;
     EXPECT_EQ(shown.D2IsHit({MM10ToDIP(400), MM10ToDIP(200)}, {}, hit), cpInSpecial);
+}
+
+
+// --- the clipboard, the object's folder and changes brought back ---
+
+QByteArray encoded(const QImage& Img, const char* Format) {
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(Img.save(&buf, Format)) << Format;
+    return b;
+}
+
+/// A picture of 96 x 48 pixels at 96 dots per inch (25.4 x 12.7 mm), blue.
+QImage bluePicture() {
+    QImage img(96, 48, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 255));
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    return img;
+}
+
+const QByteArray Svg = "<svg xmlns='http://www.w3.org/2000/svg' width='192' height='96'>"
+                       "<rect width='192' height='96' fill='#00ff00'/></svg>";
+
+struct ClipboardFixture : ::testing::Test {
+    void SetUp() override { SetClipboardBackend(NewMemoryClipboard()); }
+    void TearDown() override {
+        SetClipboardBackend(nullptr);
+        RegisterEditor("TOLEItem.PasteSpecial", {});
+        SetOleSaveAsHook({});
+        TOLEItem::ForgetContentChange();
+    }
+    static void put(const QString& Mime, const QByteArray& Data) { Clipboard().SetData(Mime, Data); }
+    QTemporaryDir Dir;
+};
+
+TEST_F(ClipboardFixture, PicturesBecomeObjectsOfTheirNaturalSize) {
+    struct Case {
+        const char* Mime;
+        QByteArray Data;
+        const char* Name;
+        TSize Size; // 1/10 mm
+        QRgb Colour;
+    };
+    const Case cases[] = {{"image/png", encoded(bluePicture(), "PNG"), "Bild.png", {254, 127}, qRgb(0, 0, 255)},
+                          {"image/jpeg", encoded(bluePicture(), "JPEG"), "Bild.jpg", {254, 127}, 0},
+                          {"image/svg+xml", Svg, "Bild.svg", {508, 254}, qRgb(0, 255, 0)},
+                          {"image/bmp", encoded(bluePicture(), "BMP"), "Bild.bmp", {254, 127}, qRgb(0, 0, 255)}};
+    for (const Case& c : cases) {
+        Clipboard().Clear();
+        put(c.Mime, c.Data);
+        put("text/plain", "nur Text");
+        TOLEItem item;
+        ASSERT_EQ(item.PasteFromClipboard(), 1) << c.Mime;
+        EXPECT_EQ(item.Content(), c.Data) << c.Mime; // byte for byte as the clipboard held it
+        EXPECT_EQ(item.ContentName(), c.Name);
+        EXPECT_EQ(item.DrawAspect(), TOLEItem::AspectContent);
+        EXPECT_EQ((TSize{item.Width(), item.Height()}), c.Size) << c.Mime;
+        ASSERT_FALSE(item.Preview().isNull()) << c.Mime;
+        if (c.Colour) EXPECT_EQ(item.Preview().pixel(10, 10), c.Colour) << c.Mime;
+        // the record holds a compound document the object is read back from
+        TMemoryStream m;
+        item.Store(m);
+        m.SetPosition(0);
+        TOLEItem back{TBlank{}};
+        back.Load(m);
+        EXPECT_EQ(back.Content(), c.Data);
+    }
+    // what is no picture of its type, or nothing embeddable, is not pasted
+    Clipboard().Clear();
+    put("image/png", "kein Bild");
+    put("text/html", "<b>x</b>");
+    EXPECT_EQ(OleClipboardOffers().size(), 1);
+    TOLEItem none;
+    EXPECT_EQ(none.PasteFromClipboard(), 2);
+    EXPECT_TRUE(none.IsEmpty());
+    Clipboard().Clear();
+    EXPECT_TRUE(PasteOleItems(false).empty());
+}
+
+TEST_F(ClipboardFixture, FilesOfAFileListEachBecomeAnObject) {
+    const QString a = Dir.filePath("notiz.txt"), b = Dir.filePath("bericht mit ä.pdf");
+    test::WriteBytes(a, "Bohrgut in Kisten\n");
+    test::WriteBytes(b, QByteArray("%PDF-1.4\n\x00\xff", 12));
+    put("text/uri-list", QUrl::fromLocalFile(a).toEncoded() + "\r\n# Kommentar\r\nhttp://example.org/x.txt\r\n" +
+                             QUrl::fromLocalFile(Dir.filePath("fehlt.txt")).toEncoded() + "\r\n" +
+                             QUrl::fromLocalFile(Dir.path()).toEncoded() + "\r\n" +
+                             QUrl::fromLocalFile(b).toEncoded() + "\r\n");
+    put("image/png", encoded(bluePicture(), "PNG"));
+    const QList<TOleClipboardOffer> offers = OleClipboardOffers();
+    ASSERT_EQ(offers.size(), 3);
+    EXPECT_EQ(offers[0].Caption, "Datei: notiz.txt");
+    EXPECT_EQ(offers[1].Caption, "Datei: bericht mit ä.pdf");
+    EXPECT_EQ(offers[2].Caption, "Bild (PNG)");
+
+    // a paste: one object of each file, the second 5 mm further right and down; no picture
+    std::vector<std::unique_ptr<TOLEItem>> items = PasteOleItems(false);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->Content(), "Bohrgut in Kisten\n");
+    EXPECT_EQ(items[1]->ContentName(), "bericht mit ä.pdf");
+    EXPECT_EQ(items[1]->Content(), QByteArray("%PDF-1.4\n\x00\xff", 12));
+    EXPECT_EQ(items[1]->Position(), (TPoint{50, 50}));
+    // a file that is no picture shows as an icon with its name, at the icon's size
+    EXPECT_EQ(items[0]->DrawAspect(), TOLEItem::AspectIcon);
+    EXPECT_EQ(items[0]->Preview().size(), QSize(128, 112));
+    EXPECT_EQ(items[0]->Width(), 338);
+    int dark = 0;
+    for (int y = 70; y < 110; ++y)
+        for (int x = 0; x < 128; ++x)
+            dark += qGray(items[0]->Preview().pixel(x, y)) < 128;
+    EXPECT_GT(dark, 30) << "the name under the icon";
+
+    // paste special: the offer chosen, or nothing when cancelled
+    QStringList listed;
+    int choose = 2;
+    RegisterEditor("TOLEItem.PasteSpecial", [&](void* R) {
+        auto* r = static_cast<TOlePasteSpecialRequest*>(R);
+        listed.clear();
+        for (const TOleClipboardOffer& o : r->Offers)
+            listed << o.Caption;
+        r->Chosen = choose;
+        return choose >= 0 ? 1 : 2;
+    });
+    items = PasteOleItems(true);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(listed, (QStringList{"Datei: notiz.txt", "Datei: bericht mit ä.pdf", "Bild (PNG)"}));
+    EXPECT_EQ(items[0]->ContentName(), "Bild.png");
+    choose = -1;
+    EXPECT_TRUE(PasteOleItems(true).empty());
+    TOLEItem cancelled;
+    EXPECT_EQ(cancelled.PasteSpecialClipboard(), 2);
+    EXPECT_TRUE(cancelled.IsEmpty());
+}
+
+TEST_F(ClipboardFixture, CopyPutsTheContentWhereOtherProgramsTakeIt) {
+    TOLEItem picture;
+    ASSERT_EQ(picture.InsertContent("kern.jpg", encoded(bluePicture(), "JPEG")), 1);
+    picture.CopyToClipboard();
+    const QStringList formats = Clipboard().Formats();
+    EXPECT_TRUE(formats.contains("text/uri-list"));
+    EXPECT_EQ(Clipboard().GetData("image/jpeg"), picture.Content());
+    const QImage png = QImage::fromData(*Clipboard().GetData("image/png"), "PNG");
+    EXPECT_EQ(png.size(), QSize(96, 48));
+    const QUrl url = QUrl::fromEncoded(Clipboard().GetData("text/uri-list")->trimmed());
+    QFile file(url.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), picture.Content());
+    EXPECT_EQ(QFileInfo(file).fileName(), "kern.jpg");
+    EXPECT_EQ(QFileInfo(file).path(), picture.ContentFolder());
+
+    // a text file goes as its text, without a picture; an object without content puts nothing
+    Clipboard().Clear();
+    TOLEItem text;
+    text.InsertContent("notiz.txt", "Grundwasser bei 2,4 m");
+    text.CopyToClipboard();
+    EXPECT_EQ(Clipboard().GetData("text/plain"), "Grundwasser bei 2,4 m");
+    EXPECT_FALSE(Clipboard().GetData("image/png"));
+    Clipboard().Clear();
+    TOLEItem empty;
+    empty.CopyToClipboard();
+    EXPECT_TRUE(Clipboard().Formats().isEmpty());
+}
+
+/// A package object as other programs store it, its label naming a path.
+QByteArray packageWithLabel(const QByteArray& Label, const QByteArray& Content) {
+    QByteArray body = QByteArray("\x02\x00", 2) + Label + '\0' + Label + '\0' + QByteArray("\x00\x00\x03\x00", 4) +
+                      le32(uint32_t(Label.size() + 1)) + Label + '\0' + le32(uint32_t(Content.size())) + Content;
+    return WriteCompoundFile({{"\001Ole10Native", le32(uint32_t(body.size())) + body}});
+}
+
+TEST_F(ClipboardFixture, ContentGoesToAPrivateFolderAndChangesComeBack) {
+    OpenHook hook;
+    // a name from a project file is reduced to its last component
+    TMemoryStream in(record(packageWithLabel("..\\..\\tmp/../x\\bohrung.png", encoded(bluePicture(), "PNG")), 1));
+    TOLEItem item{TBlank{}};
+    item.Load(in);
+    ASSERT_TRUE(item.Activate());
+    EXPECT_EQ(QFileInfo(hook.File).fileName(), "bohrung.png");
+    const QString folder = item.ContentFolder();
+    EXPECT_EQ(QFileInfo(hook.File).path(), folder);
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith("koralvist-objekt-"));
+    EXPECT_EQ(QFile::permissions(folder) & 0x0077, QFileDevice::Permissions()) << "for the user alone";
+    // opened again: the same folder
+    ASSERT_TRUE(item.Activate());
+    EXPECT_EQ(item.ContentFolder(), folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"bohrung.png"});
+
+    // unchanged: nothing comes back
+    EXPECT_FALSE(item.RefreshItem());
+    const uint64_t changes = TOLEItem::ContentChanges();
+    // the desktop's program saves a red picture: content and cached picture follow, the size stays
+    QImage red = bluePicture().scaled(48, 48);
+    red.fill(qRgb(255, 0, 0));
+    const QByteArray redPng = encoded(red, "PNG");
+    test::WriteBytes(hook.File, redPng);
+    const QByteArray before = item.StorageData();
+    ASSERT_TRUE(item.RefreshItem());
+    EXPECT_EQ(TOLEItem::ContentChanges(), changes + 1);
+    EXPECT_EQ(item.Content(), redPng);
+    EXPECT_EQ(item.Preview().pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(item.Width(), 1200);
+    EXPECT_EQ(ReadCompoundStreams(item.StorageData()).keys(), QStringList{"\001Ole10Native"});
+    EXPECT_FALSE(item.RefreshItem()); // once only
+    // undo: the old content back; the file as the program left it does not come back again
+    EXPECT_TRUE(TOLEItem::UndoContentChange());
+    EXPECT_EQ(item.StorageData(), before);
+    EXPECT_EQ(item.Preview().pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_FALSE(TOLEItem::UndoContentChange());
+    EXPECT_FALSE(item.RefreshItem());
+
+    // "Speichern unter...": the content where the user chooses; cancelled: nothing
+    const QString target = Dir.filePath("kopie.png");
+    QString offered;
+    SetOleSaveAsHook([&](const QString& Name) {
+        offered = Name;
+        return target;
+    });
+    ASSERT_TRUE(item.DoVerb(1));
+    EXPECT_EQ(offered, "bohrung.png");
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), item.Content());
+    SetOleSaveAsHook([](const QString&) { return QString(); });
+    EXPECT_FALSE(item.DoVerb(1));
+
+    // a change of an object freed meanwhile cannot be undone; its folder is gone with it
+    {
+        TOLEItem other;
+        other.InsertContent("a.txt", "alt");
+        ASSERT_TRUE(other.Activate());
+        test::WriteBytes(hook.File, "neu");
+        ASSERT_TRUE(other.RefreshItem());
+        EXPECT_EQ(other.Content(), "neu");
+        EXPECT_EQ(ReadCompoundStreams(other.StorageData()).value("\001Ole10Native").mid(4, 8),
+                  QByteArray("\x02\x00" "a.txt\0", 8));
+        hook.File = other.ContentFolder();
+    }
+    EXPECT_FALSE(QFileInfo::exists(hook.File));
+    hook.File.clear();
+    EXPECT_FALSE(TOLEItem::UndoContentChange());
 }
 
 } // namespace

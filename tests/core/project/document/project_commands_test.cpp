@@ -5,6 +5,7 @@
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
+#include "core/column/sort_list.h"
 #include "core/documents/title_block.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
@@ -13,11 +14,13 @@
 #include "core/project/project.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/registry/registry_store.h"
 #include "platform/ui/editor_registry.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -317,11 +320,27 @@ TEST_F(ProjectCommandsTest, EmbeddedObjectsGoToThePageOfTheView) {
         project.SetViewMode(v);
         EXPECT_EQ(project.AddOleItem(), 2);
     }
-    // objects from other programs cannot be pasted here
+    // pasted: nothing without something to embed on the clipboard; a picture to the page of the view
+    SetClipboardBackend(NewMemoryClipboard());
     project.SetViewMode(vmProfil);
     EXPECT_EQ(project.PasteOLEItem(true), 2);
     EXPECT_EQ(project.PasteOLEItem(false), 2);
     EXPECT_EQ(p->SymbolCount(), symbols + 1);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    test::BlankImage(20, 10).save(&buffer, "PNG");
+    Clipboard().SetData("image/png", png);
+    EXPECT_EQ(project.PasteOLEItem(false), 1);
+    ASSERT_EQ(p->SymbolCount(), symbols + 2);
+    bool pasted = false;
+    for (int32_t i = 0; i < p->SpSymbols()->Count(); ++i)
+        if (auto* o = dynamic_cast<TOLEItem*>(p->SpSymbols()->Items(i)); o && o->Content() == png) pasted = true;
+    EXPECT_TRUE(pasted);
+    project.SetViewMode(vmDrawing);
+    EXPECT_EQ(project.PasteOLEItem(false), 1);
+    EXPECT_EQ(project.Drawing()->DrawItems().Count(), 2);
+    SetClipboardBackend(nullptr);
     project.RefreshOLEItems();
 }
 

@@ -11,6 +11,7 @@
 #include "core/foundation/object_list.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
+#include "platform/clipboard/clipboard.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
@@ -174,8 +175,10 @@ TEST_F(SheetTest, PasteActivateAndPosition) {
     EXPECT_EQ(t->OnGetStandardFont()(), &standard);
     EXPECT_EQ(d.AddSymbol(ssWaterlevel), nullptr);
     EXPECT_EQ(d.EditItem(), 2); // a line has no editor here
-    // embedded objects: pasting from other programs is not available, nothing is left behind
+    // embedded objects: with nothing on the clipboard to embed nothing is left behind
+    SetClipboardBackend(NewMemoryClipboard());
     EXPECT_EQ(d.PasteOleItem(false), 2);
+    SetClipboardBackend(nullptr);
     EXPECT_EQ(d.DrawItems().Count(), 2);
     auto* ole = new TOLEItem;
     d.PasteItem(ole);
