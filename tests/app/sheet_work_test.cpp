@@ -524,8 +524,9 @@ TEST_F(SheetWork, NoTwoCommandsShareAShortcut) {
     auto* backfill = f.findChild<QAction*>(QStringLiteral("mnuAusbauWellInstallationBackFill1"));
     ASSERT_NE(backfill, nullptr);
     EXPECT_NE(backfill->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
-    // what cannot work yet is not offered
-    EXPECT_FALSE(f.ActionEditPasteSpecial->isVisible());
+    // paste special is offered, with its own access key
+    EXPECT_TRUE(f.ActionEditPasteSpecial->isVisible());
+    EXPECT_EQ(f.ActionEditPasteSpecial->text(), "I&nhalte einfügen...");
 }
 
 TEST_F(SheetWork, ALineInASectionMarksTheProjectOnlyOnceItGetsPoints) {
