@@ -82,6 +82,8 @@ public:
     TD2DMatrix3x2F Transform = TD2DMatrix3x2F::Identity();
     IOpenProject* Project() const override { return Open; }
     TTVPaintBoxD2D* SheetBox() const override { return nullptr; }
+    QWidget* PaperSheet() const override { return nullptr; }
+    std::unique_ptr<TCanvas> PaperCanvas() override { return nullptr; }
     TD2DMatrix3x2F& ViewTransform() override { return Transform; }
     TViewMode ViewMode() const override { return vmProfil; }
     void SetViewMode(TViewMode) override {}
@@ -102,7 +104,8 @@ public:
     void TableRefill() override {}
     bool ColumnWidthRulerShown() const override { return false; }
     void PatternUsed(const TLayer&) override {}
-    void ShowDepthLabel(QPoint, const QString&) override {}
+    void ShowDepthLabel(QWidget*, QPoint, const QString&) override {}
+    void EditFirstProperty() override {}
     void PopupContextMenu(QPoint) override {}
     void PopupPolygonMenu(QPoint) override {}
     void ShowNotice(const QString&) override {}
