@@ -1,6 +1,7 @@
 // Printing and exporting from the window: every view of the example project to PDF through the PDF
 // button, and the picture export: the name typed is kept when it names a format of the dialog, the
-// format follows it; the section view has no CAD drawing and says so.
+// format follows it; the section view has no CAD drawing and says so; the export dialogs offer only
+// what is written.
 #include "app/commands/export_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
@@ -130,7 +131,7 @@ TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
         if (chosen) Filter = chosen; // else the dialog's default filter
         return answer;
     };
-    // the picture dialog's filters: 1 JPEG, 3 EMF, 4 WMF (the default), 5 DXF, 7 PNG; the legend's: 1 DXF, 2 DWG
+    // the picture dialog's entries: 1 JPEG, 2 BMP, 3 EMF, 4 WMF (the default), 5 DXF, 6 PNG; the legend's: 1 DXF
     const struct {
         TViewMode view;
         const char* typed;
@@ -139,13 +140,13 @@ TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
         QByteArray start; // of the file written
     } cases[] = {
         {vmProfil, "BK1.png", 0, "BK1.png", "\x89PNG"},
-        {vmProfil, "BK1.PNG", 7, "BK1.PNG", "\x89PNG"},
-        {vmProfil, "BK1.Jpg", 7, "BK1.Jpg", "\xff\xd8\xff"},
+        {vmProfil, "BK1.PNG", 6, "BK1.PNG", "\x89PNG"},
+        {vmProfil, "BK1.Jpg", 6, "BK1.Jpg", "\xff\xd8\xff"},
         {vmProfil, "BK1.jpg.bmp", 1, "BK1.jpg.bmp", "BM"},
         {vmProfil, "BK1", 0, "BK1.wmf", QByteArray("\xd7\xcd\xc6\x9a", 4)},
         {vmProfil, "BK1.txt", 3, "BK1.txt.emf", QByteArray("\x01\x00\x00\x00", 4)},
         {vmProfil, "BK 1.Dxf", 1, "BK 1.Dxf", "  0\nSECTION"},
-        {vmLegende, "Legende.DXF", 2, "Legende.DXF", "  0\nSECTION"},
+        {vmLegende, "Legende.DXF", 1, "Legende.DXF", "  0\nSECTION"},
         {vmLegende, "Legende", 1, "Legende.dxf", "  0\nSECTION"},
     };
     int n = 0;
@@ -162,6 +163,44 @@ TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.read(64).startsWith(k.start));
     }
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+}
+
+TEST_F(PrintExport, ExportDialogsOfferOnlyWhatIsWritten) {
+    TExportCommands* c = Form->ExportCommands();
+    ASSERT_NE(c, nullptr);
+    QStringList offered;
+    int entry = 0;
+    QString answer;
+    c->AskSaveFile = [&](const QString&, const QString& Filter, int& Index) {
+        offered = Filter.split(QStringLiteral(";;"));
+        Index = entry;
+        return answer;
+    };
+    // every entry of the picture dialog ends in a file of its kind, none in a message
+    Form->ViewActions[vmProfil]->trigger();
+    entry = 1;
+    answer = Dir.filePath("bild0");
+    Form->mnuProfilBoreholeExportGraphic->trigger();
+    ASSERT_EQ(offered.size(), 6) << offered.join('|').toStdString();
+    for (entry = 1; entry <= offered.size(); ++entry) {
+        const QString ext = offered[entry - 1].section(QStringLiteral("*."), 1).chopped(1);
+        SCOPED_TRACE(ext.toStdString());
+        EXPECT_NE(ext.toUpper(), "DWG");
+        answer = Dir.filePath(QStringLiteral("bild%1.dwg").arg(entry)); // not offered: the entry's kind is appended
+        Form->mnuProfilBoreholeExportGraphic->trigger();
+        const QFileInfo written(Dir.filePath(QStringLiteral("bild%1.dwg.%2").arg(entry).arg(ext)));
+        EXPECT_TRUE(written.exists() && written.size() > 0);
+    }
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+
+    // the legend offers DXF alone and writes it
+    Form->ViewActions[vmLegende]->trigger();
+    entry = 1;
+    answer = Dir.filePath("legende.dwg");
+    Form->mnuProfilBoreholeExportGraphic->trigger();
+    EXPECT_EQ(offered, QStringList{"AutoCAD Zeichnung (*.dxf)"});
+    EXPECT_TRUE(QFileInfo(Dir.filePath("legende.dwg.dxf")).size() > 0);
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 

@@ -44,14 +44,37 @@ QString safeName(QString Name) {
 
 } // namespace
 
+namespace {
+
+/// The picture dialog's entries: their text and the number of the picture filter they stand for.
+/// DWG (filter 6) is left out: no DWG writer exists here, so it could only fail.
+struct TPictureFilter {
+    const char* Text;
+    int Filter;
+};
+constexpr TPictureFilter PictureFilters[] = {{"JPEG Image File (*.jpg)", 1},
+                                             {"Bitmaps (*.bmp)", 2},
+                                             {"Erweiterte Metadateien (*.emf)", 3},
+                                             {"Metadateien (*.wmf)", 4},
+                                             {"AutoCAD Zeichnung (*.dxf)", 5},
+                                             {"Portable Network Graphics (*.png)", 7}};
+
+} // namespace
+
 QString PictureDialogFilter() {
-    return QStringLiteral("JPEG Image File (*.jpg);;Bitmaps (*.bmp);;Erweiterte Metadateien (*.emf);;"
-                          "Metadateien (*.wmf);;AutoCAD Zeichnung (*.dxf);;AutoCAD Zeichnung (*.dwg);;"
-                          "Portable Network Graphics (*.png)");
+    QStringList filters;
+    for (const TPictureFilter& f : PictureFilters)
+        filters << QString::fromLatin1(f.Text);
+    return filters.join(QStringLiteral(";;"));
+}
+
+int PictureDialogFilterNumber(int Entry) {
+    if (Entry < 1 || Entry > int(std::size(PictureFilters))) return 0;
+    return PictureFilters[Entry - 1].Filter;
 }
 
 QString LegendDialogFilter() {
-    return QStringLiteral("AutoCAD Zeichnung (*.dxf);;AutoCAD Zeichnung (*.dwg)");
+    return QStringLiteral("AutoCAD Zeichnung (*.dxf)");
 }
 
 TExportCommands::TExportCommands(TExportHost Host) : FHost(std::move(Host)) {
@@ -111,11 +134,10 @@ void TExportCommands::ExportGraphic() {
     if (!p) return;
     try {
         if (p->ViewMode() == vmLegende) {
-            int filter = 2;
+            int filter = 1;
             QString file = AskSaveFile(QStringLiteral("Legende exportieren"), LegendDialogFilter(), filter);
             if (file.isEmpty()) return;
-            const QStringList offered = {QStringLiteral(".dxf"), QStringLiteral(".dwg")};
-            file = ExportFileName(file, offered.value(filter - 1, offered.first()), offered);
+            file = ExportFileName(file, QStringLiteral(".dxf"), {QStringLiteral(".dxf")});
             ExportDWG(file);
             return;
         }
@@ -124,11 +146,10 @@ void TExportCommands::ExportGraphic() {
         if (file.isEmpty()) return;
         QCoreApplication::processEvents();
         QStringList offered;
-        for (int i = 1; !PictureFilterExtension(i).isEmpty(); ++i)
-            offered << PictureFilterExtension(i);
-        file = ExportFileName(file, PictureFilterExtension(filter), offered);
-        const QString upper = QFileInfo(file).suffix().toUpper();
-        if (upper == QLatin1String("DXF") || upper == QLatin1String("DWG")) {
+        for (int i = 1; PictureDialogFilterNumber(i) != 0; ++i)
+            offered << PictureFilterExtension(PictureDialogFilterNumber(i));
+        file = ExportFileName(file, PictureFilterExtension(PictureDialogFilterNumber(filter)), offered);
+        if (QFileInfo(file).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0) {
             ExportDWG(file);
         } else {
             TWaitCursor wait;

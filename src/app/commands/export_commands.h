@@ -37,8 +37,9 @@ public:
     /// the PDF printer's file dialog.
     void InstallPrintWindows(QWidget* MainForm);
 
-    /// "Grafik...": the legend's CAD dialog in the legend view, else the picture dialog; the chosen
-    /// filter's extension replaces the typed one; DXF and DWG go to ExportDWG.
+    /// "Grafik...": the legend's CAD dialog in the legend view, else the picture dialog; the name typed
+    /// is kept when its extension is one the dialog offers, any other gets the chosen filter's
+    /// extension appended; DXF goes to ExportDWG.
     void ExportGraphic();
     /// The CAD drawing of the current view (only the log, log-sheet, well, legend and table views).
     bool ExportDWG(const QString& FileName);
@@ -78,9 +79,12 @@ private:
     bool FPrintWindows = false;
 };
 
-/// The picture dialog's filters in the Qt form, in the order of the filter numbers 1..7.
+/// The picture dialog's filters in the Qt form: what can be written, in the order of the filter
+/// numbers (JPEG, BMP, EMF, WMF, DXF, PNG; DWG cannot be written and is not offered).
 QString PictureDialogFilter();
-/// The legend's CAD dialog's filters (1 DXF, 2 DWG).
+/// The picture filter number (1..7) of the dialog's entry Entry (1-based); 0 for none.
+int PictureDialogFilterNumber(int Entry);
+/// The legend's CAD dialog's filter: DXF.
 QString LegendDialogFilter();
 
 } // namespace kv::app
