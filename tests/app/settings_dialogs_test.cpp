@@ -259,6 +259,24 @@ TEST_F(SettingsDialogs, PreferencesRefuseANumberFieldThatIsNoWholeNumber) {
     EXPECT_TRUE(Msgs->Texts.last().contains(u"2,5"_s));
 }
 
+TEST_F(SettingsDialogs, PreferencesReadAHeatFieldOutsideTheListAsTheFirst) {
+    // a hand-edited settings file
+    HeatChartField = 7;
+    int shown = -2;
+    whenOpen<TPreferencesDlg>([&shown](TPreferencesDlg* D) {
+        shown = D->AdvComboBoxHeatField->currentIndex();
+        D->CBHeatEnable->setChecked(true);
+        D->AdvEditHeatText->setText(u"Leistung"_s);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(Form->SettingsCommands().FilePreferences(), EditChanged);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(HeatChartField, 0);
+    EXPECT_TRUE(FieldsList().Field(3)->Enabled()); // "Ganze Zahl 1"
+    EXPECT_EQ(FieldsList().Field(3)->Caption(), "Leistung");
+    EXPECT_EQ(regValue(u"HeatChart"_s, u"Field"_s).toInt(), 0);
+}
+
 TEST_F(SettingsDialogs, PreferencesSwitchTheSymbolLibraryOnlyToAFileThatExists) {
     const TSymbolList* old = SymbolLibrary;
     const QString copy = Dir.filePath(u"Andere.SYB"_s);

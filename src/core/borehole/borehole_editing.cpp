@@ -189,7 +189,7 @@ std::unique_ptr<TDrawItem> spanItem(const TItemDepths& D, int32_t Scale, int32_t
 /// The value of a layer in the heat-extraction diagram (a value not set counts 0).
 double heatValue(const TLayer& L) {
     double v = 0;
-    switch (HeatChartField) {
+    switch (HeatChartFieldIndex()) {
     case 0:
         v = L.UserInt1();
         break;

@@ -275,6 +275,10 @@ std::vector<TSettingDescriptor> BuildTable() {
 
 } // namespace
 
+int32_t HeatChartFieldIndex() {
+    return HeatChartField >= 0 && HeatChartField <= 2 ? HeatChartField : 0;
+}
+
 const std::vector<TSettingDescriptor>& SettingsVariables() {
     static const std::vector<TSettingDescriptor> table = BuildTable();
     return table;

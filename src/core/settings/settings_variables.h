@@ -124,6 +124,9 @@ extern TColor HeatChartColor;  ///< bar colour
 extern int32_t HeatChartWidth; ///< diagram width
 extern bool HeatChartCalculate; ///< "Gesamtleistung berechnen und als Freien Text anzeigen"
 extern QString HeatChartText;   ///< caption of the diagram and of its user field
+/// HeatChartField as it is used: a value outside 0..2 (a hand-edited settings file) counts as the first
+/// field, "Ganze Zahl 1".
+int32_t HeatChartFieldIndex();
 extern QString NNText;          ///< "Text für NN-Höhe": name of the sea-level altitude system
 extern QString BenchmarkText;   ///< name of altitudes relative to the benchmark
 extern QString SiteText;        ///< name of altitudes relative to the site level

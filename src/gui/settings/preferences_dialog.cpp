@@ -480,8 +480,7 @@ void TPreferencesDlg::Fill(const TInitInfo& Info) {
     CBHeatEnable->setChecked(HeatChartActiv);
     AdvSpinEditHeatWidth->setValue(HeatChartWidth / 10);
     RzColorEditHeatColor->SetColor(HeatChartColor);
-    AdvComboBoxHeatField->setCurrentIndex(
-        HeatChartField >= 0 && HeatChartField < AdvComboBoxHeatField->count() ? HeatChartField : -1);
+    AdvComboBoxHeatField->setCurrentIndex(HeatChartFieldIndex());
     AdvEditHeatText->setText(HeatChartText);
     CBHeatCalculate->setChecked(HeatChartCalculate);
     FShowing = false;
@@ -564,11 +563,11 @@ bool TPreferencesDlg::TakeBack(TInitInfo& Info) {
     HeatChartActiv = CBHeatEnable->isChecked();
     HeatChartWidth = AdvSpinEditHeatWidth->value() * 10;
     HeatChartColor = RzColorEditHeatColor->Color();
-    if (AdvComboBoxHeatField->currentIndex() >= 0) HeatChartField = AdvComboBoxHeatField->currentIndex();
+    HeatChartField = std::max(0, AdvComboBoxHeatField->currentIndex());
     HeatChartText = AdvEditHeatText->text();
     HeatChartCalculate = CBHeatCalculate->isChecked();
     if (HeatChartActiv) {
-        if (TUserField* f = FieldsList().Field(HeatChartField + 3)) {
+        if (TUserField* f = FieldsList().Field(HeatChartFieldIndex() + 3)) {
             f->SetEnabled(true);
             f->SetCaption(HeatChartText);
         }

@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override {
         SetMessageService(std::move(oldMessages));
+        HeatChartField = 0;
         BoreholeTest::TearDown();
     }
     THeadlessMessages* msgs = nullptr;
@@ -294,6 +295,7 @@ TEST_F(BoreholeEditing, TheHeatDiagramStepsFromLayerToLayerAndTotalsTheLayers) {
     p->ResortLayers();
     p->UpdateItems();
 
+    HeatChartField = 7; // outside the list: the first field, as the preferences show it
     auto* chart = dynamic_cast<TKVChart*>(p->AddHeatDiagram());
     ASSERT_NE(chart, nullptr);
     const double expected[][2] = {{0, 40}, {4.99, 40}, {5.01, 55}, {7.99, 55}, {8.01, 0}};
