@@ -99,7 +99,7 @@ const char* const DocumentType[] = {
     "DepthTo CDATA #REQUIRED>",
     "<!ELEMENT Densities (Density*)>",
     "<!ELEMENT Density EMPTY>",
-    "<!ATTLIST Density Type (Friable|Compact|Dense) \"Friable\"",
+    "<!ATTLIST Density Type (Friable|Compact|Dense|VeryDense) \"Friable\"",
     "DepthFrom CDATA #REQUIRED",
     "DepthTo CDATA #REQUIRED>",
     "<!ELEMENT Penetration (Blow*)>",

@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 
 using namespace kv;
 using namespace kv::test;
@@ -116,6 +117,32 @@ TEST_F(XmlExchange, ExampleProjectReadsBackEqual) {
     for (int32_t i = 0; i < original.Count(); ++i)
         expectSameBorehole(*original.Profil(i), *copy.Profil(i));
     EXPECT_EQ(copy.Activ(), copy.Profil(copy.Count() - 1));
+}
+
+TEST_F(XmlExchange, WrittenDocumentIsValidByItsOwnDocumentType) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    // every type word of the symbols the document holds, beside what the example has
+    TProfil* b = r.Project->Profil(0);
+    const std::pair<int32_t, int32_t> kinds[] = {{ssWaterlevel, 5}, {ssSample, 7}, {ssConsistence, 5}, {ssDensity, 4}};
+    for (const auto& [kind, types] : kinds)
+        for (int32_t t = 0; t < types; ++t) {
+            auto* s = dynamic_cast<TSpecialSymbol*>(b->AddSymbol(kind));
+            ASSERT_NE(s, nullptr) << kind;
+            s->SetSubTypeID(t);
+        }
+    const QString file = path("Beispiel.xml");
+    SaveToXML(*r.Project, file);
+
+    // checked by an independent validator against the document type the file carries
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"), file});
+    ASSERT_TRUE(lint.waitForFinished(-1)) << "xmllint (libxml2-utils) is needed";
+    EXPECT_EQ(lint.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Type=\"VeryDense\""));
 }
 
 TEST_F(XmlExchange, DocumentIsUtf8WithEscapedNamesAndPointNumbers) {
