@@ -145,6 +145,9 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
                 if (Hint == QAbstractItemDelegate::SubmitModelCache) advance();
             });
     setHeaders();
+    connect(GridData, &QTableWidget::itemChanged, this, [this] {
+        if (FRecording) recordChange();
+    });
     dataLayout->addWidget(GridData);
     PageControl1->addTab(data, QStringLiteral("Daten"));
 
@@ -199,6 +202,7 @@ QList<QStringList> TDlgEditDiagram::GridRows() const {
 }
 
 void TDlgEditDiagram::SetGridRows(const QList<QStringList>& Rows, int RowCount) {
+    FRecording = false;
     GridData->clearContents();
     GridData->setRowCount(std::max<int>(RowCount - 1, static_cast<int>(Rows.size())));
     for (int r = 0; r < Rows.size(); ++r) {
@@ -206,6 +210,65 @@ void TDlgEditDiagram::SetGridRows(const QList<QStringList>& Rows, int RowCount) 
         setCell(GridData, r, 1, Rows[r].value(1));
     }
     setHeaders();
+    FRecording = true;
+    resetHistory();
+}
+
+TDlgEditDiagram::TGridState TDlgEditDiagram::gridState() const {
+    TGridState state;
+    int last = GridData->rowCount() - 1;
+    while (last >= 0 && cellText(GridData, last, 0).isEmpty() && cellText(GridData, last, 1).isEmpty())
+        --last;
+    for (int r = 0; r <= last; ++r)
+        state.Cells << QStringList{cellText(GridData, r, 0), cellText(GridData, r, 1)};
+    return state;
+}
+
+void TDlgEditDiagram::showState(const TGridState& State) {
+    FRecording = false;
+    const int current = GridData->currentRow(), col = GridData->currentColumn();
+    GridData->clearContents();
+    GridData->setRowCount(std::max(GridData->rowCount(), static_cast<int>(State.Cells.size())));
+    for (int r = 0; r < State.Cells.size(); ++r) {
+        setCell(GridData, r, 0, State.Cells[r].value(0));
+        setCell(GridData, r, 1, State.Cells[r].value(1));
+    }
+    if (current >= 0) GridData->setCurrentCell(current, std::max(0, col));
+    FRecording = true;
+    FState = State;
+}
+
+void TDlgEditDiagram::recordChange() {
+    TGridState now = gridState();
+    if (now == FState) return;
+    FUndo.push_back(std::move(FState));
+    FRedo.clear();
+    FState = std::move(now);
+}
+
+void TDlgEditDiagram::resetHistory() {
+    FUndo.clear();
+    FRedo.clear();
+    FState = gridState();
+}
+
+bool TDlgEditDiagram::Undo() {
+    recordChange(); // a change not yet seen (an edit being committed) counts first
+    if (FUndo.empty()) return false;
+    FRedo.push_back(FState);
+    TGridState before = std::move(FUndo.back());
+    FUndo.pop_back();
+    showState(before);
+    return true;
+}
+
+bool TDlgEditDiagram::Redo() {
+    if (FRedo.empty()) return false;
+    FUndo.push_back(FState);
+    TGridState after = std::move(FRedo.back());
+    FRedo.pop_back();
+    showState(after);
+    return true;
 }
 
 bool TDlgEditDiagram::LineSelected() const {
@@ -247,6 +310,7 @@ bool TDlgEditDiagram::PasteSelection() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     if (text.isEmpty()) return false;
+    FRecording = false;
     int row = std::max(0, GridData->currentRow());
     int col = std::max(0, GridData->currentColumn());
     const QList<QTableWidgetSelectionRange> ranges = GridData->selectedRanges();
@@ -261,12 +325,17 @@ bool TDlgEditDiagram::PasteSelection() {
             setCell(GridData, row, col + c, cells[c].trimmed());
         ++row;
     }
+    FRecording = true;
+    recordChange();
     return true;
 }
 
 void TDlgEditDiagram::ClearSelection() {
+    FRecording = false;
     for (QTableWidgetItem* it : GridData->selectedItems())
         it->setText(QString());
+    FRecording = true;
+    recordChange();
 }
 
 bool TDlgEditDiagram::ImportFile(const QString& FileName) {
@@ -288,6 +357,7 @@ bool TDlgEditDiagram::ImportFile(const QString& FileName) {
     }
     // the sheet stands in the grid as it is: its first column under the row numbers, its second
     // column the depths, its third the values
+    FRecording = false;
     GridData->clearContents();
     GridData->setRowCount(std::max<int>(StartRows, static_cast<int>(rows.size())));
     for (int r = 0; r < rows.size(); ++r) {
@@ -295,6 +365,8 @@ bool TDlgEditDiagram::ImportFile(const QString& FileName) {
         setCell(GridData, r, 1, rows[r].value(2));
     }
     setHeaders();
+    FRecording = true;
+    recordChange();
     return true;
 }
 
@@ -320,6 +392,14 @@ bool TDlgEditDiagram::eventFilter(QObject* Watched, QEvent* Event) {
         }
         if (k->matches(QKeySequence::Paste)) {
             PasteSelection();
+            return true;
+        }
+        if (k->matches(QKeySequence::Undo)) {
+            Undo();
+            return true;
+        }
+        if (k->matches(QKeySequence::Redo) || (k->key() == Qt::Key_Y && k->modifiers() == Qt::ControlModifier)) {
+            Redo();
             return true;
         }
     }

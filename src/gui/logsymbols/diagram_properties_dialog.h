@@ -1,13 +1,16 @@
 #pragma once
 // "Eigenschaften des Diagramms": a diagram's depth/value table (typed, pasted, imported from a
-// workbook or a text file), line or histogram, its panels "Diagramm", "Teufenachse" and "Werteachse",
-// and a live preview chart. "Übernehmen" and OK hand the contents to the diagram (OnApply), which
-// draws its series into the preview.
+// workbook or a text file; Ctrl+Z undoes a change of the table, Ctrl+Y or Ctrl+Shift+Z redoes it),
+// line or histogram, its panels "Diagramm", "Teufenachse" and "Werteachse", and a live preview chart.
+// "Übernehmen" and OK hand the contents to the diagram (OnApply), which draws its series into the
+// preview.
 
 #include "core/logsymbols/diagram_dialog_model.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 class QDialogButtonBox;
 class QPushButton;
@@ -51,6 +54,11 @@ public:
     bool ImportFile(const QString& FileName);
     /// The import button: the file chosen by ChooseFile, then ImportFile.
     void Import();
+    /// Takes back the last change of the table (a typed cell, a paste, a clearing, an import);
+    /// false when there is none.
+    bool Undo();
+    /// Makes the last change taken back again; false when there is none.
+    bool Redo();
 
     /// Runs on "Übernehmen" and before OK closes the dialog.
     std::function<void()> OnApply;
@@ -82,6 +90,22 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    /// The table's cells (up to the last row with text).
+    struct TGridState {
+        QList<QStringList> Cells;
+        bool operator==(const TGridState&) const = default;
+    };
+    TGridState gridState() const;
+    void showState(const TGridState& State);
+    /// After a change of the table: the state before it can be undone.
+    void recordChange();
+    /// Starts the table's history with what it holds now.
+    void resetHistory();
+    std::vector<TGridState> FUndo, FRedo;
+    TGridState FState;
+    /// Changes made by the dialog itself are recorded once, as a whole.
+    bool FRecording = true;
+
     void setHeaders();
     /// Enter: the cell below (a row more below the last).
     void advance();

@@ -1,6 +1,6 @@
 // The diagram's properties dialog: data pasted, an axis changed in its panels, "Übernehmen", a fit
-// line dragged in the preview, Cancel after "Übernehmen", OK keeping a spline, and the import of a
-// text file.
+// line dragged in the preview, Cancel after "Übernehmen", OK keeping a spline, the import of a
+// text file, and undo and redo of the table.
 
 #include "core/logsymbols/diagram_symbol.h"
 #include "gui/chart/chart_widget.h"
@@ -135,6 +135,57 @@ TEST_F(DiagramDialog, OkAppliesAndKeepsASpline) {
         Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(D.Style(), dlHistogram);
+}
+
+TEST_F(DiagramDialog, TheTableUndoesAndRedoesTypingPastingAndClearing) {
+    D.SetText("0;1,1;2");
+    const int r = edit([](TDlgEditDiagram& Dlg) {
+        QTableWidget& g = *Dlg.GridData;
+        auto cell = [&g](int Row, int Col) { return g.item(Row, Col) ? g.item(Row, Col)->text() : QString(); };
+        g.setFocus();
+        EXPECT_FALSE(Dlg.Undo()) << "what the dialog was opened with is no change";
+        // typed into a cell
+        g.setCurrentCell(1, 1);
+        QTest::keyClicks(&g, "7");
+        QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(cell(1, 1), "7");
+        // pasted over two rows, then a cell cleared
+        QApplication::clipboard()->setText("3\t9\n4\t8\n");
+        g.setCurrentCell(2, 0);
+        Dlg.PasteSelection();
+        g.setCurrentCell(0, 1);
+        QTest::keyClick(&g, Qt::Key_Delete);
+        EXPECT_EQ(cell(0, 1), "");
+        EXPECT_EQ(cell(3, 1), "8");
+
+        // each change is taken back in turn, with Ctrl+Z in the table
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(0, 1), "1");
+        QTest::keyClick(&g, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(2, 0), "");
+        EXPECT_EQ(cell(3, 1), "");
+        EXPECT_EQ(cell(1, 1), "7");
+        QTest::keyClick(&g, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(1, 1), "2");
+        EXPECT_FALSE(Dlg.Undo());
+        // and made again with Ctrl+Y
+        QTest::keyClick(&g, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(cell(1, 1), "7");
+        QTest::keyClick(&g, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(cell(3, 1), "8");
+        // a new change after an undo ends what could be redone
+        QTest::keyClick(&g, Qt::Key_Z, Qt::ControlModifier);
+        g.setCurrentCell(0, 0);
+        QTest::keyClick(&g, Qt::Key_Delete);
+        EXPECT_FALSE(Dlg.Redo());
+        Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(r, EditChanged);
+    // the table as left: the first row's depth cleared, the second row's value typed
+    ASSERT_EQ(D.Data()->Rows(), 1);
+    EXPECT_EQ((*D.Data())(0, 0), 1);
+    EXPECT_EQ((*D.Data())(0, 1), 7);
 }
 
 TEST_F(DiagramDialog, ImportsATextFile) {
