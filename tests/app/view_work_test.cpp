@@ -1,9 +1,10 @@
 // Work in the views of the main window as a user does it: the site map's background picture and
-// inspector, and the context menu of the layer table.
+// inspector, the context menu of the layer table, and deleting a borehole that a section shows.
 #include "app/commands/file_commands.h"
 #include "app/frame_form.h"
 #include "app/layer_grid.h"
 #include "app/project_link.h"
+#include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/background_picture.h"
 #include "core/project/files_changed_notifier.h"
@@ -151,4 +152,43 @@ TEST_F(ViewWork, ARightClickInTheLayerTableOffersANewLayer) {
     EXPECT_EQ(g.rowCount(), rows + 1);
     EXPECT_EQ(g.currentRow(), rows);
     EXPECT_EQ(Form->Project()->LayerRows().size(), rows + 2);
+}
+
+TEST_F(ViewWork, DeletingABoreholeASectionShowsAsksFirstAndCanBeUndone) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    auto& msgs = static_cast<THeadlessMessages&>(Messages());
+    // a borehole of the example's section, marked in the borehole view
+    TProfil* b = nullptr;
+    for (int32_t i = 0; i < p->Count() && !b; ++i)
+        if (!p->PagesShowing(p->Profil(i)).isEmpty()) b = p->Profil(i);
+    ASSERT_NE(b, nullptr) << "the example's section shows boreholes";
+    const QStringList pages = p->PagesShowing(b);
+    const int32_t count = p->Count(), layers = b->NumLayers();
+    Form->SetViewMode(vmProfil);
+    p->SetActiv(b);
+    b->SetMarked(true);
+    Form->UpdateUI();
+    ASSERT_TRUE(Form->ActionEditDelete->isEnabled());
+
+    // No: nothing changes; the question names the pages
+    msgs.Answer = mrNo;
+    Form->ActionEditDelete->trigger();
+    ASSERT_FALSE(msgs.Texts.isEmpty());
+    for (const QString& page : pages) EXPECT_TRUE(msgs.Texts.last().contains(page)) << page.toStdString();
+    EXPECT_EQ(p->Count(), count);
+    EXPECT_EQ(p->PagesShowing(b), pages);
+
+    // Yes: gone from the list and the pages; undo brings it back into the list with its layers
+    msgs.Answer = mrYes;
+    Form->ActionEditDelete->trigger();
+    EXPECT_EQ(p->Count(), count - 1);
+    EXPECT_LT(p->IndexOf(b), 0);
+    Form->UpdateUI();
+    ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+    Form->ActionEditUndo->trigger();
+    EXPECT_EQ(p->Count(), count);
+    ASSERT_GE(p->IndexOf(b), 0);
+    EXPECT_EQ(b->NumLayers(), layers);
+    EXPECT_TRUE(p->PagesShowing(b).isEmpty());
 }

@@ -239,6 +239,10 @@ void TEditCommands::Delete() {
             return;
         }
     }
+    // a marked borehole that sections or sheets show goes only after the question naming them
+    if (view != vmSchnitt && view != vmDrawing && p->Activ() && p->Activ()->GetMarked() &&
+        !p->ConfirmDeleteProfil(p->Activ()))
+        return;
     TOLEItem::ForgetContentChange();
     p->DeleteItem();
     FCanUndo = p->RestoreState() != rsNone || p->CanRestoreProfil() ||

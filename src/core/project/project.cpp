@@ -6,6 +6,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
+#include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/message_service.h"
 
 #include <QDate>
 #include <QDir>
@@ -184,23 +186,35 @@ TProfil* TProject::CopyBorehole(TProfil* Source) {
     return p;
 }
 
-bool TProject::isReferenced(TProfil* P) const {
-    for (TObject* o : *FDrawingColl) {
-        auto* d = static_cast<TDrawing*>(o);
-        if (d->FindItem(P, false) >= 0 || d->FindItem(P, true) >= 0) return true;
-    }
+QStringList TProject::PagesShowing(const TProfil* P) const {
+    QStringList pages;
     // a section lists its boreholes among its objects
     for (TObject* o : *FSchnittColl)
-        if (auto* l = dynamic_cast<TObjectList*>(o); l && l->IndexOf(P) >= 0) return true;
-    return false;
+        if (auto* sec = dynamic_cast<TSchnitt*>(o); sec && sec->IndexOf(P) >= 0)
+            pages << QStringLiteral("Profilschnitt <%1>").arg(sec->Name());
+    for (TObject* o : *FDrawingColl) {
+        auto* d = static_cast<TDrawing*>(o);
+        auto* q = const_cast<TProfil*>(P);
+        if (d->FindItem(q, false) >= 0 || d->FindItem(q, true) >= 0)
+            pages << QStringLiteral("Zeichnung <%1>").arg(d->Name());
+    }
+    return pages;
+}
+
+bool TProject::ConfirmDeleteProfil(const TProfil* AProfil) const {
+    const QStringList pages = AProfil ? PagesShowing(AProfil) : QStringList();
+    if (pages.isEmpty()) return true;
+    const QString text =
+        QStringLiteral("Die Bohrung <%1> wird gezeigt in:\n%2\n\nSie wird dort entfernt; \"Rückgängig\" bringt "
+                       "sie nur in die Liste der Bohrungen zurück. Bohrung <%1> wirklich löschen?")
+            .arg(AProfil->Name(), pages.join(QLatin1Char('\n')));
+    return AskQuestion(text, TMsgButtons::YesNo) == mrYes;
 }
 
 void TProject::DeleteProfil(TProfil* AProfil) {
     if (!AProfil) return;
     const int32_t index = IndexOf(AProfil);
     if (index < 0) return;
-    // a borehole that a sheet or a section shows cannot come back whole: no undo for it
-    const bool canRestore = !isReferenced(AProfil);
     FOldProfil.reset();
     FOldProfilIndex = -1;
     Delete(index);
@@ -216,14 +230,10 @@ void TProject::DeleteProfil(TProfil* AProfil) {
         TProfil* p = CreateNewBoreHole();
         if (p) p->SetDateText(FDatum);
     }
-    if (canRestore) {
-        FOldProfil.reset(AProfil);
-        FOldProfilIndex = index;
-        FRestoreState = rsProfil;
-    } else {
-        delete AProfil;
-        FRestoreState = rsNone;
-    }
+    // kept for undo, which brings it back into the list (not onto the sections and sheets it left)
+    FOldProfil.reset(AProfil);
+    FOldProfilIndex = index;
+    FRestoreState = rsProfil;
 }
 
 void TProject::DeleteProfilByIndex(int32_t Index) {

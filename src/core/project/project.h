@@ -313,9 +313,15 @@ public:
     /// A new active borehole holding a copy of Source's record.
     virtual TProfil* CopyBorehole(TProfil* Source);
     /// Keeps AProfil for undo (freeing one kept before) and removes it from the project and from every
-    /// section and sheet. Undo is offered only when the borehole can come back whole: when a sheet
-    /// or a section refers to it, it is freed at once.
+    /// section and sheet. Undo brings it back into the list of boreholes, not onto the sections and
+    /// sheets.
     virtual void DeleteProfil(TProfil* AProfil);
+    /// The sections and drawing sheets that show P ("Profilschnitt <name>", "Zeichnung <name>"), in
+    /// list order.
+    QStringList PagesShowing(const TProfil* P) const;
+    /// Before a user deletes AProfil: true when no section or sheet shows it, else the question that
+    /// names them (true for Yes).
+    bool ConfirmDeleteProfil(const TProfil* AProfil) const;
     virtual void DeleteProfilByIndex(int32_t Index);
     /// The boreholes whose name contains Text, ignoring case (all for an empty text), in project order.
     QList<TProfil*> BoreholesMatching(const QString& Text) const;
@@ -419,7 +425,6 @@ private:
     std::vector<TProfil*> FSelectedProfils;
     void bindBorehole(TProfil* P);
     void relinkAfterRead(uint16_t Major, uint16_t Minor, bool HadOldPage, const TPageSetup& OldPage);
-    bool isReferenced(TProfil* P) const;
     void readOldPageBlock(TStream& S, bool Small, TPageSetup& Page);
     void readMapBlock(TStream& S);
     void checkSections();

@@ -273,7 +273,7 @@ void TOverviewList::PasteClick() {
 
 void TOverviewList::DeleteClick() {
     TProfil* p = SelectedProfil();
-    if (!p) return;
+    if (!p || !fProject.ConfirmDeleteProfil(p)) return;
     fProject.DeleteProfil(p);
     // the list shows what the project holds, also the borehole made for a project left empty
     RefreshOverview();

@@ -190,24 +190,45 @@ class TUnregistered : public TObject {
     KV_CLASS(TUnregistered)
 };
 
-TEST_F(ProjectTest, ABoreholeInASectionIsDeletedWithoutUndo) {
+TEST_F(ProjectTest, ABoreholeOnASectionOrSheetIsNamedAndComesBackIntoTheListOnly) {
     TProject p;
     TProfil* a = p.CreateNewBoreHole();
+    a->SetName("B 1");
     TProfil* b = p.CreateNewBoreHole();
     TSchnitt* section = p.Schnitt();
+    section->SetName("A-A");
     section->Add(a);
     section->UpdateProfilIndex(&p);
+    TDrawing* sheet = p.Drawing();
+    sheet->SetName("Blatt 1");
+    sheet->AddItem(a, false);
+    EXPECT_EQ(p.PagesShowing(a), QStringList({"Profilschnitt <A-A>", "Zeichnung <Blatt 1>"}));
+    EXPECT_TRUE(p.PagesShowing(b).isEmpty());
+
+    // the question names them; No keeps everything
+    auto msgs = std::make_unique<THeadlessMessages>();
+    THeadlessMessages* m = msgs.get();
+    auto old = SetMessageService(std::move(msgs));
+    m->Answer = mrNo;
+    EXPECT_FALSE(p.ConfirmDeleteProfil(a));
+    ASSERT_EQ(m->Texts.size(), 1);
+    EXPECT_TRUE(m->Texts[0].contains("Profilschnitt <A-A>\nZeichnung <Blatt 1>")) << m->Texts[0].toStdString();
+    EXPECT_TRUE(p.ConfirmDeleteProfil(b)); // shown nowhere: no question
+    EXPECT_EQ(m->Texts.size(), 1);
+    SetMessageService(std::move(old));
+
     p.DeleteProfil(a);
-    // the section forgets it, and since the undo could not put it back there none is offered
     EXPECT_EQ(section->Count(), 0);
-    EXPECT_FALSE(p.GetCanRestoreProfil());
-    EXPECT_EQ(p.RestoreState(), rsNone);
-    EXPECT_FALSE(p.RestoreItem());
-    EXPECT_EQ(p.Count(), 1);
-    // a borehole no page shows keeps its undo
-    p.CreateNewBoreHole();
-    p.DeleteProfil(b);
-    EXPECT_TRUE(p.GetCanRestoreProfil());
+    EXPECT_LT(sheet->FindItem(a, false), 0);
+    // undo brings it back into the list, with its data, but not onto the section or the sheet
+    ASSERT_TRUE(p.GetCanRestoreProfil());
+    EXPECT_TRUE(p.RestoreItem());
+    ASSERT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.Profil(0), a);
+    EXPECT_EQ(a->Name(), "B 1");
+    EXPECT_EQ(section->Count(), 0);
+    EXPECT_LT(sheet->FindItem(a, false), 0);
+    EXPECT_TRUE(p.PagesShowing(a).isEmpty());
 }
 
 TEST_F(ProjectTest, DeleteItemInTheBoreholeViews) {
