@@ -7,6 +7,7 @@
 #include "core/foundation/shipped_data.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/settings/settings_variables.h"
+#include "gui/common/dialog_help.h"
 #include "platform/registry/registry.h"
 #include "platform/rtl/exceptions.h"
 #include "support/test_support.h"
@@ -211,6 +212,16 @@ TEST(HelpMenu, APageThatIsNotInstalledOpensNothingAndSaysSo) {
     help.Index(); // 1000 is still missing
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(capture.Messages->Texts.size(), 2);
+
+    // a dialog's topic is a page of the same folder; a name that is no plain topic opens nothing
+    test::WriteBytes(dir.filePath("help/koralvist/Dlg_Trennzeichen.html"), "<html>Trennzeichen</html>");
+    test::WriteBytes(dir.filePath("help/geheim.html"), "<html></html>");
+    EXPECT_TRUE(help.ShowHelpTopic("Dlg_Trennzeichen"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].toLocalFile(), dir.filePath("help/koralvist/Dlg_Trennzeichen.html"));
+    EXPECT_FALSE(help.ShowHelpTopic("../geheim"));
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(capture.Messages->Texts.size(), 3);
 }
 
 TEST(HelpMenu, TheWindowsHelpMenuHasItsEntriesAndInfoShowsTheAboutBox) {
@@ -242,6 +253,18 @@ TEST(HelpMenu, TheWindowsHelpMenuHasItsEntriesAndInfoShowsTheAboutBox) {
             f.ActionHelpIndex->trigger();
             EXPECT_EQ(capture.Messages->Texts.last(), QString::fromUtf8(HelpNotInstalled));
         }
+        // a dialog's help goes the help menu's way
+        QList<QUrl> opened;
+        f.HelpCommands().OpenUrl = [&opened](const QUrl& Page) {
+            opened << Page;
+            return true;
+        };
+        capture.Messages->Texts.clear();
+        gui::ShowDialogHelp(QStringLiteral("Dlg_Trennzeichen"));
+        if (QFileInfo::exists(f.HelpCommands().HelpPage(QStringLiteral("Dlg_Trennzeichen"))))
+            EXPECT_EQ(opened.size(), 1);
+        else
+            EXPECT_EQ(capture.Messages->Texts, QStringList({QString::fromUtf8(HelpNotInstalled)}));
     }
     SetRegistryStore(old);
 }

@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -24,13 +25,15 @@ void THelpCommands::About() {
     FInfo.AboutDlg();
 }
 
-QString THelpCommands::HelpPage(int Context) const {
-    return QFileInfo(FHelpFile).absolutePath() + QStringLiteral("/help/koralvist/%1.html").arg(Context);
+QString THelpCommands::HelpPage(const QString& Topic) const {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!plain.match(Topic).hasMatch()) return {};
+    return QFileInfo(FHelpFile).absolutePath() + QStringLiteral("/help/koralvist/%1.html").arg(Topic);
 }
 
-bool THelpCommands::ShowHelp(int Context) {
-    const QString page = HelpPage(Context);
-    if (!QFileInfo(page).isFile()) {
+bool THelpCommands::ShowHelpTopic(const QString& Topic) {
+    const QString page = HelpPage(Topic);
+    if (page.isEmpty() || !QFileInfo(page).isFile()) {
         ShowInformation(QString::fromUtf8(HelpNotInstalled));
         return false;
     }

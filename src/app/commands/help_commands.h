@@ -1,7 +1,8 @@
 #pragma once
 // The help menu of the main window: the help pages ("Inhalt", "&Tutorial") and the about box
-// ("&Info"). The help is a folder of pages beside the program, one page a help context
-// ("help/koralvist/1000.html"); a page that is not installed opens nothing and says so.
+// ("&Info"). The help is a folder of pages beside the program, one page a help context or a dialog's
+// topic ("help/koralvist/1000.html", "help/koralvist/Dlg_Trennzeichen.html"); a page that is not
+// installed opens nothing and says so. The dialogs' help buttons and F1 come here too.
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +34,12 @@ public:
     void Tutorial() { ShowHelp(HelpContextTutorial); }
     /// Opens the page of the context in the browser; false (and the message HelpNotInstalled) when it
     /// is not installed.
-    bool ShowHelp(int Context);
-    /// The page of a context.
-    QString HelpPage(int Context) const;
+    bool ShowHelp(int Context) { return ShowHelpTopic(QString::number(Context)); }
+    /// The same for a topic (a context number or a dialog's topic name).
+    bool ShowHelpTopic(const QString& Topic);
+    /// The page of a topic; empty for a name that is no plain topic (letters, digits, "_", "-").
+    QString HelpPage(const QString& Topic) const;
+    QString HelpPage(int Context) const { return HelpPage(QString::number(Context)); }
     const QString& HelpFile() const { return FHelpFile; }
 
     /// Opens a page; unset: the desktop's browser.

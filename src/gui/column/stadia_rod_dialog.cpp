@@ -1,6 +1,7 @@
 #include "gui/column/stadia_rod_dialog.h"
 
 #include "core/column/levelling_staff.h"
+#include "gui/common/dialog_help.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_float.h"
@@ -100,6 +101,7 @@ TStadiRodDlg::TStadiRodDlg(QWidget* Parent) : QDialog(Parent) {
     Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    BindDialogHelp(this, Buttons, QStringLiteral("Dlg_Messlatte"));
     layout->addWidget(Buttons);
 
     connect(CBHookToProfil, &QCheckBox::toggled, this, [this] { hookChanged(); });

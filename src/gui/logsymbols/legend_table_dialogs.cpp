@@ -1,6 +1,7 @@
 #include "gui/logsymbols/legend_table_dialogs.h"
 
 #include "core/logsymbols/legend_tables.h"
+#include "gui/common/dialog_help.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -37,11 +38,10 @@ QString cell(const QTableWidget* Grid, int Row, int Col) {
     return item ? item->text() : QString();
 }
 
-QDialogButtonBox* makeButtons(QDialog* Dlg, bool Help) {
+QDialogButtonBox* makeButtons(QDialog* Dlg) {
     auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dlg);
     b->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     b->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    if (Help) b->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
     QObject::connect(b, &QDialogButtonBox::accepted, Dlg, &QDialog::accept);
     QObject::connect(b, &QDialogButtonBox::rejected, Dlg, &QDialog::reject);
     return b;
@@ -84,7 +84,8 @@ TRamTableDlg::TRamTableDlg(TRamTable& Table, QWidget* Parent) : QDialog(Parent),
     pageLayout->addWidget(TitelEdit);
     pageLayout->addWidget(TableGrid);
     tabs->addTab(page, QStringLiteral("Allgemein"));
-    Buttons = makeButtons(this, true);
+    Buttons = makeButtons(this);
+    BindDialogHelp(this, Buttons, QStringLiteral("Dlg_Sondiergeraete"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(Buttons);
@@ -125,7 +126,8 @@ TSoilGrpDlg::TSoilGrpDlg(TSoilGroupTable& Table, QWidget* Parent) : QDialog(Pare
         setCell(TableGrid, i, 0, Table.Codes().at(i));
         setCell(TableGrid, i, 1, Table.Description(i));
     }
-    Buttons = makeButtons(this, true);
+    Buttons = makeButtons(this);
+    BindDialogHelp(this, Buttons, QStringLiteral("Dlg_Bodengruppentabelle"))->setText(QStringLiteral("Hilfe"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TableGrid);
     layout->addWidget(Buttons);
@@ -177,7 +179,7 @@ TSizeAndShareDlg::TSizeAndShareDlg(TSizeAndShare& Table, QWidget* Parent) : QDia
          int(Table.SizeTable.size()), SizeTitelEdit, SizeGrid);
     page(QStringLiteral("Nebenanteile"), Table.ShareTitel, Table.ShareTable.data(),
          int(Table.ShareTable.size()), ShareTitelEdit, ShareGrid);
-    Buttons = makeButtons(this, false);
+    Buttons = makeButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(Buttons);

@@ -1,6 +1,7 @@
 #include "gui/settings/parser_dialogs.h"
 
 #include "core/settings/abbreviation_parser.h"
+#include "gui/common/dialog_help.h"
 #include "gui/common/file_name_edit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
@@ -62,7 +63,7 @@ TDlgSeparator::TDlgSeparator(QWidget* Parent) : QDialog(Parent) {
     l->addRow(QStringLiteral("Ersetzten durch"), EditRep);
     l->addRow(CBAfterwards);
     Buttons = okCancel(this);
-    Buttons->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole)->hide();
+    BindDialogHelp(this, Buttons, QStringLiteral("Dlg_Trennzeichen"));
     l->addRow(Buttons);
 }
 
