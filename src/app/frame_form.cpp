@@ -6,12 +6,15 @@
 #include "app/commands/edit_commands.h"
 #include "app/commands/field_book_commands.h"
 #include "app/commands/exchange_commands.h"
+#include "core/project/map_transform.h"
+#include "core/project/project.h"
 #include "core/project/online_map.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/overview_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/navigator_commands.h"
 #include "app/commands/toolbar_commands.h"
+#include "gui/common/dialog_help.h"
 #include "gui/project/drawing_sheet_panels.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/tools_commands.h"
@@ -270,6 +273,8 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FNavigatorCommands->UpdateLayerGrid = [this] { UpdateLayerGrid(); };
     FNavigatorCommands->RepaintMiniMap = [this] { PaintBoxMiniMap->update(); };
     FNavigatorCommands->ResizeDown = [this] { return BtnResizeProfil && BtnResizeProfil->isChecked(); };
+    // a borehole entry dragged out of the navigator can be dropped on the field book's list
+    IBNav->DragOutData = [this](const TInspectorItem* Item) { return FNavigatorCommands->DragData(Item); };
     NavBar->OnButtonClick = [this](TInspectorPanel* Panel, TInspectorItem* Item) {
         for (int32_t p = 0; p < NavBar->PanelCount(); ++p)
             if (NavBar->Panel(p) == Panel)
@@ -515,6 +520,7 @@ void TFrameForm::createMenusAndToolBars() {
     ActionViewZoomIn->setShortcut(QKeySequence::ZoomIn);
     ActionViewZoomOut = action(QStringLiteral("ActionViewZoomOut"), QStringLiteral("Verkleinern"));
     ActionViewMinimap = action(QStringLiteral("ActionViewMinimap"), QStringLiteral("Miniaturkarte"));
+    ActionViewMinimap->setCheckable(true);
     ActionViewZoomOut->setShortcut(QKeySequence::ZoomOut);
     createViewActions();
 
@@ -772,7 +778,7 @@ void TFrameForm::FormCreate() {
     InitInfo = std::make_unique<TInitInfo>(RegistryKey);
     InitInfo->ReadFromfile();
     // 14. panes and buttons by the settings
-    MapPane->setVisible(ShowOnlineMap);
+    updateMapPane();
     {
         const QSignalBlocker block(ActionViewGoogleMap);
         ActionViewGoogleMap->setChecked(ShowOnlineMap);
@@ -791,6 +797,8 @@ void TFrameForm::FormCreate() {
     // 19. the help: the program's folder and "koralvist.chm"
     FHelpCommands = std::make_unique<THelpCommands>(
         *ApplicationInfo, QCoreApplication::applicationDirPath() + QStringLiteral("/koralvist.chm"));
+    // the dialogs' help buttons and F1 open their pages as the help menu does
+    gui::SetDialogHelp([this](const QString& Topic) { FHelpCommands->ShowHelpTopic(Topic); });
     // 18.
     FFocusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateUI(); });
     // paste follows what the clipboard holds
@@ -851,22 +859,24 @@ QString TFrameForm::chooseSymbolFile(const QString& Folder) {
 
 void TFrameForm::loadSymbolLibrary() {
     std::unique_ptr<TSymbolList> library;
-    auto read = [&library](const QString& FileName) {
+    // why the last file could not be read; empty when it was not there
+    QString unreadable;
+    auto read = [&library, &unreadable](const QString& FileName) {
+        unreadable.clear();
         try {
             library = TSymbolList::CreateFromStream(FileName);
-        } catch (const Exception&) {
+        } catch (const std::exception& e) {
             library.reset();
-        } catch (const std::exception&) {
-            library.reset();
+            if (QFileInfo(FileName).isFile()) unreadable = SymbolFileUnreadableText(FileName, e);
         }
         return library != nullptr;
     };
     const QString named = SymbolLibraryFile;
     const bool found = read(QFileInfo(named).isFile() ? named : DataFolder() + named);
     while (!found && !library) {
-        const TMsgAnswer answer = AskQuestion(QStringLiteral("Die Symboldatei wurde nicht gefunden.") +
-                                                  QStringLiteral(" Bitte geben Sie den Dateinamen an."),
-                                              TMsgButtons::OkCancel);
+        const QString why = unreadable.isEmpty() ? QStringLiteral("Die Symboldatei wurde nicht gefunden.") : unreadable;
+        const TMsgAnswer answer =
+            AskQuestion(why + QStringLiteral(" Bitte geben Sie den Dateinamen an."), TMsgButtons::OkCancel);
         if (answer != mrOk) break;
         const QString file = chooseSymbolFile(DataFolder());
         if (file.isEmpty()) continue;
@@ -908,6 +918,7 @@ TFrameForm::~TFrameForm() {
     FExampleFileList.reset();
     FFileInfolist.reset();
     FProject.reset();
+    gui::SetDialogHelp({});
     // the inspector widgets outlive the bars otherwise
     IBNav->SetBar(nullptr);
     IBProp->SetBar(nullptr);
@@ -1119,6 +1130,7 @@ void TFrameForm::ResetWorkSheet() {
     ScrollBox1->verticalScrollBar()->setValue(0);
     WorkSheet->update();
     PaintBoxD2->update();
+    PaintBoxMiniMap->update(); // the mini map's markers follow the boreholes
 }
 
 bool TFrameForm::eventFilter(QObject* Watched, QEvent* Event) {
@@ -1282,6 +1294,7 @@ TUIState TFrameForm::UIState() const {
 
 void TFrameForm::UpdateUI() {
     showViewAreas(ViewMode());
+    updateMapPane();
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
     applyUIRules(ComputeUIRules(UIState()));
     updateSheetCommands();
@@ -1483,8 +1496,8 @@ void TFrameForm::togglePalette(int Index, bool On) {
 }
 
 void TFrameForm::toggleGoogleMap(bool On) {
-    MapPane->setVisible(On);
     ShowOnlineMap = On;
+    updateMapPane();
     if (InitInfo) InitInfo->WriteGoogleMaps();
 }
 
@@ -1621,10 +1634,44 @@ void TFrameForm::BtnRefreshGoogleMapClick() {
 
 void TFrameForm::ActionViewMinimapExecute() {
     FViewCommands->ToggleMinimap();
+    updateMapPane();
+}
+
+void TFrameForm::updateMapPane() {
+    const TProject* doc = FProject ? FProject->Document() : nullptr;
+    const bool mini = doc && doc->Minimap()->Visible();
+    {
+        const QSignalBlocker block(ActionViewMinimap);
+        ActionViewMinimap->setChecked(mini);
+    }
+    MapPane->setVisible(ShowOnlineMap || mini);
+    // the online map's button has nothing to do while the mini map is shown
+    BtnRefreshGoogleMap->setVisible(!mini);
+    PaintBoxMiniMap->update();
+}
+
+void TFrameForm::SetMiniMapMapping(TCanvas& Canvas) {
+    const QSize pane = PaintBoxMiniMap->size();
+    const int32_t w = std::max(1, Round32(pane.width() * 254.0 / PaintBoxMiniMap->logicalDpiX()));
+    const int32_t h = std::max(1, Round32(pane.height() * 254.0 / PaintBoxMiniMap->logicalDpiY()));
+    Canvas.SetMapMode(MM_ANISOTROPIC);
+    Canvas.SetWindowExtEx(w, h);
+    Canvas.SetViewportExtEx(std::max(1, pane.width()), std::max(1, pane.height()));
+    if (TProject* doc = FProject ? FProject->Document() : nullptr)
+        doc->Minimap()->SetPict({0, 0, static_cast<float>(w), static_cast<float>(h)});
 }
 
 void TFrameForm::PaintBoxMiniMapPaint() {
     QPainter p(PaintBoxMiniMap);
+    if (TProject* doc = FProject ? FProject->Document() : nullptr; doc && doc->Minimap()->Visible()) {
+        // the boreholes' places, fitted to the pane: the active one red, the others blue
+        p.fillRect(PaintBoxMiniMap->rect(), Qt::white);
+        TPainterCanvas canvas(&p);
+        SetMiniMapMapping(canvas);
+        doc->AutoscaleMinimap();
+        doc->DrawMinimap(TPoint{0, 0}, canvas);
+        return;
+    }
     if (GoogleMap.isNull()) {
         // plain text only: nothing a service sends is shown as markup
         const QString text = OnlineMapURL.trimmed().isEmpty()

@@ -274,7 +274,10 @@ public:
     void BtnRefreshGoogleMapClick();
     /// "Miniaturkarte": the project's mini map shows or hides.
     void ActionViewMinimapExecute();
+    /// The online map, or the mini map's borehole markers while "Miniaturkarte" is checked.
     void PaintBoxMiniMapPaint();
+    /// The canvas maps the mini map's picture area (the pane, in 1/10 mm) onto the pane's pixels.
+    virtual void SetMiniMapMapping(TCanvas& Canvas);
     QImage GoogleMap;
     /// What the online-map pane says when it has no picture (no map service set, a failed request).
     QString GoogleMapText;
@@ -542,6 +545,8 @@ private:
     void WMHideWelcome();
     void WMShowWelcome();
     void toggleGoogleMap(bool On);
+    /// The map pane is shown for the online map or the mini map; "Miniaturkarte" shows the latter.
+    void updateMapPane();
     void togglePalette(int Index, bool On);
     void showViewAreas(TViewMode View);
     void createViewActions();

@@ -2,11 +2,13 @@
 // document exported and imported, the SEP import with its options dialog, and the online-map pane
 // showing a picture from a local HTTPS server that only this test trusts.
 #include "app/commands/exchange_commands.h"
+#include "app/commands/navigator_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/files_changed_notifier.h"
+#include "core/project/map_transform.h"
 #include "core/project/online_map.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
@@ -193,6 +195,65 @@ TEST_F(ExchangeCommands, MapPaneShowsThePictureOfTheService) {
     const QImage shown = Form->PaintBoxMiniMap->grab().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(200, 20, 40));
+}
+
+/// The centre of the pixels of a colour (each channel within 40); (-1, -1) for none.
+QPoint centreOf(const QImage& Img, const QColor& C) {
+    qint64 x = 0, y = 0, n = 0;
+    for (int j = 0; j < Img.height(); ++j)
+        for (int i = 0; i < Img.width(); ++i) {
+            const QColor p = Img.pixelColor(i, j);
+            if (std::abs(p.red() - C.red()) < 40 && std::abs(p.green() - C.green()) < 40 &&
+                std::abs(p.blue() - C.blue()) < 40) {
+                x += i;
+                y += j;
+                ++n;
+            }
+        }
+    return n ? QPoint(int(x / n), int(y / n)) : QPoint(-1, -1);
+}
+
+TEST_F(ExchangeCommands, MiniaturkarteShowsTheBoreholesInTheMapPane) {
+    openProject();
+    // the first borehole west and south of the second
+    project().Profil(0)->SetX(100);
+    project().Profil(0)->SetY(200);
+    project().Profil(1)->SetX(400);
+    project().Profil(1)->SetY(300);
+    Form->ActionViewGoogleMap->setChecked(false);
+    Form->resize(1200, 900);
+    Form->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->MapPane->isVisible());
+    EXPECT_FALSE(Form->ActionViewMinimap->isChecked());
+
+    Form->ActionViewMinimap->trigger();
+    EXPECT_TRUE(project().Minimap()->Visible());
+    EXPECT_TRUE(Form->ActionViewMinimap->isChecked());
+    ASSERT_TRUE(Form->MapPane->isVisible());
+    EXPECT_FALSE(Form->BtnRefreshGoogleMap->isVisible());
+    QApplication::processEvents();
+
+    // a red marker for the active borehole, a blue one for the other, where they lie
+    project().SetActiv(project().Profil(0));
+    Form->PaintBoxMiniMap->repaint();
+    QImage shown = Form->PaintBoxMiniMap->grab().toImage();
+    test::SavePicture(shown, QStringLiteral("miniaturkarte"));
+    const QPoint first = centreOf(shown, Qt::red), second = centreOf(shown, Qt::blue);
+    ASSERT_NE(first, QPoint(-1, -1));
+    ASSERT_NE(second, QPoint(-1, -1));
+    EXPECT_LT(first.x(), second.x());
+    EXPECT_GT(first.y(), second.y()); // north is up
+    // a click on the other borehole in the navigator makes its marker red
+    Form->NavigatorCommands().ItemClick(TNavigatorCommands::npBoreholes, 1);
+    shown = Form->PaintBoxMiniMap->grab().toImage();
+    EXPECT_LT((centreOf(shown, Qt::red) - second).manhattanLength(), 3);
+    EXPECT_LT((centreOf(shown, Qt::blue) - first).manhattanLength(), 3);
+
+    Form->ActionViewMinimap->trigger();
+    EXPECT_FALSE(project().Minimap()->Visible());
+    EXPECT_FALSE(Form->ActionViewMinimap->isChecked());
+    EXPECT_FALSE(Form->MapPane->isVisible());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// The field book in the running window: "Feldbuch" opens its list, the active borehole sent there
-// (its project row once), rows taken over into the project and deleted from the field book, a row
-// that cannot be read leaving the project and the field book as they were, sorting by date, and an
-// Access field book listed and taken from but never written.
+// The field book in the running window: "Feldbuch" opens its list, a borehole dragged there from the
+// navigator (its project row once), other drags refused, rows taken over into the project and deleted
+// from the field book, a row that cannot be read leaving the project and the field book as they were,
+// sorting by date, and an Access field book listed and taken from but never written.
 
 #include "app/commands/field_book_commands.h"
 #include "app/commands/navigator_commands.h"
@@ -17,6 +17,7 @@
 #include "core/settings/settings_variables.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/briefcase_form.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/jet_file_builder.h"
 #include "support/test_support.h"
@@ -24,11 +25,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +113,26 @@ protected:
         auto* bar = book().findChild<QToolBar*>();
         QTest::mouseClick(bar->widgetForAction(Action), Qt::LeftButton);
     }
+    /// The data the navigator gives the drag of its entry Index of Panel (null: none).
+    std::unique_ptr<QMimeData> navigatorDrag(int Panel, int Index) {
+        TInspectorItem* item = Form->IBNav->Bar()->Panel(Panel)->Item(Index);
+        return std::unique_ptr<QMimeData>(Form->IBNav->DragOutData(item));
+    }
+    /// Data dragged over the list and released there, as the desktop delivers it; true when the list
+    /// took the drop.
+    bool dropOnList(const QMimeData* Data) {
+        QWidget* target = list().viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (!move.isAccepted()) return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
     QStringList column(int Column) {
         QStringList t;
         for (int i = 0; i < list().topLevelItemCount(); ++i) t << list().topLevelItem(i)->text(Column);
@@ -136,11 +160,12 @@ TEST_F(FieldBookWindow, SendTakeOverAndDelete) {
     EXPECT_TRUE(gui::TBriefcaseList::AcceptsSource(Form->IBNav));
     EXPECT_FALSE(gui::TBriefcaseList::AcceptsSource(Form->menuBar()));
 
-    // sent twice: two borehole rows under one project row
-    auto* dropTarget = dynamic_cast<gui::TBriefcaseList*>(&list());
-    ASSERT_TRUE(dropTarget);
-    dropTarget->OnDropped();
-    dropTarget->OnDropped();
+    // dragged there twice from the navigator: two borehole rows under one project row
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        ASSERT_TRUE(drag);
+        EXPECT_TRUE(dropOnList(drag.get()));
+    }
     EXPECT_EQ(count("project"), 1);
     EXPECT_EQ(count("borehole"), 2);
     EXPECT_EQ(count("layer"), 6);
@@ -171,6 +196,61 @@ TEST_F(FieldBookWindow, SendTakeOverAndDelete) {
     EXPECT_EQ(list().topLevelItemCount(), 0);
     EXPECT_EQ(count("borehole") + count("layer") + count("project"), 0);
     EXPECT_EQ(project().Count(), 2);
+}
+
+TEST_F(FieldBookWindow, TheDraggedBoreholeIsSentAndOtherDragsAreRefused) {
+    openProject();
+    TProfil* second = project().CreateNewBoreHole();
+    second->SetName(QStringLiteral("B 2"));
+    second->AddLayer();
+    project().SetActiv(project().Profil(0));
+    Form->NavigatorCommands().RebuildNavigator();
+    Form->Feldbuch1->trigger();
+
+    // a section entry, text from another program, and a borehole of another process carry nothing
+    EXPECT_FALSE(navigatorDrag(TNavigatorCommands::npSections, 0));
+    QMimeData text;
+    text.setText(QStringLiteral("B 2"));
+    EXPECT_FALSE(dropOnList(&text));
+    std::unique_ptr<QMimeData> foreign = navigatorDrag(TNavigatorCommands::npBoreholes, 1);
+    ASSERT_TRUE(foreign);
+    const QString format = foreign->formats().value(0);
+    foreign->setData(format, "1 1"); // the process 1 is never this test
+    EXPECT_FALSE(dropOnList(foreign.get()));
+    EXPECT_EQ(list().topLevelItemCount(), 0);
+
+    // the user presses the second entry and moves out of the navigator: a drag starts with the
+    // entry's data (which the desktop would carry; here it is taken from the drag and dropped)
+    Form->resize(1200, 800);
+    Form->show();
+    QApplication::processEvents();
+    const auto carries = Form->IBNav->DragOutData;
+    std::unique_ptr<QMimeData> drag;
+    Form->IBNav->DragOutData = [&](const TInspectorItem* Item) {
+        QMimeData* data = carries(Item);
+        if (data) {
+            drag = std::make_unique<QMimeData>();
+            for (const QString& f : data->formats()) drag->setData(f, data->data(f));
+        }
+        return data;
+    };
+    auto* entry = qobject_cast<QPushButton*>(Form->IBNav->Editor(Form->IBNav->Bar()->Panel(0)->Item(1)));
+    ASSERT_NE(entry, nullptr);
+    const QPoint start = entry->rect().center();
+    const QPoint outside = entry->mapFromGlobal(Form->IBNav->mapToGlobal(QPoint(Form->IBNav->width() + 40, 20)));
+    QTest::mousePress(entry, Qt::LeftButton, {}, start);
+    QTest::mouseMove(entry, start + QPoint(0, QApplication::startDragDistance() + 2));
+    QTest::mouseMove(entry, outside);
+    QTest::mouseRelease(entry, Qt::LeftButton, {}, outside);
+    Form->IBNav->DragOutData = carries;
+    ASSERT_TRUE(drag) << "no drag was started";
+    // the entry dragged is sent, not the active borehole
+    EXPECT_TRUE(dropOnList(drag.get()));
+    EXPECT_EQ(project().Activ(), project().Profil(0));
+    EXPECT_EQ(count("borehole"), 1);
+    EXPECT_EQ(count("layer"), 1);
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList{QStringLiteral("B 2")});
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 
 TEST_F(FieldBookWindow, AnUnreadableRowStaysAndAddsNothing) {
@@ -276,10 +356,9 @@ TEST_F(FieldBookWindow, AnAccessFieldBookIsReadAndNeverWritten) {
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('\n').toStdString();
 
     // sending and deleting say why nothing is written, and write nothing
-    auto* dropTarget = dynamic_cast<gui::TBriefcaseList*>(&list());
-    ASSERT_TRUE(dropTarget);
+    const std::unique_ptr<QMimeData> drag(gui::TBriefcaseList::BoreholeDragData(project().IndexOfActiv()));
     Msgs->Answer = mrNo;
-    dropTarget->OnDropped();
+    dropOnList(drag.get());
     clickRow(0);
     press(book().BtnDeleteProfils);
     ASSERT_EQ(Msgs->Texts.size(), 2);
@@ -295,7 +374,7 @@ TEST_F(FieldBookWindow, AnAccessFieldBookIsReadAndNeverWritten) {
 
     // taking the program's own field book beside it: the borehole goes there
     Msgs->Answer = mrYes;
-    dropTarget->OnDropped();
+    dropOnList(drag.get());
     EXPECT_EQ(book().DatabaseName, own);
     EXPECT_EQ(BriefcaseDBFile, own);
     EXPECT_EQ(FieldBookFormat(own), TFieldBookFormat::SQLite);

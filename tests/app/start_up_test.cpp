@@ -290,9 +290,12 @@ TEST_F(StartUp, OneMissingChoiceListEmptiesOnlyItsOwnList) {
 
 TEST_F(StartUp, TheSymbolFileIsAskedForUntilALibraryIsRead) {
     installShippedData();
-    QFile::remove(DataFolder() + "KV7Symbole.SYB");
+    // the data folder's library is there but damaged, as is the first file chosen
+    const QByteArray broken("\x12Koral Vist Y2K Syb\x04\x00\x00\x00\xff\xff", 25);
+    const QString shipped = DataFolder() + "KV7Symbole.SYB";
+    test::WriteBytes(shipped, broken);
     const QString damaged = Dir.filePath("kaputt.SYB");
-    test::WriteBytes(damaged, QByteArray("\x12Koral Vist Y2K Syb\x04\x00\x00\x00\xff\xff", 25));
+    test::WriteBytes(damaged, broken);
     const QString good = writeLibrary("gut.SYB", 17);
     // OK, dialog cancelled; OK, damaged file; OK, good file
     Msgs->Answers = {mrOk, mrOk, mrOk};
@@ -302,7 +305,17 @@ TEST_F(StartUp, TheSymbolFileIsAskedForUntilALibraryIsRead) {
         folders << Folder;
         return offered.takeFirst();
     });
-    EXPECT_EQ(Msgs->Texts, QStringList({SymbolQuestion, SymbolQuestion, SymbolQuestion}));
+    // each question names the file that could not be read and says why
+    ASSERT_EQ(Msgs->Texts.size(), 3);
+    const QStringList files = {shipped, shipped, damaged};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString head = QStringLiteral("Die Symboldatei \"%1\" kann nicht gelesen werden.\n").arg(files[i]);
+        const QString tail = QStringLiteral(" Bitte geben Sie den Dateinamen an.");
+        const QString& text = Msgs->Texts[i];
+        EXPECT_TRUE(text.startsWith(head) && text.endsWith(tail)) << text.toStdString();
+        EXPECT_FALSE(text.mid(head.size()).chopped(tail.size()).trimmed().isEmpty()); // the reader's message
+    }
     EXPECT_EQ(folders, QStringList({DataFolder(), DataFolder(), DataFolder()}));
     ASSERT_EQ(SymbolLibrary->Count(), 1);
     EXPECT_EQ(SymbolLibrary->Symbol(0)->ID, 17);

@@ -31,7 +31,7 @@ gui::TBriefcaseForm* TFieldBookCommands::Form() {
     if (!FForm) {
         FForm = new gui::TBriefcaseForm(FHost.Window());
         FForm->OnExportProfil = [this](QTreeWidget* Source) { TakeFromBriefcase(Source); };
-        FForm->OnImportProfil = [this](gui::TBriefcaseForm*) { SendToBriefcase(); };
+        FForm->OnImportProfil = [this](gui::TBriefcaseForm*, int BoreholeIndex) { SendToBriefcase(BoreholeIndex); };
         FForm->OnDatabaseChanged = [](const QString& Name) { BriefcaseDBFile = Name; };
     }
     return FForm;
@@ -106,9 +106,11 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
     if (!messages.isEmpty()) ShowWarning(messages.join('\n'));
 }
 
-void TFieldBookCommands::SendToBriefcase() {
+void TFieldBookCommands::SendToBriefcase(int BoreholeIndex) {
     TProject* p = HostDocument(FHost);
-    if (!p || !p->Activ() || !FForm) return;
+    if (!p || !FForm) return;
+    TProfil* borehole = BoreholeIndex < 0 ? p->Activ() : BoreholeIndex < p->Count() ? p->Profil(BoreholeIndex) : nullptr;
+    if (!borehole) return;
     if (FForm->IsReadOnly() && !FForm->OfferOwnFieldBook()) return;
     const QString db = FForm->DatabaseName;
     if (p->bcProjectID() < 0) {
@@ -119,7 +121,7 @@ void TFieldBookCommands::SendToBriefcase() {
         }
     }
     try {
-        p->Activ()->WriteToBriefcase(db, p->bcProjectID());
+        borehole->WriteToBriefcase(db, p->bcProjectID());
         FForm->ReadFromDatabase();
     } catch (const Exception& E) {
         ShowError(E.Message());

@@ -40,10 +40,10 @@ public:
     /// Rows dropped on the navigator are taken into the project as by "Übertragen"; false when the
     /// drag was not taken.
     bool NavDragDrop(const QMimeData* Data, const QObject* Source);
-    /// Writes the project row (once) and the active borehole into the field book, then refreshes
-    /// the window's list. An Access field book is not written: the user is told so and may take the
-    /// program's own field book instead.
-    void SendToBriefcase();
+    /// Writes the project row (once) and the borehole at BoreholeIndex (-1: the active one) into the
+    /// field book, then refreshes the window's list. An Access field book is not written: the user is
+    /// told so and may take the program's own field book instead.
+    void SendToBriefcase(int BoreholeIndex = -1);
 
 private:
     /// Each field-book borehole of the keys becomes a new borehole of the project (TakeFromBriefcase).

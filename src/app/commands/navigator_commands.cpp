@@ -7,6 +7,7 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/project/size_ruler.h"
+#include "gui/project/briefcase_form.h"
 #include "platform/ui/inspector.h"
 
 namespace kv::app {
@@ -199,6 +200,13 @@ void TNavigatorCommands::ItemClick(int Panel, int Index) {
         FHost.ShowProperties();
     }
     FHost.UpdateUI();
+}
+
+QMimeData* TNavigatorCommands::DragData(const TInspectorItem* Item) const {
+    TProject* d = doc();
+    if (!d || !Item || FBar.PanelOf(Item) != FBar.Panel(npBoreholes)) return nullptr;
+    const int32_t index = d->IndexOf(static_cast<TObject*>(Item->Object));
+    return index >= 0 ? gui::TBriefcaseList::BoreholeDragData(index) : nullptr;
 }
 
 bool TNavigatorCommands::MoveBorehole(int From, int To) {

@@ -9,10 +9,13 @@
 
 #include <QString>
 #include <functional>
+
+class QMimeData;
 #include <vector>
 
 namespace kv {
 class TInspectorBar;
+class TInspectorItem;
 class TObject;
 class TProject;
 } // namespace kv
@@ -60,6 +63,9 @@ public:
     /// The borehole entry From is dropped onto the borehole entry To: the project moves the borehole
     /// there and renews the sections' borehole indexes; false (nothing changed) for invalid indexes.
     bool MoveBorehole(int From, int To);
+    /// What a borehole entry carries when it is dragged out of the navigator (onto the field book's
+    /// list); null for any other entry.
+    QMimeData* DragData(const TInspectorItem* Item) const;
 
     // --- what the navigator shows ---
     int EntryCount(int Panel) const;

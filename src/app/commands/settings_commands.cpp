@@ -30,6 +30,10 @@ QString errorText(const std::exception& E) {
 
 } // namespace
 
+QString SymbolFileUnreadableText(const QString& FileName, const std::exception& E) {
+    return QStringLiteral("Die Symboldatei \"%1\" kann nicht gelesen werden.\n%2").arg(FileName, errorText(E));
+}
+
 TSettingsCommands::TSettingsCommands(TFrameForm& Form)
     : FForm(Form), FStartColorSchema(ColorSchema), FSymbolFile(SymbolLibraryFile) {}
 
@@ -157,8 +161,7 @@ void TSettingsCommands::SymbolLibraryFileChanged() {
     try {
         library = TSymbolList::CreateFromStream(SymbolLibraryFile);
     } catch (const std::exception& e) {
-        ShowError(QStringLiteral("Die Symboldatei \"%1\" kann nicht gelesen werden.\n%2")
-                      .arg(SymbolLibraryFile, errorText(e)));
+        ShowError(SymbolFileUnreadableText(SymbolLibraryFile, e));
         SymbolLibraryFile = FSymbolFile;
         return;
     }

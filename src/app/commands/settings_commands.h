@@ -5,6 +5,7 @@
 // symbol library that the preferences ask for.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace kv {
@@ -14,6 +15,10 @@ class TStratalist;
 namespace kv::app {
 
 class TFrameForm;
+
+/// The message for a symbol library that is there but cannot be read: its file and the reader's
+/// message.
+QString SymbolFileUnreadableText(const QString& FileName, const std::exception& E);
 
 class TSettingsCommands {
 public:

@@ -11,11 +11,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDrag>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -522,6 +524,18 @@ bool TInspectorWidget::eventFilter(QObject* Watched, QEvent* Event) {
             // from here on the press is a drag: the button no longer clicks
             FDragging = true;
             button->setDown(false);
+        }
+        if (!rect().contains(mapFromGlobal(global.toPoint())) && DragOutData) {
+            // out of the bar: on as a desktop drag, when the item carries something outside
+            if (QMimeData* data = DragOutData(FDragItem)) {
+                FDragItem = nullptr;
+                FDragging = false;
+                button->unsetCursor();
+                auto* drag = new QDrag(this);
+                drag->setMimeData(data);
+                drag->exec(Qt::CopyAction);
+                return true;
+            }
         }
         button->setCursor(dropTarget(itemAt(global)) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
         return true;

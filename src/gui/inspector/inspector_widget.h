@@ -21,6 +21,8 @@
 // A button item that the bar lets drag (CanDragItem) can be pressed and moved onto another such item:
 // once the mouse moved farther than the drag distance, the button no longer clicks, the cursor shows
 // where a drop is possible, and releasing it over another draggable item runs the bar's ItemDrop.
+// Moved out of the widget, the item is dragged on as a desktop drag carrying DragOutData (when the owner
+// gives data for it), which other windows of the program may accept.
 //
 // The widget sets the bar's OnChanged: after the owner filled the bar anew and called Changed(), the
 // widget shows it again. While the same panels are shown, the editor of an item whose kind, caption,
@@ -39,6 +41,7 @@
 
 class QGridLayout;
 class QLabel;
+class QMimeData;
 class QToolButton;
 
 namespace kv::gui {
@@ -62,6 +65,10 @@ public:
     QToolButton* PanelHeader(int32_t PanelIndex) const;
     bool PanelExpanded(int32_t PanelIndex) const;
     void SetPanelExpanded(int32_t PanelIndex, bool Expanded);
+
+    /// What a draggable item carries when it is dragged out of the widget (a new object, which the
+    /// drag takes over); unset or null: the drag stays inside.
+    std::function<QMimeData*(const TInspectorItem* Item)> DragOutData;
 
     /// The multi-line editor of text-with-button items; true and the new text when confirmed.
     /// Replaceable for tests.

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -98,23 +100,53 @@ bool TBriefcaseList::AcceptsSource(const QObject* Source) {
     return false;
 }
 
+namespace {
+
+const char* const BoreholeMimeType = "application/x-koralvist-navigator-borehole";
+
+/// A drag that may be dropped on the list: a borehole of this program's navigator.
+bool acceptable(const QDropEvent* E) {
+    // a drag of this program names its source; one from outside has none and is told by its data
+    return (!E->source() || TBriefcaseList::AcceptsSource(E->source())) &&
+           TBriefcaseList::DraggedBorehole(E->mimeData()) >= 0;
+}
+
+} // namespace
+
+QMimeData* TBriefcaseList::BoreholeDragData(int BoreholeIndex) {
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(BoreholeMimeType),
+                  QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(BoreholeIndex));
+    return data;
+}
+
+int TBriefcaseList::DraggedBorehole(const QMimeData* Data) {
+    if (!Data) return -1;
+    const QList<QByteArray> parts = Data->data(QString::fromLatin1(BoreholeMimeType)).split(' ');
+    bool pidOk = false, indexOk = false;
+    if (parts.size() != 2 || parts[0].toLongLong(&pidOk) != QCoreApplication::applicationPid() || !pidOk)
+        return -1;
+    const int index = parts[1].toInt(&indexOk);
+    return indexOk && index >= 0 ? index : -1;
+}
+
 void TBriefcaseList::dragEnterEvent(QDragEnterEvent* E) {
-    if (AcceptsSource(E->source())) E->acceptProposedAction();
+    if (acceptable(E)) E->acceptProposedAction();
     else E->ignore();
 }
 
 void TBriefcaseList::dragMoveEvent(QDragMoveEvent* E) {
-    if (AcceptsSource(E->source())) E->acceptProposedAction();
+    if (acceptable(E)) E->acceptProposedAction();
     else E->ignore();
 }
 
 void TBriefcaseList::dropEvent(QDropEvent* E) {
-    if (!AcceptsSource(E->source())) {
+    if (!acceptable(E)) {
         E->ignore();
         return;
     }
     E->acceptProposedAction();
-    if (OnDropped) OnDropped();
+    if (OnDropped) OnDropped(DraggedBorehole(E->mimeData()));
 }
 
 TBriefcaseForm::TBriefcaseForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -189,8 +221,8 @@ TBriefcaseForm::TBriefcaseForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt:
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::hide);
     connect(LVProfils, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(LVProfils->header(), &QHeaderView::sectionClicked, this, [this](int Column) { SortByColumn(Column); });
-    LVProfils->OnDropped = [this] {
-        if (OnImportProfil) OnImportProfil(this);
+    LVProfils->OnDropped = [this](int BoreholeIndex) {
+        if (OnImportProfil) OnImportProfil(this, BoreholeIndex);
     };
     UpdateButtons();
 }

@@ -33,15 +33,21 @@ struct TBriefcaseDrag {
 /// The rows a drag carries; none when the data is not of that type or not well formed.
 std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data);
 
-/// The list of the field book: accepts drops only from the navigator ("IBNav"); its rows are dragged
-/// as BriefcaseRowsMime.
+/// The list of the field book: accepts a borehole dragged out of the navigator ("IBNav") of this
+/// program, and no other drag; its rows are dragged as BriefcaseRowsMime.
 class TBriefcaseList : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TBriefcaseList(QWidget* Parent = nullptr);
     /// True when Source is the navigator or lies inside it.
     static bool AcceptsSource(const QObject* Source);
-    std::function<void()> OnDropped;
+    /// What a borehole entry of the navigator carries when it is dragged: the borehole's place in the
+    /// project, valid in this program only. The caller owns the data (a drag takes it over).
+    static QMimeData* BoreholeDragData(int BoreholeIndex);
+    /// The borehole place a drag carries; -1 when it carries none of this program.
+    static int DraggedBorehole(const QMimeData* Data);
+    /// A borehole was dropped: its place in the project.
+    std::function<void(int BoreholeIndex)> OnDropped;
     /// The field book the rows come from (named in the drag's data).
     std::function<QString()> DatabaseName;
 
@@ -67,8 +73,8 @@ public:
     TSymbolList* SymbolLib = nullptr;
     /// "Übertragen": take the list's selected boreholes into the project.
     std::function<void(QTreeWidget* Source)> OnExportProfil;
-    /// A borehole dropped from the navigator: write the project's active borehole.
-    std::function<void(TBriefcaseForm* Sender)> OnImportProfil;
+    /// A borehole dropped from the navigator: write the project's borehole at BoreholeIndex.
+    std::function<void(TBriefcaseForm* Sender, int BoreholeIndex)> OnImportProfil;
     /// The window switched from an Access field book to the program's own one (its file name).
     std::function<void(const QString& DatabaseName)> OnDatabaseChanged;
 
