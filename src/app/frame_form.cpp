@@ -1645,6 +1645,11 @@ void TFrameForm::updateMapPane() {
         ActionViewMinimap->setChecked(mini);
     }
     MapPane->setVisible(ShowOnlineMap || mini);
+    // a pane shown again after the navigator took its place gets a third of the column back
+    if (const QList<int> sizes = RzSplitterNavMap->sizes(); MapPane->isVisibleTo(this) && sizes.value(1) == 0) {
+        const int total = sizes.value(0);
+        if (total > 0) RzSplitterNavMap->setSizes({total - total / 3, total / 3});
+    }
     // the online map's button has nothing to do while the mini map is shown
     BtnRefreshGoogleMap->setVisible(!mini);
     PaintBoxMiniMap->update();

@@ -239,6 +239,7 @@ TEST_F(ExchangeCommands, MiniaturkarteShowsTheBoreholesInTheMapPane) {
     Form->PaintBoxMiniMap->repaint();
     QImage shown = Form->PaintBoxMiniMap->grab().toImage();
     test::SavePicture(shown, QStringLiteral("miniaturkarte"));
+    ASSERT_FALSE(shown.isNull()) << Form->PaintBoxMiniMap->width() << "x" << Form->PaintBoxMiniMap->height();
     const QPoint first = centreOf(shown, Qt::red), second = centreOf(shown, Qt::blue);
     ASSERT_NE(first, QPoint(-1, -1));
     ASSERT_NE(second, QPoint(-1, -1));
