@@ -43,9 +43,10 @@ class TRecordedMessages : public IMessageService {
 public:
     TMsgAnswer Show(TMsgKind, const QString& Text, TMsgButtons) override {
         Texts << Text;
-        return mrOk;
+        return Answer;
     }
     QStringList Texts;
+    TMsgAnswer Answer = mrOk;
 };
 
 /// Runs Step on the modal dialog of class T as soon as it shows.
@@ -279,8 +280,9 @@ TEST_F(Overview, CopyPasteRenameAndDelete) {
     QApplication::processEvents(); // the editor hands its text over through the event loop
     EXPECT_EQ(pasted->Name(), "Kopie");
 
-    // delete every row with the Delete key: the last delete leaves the borehole the project makes,
-    // and the list shows it
+    // delete every row with the Delete key (yes to the question for a borehole a section shows):
+    // the last delete leaves the borehole the project makes, and the list shows it
+    Msgs->Answer = mrYes;
     for (int32_t i = 0; i < n + 1; ++i) {
         selectRow(o, 0);
         QTest::keyClick(o.HoleList, Qt::Key_Delete);
