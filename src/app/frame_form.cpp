@@ -95,6 +95,36 @@ TFrameForm* FrameForm = nullptr;
 
 namespace {
 
+/// The window's update asked for by the project's changes: UpdateUI runs once the current event has
+/// been handled, however many changes ask for it until then (a view switch marks and unmarks every
+/// borehole), and not at all when UpdateUI ran before that. A child of the window, found by its name.
+class TUpdateUIRequest : public QObject {
+public:
+    explicit TUpdateUIRequest(TFrameForm* Form) : QObject(Form), FForm(Form) { setObjectName(Name()); }
+    static QString Name() { return QStringLiteral("UpdateUIRequest"); }
+    static TUpdateUIRequest* Of(TFrameForm* Form) {
+        return Form->findChild<TUpdateUIRequest*>(Name(), Qt::FindDirectChildrenOnly);
+    }
+    void Request() {
+        FPending = true;
+        if (FPosted) return;
+        FPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FPosted = false;
+                if (FPending) FForm->UpdateUI();
+            },
+            Qt::QueuedConnection);
+    }
+    /// UpdateUI runs: what was asked for is done.
+    void Done() { FPending = false; }
+
+private:
+    TFrameForm* FForm;
+    bool FPending = false, FPosted = false;
+};
+
 /// A plain paint box: the paper rendering and the online-map pane.
 class TPaintPanel : public QWidget {
 public:
@@ -256,6 +286,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     : FOptions(std::move(Options)), FCommandLine(FOptions.Arguments),
       FFileCommands(std::make_unique<TFileCommands>(*this, FAppName)) {
     FrameForm = this;
+    new TUpdateUIRequest(this);
     FCommandHost = std::make_unique<TFrameCommandHost>(*this);
     FViewCommands = std::make_unique<TViewCommands>(*FCommandHost);
     FMouseCommands = std::make_unique<TMouseCommands>(*FCommandHost);
@@ -1089,8 +1120,8 @@ void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     FProject = std::move(Project);
     if (FProject) FProject->OnSelectStratFile = [this] { return FSettingsCommands->SelectStratFile(); };
     if (FProject)
-        FProject->SetCallbacks([this] { UpdateUI(); }, [this] { SetIsModified(true); },
-                               [this] { ModifiedAndRepaint(); });
+        FProject->SetCallbacks([this] { TUpdateUIRequest::Of(this)->Request(); },
+                               [this] { SetIsModified(true); }, [this] { ModifiedAndRepaint(); });
 }
 
 bool TFrameForm::Open(const QString& FileName) {
@@ -1293,6 +1324,7 @@ TUIState TFrameForm::UIState() const {
 }
 
 void TFrameForm::UpdateUI() {
+    if (TUpdateUIRequest* r = TUpdateUIRequest::Of(this)) r->Done();
     showViewAreas(ViewMode());
     updateMapPane();
     if (FNavigatorCommands) FNavigatorCommands->Refresh();

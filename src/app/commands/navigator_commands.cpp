@@ -10,6 +10,9 @@
 #include "gui/project/briefcase_form.h"
 #include "platform/ui/inspector.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace kv::app {
 
 TNavigatorCommands::TNavigatorCommands(ICommandHost& Host, TInspectorBar& Bar) : FHost(Host), FBar(Bar) {
@@ -146,13 +149,35 @@ void TNavigatorCommands::SyncNavigatorSelection() {
     publish();
 }
 
+void TNavigatorCommands::follow(std::vector<TEntry>& Shown, const std::vector<TEntry>& Wanted) {
+    if (Shown == Wanted) return;
+    // the entries of objects that went
+    std::unordered_set<const TObject*> wanted;
+    wanted.reserve(Wanted.size());
+    for (const TEntry& e : Wanted)
+        wanted.insert(e.Object);
+    std::erase_if(Shown, [&wanted](const TEntry& E) { return !wanted.contains(E.Object); });
+    // then in the project's order: an entry kept (renamed when its name changed), moved up from
+    // further down, or new
+    for (size_t i = 0; i < Wanted.size(); ++i) {
+        if (i < Shown.size() && Shown[i].Object == Wanted[i].Object) {
+            if (Shown[i].Caption != Wanted[i].Caption) Shown[i].Caption = Wanted[i].Caption;
+            continue;
+        }
+        const auto from = Shown.begin() + static_cast<std::ptrdiff_t>(std::min(i, Shown.size()));
+        const auto later =
+            std::find_if(from, Shown.end(), [&](const TEntry& E) { return E.Object == Wanted[i].Object; });
+        if (later != Shown.end()) Shown.erase(later);
+        Shown.insert(Shown.begin() + static_cast<std::ptrdiff_t>(i), Wanted[i]);
+    }
+    Shown.resize(Wanted.size());
+}
+
 void TNavigatorCommands::Refresh() {
     std::vector<TEntry> wanted[3];
     projectEntries(wanted);
-    bool same = true;
-    for (int p = 0; p < 3 && same; ++p) same = wanted[p] == FEntries[p];
-    if (!same)
-        for (int p = 0; p < 3; ++p) FEntries[p] = std::move(wanted[p]);
+    for (int p = 0; p < 3; ++p)
+        follow(FEntries[p], wanted[p]);
     SyncNavigatorSelection();
 }
 

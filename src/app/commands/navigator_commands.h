@@ -55,8 +55,9 @@ public:
     void SetNameIBNavItem(TObject* AObject);
     /// Selects the entry of the current object of the view.
     void SyncNavigatorSelection();
-    /// Keeps the navigator in step with the project: rebuilds it when its entries no longer match the
-    /// project's objects and names, then selects by the view.
+    /// Keeps the navigator in step with the project: entries of objects that went are removed, those of
+    /// new objects added at their places, renamed objects' captions renewed, the rest left as they are;
+    /// then it selects by the view.
     void Refresh();
     /// A click on entry Index of Panel.
     void ItemClick(int Panel, int Index);
@@ -83,6 +84,8 @@ private:
     TProject* doc() const;
     /// The entries the project asks for.
     void projectEntries(std::vector<TEntry> (&Out)[3]) const;
+    /// Changes the shown entries in place into the wanted ones.
+    static void follow(std::vector<TEntry>& Shown, const std::vector<TEntry>& Wanted);
     static int panelOf(TObject* AObject);
     static QString nameOf(TObject* AObject);
     void select(int Panel, int Index);
