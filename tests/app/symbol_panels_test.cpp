@@ -232,6 +232,46 @@ TEST_F(SidePanels, EachItemShowsItsOwnPanelAndAnEditReachesTheFile) {
     EXPECT_EQ(b->MessLatte()->RodType(), rtLineal);
 }
 
+TEST_F(SidePanels, AnEditThatPutsTheTopBelowTheBottomIsRefusedWithAMessage) {
+    TFrameForm& f = open(saveProject());
+    const std::map<QString, QPointF> points = itemPoints(f);
+    auto* msgs = static_cast<THeadlessMessages*>(&Messages());
+    // the item, which of its two fields is typed into, the text typed, and what its depths stay
+    const struct {
+        const char* Class;
+        int Item;
+        const char* Value;
+        double Depth, SndDepth;
+    } rows[] = {
+        {"TSampleSymbol", 0, "1.5", 1.0, NoSampleTop}, // a top below the sample's depth
+        {"TCored", 0, "3.0", 2.0, 2.6},
+        {"TConsistenceSymbol", 1, "2.0", 2.8, 3.2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Class);
+        const auto at = points.find(QString::fromLatin1(row.Class));
+        ASSERT_NE(at, points.end()) << "not found on the screen";
+        click(f, at->second);
+        QApplication::processEvents();
+        auto* item = dynamic_cast<TDrawItem*>(static_cast<TObject*>(f.PropBar->Panel(0)->Item(0)->Object));
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->ClassName(), QString::fromLatin1(row.Class));
+        const QString before = f.PropBar->Panel(0)->Item(row.Item)->TextValue;
+        msgs->Texts.clear();
+        TInspectorItem* it = f.PropBar->Panel(0)->Item(row.Item);
+        it->TextValue = QString::fromLatin1(row.Value);
+        f.PropBar->EditDone(it);
+        QApplication::processEvents();
+        ASSERT_EQ(msgs->Texts.size(), 1);
+        EXPECT_TRUE(msgs->Texts.first().contains(QStringLiteral("liegt tiefer als die Unterkante")))
+            << msgs->Texts.first().toStdString();
+        EXPECT_DOUBLE_EQ(item->GetDepth(), row.Depth);
+        EXPECT_DOUBLE_EQ(item->GetSndDepth(), row.SndDepth);
+        // the panel shows the item as it stayed
+        EXPECT_EQ(f.PropBar->Panel(0)->Item(row.Item)->TextValue, before);
+    }
+}
+
 TEST_F(SidePanels, TheFreeTextsButtonsEditItsTextAndMakeItsFontTheDefault) {
     const QString file = saveProject();
     TFrameForm& f = open(file);

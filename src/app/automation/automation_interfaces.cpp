@@ -6,6 +6,7 @@
 #include "app/frame_form.h"
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_parts.h"
+#include "core/borehole/depth_range.h"
 #include "core/borehole/well_hole_fill.h"
 #include "core/borehole/well_pipe.h"
 #include "core/borehole/well_sketch.h"
@@ -479,16 +480,25 @@ TProperty flag(const char* Name, bool Other, bool (T::*Get)() const, void (T::*S
         });
 }
 
+/// A symbol with a depth range takes no pair of depths whose top lies below its bottom: InvalidArgs
+/// naming the property put.
+void checkDepths(TCall& C, const char* Field, double Depth, double SndDepth) {
+    const QString fault = DepthRangeFault(*item(C), Depth, SndDepth);
+    if (!fault.isEmpty()) throw invalid(QStringLiteral("%1: %2").arg(QLatin1String(Field), fault));
+}
+
 TInterface symbolInterface() {
     TInterface i{QStringLiteral("IKVSymbol"), {}, {}};
     i.Properties = {
         P("Depth", A("", "d"), [](TCall& C) { return QVariant(item(C)->Depth()); },
           [](TCall& C, const QVariant& V) {
+              checkDepths(C, "Depth", V.toDouble(), item(C)->SndDepth());
               item(C)->SetDepth(V.toDouble());
               depthChanged(C);
           }),
         P("SndDepth", A("", "d"), [](TCall& C) { return QVariant(item(C)->SndDepth()); },
           [](TCall& C, const QVariant& V) {
+              checkDepths(C, "SndDepth", item(C)->Depth(), V.toDouble());
               item(C)->SetSndDepth(V.toDouble());
               depthChanged(C);
           }),

@@ -1,5 +1,6 @@
 #include "core/borehole/well_pipe.h"
 
+#include "core/borehole/depth_range.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -457,8 +458,11 @@ void TCasingSymbol::SetupPanel(TInspectorBar* IB) {
 void TCasingSymbol::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    if (p->Item(0)) F2ndDepth = WellDepthValue(p->Item(0)->TextValue);
-    if (p->Item(1)) SetDepth(WellDepthValue(p->Item(1)->TextValue));
+    const double top = p->Item(0) ? WellDepthValue(p->Item(0)->TextValue) : F2ndDepth;
+    const double bottom = p->Item(1) ? WellDepthValue(p->Item(1)->TextValue) : GetDepth();
+    if (!AcceptsDepths(*this, bottom, top)) return;
+    F2ndDepth = top;
+    SetDepth(bottom);
     if (p->Item(2)) SetSubTypeID(PipeTypeNames().indexOf(p->Item(2)->TextValue));
     if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
     if (p->Item(4)) FSndDurchmesser = p->Item(4)->IntValue(FSndDurchmesser);

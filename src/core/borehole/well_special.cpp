@@ -1,5 +1,6 @@
 #include "core/borehole/well_special.h"
 
+#include "core/borehole/depth_range.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -236,8 +237,11 @@ void TAusbauSpecial::SetupPanel(TInspectorBar* IB) {
 void TAusbauSpecial::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    if (p->Item(0)) F2ndDepth = WellDepthValue(p->Item(0)->TextValue);
-    if (p->Item(1)) SetDepth(WellDepthValue(p->Item(1)->TextValue));
+    const double top = p->Item(0) ? WellDepthValue(p->Item(0)->TextValue) : F2ndDepth;
+    const double bottom = p->Item(1) ? WellDepthValue(p->Item(1)->TextValue) : GetDepth();
+    if (!AcceptsDepths(*this, bottom, top)) return;
+    F2ndDepth = top;
+    SetDepth(bottom);
     if (p->Item(2)) {
         const QString t = p->Item(2)->TextValue;
         const int32_t i = SpecialTypeNames().indexOf(t);

@@ -6,6 +6,7 @@
 
 #include "core/logsymbols/symbol_panels.h"
 
+#include "core/borehole/depth_range.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
@@ -39,6 +40,16 @@ bool ReadDepth(const TInspectorItem* Item, double& Value) {
     double v = 0;
     if (!Item || !TryStrToFloat(Item->TextValue, v) || !std::isfinite(v)) return false;
     Value = v;
+    return true;
+}
+
+bool ReadRange(const TInspectorPanel* P0, TDrawItem* S) {
+    double top = S->GetDepth(), bottom = S->GetSndDepth();
+    ReadDepth(P0->Item(0), top);
+    ReadDepth(P0->Item(1), bottom);
+    if (!AcceptsDepths(*S, top, bottom)) return false;
+    S->SetDepth(top);
+    S->SetSndDepth(bottom);
     return true;
 }
 
@@ -139,12 +150,6 @@ void rangeItems(TInspectorPanel* p0, TDrawItem* S) {
     TObject* self = S;
     depthItem(p0->Item(0), QStringLiteral("Tiefe OK [m]"), S->GetDepth(), self);
     depthItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), S->GetSndDepth(), self);
-}
-
-void readRange(TInspectorPanel* p0, TDrawItem* S) {
-    double v = 0;
-    if (ReadDepth(p0->Item(0), v)) S->SetDepth(v);
-    if (ReadDepth(p0->Item(1), v)) S->SetSndDepth(v);
 }
 
 /// Degrees as the dip's integer items show them; the stored radians change only when the shown
@@ -250,10 +255,12 @@ void TSampleSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     // an emptied top makes a point sample
-    double v = NoSampleTop;
-    if (!ReadDepth(p0->Item(0), v)) v = NoSampleTop;
-    SetSndDepth(v);
-    if (ReadDepth(p0->Item(1), v)) SetDepth(v);
+    double top = NoSampleTop, bottom = GetDepth();
+    if (!ReadDepth(p0->Item(0), top)) top = NoSampleTop;
+    ReadDepth(p0->Item(1), bottom);
+    if (!AcceptsDepths(*this, bottom, top)) return;
+    SetSndDepth(top);
+    SetDepth(bottom);
     // the type changes only with another category: a head-space sample shown as "Kat. C" stays one
     static constexpr TSampleType types[] = {stSonderprobe, stBohrkern, stGlas, stWasserprobe};
     if (const int32_t c = ReadChoice(p0->Item(2)); c >= 0 && c != categoryOf(FSampleType)) FSampleType = types[c];
@@ -304,7 +311,7 @@ void TCored::SetupPanel(TInspectorBar* IB) {
 
 void TCored::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
-    readRange(IB->Panel(0), this);
+    ReadRange(IB->Panel(0), this);
 }
 
 // --- consistency and density ---
@@ -321,7 +328,7 @@ void TConsistenceSymbol::SetupPanel(TInspectorBar* IB) {
 void TConsistenceSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
-    readRange(p0, this);
+    if (!ReadRange(p0, this)) return;
     if (const int32_t c = ReadChoice(p0->Item(2)); c >= 0) SetConsistence(c);
     readOffsetPanel(IB, this);
 }
@@ -338,7 +345,7 @@ void TDensitySymbol::SetupPanel(TInspectorBar* IB) {
 void TDensitySymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
-    readRange(p0, this);
+    if (!ReadRange(p0, this)) return;
     if (const int32_t c = ReadChoice(p0->Item(2)); c >= 0) SetDensity(c);
     readOffsetPanel(IB, this);
 }
@@ -400,7 +407,7 @@ void TWetSymbol::SetupPanel(TInspectorBar* IB) {
 
 void TWetSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
-    readRange(IB->Panel(0), this);
+    if (!ReadRange(IB->Panel(0), this)) return;
     readOffsetPanel(IB, this);
 }
 
@@ -414,7 +421,7 @@ void TFracSymbol::SetupPanel(TInspectorBar* IB) {
 
 void TFracSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
-    readRange(IB->Panel(0), this);
+    if (!ReadRange(IB->Panel(0), this)) return;
     readOffsetPanel(IB, this);
 }
 

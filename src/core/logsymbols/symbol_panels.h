@@ -8,6 +8,7 @@
 
 namespace kv {
 
+class TDrawItem;
 class TObject;
 class TSpecialSymbol;
 
@@ -17,6 +18,9 @@ namespace panel {
 QString DepthText(double Depth);
 /// The depth an item holds; false (and Value unchanged) when its text is no number.
 bool ReadDepth(const TInspectorItem* Item, double& Value);
+/// A depth range from Depth (item 0, top) down to SndDepth (item 1) read back into S; false, with
+/// nothing taken and the reason shown, when the top would lie below the bottom.
+bool ReadRange(const TInspectorPanel* P0, TDrawItem* S);
 
 /// A length in 1/10 mm as millimetres with one decimal ("15.5" for 155).
 QString MMText(int32_t Tenths);

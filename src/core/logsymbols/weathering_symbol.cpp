@@ -114,9 +114,7 @@ void TWeatheringSymbol::SetupPanel(TInspectorBar* IB) {
 void TWeatheringSymbol::ReadPanel(TInspectorBar* IB) {
     if (!panel::ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
-    double v = 0;
-    if (panel::ReadDepth(p0->Item(0), v)) SetDepth(v);
-    if (panel::ReadDepth(p0->Item(1), v)) SetSndDepth(v);
+    if (!panel::ReadRange(p0, this)) return;
     if (const int32_t index = panel::ReadChoice(p0->Item(2)); index >= 0) SetWeathering(index);
     if (TInspectorPanel* p1 = IB->Panel(1)) panel::ReadOffset(p1->Item(0), this);
 }

@@ -503,4 +503,37 @@ TEST_F(Automation, IntrospectionNamesEveryMemberOfTheSixInterfaces) {
     EXPECT_EQ(C.Get(next, "IKVDoc", "BoreholeCount").toInt(), 1);
 }
 
+TEST_F(Automation, AnItemWithATopAndABottomRefusesATopBelowItsBottom) {
+    const QString doc = C.Obj(App, "IKVApp", "CreateDoc");
+    const QString b = C.Obj(doc, "IKVDoc", "Boreholes", {0});
+    const QString well = C.Get(b, "IKVBorehole", "Well").toString();
+    struct TCase {
+        QString Item;
+        const char* TopField;
+        const char* BottomField;
+    };
+    // a sample reaches from SndDepth down to Depth, a cored stretch from Depth down to SndDepth, a pipe
+    // of the well from SndDepth down to Depth
+    const TCase cases[] = {{C.Obj(b, "IKVBorehole", "CreateSymbol", {1}), "SndDepth", "Depth"},
+                           {C.Obj(b, "IKVBorehole", "CreateSymbol", {3}), "Depth", "SndDepth"},
+                           {C.Obj(well, "IKVWell", "CreateCasing", {12}), "SndDepth", "Depth"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.TopField);
+        C.Set(c.Item, "IKVSymbol", c.BottomField, 4.0);
+        C.Set(c.Item, "IKVSymbol", c.TopField, 1.5);
+        for (const auto& [field, value] : {std::pair{c.TopField, 4.5}, std::pair{c.BottomField, 1.0}}) {
+            const QDBusMessage r = C.SetMsg(c.Item, "IKVSymbol", field, value);
+            EXPECT_EQ(r.errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << field;
+            EXPECT_TRUE(r.errorMessage().startsWith(QString::fromLatin1(field) + ':')) << S(r).toStdString();
+        }
+        EXPECT_DOUBLE_EQ(C.Get(c.Item, "IKVSymbol", c.TopField).toDouble(), 1.5);
+        EXPECT_DOUBLE_EQ(C.Get(c.Item, "IKVSymbol", c.BottomField).toDouble(), 4.0);
+        // top and bottom at one depth are a range
+        C.Set(c.Item, "IKVSymbol", c.TopField, 4.0);
+    }
+    // a sample without a top (-100) takes any bottom
+    C.Set(cases[0].Item, "IKVSymbol", "SndDepth", -100.0);
+    C.Set(cases[0].Item, "IKVSymbol", "Depth", 0.5);
+}
+
 } // namespace
