@@ -6,6 +6,7 @@
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/print_ui.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/settings/settings_variables.h"
 #include "platform/printing/printer.h"
@@ -97,6 +98,35 @@ TEST_F(PrintExport, EveryViewPrintsToPdfFromTheToolBar) {
             QFile::copy(files.last(), QDir(qEnvironmentVariable("KV_SAVE_PICTURES")).filePath(QStringLiteral("window-print-%1.pdf").arg(v)));
     }
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+    EXPECT_FALSE(Printer().Printing());
+}
+
+TEST_F(PrintExport, TheProjectPrintsToAPdfTitledAfterTheProjectAndNamesTheFile) {
+    auto ui = std::make_unique<THeadlessPrintUI>();
+    THeadlessPrintUI* shown = ui.get();
+    std::unique_ptr<IPrintUI> old = SetPrintUI(std::move(ui));
+    shown->ProjectAnswer = std::make_unique<TPrintProjectData>();
+    shown->ProjectAnswer->PrintProfil = true;
+    shown->ProjectAnswer->PDF = true;
+    shown->ProjectAnswer->Checked = {true, true};
+    QStringList offered;
+    const QString file = Dir.filePath(QStringLiteral("Projekt.pdf"));
+    Printer().OnAskPdfFileName = [&](const QString& Title) {
+        offered << Title;
+        return file;
+    };
+    ASSERT_TRUE(Form->ActionFilePrintProject->isVisible());
+    Form->ActionFilePrintProject->trigger();
+    SetPrintUI(std::move(old));
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString& title : offered)
+        EXPECT_EQ(title, QStringLiteral("Koral Vist ") + Form->Project()->ProjectName());
+    EXPECT_GE(pdfPages(file), 2);
+    // the progress window names the file, not a printer
+    EXPECT_TRUE(shown->Labels.contains(QStringLiteral("PrinterLabel=Ausgabe in die PDF-Datei \"%1\"")
+                                           .arg(QDir::toNativeSeparators(file))))
+        << shown->Labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(shown->Labels.contains(QStringLiteral("PrinterLabel=Ausdruck an Standarddrucker")));
     EXPECT_FALSE(Printer().Printing());
 }
 

@@ -700,6 +700,12 @@ TEST_F(SheetWork, BoreholesClickedOnTheMapMakeASection) {
     QApplication::sendEvent(&f, &esc);
     EXPECT_FALSE(map->AddSlices());
     EXPECT_EQ(doc()->CrossSections().Count(), before + 2);
+    // each new section has a name of its own ("Neuer Profilschnitt", "Neuer Profilschnitt 2", ...)
+    QStringList names;
+    for (TObject* o : doc()->CrossSections())
+        names << static_cast<TSchnitt*>(o)->Name();
+    EXPECT_TRUE(names.last().startsWith(QStringLiteral("Neuer Profilschnitt"))) << names.last().toStdString();
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char('|')).toStdString();
     // the two are offered only on the map
     f.SetViewMode(vmProfil);
     EXPECT_FALSE(f.PopupMapCreateCS->isVisible());

@@ -8,6 +8,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
+#include "core/project/section_name.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
@@ -308,7 +309,7 @@ TSchnitt* TProject::newSection(const QString& Name) {
 }
 
 int32_t TProject::AddSchnitt() {
-    FSchnitt = newSection("Neuer Profilschnitt");
+    FSchnitt = newSection(UnusedSectionName(*FSchnittColl, QStringLiteral("Neuer Profilschnitt")));
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/ui/message_service.h"
 
+#include <QDir>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -210,9 +211,11 @@ void TProject::PrintPageRange(int32_t FromPage, int32_t ToPage, bool& PagePendin
     // an empty range starts no job and spends no page
     if (ToPage < FromPage) return;
     TPrinter& printer = Printer();
-    printer.SetTitle(FViewMode == vmLegende ? QStringLiteral("Koral Vist Legend")
-                                            : QStringLiteral("Koral Vist ") + (Activ() ? Activ()->Name() : QString()));
     if (NewDocument) {
+        // a job begun by the caller keeps the caller's title
+        printer.SetTitle(FViewMode == vmLegende
+                             ? QStringLiteral("Koral Vist Legend")
+                             : QStringLiteral("Koral Vist ") + (Activ() ? Activ()->Name() : QString()));
         if (!beginJob()) return;
     } else if (PagePending) {
         PagePending = false;
@@ -258,8 +261,8 @@ void TProject::PrintSinglePage(bool ShowProgress, bool NewDocument, bool& PagePe
         ~THideAbort() { UI.HideAbort(); }
     } hide{ui};
 
-    printer.SetTitle(printTitle());
     if (NewDocument) {
+        printer.SetTitle(printTitle());
         if (!beginJob()) return;
     } else if (PagePending) {
         PagePending = false;
@@ -403,11 +406,19 @@ void TProject::PrintProject() {
         if (!same) {
             if (printer.Printing()) printer.EndDoc();
             printer.SetPrinterIndex(GetPrinterIndex());
-            ui.SetProjectProgressLabel(QStringLiteral("PrinterLabel"), QStringLiteral("Ausdruck an Standarddrucker"));
+            // a PDF file is named once the job has one
+            if (!printer.IsPdfPrinter())
+                ui.SetProjectProgressLabel(QStringLiteral("PrinterLabel"),
+                                           QStringLiteral("Ausdruck an Standarddrucker"));
             printer.SetOrientation(setup->Orientation());
             pdfPaperFrom(setup);
-            printer.SetTitle(printTitle());
+            // the job prints the project: its PDF is offered and titled after the project
+            printer.SetTitle(QStringLiteral("Koral Vist ") + FName);
             if (!beginJob()) return;
+            if (printer.IsPdfPrinter())
+                ui.SetProjectProgressLabel(QStringLiteral("PrinterLabel"),
+                                           QStringLiteral("Ausgabe in die PDF-Datei \"%1\"")
+                                               .arg(QDir::toNativeSeparators(printer.JobPdfFile())));
             pending = true;
         }
         if (Mode == vmVerzeichnis)

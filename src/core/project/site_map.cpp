@@ -9,6 +9,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/project/cross_section.h"
 #include "core/project/projected_cross_section.h"
+#include "core/project/section_name.h"
 #include "core/project/world_file.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
@@ -402,7 +403,9 @@ void TMap::SetAddSlices(bool Value) {
     }
     fAddSlices = false;
     std::unique_ptr<TSchnitt> slice = std::move(FNewSlice);
-    if (slice && slice->Count() > 0 && FSlices) FSlices->Add(slice.release());
+    if (!slice || slice->Count() == 0 || !FSlices) return;
+    slice->SetName(UnusedSectionName(*FSlices, slice->Name()));
+    FSlices->Add(slice.release());
 }
 
 bool TMap::AddProfilToCrossSection(TProfil* Profil) {
@@ -442,6 +445,7 @@ void TMap::SetDrawCrossSection(bool Value) {
     projected->FillFromPoints(FProfils);
     if (projected->Count() == 0 || !FSlices) return;
     projected->NameFromDirection();
+    projected->SetName(UnusedSectionName(*FSlices, projected->Name()));
     FSlices->Add(slice.release());
 }
 

@@ -169,6 +169,10 @@ void TPrinter::Abort() {
     FAborted = true;
 }
 
+QString TPrinter::JobPdfFile() const {
+    return FJob ? FJob->PdfName : QString();
+}
+
 TCanvas& TPrinter::Canvas() {
     if (!FJob) throw Exception(QStringLiteral("Es ist kein Druckauftrag offen."));
     return *FJob->Canvas;

@@ -65,6 +65,8 @@ public:
     std::function<QString(const QString& Title)> OnAskPdfFileName;
     /// The file the last PDF job wrote (empty when none was written).
     QString LastPdfFile() const { return FLastPdf; }
+    /// The file the open job of the PDF printer writes when it ends; empty without such a job.
+    QString JobPdfFile() const;
 
     /// Begins a job on the chosen printer, with its first page; false (nothing begun) when the printer
     /// cannot be opened or the PDF printer gets no file name.
