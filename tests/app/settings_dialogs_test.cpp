@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -294,6 +295,60 @@ TEST_F(SettingsDialogs, PreferencesSwitchTheSymbolLibraryOnlyToAFileThatExists) 
     EXPECT_NE(SymbolLibrary, old);
     EXPECT_GT(SymbolLibrary->Count(), 0);
     EXPECT_EQ(regValue(u"Symbols"_s, u"Libary"_s), copy);
+}
+
+TEST_F(SettingsDialogs, WindowsPathsOfAnotherInstallationBecomeFoldersOfThisSystem) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString data = DataFolder();
+    ASSERT_TRUE(QFileInfo::exists(data + u"KV7Symbole.SYB"_s));
+    // a fresh start: the SEP folder is the user's documents folder
+    auto shown = [this] {
+        QStringList fields;
+        whenOpen<TPreferencesDlg>([&fields](TPreferencesDlg* D) {
+            fields << D->EditSEPDirAdv->FileName() << D->SymbolFilenameEditAdv->FileName()
+                   << D->StratFilenameEditAdv->FileName() << D->EditBriefcaseDBAdv->FileName()
+                   << D->KopfblattFileNameEdit->FileName();
+            press(D->Buttons, QDialogButtonBox::Cancel);
+        });
+        Form->ActionFilePreferences->trigger();
+        return fields;
+    };
+    EXPECT_EQ(shown().value(0), documents);
+
+    // settings written on Windows, read at the next start
+    const QString here = Dir.filePath(u"sep"_s);
+    ASSERT_TRUE(QDir().mkpath(here));
+    const struct {
+        const char *Section, *Ident, *Stored;
+        QString Expected;
+    } cases[] = {
+        {"Program", "SEPDir", "c:\\", documents},
+        {"Program", "SEPDir", "\\\\server\\bohrungen\\sep", documents},
+        {"Symbols", "Libary", "C:\\ProgramData\\Terravon\\Koral Vist\\KV7Symbole.SYB", data + u"KV7Symbole.SYB"_s},
+        {"Program", "Stratigraphie", "D:\\Daten\\Eigene.KVS", data + u"KV7STRATIGRAPHIE.KVS"_s},
+        {"Program", "BriefcaseDB", "C:\\Feld\\mobil.mdb", u"kvmobil.mdb"_s},
+        {"Program", "Kopfblatt", "C:\\Vorlagen\\Kopf.DOT", u"Kopfblatt ISO 22475.DOT"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        Form.reset();
+        ResetSettingsVariables();
+        TRegistryIniFile(RegistryKey).WriteString(QString::fromLatin1(c.Section), QString::fromLatin1(c.Ident),
+                                                  QString::fromLatin1(c.Stored));
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        EXPECT_TRUE(shown().contains(c.Expected)) << shown().join(u'|').toStdString();
+        TRegistryIniFile(RegistryKey).EraseSection(QString::fromLatin1(c.Section));
+    }
+    // a folder of this system stays, also one that is not there (yet)
+    for (const QString& folder : {here, Dir.filePath(u"fehlt"_s)}) {
+        SEPDir = folder;
+        InitInfo->WriteToFile();
+        InitInfo->ReadFromfile();
+        EXPECT_EQ(shown().value(0), folder);
+    }
 }
 
 // --- abbreviations ---

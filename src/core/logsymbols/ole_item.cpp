@@ -1,6 +1,7 @@
 #include "core/logsymbols/ole_item.h"
 
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/foreign_paths.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
@@ -251,7 +252,7 @@ bool readPackage(const QByteArray& Native, QString& Name, QByteArray& Content) {
     if (size > uint32_t(Native.size() - p)) return false;
     Content = Native.mid(p, size);
     Name = FromWin1252(label);
-    if (Name.isEmpty()) Name = QFileInfo(FromWin1252(path).replace('\\', '/')).fileName();
+    if (Name.isEmpty()) Name = BareFileName(FromWin1252(path));
     return true;
 }
 

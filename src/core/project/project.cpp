@@ -4,6 +4,7 @@
 #include "core/column/draw_item.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/file_format.h"
+#include "core/foundation/foreign_paths.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "core/project/cross_section.h"
@@ -592,7 +593,7 @@ void TProject::RelinkStratigraphy(const QString& ProjectFolder) {
             candidate = stored;
         } else {
             // the stored path may be one of another machine: the bare name, with either separator
-            const QString name = QString(stored).replace('\\', '/').section('/', -1);
+            const QString name = BareFileName(stored);
             const QString beside = ProjectFolder.isEmpty() ? QString() : QDir(ProjectFolder).filePath(name);
             const QString inData = DataFolder() + name;
             if (!beside.isEmpty() && QFileInfo::exists(beside))

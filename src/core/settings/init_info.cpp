@@ -1,5 +1,6 @@
 #include "core/settings/init_info.h"
 
+#include "core/foundation/foreign_paths.h"
 #include "core/settings/user_fields.h"
 #include "platform/ui/editor_registry.h"
 
@@ -23,6 +24,32 @@ const TSettingDescriptor& descriptor(const char* Variable) {
 
 template <class T> T as(const TSettingValue& V) {
     return std::get<T>(V);
+}
+
+/// The settings that name a folder or a file of this system.
+enum class TPathKind { None, Folder, File };
+
+TPathKind pathKindOf(const TSettingDescriptor& D) {
+    static const QStringList folders = {u"SEPDir"_s};
+    static const QStringList files = {u"SymbolLibraryFile"_s, u"StratFileName"_s, u"WordListFile"_s,
+                                      u"BriefcaseDBFile"_s, u"TitleSheetTemplate"_s};
+    const QString name = QString::fromLatin1(D.Variable);
+    if (folders.contains(name)) return TPathKind::Folder;
+    if (files.contains(name)) return TPathKind::File;
+    return TPathKind::None;
+}
+
+/// A value read for a folder or file setting that is a Windows path naming nothing here: the same file
+/// in the data folder when it is there, else the setting's default (the user's documents folder, a file
+/// of the data folder). Any other value as it is.
+QString localPath(const TSettingDescriptor& D, const QString& Stored) {
+    const TPathKind kind = pathKindOf(D);
+    if (kind == TPathKind::None) return Stored;
+    QString def = as<QString>(D.Default);
+    if (D.ReadDefault == TSettingReadDefault::DataFolderPrefix && QFileInfo(def).isRelative())
+        def = DataFolder() + def;
+    if (kind == TPathKind::File) return LocalFilePath(Stored, def);
+    return IsWindowsPath(Stored) && !QFileInfo::exists(Stored) ? def : Stored;
 }
 } // namespace
 
@@ -61,7 +88,7 @@ void TInitInfo::readSetting(const TSettingDescriptor& D) {
         SetSettingValue(D, ReadInteger(D.Section, D.Ident, as<int32_t>(def)));
         break;
     case TSettingKind::String:
-        SetSettingValue(D, ReadString(D.Section, D.Ident, as<QString>(def)));
+        SetSettingValue(D, localPath(D, ReadString(D.Section, D.Ident, as<QString>(def))));
         break;
     case TSettingKind::Single:
         SetSettingValue(D, static_cast<float>(ReadFloat(D.Section, D.Ident, as<float>(def))));

@@ -1,5 +1,6 @@
 #include "core/settings/settings_variables.h"
 
+#include "core/foundation/kvd_types.h"
 #include "platform/rtl/exceptions.h"
 
 using namespace Qt::StringLiterals;
@@ -246,7 +247,7 @@ std::vector<TSettingDescriptor> BuildTable() {
         {"StratFileName", u"Program"_s, u"Stratigraphie"_s, K::String, &StratFileName, u"KV7STRATIGRAPHIE.KVS"_s, P::Program, W, Wr::None, NP, RD::DataFolderPrefix},
         {"LayerColumns", u"Program"_s, u"LayerColumns"_s, K::Integer, &LayerColumns, int32_t(8190), P::Program, NW, Wr::LayerColumns, NP, RD::Current},
         {"ColumnText", u"Program"_s, u"ColumnText"_s, K::Integer, &ColumnText, int32_t(0), P::Program, NW, Wr::ColumnText, NP, RD::Current},
-        {"SEPDir", u"Program"_s, u"SEPDir"_s, K::String, &SEPDir, u"c:\\"_s, P::Program, W, Wr::None, NP, RD::Current},
+        {"SEPDir", u"Program"_s, u"SEPDir"_s, K::String, &SEPDir, GetSpecialFolder(CSIDL_PERSONAL), P::Program, W, Wr::None, NP, RD::Current},
         {"DepthLineOffset", u"Profil"_s, u"DepthLineOffset"_s, K::Integer, &DepthLineOffset, int32_t(10), P::Program, NW, Wr::None, NP, RD::Current},
         {"LastFile", u"Program"_s, u"LastProject"_s, K::String, &LastFile, u"Tutor1.KVD"_s, P::Program, W, Wr::None, NP, RD::Current},
         {"ShowHint", u"Program"_s, u"ShowHint"_s, K::Boolean, &ShowHint, true, P::Program, W, Wr::None, NP, RD::Current},

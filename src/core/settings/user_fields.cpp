@@ -1,5 +1,6 @@
 #include "core/settings/user_fields.h"
 
+#include "core/foundation/foreign_paths.h"
 #include "core/foundation/kvd_types.h"
 #include "platform/registry/ini_file.h"
 #include "platform/rtl/atomic_save.h"
@@ -81,7 +82,8 @@ void TUserListField::SaveToReg(TCustomIniFile& R) const {
 
 void TUserListField::LoadFromReg(TCustomIniFile& R) {
     TUserField::LoadFromReg(R);
-    FStringsFilename = R.ReadString(Section, RegName() + u"File"_s, FStringsFilename);
+    FStringsFilename =
+        LocalFilePath(R.ReadString(Section, RegName() + u"File"_s, FStringsFilename), FStringsFilename);
     LoadItems();
 }
 

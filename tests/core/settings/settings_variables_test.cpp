@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QStringList>
 #include <map>
 #include <optional>
@@ -123,7 +124,7 @@ const TExpectedSetting Expected[] = {
     {"StratFileName", "string", "Program", "Stratigraphie", R"(DataFolder followed by "KV7STRATIGRAPHIE.KVS")", "W", &StratFileName},
     {"LayerColumns", "Integer", "Program", "LayerColumns", "8190", "WriteLayerColumns", &LayerColumns},
     {"ColumnText", "Integer", "Program", "ColumnText", "0", "WriteColumnText", &ColumnText},
-    {"SEPDir", "string", "Program", "SEPDir", R"("c:\")", "W", &SEPDir},
+    {"SEPDir", "string", "Program", "SEPDir", "the user's documents folder", "W", &SEPDir},
     {"DepthLineOffset", "Integer", "Profil", "DepthLineOffset", "10", "-", &DepthLineOffset},
     {"LastFile", "string", "Program", "LastProject", R"("Tutor1.KVD")", "W", &LastFile},
     {"ShowHint", "Boolean", "Program", "ShowHint", "True", "W", &ShowHint},
@@ -176,6 +177,8 @@ TSettingValue DefaultOf(TSettingKind Kind, const QString& Text) {
         return Text.toFloat();
     case TSettingKind::String:
         if (Text == "empty") return QString();
+        if (Text == "the user's documents folder")
+            return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         // "DataFolder followed by "X"": the variable starts as X, the store puts the data folder before it.
         return Text.section('"', 1, 1);
     }
