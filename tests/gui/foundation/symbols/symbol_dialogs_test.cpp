@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -67,4 +68,29 @@ TEST(SymbolDialogs, SymbolDialogListsActionsAndTakesBackValues) {
     EXPECT_EQ(s.NameHBA, "Schluff");
     EXPECT_EQ(s.ID, 31);
     EXPECT_EQ(s.Color, clGreen);
+}
+
+TEST(SymbolDialogs, TheColourButtonKeepsItsSizeAndShowsTheColourInside) {
+    RegisterSymbolEditor();
+    TSymbol s;
+    s.Color = clNone;
+    whenOpen(
+        [](QDialog* d) {
+            auto* dlg = static_cast<TEditSymbolDlg*>(d);
+            TColorButton* b = dlg->Color;
+            QApplication::processEvents();
+            const QSize before = b->size();
+            ASSERT_GT(before.width(), 30);
+            // a colour chosen: the button stays as large, the colour fills its middle
+            b->SetColor(RGBColor(0, 160, 0));
+            QApplication::processEvents();
+            EXPECT_EQ(b->size(), before);
+            const QImage shown = b->grab().toImage();
+            EXPECT_EQ(QColor(shown.pixel(shown.width() / 3, shown.height() / 2)), QColor(0, 160, 0));
+            b->SetColor(clNone);
+            QApplication::processEvents();
+            EXPECT_EQ(b->size(), before);
+        },
+        QDialogButtonBox::Cancel);
+    s.Edit();
 }
