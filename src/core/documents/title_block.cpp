@@ -3,8 +3,10 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
+#include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_heights.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
@@ -95,6 +97,9 @@ public:
     virtual ~TMeasure() = default;
     virtual double Width(const TStreamFont& Font, const QString& Text) = 0;
     virtual double Height(const TStreamFont& Font, const QString& Text) = 0;
+    /// The height of Text wrapped to Width, its lines after the first indented by Indent.
+    virtual double WrappedHeight(const TStreamFont& Font, const QString& Text, double Width,
+                                 double Indent) = 0;
 };
 
 } // namespace kopf_layout
@@ -106,6 +111,10 @@ namespace {
 const std::array<const char*, 7> TitleIdents = {"Profil",  "Verzeichnis",    "Ausbau",   "Schnitt",
                                                 "Legende", "Bohrpunktkarte", "Zeichnung"};
 
+int32_t r32(double V) {
+    return Round32(V);
+}
+
 class TPaperMeasure : public TMeasure {
 public:
     explicit TPaperMeasure(TCanvas& C) : FCanvas(C) {}
@@ -116,6 +125,10 @@ public:
     double Height(const TStreamFont& Font, const QString& Text) override {
         Font.GetFont(FCanvas.Font());
         return FCanvas.TextHeight(Text);
+    }
+    double WrappedHeight(const TStreamFont& Font, const QString& Text, double Width, double Indent) override {
+        Font.GetFont(FCanvas.Font());
+        return FittedTextHeight(FCanvas, Text, TRect{0, 0, r32(Width), 1 << 20}, r32(Indent));
     }
 
 private:
@@ -135,14 +148,16 @@ public:
         D2DSetFont(&Font, &FCanvas);
         return FCanvas.TextHeight(Text) * DIPToMM10;
     }
+    double WrappedHeight(const TStreamFont& Font, const QString& Text, double Width, double Indent) override {
+        D2DSetFont(&Font, &FCanvas);
+        return D2DIndentedTextHeight(FCanvas, Text, MM10ToDIP(static_cast<float>(Indent)),
+                                     MM10ToDIP(static_cast<float>(Width))) *
+               DIPToMM10;
+    }
 
 private:
     TDirect2DCanvas& FCanvas;
 };
-
-int32_t r32(double V) {
-    return Round32(V);
-}
 
 TD2DPoint2F dip(double X, double Y) {
     return {MM10ToDIP(static_cast<float>(X)), MM10ToDIP(static_cast<float>(Y))};
@@ -176,6 +191,30 @@ TStreamFont shrunkToWidth(TMeasure& M, const TStreamFont& Font, const QString& T
     f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, least, [&](int32_t H) {
         f.SetFontHeight(H);
         return M.Width(f, Text);
+    }));
+    return f;
+}
+
+/// Font, made smaller (not below a third of its height) until Text, wrapped to Width with its lines after
+/// the first indented by Indent, is no taller than Height and its widest word no wider than its line: a
+/// text that would run out of its cell.
+TStreamFont shrunkToBox(TMeasure& M, const TStreamFont& Font, const QString& Text, double Width,
+                        double Height, double Indent = 0) {
+    TStreamFont f;
+    f.Assign(Font);
+    if (Text.isEmpty()) return f;
+    const auto least = static_cast<int32_t>(std::abs(int64_t{Font.FontHeight()}) / 3);
+    // no break puts a word wider than the line inside it
+    QString widest;
+    for (const QString& word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (widest.isEmpty() || M.Width(f, word) > M.Width(f, widest)) widest = word;
+    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width - Indent, least, [&](int32_t H) {
+        f.SetFontHeight(H);
+        return M.Width(f, widest);
+    }));
+    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Height, least, [&](int32_t H) {
+        f.SetFontHeight(H);
+        return M.WrappedHeight(f, Text, Width, Indent);
     }));
     return f;
 }
@@ -594,14 +633,20 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         L.text(c + 10, e + 10, fDatum, cap);
         L.text(c + 10, 2 * e + 10, fProjektNr, cap);
         L.text(c + 10, 3 * e + 10, fBearbeiter, cap);
-        L.textRect(30, 10, c - 30, 2 * e - 10, bdgTitleText(Info), boldCopy(cap, 55), 0);
+        // every text set smaller where it would run out of its cell
+        const QString title = bdgTitleText(Info);
+        L.textRect(30, 10, c - 30, 2 * e - 10, title,
+                   shrunkToBox(M, boldCopy(cap, 55), title, c - 60, 2 * e - 20), 0);
         auto lw = [&](const QString& Label) { return r32(M.Width(cap, Label)); };
-        L.textRect(lw(projekt) + 30, 2 * e, c - 20, 3 * e, Info.Projekt, desc, 0);
-        L.textRect(lw(rowLabel) + 30, 3 * e, c - 20, (H / 4) * 4, Info.Bohrung, desc, 0);
-        L.textRect(c + 30 + lw(fTextAppendix), 0, w - 20, e, Info.Anlage, desc, 0);
-        L.textRect(c + 30 + lw(fDatum), e, w - 20, 2 * e, Info.Datum, desc, 0);
-        L.textRect(c + 30 + lw(fProjektNr), 2 * e, w - 20, 3 * e, Info.ProjektNr, desc, 0);
-        L.textRect(c + 30 + lw(fBearbeiter), 3 * e, w - 20, (H / 4) * 4, Info.Bearbeiter, desc, 0);
+        auto value = [&](double X1, double Y1, double X2, double Y2, const QString& Text) {
+            L.textRect(X1, Y1, X2, Y2, Text, shrunkToBox(M, desc, Text, X2 - X1, Y2 - Y1), 0);
+        };
+        value(lw(projekt) + 30, 2 * e, c - 20, 3 * e, Info.Projekt);
+        value(lw(rowLabel) + 30, 3 * e, c - 20, (H / 4) * 4, Info.Bohrung);
+        value(c + 30 + lw(fTextAppendix), 0, w - 20, e, Info.Anlage);
+        value(c + 30 + lw(fDatum), e, w - 20, 2 * e, Info.Datum);
+        value(c + 30 + lw(fProjektNr), 2 * e, w - 20, 3 * e, Info.ProjektNr);
+        value(c + 30 + lw(fBearbeiter), 3 * e, w - 20, (H / 4) * 4, Info.Bearbeiter);
         break;
     }
     case hsTarnolt: {
@@ -627,21 +672,27 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         L.line(4 * r, 5 * s, W, 5 * s, 3, 1.0f);
         L.line(4 * r, 7 * s, W, 7 * s, 3, 1.0f);
         companyLines(H, 2 * r);
+        // every text set smaller where it would run out of its cell
+        const QString title = titleText(Info);
+        const TStreamFont titleFont = shrunkToBox(M, cap, title, 2 * r - 40, H - 30);
         if (Screen)
-            L.textRect(2 * r + 20, 20, 4 * r - 20, H, titleText(Info), cap, 1);
+            L.textRect(2 * r + 20, 20, 4 * r - 20, H, title, titleFont, 1);
         else
-            L.textRect(2 * r + 20, 20, 4 * r, H, titleText(Info), cap, fBoxTextAlign);
+            L.textRect(2 * r + 20, 20, 4 * r, H, title, titleFont, fBoxTextAlign);
         const double x0 = 4 * r + 20;
         const double y =
             Screen ? (2 * s - h) / 2 : static_cast<double>((static_cast<int32_t>(2 * s) - r32(h)) / 2);
-        L.text(x0, y, fTextAppendix + ' ' + Info.Anlage, desc);
+        auto line = [&](double X, double Y, double Right, const QString& Text) {
+            L.text(X, Y, Text, shrunkToWidth(M, desc, Text, Right - 10 - X));
+        };
+        line(x0, y, W, fTextAppendix + ' ' + Info.Anlage);
         L.text(x0, y + 2 * s, fProjekt, desc);
         const double lw = Screen ? M.Width(desc, fProjekt) : r32(M.Width(desc, fProjekt));
-        L.textRect(x0 + lw, y + 2 * s, W - 10, y + 5 * s, Info.Projekt, desc, 1);
-        const QString client = fClient + Info.Client;
-        L.text(x0, y + 5 * s, client, shrunkToWidth(M, desc, client, W - 10 - x0));
-        L.text(x0, y + 7 * s, fBearbeiter + Info.Bearbeiter, desc);
-        L.text(x0 + r, y + 7 * s, fDatum + Info.Datum, desc);
+        L.textRect(x0 + lw, y + 2 * s, W - 10, y + 5 * s, Info.Projekt,
+                   shrunkToBox(M, desc, Info.Projekt, W - 10 - x0 - lw, 3 * s - y - 5), 1);
+        line(x0, y + 5 * s, W, fClient + Info.Client);
+        line(x0, y + 7 * s, 5 * r, fBearbeiter + Info.Bearbeiter);
+        line(x0 + r, y + 7 * s, W, fDatum + Info.Datum);
         break;
     }
     case hsNewStyle: {
@@ -657,17 +708,23 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         L.line(p, 3 * Row, W, 3 * Row, 2, 1.0f);
         L.line(g, 2 * Row, W, 2 * Row, 2, 1.0f);
         companyLines(Band, g);
-        L.text(W / 2, Band + (H - Band) / 2, titleText(Info), boldCopy(cap, 0), 2, 2);
+        // every text set smaller where it would run out of its cell
+        const QString title = titleText(Info);
+        const TStreamFont bold = boldCopy(cap, 0);
+        L.text(W / 2, Band + (H - Band) / 2, title, shrunkToWidth(M, bold, title, W - 2 * Inset), 2, 2);
         const QString right[3] = {fTextAppendix + ' ' + Info.Anlage, fDatum + Info.Datum,
                                   fBearbeiter + Info.Bearbeiter};
         for (int i = 0; i < 3; ++i)
-            L.text(p + Inset, i * Row + Row / 2, right[i], desc, 0, 2);
+            L.text(p + Inset, i * Row + Row / 2, right[i],
+                   shrunkToWidth(M, desc, right[i], W - p - 2 * Inset), 0, 2);
         const QString middle[2] = {fProjekt + ' ' + Info.Projekt, fClient + ' ' + Info.Client};
         for (int i = 0; i < 2; ++i) {
             const double top = i * 2 * Row;
-            double y = top + (Row - M.Height(desc, middle[i])) / 2;
+            const double room = 2 * Row - (Row - M.Height(desc, middle[i])) / 2 - Inset / 2;
+            const TStreamFont f = shrunkToBox(M, desc, middle[i], p - g - 2 * Inset, room, 20);
+            double y = top + (Row - M.Height(f, middle[i])) / 2;
             if (!Screen) y = r32(y);
-            L.indented(g + Inset, y, p - Inset, top + 2 * Row, middle[i], desc, 20);
+            L.indented(g + Inset, y, p - Inset, top + 2 * Row, middle[i], f, 20);
         }
         break;
     }
@@ -696,15 +753,19 @@ TLayout TKopf::listLayout(const THeadInfo& Info, int32_t PageNo, double Width, T
     L.text(1130, 210, projektNr, cap);
     L.text(1130, 310, bearbeiter, cap);
     const QString title = FEnableAdvanced ? GetLogFormText(Info.BoreholeType) : FTexte[vmVerzeichnis];
-    L.textRect(30, 10, 1090, 190, title, boldCopy(cap, 55), 0);
+    // every text set smaller where it would run out of its cell
+    L.textRect(30, 10, 1090, 190, title, shrunkToBox(M, boldCopy(cap, 55), title, 1060, 180), 0);
     auto lw = [&](const QString& Label) { return r32(M.Width(cap, Label)); };
-    L.textRect(lw(projekt) + 30, 200, 1100, 300, Info.Projekt, desc, 0);
-    L.textRect(lw(bohrung) + 30, 300, 1100, 400, Info.Bohrung, desc, 0);
-    L.textRect(1150 + lw(fTextAppendix), 0, W - 160, 100, Info.Anlage, desc, 0);
-    L.textRect(1570 + lw(blatt), 0, W - 10, 100, QString::number(PageNo), desc, 0);
-    L.textRect(1150 + lw(datum), 100, W - 20, 200, Info.Datum, desc, 0);
-    L.textRect(1150 + lw(projektNr), 200, W - 20, 300, Info.ProjektNr, desc, 0);
-    L.textRect(1150 + lw(bearbeiter), 300, W - 20, 400, Info.Bearbeiter, desc, 0);
+    auto value = [&](double X1, double Y1, double X2, double Y2, const QString& Text) {
+        L.textRect(X1, Y1, X2, Y2, Text, shrunkToBox(M, desc, Text, X2 - X1, Y2 - Y1), 0);
+    };
+    value(lw(projekt) + 30, 200, 1100, 300, Info.Projekt);
+    value(lw(bohrung) + 30, 300, 1100, 400, Info.Bohrung);
+    value(1150 + lw(fTextAppendix), 0, W - 160, 100, Info.Anlage);
+    value(1570 + lw(blatt), 0, W - 10, 100, QString::number(PageNo));
+    value(1150 + lw(datum), 100, W - 20, 200, Info.Datum);
+    value(1150 + lw(projektNr), 200, W - 20, 300, Info.ProjektNr);
+    value(1150 + lw(bearbeiter), 300, W - 20, 400, Info.Bearbeiter);
     return L;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/foundation/geo_text_renderer.h"
 #include "core/foundation/stream_font.h"
+#include "core/foundation/text_heights.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
@@ -510,22 +511,47 @@ float D2DDrawWrappedText(TDirect2DCanvas& Canvas, const QString& Text, const TD2
     return overflow;
 }
 
-void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, float Indent,
-                     float Width) {
+namespace {
+
+/// Text with a hanging indent: its first line wrapped to Width, the rest, trimmed, wrapped to Width -
+/// Indent below it.
+struct TIndentedLayout {
+    TDWriteTextLayoutPtr First, Rest;
+    float FirstHeight = 0;
+};
+
+TIndentedLayout indentedLayout(const TDirect2DCanvas& Canvas, const QString& Text, float Indent,
+                               float Width) {
     auto format = D2DCreateTextFormat(Canvas);
     constexpr float Unbounded = 1e6f;
     TDWriteTextLayout whole(Text, *format, Width, Unbounded);
     const std::vector<TDWriteLineMetrics> lines = whole.GetLineMetrics();
     const qsizetype n = lines.empty() ? Text.size() : static_cast<qsizetype>(lines.front().length);
-    auto brush = Canvas.Font().Brush();
-    TDWriteTextLayout first(Text.left(n), *format, Width, Unbounded);
-    Canvas.RenderTarget().DrawTextLayout(Point, first, brush.get());
+    TIndentedLayout l;
+    l.First = std::make_shared<TDWriteTextLayout>(Text.left(n), *format, Width, Unbounded);
+    l.FirstHeight = lines.empty() ? l.First->GetMetrics().height : lines.front().height;
     const QString rest = Text.mid(n).trimmed();
-    if (rest.isEmpty()) return;
-    const float firstHeight = lines.empty() ? first.GetMetrics().height : lines.front().height;
-    TDWriteTextLayout tail(rest, *format, std::max(Width - Indent, 0.0f), Unbounded);
-    Canvas.RenderTarget().DrawTextLayout(TD2DPoint2F{Point.x + Indent, Point.y + firstHeight}, tail,
-                                         brush.get());
+    if (!rest.isEmpty())
+        l.Rest =
+            std::make_shared<TDWriteTextLayout>(rest, *format, std::max(Width - Indent, 0.0f), Unbounded);
+    return l;
+}
+
+} // namespace
+
+void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, float Indent,
+                     float Width) {
+    const TIndentedLayout l = indentedLayout(Canvas, Text, Indent, Width);
+    auto brush = Canvas.Font().Brush();
+    Canvas.RenderTarget().DrawTextLayout(Point, *l.First, brush.get());
+    if (l.Rest)
+        Canvas.RenderTarget().DrawTextLayout(TD2DPoint2F{Point.x + Indent, Point.y + l.FirstHeight}, *l.Rest,
+                                             brush.get());
+}
+
+float D2DIndentedTextHeight(const TDirect2DCanvas& Canvas, const QString& Text, float Indent, float Width) {
+    const TIndentedLayout l = indentedLayout(Canvas, Text, Indent, Width);
+    return l.FirstHeight + (l.Rest ? l.Rest->GetMetrics().height : 0.0f);
 }
 
 float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int From,

@@ -1,6 +1,7 @@
 #include "core/foundation/gdi_helpers.h"
 
 #include "core/foundation/canvas_text.h"
+#include "core/foundation/text_heights.h"
 #include "core/foundation/utilities.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/arith.h"
@@ -29,6 +30,31 @@ void drawFirstLine(TCanvas& Canvas, const QString& Line, const TRect& Rect, int3
     int64_t x = Rect.Left;
     if (Centred) x = Rect.Left + (int64_t{Rect.Right} - Rect.Left - Canvas.TextWidth(Line)) / 2;
     Canvas.TextOut(Clamp32(x), Top, Line);
+}
+
+/// A text wider than Width broken after its first line: what fits, up to the first line end, broken at
+/// the last blank before that; the rest starts after the line end (and after a break at a blank, after
+/// that blank), so that no character is drawn twice.
+struct TBrokenText {
+    QString First, Rest;
+};
+
+TBrokenText breakFirstLine(TCanvas& Canvas, const QString& Text, int32_t Width) {
+    const int32_t fit = FitCharCount(Canvas, Text, Width);
+    const int32_t n = ClipAtLineBreak(Text, fit);
+    const bool atLineEnd = n < fit || (n == fit && Text.mid(n, 2) == "\r\n");
+    const int32_t p = atLineEnd ? n : LastBlankPos(Text, n);
+    TBrokenText b{trimRightBlanks(Text.left(p)), Text.mid(p)};
+    if (atLineEnd && b.Rest.startsWith("\r\n")) b.Rest.remove(0, 2);
+    b.Rest = trimLeftBlanks(b.Rest);
+    return b;
+}
+
+/// The height of the rest of a broken text, word-wrapped in Rect narrowed by Indent.
+int64_t restHeight(TCanvas& Canvas, const QString& Rest, const TRect& Rect, int32_t Indent) {
+    if (Rest.isEmpty()) return 0;
+    TRect measure{Clamp32(int64_t{Rect.Left} + Indent), Rect.Top, Rect.Right, Rect.Bottom};
+    return Canvas.DrawText(Rest, measure, DT_WORDBREAK | DT_NOCLIP | DT_CALCRECT);
 }
 
 void drawLetterShape(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text, bool Ellipse) {
@@ -71,34 +97,31 @@ int32_t FitTextToWidth(TCanvas& Canvas, const QString& Text, const TRect& Rect, 
     const int32_t width = Clamp32(int64_t{Rect.Right} - Rect.Left);
     if (Indent == 0 || Canvas.TextWidth(Text) <= width) return DrawTextInRect(Canvas, Text, Rect, Mode);
 
-    // The first line: what fits, up to the first line end, broken at the last blank before that.
-    const int32_t fit = FitCharCount(Canvas, Text, width);
-    const int32_t n = ClipAtLineBreak(Text, fit);
-    const bool atLineEnd = n < fit || (n == fit && Text.mid(n, 2) == "\r\n");
-    // At a line end the whole line is the first line; the rest starts after the line end (and
-    // after a break at a blank, after that blank), so no character is drawn twice.
-    const int32_t p = atLineEnd ? n : LastBlankPos(Text, n);
-    const QString first = trimRightBlanks(Text.left(p));
-    QString rest = Text.mid(p);
-    if (atLineEnd && rest.startsWith("\r\n")) rest.remove(0, 2);
-    rest = trimLeftBlanks(rest);
-    const int32_t h1 = Canvas.TextHeight(first);
-
+    const TBrokenText b = breakFirstLine(Canvas, Text, width);
+    const int32_t h1 = Canvas.TextHeight(b.First);
     TRect narrowed{Clamp32(int64_t{Rect.Left} + Indent), Rect.Top, Rect.Right, Rect.Bottom};
     if (Mode == 0) {
-        TRect measure = narrowed;
-        const int64_t h2 =
-            rest.isEmpty() ? 0 : Canvas.DrawText(rest, measure, DT_WORDBREAK | DT_NOCLIP | DT_CALCRECT);
+        const int64_t h2 = restHeight(Canvas, b.Rest, Rect, Indent);
         const int32_t top = Clamp32(Rect.Top + (int64_t{Rect.Bottom} - Rect.Top - h2 - h1) / 2);
-        drawFirstLine(Canvas, first, Rect, top, false);
+        drawFirstLine(Canvas, b.First, Rect, top, false);
         TRect r{narrowed.Left, Clamp32(int64_t{top} + h1), narrowed.Right, Clamp32(top + h1 + h2)};
-        if (!rest.isEmpty()) Canvas.DrawText(rest, r, DT_WORDBREAK | DT_NOCLIP);
+        if (!b.Rest.isEmpty()) Canvas.DrawText(b.Rest, r, DT_WORDBREAK | DT_NOCLIP);
         return Clamp32(h1 + h2);
     }
-    drawFirstLine(Canvas, first, Rect, Rect.Top, Mode == 2);
+    drawFirstLine(Canvas, b.First, Rect, Rect.Top, Mode == 2);
     narrowed.Top = Clamp32(int64_t{Rect.Top} + h1);
-    const int64_t h2 = rest.isEmpty() ? 0 : DrawTextInRect(Canvas, rest, narrowed, Mode == 2 ? 2 : 1);
+    const int64_t h2 = b.Rest.isEmpty() ? 0 : DrawTextInRect(Canvas, b.Rest, narrowed, Mode == 2 ? 2 : 1);
     return Clamp32(h1 + h2);
+}
+
+int32_t FittedTextHeight(TCanvas& Canvas, const QString& Text, const TRect& Rect, int32_t Indent) {
+    const int32_t width = Clamp32(int64_t{Rect.Right} - Rect.Left);
+    if (Indent == 0 || Canvas.TextWidth(Text) <= width) {
+        TRect measure = Rect;
+        return Canvas.DrawText(Text, measure, DT_WORDBREAK | DT_NOCLIP | DT_CALCRECT);
+    }
+    const TBrokenText b = breakFirstLine(Canvas, Text, width);
+    return Clamp32(Canvas.TextHeight(b.First) + restHeight(Canvas, b.Rest, Rect, Indent));
 }
 
 void DrawSelectionHandles(const TRect& Rect, TCanvas& Canvas) {

@@ -10,10 +10,13 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtMath>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -302,6 +305,110 @@ TEST_F(TitleBlockDrawing, LongCompanyLinesAndClientStayInTheirCells) {
             // nothing runs past the block's right edge
             const QRect outside(with.px(x0 + W + 3), with.px(y0), with.px(150), with.px(H));
             EXPECT_EQ(with.Img.copy(outside), without.Img.copy(outside));
+        }
+    }
+}
+
+/// The title block alone at a printer's resolution (600 dots an inch) through the paper canvas, from 20
+/// units left of and above the block.
+QImage printed(TKopf& K, const THeadInfo& Info) {
+    constexpr int Dpi = 600;
+    const int w = (Paper.X - Margins.Left - Margins.Right + 40) * Dpi / 254;
+    const int h = (400 + 40) * Dpi / 254;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    img.fill(Qt::white);
+    TPainterCanvas c(&img);
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExtEx(254, 254);
+    c.SetViewportExtEx(Dpi, Dpi);
+    c.SetWindowOrgEx(Margins.Left - 20, Margins.Top - 20);
+    K.Draw(c, Paper, Margins, Info);
+    return img;
+}
+
+TEST_F(TitleBlockDrawing, LongTextsStayInTheirCellsOnAPrinterPage) {
+    OuterFrame = false;
+    THeadInfo info = headInfo(vmProfil);
+    const THeadInfo empty = [&] {
+        THeadInfo e = info;
+        e.Anlage = e.Datum = e.Projekt = e.ProjektNr = e.Bohrung = e.Bearbeiter = e.Client = QString();
+        return e;
+    }();
+    const QString longDate = QStringLiteral("Mittwoch, 13. Dezember 2026, Nachtrag vom 4. Januar 2027");
+    const QString longAuthor = QStringLiteral("Dipl.-Geol. Maximiliane Beispiel-Musterfrau, Büro Nord");
+    const QString longProject = QStringLiteral("Neubau der Ortsumgehung Lindenau mit Brücke über die Talaue, "
+                                               "Baugrunderkundung und Gründungsberatung, "
+                                               "zweiter Bauabschnitt");
+    const QString longClient =
+        QStringLiteral("Zweckverband Abwasserbeseitigung Oberes Lindenauer Land, Bauamt");
+    const QString longNumber = QStringLiteral("2026-117-B-Nachtrag-03-Rev-2026-12-13-geprüft");
+    const double W = Paper.X - Margins.Left - Margins.Right;
+    // the cells of each style (1/10 mm from the block's top left) and the text of the head in each
+    struct TCell {
+        const char* Name;
+        QString THeadInfo::*Field;
+        QString Text;
+        double X1, Y1, X2, Y2;
+    };
+    const double r = std::floor(W / 6), s = 261 / 9;
+    const double g = std::round(W / 2.618), p = g + std::round((W - g) / 3 * 2);
+    const double c = std::round(W / 13.7 * 8.7);
+    const std::vector<std::pair<THeadStyle, std::vector<TCell>>> styles = {
+        {hsTarnolt,
+         {{"Anlage", &THeadInfo::Anlage, longNumber, 4 * r, 0, W, 2 * s},
+          {"Projekt", &THeadInfo::Projekt, longProject, 4 * r, 2 * s, W, 5 * s},
+          {"Auftraggeber", &THeadInfo::Client, longClient, 4 * r, 5 * s, W, 7 * s},
+          {"Bearbeiter", &THeadInfo::Bearbeiter, longAuthor, 4 * r, 7 * s, 5 * r, 9 * s},
+          {"Datum", &THeadInfo::Datum, longDate, 5 * r, 7 * s, W, 9 * s}}},
+        {hsNewStyle,
+         {{"Anlage", &THeadInfo::Anlage, longNumber, p, 0, W, 60},
+          {"Datum", &THeadInfo::Datum, longDate, p, 60, W, 120},
+          {"Bearbeiter", &THeadInfo::Bearbeiter, longAuthor, p, 120, W, 180},
+          {"Projekt", &THeadInfo::Projekt, longProject, g, 0, p, 120},
+          {"Auftraggeber", &THeadInfo::Client, longClient, g, 120, p, 240}}},
+        {hsBDG,
+         {{"Projekt", &THeadInfo::Projekt, longProject, 0, 200, c, 300},
+          {"Anlage", &THeadInfo::Anlage, longNumber, c, 0, W, 100},
+          {"Datum", &THeadInfo::Datum, longDate, c, 100, W, 200},
+          {"Projektnummer", &THeadInfo::ProjektNr, longNumber, c, 200, W, 300},
+          {"Bearbeiter", &THeadInfo::Bearbeiter, longAuthor, c, 300, W, 400}}},
+    };
+    constexpr double PerUnit = 600.0 / 254;
+    for (const auto& [style, cells] : styles) {
+        TKopf k(QStringLiteral("Kopf"));
+        k.SetStyle(style);
+        const QImage without = printed(k, empty);
+        for (const TCell& cell : cells) {
+            SCOPED_TRACE(testing::Message() << int(style) << " " << cell.Name);
+            THeadInfo one = empty;
+            one.*cell.Field = cell.Text;
+            const QImage with = printed(k, one);
+            test::SavePicture(with,
+                              QStringLiteral("title_block_600dpi_%1_%2").arg(int(style)).arg(cell.Name));
+            // the text's ink: what the block with the text has that the block without it has not (the
+            // smoothed edges of the other texts may come out a little lighter or darker)
+            const QRect inside(qCeil((20 + cell.X1) * PerUnit), qCeil((20 + cell.Y1) * PerUnit),
+                               qFloor((cell.X2 - cell.X1) * PerUnit), qFloor((cell.Y2 - cell.Y1) * PerUnit));
+            int drawn = 0, outside = 0;
+            QRect spill;
+            for (int y = 0; y < with.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+                for (int x = 0; x < with.width(); ++x) {
+                    if (std::abs(qGray(a[x]) - qGray(b[x])) < 96) continue;
+                    ++drawn;
+                    if (!inside.contains(x, y)) {
+                        ++outside;
+                        spill |= QRect(x, y, 1, 1);
+                    }
+                }
+            }
+            EXPECT_GT(drawn, 1000);
+            EXPECT_EQ(outside, 0) << "cell " << inside.x() << "," << inside.y() << " " << inside.width()
+                                  << "x" << inside.height() << ", ink beyond it at " << spill.x() << ","
+                                  << spill.y() << " " << spill.width() << "x" << spill.height();
         }
     }
 }
