@@ -1,5 +1,6 @@
 #include "platform/gdi/metafile_canvas.h"
 
+#include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QFile>
@@ -25,8 +26,11 @@ U_POINTL pt(int32_t X, int32_t Y) {
     return point32_set(X, Y);
 }
 
-U_RECTL box(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    return rectl_set(pt(std::min(X1, X2), std::min(Y1, Y2)), pt(std::max(X1, X2), std::max(Y1, Y2)));
+/// A rectangle of any two corners; corners beyond the 32-bit range (a position plus an extent) are
+/// clamped to it.
+U_RECTL box(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) {
+    return rectl_set(pt(Clamp32(std::min(X1, X2)), Clamp32(std::min(Y1, Y2))),
+                     pt(Clamp32(std::max(X1, X2)), Clamp32(std::max(Y1, Y2))));
 }
 
 U_RECTL boundsOf(const TPoint* P, size_t N) {
@@ -213,8 +217,8 @@ void TMetafileCanvas::recordText(int32_t X, int32_t Y, const QString& Text, cons
     std::vector<uint32_t> dx(Advances.begin(), Advances.end());
     char* text =
         emrtext_set(pt(X, Y), U_NUM_STR(s.size()), 2, s.data(), U_ETO_NONE, box(0, 0, -1, -1), dx.data());
-    append(U_EMREXTTEXTOUTW_set(box(X, Y, X + Extent.cx, Y + Extent.cy), U_GM_COMPATIBLE, 1.0f, 1.0f,
-                                reinterpret_cast<PU_EMRTEXT>(text)));
+    append(U_EMREXTTEXTOUTW_set(box(X, Y, int64_t{X} + Extent.cx, int64_t{Y} + Extent.cy), U_GM_COMPATIBLE,
+                                1.0f, 1.0f, reinterpret_cast<PU_EMRTEXT>(text)));
     std::free(text);
 }
 

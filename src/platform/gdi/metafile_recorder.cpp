@@ -1,5 +1,6 @@
 #include "platform/gdi/metafile_recorder.h"
 
+#include "platform/rtl/arith.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 
@@ -155,7 +156,7 @@ void TMetafileRecorder::TextOut(int32_t X, int32_t Y, const QString& Text) {
     }
     const TSize ext = TextExtent(Text);
     recordText(X, Y, Text, advances, ext);
-    FPenPos = TPoint{X + ext.cx, Y};
+    FPenPos = TPoint{Clamp32(int64_t{X} + ext.cx), Y};
 }
 
 // --- device ---

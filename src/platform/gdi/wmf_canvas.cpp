@@ -26,11 +26,13 @@ int16_t c16(int64_t V) {
     return static_cast<int16_t>(std::clamp<int64_t>(V, INT16_MIN, INT16_MAX));
 }
 
-U_POINT16 pt(int32_t X, int32_t Y) {
+U_POINT16 pt(int64_t X, int64_t Y) {
     return point16_set(c16(X), c16(Y));
 }
 
-U_RECT16 box(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+/// A rectangle of any two corners, each clamped to the 16-bit range (a position plus an extent may
+/// pass even the 32-bit one).
+U_RECT16 box(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) {
     return U_RECT16_set(pt(std::min(X1, X2), std::min(Y1, Y2)), pt(std::max(X1, X2), std::max(Y1, Y2)));
 }
 
@@ -210,7 +212,7 @@ void TWmfCanvas::recordText(int32_t X, int32_t Y, const QString& Text, const std
     for (size_t i = 0; i < dx.size() && i < Advances.size(); ++i)
         dx[i] = c16(Advances[i]);
     append(U_WMREXTTEXTOUT_set(pt(X, Y), int16_t(bytes.size()), 0, bytes.constData(), dx.data(),
-                               box(X, Y, X + Extent.cx, Y + Extent.cy)));
+                               box(X, Y, int64_t{X} + Extent.cx, int64_t{Y} + Extent.cy)));
 }
 
 void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
@@ -239,8 +241,8 @@ void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
         b.Bottom = std::max(b.Bottom, r.Bottom);
     }
     // device pixels are drawing units here; the clip is given in logical units
-    const int32_t dx = FMapping.WindowOrg.X - FMapping.ViewportOrg.X,
-                  dy = FMapping.WindowOrg.Y - FMapping.ViewportOrg.Y;
+    const int64_t dx = int64_t{FMapping.WindowOrg.X} - FMapping.ViewportOrg.X,
+                  dy = int64_t{FMapping.WindowOrg.Y} - FMapping.ViewportOrg.Y;
     append(U_WMRINTERSECTCLIPRECT_set(box(b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy)));
 }
 
@@ -261,8 +263,8 @@ bool TWmfCanvas::RestoreDC(int32_t Level) {
 }
 
 void TWmfCanvas::emitOrigin() {
-    append(U_WMRSETWINDOWORG_set(
-        pt(FMapping.WindowOrg.X - FMapping.ViewportOrg.X, FMapping.WindowOrg.Y - FMapping.ViewportOrg.Y)));
+    append(U_WMRSETWINDOWORG_set(pt(int64_t{FMapping.WindowOrg.X} - FMapping.ViewportOrg.X,
+                                    int64_t{FMapping.WindowOrg.Y} - FMapping.ViewportOrg.Y)));
 }
 
 void TWmfCanvas::SetWindowOrgEx(int32_t X, int32_t Y) {

@@ -153,3 +153,31 @@ TEST(WmfCanvas, RecordsAPlaceableMetafile) {
     EXPECT_GE(w.Shapes, 5);
     EXPECT_THROW(TWmfCanvas("/nonexistent/folder/x.wmf", TSize{100, 100}), EFCreateError);
 }
+
+// A text at the edge of the coordinate range (a borehole far out in a damaged project) is recorded with
+// its box clamped, not added past the range; the pen ends there too, and writing goes on.
+TEST(MetafileCanvas, TextAtTheEdgeOfTheRangeIsClamped) {
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("edge.emf"), QStringLiteral("edge.wmf")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        {
+            std::unique_ptr<TCanvas> c;
+            if (name.endsWith(QLatin1String(".emf")))
+                c = std::make_unique<TMetafileCanvas>(path, TSize{800, 400});
+            else
+                c = std::make_unique<TWmfCanvas>(path, TSize{800, 400});
+            c->Font().Name = "Arial";
+            c->Font().Height = -40;
+            c->SetWindowOrgEx(INT32_MIN, INT32_MIN);
+            c->TextOut(INT32_MAX, INT32_MAX, QStringLiteral("B 1"));
+            EXPECT_EQ(c->PenPos().X, INT32_MAX);
+            c->TextOut(INT32_MIN, INT32_MIN, QStringLiteral("B 2"));
+            c->IntersectClipRect(INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX);
+            c->TextOut(0, 0, QStringLiteral("B 3"));
+            if (auto* emf = dynamic_cast<TMetafileCanvas*>(c.get())) emf->Close();
+            if (auto* wmf = dynamic_cast<TWmfCanvas*>(c.get())) wmf->Close();
+        }
+        EXPECT_GT(readAll(path).size(), 100);
+    }
+}
