@@ -1,5 +1,6 @@
 #include "app/spreadsheet_file.h"
 
+#include "core/foundation/xml_reader_check.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -23,6 +24,16 @@ constexpr zip_uint64_t MaxXlsxEntry = 64u * 1024u * 1024u;
 [[noreturn]] void cannotRead(const QString& FileName) {
     throw EFOpenError(
         QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden.").arg(FileName));
+}
+
+/// CheckXmlDocument on one part of the workbook, its refusal naming the file and the part.
+void checkXml(const QByteArray& Part, const QString& FileName, const char* PartName) {
+    try {
+        CheckXmlDocument(Part);
+    } catch (const EReadError& e) {
+        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden (%2): %3")
+                              .arg(FileName, QLatin1String(PartName), e.Message()));
+    }
 }
 
 void setCell(QList<QStringList>& Rows, int Row, int Column, const QString& Text) {
@@ -151,7 +162,7 @@ QString textOfRichElement(QXmlStreamReader& X) {
     while (!X.atEnd()) {
         X.readNext();
         if (X.isStartElement() && X.name() == QLatin1String("t"))
-            text += X.readElementText(QXmlStreamReader::IncludeChildElements);
+            text += ReadElementText(X);
         else if (X.isEndElement() && X.name() == name)
             break;
     }
@@ -168,7 +179,9 @@ QList<QStringList> ReadXlsxFile(const QString& FileName) {
     const std::unique_ptr<zip_t, void (*)(zip_t*)> guard(zip, zip_discard);
     QStringList shared;
     {
-        QXmlStreamReader x(zipEntry(zip, "xl/sharedStrings.xml", FileName));
+        const QByteArray strings = zipEntry(zip, "xl/sharedStrings.xml", FileName);
+        checkXml(strings, FileName, "xl/sharedStrings.xml");
+        QXmlStreamReader x(strings);
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement() && x.name() == QLatin1String("si")) shared << textOfRichElement(x);
@@ -177,6 +190,7 @@ QList<QStringList> ReadXlsxFile(const QString& FileName) {
     }
     const QByteArray sheet = zipEntry(zip, "xl/worksheets/sheet1.xml", FileName);
     if (sheet.isEmpty()) cannotRead(FileName);
+    checkXml(sheet, FileName, "xl/worksheets/sheet1.xml");
     QList<QStringList> result;
     QXmlStreamReader x(sheet);
     int row = -1, column = -1;

@@ -1,6 +1,7 @@
 #include "app/title_sheet.h"
 
 #include "core/borehole/borehole.h"
+#include "core/foundation/xml_reader_check.h"
 #include "core/project/project.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
@@ -191,6 +192,11 @@ QDomDocument readDocument(const QString& File, QByteArray* Settings) {
     }
     zip_discard(zip);
     QDomDocument doc;
+    try {
+        CheckXmlDocument(xml);
+    } catch (const EReadError&) {
+        cannotRead(File);
+    }
     if (xml.isEmpty() || !doc.setContent(xml)) cannotRead(File);
     return doc;
 }

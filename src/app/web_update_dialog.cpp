@@ -1,5 +1,7 @@
 #include "app/web_update_dialog.h"
 
+#include "core/foundation/xml_reader_check.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -65,9 +67,15 @@ int32_t TWebInfoNode::ChildInt(const QString& ChildName) const {
 
 bool ParseWebInfo(const QByteArray& Bytes, TWebInfoNode& Root, QString* Error) {
     Root = TWebInfoNode();
+    // a document nested without end or declaring entities is refused before it is read; outside
+    // entities are never fetched
+    try {
+        CheckXmlDocument(Bytes);
+    } catch (const EReadError& e) {
+        if (Error) *Error = e.Message();
+        return false;
+    }
     QXmlStreamReader xml(Bytes);
-    // entities of an internal subset expand within a small limit; outside ones are never fetched
-    xml.setEntityExpansionLimit(1000);
     std::vector<TWebInfoNode> stack;
     bool haveRoot = false;
     while (!xml.atEnd()) {

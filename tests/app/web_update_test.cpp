@@ -167,7 +167,7 @@ TEST_F(WebUpdate, OtherAnswersOfTheServer) {
         {"outside entity",
          "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<webinfo><News><Message>&x;</Message></News></webinfo>",
-         true, "Kein Updateinformationen"},
+         true, "Die Updateinformationen sind fehlerhaft."},
         {"certificate not trusted", webinfo(6), false, "Download der Updateinformationen fehlgeschlagen."},
     };
     for (const auto& c : cases) {
@@ -180,6 +180,32 @@ TEST_F(WebUpdate, OtherAnswersOfTheServer) {
         EXPECT_FALSE(d->PanelInfo->text().contains("downloadupdate"));
         EXPECT_FALSE(d->PanelNews->text().contains("root:"));
     }
+}
+
+// An information file nested without end, or one whose entities would expand a small file, is refused
+// before it is read (the tree of a deep one would be freed by one call per level).
+TEST(WebInfo, DeepOrExpandingDocumentsAreRefused) {
+    const int depth = 100000;
+    QByteArray deep = "<webinfo>";
+    for (int i = 0; i < depth; ++i)
+        deep += "<a>";
+    deep += "x";
+    for (int i = 0; i < depth; ++i)
+        deep += "</a>";
+    deep += "</webinfo>";
+    QByteArray bomb = "<!DOCTYPE w [<!ENTITY e \"" + QByteArray(4000, 'e') + "\">]><webinfo><News><Message>";
+    for (int i = 0; i < 1000; ++i)
+        bomb += "&e;";
+    bomb += "</Message></News></webinfo>";
+    for (const QByteArray& doc : {deep, bomb}) {
+        TWebInfoNode root;
+        QString error;
+        EXPECT_FALSE(ParseWebInfo(doc, root, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("Zeile"))) << error.toStdString();
+        EXPECT_TRUE(root.Children.isEmpty());
+    }
+    TWebInfoNode root;
+    EXPECT_TRUE(ParseWebInfo(webinfo(6), root));
 }
 
 TEST_F(WebUpdate, WithoutASecureServerNothingIsFetched) {

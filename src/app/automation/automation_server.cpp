@@ -4,6 +4,7 @@
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_sketch.h"
+#include "core/foundation/xml_text.h"
 #include "core/project/project.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
@@ -29,17 +30,14 @@ QString interfaceName(TKind Kind) {
     return QString::fromLatin1(InterfacePrefix) + InterfaceOf(Kind).Name;
 }
 
-QString xmlEscape(const QString& Text) {
-    return Text.toHtmlEscaped();
-}
-
 QString argXml(const TArg& A, const char* Direction) {
     QString xml = QStringLiteral("      <arg name=\"%1\" type=\"%2\"").arg(A.Name, A.Type);
     if (Direction) xml += QStringLiteral(" direction=\"%1\"").arg(QLatin1String(Direction));
     if (A.Enum.isEmpty()) return xml + QStringLiteral("/>\n");
-    return xml + QStringLiteral(">\n        <annotation name=\"de.terravon.KoralVist.Enumeration\" value=\"%1\"/>\n"
-                                "      </arg>\n")
-                     .arg(xmlEscape(A.Enum));
+    return xml +
+           QStringLiteral(">\n        <annotation name=\"de.terravon.KoralVist.Enumeration\" value=\"%1\"/>\n"
+                          "      </arg>\n")
+               .arg(XMLEscape(A.Enum));
 }
 
 QString interfaceXml(TKind Kind) {
@@ -58,9 +56,10 @@ QString interfaceXml(TKind Kind) {
         if (p.Type.Enum.isEmpty())
             xml += QStringLiteral("/>\n");
         else
-            xml += QStringLiteral(">\n      <annotation name=\"de.terravon.KoralVist.Enumeration\" value=\"%1\"/>\n"
-                                  "    </property>\n")
-                       .arg(xmlEscape(p.Type.Enum));
+            xml += QStringLiteral(
+                       ">\n      <annotation name=\"de.terravon.KoralVist.Enumeration\" value=\"%1\"/>\n"
+                       "    </property>\n")
+                       .arg(XMLEscape(p.Type.Enum));
     }
     return xml + QStringLiteral("  </interface>\n");
 }

@@ -6,6 +6,7 @@
 #include "core/borehole/borehole_exchange.h"
 
 #include "core/borehole/borehole.h"
+#include "core/foundation/xml_text.h"
 #include "core/settings/settings_variables.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/rtl/exceptions.h"
@@ -31,14 +32,6 @@ QString KmlNumber(double V) {
     return s.left(e + 1) + sign + digits;
 }
 
-namespace {
-
-QString esc(const QString& S) {
-    return S.toHtmlEscaped();
-}
-
-} // namespace
-
 bool WriteBoreholeKML(TProfil& P, QStringList& szList, int Feld, bool WithAltitude, int AStyle,
                       TGeoConverter& Converter, QString& Error) {
     double lon = 0, lat = 0;
@@ -52,9 +45,9 @@ bool WriteBoreholeKML(TProfil& P, QStringList& szList, int Feld, bool WithAltitu
     const QString lonText = KmlNumber(lon), latText = KmlNumber(lat);
     szList << QStringLiteral("<Placemark>");
     szList << QStringLiteral("<description>%1</description>")
-                  .arg(esc(QStringLiteral("Endteufe: ") + FloatToStrFixed(P.GetMaxDepth(), 15, 2) +
-                           QStringLiteral(" m")));
-    szList << QStringLiteral("<name>%1</name>").arg(esc(P.GetName()));
+                  .arg(XMLEscape(QStringLiteral("Endteufe: ") + FloatToStrFixed(P.GetMaxDepth(), 15, 2) +
+                                 QStringLiteral(" m")));
+    szList << QStringLiteral("<name>%1</name>").arg(XMLEscape(P.GetName()));
     szList << QStringLiteral("<LookAt>");
     szList << QStringLiteral("<longitude>%1</longitude>").arg(lonText);
     szList << QStringLiteral("<latitude>%1</latitude>").arg(latText);

@@ -23,6 +23,7 @@
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/utilities.h"
+#include "core/foundation/value_bounds.h"
 #include "core/foundation/xml_reader_check.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/symbol_xml.h"
@@ -40,40 +41,11 @@ QString number(double V) {
     return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
 }
 
-/// Attribute values: XMLEscape plus the characters an attribute cannot hold as they are.
-QString attr(const QString& S) {
-    QString r;
-    r.reserve(S.size());
-    for (QChar c : XMLEscape(S)) {
-        if (c == '\t')
-            r += QLatin1String("&#9;");
-        else if (c == '\n')
-            r += QLatin1String("&#10;");
-        else if (c == '\r')
-            r += QLatin1String("&#13;");
-        else if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
-            r += c;
-    }
-    return r;
-}
-
-double readNumber(const QXmlStreamReader& R, const QXmlStreamAttributes& A, const char* Name) {
-    const QString raw = A.value(QLatin1String(Name)).toString();
-    QString t = raw.trimmed();
-    t.replace(QChar(','), QChar('.'));
-    double v = 0;
-    if (!TryStrToFloat(t, v, TFormatSettings::Invariant()) || !std::isfinite(v))
-        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Wert für %2 (Zeile %3)")
-                                .arg(raw, QLatin1String(Name))
-                                .arg(R.lineNumber()));
-    return v;
-}
-
 } // namespace
 
 void WriteBoreholeXML(TProfil& P, QStringList& szList) {
     szList << QStringLiteral("<Borehole Name=\"%1\" Technican=\"%2\" Date=\"%3\" Type=\"%4\">")
-                  .arg(attr(P.Name()), attr(P.Bearbeiter()), attr(P.DateText()))
+                  .arg(XMLEscape(P.Name()), XMLEscape(P.Bearbeiter()), XMLEscape(P.DateText()))
                   .arg(int(P.BoreholeType()));
     szList << QStringLiteral("<Altitudes>");
     const std::pair<const char*, double> altitudes[] = {
@@ -127,7 +99,7 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
             while (Node.readNextStartElement()) {
                 const QXmlStreamAttributes c = Node.attributes();
                 const QString system = c.value(QStringLiteral("System")).toString();
-                const double v = readNumber(Node, c, "Value");
+                const double v = ReadXmlNumber(c, QLatin1String("Value"), MaxDepthValue, Node.lineNumber());
                 const int slot = system == u"Benchmark"  ? 0
                                  : system == u"Sealevel" ? 1
                                  : system == u"Site"     ? 2
@@ -146,7 +118,10 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
             while (Node.readNextStartElement()) {
                 const QXmlStreamAttributes c = Node.attributes();
                 const QString system = c.value(QStringLiteral("System")).toString();
-                const double x = readNumber(Node, c, "XValue"), y = readNumber(Node, c, "YValue");
+                const double x = ReadXmlNumber(c, QLatin1String("XValue"), MaxCoordinateValue,
+                                               Node.lineNumber()),
+                             y = ReadXmlNumber(c, QLatin1String("YValue"), MaxCoordinateValue,
+                                               Node.lineNumber());
                 const int slot = system == u"Gauss-Krueger" ? 0 : system == u"User" ? 1 : k;
                 if (slot == 0) {
                     P.SetRechts(x);
@@ -197,7 +172,8 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
                 // the row by the depth when there is one, else by the position
                 int32_t row = children;
                 if (c.hasAttribute(QStringLiteral("Depth"))) {
-                    const double depth = readNumber(Node, c, "Depth");
+                    const double depth =
+                        ReadXmlNumber(c, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
                     row = int32_t(std::lround(depth * 10));
                 }
                 if (diagram && row >= 0 && row < TSchlagzahldiagramm::RowCount) diagram->SetBlows(row, value);

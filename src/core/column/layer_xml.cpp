@@ -25,7 +25,9 @@
 // another name is a free description appended to the description after a ";".
 
 #include "core/column/layer.h"
+#include "core/foundation/value_bounds.h"
 #include "core/foundation/xml_reader_check.h"
+#include "core/foundation/xml_text.h"
 
 #include "core/foundation/symbols/symbol_library.h"
 #include "platform/rtl/exceptions.h"
@@ -37,57 +39,8 @@ namespace kv {
 
 namespace {
 
-/// Text for element content and attribute values: markup characters and the white space that
-/// attribute normalisation would lose as character references; characters XML cannot hold dropped.
-QString xmlText(const QString& S) {
-    QString r;
-    r.reserve(S.size());
-    for (QChar c : S) {
-        switch (c.unicode()) {
-        case '&':
-            r += QLatin1String("&amp;");
-            break;
-        case '<':
-            r += QLatin1String("&lt;");
-            break;
-        case '>':
-            r += QLatin1String("&gt;");
-            break;
-        case '"':
-            r += QLatin1String("&quot;");
-            break;
-        case '\'':
-            r += QLatin1String("&apos;");
-            break;
-        case '\t':
-            r += QLatin1String("&#9;");
-            break;
-        case '\n':
-            r += QLatin1String("&#10;");
-            break;
-        case '\r':
-            r += QLatin1String("&#13;");
-            break;
-        default:
-            if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) r += c;
-        }
-    }
-    return r;
-}
-
 QString xmlNumber(double V) {
     return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
-}
-
-double readNumber(const QXmlStreamAttributes& A, const QString& Name) {
-    if (!A.hasAttribute(Name)) throw EConvertError(QStringLiteral("Das Attribut %1 fehlt").arg(Name));
-    QString text = A.value(Name).toString().trimmed();
-    text.replace(QChar(','), QChar('.'));
-    double v = 0;
-    if (!TryStrToFloat(text, v, TFormatSettings::Invariant()))
-        throw EConvertError(
-            QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(A.value(Name).toString()));
-    return v;
 }
 
 /// The last symbol of List whose main-soil name is Name; 0 when none.
@@ -103,20 +56,20 @@ int32_t findByMainName(const TStringList& List, const QString& Name) {
 void TLayer::WriteXML(QStringList& szList) {
     szList << QStringLiteral("<Layer TopDepth=\"%1\" BottomDepth=\"%2\">")
                   .arg(xmlNumber(F2ndDepth), xmlNumber(FDepth));
-    szList << QStringLiteral("<Description>%1</Description>").arg(xmlText(FName));
-    szList << QStringLiteral("<AdditionalNotes>%1</AdditionalNotes>").arg(xmlText(FRemark));
+    szList << QStringLiteral("<Description>%1</Description>").arg(XMLEscape(FName));
+    szList << QStringLiteral("<AdditionalNotes>%1</AdditionalNotes>").arg(XMLEscape(FRemark));
     szList << QStringLiteral("<Condition Sample=\"%1\" Soil=\"%2\"/>")
-                  .arg(xmlText(FCondMaterial), xmlText(FCondProgress));
-    szList << QStringLiteral("<Color>%1</Color>").arg(xmlText(FColor));
+                  .arg(XMLEscape(FCondMaterial), XMLEscape(FCondProgress));
+    szList << QStringLiteral("<Color>%1</Color>").arg(XMLEscape(FColor));
     szList << QStringLiteral("<Naming Usual=\"%1\" Geological=\"%2\"/>")
-                  .arg(xmlText(FUsualName), xmlText(FGeolName));
-    szList << QStringLiteral("<LimeContent>%1</LimeContent>").arg(xmlText(FLimeCont));
-    szList << QStringLiteral("<Group>%1</Group>").arg(xmlText(FSoilGroup));
-    szList << QStringLiteral("<Class>%1</Class>").arg(xmlText(fSoilClass));
-    szList << QStringLiteral("<Notes>%1</Notes>").arg(xmlText(FRow3));
+                  .arg(XMLEscape(FUsualName), XMLEscape(FGeolName));
+    szList << QStringLiteral("<LimeContent>%1</LimeContent>").arg(XMLEscape(FLimeCont));
+    szList << QStringLiteral("<Group>%1</Group>").arg(XMLEscape(FSoilGroup));
+    szList << QStringLiteral("<Class>%1</Class>").arg(XMLEscape(fSoilClass));
+    szList << QStringLiteral("<Notes>%1</Notes>").arg(XMLEscape(FRow3));
     auto soil = [&](const char* Tag, int32_t ID) {
         TSymbol* s = SymbolLibrary ? SymbolLibrary->GetSymbol(ID) : nullptr;
-        if (s) szList << QStringLiteral("<%1>%2</%1>").arg(QLatin1String(Tag), xmlText(s->NameHBA));
+        if (s) szList << QStringLiteral("<%1>%2</%1>").arg(QLatin1String(Tag), XMLEscape(s->NameHBA));
     };
     szList << QStringLiteral("<MainSoil>");
     soil("Primary1", FHBA1);
@@ -131,9 +84,9 @@ void TLayer::WriteXML(QStringList& szList) {
 
 void TLayer::ImportXML(QXmlStreamReader& Node) {
     const QXmlStreamAttributes attrs = Node.attributes();
-    F2ndDepth = readNumber(attrs, QStringLiteral("TopDepth"));
-    FDepth = readNumber(attrs, QStringLiteral("BottomDepth"));
-    auto text = [&Node] { return Node.readElementText(QXmlStreamReader::IncludeChildElements); };
+    F2ndDepth = ReadXmlNumber(attrs, QLatin1String("TopDepth"), MaxDepthValue, Node.lineNumber());
+    FDepth = ReadXmlNumber(attrs, QLatin1String("BottomDepth"), MaxDepthValue, Node.lineNumber());
+    auto text = [&Node] { return ReadElementText(Node); };
     while (Node.readNextStartElement()) {
         const QStringView name = Node.name();
         const QXmlStreamAttributes a = Node.attributes();

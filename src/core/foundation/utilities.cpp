@@ -52,12 +52,6 @@ QString ReplaceDepthPlaceholders(const QString& Template, double Depth, double S
     return ReplaceAll(s, "<BENCHMARK>", fmt(Benchmark - Depth));
 }
 
-QString XMLEscape(const QString& Text) {
-    QString s = ReplaceAll(Text, "&", "&amp;");
-    s = ReplaceAll(s, "<", "&lt;");
-    return ReplaceAll(s, "\"", "&quot;");
-}
-
 QString AzimuthToDirection(double Angle) {
     static const char* const names[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
     double x = (Angle + 22.5) / 360.0;

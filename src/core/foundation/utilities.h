@@ -1,6 +1,7 @@
 #pragma once
 // Small text and geometry routines shared across the program.
 
+#include "core/foundation/xml_text.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -20,8 +21,6 @@ QStringList& SplitStringMulti(const QString& Text, const QStringList& Delimiters
 QString ReplaceAll(const QString& Text, const QString& Old, const QString& New);
 /// Fills "<DEPTH>", "<MSL>" and "<BENCHMARK>" of a depth label (two decimals, the user's separator).
 QString ReplaceDepthPlaceholders(const QString& Template, double Depth, double SeaLevel, double Benchmark);
-/// "&" -> "&amp;", "<" -> "&lt;", '"' -> "&quot;"; ">" and "'" stay.
-QString XMLEscape(const QString& Text);
 /// "N", "NE", ... "NW" for an angle in degrees clockwise from north.
 QString AzimuthToDirection(double Angle);
 /// (A + B) / 2 truncated towards zero.

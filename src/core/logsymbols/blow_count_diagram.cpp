@@ -8,6 +8,8 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/value_bounds.h"
+#include "core/foundation/xml_reader_check.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "platform/registry/registry_store.h"
@@ -51,13 +53,6 @@ void panelInt(const TInspectorItem* Item, int32_t& Value) {
 
 void panelBool(const TInspectorItem* Item, bool& Value) {
     if (Item) Value = Item->BoolValue;
-}
-
-/// A number of the exchange document: a point or a comma as the decimal separator.
-bool xmlNumber(QStringView Text, double& Value) {
-    QString t = Text.trimmed().toString();
-    t.replace(QChar(','), QChar('.'));
-    return TryStrToFloat(t, Value, TFormatSettings::Invariant()) && std::isfinite(Value);
 }
 
 } // namespace
@@ -335,10 +330,7 @@ void TSchlagzahldiagramm::ImportXML(QXmlStreamReader& Node) {
             continue;
         }
         const QXmlStreamAttributes a = Node.attributes();
-        double depth = 0;
-        if (!xmlNumber(a.value(QStringLiteral("Depth")), depth))
-            throw EConvertError(QStringLiteral("'%1' ist keine gültige Tiefe einer Schlagzahl")
-                                    .arg(a.value(QStringLiteral("Depth")).toString()));
+        const double depth = ReadXmlNumber(a, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
         const QString valueText = a.value(QStringLiteral("Value")).trimmed().toString();
         bool ok = false;
         const int32_t value = valueText.toInt(&ok);
@@ -349,8 +341,7 @@ void TSchlagzahldiagramm::ImportXML(QXmlStreamReader& Node) {
         if (row >= 0 && row < RowCount) SetBlows(static_cast<int32_t>(row), value);
         Node.skipCurrentElement();
     }
-    if (Node.hasError())
-        throw EReadError(QStringLiteral("Fehler im XML-Dokument: %1").arg(Node.errorString()));
+    CheckXmlReader(Node);
 }
 
 int32_t TSchlagzahldiagramm::Edit() {

@@ -11,6 +11,9 @@
 
 #include "core/logsymbols/symbol_xml.h"
 
+#include "core/foundation/utilities.h"
+#include "core/foundation/value_bounds.h"
+#include "core/foundation/xml_reader_check.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/density_symbol.h"
 #include "core/logsymbols/sample_symbol.h"
@@ -42,25 +45,6 @@ QString word(std::span<const char* const> Words, int32_t Value) {
     return QString::fromLatin1(Value >= 0 && Value < int32_t(Words.size()) ? Words[size_t(Value)] : Words[0]);
 }
 
-/// The text without the characters an XML document cannot hold (control characters, lone surrogates,
-/// U+FFFE and U+FFFF); tabs and line breaks stay.
-QString xmlSafe(const QString& S) {
-    QString r;
-    r.reserve(S.size());
-    for (qsizetype i = 0; i < S.size(); ++i) {
-        const QChar c = S[i];
-        if (c.isHighSurrogate() && i + 1 < S.size() && S[i + 1].isLowSurrogate()) {
-            r += c;
-            r += S[++i];
-        } else if (c.isSurrogate()) {
-            continue;
-        } else if (c.unicode() >= 0x20 ? c.unicode() < 0xFFFE : (c == '\t' || c == '\n' || c == '\r')) {
-            r += c;
-        }
-    }
-    return r;
-}
-
 /// Two decimals and a point, whatever the user's settings.
 QString number(double V) {
     return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
@@ -72,7 +56,7 @@ QString element(const char* Name, std::initializer_list<std::pair<const char*, Q
     QXmlStreamWriter w(&s);
     w.writeEmptyElement(QLatin1String(Name));
     for (const auto& [name, value] : Attributes)
-        w.writeAttribute(QLatin1String(name), xmlSafe(value));
+        w.writeAttribute(QLatin1String(name), XMLSafe(value));
     w.writeEndDocument();
     return s.trimmed();
 }
@@ -81,24 +65,18 @@ QString element(const char* Name, std::initializer_list<std::pair<const char*, Q
 /// element's end first, so it ends there whatever the values hold.
 class TElement {
 public:
-    explicit TElement(QXmlStreamReader& R) : FAttributes(R.attributes()) {
+    explicit TElement(QXmlStreamReader& R) : FAttributes(R.attributes()), FLine(R.lineNumber()) {
         R.skipCurrentElement();
-        if (R.hasError()) throw EReadError(QStringLiteral("Fehler im XML-Dokument: %1").arg(R.errorString()));
+        CheckXmlReader(R);
     }
 
     QString Text(const char* Name) const { return FAttributes.value(QLatin1String(Name)).toString(); }
     bool Has(const char* Name) const { return FAttributes.hasAttribute(QLatin1String(Name)); }
 
-    /// A depth that must be there: a finite number with a point or a comma; EConvertError otherwise.
+    /// A depth that must be there: a number with a point or a comma within the depths' bound;
+    /// EConvertError otherwise.
     double Number(const char* Name) const {
-        if (!Has(Name)) throw EConvertError(QStringLiteral("Das Attribut %1 fehlt").arg(QLatin1String(Name)));
-        QString t = Text(Name).trimmed();
-        t.replace(QChar(','), QChar('.'));
-        double v = 0;
-        if (!TryStrToFloat(t, v, TFormatSettings::Invariant()) || !std::isfinite(v))
-            throw EConvertError(
-                QStringLiteral("'%1' ist keine gültige Tiefe (%2)").arg(Text(Name), QLatin1String(Name)));
-        return v;
+        return ReadXmlNumber(FAttributes, QLatin1String(Name), MaxDepthValue, FLine);
     }
     /// A depth that may be missing; when it is there it must be a number.
     std::optional<double> OptionalNumber(const char* Name) const {
@@ -115,6 +93,7 @@ public:
 
 private:
     QXmlStreamAttributes FAttributes;
+    qint64 FLine;
 };
 
 } // namespace

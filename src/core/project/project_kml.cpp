@@ -4,6 +4,7 @@
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_exchange.h"
+#include "core/foundation/xml_text.h"
 #include "core/project/online_map.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
@@ -21,11 +22,11 @@ int WriteKML(TProject& P, const QString& Filename) {
     if (KMLStyle == 1) {
         list << QStringLiteral("<Style id=\"KVStyle001\">") << QStringLiteral("<IconStyle>")
              << QStringLiteral("<scale>0.7</scale>") << QStringLiteral("<Icon>")
-             << QStringLiteral("<href>%1</href>").arg(MarkerIconURL.toHtmlEscaped())
-             << QStringLiteral("</Icon>") << QStringLiteral("</IconStyle>") << QStringLiteral("</Style>");
+             << QStringLiteral("<href>%1</href>").arg(XMLEscape(MarkerIconURL)) << QStringLiteral("</Icon>")
+             << QStringLiteral("</IconStyle>") << QStringLiteral("</Style>");
     }
     list << QStringLiteral("<Folder>");
-    list << QStringLiteral("<description>%1</description>").arg(P.Name().toHtmlEscaped());
+    list << QStringLiteral("<description>%1</description>").arg(XMLEscape(P.Name()));
     list << QStringLiteral("<name>Bohrungen</name>");
     TGeoConverter converter(KMLSystem, KMLDatum);
     int32_t count = 0;

@@ -9,8 +9,9 @@
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_exchange.h"
-#include "core/project/project.h"
 #include "core/foundation/xml_reader_check.h"
+#include "core/foundation/xml_text.h"
+#include "core/project/project.h"
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/atomic_save.h"
@@ -20,8 +21,6 @@
 #include <QXmlStreamReader>
 
 namespace kv {
-
-QString XMLEscape(const QString& Text); // core/foundation/utilities.h
 
 namespace {
 
@@ -109,14 +108,6 @@ const char* const DocumentType[] = {
     " ]>",
 };
 
-/// XMLEscape for an attribute value, with the characters XML cannot hold dropped.
-QString attr(const QString& S) {
-    QString r;
-    for (QChar c : XMLEscape(S))
-        if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) r += c;
-    return r;
-}
-
 } // namespace
 
 void WriteXMLToList(TProject& P, QStringList* List) {
@@ -127,7 +118,7 @@ void WriteXMLToList(TProject& P, QStringList* List) {
         *List << QString::fromLatin1(line);
     *List << QStringLiteral("<dazORI>");
     *List << QStringLiteral("<Project Name=\"%1\" Client=\"%2\" No=\"%3\">")
-                 .arg(attr(P.Name()), attr(P.Client), attr(P.AZ()));
+                 .arg(XMLEscape(P.Name()), XMLEscape(P.Client), XMLEscape(P.AZ()));
     *List << QStringLiteral("<Boreholes>");
     for (int32_t i = 0; i < P.Count(); ++i)
         P.Profil(i)->WriteXML(*List);
@@ -159,7 +150,9 @@ void DiscardBoreholesFrom(TProject& P, int First, TProfil* Previous) {
 }
 
 void ImportXML(TProject& P, QIODevice& Document) {
-    QXmlStreamReader r(&Document);
+    const QByteArray bytes = Document.readAll();
+    CheckXmlDocument(bytes);
+    QXmlStreamReader r(bytes);
     // the imported descriptions stay as they are, not rebuilt from the patterns
     const TDescriptionOff descriptionOff;
     const int32_t first = P.Count();
@@ -202,7 +195,15 @@ void ImportXMLFile(TProject& P, const QString& Filename) {
     QFile f(Filename);
     if (!f.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(Filename));
-    ImportXML(P, f);
+    try {
+        ImportXML(P, f);
+    } catch (const EReadError& e) {
+        throw EReadError(
+            QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, e.Message()));
+    } catch (const EConvertError& e) {
+        throw EConvertError(
+            QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, e.Message()));
+    }
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/utilities.h"
+#include "core/foundation/xml_reader_check.h"
 #include "core/settings/text_file_decoding.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_ini_file.h"
@@ -132,8 +133,8 @@ void TStrata::Load(TStream& S) {
 
 void TStrata::WriteXML(QXmlStreamWriter& W) const {
     W.writeStartElement("Strata");
-    W.writeTextElement("Name", FFullname);
-    W.writeTextElement("Abbreviation", FShortname);
+    W.writeTextElement("Name", XMLSafe(FFullname));
+    W.writeTextElement("Abbreviation", XMLSafe(FShortname));
     W.writeTextElement("Color", QString::number(FColor));
     for (TObject* c : *FChilds)
         static_cast<TStrata*>(c)->WriteXML(W);
@@ -148,12 +149,12 @@ void TStrata::ReadXML(QXmlStreamReader& R) {
     FColor = 0;
     while (R.readNextStartElement()) {
         if (R.name() == u"Name") {
-            FFullname = R.readElementText(QXmlStreamReader::IncludeChildElements);
+            FFullname = ReadElementText(R);
         } else if (R.name() == u"Abbreviation") {
-            FShortname = R.readElementText(QXmlStreamReader::IncludeChildElements);
+            FShortname = ReadElementText(R);
         } else if (R.name() == u"Color") {
             // a text that is no integer reads as 0, as an absent colour does
-            FColor = R.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toInt();
+            FColor = ReadElementText(R).trimmed().toInt();
         } else if (R.name() == u"Strata") {
             auto child = std::make_unique<TStrata>(this, "not given", "not given", 0xFFFFFF, 0);
             child->ReadXML(R);
@@ -415,6 +416,7 @@ void TStratalist::LoadFromXML(const QString& Filename) {
     QXmlStreamReader r(bytes);
     UnitVector units;
     try {
+        CheckXmlDocument(bytes);
         if (!r.readNextStartElement() && !r.hasError()) {
             ShowInformation(NotAStratigraphy);
             return;

@@ -23,6 +23,15 @@ TEST(Text, ReplaceAndEscape) {
     EXPECT_EQ(ReplaceAll("xyz", "q", "b"), "xyz");
     EXPECT_EQ(XMLEscape("&lt;"), "&amp;lt;");
     EXPECT_EQ(XMLEscape("<a href=\"x\">'"), "&lt;a href=&quot;x&quot;>'");
+    // characters XML cannot hold are dropped (a surrogate pair stays); white space a reader would
+    // normalise in an attribute becomes a reference
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    EXPECT_EQ(XMLEscape(QStringLiteral("a\x01"
+                                       "b\x1f\tc\r\nd") +
+                        QChar(0xFFFE) + QChar(0xDC00) + pair),
+              QStringLiteral("ab&#9;c&#13;&#10;d") + pair);
+    EXPECT_EQ(XMLSafe(QStringLiteral("a\x00\x7f\tb") + QChar(0xD800) + QChar(0xFFFF)),
+              QStringLiteral("a\x7f\tb"));
 }
 
 TEST(Text, DepthPlaceholdersUseTheUserDecimalSeparator) {

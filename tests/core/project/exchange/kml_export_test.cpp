@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 
 using namespace kv;
 using namespace kv::test;
@@ -45,8 +46,8 @@ TEST_F(KmlExport, PlacemarksOfBoreholesWithCoordinates) {
     EXPECT_EQ(WriteKML(p, path("a.kml")), 2);
     const QString text = read("a.kml");
     EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml xmlns=")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<name>B &lt;1&gt; &amp; Co</name>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<description>Projekt &lt;A&amp;B&gt;</description>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>B &lt;1> &amp; Co</name>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<description>Projekt &lt;A&amp;B></description>")));
     EXPECT_FALSE(text.contains(QStringLiteral("ohne Rechtswert")));
     EXPECT_FALSE(text.contains(QStringLiteral("Style")));
     // "lon,lat,alt" without blanks, numbers in the fixed exponent form
@@ -63,6 +64,31 @@ TEST_F(KmlExport, PlacemarksOfBoreholesWithCoordinates) {
     EXPECT_TRUE(styled.contains(QStringLiteral("<Style id=\"KVStyle001\">")));
     EXPECT_EQ(styled.count(QStringLiteral("<styleUrl>#KVStyle001</styleUrl>")), 2);
     EXPECT_TRUE(styled.contains(QStringLiteral(",1.01250000000000E+0002</coordinates>")));
+}
+
+// Names with control characters (pasted from elsewhere) give a document every XML reader takes: the
+// characters XML cannot hold are dropped, tabs and line breaks kept as references.
+TEST_F(KmlExport, ControlCharactersInNamesKeepTheDocumentReadable) {
+    TProject p;
+    p.SetName(QStringLiteral("Projekt\x01\x1b A"));
+    addBorehole(p, QStringLiteral("B\x01 1\t2") + QChar(0xFFFF) + QChar(0xD800), 3500000, 5500000);
+    ASSERT_EQ(WriteKML(p, path("c.kml")), 1);
+    QFile f(path("c.kml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(&f);
+    QStringList names;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"name")
+            names << r.readElementText();
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("B 1\t2"))) << names.join('|').toStdString();
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!xmllint.isEmpty()) {
+        QProcess lint;
+        lint.start(xmllint, {QStringLiteral("--noout"), path("c.kml")});
+        ASSERT_TRUE(lint.waitForFinished(60000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    }
 }
 
 TEST_F(KmlExport, FilterFollowsTheChosenPairAndNoFileWithoutPlacemarks) {

@@ -233,6 +233,89 @@ TEST_F(XmlExchange, InlineDocumentTypeLoadsNothingFromOutside) {
     EXPECT_FALSE(p.Name().contains(QStringLiteral("GEHEIM")));
 }
 
+/// A layer description nested Depth levels deep in unknown elements.
+QByteArray deepLayer(int Depth) {
+    QByteArray open, close;
+    open.reserve(Depth * 3);
+    close.reserve(Depth * 4);
+    for (int i = 0; i < Depth; ++i) {
+        open += "<x>";
+        close += "</x>";
+    }
+    return "<Borehole Name=\"A\"><Layers><Layer TopDepth=\"0\" BottomDepth=\"1\"><Description>" + open +
+           "Kies" + close + "</Description></Layer></Layers></Borehole>";
+}
+
+// Hostile documents are refused before anything is read, naming the line: elements nested a hundred
+// thousand levels deep (read once with a call per level), and entities that would expand a small
+// document into gigabytes; depths and coordinates that are no finite number or absurdly large name the
+// attribute. None adds a borehole.
+TEST_F(XmlExchange, HostileDocumentsAreRefusedNamingWhatAndWhere) {
+    TProject p;
+    QByteArray bomb = "<!DOCTYPE dazORI [\n<!ENTITY e \"" + QByteArray(4000, 'e') + "\">\n]>\n";
+    QByteArray refs;
+    for (int i = 0; i < 100000; ++i)
+        refs += "&e;";
+    const struct {
+        const char* Name;
+        QByteArray Doc;
+        const char* Says;
+    } cases[] = {
+        {"nested deep", document("<Project Name=\"x\">", deepLayer(100000)), "verschachtelt"},
+        {"entity expansion",
+         document("<Project Name=\"x\">",
+                  "<Borehole Name=\"A\"><Layers><Layer TopDepth=\"0\" BottomDepth=\"1\"><Description>" +
+                      refs + "</Description></Layer></Layers></Borehole>",
+                  bomb),
+         "Entitäten"},
+        {"nan depth",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Layers><Layer TopDepth=\"0\" "
+                                          "BottomDepth=\"nan\"/></Layers></Borehole>"),
+         "BottomDepth"},
+        {"infinite depth",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Layers><Layer TopDepth=\"-inf\" "
+                                          "BottomDepth=\"1\"/></Layers></Borehole>"),
+         "TopDepth"},
+        {"absurd depth",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Layers><Layer TopDepth=\"0\" "
+                                          "BottomDepth=\"1e308\"/></Layers></Borehole>"),
+         "BottomDepth"},
+        {"absurd coordinate",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Locations><Location System=\"User\" "
+                                          "XValue=\"1e300\" YValue=\"0\"/></Locations></Borehole>"),
+         "XValue"},
+        {"infinite altitude",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Altitudes><Altitude System=\"Site\" "
+                                          "Value=\"inf\"/></Altitudes></Borehole>"),
+         "Value"},
+        {"nan water level",
+         document("<Project Name=\"x\">",
+                  "<Borehole Name=\"A\"><WaterLevels><WaterLevel Type=\"Depth_Water_Encountered\" "
+                  "Depth=\"nan\"/></WaterLevels></Borehole>"),
+         "Depth"},
+        {"absurd blow depth",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Penetration><Blow Depth=\"1e200\" "
+                                          "Value=\"3\"/></Penetration></Borehole>"),
+         "Depth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            import(p, c.Doc);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Zeile"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Says))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(p.Count(), 0);
+    }
+    // a document nested as deep as the bound allows is read
+    import(p, document("<Project Name=\"x\">", deepLayer(200)));
+    ASSERT_EQ(p.Count(), 1);
+    ASSERT_EQ(p.Profil(0)->NumLayers(), 1);
+    EXPECT_EQ(p.Profil(0)->Layer(0)->Name(), QStringLiteral("Kies"));
+}
+
 TEST_F(XmlExchange, DamagedDocumentAddsNoBoreholeAndNamesTheLine) {
     TProject p;
     TProfil* before = addBorehole(p, QStringLiteral("vorher"), 0, 0);

@@ -224,6 +224,12 @@ TEST(Stratigraphy, DamagedFilesFailAndChangeNothing) {
         {"trailing.xml", "<Stratigraphy><Strata/></Stratigraphy><Stratigraphy/>"},
         {"empty.xml", ""},
         {"deep.xml", ("<Stratigraphy>" + deep + "</Stratigraphy>").toUtf8()},
+        // a unit's name nested a hundred thousand levels deep: read once with a call per level
+        {"deep_name.xml", "<Stratigraphy><Strata><Name>" + QByteArray("<b>").repeated(100000) + "x" +
+                              QByteArray("</b>").repeated(100000) + "</Name></Strata></Stratigraphy>"},
+        {"entities.xml", "<!DOCTYPE Stratigraphy [<!ENTITY e \"" + QByteArray(4000, 'e') +
+                             "\">]><Stratigraphy><Strata><Name>" + QByteArray("&e;").repeated(10000) +
+                             "</Name></Strata></Stratigraphy>"},
     };
     for (auto& c : cases) {
         QString path = dir.filePath(c.name);

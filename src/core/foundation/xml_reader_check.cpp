@@ -1,0 +1,76 @@
+#include "core/foundation/xml_reader_check.h"
+
+#include "core/foundation/value_bounds.h"
+#include "platform/rtl/format_settings.h"
+
+namespace kv {
+
+void CheckXmlDocument(const QByteArray& Bytes) {
+    QXmlStreamReader r(Bytes);
+    int depth = 0;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (!r.entityDeclarations().isEmpty())
+                throw EReadError(QStringLiteral("Das XML-Dokument erklärt in Zeile %1 Entitäten; ein solches "
+                                                "Dokument wird nicht gelesen.")
+                                     .arg(r.lineNumber()));
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++depth > MaxXmlDepth)
+                throw EReadError(
+                    QStringLiteral("Die Elemente des XML-Dokuments sind in Zeile %1 tiefer als %2 "
+                                   "Ebenen verschachtelt.")
+                        .arg(r.lineNumber())
+                        .arg(MaxXmlDepth));
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QString ReadElementText(QXmlStreamReader& R) {
+    if (!R.isStartElement()) return {};
+    QString text;
+    for (int depth = 1; depth > 0;) {
+        switch (R.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += R.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Invalid:
+            return text;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double Bound, qint64 Line) {
+    if (!A.hasAttribute(Name))
+        throw EConvertError(QStringLiteral("Das Attribut %1 fehlt (Zeile %2)").arg(Name).arg(Line));
+    const QString raw = A.value(Name).toString();
+    QString t = raw.trimmed();
+    t.replace(QChar(','), QChar('.'));
+    double v = 0;
+    if (!TryStrToFloat(t, v, TFormatSettings::Invariant()) || !IsValueWithin(v, Bound))
+        throw EConvertError(
+            QStringLiteral("'%1' ist kein gültiger Wert für %2: erwartet wird eine Zahl zwischen "
+                           "-%3 und %3 (Zeile %4)")
+                .arg(raw, Name, QString::number(Bound, 'g', 10))
+                .arg(Line));
+    return v;
+}
+
+} // namespace kv
