@@ -14,6 +14,7 @@
 #include "core/chart/chart.h"
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
+#include "core/foundation/value_bounds.h"
 #include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/water_level_symbol.h"
@@ -55,6 +56,16 @@ int32_t scaleArg(const QVariant& V) {
     const int32_t s = V.toInt();
     if (s < 1) throw invalid(QStringLiteral("Der Maßstab muss mindestens 1 sein (%1).").arg(s));
     return s;
+}
+
+/// A depth, altitude or coordinate put over the bus: InvalidArgs naming the property when it is no
+/// finite number or lies farther than Bound from zero.
+double valueArg(const QVariant& V, double Bound, const char* Field) {
+    const double v = V.toDouble();
+    if (!IsValueWithin(v, Bound))
+        throw invalid(QStringLiteral("%1: %2 ist kein gültiger Wert; erwartet wird eine Zahl zwischen -%3 und %3.")
+                          .arg(QLatin1String(Field), QString::number(v), QString::number(Bound, 'g', 10)));
+    return v;
 }
 
 int32_t clamp32(int64_t V) {
@@ -250,6 +261,10 @@ TInterface docInterface() {
 #define B_VALUE(NAME, TYPE, CONV, GET, SET)                                                                 \
     P(NAME, A("", TYPE), [](TCall& C) { return QVariant(C.As<TProfil>()->GET()); },                        \
       [](TCall& C, const QVariant& V) { C.As<TProfil>()->SET(V.CONV()); })
+/// A borehole's depth, altitude or coordinate: refused beyond BOUND.
+#define B_NUMBER(NAME, GET, SET, BOUND)                                                                     \
+    P(NAME, A("", "d"), [](TCall& C) { return QVariant(C.As<TProfil>()->GET()); },                         \
+      [](TCall& C, const QVariant& V) { C.As<TProfil>()->SET(valueArg(V, BOUND, NAME)); })
 
 TInterface boreholeInterface() {
     TInterface i{QStringLiteral("IKVBorehole"), {}, {}};
@@ -284,16 +299,14 @@ TInterface boreholeInterface() {
           false),
         M("Labels", {A("Index", "i")}, A("Result", "b"),
           [](TCall& C) {
-              const int n = C.Args.at(0).toInt();
-              return QVariant(n >= 0 && n <= 10 && C.As<TProfil>()->DescOpt()[size_t(n)]);
+              const TDescOpt o = C.As<TProfil>()->DescOpt();
+              return QVariant(bool(o[size_t(indexArg(C, 0, int32_t(o.size())))]));
           },
           false),
         M("SetLabels", {A("Index", "i"), A("Value", "b")}, NoResult,
           [](TCall& C) {
-              const int n = C.Args.at(0).toInt();
-              if (n < 0 || n > 10) return QVariant();
               TDescOpt o = C.As<TProfil>()->DescOpt();
-              o[size_t(n)] = C.Args.at(1).toBool();
+              o[size_t(indexArg(C, 0, int32_t(o.size())))] = C.Args.at(1).toBool();
               C.As<TProfil>()->SetDescOpt(o);
               return QVariant();
           },
@@ -359,13 +372,13 @@ TInterface boreholeInterface() {
               p.Y = mmToUnits(V);
               C.As<TProfil>()->SetPosition(p);
           }),
-        B_VALUE("MSL", "d", toDouble, NNAltitude, SetNNAltitude),
-        B_VALUE("Altitude", "d", toDouble, FPAltitude, SetFPAltitude),
-        B_VALUE("SiteAltitude", "d", toDouble, SiteAltitude, SetSiteAltitude),
-        B_VALUE("X", "d", toDouble, X, SetX),
-        B_VALUE("Y", "d", toDouble, Y, SetY),
-        B_VALUE("East", "d", toDouble, Rechts, SetRechts),
-        B_VALUE("North", "d", toDouble, Hoch, SetHoch),
+        B_NUMBER("MSL", NNAltitude, SetNNAltitude, MaxDepthValue),
+        B_NUMBER("Altitude", FPAltitude, SetFPAltitude, MaxDepthValue),
+        B_NUMBER("SiteAltitude", SiteAltitude, SetSiteAltitude, MaxDepthValue),
+        B_NUMBER("X", X, SetX, MaxCoordinateValue),
+        B_NUMBER("Y", Y, SetY, MaxCoordinateValue),
+        B_NUMBER("East", Rechts, SetRechts, MaxCoordinateValue),
+        B_NUMBER("North", Hoch, SetHoch, MaxCoordinateValue),
         P("Scale", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Scale()); },
           [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V)); }),
         P("LayerCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->NumLayers()); }),
@@ -389,6 +402,7 @@ TInterface boreholeInterface() {
 }
 
 #undef B_VALUE
+#undef B_NUMBER
 
 // --- IKVLayer ---
 
@@ -412,7 +426,7 @@ TInterface layerInterface() {
     i.Properties = {
         P("Depth", A("", "d"), [](TCall& C) { return QVariant(C.As<TLayer>()->Depth()); },
           [](TCall& C, const QVariant& V) {
-              C.As<TLayer>()->SetDepth(V.toDouble());
+              C.As<TLayer>()->SetDepth(valueArg(V, MaxDepthValue, "Depth"));
               // the column keeps its layers sorted and chained
               C.OwnerAs<TProfil>()->ResortLayers();
           }),
@@ -492,14 +506,16 @@ TInterface symbolInterface() {
     i.Properties = {
         P("Depth", A("", "d"), [](TCall& C) { return QVariant(item(C)->Depth()); },
           [](TCall& C, const QVariant& V) {
-              checkDepths(C, "Depth", V.toDouble(), item(C)->SndDepth());
-              item(C)->SetDepth(V.toDouble());
+              const double D = valueArg(V, MaxDepthValue, "Depth");
+              checkDepths(C, "Depth", D, item(C)->SndDepth());
+              item(C)->SetDepth(D);
               depthChanged(C);
           }),
         P("SndDepth", A("", "d"), [](TCall& C) { return QVariant(item(C)->SndDepth()); },
           [](TCall& C, const QVariant& V) {
-              checkDepths(C, "SndDepth", item(C)->Depth(), V.toDouble());
-              item(C)->SetSndDepth(V.toDouble());
+              const double D = valueArg(V, MaxDepthValue, "SndDepth");
+              checkDepths(C, "SndDepth", item(C)->Depth(), D);
+              item(C)->SetSndDepth(D);
               depthChanged(C);
           }),
         P("ClassIndex", A("", "i", "ClassIndex"), [](TCall& C) { return QVariant(item(C)->ClassID()); }),

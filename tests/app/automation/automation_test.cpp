@@ -250,10 +250,31 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
     C.Ok(b2, "IKVBorehole", "DeleteSymbol", {0});
     EXPECT_EQ(C.GetMsg(gone, "IKVSymbol", "Depth").errorName(), "de.terravon.KoralVist.Error.ObjectDeleted");
 
-    // labels: entries 0..10, others read False
+    // labels: entries 0..10; others are out of range, as every index is
     C.Ok(b1, "IKVBorehole", "SetLabels", {3, true});
     EXPECT_TRUE(C.Ok(b1, "IKVBorehole", "Labels", {3}).toBool());
-    EXPECT_FALSE(C.Ok(b1, "IKVBorehole", "Labels", {11}).toBool());
+    for (int i : {11, -1}) {
+        EXPECT_EQ(C.Err(b1, "IKVBorehole", "Labels", {i}), "de.terravon.KoralVist.Error.IndexOutOfRange");
+        EXPECT_EQ(C.Err(b1, "IKVBorehole", "SetLabels", {i, true}),
+                  "de.terravon.KoralVist.Error.IndexOutOfRange");
+    }
+
+    // depths, altitudes and coordinates that are no finite number or absurdly far are refused, naming
+    // the property, and the value stays
+    const QString symbol = C.Obj(b1, "IKVBorehole", "Symbols", {0});
+    const double east = C.Get(b1, "IKVBorehole", "East").toDouble();
+    for (double bad : {qQNaN(), qInf(), -qInf(), 1e308}) {
+        for (const char* name : {"East", "North", "X", "MSL", "SiteAltitude"}) {
+            const QDBusMessage r = C.SetMsg(b1, "IKVBorehole", name, bad);
+            EXPECT_EQ(r.errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << name;
+            EXPECT_TRUE(S(r).contains(QLatin1String(name))) << S(r).toStdString();
+        }
+        EXPECT_EQ(C.SetMsg(probe, "IKVLayer", "Depth", bad).errorName(),
+                  "org.freedesktop.DBus.Error.InvalidArgs");
+        EXPECT_EQ(C.SetMsg(symbol, "IKVSymbol", "SndDepth", bad).errorName(),
+                  "org.freedesktop.DBus.Error.InvalidArgs");
+    }
+    EXPECT_EQ(C.Get(b1, "IKVBorehole", "East").toDouble(), east);
 
     // the well of BK 1: a hole section, a filling, the elements of classes 12 to 14, a water level and
     // a free text; a well head (15) is not made by the well
