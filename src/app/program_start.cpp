@@ -34,6 +34,7 @@
 #include "gui/settings/preferences_dialog.h"
 #include "gui/settings/stratigraphy_dialog.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_size_signal.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/qt_texts.h"
 
@@ -46,6 +47,7 @@
 namespace kv::app {
 
 TKoralVistApplication::TKoralVistApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    IgnoreFileSizeSignal();
     setApplicationName(QString::fromUtf8(ApplicationName));
     setApplicationDisplayName(QString::fromUtf8(ApplicationName));
     FQtTexts = InstallQtTexts(QStringLiteral("de"));

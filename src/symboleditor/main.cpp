@@ -1,10 +1,11 @@
 // Markwerk, the symbol editor of Koral Vist: edits the symbol library the main program draws with.
 // Command line: the library to open, unless the first argument is "-Embedding" or "-Automation".
 #include "core/class_registration.h"
+#include "gui/common/message_box_service.h"
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "platform/rtl/exceptions.h"
-#include "gui/common/message_box_service.h"
+#include "platform/rtl/file_size_signal.h"
 #include "symboleditor/symbol_editor_window.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ public:
 
 int main(int argc, char** argv) {
     TMarkwerkApplication app(argc, argv);
+    kv::IgnoreFileSizeSignal();
     QApplication::setApplicationName("Koral Vist Symboleditior");
     kv::RegisterAllClasses();
     kv::symed::InstallUserData();

@@ -13,6 +13,7 @@
 #include "core/project/recent_files.h"
 #include "core/project/site_map.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/file_size_signal.h"
 #include "platform/ui/message_service.h"
 #include "support/file_faults.h"
 #include "support/test_support.h"
@@ -322,6 +323,7 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndLeavesTheFileAndItsBackup) {
     } cases[] = {
         {"full",
          [](std::function<void()> Save) {
+             IgnoreFileSizeSignal(); // as the program does at its start
              TFileSizeLimit full(256);
              if (!full.Active()) return false;
              Save();

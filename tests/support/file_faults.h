@@ -5,30 +5,25 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
-#include <csignal>
 #include <sys/resource.h>
 
 namespace kv::test {
 
-/// Writes of more than Limit bytes fail with EFBIG while the object lives.
+/// Writes of more than Limit bytes fail while the object lives: with EFBIG where the process ignores
+/// SIGXFSZ, as the programs do from their start (IgnoreFileSizeSignal); else the signal ends it.
 class TFileSizeLimit {
 public:
     explicit TFileSizeLimit(rlim_t Limit) {
-        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &FOld);
         rlimit l = FOld;
         l.rlim_cur = Limit;
         FActive = setrlimit(RLIMIT_FSIZE, &l) == 0;
     }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldSignal);
-    }
+    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FOld); }
     bool Active() const { return FActive; }
 
 private:
     rlimit FOld{};
-    void (*FOldSignal)(int) = nullptr;
     bool FActive = false;
 };
 

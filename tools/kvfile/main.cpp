@@ -22,9 +22,11 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
 #include "core/settings/stratigraphy.h"
-#include "platform/rtl/atomic_save.h"
 #include "exchange.h"
+#include "platform/gdi/picture_file.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_size_signal.h"
 #include "platform/rtl/stream.h"
 #include "render.h"
 #include "symbol_sheet.h"
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     // kvfile shows no window; its pictures are drawn without a display
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    IgnoreFileSizeSignal();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usage();
     RegisterAllClasses();
@@ -172,8 +175,7 @@ int main(int argc, char** argv) {
         }
         if (args[0] == "sheet" && (args.size() == 3 || (args.size() == 4 && args[3] == "farbig"))) {
             std::unique_ptr<TSymbolList> lib = TSymbolList::CreateFromStream(args[1]);
-            if (!SymbolSheet(*lib, args.size() == 4).save(args[2], "PNG"))
-                throw EWriteError(QString("Bild \"%1\" kann nicht geschrieben werden").arg(args[2]));
+            WriteRasterPicture(SymbolSheet(*lib, args.size() == 4), args[2], "PNG");
             return 0;
         }
         if (args[0] == "render" && args.size() >= 3) {

@@ -17,10 +17,13 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/metafile_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/gdi/picture_file.h"
 #include "platform/gdi/wmf_canvas.h"
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -68,21 +71,28 @@ void writePng(const QString& OutFile, TSize Size, int Dpi, const TDrawOn& Draw) 
     QImage img(Size.cx * Dpi / 254 + 1, Size.cy * Dpi / 254 + 1, QImage::Format_RGB32);
     img.fill(Qt::white);
     Draw(&img, Dpi);
-    if (!img.save(OutFile, "PNG"))
-        throw EWriteError(QStringLiteral("Bild \"%1\" kann nicht geschrieben werden").arg(OutFile));
+    WriteRasterPicture(img, OutFile, "PNG");
 }
 
 /// A PDF page of Size (1/10 mm) without margins, drawn on.
+/// The document is made in memory and written through the atomic save, so that a failed write leaves
+/// the previous file and names the cause.
 void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
+    QByteArray bytes;
     {
-        QPdfWriter pdf(OutFile);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(PdfDpi);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageSize(QPageSize(QSizeF(Size.cx / 10.0, Size.cy / 10.0), QPageSize::Millimeter));
         Draw(&pdf, PdfDpi);
     }
-    if (!QFileInfo(OutFile).exists() || QFileInfo(OutFile).size() == 0)
+    if (bytes.isEmpty())
         throw EWriteError(QStringLiteral("PDF \"%1\" kann nicht geschrieben werden").arg(OutFile));
+    SaveFileAtomically(OutFile, bytes.constData(), bytes.size(),
+                       QStringLiteral("Die PDF-Datei \"%1\" kann nicht angelegt werden. %2"),
+                       QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden. %2"));
 }
 
 void drawPaper(TProfil& P, QPaintDevice* Device, int Dpi) {

@@ -1,5 +1,7 @@
 #include "platform/rtl/atomic_save.h"
 
+#include "platform/rtl/file_size_signal.h"
+
 #include "platform/rtl/exceptions.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace kv {
@@ -19,6 +22,10 @@ namespace {
 std::atomic<int64_t> faultAfter{-1};
 std::atomic<int> faultErr{ENOSPC};
 } // namespace
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void InjectSaveFault(int64_t AfterBytes, int Err) {
     faultErr = Err;

@@ -21,6 +21,7 @@
 #include "platform/registry/registry_store.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_size_signal.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/message_service.h"
 #include "support/file_faults.h"
@@ -112,6 +113,14 @@ private:
 
 class SaveFaults : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        // the test program starts with the signal's default action, which ends a process that writes
+        // beyond its size limit; the programs' start-up ignores it, so that the write fails and is told
+        struct sigaction current {};
+        sigaction(SIGXFSZ, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_DFL);
+        IgnoreFileSizeSignal();
+    }
     void SetUp() override {
         ASSERT_TRUE(Work.Install(Dir, std::make_unique<THeadlessMessages>()));
         CreateBackup = false;

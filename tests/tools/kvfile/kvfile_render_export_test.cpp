@@ -4,12 +4,14 @@
 #include "support/dxf_check.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -52,6 +54,41 @@ TEST(KvFileRenderExport, EveryViewAsMetafilesAndTheCadViewsAsDrawings) {
         const QJsonObject read = kv::test::ReadDxfWithEzdxf(dxf);
         EXPECT_TRUE(read["audit_errors"].toArray().isEmpty());
         if (QByteArray(v) != "verzeichnis") EXPECT_FALSE(read["entities"].toArray().isEmpty());
+    }
+}
+
+// Pictures and PDF documents go through the atomic save: under a file-size limit (a disk that fills up)
+// the previous file stays, nothing is left beside it and the message names the cause. The tool starts
+// with the signal's default action at the limit and ignores it itself.
+TEST(KvFileRenderExport, APictureOrDocumentThatCannotBeWrittenKeepsThePreviousFile) {
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+    for (const char* ext : {"png", "pdf"}) {
+        SCOPED_TRACE(ext);
+        const QString out = dir.filePath(QString("profil.%1").arg(ext));
+        QString err;
+        ASSERT_EQ(render({example, out, "--view", "profil"}, &err), 0) << err.toStdString();
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        ASSERT_GT(old.size(), 4096);
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit l = saved;
+        l.rlim_cur = 2048;
+        if (setrlimit(RLIMIT_FSIZE, &l) != 0) GTEST_SKIP() << "no file-size limit";
+        const int code = render({example, out, "--view", "verzeichnis"}, &err);
+        setrlimit(RLIMIT_FSIZE, &saved);
+
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(err.contains(QStringLiteral("Die Datei ist zu groß"))) << err.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        f.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
     }
 }
 

@@ -242,11 +242,11 @@ TEST(KvFile, AFailedResaveOfAnObjectRecordKeepsTheOldFile) {
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit l = saved;
     l.rlim_cur = 1024;
-    auto* oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    // the tool starts with the signal's default action, which would end it at the limit: it ignores
+    // the signal itself and says why the write failed
     if (setrlimit(RLIMIT_FSIZE, &l) != 0) GTEST_SKIP() << "no file-size limit";
     ToolRun r = kvfile({"resave", big, out});
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldSignal);
 
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Datenträger"))) << r.err.toStdString();
