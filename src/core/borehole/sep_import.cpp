@@ -22,17 +22,51 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
 
 // --- the file ---
 
-TSepFile::TSepFile(const QString& FileName) {
+namespace {
+
+/// Bytes of a file quoted in a message: control characters (a NUL byte among them, which would end the
+/// text where it is shown) as "\xNN".
+QString quoted(const QByteArray& Bytes) {
+    QString s;
+    for (char c : Bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F)
+            s += QStringLiteral("\\x%1").arg(b, 2, 16, QChar('0'));
+        else
+            s += FromCP850(QByteArray(1, c));
+    }
+    return s;
+}
+
+} // namespace
+
+TSepFile::TSepFile(const QString& FileName) : FFileName(FileName) {
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(FileName));
     split(f.readAll());
+    const bool records = std::any_of(FLines.begin() + std::min<size_t>(1, FLines.size()), FLines.end(),
+                                     [](const QByteArray& Line) { return SepRecordCode(Line).has_value(); });
+    if (!records)
+        throw EReadError(
+            QStringLiteral("Die Datei %1 ist keine SEP-Datei: erwartet wird nach der Kopfzeile "
+                           "mindestens ein Satz mit einem Satzschlüssel in den Spalten 11 bis 13, "
+                           "die Datei hat keinen (%2 Zeilen, %3 Byte).")
+                .arg(FileName)
+                .arg(FLines.size())
+                .arg(f.size()));
+}
+
+QString TSepFile::where(size_t Line, const QString& What) const {
+    if (FFileName.isEmpty()) return QStringLiteral("Zeile %1: %2").arg(Line).arg(What);
+    return QStringLiteral("Datei %1, Zeile %2: %3").arg(FFileName).arg(Line).arg(What);
 }
 
 TSepFile TSepFile::FromBytes(const QByteArray& Data) {
@@ -85,9 +119,9 @@ QString TSepFile::ReadSepField(int Code, int First, int Last, TBadCode BadCode) 
         const std::optional<int> code = SepRecordCode(line);
         if (!code) {
             if (BadCode == TBadCode::Skip) continue;
-            throw EConvertError(QStringLiteral("Zeile %1: '%2' ist kein gültiger Satzschlüssel")
-                                    .arg(i + 1)
-                                    .arg(QString::fromLatin1(line.mid(10, 3))));
+            throw EConvertError(where(i + 1, QStringLiteral("'%1' in den Spalten 11 bis 13 ist kein gültiger "
+                                                            "Satzschlüssel (erwartet wird eine ganze Zahl)")
+                                                 .arg(quoted(line.mid(10, 3)))));
         }
         if (*code == Code) return FromCP850(line.mid(First - 1, Last - First + 1));
     }
@@ -107,10 +141,8 @@ std::vector<TSepFile::TLayerRecord> TSepFile::LayerRecords() const {
         QByteArray payload = FLines[i].mid(13);
         while (FLines[i].endsWith('$')) {
             if (++i >= FLines.size())
-                throw EReadError(
-                    QStringLiteral("Zeile %1: der Schichtsatz wird nicht abgeschlossen (Fortsetzung "
-                                   "mit \"$\" am Dateiende).")
-                        .arg(first + 1));
+                throw EReadError(where(first + 1, QStringLiteral("der Schichtsatz wird nicht abgeschlossen "
+                                                                 "(Fortsetzung mit \"$\" am Dateiende).")));
             payload += FLines[i].mid(13);
         }
         records.push_back({FromCP850(payload), int(first + 1)});

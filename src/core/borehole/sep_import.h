@@ -31,7 +31,9 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName);
 
 class TSepFile {
 public:
-    /// Reads the whole file; EFOpenError when it cannot be opened.
+    /// Reads the whole file; EFOpenError when it cannot be opened, EReadError naming the file when no
+    /// line after the first holds a record code (an empty file, bytes without a line break): such a
+    /// file holds no borehole.
     explicit TSepFile(const QString& FileName);
     /// The lines of a text in memory (for tests and the project's lookup).
     static TSepFile FromBytes(const QByteArray& Data);
@@ -60,6 +62,9 @@ public:
 
 private:
     TSepFile() = default;
+    /// "Datei NAME, Zeile LINE: WHAT", or without the file for a text in memory.
+    QString where(size_t Line, const QString& What) const;
+    QString FFileName;
     void split(const QByteArray& Data);
     std::vector<QByteArray> FLines;
 };

@@ -211,6 +211,54 @@ TEST_F(SepImport, DamagedFileReportsItsLineAndLeavesNoBorehole) {
     }
 }
 
+// A file that holds no record of a borehole is refused, naming the file and what was expected, not
+// read as an empty borehole; bytes of the file quoted in a message keep a NUL byte visible.
+TEST_F(SepImport, AFileWithoutABoreholeIsRefused) {
+    TProject p;
+    QByteArray noise(4096, 'x');
+    for (qsizetype i = 0; i < noise.size(); ++i) {
+        const char c = char((i * 131 + 7) % 256);
+        noise[i] = c == '\n' ? 'x' : c;
+    }
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty", QByteArray()},
+        {"bytes without a line break", noise},
+        {"header only", "Kopfzeile\r\n"},
+    };
+    for (const auto& [name, data] : cases) {
+        SCOPED_TRACE(name);
+        const QString file = write(QStringLiteral("leer.sep"), data);
+        for (int how = 0; how < 2; ++how) {
+            try {
+                if (how == 0)
+                    ReadSepProject(p, file);
+                else
+                    CreateSepProfil(p, file, {true, true, true, false, true});
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("Satzschlüssel")))
+                    << e.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(p.Count(), 0);
+    }
+
+    QByteArray nul = record(1, {{32, "  101.5"}});
+    nul.replace(10, 3, QByteArray("1\0x", 3));
+    const QString file = write(QStringLiteral("nul.sep"), sepFile({nul}));
+    try {
+        CreateSepProfil(p, file, {true, true, true, false, true});
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("'1\\x00x'"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("(erwartet wird eine ganze Zahl)")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(p.Count(), 0);
+}
+
 TEST_F(SepImport, ProjectDataOnlyFromLinesOfEightyCharacters) {
     TProject p;
     p.SetName(QStringLiteral("alt"));
