@@ -1,5 +1,6 @@
 #include "core/foundation/object_list.h"
 
+#include "core/foundation/damaged_file.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
@@ -74,7 +75,33 @@ std::unique_ptr<TObject> CreateRegisteredObject(const QString& Name, TLoadProc& 
     return std::unique_ptr<TObject>(rec->Obj.NewBlank());
 }
 
+TObjectReadFailure& ObjectReadFailure() {
+    static TObjectReadFailure failure;
+    return failure;
+}
+
+QString DamagedFileMessage(const QString& Kind, const QString& FileName, const QString& Cause, int64_t Offset,
+                           int64_t Size) {
+    QString what = Cause;
+    if (Cause == QLatin1String(msg::ReadError))
+        what = QStringLiteral("Die Datei endet, wo weitere Daten erwartet werden.");
+    else if (Cause.startsWith(QLatin1String("Class <")) || Cause.startsWith(QLatin1String("Source Class <")))
+        what = QStringLiteral("Erwartet wird ein Objekt einer bekannten Klasse (%1).").arg(Cause);
+    else if (Cause.startsWith(QLatin1String("Invalid count")) || Cause.startsWith(QLatin1String("MemStream")))
+        what =
+            QStringLiteral("Eine Anzahl oder Länge reicht über das Ende der Datei hinaus (%1).").arg(Cause);
+    QString where = QStringLiteral("Das Lesen endete bei Byte %1 von %2").arg(Offset).arg(Size);
+    const TObjectReadFailure& f = ObjectReadFailure();
+    if (f.Start >= 0)
+        where += QStringLiteral(", im Objekt der Klasse %1, dessen Datensatz bei Byte %2 beginnt")
+                     .arg(f.ClassName)
+                     .arg(f.Start);
+    return QStringLiteral("%1 \"%2\" ist beschädigt und kann nicht gelesen werden.\r\n%3\r\n%4.")
+        .arg(Kind, FileName, what, where);
+}
+
 std::unique_ptr<TObject> ReadObjectFromStream(TStream& S) {
+    const int64_t start = S.Position();
     uint8_t n = S.ReadByte();
     if (n > MaxClassNameLength)
         throw EReadError(QString("Ungültige Länge %1 eines Klassennamens im Datenstrom (höchstens %2)")
@@ -91,7 +118,13 @@ std::unique_ptr<TObject> ReadObjectFromStream(TStream& S) {
     }
     const tRegisterRec* rec = found->second;
     std::unique_ptr<TObject> obj(rec->Obj.NewBlank());
-    rec->DoLoad(obj.get(), S); // a failing loader leaves obj to be freed on unwinding
+    try {
+        rec->DoLoad(obj.get(), S); // a failing loader leaves obj to be freed on unwinding
+    } catch (...) {
+        TObjectReadFailure& f = ObjectReadFailure();
+        if (f.Start < 0) f = {QString::fromLatin1(name, n), start}; // the innermost record
+        throw;
+    }
     return obj;
 }
 

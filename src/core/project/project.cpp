@@ -3,6 +3,7 @@
 #include "core/borehole/borehole.h"
 #include "core/column/draw_item.h"
 #include "core/documents/title_block.h"
+#include "core/foundation/damaged_file.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/foreign_paths.h"
 #include "core/foundation/object_dumper.h"
@@ -409,7 +410,13 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
             bytes.insert(bytes.end(), piece.begin(), piece.begin() + n);
     }
     TMemoryStream m(std::move(bytes));
-    return LoadFromStream(m, QFileInfo(FileName).absolutePath());
+    ObjectReadFailure() = {};
+    try {
+        return LoadFromStream(m, QFileInfo(FileName).absolutePath());
+    } catch (const Exception& e) {
+        throw EReadError(DamagedFileMessage(QStringLiteral("Die Projektdatei"), FileName, e.Message(),
+                                            m.Position(), m.Size()));
+    }
 }
 
 TProjectLoadStatus TProject::LoadFromStream(TStream& S, const QString& ProjectFolder) {

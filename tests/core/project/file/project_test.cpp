@@ -367,6 +367,11 @@ TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
         if (c.message) {
             EXPECT_EQ(r.Message, c.message);
         }
+        if (c.status == lsDamaged) {
+            // the refusal names the file, what was expected and the byte where the reading stopped
+            EXPECT_TRUE(r.Message.contains(path("x.kvd"))) << r.Message.toStdString();
+            EXPECT_TRUE(r.Message.contains(QStringLiteral(" Byte "))) << r.Message.toStdString();
+        }
         EXPECT_TRUE(allFlagsAtRest());
     }
     QDir(dir.path()).mkpath("ordner.kvd"); // a folder is no project file
@@ -513,6 +518,46 @@ struct OldProjectFile : FileBuilder {
         S.WriteBuffer(b.s.Memory(), b.s.Size());
     }
 };
+
+// The example project cut short or with one byte changed, all along its length: each copy is read or
+// refused in German naming the file, the expected data and the place (byte and object record), never
+// with the class library's bare "Stream read error".
+TEST_F(ProjectTest, ADamagedProjectIsRefusedNamingFileAndPlace) {
+    QFile example(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray good = example.readAll();
+    ASSERT_GT(good.size(), 1000);
+    const QString file = path("kaputt.kvd");
+    int refused = 0, inRecord = 0;
+    for (int k = 1; k < 48; ++k) {
+        const qsizetype at = 16 + (good.size() - 17) * k / 48;
+        for (bool cut : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (cut ? "cut at " : "changed at ") << at);
+            QByteArray bytes = cut ? good.left(at) : good;
+            if (!cut) bytes[at] = char(bytes[at] ^ 0xA5);
+            {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
+            const TProjectOpenResult r = TProject::Open(file);
+            if (r.Status == lsOk) continue;
+            ++refused;
+            EXPECT_EQ(r.Status, lsDamaged);
+            EXPECT_TRUE(
+                r.Message.startsWith(QStringLiteral("Die Projektdatei \"%1\" ist beschädigt").arg(file)))
+                << r.Message.toStdString();
+            EXPECT_TRUE(r.Message.contains(QStringLiteral("Das Lesen endete bei Byte ")))
+                << r.Message.toStdString();
+            EXPECT_FALSE(r.Message.contains(QLatin1String("Stream read error\r"))) << r.Message.toStdString();
+            if (r.Message.contains(QStringLiteral("im Objekt der Klasse T"))) ++inRecord;
+            EXPECT_TRUE(allFlagsAtRest());
+        }
+    }
+    // every cut is refused; most damage lies within an object record, which is named
+    EXPECT_GE(refused, 47);
+    EXPECT_GT(inRecord, refused / 2);
+}
 
 TEST_F(ProjectTest, FilesOfVersionsTwoToSixOpen) {
     const std::pair<uint16_t, uint16_t> versions[] = {{2, 0}, {2, 5}, {3, 0}, {5, 0}, {6, 0},
