@@ -2,8 +2,10 @@
 #              benchmarks are built there too (not run), so that they keep building
 # make bench - builds and runs the benchmarks (optimised build)
 # make fuzz  - installs clang when missing, builds the fuzz targets (build/fuzz: clang, libFuzzer, ASan +
-#              UBSan) and runs each for FUZZ_TIME seconds (FUZZ_TARGETS="a b" for some); a crash, a hang or
-#              an allocation beyond the bounds fails
+#              UBSan) and runs each for FUZZ_TIME seconds (FUZZ_TARGETS="a b" for some), FUZZ_JOBS of them
+#              side by side (default: one a processor), and prints a table of executions, executions a
+#              second, corpus size and findings per target; a crash, a hang or an allocation beyond the
+#              bounds fails
 # make run   - installs what is missing, builds Koral Vist and its data (build/run) and starts it with
 #              the example project; without a display on a virtual X server, saving a screenshot of
 #              the main window
@@ -14,6 +16,7 @@ BENCH_BUILD := $(SRC)/build/bench
 RUN_BUILD := $(SRC)/build/run
 FUZZ_BUILD := $(SRC)/build/fuzz
 FUZZ_TIME ?= 60
+FUZZ_JOBS ?= $(shell nproc)
 JOBS ?= $(shell nproc)
 
 # ccache: paths relative to the source folder, so that a clone in another folder hits the cache
@@ -52,7 +55,7 @@ fuzz:
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@FUZZ_TIME=$(FUZZ_TIME) FUZZ_TARGETS="$(FUZZ_TARGETS)" bash scripts/run-fuzz $(FUZZ_BUILD)
+	@FUZZ_TIME=$(FUZZ_TIME) FUZZ_TARGETS="$(FUZZ_TARGETS)" FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz $(FUZZ_BUILD)
 
 clean:
 	rm -rf $(SRC)/build

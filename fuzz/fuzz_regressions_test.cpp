@@ -4,6 +4,9 @@
 // keeps working between fuzz runs.
 #include "fuzz_support.h"
 
+#include "core/borehole/borehole.h"
+#include "core/project/project.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +50,58 @@ TEST_F(FuzzRegressions, KeptInputsAreReadWithoutFault) {
             runBytes(entry, f.readAll());
         }
     }
+}
+
+// Hostile inputs made by hand that the fuzzers could not reach, too large to keep as files: made here
+// and fed to their targets under the sanitizers (the readers' own tests check what is said).
+TEST_F(FuzzRegressions, LargeHostileInputsAreReadWithoutFault) {
+    const auto nested = [](const QByteArray& Head, const QByteArray& Tag, int Depth, const QByteArray& Tail) {
+        return Head + QByteArray("<" + Tag + ">").repeated(Depth) + "x" +
+               QByteArray("</" + Tag + ">").repeated(Depth) + Tail;
+    };
+    const QByteArray bomb = "<!DOCTYPE d [<!ENTITY e \"" + QByteArray(4000, 'e') + "\">]>";
+    const struct {
+        const char* Target;
+        QByteArray Bytes;
+    } cases[] = {
+        {"exchange_xml",
+         nested("<dazORI><Project Name=\"x\"><Boreholes><Borehole Name=\"A\"><Layers><Layer "
+                "TopDepth=\"0\" BottomDepth=\"1\"><Description>",
+                "x", 100000, "</Description></Layer></Layers></Borehole></Boreholes></Project></dazORI>")},
+        {"exchange_xml",
+         bomb + "<dazORI><Project Name=\"" + QByteArray("&e;").repeated(100000) + "\"/></dazORI>"},
+        {"stratigraphy_xml",
+         nested("<Stratigraphy><Strata><Name>", "b", 100000, "</Name></Strata></Stratigraphy>")},
+        {"stratigraphy_xml", nested("<Stratigraphy>", "Strata", 100000, "</Stratigraphy>")},
+        {"web_info", nested("<webinfo>", "a", 100000, "</webinfo>")},
+        {"web_info", bomb + "<webinfo><News><Message>" + QByteArray("&e;").repeated(100000) +
+                         "</Message></News></webinfo>"},
+        {"sep", QByteArray(1 << 20, 'S')},
+        {"prn", QByteArray("1.0 ").repeated(1 << 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target);
+        const fuzz::TFuzzEntry entry = fuzz::FindTarget(QString::fromLatin1(c.Target));
+        ASSERT_NE(entry, nullptr);
+        runBytes(entry, c.Bytes);
+    }
+
+    // a borehole far out (its place at the end of the coordinate range) exported as EMF and WMF in every
+    // view: the text boxes beside it were added past the range
+    TProject p;
+    TProfil* b = p.CreateNewBoreHole();
+    ASSERT_NE(b, nullptr);
+    b->SetName(QStringLiteral("weit draußen"));
+    b->SetPosition(TPoint{INT32_MAX - 5, INT32_MAX - 5});
+    b->SetRechts(9.9e9);
+    b->SetHoch(-9.9e9);
+    const QString file = QDir(fuzz::TempFolder()).filePath(QStringLiteral("weit.KVD"));
+    p.SaveToStream(file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const fuzz::TFuzzEntry metafile = fuzz::FindTarget(QStringLiteral("project_metafile"));
+    ASSERT_NE(metafile, nullptr);
+    runBytes(metafile, f.readAll());
 }
 
 TEST_F(FuzzRegressions, EveryTargetTakesPlainInputs) {

@@ -305,7 +305,7 @@ void writeSheetProject(const QString& Png, const QString& Txt) {
     p.SetActiv(b);
     const QString name = QStringLiteral("Zeichenblatt.KVD");
     p.SaveToStream(seedPath("project", name));
-    for (const char* target : {"project_views", "project_cad"})
+    for (const char* target : {"project_views", "project_cad", "project_metafile"})
         QFile::copy(seedPath("project", name), seedPath(target, name));
 }
 } // namespace
@@ -328,6 +328,7 @@ int main(int argc, char** argv) {
             copySeed("project", data.filePath("examples/" + e));
             copySeed("project_views", data.filePath("examples/" + e));
             copySeed("project_cad", data.filePath("examples/" + e));
+            copySeed("project_metafile", data.filePath("examples/" + e));
         }
         {
             TProject empty;
@@ -336,6 +337,8 @@ int main(int argc, char** argv) {
                         seedPath("project_views", QStringLiteral("Neu.KVD")));
             QFile::copy(seedPath("project", QStringLiteral("Neu.KVD")),
                         seedPath("project_cad", QStringLiteral("Neu.KVD")));
+            QFile::copy(seedPath("project", QStringLiteral("Neu.KVD")),
+                        seedPath("project_metafile", QStringLiteral("Neu.KVD")));
         }
         // a picture and a text to embed
         const QString png = QDir(fuzz::TempFolder()).filePath(QStringLiteral("bild.png"));
@@ -418,6 +421,33 @@ int main(int argc, char** argv) {
                             TRegValue::Binary(QByteArray("a\0b\0\0\0", 6), REG_MULTI_SZ));
             store->EndUpdate();
         }
+
+        // the field book: the example's boreholes sent to it as the field-book window sends them
+        {
+            const QString book = seedPath("field_book", QStringLiteral("feldbuch.db"));
+            QString why;
+            if (!p.WriteToBriefcase(book, &why)) throw Exception(why);
+            for (int32_t i = 0; i < p.Count(); ++i)
+                p.Profil(i)->WriteToBriefcase(book, p.bcProjectID());
+            for (const char* side : {"-journal", "-wal", "-shm"})
+                QFile::remove(book + QLatin1String(side));
+        }
+
+        // the web update's information document: news and releases of two products
+        writeSeed(
+            "web_info", QStringLiteral("webinfo.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<webinfo><Software>"
+            "<Product><Name>Andere</Name><Release><Mainversion>7</Mainversion><Minversion>9</Minversion>"
+            "<Build>9</Build></Release></Product>"
+            "<Product><Name>Koral Vist</Name>"
+            "<Release><Mainversion>6</Mainversion><Minversion>9</Minversion><Build>9</Build></Release>"
+            "<Release><Mainversion>7</Mainversion><Minversion>1</Minversion><Build>3</Build>"
+            "<DownloadURL>https://example.org/pakete/kv713.zip</DownloadURL>"
+            "<Instructions>Setup starten</Instructions><Description>Fehlerbehebungen &amp; mehr"
+            "</Description></Release></Product></Software>"
+            "<News><Message>Neu: &lt;b&gt;fett&lt;/b&gt;</Message>"
+            "<FurtherInfoURL>https://example.org/neu</FurtherInfoURL></News>"
+            "<News><Message><![CDATA[Zweite <i>Nachricht</i>]]></Message></News></webinfo>\n");
 
         // the exchange document, a SEP file and its print file
         SaveToXML(p, seedPath("exchange_xml", QStringLiteral("austausch.xml")));
