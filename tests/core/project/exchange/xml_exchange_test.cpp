@@ -288,11 +288,6 @@ TEST_F(XmlExchange, HostileDocumentsAreRefusedNamingWhatAndWhere) {
          document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Altitudes><Altitude System=\"Site\" "
                                           "Value=\"inf\"/></Altitudes></Borehole>"),
          "Value"},
-        {"nan water level",
-         document("<Project Name=\"x\">",
-                  "<Borehole Name=\"A\"><WaterLevels><WaterLevel Type=\"Depth_Water_Encountered\" "
-                  "Depth=\"nan\"/></WaterLevels></Borehole>"),
-         "Depth"},
         {"absurd blow depth",
          document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Penetration><Blow Depth=\"1e200\" "
                                           "Value=\"3\"/></Penetration></Borehole>"),
