@@ -619,7 +619,7 @@ TEST_F(SymbolEditor, LanguageMenuSwitchesTheTexts) {
         EXPECT_EQ(dlg.windowTitle(), "Edit Symbol");
         EXPECT_EQ(dlg.Actions->item(0)->text(), "Line");
         EXPECT_EQ(dlg.Kind->itemText(skHardrock), "Layer, on rocks");
-        EXPECT_EQ(dlg.Color->text(), "none");
+        EXPECT_EQ(dlg.Color->accessibleName(), "none");
         TEditGraphItemDlg item;
         item.SetValues(s.Action(0)->GetEditValues());
         EXPECT_EQ(item.windowTitle(), "Line");
