@@ -1043,6 +1043,9 @@ void TFrameForm::SetViewMode(TViewMode Value) {
 
 void TFrameForm::MirrorLayerListSettings() {
     QToolButton* forms[] = {BtnDIN4022, BtnBDG1, BtnBDG2, BtnISO22475};
+    // the buttons show the settings and change nothing while doing so
+    const QSignalBlocker f0(forms[0]), f1(forms[1]), f2(forms[2]), f3(forms[3]);
+    const QSignalBlocker fb(BtnLayerlistBold), fi(BtnLayerlistItalic);
     // other values act as the DIN 4022 form
     forms[LayerListStyle >= 0 && LayerListStyle <= 3 ? LayerListStyle : 0]->setChecked(true);
     const QSignalBlocker b1(FontSelectorLayerList), b2(FontSizeSelectorLayerList);
@@ -1562,6 +1565,7 @@ void TFrameForm::LoadDesktopLayout() {
         IBNav->SetPanelExpanded(
             i, (readInt(reg, QStringLiteral("Panelnavstate%1").arg(i), IBNav->PanelExpanded(i) ? 1 : 0) &
                 0x7F) != 0);
+    const QSignalBlocker parser(CBParser), graphic(CBGenerateGrafik);
     CBParser->setChecked(readInt(reg, QStringLiteral("Parser"), CBParser->isChecked()) != 0);
     CBGenerateGrafik->setChecked(
         readInt(reg, QStringLiteral("GenerateGraphic"), CBGenerateGrafik->isChecked()) != 0);

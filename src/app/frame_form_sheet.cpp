@@ -202,10 +202,12 @@ void TFrameForm::createSheetCommands() {
     mnuSchnittCSLayer1 = action(QStringLiteral("mnuSchnittCSLayer1"), QStringLiteral("Neue Schicht"));
     NeueLinie1 = new QAction(QStringLiteral("Neue Linie"), this);
     NeueSchicht1 = new QAction(QStringLiteral("Neue Schicht"), this);
+    // toggled, not triggered, so that the tool-bar button's accessibility "Toggle" starts them too;
+    // updateSheetCommands sets them with their signals blocked
     for (QAction* a : {mnuSchnittCSFreeLine1, NeueLinie1})
-        connect(a, &QAction::triggered, this, [this] { FMouseCommands->FreeLineClick(ltRealPolyline); });
+        connect(a, &QAction::toggled, this, [this] { FMouseCommands->FreeLineClick(ltRealPolyline); });
     for (QAction* a : {mnuSchnittCSLayer1, NeueSchicht1})
-        connect(a, &QAction::triggered, this, [this] { FMouseCommands->FreeLineClick(ltCrossLayer); });
+        connect(a, &QAction::toggled, this, [this] { FMouseCommands->FreeLineClick(ltCrossLayer); });
     for (QAction* a : {mnuSchnittCSFreeLine1, mnuSchnittCSLayer1, NeueLinie1, NeueSchicht1})
         a->setCheckable(true);
     mnuSchnittCrossSection1->insertActions(ActionInsertObject, {mnuSchnittCSFreeLine1, mnuSchnittCSLayer1});
@@ -349,10 +351,12 @@ void TFrameForm::updateSheetCommands() {
     const int kind = FMouseCommands->DrawLineTag();
     for (QAction* a : {mnuSchnittCSFreeLine1, NeueLinie1}) {
         a->setEnabled(p && v == vmSchnitt);
+        const QSignalBlocker block(a);
         a->setChecked(drawing && kind == ltRealPolyline);
     }
     for (QAction* a : {mnuSchnittCSLayer1, NeueSchicht1}) {
         a->setEnabled(p && v == vmSchnitt);
+        const QSignalBlocker block(a);
         a->setChecked(drawing && kind == ltCrossLayer);
     }
     LastUsedPanel->setVisible(p && v == vmProfil && FLastUsed && FLastUsed->Count() > 0);

@@ -129,11 +129,12 @@ void TFrameForm::createLayerTable(QWidget* Work) {
         ProfilPopupMenu->popup(GridLayers->viewport()->mapToGlobal(Pos));
     });
     connect(LEditAbk, &QLineEdit::textEdited, this, [this](const QString& Text) { LEditAbkChange(Text); });
-    connect(CBParser, &QCheckBox::clicked, this, [this] { CBParserClick(); });
-    connect(CBGenerateGrafik, &QCheckBox::clicked, this, [this] { CBParserClick(); });
+    // a click, the space bar and the accessibility "Toggle" alike; the settings are read with them blocked
+    connect(CBParser, &QCheckBox::toggled, this, [this] { CBParserClick(); });
+    connect(CBGenerateGrafik, &QCheckBox::toggled, this, [this] { CBParserClick(); });
     connect(BtnColWidth, &QAction::triggered, this, [this] { BtnColWidthClick(); });
     connect(BtnRowHeight, &QAction::triggered, this, [this] { BtnRowHeightClick(); });
-    connect(BtnFind, &QAction::triggered, this, [this] { BtnFindClick(); });
+    connect(BtnFind, &QAction::toggled, this, [this] { BtnFindClick(); });
     connect(GridSearchBar, &QLineEdit::returnPressed, this, [this] { FindInGrid(GridSearchBar->text()); });
     connect(BtnImport, &QAction::triggered, this, [this] { BtnImportClick(); });
     connect(BtnExport, &QAction::triggered, this, [this] { BtnExportClick(); });
@@ -293,7 +294,10 @@ void TFrameForm::BtnFindClick() {
     const bool show = !GridSearchBar->property("shown").toBool();
     GridSearchBar->setProperty("shown", show);
     GridSearchBar->setVisible(show && GridLayers->isVisibleTo(this));
-    BtnFind->setChecked(show);
+    {
+        const QSignalBlocker block(BtnFind);
+        BtnFind->setChecked(show);
+    }
     if (show) GridSearchBar->setFocus();
 }
 

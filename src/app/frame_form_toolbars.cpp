@@ -81,10 +81,13 @@ void TFrameForm::createToolbarCommands() {
     // cross-section view: a new line, a new soil body, the environmental palette
     ToolbarCrossSection->addActions({mnuSchnittCSFreeLine1, mnuSchnittCSLayer1, BtnEnviro});
 
-    // log sheet
+    // log sheet; the buttons answer a click, the keyboard and the accessibility "Toggle" alike, and
+    // MirrorLayerListSettings sets them with their signals blocked
     QToolButton* forms[] = {BtnDIN4022, BtnBDG1, BtnBDG2, BtnISO22475};
     for (int tag = 0; tag < 4; ++tag)
-        connect(forms[tag], &QToolButton::clicked, this, [T, tag] { T->LayerListForm(tag); });
+        connect(forms[tag], &QToolButton::toggled, this, [T, tag](bool On) {
+            if (On) T->LayerListForm(tag);
+        });
     connect(FontSelectorLayerList, &QFontComboBox::currentFontChanged, this,
             [T](const QFont& F) { T->LayerListFontName(F.family()); });
     connect(FontSizeSelectorLayerList, &QComboBox::activated, this, [this, T](int) {
@@ -104,8 +107,8 @@ void TFrameForm::createToolbarCommands() {
         T->LayerListFontColor(RGBColor(c.red(), c.green(), c.blue()));
         MirrorLayerListSettings();
     });
-    connect(BtnLayerlistBold, &QToolButton::clicked, this, [T](bool On) { T->LayerListBold(On); });
-    connect(BtnLayerlistItalic, &QToolButton::clicked, this, [T](bool On) { T->LayerListItalic(On); });
+    connect(BtnLayerlistBold, &QToolButton::toggled, this, [T](bool On) { T->LayerListBold(On); });
+    connect(BtnLayerlistItalic, &QToolButton::toggled, this, [T](bool On) { T->LayerListItalic(On); });
 
     // site map
     auto mapAction = [this](const char* Name, const char* Text) {
@@ -125,9 +128,11 @@ void TFrameForm::createToolbarCommands() {
     ActionMapCreateProjCS->setCheckable(true);
     ActionMapCreateCS->setCheckable(true);
     ToolbarMap->insertSeparator(ActionMapCreateProjCS);
-    connect(ActionMapCreateProjCS, &QAction::triggered, this,
+    // toggled, not triggered: the tool-bar button's accessibility "Toggle" checks the action without
+    // triggering it; updateMapCommands sets them with their signals blocked
+    connect(ActionMapCreateProjCS, &QAction::toggled, this,
             [this](bool On) { FMouseCommands->MapProjectedSection(On); });
-    connect(ActionMapCreateCS, &QAction::triggered, this, [this] { FMouseCommands->MapCreateSection(); });
+    connect(ActionMapCreateCS, &QAction::toggled, this, [this] { FMouseCommands->MapCreateSection(); });
     connect(ActionMapEndCS, &QAction::triggered, this, [this] { FMouseCommands->MapEndSection(); });
     PopupMapCreateCS = new QAction(QStringLiteral("Schnitt erstellen"), this);
     PopupMapEndCS = new QAction(QStringLiteral("Schnitt beenden"), this);
@@ -205,8 +210,11 @@ void TFrameForm::updateMapCommands() {
     if (!ActionMapCreateProjCS) return; // not made yet
     const bool map = FProject && ViewMode() == vmKarte;
     const bool collecting = map && FMouseCommands->CollectingSection();
-    ActionMapCreateProjCS->setChecked(map && FMouseCommands->DrawingProjectedSection());
-    ActionMapCreateCS->setChecked(collecting);
+    {
+        const QSignalBlocker b1(ActionMapCreateProjCS), b2(ActionMapCreateCS);
+        ActionMapCreateProjCS->setChecked(map && FMouseCommands->DrawingProjectedSection());
+        ActionMapCreateCS->setChecked(collecting);
+    }
     ActionMapEndCS->setEnabled(collecting);
     PopupMapCreateCS->setVisible(map);
     PopupMapEndCS->setVisible(map);

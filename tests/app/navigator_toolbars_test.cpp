@@ -21,6 +21,10 @@
 #include "core/project/site_map.h"
 #include "core/project/background_picture.h"
 #include "core/settings/settings_variables.h"
+#include "core/documents/title_block.h"
+#include "core/foundation/symbols/symbol.h"
+#include "gui/documents/title_block_dialogs.h"
+#include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/drawing_sheet_panels.h"
 #include "core/foundation/page_setup.h"
@@ -35,10 +39,13 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -51,7 +58,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kv;
 using namespace kv::app;
@@ -759,4 +768,101 @@ TEST_F(Navigator, TheSectionsBoreholeListIsWorkedByKeyboardAndAssistiveTools) {
     const int at = shownRow(list, name);
     ASSERT_GE(at, 0);
     EXPECT_TRUE(a->child(at)->state().checked);
+}
+
+TEST_F(Navigator, CheckableControlsToggledThroughTheAccessibilityInterfaceDoWhatAClickDoes) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    TDrawing* sheet = p->Drawing();
+    ASSERT_NE(sheet, nullptr);
+    gui::TDrawingSheetPanels* panels = Form->DrawingSheetPanels;
+    TKopf kopf(QStringLiteral("Kopf"));
+    TEditHeadDialogData head;
+    kopf.FillDialog(head);
+    gui::TEditHeadDlg headDlg(&kopf, head);
+    const QImage firstPreview = headDlg.PreviewImage->pixmap().toImage();
+    TSymbol symbol;
+    gui::TEditSymbolDlg symbolDlg(&symbol);
+    Form->SetViewMode(vmVerzeichnis);
+    Form->BtnDIN4022->click();
+    ASSERT_EQ(LayerListStyle, 0);
+    const bool bold = LayerListFontBold, italic = LayerListFontItalic, grid = sheet->UseGrid(),
+               noBar = sheet->NoScaleBar();
+    auto logSheet = [&] {
+        return QVariant(QStringLiteral("%1 %2")
+                            .arg(LayerListStyle)
+                            .arg(p->LogPageSetUp()->Orientation() == poLandscape ? "quer" : "hoch"));
+    };
+    auto abbreviationField = [&] { return QVariant(Form->LEditAbk->isVisibleTo(Form.get())); };
+    // a checkable action's tool-bar button checks the action without triggering it
+    auto button = [](QToolBar* Bar, QAction* Action) {
+        return qobject_cast<QAbstractButton*>(Bar->widgetForAction(Action));
+    };
+    auto drawingLine = [&] { return QVariant(Form->MouseCommands().DrawingLine()); };
+    auto projected = [&] { return QVariant(Form->MouseCommands().DrawingProjectedSection()); };
+    struct Case {
+        const char* Name;
+        std::optional<TViewMode> View;
+        QAbstractButton* Control;
+        std::function<QVariant()> Reached;
+        QVariant Expected;
+    };
+    const Case cases[] = {
+        {"ISO 22475", vmVerzeichnis, Form->BtnISO22475, logSheet, QStringLiteral("3 quer")},
+        {"BDG 1", vmVerzeichnis, Form->BtnBDG1, logSheet, QStringLiteral("1 hoch")},
+        {"fett", vmVerzeichnis, Form->BtnLayerlistBold, [] { return QVariant(LayerListFontBold); }, !bold},
+        {"kursiv", vmVerzeichnis, Form->BtnLayerlistItalic, [] { return QVariant(LayerListFontItalic); },
+         !italic},
+        {"Grafik generieren an", vmTable, Form->CBGenerateGrafik, abbreviationField, true},
+        {"Grafik generieren aus", vmTable, Form->CBGenerateGrafik, abbreviationField, false},
+        {"Abk. übersetzen", vmTable, Form->CBParser, abbreviationField, true},
+        {"Raster", vmDrawing, panels->CBoxUseGrid, [&] { return QVariant(sheet->UseGrid()); }, !grid},
+        {"Meßlatten", vmDrawing, panels->CBoxNoScaleBar, [&] { return QVariant(sheet->NoScaleBar()); },
+         !noBar},
+        {"Suchen", vmTable, button(Form->ToolbarLayersGrid, Form->BtnFind),
+         [&] { return QVariant(Form->GridSearchBar->isVisibleTo(Form.get())); }, true},
+        {"Neue Linie an", vmSchnitt, button(Form->ToolbarCrossSection, Form->mnuSchnittCSFreeLine1),
+         drawingLine, true},
+        {"Neue Linie aus", vmSchnitt, button(Form->ToolbarCrossSection, Form->mnuSchnittCSFreeLine1),
+         drawingLine, false},
+        {"Projizierter Schnitt an", vmKarte, button(Form->ToolbarMap, Form->ActionMapCreateProjCS), projected,
+         true},
+        {"Projizierter Schnitt aus", vmKarte, button(Form->ToolbarMap, Form->ActionMapCreateProjCS),
+         projected, false},
+        {"Schnitt erstellen", vmKarte, button(Form->ToolbarMap, Form->ActionMapCreateCS),
+         [&] { return QVariant(Form->MouseCommands().CollectingSection()); }, true},
+        {"Kopfstil", std::nullopt, headDlg.RadioGroupStyle->button((head.StyleIndex + 1) % 3),
+         [&] { return QVariant(headDlg.PreviewImage->pixmap().toImage() != firstPreview); }, true},
+        {"Zufällig", std::nullopt, symbolDlg.DrawMethod->button(dmRandom),
+         [&] { return QVariant(static_cast<int>(symbol.DrawMethod)); }, static_cast<int>(dmRandom)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.View) Form->SetViewMode(*c.View);
+        ASSERT_NE(c.Control, nullptr);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.Control);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        // the action a screen reader offers for a checkable control
+        ASSERT_EQ(a->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+        const bool was = c.Control->isChecked();
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_NE(c.Control->isChecked(), was);
+        EXPECT_EQ(c.Reached().toString(), c.Expected.toString());
+    }
+
+    // the program showing the values in the controls changes none of them
+    Form->SetIsModified(false);
+    LayerListStyle = 3;
+    Form->MirrorLayerListSettings();
+    EXPECT_TRUE(Form->BtnISO22475->isChecked());
+    EXPECT_EQ(p->LogPageSetUp()->Orientation(), poPortrait);
+    EXPECT_FALSE(Form->IsModified());
+    panels->ShowValues(sheet->Name(), sheet->Anlage(), grid, sheet->GridWidth() / 10, noBar);
+    EXPECT_EQ(sheet->UseGrid(), !grid);
+    EXPECT_EQ(sheet->NoScaleBar(), !noBar);
+    TSymbolEditValues v = symbolDlg.Values();
+    v.DrawMethod = dmRegular;
+    symbolDlg.SetValues(v);
+    EXPECT_EQ(symbol.DrawMethod, dmRandom);
 }

@@ -219,7 +219,10 @@ TEditHeadDlg::TEditHeadDlg(TKopf* Kopf, TEditHeadDialogData& Data, QWidget* Pare
     Buttons = okCancel(this);
     l->addWidget(Buttons);
 
-    connect(RadioGroupStyle, &QButtonGroup::idClicked, this, [this] { UpdatePreview(); });
+    // the style chosen by a click, the arrow keys or the accessibility "Toggle"
+    connect(RadioGroupStyle, &QButtonGroup::idToggled, this, [this](int, bool Checked) {
+        if (Checked) UpdatePreview();
+    });
     connect(FindLogoBtn, &QPushButton::clicked, this, [this] { FindLogoBtnClick(); });
     connect(FindVerzLogoBtn, &QPushButton::clicked, this, [this] { FindVerzLogoBtnClick(); });
     connect(BtnAdvanced, &QPushButton::clicked, this, [this] { BtnAdvancedClick(); });
@@ -232,7 +235,11 @@ TEditHeadDlg::~TEditHeadDlg() = default;
 
 void TEditHeadDlg::FillFromData() {
     ShowCB->setChecked(FData.Show);
-    check(RadioGroupStyle, FData.StyleIndex);
+    {
+        // the preview is drawn once below
+        const QSignalBlocker block(RadioGroupStyle);
+        check(RadioGroupStyle, FData.StyleIndex);
+    }
     check(LinksRechtsRG, FData.LinksRechtsIndex);
     check(ObenUntenRG, FData.ObenUntenIndex);
     check(RadioGroupSize, FData.SizeIndex);

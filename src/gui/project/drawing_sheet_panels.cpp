@@ -43,11 +43,12 @@ TDrawingSheetPanels::TDrawingSheetPanels(QWidget* Parent) : QWidget(Parent) {
     connect(EdtDrawingEnc, &QLineEdit::textEdited, this, [this](const QString& T) {
         if (OnEnclosureChanged) OnEnclosureChanged(T);
     });
-    connect(CBoxUseGrid, &QCheckBox::clicked, this, [this](bool On) {
-        if (OnUseGrid) OnUseGrid(On);
+    // a click, the space bar and the accessibility "Toggle" alike, never ShowValues
+    connect(CBoxUseGrid, &QCheckBox::toggled, this, [this](bool On) {
+        if (!FFilling && OnUseGrid) OnUseGrid(On);
     });
-    connect(CBoxNoScaleBar, &QCheckBox::clicked, this, [this](bool On) {
-        if (OnNoScaleBar) OnNoScaleBar(On);
+    connect(CBoxNoScaleBar, &QCheckBox::toggled, this, [this](bool On) {
+        if (!FFilling && OnNoScaleBar) OnNoScaleBar(On);
     });
     connect(RzSpinGridWidth, &QSpinBox::valueChanged, this, [this](int V) {
         if (!FFilling && OnGridWidth) OnGridWidth(V);

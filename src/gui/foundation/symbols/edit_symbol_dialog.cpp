@@ -146,7 +146,10 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
         DrawMethod->addButton(rb, i++);
         methodLayout->addWidget(rb);
     }
-    connect(DrawMethod, &QButtonGroup::idClicked, this, [this](int Id) {
+    // the placement chosen by a click, the arrow keys or the accessibility "Toggle"; SetValues shows
+    // one with the group's signals blocked
+    connect(DrawMethod, &QButtonGroup::idToggled, this, [this](int Id, bool Checked) {
+        if (!Checked) return;
         if (Symbol && Id >= 0) Symbol->DrawMethod = static_cast<TDrawMethod>(Id);
         PaintBoxArea->update();
     });
@@ -295,7 +298,10 @@ void TEditSymbolDlg::SetValues(const TSymbolEditValues& V) {
     SymWidth->setText(V.Width);
     SymHeight->setText(V.Height);
     ID->setText(V.ID);
-    if (QAbstractButton* b = DrawMethod->button(V.DrawMethod)) b->setChecked(true);
+    if (QAbstractButton* b = DrawMethod->button(V.DrawMethod)) {
+        const QSignalBlocker block(DrawMethod);
+        b->setChecked(true);
+    }
     Kind->setCurrentIndex(V.Kind < Kind->count() ? V.Kind : 0);
     Color->SetColor(V.Color);
 }
