@@ -85,10 +85,10 @@ private:
     void checkHeader() {
         if (FBytes.size() > kMaxFile) damaged(QStringLiteral("die Datei ist zu groß für ein Feldbuch"));
         if (!IsJetFile(FBytes.left(JetSignatureSize))) damaged(QStringLiteral("die Datei ist keine Access-Datei"));
-        if (FBytes[0x14] != 1)
-            damaged(QStringLiteral("gelesen werden Access-Dateien im Jet-4-Format (Access 2000 bis 2003)"));
         if (FBytes.size() % kPage != 0 || pageCount() < 3)
             damaged(QStringLiteral("die Datei ist unvollständig (abgeschnitten)"));
+        if (FBytes[0x14] != 1)
+            damaged(QStringLiteral("gelesen werden Access-Dateien im Jet-4-Format (Access 2000 bis 2003)"));
         QByteArray head = FBytes.left(kPage);
         JetHeaderCipher(head);
         if (get32(head.constData() + 0x3e) != 0)

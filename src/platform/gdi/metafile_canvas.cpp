@@ -71,7 +71,7 @@ TMetafileCanvas::TMetafileCanvas(const QString& FileName, TSize Size)
     }
     // bounds in device pixels (10 a millimetre), frame in 1/100 mm
     const U_RECTL bounds = box(0, 0, std::max(1, Size.cx) - 1, std::max(1, Size.cy) - 1);
-    const U_RECTL frame = box(0, 0, std::max(1, Size.cx) * 10 - 1, std::max(1, Size.cy) * 10 - 1);
+    const U_RECTL frame = box(0, 0, std::max(1, Size.cx) * int64_t{10} - 1, std::max(1, Size.cy) * int64_t{10} - 1);
     append(
         U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, sizel_set(2100, 2970), sizel_set(210, 297), 0));
     append(U_EMRSETBKMODE_set(U_TRANSPARENT));
