@@ -11,6 +11,7 @@
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "gui/common/check_list.h"
+#include "gui/common/select_columns_dialog.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/cross_section.h"
@@ -27,6 +28,8 @@
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/drawing_sheet_panels.h"
+#include "gui/project/print_windows.h"
+#include "gui/settings/user_fields_dialog.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/size_ruler.h"
 #include "platform/ui/inspector.h"
@@ -49,6 +52,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -865,4 +869,66 @@ TEST_F(Navigator, CheckableControlsToggledThroughTheAccessibilityInterfaceDoWhat
     v.DrawMethod = dmRegular;
     symbolDlg.SetValues(v);
     EXPECT_EQ(symbol.DrawMethod, dmRandom);
+}
+
+TEST_F(Navigator, ListRowsToggledThroughTheAccessibilityInterfaceTickAsAClickDoes) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(p->CrossSections().Count(), 0);
+    TDrawing* sheet = p->Drawing();
+    gui::TDrawingSheetPanels* panels = Form->DrawingSheetPanels;
+    Form->SetViewMode(vmDrawing);
+    gui::TDlgFelder fields;
+    gui::TDlgSelectColumns columns;
+    columns.AddColumn(QStringLiteral("Tiefe [m]"), true, true);
+    columns.AddColumn(QStringLiteral("Bemerkung"), false, false);
+    gui::TPrintProjectDlg print;
+    TPrintProjectData printed;
+    printed.Boreholes = {QStringLiteral("B1"), QStringLiteral("B2")};
+    printed.Checked = {true, false};
+    print.SetData(printed);
+    struct Case {
+        const char* Name;
+        QListWidget* List;
+        int Row;
+        std::function<bool()> Reached;
+    };
+    const Case cases[] = {
+        {"Bohrungen", panels->LBDrawingBoreholes, 0,
+         [&] { return sheet->FindItem(p->Profil(0), false) >= 0; }},
+        {"Ausbauskizzen", panels->LBDrawingWells, 0,
+         [&] { return sheet->FindItem(p->Profil(0), true) >= 0; }},
+        {"Profilschnitte", panels->LBDrawingCrossSections, 0,
+         [&] { return sheet->FindItem(p->CrossSections().Items(0), false) >= 0; }},
+        {"Zusatzfelder", fields.CheckListFields, 1, [&] { return fields.Fields().Field(1)->Enabled(); }},
+        {"Spalten", columns.LBColumns, 1, [&] { return columns.Checked(1); }},
+        {"Drucken", print.ProfilsLB, 0, [&]() -> bool { return print.Data().Checked.at(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.List);
+        ASSERT_NE(a, nullptr);
+        QAccessibleInterface* row = a->child(c.Row);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(QAccessible::Name), c.List->item(c.Row)->text());
+        ASSERT_NE(row->actionInterface(), nullptr);
+        ASSERT_EQ(row->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+        for (int twice = 0; twice < 2; ++twice) {
+            const bool was = c.List->item(c.Row)->checkState() == Qt::Checked;
+            ASSERT_EQ(c.Reached(), was);
+            QSignalSpy changed(c.List, &QListWidget::itemChanged);
+            row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_EQ(c.List->item(c.Row)->checkState() == Qt::Checked, !was);
+            EXPECT_EQ(row->state().checked, !was);
+            EXPECT_EQ(c.Reached(), !was);
+            EXPECT_EQ(changed.count(), 1);
+        }
+    }
+    // the depth column cannot be clicked off, nor toggled off
+    QAccessibleInterface* fixed = QAccessible::queryAccessibleInterface(columns.LBColumns)->child(0);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_TRUE(fixed->state().disabled);
+    EXPECT_TRUE(fixed->actionInterface()->actionNames().isEmpty());
+    fixed->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(columns.Checked(0));
 }

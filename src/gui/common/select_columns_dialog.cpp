@@ -1,5 +1,7 @@
 #include "gui/common/select_columns_dialog.h"
 
+#include "gui/common/accessible_check_rows.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -19,6 +21,7 @@ TDlgSelectColumns::TDlgSelectColumns(QWidget* Parent) : QDialog(Parent) {
     auto* groupLayout = new QVBoxLayout(GroupBox);
     LBColumns = new QListWidget(GroupBox);
     LBColumns->setObjectName(QStringLiteral("LBColumns"));
+    AccessibleCheckRows(LBColumns);
     // two columns: the entries run top to bottom and wrap into the second column
     LBColumns->setFlow(QListView::TopToBottom);
     LBColumns->setWrapping(true);

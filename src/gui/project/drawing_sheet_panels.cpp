@@ -1,5 +1,7 @@
 #include "gui/project/drawing_sheet_panels.h"
 
+#include "gui/common/accessible_check_rows.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -62,6 +64,7 @@ TDrawingSheetPanels::TDrawingSheetPanels(QWidget* Parent) : QWidget(Parent) {
         auto* l = new QVBoxLayout(box);
         auto* list = new QListWidget;
         list->setObjectName(QString::fromLatin1(names[i]));
+        AccessibleCheckRows(list);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         l->addWidget(list);
         column->addWidget(box, 1);

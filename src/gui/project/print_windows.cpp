@@ -1,5 +1,6 @@
 #include "gui/project/print_windows.h"
 
+#include "gui/common/accessible_check_rows.h"
 #include "platform/printing/printer.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ TPrintProjectDlg::TPrintProjectDlg(QWidget* Parent) : QDialog(Parent) {
     l->addWidget(parts);
     ProfilsLB = new QListWidget(this);
     ProfilsLB->setObjectName(QStringLiteral("ProfilsLB"));
+    AccessibleCheckRows(ProfilsLB);
     l->addWidget(ProfilsLB);
     BtnSelecttAll = new QPushButton(QStringLiteral("Alle auswählen"), this);
     BtnSelecttAll->setObjectName(QStringLiteral("BtnSelecttAll"));

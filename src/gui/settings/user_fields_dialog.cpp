@@ -1,5 +1,6 @@
 #include "gui/settings/user_fields_dialog.h"
 
+#include "gui/common/accessible_check_rows.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -49,6 +50,7 @@ TDlgFelder::TDlgFelder(QWidget* Parent) : QDialog(Parent), FFields(std::make_uni
     connect(InfoPanel, &QLabel::linkActivated, this, &TDlgFelder::AnchorClicked);
 
     CheckListFields = new QListWidget(this);
+    AccessibleCheckRows(CheckListFields);
     EditFieldCaption = new QLineEdit(this);
     Label2 = new QLabel("Einträge für Auswahlfeld und -liste", this);
     MemoFieldItems = new QPlainTextEdit(this);
