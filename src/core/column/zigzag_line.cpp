@@ -92,20 +92,9 @@ TTVPointArray TTVZickZackLinie::LinePoints(TPoint P1, TPoint P2, double From, do
 }
 
 void TTVZickZackLinie::Draw(TCanvas& ACanvas, TPoint P1, TPoint P2) const {
-    double from = 0, to = HUGE_VAL;
-    const double dx = double(P2.X) - P1.X, dy = double(P2.Y) - P1.Y, L = std::sqrt(dx * dx + dy * dy);
-    if (const std::optional<TRect> v = CanvasVisibleRect(ACanvas); v && L > 0) {
-        if (v->Right < v->Left || v->Bottom < v->Top) return; // nothing shows
-        // the distances along the line of the visible corners
-        double lo = HUGE_VAL, hi = -HUGE_VAL;
-        for (const TPoint c : {TPoint{v->Left, v->Top}, TPoint{v->Right, v->Top}, TPoint{v->Left, v->Bottom},
-                               TPoint{v->Right, v->Bottom}}) {
-            const double d = ((double(c.X) - P1.X) * dx + (double(c.Y) - P1.Y) * dy) / L;
-            lo = std::min(lo, d), hi = std::max(hi, d);
-        }
-        from = lo, to = hi;
-    }
-    const TTVPointArray pts = LinePoints(P1, P2, from, to);
+    const TLineStretch shown = CanvasVisibleStretch(ACanvas, P1, P2);
+    if (shown.From > shown.To) return; // nothing shows
+    const TTVPointArray pts = LinePoints(P1, P2, shown.From, shown.To);
     if (!pts.empty()) ACanvas.Polyline(pts);
 }
 

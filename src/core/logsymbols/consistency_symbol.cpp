@@ -4,6 +4,7 @@
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/symbols/symbol_fill.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
@@ -29,16 +30,24 @@ struct TConsistencePattern {
 constexpr TConsistencePattern Patterns[] = {
     {lkWavy, 2}, {lkWavy, 1}, {lkDashed, 1}, {lkSolid, 1}, {lkSolid, 2}};
 
-/// A long-dashed line on paper: 7 pen widths on, 3 off, from P1 to P2.
+/// A long-dashed line on paper: 7 pen widths on, 3 off, from P1 to P2; only the dashes that reach into
+/// what the canvas shows (the ends may lie anywhere in the coordinate range).
 void dashedLine(TCanvas& Canvas, TPoint P1, TPoint P2) {
     const int32_t w = std::max(Canvas.Pen().Width, 1);
-    const double dx = P2.X - P1.X, dy = P2.Y - P1.Y;
+    const double dx = double(P2.X) - P1.X, dy = double(P2.Y) - P1.Y;
     const double len = std::hypot(dx, dy);
     if (len <= 0) return;
-    for (double s = 0; s < len; s += 10.0 * w) {
-        const double e = std::min(s + 7.0 * w, len);
-        Canvas.MoveTo(P1.X + Round32(dx * s / len), P1.Y + Round32(dy * s / len));
-        Canvas.LineTo(P1.X + Round32(dx * e / len), P1.Y + Round32(dy * e / len));
+    const TLineStretch shown = CanvasVisibleStretch(Canvas, P1, P2);
+    const double step = 10.0 * w;
+    const double first = std::max(0.0, std::floor(shown.From / step) * step);
+    const double last = std::min(len, shown.To);
+    const auto at = [&](double S) {
+        return TPoint{Clamp32(int64_t{P1.X} + Round(dx * S / len)), Clamp32(int64_t{P1.Y} + Round(dy * S / len))};
+    };
+    for (double s = first; s < last; s += step) {
+        const TPoint a = at(s), b = at(std::min(s + 7.0 * w, len));
+        Canvas.MoveTo(a.X, a.Y);
+        Canvas.LineTo(b.X, b.Y);
     }
 }
 

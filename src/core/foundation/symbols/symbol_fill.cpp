@@ -63,6 +63,21 @@ std::optional<TRect> CanvasVisibleRect(const TCanvas& Canvas) {
     return TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
+TLineStretch CanvasVisibleStretch(const TCanvas& Canvas, TPoint P1, TPoint P2) {
+    const double dx = double(P2.X) - P1.X, dy = double(P2.Y) - P1.Y, L = std::sqrt(dx * dx + dy * dy);
+    const std::optional<TRect> v = CanvasVisibleRect(Canvas);
+    if (!v || L <= 0) return {0, HUGE_VAL};
+    if (v->Right < v->Left || v->Bottom < v->Top) return {HUGE_VAL, -HUGE_VAL}; // nothing shows
+    // the distances along the line of the visible corners
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const TPoint c :
+         {TPoint{v->Left, v->Top}, TPoint{v->Right, v->Top}, TPoint{v->Left, v->Bottom}, TPoint{v->Right, v->Bottom}}) {
+        const double d = ((double(c.X) - P1.X) * dx + (double(c.Y) - P1.Y) * dy) / L;
+        lo = std::min(lo, d), hi = std::max(hi, d);
+    }
+    return {lo, hi};
+}
+
 namespace {
 
 /// Narrows the canvas clip to a region for the life of the object and puts the old clip back

@@ -32,4 +32,13 @@ struct TFillLists {
 /// bound. Loops that tile or repeat along a length visit only what reaches into it.
 std::optional<TRect> CanvasVisibleRect(const TCanvas& Canvas);
 
+/// The stretch of the line from P1 to P2, as distances from P1 along it, within which the canvas can
+/// show anything (CanvasVisibleRect's corners projected onto the line): from 0 to infinity when the
+/// canvas knows no bounds or P1 = P2; From > To when nothing shows. Lines drawn in steps (waves,
+/// dashes) visit only this stretch, however far their ends lie.
+struct TLineStretch {
+    double From, To;
+};
+TLineStretch CanvasVisibleStretch(const TCanvas& Canvas, TPoint P1, TPoint P2);
+
 } // namespace kv
