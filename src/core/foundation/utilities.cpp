@@ -129,11 +129,11 @@ int32_t MirrorY(TPointList& Points) {
     return static_cast<int32_t>(Points.size());
 }
 
-int32_t ScaleToRectX(const TRect& R, const TWorldRect& W, double X) {
+int32_t ScaleToRectX(const TRect& R, const TWorldBounds& W, double X) {
     return Round32(static_cast<double>(R.Right - R.Left) / (W.X2 - W.X1) * (X - W.X1) + R.Left);
 }
 
-int32_t ScaleToRectY(const TRect& R, const TWorldRect& W, double Y) {
+int32_t ScaleToRectY(const TRect& R, const TWorldBounds& W, double Y) {
     return R.Bottom - Round32(static_cast<double>(R.Bottom - R.Top) / (W.Y2 - W.Y1) * (Y - W.Y1));
 }
 

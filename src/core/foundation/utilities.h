@@ -37,7 +37,7 @@ int32_t ClipAtLineBreak(const QString& Text, int32_t N);
 using TPointList = std::vector<TPoint>;
 
 /// World rectangle X1, Y1, X2, Y2 (world Y grows upwards).
-struct TWorldRect {
+struct TWorldBounds {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 
@@ -47,8 +47,8 @@ void AddArcPoints(TPointList& Points, TPoint Center, int32_t Radius, int32_t Sta
 void ArrowPolygon(std::array<TPoint, 7>& Points, TPoint Center, int32_t Length, int32_t Width, int32_t Angle);
 /// Negates every Y; returns the number of points.
 int32_t MirrorY(TPointList& Points);
-int32_t ScaleToRectX(const TRect& R, const TWorldRect& W, double X);
-int32_t ScaleToRectY(const TRect& R, const TWorldRect& W, double Y);
+int32_t ScaleToRectX(const TRect& R, const TWorldBounds& W, double X);
+int32_t ScaleToRectY(const TRect& R, const TWorldBounds& W, double Y);
 /// True when either rectangle's top-left corner lies in the other.
 bool RectsOverlap(const TRect& A, const TRect& B);
 /// Crossing-count test; fewer than three points: false.

@@ -87,7 +87,7 @@ TEST(Geometry, RectsAndScaling) {
     EXPECT_TRUE(RectsOverlap({5, 5, 20, 20}, {0, 0, 10, 10}));
     EXPECT_FALSE(RectsOverlap({0, 5, 20, 10}, {5, 0, 10, 20})); // a cross: no top-left corner inside
     TRect r{0, 0, 100, 200};
-    TWorldRect w{0, 0, 10, 20};
+    TWorldBounds w{0, 0, 10, 20};
     EXPECT_EQ(ScaleToRectX(r, w, 2.5), 25);
     EXPECT_EQ(ScaleToRectY(r, w, 5), 150);
     TPointList pts{{1, 2}, {3, -4}};
