@@ -99,8 +99,7 @@ constexpr TViewMode ViewOfViewmode[] = {vmProfil,  vmVerzeichnis, vmTable, vmAus
 /// The picture files the graphic export writes.
 void checkGraphicFile(const QString& FileName) {
     static const QStringList types = {QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"),
-                                      QStringLiteral("WMF"), QStringLiteral("EMF"), QStringLiteral("DXF"),
-                                      QStringLiteral("DWG")};
+                                      QStringLiteral("WMF"), QStringLiteral("EMF"), QStringLiteral("DXF")};
     if (!types.contains(QFileInfo(FileName).suffix().toUpper()))
         throw invalid(QStringLiteral("Der Dateityp von \"%1\" wird nicht unterstützt "
                                      "(BMP, JPG, PNG, WMF, EMF, DXF).")

@@ -344,8 +344,13 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
     }
     EXPECT_FALSE(QImage(Dir.filePath("Bk1.Png")).isNull());
     EXPECT_TRUE(kv::test::ReadDxfWithEzdxf(Dir.filePath("bk1.dxf"))["audit_errors"].toArray().isEmpty());
-    EXPECT_EQ(C.Err(b1, "IKVBorehole", "SaveGraphic", {Dir.filePath("bk1.xyz"), 40}),
-              "org.freedesktop.DBus.Error.InvalidArgs");
+    // no DWG writer exists here: a .dwg name is refused like any unknown type, and nothing is written
+    for (const char* name : {"bk1.xyz", "bk1.dwg"}) {
+        EXPECT_EQ(C.Err(b1, "IKVBorehole", "SaveGraphic", {Dir.filePath(name), 40}),
+                  "org.freedesktop.DBus.Error.InvalidArgs")
+            << name;
+        EXPECT_FALSE(QFileInfo::exists(Dir.filePath(name))) << name;
+    }
 
     // the file, read by the program's reader, holds exactly what the client gave
     kv::TProjectOpenResult read = kv::TProject::Open(file);
