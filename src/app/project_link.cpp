@@ -46,7 +46,10 @@ public:
     void SetViewMode(TViewMode Value) override {
         FProject->SetViewMode(Value);
         if (TProfil* p = FProject->Activ()) p->ResortLayers();
+        FMapShowsProfil = false;
     }
+    void SetMapShowsProfil(bool Value) override { FMapShowsProfil = Value; }
+    bool MapShowsProfil() const override { return FMapShowsProfil; }
     TSize Sheet() const override {
         const TPoint s = FProject->Sheet();
         return {s.X, s.Y};
@@ -148,18 +151,7 @@ public:
             }
             if (!item && column) {
                 // nothing selected: the borehole itself
-                TProfil* borehole = FProject->Activ();
-                borehole->SetupPanel(&Bar, false);
-                FReadPanel = [borehole](TInspectorBar& B) { borehole->ReadPanel(&B); };
-                FPanelButton = [this](TInspectorItem& I) {
-                    if (I.Tag == paSelectStratFile) return OnSelectStratFile && OnSelectStratFile();
-                    // the group of settings is overwritten in every borehole: only when the user agrees
-                    if (AskQuestion(QStringLiteral("Diese Einstellungen werden auf alle Bohrungen des Projekts "
-                                                   "übertragen. Fortsetzen?")) != mrYes)
-                        return false;
-                    FProject->TransferSettings(static_cast<TProfilActionPanel>(I.Tag));
-                    return true;
-                };
+                setupBorehole(FProject->Activ(), Bar);
                 return true;
             }
             if (!item) return false;
@@ -215,6 +207,13 @@ public:
         case vmKarte: {
             TMap* map = FProject->Map.get();
             if (!map) return false;
+            // the properties of the borehole selected on the map (it is the active one)
+            if (TProfil* selected = map->SelectedProfil;
+                FMapShowsProfil && selected && FProject->IndexOf(selected) >= 0) {
+                setupBorehole(selected, Bar);
+                return true;
+            }
+            FMapShowsProfil = false;
             map->SetupPanel(Bar, true);
             FReadPanel = [map](TInspectorBar& B) { map->ReadPanel(B); };
             FPanelButton = [map, &Bar](TInspectorItem& I) {
@@ -340,6 +339,22 @@ public:
     TProject* Document() override { return FProject.get(); }
 
 private:
+    /// The inspector shows the borehole's own panels; its buttons select its stratigraphy file or
+    /// transfer a group of its settings to every borehole.
+    void setupBorehole(TProfil* Borehole, TInspectorBar& Bar) {
+        Borehole->SetupPanel(&Bar, false);
+        FReadPanel = [Borehole](TInspectorBar& B) { Borehole->ReadPanel(&B); };
+        FPanelButton = [this](TInspectorItem& I) {
+            if (I.Tag == paSelectStratFile) return OnSelectStratFile && OnSelectStratFile();
+            // the group of settings is overwritten in every borehole: only when the user agrees
+            if (AskQuestion(QStringLiteral("Diese Einstellungen werden auf alle Bohrungen des Projekts "
+                                           "übertragen. Fortsetzen?")) != mrYes)
+                return false;
+            FProject->TransferSettings(static_cast<TProfilActionPanel>(I.Tag));
+            return true;
+        };
+    }
+
     /// The column the current view shows and selects in: the active borehole in the borehole view, its
     /// well sketch in the well view; null in the other views.
     TAbstractProfil* viewColumn() const {
@@ -351,6 +366,8 @@ private:
     }
 
     std::unique_ptr<TProject> FProject;
+    /// The site map's inspector shows the borehole selected on the map.
+    bool FMapShowsProfil = false;
     /// Reads the inspector back into the object SetupPanel showed.
     std::function<void(TInspectorBar&)> FReadPanel;
     /// Runs a button of the panel SetupPanel showed; true when the document changed.

@@ -107,6 +107,10 @@ public:
     /// borehole or the well sketch, the current cross-section, the site map or the current drawing
     /// sheet; false when there is nothing it can show.
     virtual bool SetupPanel(TInspectorBar& /*Bar*/) { return false; }
+    /// In the site map the inspector shows the borehole selected on the map (its properties) instead
+    /// of the map's own panels; a change of view ends it.
+    virtual void SetMapShowsProfil(bool /*Value*/) {}
+    virtual bool MapShowsProfil() const { return false; }
     /// Reads the edited inspector back into the object it shows.
     virtual void ReadPanel(TInspectorBar& /*Bar*/) {}
     /// A button of the property inspector was pressed; true when the document changed.

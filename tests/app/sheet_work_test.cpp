@@ -720,7 +720,7 @@ TEST_F(SheetWork, PropertiesShowTheBoreholeOrTheSectionWhereTheViewHasAnInspecto
     TProfil* b = newProjectWithLayers();
     const std::pair<TViewMode, bool> offered[] = {
         {vmProfil, true},       {vmAusbau, true}, {vmSchnitt, true}, {vmLegende, true},
-        {vmVerzeichnis, false}, {vmTable, false}, {vmKarte, false},  {vmDrawing, false}};
+        {vmVerzeichnis, false}, {vmTable, false}, {vmKarte, true},   {vmDrawing, false}};
     for (const auto& [view, enabled] : offered) {
         f.SetViewMode(view);
         EXPECT_TRUE(f.ActionActiveProperties->isVisible()) << int(view);
@@ -761,6 +761,61 @@ TEST_F(SheetWork, PropertiesShowTheBoreholeOrTheSectionWhereTheViewHasAnInspecto
     f.ActionActiveProperties->trigger();
     EXPECT_EQ(section->CurItem, nullptr);
     EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(section)));
+}
+
+TEST_F(SheetWork, PropertiesOnTheMapShowTheBoreholeClickedThere) {
+    TFrameForm& f = start();
+    f.show();
+    ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
+    f.SetViewMode(vmKarte);
+    paint();
+    TMap* map = doc()->Map.get();
+    ASSERT_NE(map, nullptr);
+    const std::vector<QPointF> at = boreholesOnTheMap(f, *doc(), 2);
+    ASSERT_EQ(at.size(), 2u);
+    TProfil* b = doc()->Profil(1);
+    ASSERT_NE(doc()->Activ(), b);
+    ASSERT_TRUE(f.ActionActiveProperties->isEnabled());
+    f.activateWindow();
+
+    // nothing selected on the map yet: the map says so and keeps its own panels
+    ASSERT_EQ(map->SelectedProfil, nullptr);
+    f.SetIsModified(false);
+    Msgs->Texts.clear();
+    QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(Msgs->Texts, QStringList{"Kein Profil ausgewählt!"});
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrpunktkarte");
+    EXPECT_FALSE(f.IsModified());
+
+    // a borehole clicked on the map, then "&Eigenschaften" of the menu: its properties in the inspector
+    paint();
+    clickAt(at[1]);
+    EXPECT_EQ(map->SelectedProfil, b);
+    EXPECT_EQ(doc()->Activ(), b);
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrpunktkarte");
+    ASSERT_TRUE(f.EditMenu->actions().contains(f.ActionActiveProperties));
+    f.ActionActiveProperties->trigger();
+    EXPECT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_EQ(f.ViewMode(), vmKarte);
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrprofil");
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(b)));
+    // a new name typed there reaches the borehole and stays shown after the edit
+    TInspectorItem* name = f.PropBar->Panel(0)->Item(1);
+    ASSERT_EQ(name->Caption, "Bezeichnung");
+    auto* edit = qobject_cast<QLineEdit*>(f.IBProp->Editor(name));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("KB 7 neu"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(b->Name(), "KB 7 neu");
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(b)));
+
+    // a click on the map shows the map's panels again
+    paint();
+    clickAt({5, 5});
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrpunktkarte");
 }
 
 TEST_F(SheetWork, TheContextMenusPropertiesOfAWellElementFileItAnew) {

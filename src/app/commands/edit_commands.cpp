@@ -11,6 +11,7 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
 #include "core/project/project.h"
+#include "core/project/site_map.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/ui/editor_registry.h"
@@ -285,8 +286,11 @@ bool TEditCommands::CanProperties() const {
         return viewColumn(*p) != nullptr;
     case vmSchnitt:
         return p->Schnitt() != nullptr;
+    case vmKarte:
+        // the borehole selected on the map; without one the map says so
+        return p->Map != nullptr;
     default:
-        // the log sheet and the table show no inspector; the map's and the sheet's stay shown
+        // the log sheet and the table show no inspector; the sheet's stays shown
         return false;
     }
 }
@@ -302,6 +306,21 @@ void TEditCommands::Properties() {
         if (p->Schnitt()->ActivateObject(p->Schnitt())) FHost.RepaintSheet();
         FHost.ShowProperties();
         return;
+    case vmKarte: {
+        // the borehole clicked on the map is the active one; its properties are edited in the
+        // inspector, which shows it instead of the map until the map is clicked again
+        TMap& map = *p->Map;
+        if (map.EditProfil() == EditChanged) FHost.SetModified();
+        TProfil* selected = map.SelectedProfil;
+        if (!selected || p->IndexOf(selected) < 0) return;
+        selected->SetOnApplySettings([this](TObject*) { FHost.RepaintSheet(); });
+        p->SetActiv(selected);
+        FHost.Project()->SetMapShowsProfil(true);
+        FHost.RepaintSheet();
+        FHost.ShowProperties();
+        FHost.UpdateUI();
+        return;
+    }
     default:
         break;
     }

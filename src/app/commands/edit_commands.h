@@ -55,7 +55,9 @@ public:
     /// "&Eigenschaften": in the legend view the legend's dialog; in the borehole and well views the
     /// active borehole's own dialog, after which the borehole (its well sketch in the well view) is
     /// selected as a whole and shown in the inspector, where it is edited; in the section view the
-    /// section itself is shown in the inspector.
+    /// section itself is shown in the inspector; in the site map the borehole selected on the map
+    /// (TMap::EditProfil; without one the map's message), shown in the inspector as in the borehole
+    /// view.
     void Properties();
     /// Properties has something to act on in the current view.
     bool CanProperties() const;

@@ -262,6 +262,8 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
     }
     const TViewMode view = P.ViewMode();
     TProfil* b = P.Activ();
+    // a click on the map shows the map's panels again instead of a borehole's properties
+    if (view == vmKarte) FHost.Project()->SetMapShowsProfil(false);
     if (view == vmVerzeichnis) {
         if (FCursorPos == cpInLayer && b) {
             b->MarkCurrentItem();

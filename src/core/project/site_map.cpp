@@ -20,6 +20,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/message_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -381,6 +382,15 @@ TRect TMap::GetRectCurProfil(TCanvas& Canvas) const {
 
 TPoint TMap::GetPointCurProfil() const {
     return SelectedProfil ? ProfilPoint(SelectedProfil) : TPoint{0, 0};
+}
+
+int32_t TMap::EditProfil() {
+    const std::vector<TProfil*> list = profils();
+    if (!SelectedProfil || std::find(list.begin(), list.end(), SelectedProfil) == list.end()) {
+        ShowInformation(QStringLiteral("Kein Profil ausgewählt!"));
+        return 2;
+    }
+    return SelectedProfil->Edit();
 }
 
 // --- building sections on the map ---

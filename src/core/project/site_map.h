@@ -233,6 +233,9 @@ public:
     TRect GetRectCurProfil(TCanvas& Canvas) const;
     /// The selected borehole's map point; (0, 0) without selection.
     TPoint GetPointCurProfil() const;
+    /// The selected borehole's properties (its Edit: 1 changed, 2 nothing done); without a selected
+    /// borehole of the project the message "Kein Profil ausgewählt!" and 2.
+    int32_t EditProfil();
 
     // --- building sections on the map ---
     /// Only the map line is accepted: collecting a section by clicks starts (AddSlices on).
