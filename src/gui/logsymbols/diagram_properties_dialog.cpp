@@ -15,12 +15,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStringDecoder>
-#include <QIcon>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -80,7 +81,8 @@ QList<QStringList> ReadTextTable(const QString& FileName) {
         QStringList cells = line.split(sep);
         for (QString& c : cells) {
             c = c.trimmed();
-            if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"'))) c = c.mid(1, c.size() - 2);
+            if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
+                c = c.mid(1, c.size() - 2);
         }
         rows << cells;
     }
@@ -124,12 +126,10 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     auto* dataLayout = new QVBoxLayout(data);
     dataLayout->setContentsMargins(2, 2, 2, 2);
     auto* bar = new QHBoxLayout;
-    BtnImport = toolButton(data, "document-open", QStringLiteral("Importieren"),
-                           QStringLiteral("Importieren"));
-    BtnCopy = toolButton(data, "edit-copy", QStringLiteral("Kopieren"),
-                         QStringLiteral("Kopieren"));
-    BtnPaste = toolButton(data, "edit-paste", QStringLiteral("Einfügen"),
-                          QStringLiteral("Einfügen"));
+    BtnImport =
+        toolButton(data, "document-open", QStringLiteral("Importieren"), QStringLiteral("Importieren"));
+    BtnCopy = toolButton(data, "edit-copy", QStringLiteral("Kopieren"), QStringLiteral("Kopieren"));
+    BtnPaste = toolButton(data, "edit-paste", QStringLiteral("Einfügen"), QStringLiteral("Einfügen"));
     for (QToolButton* b : {BtnImport, BtnCopy, BtnPaste})
         bar->addWidget(b);
     bar->addStretch();
@@ -147,6 +147,20 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     setHeaders();
     connect(GridData, &QTableWidget::itemChanged, this, [this] {
         if (FRecording) recordChange();
+    });
+    // the context menu of a spreadsheet: a right click makes the cell under the mouse current
+    GridMenu = new QMenu(GridData);
+    ActionInsertRow = GridMenu->addAction(QStringLiteral("Zeile einfügen"));
+    // shown in the menu; the keys themselves are taken by the table (eventFilter)
+    ActionInsertRow->setShortcuts({QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    ActionInsertRow->setShortcutContext(Qt::WidgetShortcut);
+    connect(ActionInsertRow, &QAction::triggered, this, &TDlgEditDiagram::InsertRow);
+    GridData->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridData, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+        const QModelIndex at = GridData->indexAt(Pos);
+        if (at.isValid() && !GridData->selectionModel()->isSelected(at))
+            GridData->setCurrentCell(at.row(), at.column());
+        GridMenu->popup(GridData->viewport()->mapToGlobal(Pos));
     });
     dataLayout->addWidget(GridData);
     PageControl1->addTab(data, QStringLiteral("Daten"));
@@ -180,8 +194,9 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     ChooseFile = [](QWidget* Parent) {
         return QFileDialog::getOpenFileName(
             Parent, QStringLiteral("Importieren"), QString(),
-            QStringLiteral("Alle unterstützte Formate (*.TXT *.txt *.CSV *.csv *.XLS *.xls *.XLSX *.xlsx);;"
-                           "MS Excel-Dateien (*.XLS *.xls *.XLSX *.xlsx);;Textdateien (*.TXT *.txt *.CSV *.csv)"));
+            QStringLiteral(
+                "Alle unterstützte Formate (*.TXT *.txt *.CSV *.csv *.XLS *.xls *.XLSX *.xlsx);;"
+                "MS Excel-Dateien (*.XLS *.xls *.XLSX *.xlsx);;Textdateien (*.TXT *.txt *.CSV *.csv)"));
     };
 }
 
@@ -338,6 +353,25 @@ void TDlgEditDiagram::ClearSelection() {
     recordChange();
 }
 
+void TDlgEditDiagram::commitEdit() {
+    // the table holds no widgets of its own: a widget at the current cell is its editor
+    if (QWidget* editor = GridData->indexWidget(GridData->currentIndex())) {
+        emit GridData->itemDelegate()->commitData(editor);
+        emit GridData->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TDlgEditDiagram::InsertRow() {
+    commitEdit();
+    recordChange();
+    const int row = std::max(0, GridData->currentRow());
+    const int col = std::max(0, GridData->currentColumn());
+    // the row header numbers the rows: the new row and those below it are numbered anew
+    GridData->insertRow(row);
+    GridData->setCurrentCell(row, col);
+    recordChange();
+}
+
 bool TDlgEditDiagram::ImportFile(const QString& FileName) {
     QList<QStringList> rows;
     try {
@@ -394,11 +428,19 @@ bool TDlgEditDiagram::eventFilter(QObject* Watched, QEvent* Event) {
             PasteSelection();
             return true;
         }
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // Insert, and Ctrl++ (with Shift where + is a shifted key, or on the keypad)
+        if ((k->key() == Qt::Key_Insert && mods == Qt::NoModifier) ||
+            (k->key() == Qt::Key_Plus && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier)) {
+            InsertRow();
+            return true;
+        }
         if (k->matches(QKeySequence::Undo)) {
             Undo();
             return true;
         }
-        if (k->matches(QKeySequence::Redo) || (k->key() == Qt::Key_Y && k->modifiers() == Qt::ControlModifier)) {
+        if (k->matches(QKeySequence::Redo) ||
+            (k->key() == Qt::Key_Y && k->modifiers() == Qt::ControlModifier)) {
             Redo();
             return true;
         }

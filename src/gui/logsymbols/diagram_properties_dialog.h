@@ -1,6 +1,7 @@
 #pragma once
 // "Eigenschaften des Diagramms": a diagram's depth/value table (typed, pasted, imported from a
-// workbook or a text file; Ctrl+Z undoes a change of the table, Ctrl+Y or Ctrl+Shift+Z redoes it),
+// workbook or a text file; rows inserted with Insert, Ctrl++ or the context menu; Ctrl+Z undoes a
+// change of the table, Ctrl+Y or Ctrl+Shift+Z redoes it),
 // line or histogram, its panels "Diagramm", "Teufenachse" and "Werteachse", and a live preview chart.
 // "Übernehmen" and OK hand the contents to the diagram (OnApply), which draws its series into the
 // preview.
@@ -12,7 +13,9 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QDialogButtonBox;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -49,6 +52,10 @@ public:
     /// Pastes tab-separated text from the current cell on; rows are added, columns are not.
     bool PasteSelection();
     void ClearSelection();
+    /// Inserts an empty row above the current row: the rows below move
+    /// down and are numbered anew. Insert, Ctrl++ and "Zeile einfügen" of the table's context menu;
+    /// undone as any other change of the table.
+    void InsertRow();
     /// Reads FileName into the grid (from its first row and column on: the file's second column holds
     /// the depths, its third the values); false after a message when it cannot be read.
     bool ImportFile(const QString& FileName);
@@ -76,6 +83,9 @@ public:
     QToolButton* BtnImport = nullptr;
     QToolButton* BtnCopy = nullptr;
     QToolButton* BtnPaste = nullptr;
+    /// The table's context menu and its entry "Zeile einfügen".
+    QMenu* GridMenu = nullptr;
+    QAction* ActionInsertRow = nullptr;
     TInspectorWidget* InspectorBar1 = nullptr;
     TChartWidget* TVChart1 = nullptr;
 
@@ -107,6 +117,8 @@ private:
     bool FRecording = true;
 
     void setHeaders();
+    /// A cell being edited takes its text now.
+    void commitEdit();
     /// Enter: the cell below (a row more below the last).
     void advance();
 };

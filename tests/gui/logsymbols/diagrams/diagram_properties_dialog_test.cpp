@@ -1,6 +1,6 @@
 // The diagram's properties dialog: data pasted, an axis changed in its panels, "Übernehmen", a fit
 // line dragged in the preview, Cancel after "Übernehmen", OK keeping a spline, the import of a
-// text file, and undo and redo of the table.
+// text file, undo and redo of the table, and rows inserted into it.
 
 #include "core/logsymbols/diagram_symbol.h"
 #include "gui/chart/chart_widget.h"
@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -141,7 +143,9 @@ TEST_F(DiagramDialog, TheTableUndoesAndRedoesTypingPastingAndClearing) {
     D.SetText("0;1,1;2");
     const int r = edit([](TDlgEditDiagram& Dlg) {
         QTableWidget& g = *Dlg.GridData;
-        auto cell = [&g](int Row, int Col) { return g.item(Row, Col) ? g.item(Row, Col)->text() : QString(); };
+        auto cell = [&g](int Row, int Col) {
+            return g.item(Row, Col) ? g.item(Row, Col)->text() : QString();
+        };
         g.setFocus();
         EXPECT_FALSE(Dlg.Undo()) << "what the dialog was opened with is no change";
         // typed into a cell
@@ -186,6 +190,81 @@ TEST_F(DiagramDialog, TheTableUndoesAndRedoesTypingPastingAndClearing) {
     ASSERT_EQ(D.Data()->Rows(), 1);
     EXPECT_EQ((*D.Data())(0, 0), 1);
     EXPECT_EQ((*D.Data())(0, 1), 7);
+}
+
+TEST_F(DiagramDialog, RowsAreInsertedWithTheKeysAndTheContextMenuAndCanBeUndone) {
+    D.SetText("0;1,1;2,2;3");
+    const int r = edit([](TDlgEditDiagram& Dlg) {
+        QTableWidget& g = *Dlg.GridData;
+        auto cell = [&g](int Row, int Col) {
+            return g.item(Row, Col) ? g.item(Row, Col)->text() : QString();
+        };
+        // the first key opens the cell's editor, the others go to it
+        auto type = [&g](const QString& Text) {
+            QTest::keyClicks(&g, Text.left(1));
+            QTest::keyClicks(g.focusWidget(), Text.mid(1));
+        };
+        const int rows = g.rowCount();
+        g.setFocus();
+        // Insert puts an empty row above the current one
+        g.setCurrentCell(1, 0);
+        QTest::keyClick(&g, Qt::Key_Insert);
+        EXPECT_EQ(g.rowCount(), rows + 1);
+        EXPECT_EQ(g.currentRow(), 1);
+        EXPECT_EQ(cell(1, 0), "");
+        EXPECT_EQ(cell(2, 0), "1");
+        EXPECT_EQ(g.model()->headerData(2, Qt::Vertical).toString(), "3");
+        // a cell being typed keeps its text when Insert comes while it is edited
+        type("0,5");
+        QTest::keyClick(g.focusWidget(), Qt::Key_Insert);
+        EXPECT_EQ(cell(1, 0), "");
+        EXPECT_EQ(cell(2, 0), "0,5");
+        EXPECT_EQ(cell(3, 0), "1");
+        // Ctrl+Z takes the row back, the typed text stays
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(1, 0), "0,5");
+        EXPECT_EQ(cell(2, 0), "1");
+        g.setCurrentCell(1, 1);
+        QTest::keyClicks(&g, "7");
+        QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+
+        // Ctrl++ above the first row
+        g.setFocus();
+        g.setCurrentCell(0, 1);
+        QTest::keyClick(&g, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(cell(0, 0), "");
+        EXPECT_EQ(cell(1, 0), "0");
+        EXPECT_EQ(g.currentRow(), 0);
+
+        // "Zeile einfügen" of the context menu, at the row clicked with the right button
+        const QPoint at = g.visualItemRect(g.item(3, 0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, g.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g.viewport(), &click);
+        ASSERT_TRUE(Dlg.GridMenu->isVisible());
+        EXPECT_EQ(g.currentRow(), 3);
+        ASSERT_EQ(Dlg.GridMenu->actions().value(0), Dlg.ActionInsertRow);
+        EXPECT_EQ(Dlg.ActionInsertRow->text(), "Zeile einfügen");
+        Dlg.ActionInsertRow->trigger();
+        Dlg.GridMenu->hide();
+        EXPECT_EQ(cell(3, 0), "");
+        EXPECT_EQ(cell(4, 0), "1");
+        g.setFocus();
+        type("1,5");
+        QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+        g.setCurrentCell(3, 1);
+        QTest::keyClicks(&g, "9");
+        QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+        Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(r, EditChanged);
+    // the empty row from Ctrl++ is no data; the typed rows are
+    ASSERT_EQ(D.Data()->Rows(), 5);
+    const double expected[][2] = {{0, 1}, {0.5, 7}, {1, 2}, {1.5, 9}, {2, 3}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ((*D.Data())(i, 0), expected[i][0]) << i;
+        EXPECT_EQ((*D.Data())(i, 1), expected[i][1]) << i;
+    }
 }
 
 TEST_F(DiagramDialog, ImportsATextFile) {
