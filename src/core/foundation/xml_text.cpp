@@ -31,6 +31,9 @@ QString XMLEscape(const QString& Text) {
         case '<':
             r += QLatin1String("&lt;");
             break;
+        case '>':
+            r += QLatin1String("&gt;"); // "]]>" may not stand in text
+            break;
         case '"':
             r += QLatin1String("&quot;");
             break;

@@ -9,8 +9,8 @@ namespace kv {
 /// breaks, lone surrogates, U+FFFE and U+FFFF): for the XML stream writer, which escapes itself.
 QString XMLSafe(const QString& Text);
 /// The one escaper of the XML and KML writers, for element text and attribute values alike: XMLSafe,
-/// then "&" -> "&amp;", "<" -> "&lt;", '"' -> "&quot;", and tab, line feed and carriage return as
-/// character references (an attribute value keeps them so); ">" and "'" stay.
+/// then "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;", and tab, line feed and carriage
+/// return as character references (an attribute value keeps them so); "'" stays.
 QString XMLEscape(const QString& Text);
 
 } // namespace kv

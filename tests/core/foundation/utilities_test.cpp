@@ -22,7 +22,8 @@ TEST(Text, ReplaceAndEscape) {
     EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
     EXPECT_EQ(ReplaceAll("xyz", "q", "b"), "xyz");
     EXPECT_EQ(XMLEscape("&lt;"), "&amp;lt;");
-    EXPECT_EQ(XMLEscape("<a href=\"x\">'"), "&lt;a href=&quot;x&quot;>'");
+    EXPECT_EQ(XMLEscape("<a href=\"x\">'"), "&lt;a href=&quot;x&quot;&gt;'");
+    EXPECT_EQ(XMLEscape("]]>"), "]]&gt;");
     // characters XML cannot hold are dropped (a surrogate pair stays); white space a reader would
     // normalise in an attribute becomes a reference
     const QString pair = QString::fromUtf16(u"\U0001F600");

@@ -1,14 +1,17 @@
-// kvfile export and import: the example project through the XML exchange document and KML, and a SEP
-// file with its print file into a new project file.
+// kvfile export and import: the example project through the XML exchange document and KML, names
+// no XML reader would take raw, and a SEP file with its print file into a new project file.
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
+#include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
 #include "platform/rtl/codepage.h"
+#include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,64 @@ TEST(KvfileExchange, ExampleProjectThroughXmlAndKml) {
     // unknown kinds are refused
     EXPECT_NE(kvfile({QStringLiteral("export"), Example, dir.filePath(QStringLiteral("b.txt"))}), 0);
     EXPECT_NE(kvfile({QStringLiteral("import"), Example, back}), 0);
+}
+
+// Names with markup, the end of a character-data section, quotes and control characters: both
+// documents pass xmllint, and the exchange document brings the names back as they were (without the
+// characters XML cannot hold).
+TEST(KvfileExchange, HostileNamesGiveDocumentsXmllintAccepts) {
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint (libxml2-utils) is needed";
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("feind.KVD"));
+    const QStringList names = {QStringLiteral("]]>"),
+                               QStringLiteral("<B 1> & \"2\" 'x' ]]>\x01\x1f\t\x7f<![CDATA[")};
+    const QString text = QStringLiteral("Sand ]]> <b>fett</b> & \"Kies\" \x02\r\n'");
+    {
+        QTemporaryDir home;
+        test::TTestWorkplace work;
+        ASSERT_TRUE(work.Install(home, std::make_unique<THeadlessMessages>()));
+        std::unique_ptr<TSymbolList> lib =
+            TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        TSymbolList* const oldLib = SymbolLibrary;
+        SymbolLibrary = lib.get();
+        TProject p;
+        p.SetName(text);
+        for (const QString& name : names) {
+            TProfil* b = p.CreateNewBoreHole();
+            b->SetName(name);
+            b->SetRechts(3500000);
+            b->SetHoch(5500000);
+            b->InsertLayer(text, 2.5, 0);
+            TLayer* l = b->Layer(0);
+            l->SetRemark(text);
+            l->SetColor(text);
+            l->SetGeoName(text);
+        }
+        p.SaveToStream(project);
+        SymbolLibrary = oldLib;
+        work.Restore();
+    }
+    QString err;
+    for (const char* kind : {"xml", "kml"}) {
+        const QString out = dir.filePath(QStringLiteral("feind.") + QLatin1String(kind));
+        ASSERT_EQ(kvfile({QStringLiteral("export"), project, out}, &err), 0) << err.toStdString();
+        QProcess lint;
+        lint.start(xmllint, {QStringLiteral("--noout"), out});
+        ASSERT_TRUE(lint.waitForFinished(60000));
+        EXPECT_EQ(lint.exitCode(), 0) << kind << ": " << lint.readAllStandardError().toStdString();
+    }
+    const QString back = dir.filePath(QStringLiteral("zurueck.KVD"));
+    ASSERT_EQ(kvfile({QStringLiteral("import"), dir.filePath(QStringLiteral("feind.xml")), back}, &err), 0)
+        << err.toStdString();
+    TProjectOpenResult r = TProject::Open(back);
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    ASSERT_EQ(r.Project->Count(), 2);
+    EXPECT_EQ(r.Project->Profil(0)->Name(), names[0]);
+    EXPECT_EQ(r.Project->Profil(1)->Name(), QStringLiteral("<B 1> & \"2\" 'x' ]]>\t\x7f<![CDATA["));
+    ASSERT_EQ(r.Project->Profil(0)->NumLayers(), 1);
+    EXPECT_EQ(r.Project->Profil(0)->Layer(0)->Remark(),
+              QStringLiteral("Sand ]]> <b>fett</b> & \"Kies\" \r\n'"));
 }
 
 TEST(KvfileExchange, SepWithPrintFileIntoAProject) {

@@ -46,8 +46,8 @@ TEST_F(KmlExport, PlacemarksOfBoreholesWithCoordinates) {
     EXPECT_EQ(WriteKML(p, path("a.kml")), 2);
     const QString text = read("a.kml");
     EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml xmlns=")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<name>B &lt;1> &amp; Co</name>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<description>Projekt &lt;A&amp;B></description>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>B &lt;1&gt; &amp; Co</name>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<description>Projekt &lt;A&amp;B&gt;</description>")));
     EXPECT_FALSE(text.contains(QStringLiteral("ohne Rechtswert")));
     EXPECT_FALSE(text.contains(QStringLiteral("Style")));
     // "lon,lat,alt" without blanks, numbers in the fixed exponent form

@@ -160,8 +160,8 @@ TEST_F(XmlExchange, DocumentIsUtf8WithEscapedNamesAndPointNumbers) {
     const QByteArray data = f.readAll();
     EXPECT_TRUE(data.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<!DOCTYPE dazORI [\r\n"));
     EXPECT_TRUE(data.contains(
-        "<Project Name=\"Gr\xc3\xbcn &amp; &lt;S\xc3\xb6hne> &quot;A&quot;\" Client=\"\" No=\"\">"));
-    EXPECT_TRUE(data.contains("<Borehole Name=\"B&amp;1&lt;2>\""));
+        "<Project Name=\"Gr\xc3\xbcn &amp; &lt;S\xc3\xb6hne&gt; &quot;A&quot;\" Client=\"\" No=\"\">"));
+    EXPECT_TRUE(data.contains("<Borehole Name=\"B&amp;1&lt;2&gt;\""));
     EXPECT_TRUE(data.contains("Type=\"5\">"));
     EXPECT_TRUE(data.contains("XValue=\"3500000.50\" YValue=\"5500000.25\""));
     EXPECT_TRUE(data.contains("<Layer TopDepth=\"2.50\" BottomDepth=\"12.50\">"));
