@@ -1,5 +1,6 @@
 #include "app/web_update_dialog.h"
 
+#include "core/foundation/kvd_types.h"
 #include "core/foundation/xml_reader_check.h"
 
 #include <QDesktopServices>
@@ -14,7 +15,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 #include <memory>
@@ -344,11 +344,10 @@ void TUpdateDialog::error(const QString& Text) {
 void TUpdateDialog::downloadUpdate() {
     const QUrl url = SecureUrl(UpdateProgram.fDownloadURL);
     if (url.isEmpty()) return;
-    const QString folder = ChooseFolder
-                               ? ChooseFolder()
-                               : QFileDialog::getExistingDirectory(
-                                     this, QStringLiteral("Ordner für das Update"),
-                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString folder =
+        ChooseFolder ? ChooseFolder()
+                     : QFileDialog::getExistingDirectory(this, QStringLiteral("Ordner für das Update"),
+                                                         GetSpecialFolder(CSIDL_PERSONAL));
     if (folder.isEmpty()) return;
     QString name = QFileInfo(url.path()).fileName();
     if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name = QStringLiteral("update.bin");

@@ -25,8 +25,10 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,6 +257,73 @@ TEST_F(ExchangeCommands, MiniaturkarteShowsTheBoreholesInTheMapPane) {
     EXPECT_FALSE(project().Minimap()->Visible());
     EXPECT_FALSE(Form->ActionViewMinimap->isChecked());
     EXPECT_FALSE(Form->MapPane->isVisible());
+}
+
+// The SEP import's file dialog as a user meets it on a fresh account: where the documents folder is
+// missing (never made, or the desktop's settings name one that is gone) it opens on the home folder;
+// an existing documents folder is kept. The default is taken when the program starts, so each case
+// runs this program again with its own home folder.
+const char* const HomeCaseVar = "KV_DEFAULT_FOLDER_CASE";
+
+TEST(DefaultFolderProgram, SepImportDialog) {
+    const QString expected = qEnvironmentVariable(HomeCaseVar);
+    if (expected.isEmpty()) GTEST_SKIP() << "run by the default-folder test";
+    QTemporaryDir work;
+    TTestWorkplace place;
+    ASSERT_TRUE(place.Install(work, std::make_unique<THeadlessMessages>()));
+    SetProjectFactory({});
+    TFrameFormOptions o;
+    o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+    o.ChooseSymbolFile = [](const QString&) { return QString(); };
+    auto form = std::make_unique<TFrameForm>(std::move(o));
+    form->ActionFileNew->trigger();
+    ASSERT_TRUE(form->ActionImportSEP->isEnabled());
+    QString shown;
+    whenOpen<QFileDialog>([&shown](QFileDialog* D) {
+        shown = D->directory().absolutePath();
+        D->reject();
+    });
+    form->ActionImportSEP->trigger();
+    EXPECT_EQ(shown, expected);
+    form.reset();
+    place.Restore();
+}
+
+TEST(DefaultFolder, AMissingDocumentsFolderFallsBackToHome) {
+    struct TCase {
+        const char* Name;
+        const char* UserDirs; // the desktop's folder settings; null for none
+        bool MakeDocuments;
+        const char* Expected; // below the home folder; empty for the home folder itself
+    };
+    const TCase cases[] = {
+        {"no documents folder", nullptr, false, ""},
+        {"the desktop names a folder that is gone", "XDG_DOCUMENTS_DIR=\"$HOME/Weg\"\n", false, ""},
+        {"an existing documents folder", "XDG_DOCUMENTS_DIR=\"$HOME/Akten\"\n", true, "/Akten"},
+    };
+    for (const TCase& c : cases) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString config = home.filePath(QStringLiteral(".config"));
+        ASSERT_TRUE(QDir().mkpath(config));
+        if (c.UserDirs) WriteBytes(config + QStringLiteral("/user-dirs.dirs"), c.UserDirs);
+        if (c.MakeDocuments) ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Akten")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        env.insert(QString::fromLatin1(HomeCaseVar), home.path() + QLatin1String(c.Expected));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DefaultFolderProgram.SepImportDialog")});
+        ASSERT_TRUE(p.waitForFinished(300000)) << c.Name;
+        const QString out = QString::fromLocal8Bit(p.readAll());
+        EXPECT_TRUE(p.exitCode() == 0 && out.contains(QStringLiteral("[  PASSED  ] 1 test")))
+            << c.Name << "\n"
+            << out.toStdString();
+    }
 }
 
 } // namespace

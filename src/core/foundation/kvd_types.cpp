@@ -2,6 +2,8 @@
 
 #include "platform/registry/ini_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace kv {
@@ -30,6 +32,7 @@ QString BoreholeTypeAbbrev(TBoreholeType Value) {
 
 QString GetSpecialFolder(int32_t CSIDL) {
     QStandardPaths::StandardLocation loc;
+    bool userFolder = true; // a folder the user browses, which must exist
     switch (CSIDL) {
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY:
@@ -42,6 +45,7 @@ QString GetSpecialFolder(int32_t CSIDL) {
     case CSIDL_LOCAL_APPDATA:
     case CSIDL_COMMON_APPDATA:
         loc = QStandardPaths::GenericDataLocation;
+        userFolder = false;
         break;
     case CSIDL_MYPICTURES:
         loc = QStandardPaths::PicturesLocation;
@@ -50,6 +54,7 @@ QString GetSpecialFolder(int32_t CSIDL) {
         return QString();
     }
     QString path = QStandardPaths::writableLocation(loc);
+    if (userFolder && !QFileInfo(path).isDir()) path = QDir::homePath();
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     return path;

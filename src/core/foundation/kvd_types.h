@@ -245,8 +245,11 @@ enum : int32_t {
 };
 
 /// The folder's path without a trailing separator: documents, desktop and pictures as the desktop
-/// names them, the application-data folders as the per-user XDG data folder. Empty for an unknown
-/// identifier or when the folder cannot be determined.
+/// names them, the application-data folders as the per-user XDG data folder. A documents, desktop or
+/// pictures folder that does not exist (no such folder made, or the desktop's setting names one that
+/// is gone) is the user's home folder instead, so that a dialog never opens on a missing folder; the
+/// application-data folders are named even before they are made. Empty for an unknown identifier or
+/// when the folder cannot be determined.
 QString GetSpecialFolder(int32_t CSIDL);
 
 /// The data folder of the program, ending with '/': $KV_DATA_FOLDER when set, else the per-user XDG
