@@ -4,11 +4,11 @@
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/ui/message_service.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSvgRenderer>
 #include <QUrl>
 
 namespace kv {
@@ -35,10 +35,18 @@ const TPictureFormat* pictureFormat(const QString& Mime) {
     return nullptr;
 }
 
-/// True when Data is a picture of its type that can be shown.
+/// True when Data is a picture of its type that can be shown from its bytes alone; an SVG picture
+/// that names something outside itself is refused with a message.
 bool readablePicture(const TPictureFormat& F, const QByteArray& Data) {
-    if (QLatin1String(F.Mime) == QLatin1String("image/svg+xml")) return QSvgRenderer(Data).isValid();
-    return !QImage::fromData(Data).isNull();
+    QString outside;
+    const bool svg = QLatin1String(F.Mime) == QLatin1String("image/svg+xml");
+    if (!SelfContainedPicture(Data, svg, &outside).isNull()) return true;
+    if (!outside.isEmpty())
+        ShowWarning(
+            QStringLiteral("Das Bild aus der Zwischenablage wird nicht eingefügt: es verweist auf \"%1\" "
+                           "außerhalb des Bildes, und ein eingefügtes Bild zeigt nur, was es selbst enthält.")
+                .arg(outside.left(200)));
+    return false;
 }
 
 } // namespace

@@ -13,20 +13,27 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/message_service.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImageReader>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <set>
+#include <zlib.h>
 
 namespace kv {
 
@@ -370,8 +377,145 @@ TSize pictureExtent(QSize Pixels, int DpmX, int DpmY) {
     return TSize{int32_t(Pixels.width() / x * 100000 + 0.5), int32_t(Pixels.height() / y * 100000 + 0.5)};
 }
 
-/// The picture of an SVG file at its own size (1/96 inch per user unit); null when it is none.
-QImage svgPicture(const QByteArray& Data) {
+// --- SVG pictures from outside ---
+
+/// How deep SVG pictures in data: addresses of SVG pictures are looked into.
+constexpr int MaxSvgNesting = 4;
+/// The most a compressed SVG picture is unpacked to.
+constexpr qsizetype MaxUnpackedSvg = qsizetype(64) << 20;
+
+bool gzipped(const QByteArray& Data) {
+    return Data.startsWith("\x1f\x8b");
+}
+
+/// Unpacks gzip data as the SVG reader does (one member after the other); false when it is damaged or
+/// unpacks to more than MaxUnpackedSvg.
+bool gunzip(const QByteArray& In, QByteArray& Out) {
+    if (In.size() > qsizetype(std::numeric_limits<uInt>::max())) return false;
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(In.constData()));
+    z.avail_in = uInt(In.size());
+    Out.clear();
+    char buffer[65536];
+    bool ok = false;
+    for (;;) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        Out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        if (Out.size() > MaxUnpackedSvg) break;
+        if (rc == Z_STREAM_END) {
+            if (z.avail_in == 0) {
+                ok = true;
+                break;
+            }
+            if (inflateReset(&z) != Z_OK) break;
+        } else if (rc != Z_OK) {
+            break;
+        }
+    }
+    inflateEnd(&z);
+    return ok;
+}
+
+QString svgOutside(const QByteArray& Data, int Depth);
+
+/// A link's target: empty when drawing does not leave the picture for it. Images take data:
+/// addresses alone (the reader takes any other name of one as a file, "#id" too).
+QString linkOutside(const QString& Value, bool Image, int Depth) {
+    const QString v = Value.trimmed();
+    if (v.startsWith(QLatin1Char('#')) && !Image) return {};
+    if (!v.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) return v;
+    // a picture within the picture: looked into as the reader decodes it
+    const qsizetype base64 = v.lastIndexOf(QLatin1String("base64,"));
+    QByteArray inner;
+    if (base64 >= 0) {
+        inner = QByteArray::fromBase64(v.mid(base64 + 7).toLatin1());
+    } else {
+        const qsizetype comma = v.indexOf(QLatin1Char(','));
+        inner = QByteArray::fromPercentEncoding(v.mid(comma + 1).toUtf8());
+    }
+    if (Depth >= MaxSvgNesting) return QStringLiteral("zu tief verschachtelte Bilder");
+    return svgOutside(inner, Depth + 1);
+}
+
+/// What a style names outside the picture: an "@import", or a url() other than "#id".
+QString cssOutside(const QString& Css, int Depth) {
+    if (Css.contains(QLatin1String("@import"), Qt::CaseInsensitive)) return QStringLiteral("@import");
+    for (qsizetype at = Css.indexOf(QLatin1String("url("), 0, Qt::CaseInsensitive); at >= 0;
+         at = Css.indexOf(QLatin1String("url("), at + 4, Qt::CaseInsensitive)) {
+        const qsizetype end = Css.indexOf(QLatin1Char(')'), at + 4);
+        QString target = Css.mid(at + 4, end < 0 ? -1 : end - at - 4).trimmed();
+        if (target.size() >= 2 &&
+            (target.front() == QLatin1Char('"') || target.front() == QLatin1Char('\'')) &&
+            target.back() == target.front())
+            target = target.mid(1, target.size() - 2).trimmed();
+        if (target.startsWith(QLatin1Char('#'))) continue;
+        if (const QString outside = linkOutside(target, false, Depth); !outside.isEmpty()) return outside;
+    }
+    return {};
+}
+
+QString svgOutside(const QByteArray& Data, int Depth) {
+    QByteArray text = Data;
+    if (gzipped(Data) && !gunzip(Data, text))
+        return QStringLiteral("komprimierte Daten, die sich nicht entpacken lassen");
+    QXmlStreamReader r(text);
+    r.setNamespaceProcessing(false); // as the SVG reader: every prefix, declared or not
+    QStringList open;
+    QString style;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::ProcessingInstruction:
+            if (r.processingInstructionTarget().compare(QLatin1String("xml-stylesheet"),
+                                                        Qt::CaseInsensitive) == 0)
+                return QStringLiteral("xml-stylesheet ") + r.processingInstructionData().toString().trimmed();
+            break;
+        case QXmlStreamReader::DTD:
+            for (const QXmlStreamEntityDeclaration& e : r.entityDeclarations())
+                if (!e.systemId().isEmpty() || !e.publicId().isEmpty())
+                    return e.systemId().isEmpty() ? e.publicId().toString() : e.systemId().toString();
+            break;
+        case QXmlStreamReader::StartElement: {
+            const QString name = r.qualifiedName().toString();
+            const QString local = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+            open << local;
+            for (const QXmlStreamAttribute& a : r.attributes()) {
+                const QStringView an = a.qualifiedName();
+                const QString value = a.value().toString();
+                if (an.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0 ||
+                    an.endsWith(QLatin1String(":href"), Qt::CaseInsensitive))
+                    if (const QString o = linkOutside(
+                            value, local.compare(QLatin1String("image"), Qt::CaseInsensitive) == 0, Depth);
+                        !o.isEmpty())
+                        return o;
+                if (const QString o = cssOutside(value, Depth); !o.isEmpty()) return o;
+            }
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (open.contains(QLatin1String("style"), Qt::CaseInsensitive)) style += r.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!open.isEmpty()) open.removeLast();
+            if (const QString o = cssOutside(style, Depth); !o.isEmpty()) return o;
+            style.clear();
+            break;
+        default:
+            break;
+        }
+    }
+    // what stood before a fault in the text is what a reader draws
+    return cssOutside(style, Depth);
+}
+
+/// The picture of an SVG file at its own size (1/96 inch per user unit); null when it is none or
+/// names something outside itself.
+QImage svgPicture(const QByteArray& Data, QString* Outside = nullptr) {
+    const QString outside = svgOutside(Data, 0);
+    if (Outside) *Outside = outside;
+    if (!outside.isEmpty()) return {};
     QSvgRenderer r(Data);
     if (!r.isValid()) return {};
     QSize size = r.defaultSize();
@@ -405,6 +549,32 @@ QImage fileIcon(const QString& Name) {
     return img;
 }
 
+QString byteCount(qint64 N) {
+    return QLocale(QLocale::German).toString(N);
+}
+
+/// The message for a file too large for an object.
+void tooLarge(const QString& FileName, qint64 Size) {
+    ShowWarning(
+        QStringLiteral("Die Datei \"%1\" ist zu groß, um als Objekt eingebettet zu werden (%2 Bytes): "
+                       "ein Objekt fasst höchstens %3 Bytes.")
+            .arg(FileName, byteCount(Size), byteCount(TOLEItem::MaxContentSize)));
+}
+
+/// The Size bytes of the open file F (the size it had when it was looked at); false when it could
+/// not be read or is no longer that size.
+bool readSeenSize(QFile& F, qint64 Size, QByteArray& Out) {
+    Out = QByteArray(qsizetype(Size), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < Size) {
+        const qint64 n = F.read(Out.data() + got, Size - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    char more = 0;
+    return got == Size && F.error() == QFileDevice::NoError && F.read(&more, 1) == 0;
+}
+
 // --- paper helpers ---
 
 void drawPlaceholder(TCanvas& Canvas, const TRect& R, const QString& Name) {
@@ -434,6 +604,25 @@ void SetOleSaveAsHook(TOleSaveAsHook Hook) {
 
 QMap<QString, QByteArray> ReadCompoundStreams(const QByteArray& Data) {
     return TCompoundReader(Data).Streams();
+}
+
+QString SvgOutsideReference(const QByteArray& Data) {
+    return svgOutside(Data, 0);
+}
+
+QImage SelfContainedPicture(const QByteArray& Data, bool LooksSvg, QString* Outside, bool* IsSvg) {
+    if (Outside) Outside->clear();
+    // the format the bytes show, as a picture reader would pick it: an SVG reader takes more than SVG
+    QBuffer buffer;
+    buffer.setData(Data);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    const bool svg = LooksSvg || format == "svg" || format == "svgz";
+    if (IsSvg) *IsSvg = svg;
+    if (svg) return svgPicture(Data, Outside);
+    QImage img;
+    if (!format.isEmpty()) img.loadFromData(Data, format.constData());
+    return img;
 }
 
 QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QByteArray& ClsId) {
@@ -588,6 +777,13 @@ TD2DRectF TOLEItem::GetDIP_Rect() const {
 void TOLEItem::Store(TStream& S) {
     if (IsEmpty())
         throw EWriteError(QStringLiteral("Operation mit einem leeren OLE-Container nicht zulässig"));
+    // a size the record cannot hold would be read back negative: the file could not be opened again
+    if (FData.size() > std::numeric_limits<int32_t>::max())
+        throw EWriteError(
+            QStringLiteral("Das eingebettete Objekt \"%1\" ist zu groß für die Projektdatei (%2 Bytes, "
+                           "höchstens %3 Bytes).")
+                .arg(ObjectTypeName(), byteCount(FData.size()),
+                     byteCount(std::numeric_limits<int32_t>::max())));
     TSpecialSymbol::Store(S);
     S.WriteInt32(FPosition.X);
     S.WriteInt32(FPosition.Y);
@@ -655,14 +851,16 @@ void TOLEItem::analyse() {
         if (it.key().startsWith(QStringLiteral("\002OlePres")))
             readPresentation(it.value(), FPreview, FExtent);
     if (FPreview.isNull() && !FPackageData.isEmpty()) {
-        QImage img;
-        if (QMimeDatabase().mimeTypeForFileNameAndData(ContentName(), FPackageData)
-                .inherits(QStringLiteral("image/svg+xml"))) {
-            FPreview = svgPicture(FPackageData);
-            if (!FPreview.isNull()) FExtent = pictureExtent(FPreview.size(), 0, 0);
-        } else if (img.loadFromData(FPackageData)) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(ContentName(), FPackageData);
+        bool svg = false;
+        const QImage img = SelfContainedPicture(FPackageData,
+                                                type.inherits(QStringLiteral("image/svg+xml")) ||
+                                                    type.inherits(QStringLiteral("image/svg+xml-compressed")),
+                                                nullptr, &svg);
+        if (!img.isNull()) {
             FPreview = img;
-            FExtent = pictureExtent(img.size(), img.dotsPerMeterX(), img.dotsPerMeterY());
+            FExtent = svg ? pictureExtent(img.size(), 0, 0)
+                          : pictureExtent(img.size(), img.dotsPerMeterX(), img.dotsPerMeterY());
         }
         if (FPreview.isNull()) {
             FPreview = fileIcon(ContentName());
@@ -686,14 +884,35 @@ QStringList TOLEItem::VerbList() const {
 }
 
 int32_t TOLEItem::InsertFromFile(const QString& FileName) {
+    const QFileInfo info(FileName);
+    if (info.exists() && !info.isFile()) {
+        // a folder, device or pipe: opening one could wait for ever
+        ShowWarning(QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht eingebettet werden.")
+                        .arg(FileName));
+        return 2;
+    }
     QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return 2;
-    const QByteArray content = f.readAll();
-    if (f.error() != QFileDevice::NoError) return 2;
-    return InsertContent(QFileInfo(FileName).fileName(), content);
+    const auto unreadable = [&FileName] {
+        ShowWarning(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(FileName));
+        return 2;
+    };
+    if (!f.open(QIODevice::ReadOnly)) return unreadable();
+    // the size first: a file too large is never read
+    const qint64 size = f.size();
+    if (size > MaxContentSize) {
+        tooLarge(FileName, size);
+        return 2;
+    }
+    QByteArray content;
+    if (!readSeenSize(f, size, content)) return unreadable();
+    return InsertContent(info.fileName(), content);
 }
 
 int32_t TOLEItem::InsertContent(const QString& Name, const QByteArray& Content) {
+    if (Content.size() > MaxContentSize) {
+        tooLarge(Name, Content.size());
+        return 2;
+    }
     static const char packageClsId[16] = {'\x0C', 0, '\x03', 0, 0, 0, 0, 0, '\xC0', 0, 0, 0, 0, 0, 0, '\x46'};
     const QByteArray data = WriteCompoundFile(
         {{QStringLiteral("\001Ole10Native"), makePackage(safeFileName(Name), Content)}}, QByteArray(packageClsId, 16));
@@ -773,9 +992,14 @@ bool TOLEItem::RefreshItem() {
     if (FContentFile.isEmpty()) return false;
     QFile f(FContentFile);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray now = f.readAll();
+    if (const qint64 size = f.size(); size > MaxContentSize) {
+        if (size != FRefusedSize) tooLarge(FContentFile, size);
+        FRefusedSize = size;
+        return false;
+    }
+    QByteArray now;
     // an empty file is a program still writing it: looked at again next time
-    if (f.error() != QFileDevice::NoError || now.isEmpty() || now == FContentFileBytes) return false;
+    if (!readSeenSize(f, f.size(), now) || now.isEmpty() || now == FContentFileBytes) return false;
     FContentFileBytes = now;
     if (now == FPackageData) return false;
     const QByteArray data = withContent(now);

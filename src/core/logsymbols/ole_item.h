@@ -11,6 +11,11 @@
 // name. New objects are package objects holding a file or a picture, made from a file or from the
 // clipboard.
 //
+// Pictures come from outside (another program's clipboard, someone else's project file) and are
+// drawn from their own bytes alone: an SVG picture that names a file, an address or a style sheet
+// outside itself is not drawn (the object shows its icon), and is refused when pasted, so that opening,
+// printing or copying never reads the user's other files.
+//
 // The object's content (the embedded file) goes out to one private temporary folder of the object's
 // own (mode 0700, under a name of its own making), which is removed when the object is freed or the
 // program ends. "Öffnen" hands that file to the desktop's program for its type (the open hook,
@@ -77,6 +82,21 @@ struct TOlePasteSpecialRequest {
 /// the dialog is cancelled. Each further object stands 5 mm further right and down than the one before.
 std::vector<std::unique_ptr<TOLEItem>> PasteOleItems(bool DoDialog);
 
+// --- pictures from outside ---
+
+/// What an SVG picture (plain or compressed) names outside itself that drawing it would read: a file
+/// or address in a link (any "href" but a reference "#id" within the picture, or a data: address whose
+/// content is looked into in turn), a url() of a style, an "@import", an "xml-stylesheet" instruction
+/// or an external entity; a short description when it cannot be looked into (compressed data that
+/// does not unpack, pictures nested too deep). Empty when it names nothing outside itself.
+QString SvgOutsideReference(const QByteArray& Data);
+/// The picture Data holds, drawn from its bytes alone: a raster picture in the format its bytes show,
+/// or an SVG picture (LooksSvg, or bytes an SVG reader takes) at its own size (at most 4000 pixels a
+/// side) when it names nothing outside itself. Null otherwise; *Outside then names what an SVG picture
+/// referred to, *IsSvg tells whether it was one.
+QImage SelfContainedPicture(const QByteArray& Data, bool LooksSvg, QString* Outside = nullptr,
+                            bool* IsSvg = nullptr);
+
 // --- compound documents (the structured storage an embedded object saves itself in) ---
 
 /// The streams directly below the root of a compound document, by name. Throws EReadError for data
@@ -93,6 +113,10 @@ public:
     static constexpr int32_t ContainerMark = 0x434F4442;
     static constexpr int32_t AspectContent = 1;
     static constexpr int32_t AspectIcon = 4;
+    /// The largest content an object takes, in bytes. The record stores the size of the compound
+    /// document that holds the content in a signed 32-bit field (2,147,483,647 bytes); the document adds
+    /// its header, directory and sector tables (less than 1/100 of the content), so this leaves room.
+    static constexpr qint64 MaxContentSize = 2'000'000'000;
 
     /// 500 x 500 (50 x 50 mm) at (0, 0), printed, ratio not kept, with its (empty) container.
     TOLEItem();
@@ -130,11 +154,14 @@ public:
     /// "Öffnen" and "Speichern unter..." when the content can be handed to other programs, else none.
     QStringList VerbList() const;
 
-    /// Embeds the file as a package object (see InsertContent); 2 when the file cannot be read.
+    /// Embeds the file as a package object (see InsertContent). 2, with a message naming the file, when
+    /// it is no regular file, cannot be read or is larger than MaxContentSize (its size is looked at
+    /// before anything is read).
     int32_t InsertFromFile(const QString& FileName);
     /// Embeds Content as a package object named Name (its last component). The object's natural size
     /// becomes the item's size: a picture's at its resolution (96 dots per inch when it names none),
-    /// otherwise the icon's with the file's name. 1.
+    /// otherwise the icon's with the file's name. 1; 2 with a message when Content is larger than
+    /// MaxContentSize.
     int32_t InsertContent(const QString& Name, const QByteArray& Content);
     /// The object chooser of the widget library (an editor registered as "TOLEItem.InsertNew");
     /// 2 without one or when cancelled.
@@ -146,7 +173,8 @@ public:
     /// embeds the one chosen; 2 when there is nothing, no dialog, or it is cancelled.
     int32_t PasteSpecialClipboard();
     /// Embeds one offer of the clipboard: a file as it is on disk, a picture as the clipboard holds it
-    /// (named "Bild" with the extension of its type). 1, or 2 when it cannot be read.
+    /// (named "Bild" with the extension of its type). 1, or 2 when it cannot be read or is an SVG
+    /// picture that names something outside itself (with a message).
     int32_t PasteOffer(const TOleClipboardOffer& Offer);
     /// The content to the clipboard in the forms other programs take: its file (a file list naming
     /// the file in the object's folder), the content under its own type and, for a picture, the
@@ -165,7 +193,8 @@ public:
     /// The object's private folder; empty until content went out.
     QString ContentFolder() const;
     /// When the file the content went out to has changed since, its bytes become the content (the
-    /// cached picture follows); the change can be taken back with UndoContentChange. True then.
+    /// cached picture follows); the change can be taken back with UndoContentChange. True then. A file
+    /// grown past MaxContentSize is not read (a message says so once for each size).
     bool RefreshItem();
     /// Takes back the last content change RefreshItem brought into any object, while that object
     /// lives; true when something was taken back. Only the last change is kept.
@@ -182,6 +211,7 @@ public:
     void SetWidth(int32_t) override {}
     TD2DMatrix3x2F GetTransformation() const override;
     TD2DRectF GetDIP_Rect() const override;
+    /// Throws EWriteError before writing anything when the object's data does not fit the record.
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     /// The cached picture stretched over the item, or the framed placeholder; selection handles.
@@ -221,6 +251,8 @@ private:
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FContentFile;
     QByteArray FContentFileBytes;
+    /// the size of the changed content file last refused as too large
+    qint64 FRefusedSize = -1;
 };
 
 } // namespace kv

@@ -2,7 +2,6 @@
 
 #include "core/logsymbols/ole_item.h"
 #include "platform/ui/editor_registry.h"
-#include "platform/ui/message_service.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,11 +18,8 @@ int InsertOleObjectFromFile(TOLEItem& Item, QWidget* Parent) {
     const QString file = QFileDialog::getOpenFileName(Parent ? Parent : QApplication::activeWindow(),
                                                       QStringLiteral("Objekt einfügen"));
     if (file.isEmpty()) return EditNothingDone;
-    if (Item.InsertFromFile(file) != EditChanged) {
-        ShowWarning(QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(file));
-        return EditNothingDone;
-    }
-    return EditChanged;
+    // a file that cannot be embedded is refused with its reason
+    return Item.InsertFromFile(file) == EditChanged ? EditChanged : EditNothingDone;
 }
 
 TOlePasteSpecialDialog::TOlePasteSpecialDialog(const TOlePasteSpecialRequest& Request, QWidget* Parent)

@@ -12,6 +12,7 @@
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -22,6 +23,8 @@
 #include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 namespace kv {
 namespace {
@@ -632,6 +635,189 @@ TEST_F(ClipboardFixture, ContentGoesToAPrivateFolderAndChangesComeBack) {
     EXPECT_FALSE(QFileInfo::exists(hook.File));
     hook.File.clear();
     EXPECT_FALSE(TOLEItem::UndoContentChange());
+}
+
+// --- what an object holds ---
+
+/// The messages shown while it lives.
+struct RecordedMessages {
+    RecordedMessages() {
+        auto m = std::make_unique<THeadlessMessages>();
+        Shown = m.get();
+        FOld = SetMessageService(std::move(m));
+    }
+    ~RecordedMessages() { SetMessageService(std::move(FOld)); }
+    THeadlessMessages* Shown = nullptr;
+
+private:
+    std::unique_ptr<IMessageService> FOld;
+};
+
+// A file larger than an object's record can hold is refused with its name and the limit, before a byte
+// of it is read (the sparse files below would take gigabytes of memory); so are a pipe and a folder,
+// which could block or cannot be read. The object stays empty and can be stored no worse for it.
+TEST(OleItem, FilesTooLargeOrNotRegularAreRefusedBeforeReading) {
+    QTemporaryDir dir;
+    RecordedMessages msgs;
+    const QString past = dir.filePath("gerade zu gross.bin"), huge = dir.filePath("riesig.bin");
+    for (const auto& [name, size] :
+         {std::pair{past, TOLEItem::MaxContentSize + 1}, std::pair{huge, (qint64(1) << 32) + 7}}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(size)); // sparse: no disk used
+    }
+    const QString fifo = dir.filePath("rohr");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString File;
+        QStringList Says;
+    };
+    const Case cases[] = {
+        {past, {"\"" + past + "\"", "zu groß", "2.000.000.000 Bytes", "2.000.000.001 Bytes"}},
+        {huge, {"\"" + huge + "\"", "zu groß", "2.000.000.000 Bytes"}},
+        {fifo, {"\"" + fifo + "\"", "keine gewöhnliche Datei"}},
+        {dir.path(), {"keine gewöhnliche Datei"}},
+        {dir.filePath("fehlt.txt"), {"kann nicht gelesen werden"}}};
+    for (const Case& c : cases) {
+        msgs.Shown->Texts.clear();
+        TOLEItem item;
+        EXPECT_EQ(item.InsertFromFile(c.File), 2) << c.File.toStdString();
+        EXPECT_TRUE(item.IsEmpty());
+        ASSERT_EQ(msgs.Shown->Texts.size(), 1) << c.File.toStdString();
+        for (const QString& part : c.Says)
+            EXPECT_TRUE(msgs.Shown->Texts[0].contains(part)) << msgs.Shown->Texts[0].toStdString();
+    }
+    // the limit leaves room for what the compound document adds: its sector tables grow with 1/128
+    // of the content, and the record's size field is signed 32 bits
+    EXPECT_LT(TOLEItem::MaxContentSize + TOLEItem::MaxContentSize / 127 + 64 * 1024,
+              qint64(std::numeric_limits<int32_t>::max()));
+}
+
+// --- SVG pictures from outside ---
+
+QByteArray gzipOf(const QByteArray& In) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(int(deflateBound(&z, uLong(In.size()))) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(In.constData()));
+    z.avail_in = uInt(In.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+QByteArray svgOf(const QByteArray& Body, const QByteArray& Before = {}) {
+    return Before +
+           "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+           "width='100' height='100'>" +
+           Body + "</svg>";
+}
+
+/// True when the picture shows some of the red that only the files outside it hold.
+bool showsRed(const QImage& Img) {
+    const QImage rgb = Img.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); y += 3)
+        for (int x = 0; x < rgb.width(); x += 3)
+            if (rgb.pixel(x, y) == qRgb(255, 0, 0)) return true;
+    return false;
+}
+
+// An SVG picture that names a picture file, an address or a style sheet outside itself is not drawn
+// from them: pasted it is refused with a message, held by an object (as a project file brings it) it
+// shows its icon, also after its record was read back. The red the outside files hold would show if
+// they were read. Links within the picture and pictures held in data: addresses are drawn.
+TEST_F(ClipboardFixture, SvgPicturesAreDrawnFromTheirOwnBytesAlone) {
+    RecordedMessages msgs;
+    QImage red(100, 100, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    const QString png = Dir.filePath("rot.png"), css = Dir.filePath("rot.css");
+    ASSERT_TRUE(red.save(png));
+    test::WriteBytes(css, "rect { fill: #ff0000 }");
+    const QByteArray full = "width='100' height='100'", abs = QFile::encodeName(png);
+    const QByteArray absImage = svgOf("<image xlink:href='" + abs + "' " + full + "/>");
+    struct Case {
+        const char* Name;
+        QByteArray Data;
+    };
+    const Case cases[] = {
+        {"absolute xlink:href", absImage},
+        {"absolute href", svgOf("<image href='" + abs + "' " + full + "/>")},
+        {"relative name", svgOf("<image xlink:href='rot.png' " + full + "/>")},
+        {"file: address", svgOf("<image xlink:href='file://" + abs + "' " + full + "/>")},
+        {"http: address", svgOf("<image xlink:href='http://127.0.0.1:9/rot.png' " + full + "/>")},
+        {"reference on an image", svgOf("<image xlink:href='#rot.png' " + full + "/>")},
+        {"style sheet instruction",
+         svgOf("<rect " + full + "/>", "<?xml version='1.0'?>\n<?xml-stylesheet type=\"text/css\" href=\"" +
+                                           QFile::encodeName(css) + "\"?>\n")},
+        {"@import",
+         svgOf("<style>@import url('" + QFile::encodeName(css) + "');</style><rect " + full + "/>")},
+        {"external use", svgOf("<use xlink:href='anderes.svg#r'/>")},
+        {"external fill", svgOf("<rect " + full + " style='fill: url(\"anderes.svg#g\")'/>")},
+        {"external entity", svgOf("<rect " + full + "/>",
+                                  "<!DOCTYPE svg [<!ENTITY e SYSTEM '" + QFile::encodeName(css) + "'>]>")},
+        {"picture in a data: address",
+         svgOf("<image xlink:href='data:image/png;base64," + absImage.toBase64() + "' " + full + "/>")},
+        {"compressed", gzipOf(absImage)},
+    };
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(Dir.path()); // where a relative name would be looked for
+    for (const Case& c : cases) {
+        EXPECT_FALSE(SvgOutsideReference(c.Data).isEmpty()) << c.Name;
+        // pasted, under its own type or under a raster type whose reader would take it
+        for (const char* mime : {"image/svg+xml", "image/png"}) {
+            Clipboard().Clear();
+            put(mime, c.Data);
+            msgs.Shown->Texts.clear();
+            TOLEItem pasted;
+            EXPECT_EQ(pasted.PasteFromClipboard(), 2) << c.Name << " as " << mime;
+            EXPECT_TRUE(pasted.IsEmpty()) << c.Name;
+            if (QByteArray(mime) == "image/svg+xml") {
+                ASSERT_EQ(msgs.Shown->Texts.size(), 1) << c.Name;
+                EXPECT_TRUE(msgs.Shown->Texts[0].contains("verweist auf"))
+                    << msgs.Shown->Texts[0].toStdString();
+            }
+        }
+        // held by an object: its icon, not the picture drawn from the files
+        for (const char* name : {"bild.svg", "bild.png"}) {
+            TOLEItem held;
+            ASSERT_EQ(held.InsertContent(name, c.Data), 1);
+            EXPECT_FALSE(showsRed(held.Preview())) << c.Name << " named " << name;
+            TMemoryStream m;
+            held.Store(m);
+            m.SetPosition(0);
+            TOLEItem back{TBlank{}};
+            back.Load(m);
+            EXPECT_EQ(back.Content(), c.Data);
+            EXPECT_FALSE(back.Preview().isNull());
+            EXPECT_FALSE(showsRed(back.Preview())) << c.Name;
+        }
+    }
+    QDir::setCurrent(cwd);
+
+    // what stays within the picture is drawn
+    QImage blue(100, 100, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    const QByteArray within[] = {
+        svgOf("<image xlink:href='data:image/png;base64," + encoded(blue, "PNG").toBase64() + "' " + full +
+              "/>"),
+        svgOf("<defs><linearGradient id='g'><stop offset='0' stop-color='#0000ff'/><stop offset='1' "
+              "stop-color='#0000ff'/></linearGradient><rect id='r' " +
+              full +
+              " style='fill: url(#g)'/></defs>"
+              "<use xlink:href='#r'/>"),
+        gzipOf(svgOf("<rect " + full + " fill='#0000ff'/>")),
+    };
+    for (const QByteArray& d : within) {
+        EXPECT_TRUE(SvgOutsideReference(d).isEmpty()) << d.left(200).toStdString();
+        Clipboard().Clear();
+        put("image/svg+xml", d);
+        TOLEItem item;
+        ASSERT_EQ(item.PasteFromClipboard(), 1) << d.left(200).toStdString();
+        EXPECT_EQ(item.Preview().pixel(50, 50), qRgb(0, 0, 255)) << d.left(200).toStdString();
+    }
 }
 
 } // namespace
