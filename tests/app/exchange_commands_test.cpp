@@ -279,12 +279,17 @@ TEST(DefaultFolderProgram, SepImportDialog) {
     form->ActionFileNew->trigger();
     ASSERT_TRUE(form->ActionImportSEP->isEnabled());
     QString shown;
-    whenOpen<QFileDialog>([&shown](QFileDialog* D) {
+    QStringList named; // what the dialog offers in its file-name box
+    whenOpen<QFileDialog>([&](QFileDialog* D) {
         shown = D->directory().absolutePath();
+        named = D->selectedFiles();
         D->reject();
     });
     form->ActionImportSEP->trigger();
     EXPECT_EQ(shown, expected);
+    // a missing folder would be offered as a name to open in its parent
+    for (const QString& n : named)
+        EXPECT_TRUE(QFileInfo::exists(n)) << n.toStdString();
     form.reset();
     place.Restore();
 }
