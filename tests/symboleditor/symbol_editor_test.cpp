@@ -21,9 +21,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -42,6 +45,19 @@ void whenOpen(std::function<void(QDialog*)> Change, QDialogButtonBox::StandardBu
         Change(dlg);
         dlg->findChild<QDialogButtonBox*>()->button(Button)->click();
     });
+}
+
+/// Runs Step on the modal window of type W once it is the active one (a nested dialog, a warning).
+template <class W> void whenModal(std::function<void(W*)> Step, int Tries = 200) {
+    QTimer::singleShot(0, [=] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) return Step(w);
+        ASSERT_GT(Tries, 0) << "no such window opened";
+        whenModal<W>(Step, Tries - 1);
+    });
+}
+
+void pressButton(QWidget* Dlg, QDialogButtonBox::StandardButton Button) {
+    Dlg->findChild<QDialogButtonBox*>()->button(Button)->click();
 }
 
 std::unique_ptr<TSymbol> symbol(int32_t Id, const QString& Name, TSymbolKind Kind) {
@@ -537,6 +553,71 @@ TEST_F(SymbolEditor, ElementListOfTheSymbolDialog) {
     dlg.DeleteAllElements();
     EXPECT_EQ(s.Count(), 0);
     EXPECT_EQ(dlg.Actions->count(), 0);
+}
+
+TEST_F(SymbolEditor, SizesBeyondWhatADrawingHoldsAreRefusedAndNothingIsStored) {
+    const QString file = writeLibrary(Dir.filePath("lib.syb"));
+    ASSERT_TRUE(Form->Open(file, true));
+    // the element's pen "Breite" (the CAD line weight is ten times it) and the symbol's own size
+    struct Case {
+        const char* Field;
+        const char* Text;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {"Stift", "300000000", false}, {"Stift", "-1", false},         {"Stift", "1001", false},
+        {"Stift", "12", true},         {"Breite", "300000000", false}, {"Höhe", "99999999999", false},
+    };
+    int32_t penWidth = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Text);
+        const bool pen = QByteArray(c.Field) == "Stift";
+        if (pen && c.Taken) penWidth = 12;
+        Form->SelectSymbol(find("Sand"));
+        QString warning;
+        whenModal<TEditSymbolDlg>([&](TEditSymbolDlg* D) {
+            if (pen) {
+                whenModal<TEditGraphItemDlg>([&](TEditGraphItemDlg* E) {
+                    E->PenWidth->selectAll();
+                    QTest::keyClicks(E->PenWidth, QString::fromLatin1(c.Text));
+                    if (!c.Taken)
+                        whenModal<QMessageBox>([&](QMessageBox* B) {
+                            warning = B->text();
+                            B->done(QMessageBox::Ok);
+                            // the element dialog is shown again with the value; the user gives up
+                            whenModal<TEditGraphItemDlg>(
+                                [](TEditGraphItemDlg* E2) { pressButton(E2, QDialogButtonBox::Cancel); });
+                        });
+                    pressButton(E, QDialogButtonBox::Ok);
+                });
+                D->Actions->setCurrentRow(0);
+                D->BtnEdit->click();
+                pressButton(D, QDialogButtonBox::Ok);
+                return;
+            }
+            QLineEdit* edit = QByteArray(c.Field) == "Breite" ? D->SymWidth : D->SymHeight;
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromUtf8(c.Text));
+            whenModal<QMessageBox>([&](QMessageBox* B) {
+                warning = B->text();
+                B->done(QMessageBox::Ok);
+                whenModal<TEditSymbolDlg>(
+                    [](TEditSymbolDlg* D2) { pressButton(D2, QDialogButtonBox::Cancel); });
+            });
+            pressButton(D, QDialogButtonBox::Ok);
+        });
+        Form->EditProperties();
+        if (!c.Taken)
+            EXPECT_TRUE(
+                warning.contains(QStringLiteral("\"%1\"").arg(pen ? "Breite" : QString::fromUtf8(c.Field))))
+                << warning.toStdString();
+        ASSERT_TRUE(Form->Save());
+        auto back = TSymbolList::CreateFromStream(file);
+        const TSymbol* sand = back->Symbol(1);
+        EXPECT_EQ(sand->Action(0)->PenWidth, penWidth);
+        EXPECT_EQ(sand->GetRealwidth(), 100);
+        EXPECT_EQ(sand->GetRealheight(), 100);
+    }
 }
 
 TEST_F(SymbolEditor, ElementDialogOffersTheFivePenStyles) {

@@ -14,6 +14,7 @@
 #include "platform/registry/registry_store.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/safe_size.h"
 
 #include <algorithm>
 #include <vector>
@@ -465,7 +466,7 @@ void TKopf::Load(TStream& S) {
     if (style >= HeadStyleCount)
         throw EReadError(QStringLiteral("Unbekannter Stil des Schriftkopfes: %1").arg(style));
     FStyle = static_cast<THeadStyle>(style);
-    FWidth = S.ReadInt32();
+    FWidth = ClampSize(S.ReadInt32(), 0, MaxDrawingSize);
     for (QString& s : FFirmenName)
         ReadStr(S, FileAtLeast70, s);
     for (int i = 0; i < 6; ++i)
@@ -563,7 +564,7 @@ void TKopf::ReadDefaults(const QString& Key) {
     FVerzLogoFilename = ini.ReadString(sec, id("VerzLogo"), FVerzLogoFilename);
     const int32_t style = ini.ReadInteger(sec, id("Style"), FStyle);
     SetStyle(style >= 0 && style < HeadStyleCount ? static_cast<THeadStyle>(style) : FStyle);
-    FWidth = ini.ReadInteger(sec, id("Width"), FWidth);
+    FWidth = ClampSize(ini.ReadInteger(sec, id("Width"), FWidth), 0, MaxDrawingSize);
     fBoxTextAlign = ini.ReadInteger(sec, id("CaptTextAlign"), fBoxTextAlign);
     fTrnBoxHeight = ini.ReadInteger(sec, id("TrnBoxHeight"), fTrnBoxHeight);
     fTNCaptionFontHeight = ini.ReadInteger(sec, id("TrnCaptFontSize"), fTNCaptionFontHeight);

@@ -137,6 +137,8 @@ public:
     /// TISOCompanyDialogData).
     static constexpr const char* EditorName = "TKopf";
     static constexpr const char* ISOCompanyEditorName = "TKopf.ISOCompany";
+    /// The name of the manual width field in the messages about its value.
+    static constexpr const char* TitleBlockWidthField = "Breite in mm";
     /// The title-block dialog: FillDialog, the dialog, on OK ReadDialog. 1 after OK, 2 otherwise.
     virtual int Edit();
     /// The company name of the ISO 22475 log form; on OK the name, label and font switches and the

@@ -4,6 +4,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -47,8 +48,10 @@ void TKopf::FillDialog(TEditHeadDialogData& D) const {
 }
 
 void TKopf::ReadDialog(const TEditHeadDialogData& D) {
-    // the one field that must convert is checked before anything is taken
-    const int32_t width = StrToInt(D.WidthText) * 10;
+    // the one field that must convert is checked before anything is taken, and bounded to what a
+    // sheet can hold so that the width in 1/10 mm is formed without overflow
+    const int32_t width =
+        StrToSize(D.WidthText, QString::fromUtf8(TitleBlockWidthField), 0, MaxDrawingSizeMM) * 10;
     FEnableAdvanced = D.EnableAdvanced;
     for (int i = 0; i < FBTList->Count() && i < int(D.TextList.size()); ++i) {
         auto* b = FBTList->ItemAs<TBoreholeDesc>(i);

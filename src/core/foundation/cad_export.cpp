@@ -3,6 +3,7 @@
 #include "core/foundation/page_setup.h"
 #include "core/foundation/stream_font.h"
 #include "platform/gdi/system_colors.h"
+#include "platform/rtl/arith.h"
 
 #include <cmath>
 #include <numbers>
@@ -19,8 +20,9 @@ IAcadModelSpace& ModelSpace(IAcadApplication& App) {
 
 void Colorize(IAcadEntity& E, IAcadApplication& App, TColor Color, int32_t LineWeight = 0) {
     E.SetTrueColor(*AcadColor(App, Color));
-    // Pen widths are tenths of a millimetre, line weights hundredths.
-    if (LineWeight > 0) E.SetLineWeight(LineWeight * 10);
+    // Pen widths are tenths of a millimetre, line weights hundredths; a width from a damaged file may
+    // lie at the end of the range, so the product is formed in 64 bits
+    if (LineWeight > 0) E.SetLineWeight(Clamp32(int64_t{LineWeight} * 10));
 }
 
 std::vector<double> Flat(const std::vector<TPoint>& Points, bool Close) {

@@ -1,6 +1,7 @@
 #include "core/foundation/kvd_types.h"
 
 #include "platform/registry/ini_file.h"
+#include "platform/rtl/arith.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,7 +100,8 @@ TRect TViewPrint::Margin10() const {
 }
 
 void TViewPrint::SetMargin10(const TRect& Value) {
-    Margin = TRect{Value.Left * 10, Value.Top * 10, Value.Right * 10, Value.Bottom * 10};
+    auto mm10 = [](int32_t V) { return Clamp32(int64_t{V} * 10); };
+    Margin = TRect{mm10(Value.Left), mm10(Value.Top), mm10(Value.Right), mm10(Value.Bottom)};
 }
 
 QString TViewPrint::SectionName(TViewMode AViewmode) {

@@ -6,6 +6,7 @@
 #include "core/project/polylines.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/safe_size.h"
 
 namespace kv {
 
@@ -42,7 +43,7 @@ void TUserLine::ReadData(TStream& S) {
     const uint8_t style = S.ReadByte();
     if (style > psInsideFrame) throw EReadError(QStringLiteral("Ungültige Linienart %1").arg(style));
     LineStyle = static_cast<TPenStyle>(style);
-    LineWidth = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    LineWidth = ClampSize(FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S), 0, MaxPenWidth);
     FreeAll();
     DestroyObjects = true;
     try {

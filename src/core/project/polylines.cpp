@@ -15,7 +15,9 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/message_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -332,7 +334,7 @@ void TPolyLine::StoreLine(TStream& S) {
 
 void TPolyLine::LoadLine(TStream& S, const char* PointClass) {
     fColor = S.ReadInt32();
-    fLineWidth = S.ReadInt32();
+    fLineWidth = ClampSize(S.ReadInt32(), 0, MaxPenWidth);
     fStyle = readPenStyle(S);
     if (!FLinePoints) FLinePoints = std::make_unique<TObjectList>(true, 0);
     readPointList(*FLinePoints, S, PointClass);
@@ -898,7 +900,16 @@ void readLineItems(const TInspectorPanel* P, int32_t First, TPenStyle& Style, in
         const int32_t i = it->ValueIndex();
         if (i >= 0 && i <= psDashDotDot) Style = static_cast<TPenStyle>(i);
     }
-    if (const TInspectorItem* it = P->Item(First + 1)) it->TryIntValue(Width);
+    if (const TInspectorItem* it = P->Item(First + 1)) {
+        // a width past what a drawing can hold is refused and the line keeps its width
+        int32_t w = Width;
+        if (it->TryIntValue(w)) {
+            if (w >= 0 && w <= MaxPenWidth)
+                Width = w;
+            else
+                ShowError(SizeRangeMessage(QStringLiteral("Linienbreite"), 0, MaxPenWidth));
+        }
+    }
     if (const TInspectorItem* it = P->Item(First + 2)) Color = it->ColorValue;
 }
 

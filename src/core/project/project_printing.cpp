@@ -274,8 +274,9 @@ void TProject::PrintSinglePage(bool ShowProgress, bool NewDocument, bool& PagePe
     const bool landscape = setup->Orientation() == poLandscape;
     const int32_t paperW = landscape ? setup->SizeY() : setup->SizeX();
     const int32_t paperH = landscape ? setup->SizeX() : setup->SizeY();
-    const int32_t W = (paperW - setup->MarginRight()) * 10 - PrintXMargin;
-    const int32_t H = (paperH - setup->MarginBottom()) * 10 - PrintYMargin;
+    // in 64 bits: the sheet and its margins come from the file, the print margins from the settings
+    const int32_t W = Clamp32((int64_t{paperW} - setup->MarginRight()) * 10 - PrintXMargin);
+    const int32_t H = Clamp32((int64_t{paperH} - setup->MarginBottom()) * 10 - PrintYMargin);
     const TPrinter::TCaps caps = printer.Caps();
     const int32_t PW = toMM10(caps.PhysicalWidth, caps.DpiX);
     const int32_t PH = toMM10(caps.PhysicalHeight, caps.DpiY);

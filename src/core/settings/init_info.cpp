@@ -2,9 +2,11 @@
 
 #include "core/foundation/foreign_paths.h"
 #include "core/settings/user_fields.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +72,27 @@ TInitInfo::~TInitInfo() = default;
 
 // --- one setting ---
 
+namespace {
+
+/// The settings that are sizes on the sheet in 1/10 mm: a damaged or hand-edited store is held to what
+/// a drawing can hold, so that the sums and products formed from them stay inside 32 bits.
+int32_t boundSize(const TSettingDescriptor& D, int32_t Value) {
+    // clang-format off
+    static const QSet<QByteArray> sizes = {
+        "LeftPos",        "TopPos",           "TextWidthLeft",     "TextWidthRight",          "SignWidthLeft",
+        "ProfilWidth",    "GroupWidth",       "SignWidthRight",    "TextDistLeft",            "TextDistRight",
+        "ClassWidth",     "BaselineExtend",   "BaseHeight",        "NameHeight",              "WellDistance",
+        "HeatChartWidth", "StratigraphieWidth", "StratigraphieDepthWidth", "DepthLineOffset", "PrintXMargin",
+        "PrintYMargin",   "PrintOverlap"};
+    // clang-format on
+    const QByteArray name(D.Variable);
+    if (name == "LineWidth") return ClampSize(Value, 0, MaxPenWidth);
+    if (sizes.contains(name)) return ClampSize(Value, -MaxDrawingSize, MaxDrawingSize);
+    return Value;
+}
+
+} // namespace
+
 void TInitInfo::readSetting(const TSettingDescriptor& D) {
     TSettingValue def = GetSettingValue(D);
     if (D.ReadDefault == TSettingReadDefault::Constant) {
@@ -85,7 +108,7 @@ void TInitInfo::readSetting(const TSettingDescriptor& D) {
         break;
     case TSettingKind::Integer:
     case TSettingKind::Color:
-        SetSettingValue(D, ReadInteger(D.Section, D.Ident, as<int32_t>(def)));
+        SetSettingValue(D, boundSize(D, ReadInteger(D.Section, D.Ident, as<int32_t>(def))));
         break;
     case TSettingKind::String:
         SetSettingValue(D, localPath(D, ReadString(D.Section, D.Ident, as<QString>(def))));

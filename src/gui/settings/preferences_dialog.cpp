@@ -9,6 +9,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -493,7 +494,7 @@ bool TPreferencesDlg::TakeBack(TInitInfo& Info) {
     try {
         scale = StrToInt(ScaleEdit->text());
         raster = StrToInt(RasterEdit->text());
-        lineWidth = StrToInt(LineWidthEdit->text());
+        lineWidth = StrToSize(LineWidthEdit->text(), QStringLiteral("Linienbreite"), 0, MaxPenWidth);
     } catch (const EConvertError& e) {
         ShowError(e.Message());
         return false;

@@ -1,8 +1,8 @@
 #include "core/foundation/symbols/draw_actions.h"
 
-#include "core/foundation/file_format.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
@@ -10,6 +10,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 
 namespace kv {
@@ -35,7 +36,8 @@ void TDrawAction::Load(TStream& S) {
     BrushStyle = static_cast<TBrushStyle>(S.ReadByte());
     PenColor = S.ReadInt32();
     PenStyle = static_cast<TPenStyle>(S.ReadByte());
-    PenWidth = readCoord(S);
+    // a damaged library's width is held to what a drawing can hold
+    PenWidth = ClampSize(readCoord(S), 0, MaxPenWidth);
 }
 
 void TDrawAction::DumpFields(TObjectDumper& D) const {
@@ -161,7 +163,8 @@ TDrawActionEditValues TDrawAction::GetEditValues() const {
 }
 
 void TDrawAction::SetEditValues(const TDrawActionEditValues& V) {
-    int32_t width = StrToInt(V.PenWidth);
+    // the pen's width is bounded to what a drawing can hold: the CAD line weight is ten times it
+    int32_t width = StrToSize(V.PenWidth, QStringLiteral("Breite"), 0, MaxPenWidth);
     ApplyEditRows(V.Rows); // converts every cell it needs before it assigns any
     BrushStyle = V.BrushStyle;
     BrushColor = V.BrushColor;

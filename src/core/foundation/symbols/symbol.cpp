@@ -10,6 +10,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/random.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 
 namespace kv {
@@ -71,8 +72,9 @@ void TSymbol::ReadData(TStream& S) {
         ShortNameNBA = readFixedName(S, 7);
     }
     DrawMethod = static_cast<TDrawMethod>(S.ReadByte());
-    FWidth = readInt(S);
-    FHeight = readInt(S);
+    // a damaged library's size is held to what a drawing can hold
+    FWidth = ClampSize(readInt(S), 0, MaxDrawingSize);
+    FHeight = ClampSize(readInt(S), 0, MaxDrawingSize);
     ID = readInt(S);
     Kind = static_cast<TSymbolKind>(S.ReadByte());
     Color = S.ReadInt32();
@@ -134,7 +136,8 @@ TSymbolEditValues TSymbol::GetEditValues() const {
 }
 
 void TSymbol::SetEditValues(const TSymbolEditValues& V) {
-    int32_t w = StrToInt(V.Width), h = StrToInt(V.Height), id = StrToInt(V.ID);
+    const int32_t w = StrToSize(V.Width, QStringLiteral("Breite"), 0, MaxDrawingSize),
+                  h = StrToSize(V.Height, QStringLiteral("Höhe"), 0, MaxDrawingSize), id = StrToInt(V.ID);
     FDescField = V.DescField;
     NameHBA = V.NameHBA;
     ShortNameHBA = V.ShortNameHBA;

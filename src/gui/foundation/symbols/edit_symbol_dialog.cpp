@@ -4,6 +4,7 @@
 #include "gui/foundation/symbols/color_button.h"
 #include "gui/foundation/symbols/modal_edit.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QButtonGroup>
@@ -160,13 +161,14 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
     connect(SymWidth, &QLineEdit::textChanged, this, [this](const QString& T) {
         bool ok = false;
         int v = T.trimmed().toInt(&ok);
-        if (Symbol && ok) Symbol->SetRealwidth(v);
+        // the preview follows a size a drawing can hold; OK refuses any other with a message
+        if (Symbol && ok && v >= 0 && v <= MaxDrawingSize) Symbol->SetRealwidth(v);
         RefreshPreviews();
     });
     connect(SymHeight, &QLineEdit::textChanged, this, [this](const QString& T) {
         bool ok = false;
         int v = T.trimmed().toInt(&ok);
-        if (Symbol && ok) Symbol->SetRealheight(v);
+        if (Symbol && ok && v >= 0 && v <= MaxDrawingSize) Symbol->SetRealheight(v);
         RefreshPreviews();
     });
     connect(DeleteBackground, &QCheckBox::toggled, this, [this](bool On) {
