@@ -26,6 +26,7 @@
 #include "gui/settings/user_fields_dialog.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_ini_file.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -258,6 +261,46 @@ TEST_F(SettingsDialogs, PreferencesRefuseANumberFieldThatIsNoWholeNumber) {
     EXPECT_EQ(DefaultScale, 100);
     ASSERT_FALSE(Msgs->Texts.isEmpty());
     EXPECT_TRUE(Msgs->Texts.last().contains(u"2,5"_s));
+}
+
+TEST_F(SettingsDialogs, PreferencesRefuseALineWidthBeyondWhatADrawingHolds) {
+    const int32_t before = LineWidth;
+    for (const char* text : {"300000000", "-1", "1001"}) {
+        SCOPED_TRACE(text);
+        Msgs->Texts.clear();
+        bool stillOpen = false;
+        whenOpen<TPreferencesDlg>([&](TPreferencesDlg* D) {
+            D->LineWidthEdit->selectAll();
+            QTest::keyClicks(D->LineWidthEdit, QString::fromLatin1(text));
+            press(D->Buttons, QDialogButtonBox::Ok);
+            stillOpen = D->isVisible();
+            press(D->Buttons, QDialogButtonBox::Cancel);
+        });
+        EXPECT_EQ(Form->SettingsCommands().FilePreferences(), EditNothingDone);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(LineWidth, before);
+        EXPECT_EQ(regValue(u"Layout"_s, u"LineWidth"_s), "<none>");
+        ASSERT_FALSE(Msgs->Texts.isEmpty());
+        EXPECT_TRUE(Msgs->Texts.last().contains(u"\"Linienbreite\""_s)) << Msgs->Texts.last().toStdString();
+    }
+    whenOpen<TPreferencesDlg>([](TPreferencesDlg* D) {
+        D->LineWidthEdit->setText(u"1000"_s);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(Form->SettingsCommands().FilePreferences(), EditChanged);
+    EXPECT_EQ(LineWidth, 1000);
+}
+
+TEST_F(SettingsDialogs, SizesInADamagedSettingsStoreAreHeldToWhatADrawingHolds) {
+    {
+        TRegistryIniFile ini(RegistryKey);
+        ini.WriteInteger(u"Layout"_s, u"LineWidth"_s, 300000000);
+        ini.WriteInteger(u"Printer"_s, u"Overlap"_s, -2147483647);
+    }
+    TInitInfo info(RegistryKey);
+    info.ReadFromfile(); // as at the program's start
+    EXPECT_EQ(LineWidth, MaxPenWidth);
+    EXPECT_EQ(PrintOverlap, -MaxDrawingSize);
 }
 
 TEST_F(SettingsDialogs, PreferencesReadAHeatFieldOutsideTheListAsTheFirst) {
@@ -537,6 +580,79 @@ TEST_F(SettingsDialogs, TitleBlockCancelKeepsFontsAndOkTakesTheDialog) {
     EXPECT_FALSE(k->AutoScale());
     EXPECT_EQ(k->Width(), 1500);
     EXPECT_TRUE(k->EnableAdvanced());
+}
+
+TEST_F(SettingsDialogs, TheLogoPreviewFollowsTheChosenLogoSize) {
+    openProject();
+    std::vector<int> widths;
+    int groupWidth = 0, height = 0;
+    whenOpen<TEditHeadDlg>([&](TEditHeadDlg* D) {
+        D->PageControl->setCurrentIndex(2); // "Logo"
+        QTRY_VERIFY(D->LogoGroup->isVisible());
+        // small, large, small again: each by a click on its button
+        for (QRadioButton* r : {D->SmallLogoRB, D->BigLogoRB, D->SmallLogoRB}) {
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+            EXPECT_TRUE(r->isChecked());
+            widths.push_back(D->LogoImage->width());
+        }
+        groupWidth = D->LogoGroup->width();
+        height = D->LogoImage->height();
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionTitleBlock->trigger();
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_EQ(widths[0], height);
+    EXPECT_EQ(widths[1], groupWidth - 136);
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], height);
+    EXPECT_TRUE(saved()->Kopf()->SmallLogo());
+}
+
+TEST_F(SettingsDialogs, AManualTitleBlockWidthBeyondTheSheetIsRefusedAndNothingStored) {
+    openProject();
+    struct Case {
+        const char* Text;
+        bool Taken;
+        int32_t Stored; // 1/10 mm
+    };
+    const Case cases[] = {
+        {"300000000", false, 1500},   // times 10 past 32 bits
+        {"214748365", false, 1500},   // the first that wraps
+        {"99999999999", false, 1500}, // past 32 bits as typed
+        {"-20", false, 1500},         {"100001", false, 1500},
+        {"100000", true, 1000000}, // 100 m, the largest a drawing takes
+        {"250", true, 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Msgs->Texts.clear();
+        bool refusedOpen = false;
+        whenOpen<TEditHeadDlg>([&](TEditHeadDlg* D) {
+            D->RadioGroupSize->button(1)->click();
+            D->WidthEdit->selectAll();
+            QTest::keyClicks(D->WidthEdit, QString::fromLatin1(c.Text));
+            press(D->Buttons, QDialogButtonBox::Ok);
+            refusedOpen = D->isVisible();
+            if (refusedOpen) press(D->Buttons, QDialogButtonBox::Cancel);
+        });
+        Form->ActionTitleBlock->trigger();
+        EXPECT_EQ(refusedOpen, !c.Taken);
+        if (!c.Taken) {
+            ASSERT_FALSE(Msgs->Texts.isEmpty());
+            EXPECT_TRUE(Msgs->Texts.last().contains(u"\"Breite in mm\""_s))
+                << Msgs->Texts.last().toStdString();
+        }
+        auto p = saved();
+        EXPECT_EQ(p->Kopf()->Width(), c.Stored);
+        if (c.Taken) {
+            // back to the default for the next case
+            whenOpen<TEditHeadDlg>([](TEditHeadDlg* D) {
+                D->WidthEdit->setText(u"150"_s);
+                press(D->Buttons, QDialogButtonBox::Ok);
+            });
+            Form->ActionTitleBlock->trigger();
+        }
+    }
 }
 
 TEST_F(SettingsDialogs, AnAdvancedTitleTypedAndConfirmedWithEnterIsTaken) {

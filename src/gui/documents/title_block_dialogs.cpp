@@ -5,6 +5,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -184,7 +185,8 @@ TEditHeadDlg::TEditHeadDlg(TKopf* Kopf, TEditHeadDialogData& Data, QWidget* Pare
     // "Logo"
     auto* logo = new QWidget;
     auto* gl = new QVBoxLayout(logo);
-    auto* firm = new QGroupBox(QStringLiteral("Firmenlogo"), logo);
+    auto* firm = LogoGroup = new QGroupBox(QStringLiteral("Firmenlogo"), logo);
+    LogoGroup->setObjectName(QStringLiteral("LogoGroup"));
     auto* fl = new QGridLayout(firm);
     NoLogoRB = new QRadioButton(QStringLiteral("ohne Logo"), firm);
     SmallLogoRB = new QRadioButton(QStringLiteral("kleines Logo"), firm);
@@ -222,6 +224,15 @@ TEditHeadDlg::TEditHeadDlg(TKopf* Kopf, TEditHeadDialogData& Data, QWidget* Pare
     // the style chosen by a click, the arrow keys or the accessibility "Toggle"
     connect(RadioGroupStyle, &QButtonGroup::idToggled, this, [this](int, bool Checked) {
         if (Checked) UpdatePreview();
+    });
+    // both size buttons, by a click or the keyboard
+    for (QRadioButton* r : {SmallLogoRB, BigLogoRB})
+        connect(r, &QRadioButton::toggled, this, [this](bool Checked) {
+            if (Checked) UpdateLogoSize();
+        });
+    // the logo page gets its width when it is first shown
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget()->isAncestorOf(LogoGroup)) UpdateLogoSize();
     });
     connect(FindLogoBtn, &QPushButton::clicked, this, [this] { FindLogoBtnClick(); });
     connect(FindVerzLogoBtn, &QPushButton::clicked, this, [this] { FindVerzLogoBtnClick(); });
@@ -268,7 +279,7 @@ void TEditHeadDlg::FillFromData() {
 
 bool TEditHeadDlg::ToData() {
     try {
-        StrToInt(WidthEdit->text());
+        StrToSize(WidthEdit->text(), QString::fromUtf8(TKopf::TitleBlockWidthField), 0, MaxDrawingSizeMM);
     } catch (const EConvertError& e) {
         ShowError(e.Message());
         WidthEdit->setFocus();
@@ -359,6 +370,19 @@ void TEditHeadDlg::FindVerzLogoBtnClick() {
 void TEditHeadDlg::showPictures() {
     LogoImage->setPixmap(scaledPicture(FLogo, LogoImage->size()));
     VerzLogoImage->setPixmap(scaledPicture(FVerzLogo, VerzLogoImage->size()));
+}
+
+void TEditHeadDlg::UpdateLogoSize() {
+    // the large logo takes the group's width but for the size buttons' column, the small one a square
+    const int width = BigLogoRB->isChecked() ? std::max(1, LogoGroup->width() - 136) : LogoImage->height();
+    LogoImage->setFixedWidth(width);
+    showPictures();
+}
+
+void TEditHeadDlg::showEvent(QShowEvent* E) {
+    QDialog::showEvent(E);
+    // the group has its width only now
+    UpdateLogoSize();
 }
 
 void TEditHeadDlg::UpdatePreview() {

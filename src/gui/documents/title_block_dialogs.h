@@ -13,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -53,6 +54,9 @@ public:
     void BtnSaveAsDefaultClick();
     void BtnReadDefaultClick();
     void UpdatePreview();
+    /// The company logo's preview as wide as the chosen size: the group's width less the size buttons'
+    /// column for "großes Logo", else square.
+    void UpdateLogoSize();
 
     QTabWidget* PageControl = nullptr;
     QCheckBox* ShowCB = nullptr;
@@ -67,6 +71,7 @@ public:
     QLineEdit *Edit5 = nullptr, *Edit9 = nullptr, *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr,
               *EdtSiteMap = nullptr, *Edit10 = nullptr;
     QPushButton* BtnAdvanced = nullptr;
+    QGroupBox* LogoGroup = nullptr; // "Firmenlogo"
     QRadioButton *NoLogoRB = nullptr, *SmallLogoRB = nullptr, *BigLogoRB = nullptr;
     QLabel *LogoImage = nullptr, *VerzLogoImage = nullptr;
     QPushButton *FindLogoBtn = nullptr, *FindVerzLogoBtn = nullptr;
@@ -75,6 +80,7 @@ public:
 
 protected:
     void accept() override;
+    void showEvent(QShowEvent* E) override;
 
 private:
     QString choosePicture();
