@@ -11,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/inspector.h"
+#include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +374,20 @@ TEST(SoilPolygon, DroppedSymbolsAndPanel) {
     EXPECT_EQ(s.Name(), "Sand");
     EXPECT_EQ(s.Style(), psDot);
     EXPECT_EQ(s.LineWidth(), 5);
+
+    // widths past what a drawing holds are refused with a message; the line keeps its width
+    auto* msgs = new THeadlessMessages;
+    auto old = SetMessageService(std::unique_ptr<IMessageService>(msgs));
+    for (const char* text : {"300000000", "-1", "1001"}) {
+        SCOPED_TRACE(text);
+        msgs->Texts.clear();
+        bar.Panel(0)->Item(6)->TextValue = text;
+        s.ReadPanel(&bar);
+        EXPECT_EQ(s.LineWidth(), 5);
+        ASSERT_EQ(msgs->Texts.size(), 1);
+        EXPECT_TRUE(msgs->Texts[0].contains("\"Linienbreite\"")) << msgs->Texts[0].toStdString();
+    }
+    SetMessageService(std::move(old));
 
     TRealPolyLine l;
     l.SetupPanel(&bar);
