@@ -57,7 +57,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
     auto captionBox = [&](int32_t X, int32_t Y, const QString& Caption, const QString& Value, int32_t W) {
         L.Text(X, Y, Caption, normal);
         const int32_t left = X + static_cast<int32_t>(L.Width(normal, Caption + blank));
-        L.Box(TRect{left, Y, X + W, Y + line}, Value, entry, 1, true);
+        L.Box(TRect{left, Y, X + W, Y + line}, Value, entry, 1);
     };
 
     L.Frame(l, t, r, b, HeavyPen);
@@ -78,10 +78,10 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
             L.Text(l + 10, t + 10, company, normal);
             const int32_t left = l + 10 + static_cast<int32_t>(L.Width(normal, company));
             L.Box(TRect{left, t + 10, l + 790, t + line + 10}, FHeader->CompanyNameISOForm(),
-                  FHeader->CompanyNameFont(), 1, true);
+                  FHeader->CompanyNameFont(), 1);
         } else {
             L.Box(TRect{l + 10, t + 10, l + 790, t + line + 10}, FHeader->CompanyNameISOForm(),
-                  FHeader->CompanyNameUseDefaultFont() ? entry : FHeader->CompanyNameFont(), 1, true);
+                  FHeader->CompanyNameUseDefaultFont() ? entry : FHeader->CompanyNameFont(), 1);
         }
         captionBox(l + 10, t + line + 10, QStringLiteral("Auftraggeber:"), Texts.Auftraggeber, 790);
         if (FProfil) {

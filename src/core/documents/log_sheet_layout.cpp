@@ -4,6 +4,7 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/text_box.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
@@ -36,11 +37,11 @@ TD2DRectF dipRect(const TLogSheetShape& S) {
     return {dip(S.X1), dip(S.Y1), dip(S.X2), dip(S.Y2)};
 }
 
-/// The bottom of the clip of a box whose text starts at Top: as many whole lines of LineHeight as the
-/// box holds (one at least, cut at the box), so that no line is shown cut in half.
-double wholeLinesBottom(double Top, double Bottom, double LineHeight) {
-    if (LineHeight <= 0 || Bottom - Top <= LineHeight) return Bottom;
-    return Top + std::floor((Bottom - Top) / LineHeight) * LineHeight;
+/// The wrapped entries: "#" marks, centred when they fit.
+TTextBoxFormat wrappedFormat() {
+    TTextBoxFormat f;
+    f.Marks = true;
+    return f;
 }
 
 } // namespace
@@ -101,13 +102,20 @@ void TLogSheetLayout::Text(double X, double Y, const QString& Text, const TStrea
     s.VAlign = VAlign;
 }
 
-void TLogSheetLayout::FittedText(double X, double Y, double Width, const QString& Text, const TStreamFont& Font) {
+void TLogSheetLayout::FittedText(double X, double Y, double Width, const QString& Text,
+                                 const TStreamFont& Font) {
     TStreamFont f;
     f.Assign(Font);
     f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, std::abs(f.FontHeight()) / 2, [&](int32_t H) {
         f.SetFontHeight(H);
         return this->Width(f, Text);
     }));
+    // still too wide at half its height: the line is cut at the cell's edge
+    if (Width > 0 && this->Width(f, Text) > Width) {
+        const double h = Height(f, QStringLiteral("Xy"));
+        Box(TRect{r32(X), r32(Y), r32(X + Width), r32(Y + h)}, Text, f, 1);
+        return;
+    }
     this->Text(X, Y, Text, f);
 }
 
@@ -124,13 +132,11 @@ void TLogSheetLayout::Wrapped(const TRect& Box, const QString& Text, const TStre
     s.Font = Font;
 }
 
-void TLogSheetLayout::Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode,
-                          bool Clip) {
+void TLogSheetLayout::Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode) {
     if (Text.isEmpty()) return;
     Wrapped(Box, Text, Font);
     FShapes.back().Step = TLogSheetStep::Box;
     FShapes.back().Mode = Mode;
-    FShapes.back().Clip = Clip;
 }
 
 void TLogSheetLayout::Samples(double Base, double Top, double XKind, double XNr, double XDepth, double XRight,
@@ -184,20 +190,11 @@ void TLogSheetLayout::Draw(TCanvas& Canvas, TProfil* Profil) const {
         }
         case TLogSheetStep::Wrapped:
             s.Font.GetFont(Canvas.Font());
-            DrawWrappedText(Canvas, s.Text, paperRect(s));
+            DrawTextBox(Canvas, s.Text, paperRect(s), wrappedFormat());
             break;
         case TLogSheetStep::Box:
             s.Font.GetFont(Canvas.Font());
-            if (s.Clip) {
-                const TRect box = paperRect(s);
-                const int32_t saved = Canvas.SaveDC();
-                Canvas.IntersectClipRect(box.Left, box.Top, box.Right,
-                                         r32(wholeLinesBottom(box.Top, box.Bottom, Canvas.TextHeight("Xy"))));
-                DrawTextInRect(Canvas, s.Text, box, s.Mode);
-                Canvas.RestoreDC(saved);
-            } else {
-                DrawTextInRect(Canvas, s.Text, paperRect(s), s.Mode);
-            }
+            DrawTextBox(Canvas, s.Text, paperRect(s), TextBoxMode(s.Mode));
             break;
         case TLogSheetStep::Samples: {
             if (!Profil) break;
@@ -242,17 +239,11 @@ void TLogSheetLayout::Draw(TDirect2DCanvas& Canvas, TProfil* Profil) const {
             break;
         case TLogSheetStep::Wrapped:
             D2DSetFont(&s.Font, &Canvas);
-            D2DDrawWrappedText(Canvas, s.Text, dipRect(s));
+            D2DDrawTextBox(Canvas, s.Text, dipRect(s), wrappedFormat());
             break;
         case TLogSheetStep::Box:
             D2DSetFont(&s.Font, &Canvas);
-            if (s.Clip) {
-                TD2DRectF box = dipRect(s);
-                box.bottom = static_cast<float>(wholeLinesBottom(box.top, box.bottom, Canvas.TextHeight("Xy")));
-                rt.PushAxisAlignedClip(box);
-            }
-            D2DTextRect(Canvas, dipRect(s), s.Text, 0, s.Mode == 0 ? 2 : 0);
-            if (s.Clip) rt.PopAxisAlignedClip();
+            D2DDrawTextBox(Canvas, s.Text, dipRect(s), TextBoxMode(s.Mode));
             break;
         case TLogSheetStep::Samples: {
             if (!Profil) break;

@@ -39,7 +39,7 @@ enum class TLogSheetStep : uint8_t {
     Polyline, ///< through Points
     Text,     ///< one line at (X1, Y1) with HAlign (0 starts, 2 centred) and VAlign (0 top, 1 bottom)
     Wrapped,  ///< word-wrapped in the box, "#" marks, centred when it fits, else from the top
-    Box,      ///< word-broken in the box: Mode 0 vertically centred, 1 from the top
+    Box,      ///< word-wrapped in the box: Mode 0 centred (from the top when too tall), 1 from the top
     Samples,  ///< the samples of a layer (Top < depth <= Base) written by the borehole
     Hover,    ///< screen only: the box filled with the hover brush
     Mark      ///< screen only: the box outlined with the mark brush
@@ -55,8 +55,6 @@ struct TLogSheetShape {
     int HAlign = 0;
     int VAlign = 0;
     int32_t Mode = 0;
-    /// Box: nothing of the text is drawn outside the box.
-    bool Clip = false;
     /// Samples: the layer's base and top depth and the four x positions of the sample columns.
     double Base = 0, Top = 0;
     double XKind = 0, XNr = 0, XDepth = 0, XRight = 0;
@@ -85,14 +83,14 @@ public:
     void Text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign = 0,
               int VAlign = 0);
     /// One line at (X, Y) set smaller (down to half its height) when it is wider than Width, so that
-    /// it ends inside its cell.
+    /// it ends inside its cell; what is still too wide is cut at the cell's edge.
     void FittedText(double X, double Y, double Width, const QString& Text, const TStreamFont& Font);
     /// A text centred in the column [A, B]: at A + (B - A) div 2.
     void CentredText(int32_t A, int32_t B, double Y, const QString& Text, const TStreamFont& Font);
+    /// Texts in boxes: word-wrapped, a word wider than its box broken at the box's edge, and only the
+    /// lines that fit the box shown; nothing is drawn outside the box.
     void Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font);
-    /// Clip: a text taller than the box is cut at the box's edges instead of running over what lies
-    /// below it.
-    void Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode, bool Clip = false);
+    void Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode);
     void Samples(double Base, double Top, double XKind, double XNr, double XDepth, double XRight, double Y,
                  const TStreamFont& Font);
     /// On screen: the hover fill of a row whose layer is the borehole's current item, and the outline of

@@ -6,6 +6,7 @@
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/text_heights.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -217,6 +218,14 @@ TStreamFont shrunkToBox(TMeasure& M, const TStreamFont& Font, const QString& Tex
         f.SetFontHeight(H);
         return M.WrappedHeight(f, Text, Width, Indent);
     }));
+    return f;
+}
+
+/// A text cell's placement: its mode, and for an indented text the indent of its continuation lines
+/// (1/10 mm). The cell clips what does not fit.
+TTextBoxFormat boxFormat(const TShape& S) {
+    TTextBoxFormat f = TextBoxMode(S.Mode);
+    if (S.Kind == TKind::Indented) f.Indent = S.Indent;
     return f;
 }
 
@@ -807,10 +816,7 @@ void TKopf::drawLayout(TCanvas& Canvas, const TLayout& L, TPoint Offset) {
             if (s.Text.isEmpty()) break;
             s.Font.GetFont(Canvas.Font());
             Canvas.Brush().Style = bsClear;
-            if (s.Kind == TKind::TextRect)
-                DrawTextInRect(Canvas, s.Text, rect(s), s.Mode);
-            else
-                FitTextToWidth(Canvas, s.Text, rect(s), r32(s.Indent), s.Mode);
+            DrawTextBox(Canvas, s.Text, rect(s), boxFormat(s));
             break;
         case TKind::Logo:
             if (const TMyBitmap* b = s.Second ? FVerzLogo.get() : FLogo.get(); b && !b->Empty())
@@ -836,16 +842,14 @@ void TKopf::drawLayout(TDirect2DCanvas& Canvas, const TLayout& L) {
             D2DTextOut(Canvas, dip(s.X1, s.Y1), s.Text, s.HAlign, s.VAlign);
             break;
         case TKind::TextRect:
+        case TKind::Indented: {
             if (s.Text.isEmpty()) break;
             D2DSetFont(&s.Font, &Canvas);
-            D2DTextRect(Canvas, dipRect(s), s.Text, s.Mode == 2 ? 2 : 0, s.Mode == 0 ? 2 : 0);
+            TTextBoxFormat f = boxFormat(s);
+            f.Indent = MM10ToDIP(static_cast<float>(f.Indent));
+            D2DDrawTextBox(Canvas, s.Text, dipRect(s), f);
             break;
-        case TKind::Indented:
-            if (s.Text.isEmpty()) break;
-            D2DSetFont(&s.Font, &Canvas);
-            D2DIndentedText(Canvas, dip(s.X1, s.Y1), s.Text, MM10ToDIP(static_cast<float>(s.Indent)),
-                            MM10ToDIP(static_cast<float>(s.X2 - s.X1)));
-            break;
+        }
         case TKind::Logo: {
             const TMyBitmap* b = s.Second ? FVerzLogo.get() : FLogo.get();
             if (!b || b->Empty()) break;

@@ -7,6 +7,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
@@ -152,7 +153,8 @@ void DrawLegendTableLayout(const TLegendTableLayout& Layout, int32_t Left, int32
             break;
         }
         case TLegendTablePiece::lpWrapped:
-            DrawTextInRect(Canvas, p.Text, TRect{x, y, Left + Round32(p.Right), Top + Round32(p.Bottom)}, 0);
+            DrawTextBox(Canvas, p.Text, TRect{x, y, Left + Round32(p.Right), Top + Round32(p.Bottom)},
+                        TextBoxMode(0));
             break;
         case TLegendTablePiece::lpEllipse:
         case TLegendTablePiece::lpBox: {
@@ -187,7 +189,8 @@ void DrawLegendTableLayout(const TLegendTableLayout& Layout, float Left, float T
             break;
         }
         case TLegendTablePiece::lpWrapped:
-            D2DTextRect(Canvas, TD2DRectF{at.x, at.y, Left + D(p.Right), Top + D(p.Bottom)}, p.Text, 0, 2);
+            D2DDrawTextBox(Canvas, p.Text, TD2DRectF{at.x, at.y, Left + D(p.Right), Top + D(p.Bottom)},
+                           TextBoxMode(0));
             break;
         case TLegendTablePiece::lpEllipse:
         case TLegendTablePiece::lpBox:

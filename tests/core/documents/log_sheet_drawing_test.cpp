@@ -238,7 +238,9 @@ TEST_F(LogSheetDrawing, HeadsOfTheForms) {
           "AZ 4711",
           "Neubau Lagerhalle Nord",
           "kalkfrei",
-          "kalkhaltig",
+          // wider than its box at this canvas's metrics: broken at the box's edge
+          "kalkhalti",
+          "g",
           "Auelehm, Lehm",
           "Bezeichnung der Boden- bzw. Felsart"},
          {"BK 1, Anlage 2.1, Seite 1 von 3"}},
@@ -529,6 +531,121 @@ TEST_F(LogSheetDrawing, MarginsAtTheEndsOfTheRangeDraw) {
                 }
                 ps.SetMargin(normal);
             }
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+/// Page 1 of the current form drawn on paper (0.4 pixel per 1/10 mm, as a picture export) or on screen.
+Page drawnPage(TVerzeichnis& Sheet, bool OnScreen) {
+    const bool iso = LayerListStyle == 3;
+    const int32_t w = iso ? 2970 : 2100, h = iso ? 2100 : 2970;
+    Page p{QImage(), OnScreen ? 96.0 / 254.0 : 0.4};
+    p.Img = test::BlankImage(p.px(w), p.px(h));
+    if (OnScreen) {
+        TDirect2DCanvas c(&p.Img, 1.0f);
+        c.BeginDraw();
+        Sheet.DrawPage(c, 1, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az,
+                       Texts.TitleLine2, Texts.Auftraggeber);
+        EXPECT_TRUE(c.EndDraw());
+    } else {
+        TPainterCanvas c(&p.Img);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(w, h);
+        c.SetViewportExtEx(p.Img.width(), p.Img.height());
+        Sheet.DrawPage(c, 1, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az,
+                       Texts.TitleLine2, Texts.Auftraggeber);
+    }
+    return p;
+}
+
+/// The entry fields of the first row of a form (1/10 mm from the left edge and the row's top).
+std::vector<TCell> rowFields(int32_t Style, int32_t Band) {
+    if (Style == 3) {
+        const int32_t f = Band / 3;
+        return {{20, 0, 120, Band},
+                {130, 10, 800, f - 10},
+                {130, f + 10, 800, 2 * f - 10},
+                {130, 2 * f + 10, 800, 3 * f - 10},
+                {820, 10, 990, 2 * f - 10},
+                {1010, 10, 1530, 3 * f - 10},
+                {1550, 10, 1970, 3 * f - 10},
+                {2190, 10, 2540 - 10, 3 * f - 10}};
+    }
+    std::vector<TCell> cells = {{185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}};
+    if (Style == 0) {
+        const std::vector<TCell> din = {{185, 100, 1110, 180}, {185, 180, 460, 270},  {535, 180, 810, 270},
+                                        {885, 180, 1110, 270}, {185, 270, 460, 360},  {535, 270, 810, 360},
+                                        {885, 270, 960, 360},  {1035, 270, 1110, 360}};
+        cells.insert(cells.end(), din.begin(), din.end());
+    } else {
+        const std::vector<TCell> bdg = {{185, 180, 460, 270}, {535, 180, 810, 270}, {885, 180, 1110, 270},
+                                        {185, 270, 460, 360}, {535, 270, 810, 360}, {885, 270, 1110, 360}};
+        cells.insert(cells.end(), bdg.begin(), bdg.end());
+    }
+    return cells;
+}
+
+TEST_F(LogSheetDrawing, LongEntriesKeepToTheirFieldsOnPaperAndScreen) {
+    // Every text field of the first layer filled with a long description and then with one word of 120
+    // characters: what the page shows more than with the short entries lies inside the fields.
+    QString word;
+    while (word.size() < 120)
+        word += QStringLiteral("Kalkkonkretion");
+    const QString texts[] = {
+        QStringLiteral("Schluff, stark feinsandig, schwach tonig, schwach kiesig, mit "
+                       "Pflanzenresten und einzelnen Steinen, Kalkkonkretionen bis 2 cm"),
+        word.left(120)};
+    TLayer* first = profil->Layer(0);
+    auto fill = [&](const QString& Text) {
+        for (auto set : {&TLayer::SetName, &TLayer::SetRemark, &TLayer::SetCondMaterial,
+                         &TLayer::SetCondProgress, &TLayer::SetColor, &TLayer::SetUsualName,
+                         &TLayer::SetGeoName, &TLayer::SetSoilGroup, &TLayer::SetLimeCont, &TLayer::SetRow3})
+            (first->*set)(Text);
+    };
+    for (int32_t style : {0, 1, 2, 3}) {
+        setStyle(style);
+        const int32_t l = sheet.GetLeftEdge();
+        const TLogSheetRows rows = sheet.PageRows(1);
+        const int32_t top = rows.Top;
+        const std::vector<TCell> cells = rowFields(style, rows.RowHeight);
+        for (bool onScreen : {false, true}) {
+            fill(QString());
+            const Page empty = drawnPage(sheet, onScreen);
+            for (const QString& text : texts) {
+                SCOPED_TRACE(testing::Message() << "style " << style << (onScreen ? " screen " : " paper ")
+                                                << text.left(12).toStdString());
+                fill(text);
+                const Page full = drawnPage(sheet, onScreen);
+                test::SavePicture(full.Img, QStringLiteral("log_sheet_long_entries_%1_%2_%3")
+                                                .arg(style)
+                                                .arg(onScreen ? "screen" : "paper")
+                                                .arg(text.size()));
+                // one pixel of room round a field for anti-aliasing
+                auto inField = [&](int x, int y) {
+                    for (const TCell& c : cells)
+                        if (x >= full.px(l + c.Left) - 1 && x <= full.px(l + c.Right) + 1 &&
+                            y >= full.px(top + c.Top) - 1 && y <= full.px(top + c.Bottom) + 1)
+                            return true;
+                    return false;
+                };
+                int changed = 0, outside = 0;
+                for (int y = 0; y < full.Img.height(); ++y)
+                    for (int x = 0; x < full.Img.width(); ++x) {
+                        if (full.Img.pixel(x, y) == empty.Img.pixel(x, y)) continue;
+                        ++changed;
+                        if (!inField(x, y) && outside++ < 3)
+                            ADD_FAILURE() << "ink outside the fields at " << x / full.Scale / 10 << ", "
+                                          << y / full.Scale / 10 << " mm";
+                    }
+                EXPECT_EQ(outside, 0);
+                EXPECT_GT(changed, 500);
+            }
+        }
+    }
 }
 
 } // namespace
