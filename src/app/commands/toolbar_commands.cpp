@@ -132,8 +132,14 @@ void TToolbarCommands::writeLogSheetSettings() {
 
 void TToolbarCommands::LayerListForm(int Tag) {
     LayerListStyle = Tag;
+    const TPrinterOrientation orientation = Tag == 3 ? poLandscape : poPortrait;
+    // The log-sheet view's print settings keep the form's orientation too: a project opened or made
+    // later, and its print-out, take the log sheet's page from them. Kept also without a project, so
+    // that the next project's page agrees with the form chosen now.
+    if (InitInfo)
+        if (TViewPrint* vp = InitInfo->GetViewPrint(vmVerzeichnis)) vp->Orientation = orientation;
     if (TProject* d = doc()) {
-        if (TPageSetup* s = d->LogPageSetUp()) s->SetOrientation(Tag == 3 ? poLandscape : poPortrait);
+        if (TPageSetup* s = d->LogPageSetUp()) s->SetOrientation(orientation);
         FHost.ModifiedAndRepaint();
     }
     writeLogSheetSettings();
