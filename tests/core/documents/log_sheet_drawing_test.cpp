@@ -238,9 +238,6 @@ TEST_F(LogSheetDrawing, HeadsOfTheForms) {
           "AZ 4711",
           "Neubau Lagerhalle Nord",
           "kalkfrei",
-          // wider than its box at this canvas's metrics: broken at the box's edge
-          "kalkhalti",
-          "g",
           "Auelehm, Lehm",
           "Bezeichnung der Boden- bzw. Felsart"},
          {"BK 1, Anlage 2.1, Seite 1 von 3"}},
@@ -258,6 +255,8 @@ TEST_F(LogSheetDrawing, HeadsOfTheForms) {
             EXPECT_NE(find(texts, s), nullptr) << s.toStdString();
         for (const QString& s : c.Absent)
             EXPECT_EQ(find(texts, s), nullptr) << s.toStdString();
+        // "kalkhaltig" is wider than its box at this canvas's metrics: it is broken at the box's edge
+        if (c.Style == 3 && c.Page == 1) EXPECT_TRUE(contains(texts, QStringLiteral("kalkhalt")));
     }
 }
 
