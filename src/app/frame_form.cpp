@@ -1018,8 +1018,11 @@ void TFrameForm::showViewAreas(TViewMode View) {
 
 void TFrameForm::SetViewMode(TViewMode Value) {
     if (Value < vmProfil || Value > vmTable) return;
-    // a line being drawn in the section ends with the view
-    if (Value != ViewMode()) FMouseCommands->SetDrawLine(false);
+    // a line being drawn in the section ends with the view, and what the mouse was over is forgotten
+    if (Value != ViewMode()) {
+        FMouseCommands->SetDrawLine(false);
+        FMouseCommands->Reset();
+    }
     // 1.-2. areas and tool bars of the view; the log-sheet tool bar shows the log-sheet settings
     showViewAreas(Value);
     if (Value == vmVerzeichnis) MirrorLayerListSettings();
@@ -1147,6 +1150,7 @@ void TFrameForm::CloseProject() {
     if (!FProject) return;
     SetViewMode(vmProfil);
     FOverviewCommands->ProjectClosed();
+    FMouseCommands->ProjectChanged();
     FProject.reset();
     if (StratFiles) StratFiles->FreeAllButDefault();
     SetIsModified(false);
@@ -1156,6 +1160,7 @@ void TFrameForm::CloseProject() {
 }
 
 void TFrameForm::DeleteProfil(int Index) {
+    FMouseCommands->Reset();
     FFileCommands->DeleteProfil(Index);
 }
 

@@ -108,7 +108,12 @@ TD2DPoint2F TMouseCommands::DeviceToProfil(TD2DPoint2F DIP, bool Snap) const {
 }
 
 void TMouseCommands::Reset() {
-    FHovered = nullptr;
+    // the object forgotten loses its highlight, or it stays lit until the mouse passes over it again
+    if (FHovered) {
+        markHover(FHovered, false);
+        FHovered = nullptr;
+        repaint();
+    }
     FCsPoint = FCsCurPoint = nullptr;
     FCsAddPoint = false;
     FCursorPos = cpNone;

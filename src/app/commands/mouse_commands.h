@@ -150,7 +150,8 @@ public:
     bool Panning() const { return FPanning; }
     bool SizingLayer() const { return FSizeLayer; }
     bool Moving() const { return FSymbolMove; }
-    /// Forgets the hover (a new project, a deleted object).
+    /// Forgets the hover and clears its highlight (a command on the selection, another view, a new
+    /// project); call it while the hovered object still lives.
     void Reset();
     /// Another project: line drawing ends without the old project's finishing.
     void ProjectChanged();
