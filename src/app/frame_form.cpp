@@ -1325,10 +1325,15 @@ TUIState TFrameForm::UIState() const {
     if (const QMimeData* clip = QGuiApplication::clipboard()->mimeData()) {
         st.ClipboardObject = clip->hasFormat(QString::fromLatin1(KoralVistObjectMime));
         st.ClipboardText = clip->hasText();
-        // an embedded object is made of a file or a picture
-        st.OLECanPaste = !OleClipboardOffers().isEmpty();
     }
+    // an embedded object is made of a file or a picture; the file list is read when the user pastes,
+    // not on every update (a long list is costly to read and check)
+    st.OLECanPaste = OleClipboardMayOffer();
     return st;
+}
+
+bool TFrameForm::PasteEnabled() const {
+    return ComputeUIRules(UIState()).Paste;
 }
 
 void TFrameForm::UpdateUI() {

@@ -293,6 +293,9 @@ public:
     virtual TD2DPoint2F DeviceToWorldD2D(float X, float Y) const;
     /// What the rules of UpdateUI look at now.
     TUIState UIState() const;
+    /// "Einfügen" can take what the clipboard holds in the current view: the one rule for the edit
+    /// menu's item and the context menu's.
+    bool PasteEnabled() const;
 
     // --- views and zoom ---
     /// The view actions' handler: the view of the action's Tag.

@@ -19,13 +19,10 @@
 #include "core/project/project.h"
 
 #include "gui/inspector/inspector_widget.h"
-#include "platform/clipboard/clipboard.h"
 #include "platform/ui/inspector.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -382,8 +379,7 @@ void TFrameForm::ProfilPopupMenuPopup() {
         v != vmAusbau || (p && p->Activ() && p->Activ()->Ausbau() && p->Activ()->Ausbau()->ActivItem()));
     PopupCopy->setEnabled(FProject && (FProject->HasMarkedLayer() || FProject->HasMarkedItem() ||
                                        (p && p->Activ() && p->Activ()->GetMarked())));
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    PopupPaste->setEnabled(FProject && clip && clip->hasFormat(QString::fromLatin1(KoralVistObjectMime)));
+    PopupPaste->setEnabled(PasteEnabled());
     mnuKarteBoreholePenetrationDiagram->setVisible(v == vmKarte);
     mnuKarteBoreholePenetrationDiagram->setEnabled(p && p->Activ());
     ActionActiveItemProperties->setVisible(FProject && v != vmVerzeichnis && v != vmLegende);

@@ -107,7 +107,8 @@ public:
         auto marked = [](const TDrawItem* Item) {
             return Item && Item->Marked() && Item->ClassName() != QLatin1String("TStadiaRod");
         };
-        if (marked(p->ActivItem())) return true;
+        // the item selected in the current view: the log's or the well sketch's
+        if (marked(p->ActivItem()) || marked(p->MarkedItem())) return true;
         if (TMySortList* symbols = p->SpSymbols())
             for (int32_t i = 0; i < symbols->Count(); ++i)
                 if (marked(symbols->DrawItem(i))) return true;

@@ -187,7 +187,7 @@ void TEditCommands::Paste() {
         FHost.UpdateUI();
         return;
     }
-    if (!OleClipboardOffers().isEmpty() && p->PasteOLEItem(false) == 1) {
+    if (OleClipboardMayOffer() && p->PasteOLEItem(false) == 1) {
         FHost.ClearProperties();
         FHost.ModifiedAndRepaint();
         return;
@@ -197,7 +197,7 @@ void TEditCommands::Paste() {
 
 void TEditCommands::PasteSpecial() {
     TProject* p = HostDocument(FHost);
-    if (!p || OleClipboardOffers().isEmpty()) return;
+    if (!p || !OleClipboardMayOffer()) return;
     if (p->PasteOLEItem(true) == 1) {
         QCoreApplication::processEvents();
         FHost.ClearProperties();

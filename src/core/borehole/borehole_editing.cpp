@@ -99,13 +99,14 @@ void TProfil::ToGrid(QList<QStringList>* Grid) const {
 
 namespace {
 
-/// Files an embedded object the user accepted: in the log view among the special items (active and
-/// current), in the well view in the sketch. False in the other views (the caller frees it).
+/// Files an embedded object the user accepted: in the log view among the special items, selected as a
+/// click selects (current, marked and active, everything else unmarked), in the well view in the
+/// sketch. False in the other views (the caller frees it).
 bool fileOleItem(TProfil& P, TViewMode View, TMySortList* Items, TAbstractProfil* Well, TOLEItem* Item) {
     if (View == vmProfil && Items) {
         Items->Add(Item);
-        P.SetActivItem(Item);
         P.SetCurrent(Item);
+        P.MarkCurrentItem();
         return true;
     }
     if (View == vmAusbau) {

@@ -73,6 +73,14 @@ QList<TOleClipboardOffer> OleClipboardOffers() {
     return offers;
 }
 
+bool OleClipboardMayOffer() {
+    const QStringList formats = Clipboard().Formats();
+    if (formats.contains(QLatin1String(UriListMime))) return true;
+    for (const TPictureFormat& f : PictureFormats)
+        if (formats.contains(QLatin1String(f.Mime))) return true;
+    return false;
+}
+
 std::vector<std::unique_ptr<TOLEItem>> PasteOleItems(bool DoDialog) {
     std::vector<std::unique_ptr<TOLEItem>> items;
     if (DoDialog) {

@@ -71,6 +71,10 @@ struct TOleClipboardOffer {
 /// The offers of the clipboard in the order a paste prefers them: the existing local files of a file
 /// list, then a picture as PNG, JPEG, SVG or BMP.
 QList<TOleClipboardOffer> OleClipboardOffers();
+/// The clipboard holds a file list or a picture of a type an object is made of: the types alone are
+/// looked at, not the list or the picture, so it is cheap enough for every window update (the offers
+/// themselves are read when the user pastes).
+bool OleClipboardMayOffer();
 /// What the paste-special dialog (the editor registered as "TOLEItem.PasteSpecial") is given: the
 /// offers; after OK the index of the one chosen.
 struct TOlePasteSpecialRequest {
