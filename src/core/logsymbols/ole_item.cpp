@@ -974,16 +974,31 @@ QString TOLEItem::ExtractContent() {
 
 bool TOLEItem::DoVerb(int32_t Verb) {
     if (FPackageData.isEmpty()) return false;
+    // a verb that cannot run says why; without the desktop (no hooks) there is no one to tell
     if (Verb == 0) {
         if (!openHook()) return false;
         const QString file = ExtractContent();
-        return !file.isEmpty() && openHook()(file);
+        if (file.isEmpty()) {
+            ShowWarning(QStringLiteral("Der Inhalt des Objekts \"%1\" kann nicht zum Öffnen in einem Ordner "
+                                       "abgelegt werden.")
+                            .arg(ContentName()));
+            return false;
+        }
+        if (openHook()(file)) return true;
+        ShowWarning(
+            QStringLiteral("Für die Datei \"%1\" ist kein Programm eingerichtet, das sie öffnen kann.")
+                .arg(ContentName()));
+        return false;
     }
     if (Verb == 1) {
         const QString target = saveAsHook() ? saveAsHook()(ContentName()) : QString();
         if (target.isEmpty()) return false;
         QSaveFile f(target);
-        return f.open(QIODevice::WriteOnly) && f.write(FPackageData) == FPackageData.size() && f.commit();
+        if (f.open(QIODevice::WriteOnly) && f.write(FPackageData) == FPackageData.size() && f.commit())
+            return true;
+        ShowWarning(
+            QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2").arg(target, f.errorString()));
+        return false;
     }
     return false;
 }
