@@ -3,11 +3,19 @@
 #include "core/borehole/access_field_book.h"
 #include "core/foundation/symbols/symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QAtomicInteger>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -22,6 +30,7 @@ QString errorText(const QSqlError& E) {
 }
 
 // The tables as the field application knows them; keys assigned by the database.
+const char* const kTableNames[] = {"project", "borehole", "layer", "symbols", "soilrock"};
 const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS project (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, no TEXT, "
     "client TEXT)",
@@ -50,12 +59,14 @@ TFieldBookRow rowOf(const QSqlQuery& Q) {
 /// The program's own field book, read through SQL.
 class TSQLiteFieldBookReader : public IFieldBookReader {
 public:
-    explicit TSQLiteFieldBookReader(const QString& DatabaseName) : FConn(DatabaseName) {}
+    explicit TSQLiteFieldBookReader(const QString& DatabaseName)
+        : FConn(DatabaseName, TFieldBookAccess::Read) {}
 
     std::vector<TFieldBookEntry> Entries() override {
         QSqlQuery q = FConn.Exec(QStringLiteral(
             "SELECT borehole.id, borehole.name, borehole.drilltype, borehole.drilldate, borehole.technican, "
-            "borehole.username, project.name FROM project INNER JOIN borehole ON project.ID = borehole.ProjectID "
+            "borehole.username, project.name FROM project INNER JOIN borehole ON project.ID = "
+            "borehole.ProjectID "
             "ORDER BY borehole.id"));
         std::vector<TFieldBookEntry> result;
         while (q.next()) {
@@ -100,17 +111,69 @@ private:
     TFieldBookConnection FConn;
 };
 
+/// A field book not made yet (a new name or an empty file): no boreholes.
+class TNewFieldBookReader : public IFieldBookReader {
+public:
+    std::vector<TFieldBookEntry> Entries() override { return {}; }
+    bool Borehole(int32_t, TFieldBookRow&) override { return false; }
+    std::vector<TFieldBookRow> Layers(int32_t) override { return {}; }
+    std::vector<TFieldBookRow> Symbols(int32_t) override { return {}; }
+};
+
+QString cannotOpenText(const QString& DatabaseName, const QString& Why) {
+    return QStringLiteral("Das Feldbuch \"%1\" kann nicht geöffnet werden: %2.").arg(DatabaseName, Why);
+}
+
 } // namespace
 
+void CheckFieldBookFile(const QString& DatabaseName) {
+    if (DatabaseName.isEmpty()) throw EFieldBookError(QStringLiteral("Es ist kein Feldbuch eingestellt."));
+    QString why;
+    if (!IsRegularFileOrNew(DatabaseName, &why)) throw EFieldBookError(cannotOpenText(DatabaseName, why));
+}
+
+void OpenFieldBookFile(QFile& F, const QString& DatabaseName) {
+    CheckFieldBookFile(DatabaseName);
+    // without waiting: should a pipe have taken the file's place since it was looked at, the open
+    // returns at once and the pipe is refused below
+    const int fd = ::open(QFile::encodeName(DatabaseName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EFieldBookError(cannotOpenText(DatabaseName, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EFieldBookError(
+            cannotOpenText(DatabaseName, QStringLiteral("das ist keine gewöhnliche Datei")));
+    }
+    // reads of a regular file do not wait; the flag only mattered for the open
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!F.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EFieldBookError(cannotOpenText(DatabaseName, F.errorString()));
+    }
+}
+
+bool IsNewFieldBook(const QString& DatabaseName) {
+    const QFileInfo fi(DatabaseName);
+    return !fi.exists() || (fi.isFile() && fi.size() == 0);
+}
+
 TFieldBookFormat FieldBookFormat(const QString& DatabaseName) {
-    QFile f(DatabaseName);
-    if (!f.open(QIODevice::ReadOnly)) return TFieldBookFormat::SQLite;
+    if (DatabaseName.isEmpty() || !IsRegularFileOrNew(DatabaseName) || IsNewFieldBook(DatabaseName))
+        return TFieldBookFormat::SQLite;
+    QFile f;
+    try {
+        OpenFieldBookFile(f, DatabaseName);
+    } catch (const EFieldBookError&) {
+        return TFieldBookFormat::SQLite;
+    }
     return IsJetFile(f.read(JetSignatureSize)) ? TFieldBookFormat::Access : TFieldBookFormat::SQLite;
 }
 
 std::unique_ptr<IFieldBookReader> OpenFieldBookReader(const QString& DatabaseName) {
-    if (!DatabaseName.isEmpty() && FieldBookFormat(DatabaseName) == TFieldBookFormat::Access)
-        return OpenAccessFieldBook(DatabaseName);
+    CheckFieldBookFile(DatabaseName);
+    if (IsNewFieldBook(DatabaseName)) return std::make_unique<TNewFieldBookReader>();
+    if (FieldBookFormat(DatabaseName) == TFieldBookFormat::Access) return OpenAccessFieldBook(DatabaseName);
     return std::make_unique<TSQLiteFieldBookReader>(DatabaseName);
 }
 
@@ -118,38 +181,73 @@ QVariant FieldBookValue(const TFieldBookRow& Row, const char* Column) {
     return Row.value(QString::fromLatin1(Column));
 }
 
-TFieldBookConnection::TFieldBookConnection(const QString& DatabaseName) {
-    if (DatabaseName.isEmpty()) throw EFieldBookError(QStringLiteral("Es ist kein Feldbuch eingestellt."));
-    if (FieldBookFormat(DatabaseName) == TFieldBookFormat::Access) throw EFieldBookReadOnly(AccessReadOnlyText(DatabaseName));
+TFieldBookConnection::TFieldBookConnection(const QString& DatabaseName, TFieldBookAccess Access)
+    : FFile(DatabaseName) {
+    CheckFieldBookFile(DatabaseName);
+    if (FieldBookFormat(DatabaseName) == TFieldBookFormat::Access)
+        throw EFieldBookReadOnly(AccessReadOnlyText(DatabaseName));
     FName = QStringLiteral("kv-fieldbook-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     FDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
     FDb.setDatabaseName(DatabaseName);
-    if (!FDb.open()) {
-        const QString why = errorText(FDb.lastError());
-        FDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(FName);
-        throw EFieldBookError(QStringLiteral("Das Feldbuch \"%1\" kann nicht geöffnet werden: %2")
-                                  .arg(DatabaseName, why));
-    }
     try {
-        createTables();
+        if (Access == TFieldBookAccess::Write && IsNewFieldBook(DatabaseName)) {
+            // a field book being made: the only case in which tables are created
+            open(false);
+            createTables();
+        } else {
+            // looked at without a chance to write first: a file that is no field book stays as it is
+            open(true);
+            checkTables();
+            if (Access == TFieldBookAccess::Write) {
+                FDb.close();
+                open(false);
+            }
+        }
     } catch (...) {
-        FDb.close();
-        FDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(FName);
+        close();
         throw;
     }
 }
 
 TFieldBookConnection::~TFieldBookConnection() {
     Rollback();
+    close();
+}
+
+void TFieldBookConnection::open(bool ReadOnly) {
+    FDb.setConnectOptions(ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+    if (!FDb.open()) throw EFieldBookError(cannotOpenText(FFile, errorText(FDb.lastError())));
+}
+
+void TFieldBookConnection::close() noexcept {
     FDb.close();
     FDb = QSqlDatabase();
     QSqlDatabase::removeDatabase(FName);
 }
 
+void TFieldBookConnection::checkTables() {
+    QSqlQuery q(FDb);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")))
+        throw EFieldBookError(
+            QStringLiteral("Die Datei \"%1\" ist kein Feldbuch (%2); sie bleibt, wie sie ist.")
+                .arg(FFile, errorText(q.lastError())));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    for (const char* table : kTableNames)
+        if (!names.contains(QString::fromLatin1(table)))
+            throw EFieldBookError(
+                QStringLiteral("Die Datei \"%1\" ist kein Feldbuch: ihr fehlt die Tabelle \"%2\". "
+                               "Koral Vist schreibt nichts hinein.")
+                    .arg(FFile, QString::fromLatin1(table)));
+}
+
 void TFieldBookConnection::createTables() {
-    for (const char* sql : kTables) Exec(QString::fromLatin1(sql));
+    FieldBookTransaction(*this, [this] {
+        for (const char* sql : kTables)
+            Exec(QString::fromLatin1(sql));
+    });
 }
 
 QSqlQuery TFieldBookConnection::Exec(const QString& Sql, const QVariantList& Values) {

@@ -1,18 +1,21 @@
 #pragma once
 // The field book: a database file shared with the mobile field application. It holds the tables
 // "project", "borehole", "layer", "symbols" and "soilrock". The program's own field book is an SQLite
-// file (a file without the tables gets them on the first connection; every statement takes its values
-// as bound parameters); the field application's Access files are read, never written.
+// file (every statement takes its values as bound parameters); the tables are made only in a new or
+// empty file that is written to, and any other file without them is refused unchanged. The field
+// application's Access files are read, never written. Only regular files are opened as field books.
 
 #include "platform/rtl/exceptions.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
-#include <QHash>
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+class QFile;
 
 namespace kv {
 
@@ -31,16 +34,35 @@ public:
 };
 
 /// What kind of field book a file is, told by its content: an Access (Jet) file or the program's own
-/// SQLite file (also a missing or empty file, which the first connection creates).
+/// SQLite file (also a missing or empty file, and anything that is no regular file, which is not
+/// opened to look).
 enum class TFieldBookFormat { SQLite, Access };
 TFieldBookFormat FieldBookFormat(const QString& DatabaseName);
+
+/// Raises EFieldBookError naming the file when DatabaseName is empty or names something other than a
+/// regular file or a new name (a folder, a pipe, a device); looks without opening.
+void CheckFieldBookFile(const QString& DatabaseName);
+/// Opens F (named DatabaseName) for reading when it is a regular file, without waiting on a pipe that
+/// took its place meanwhile; raises EFieldBookError naming the file otherwise.
+void OpenFieldBookFile(QFile& F, const QString& DatabaseName);
+
+/// True when the file does not exist or holds no byte: a field book not yet made.
+bool IsNewFieldBook(const QString& DatabaseName);
+
+/// How a connection uses the field book.
+enum class TFieldBookAccess {
+    Read,  ///< reading only: the file must be a field book; nothing is written, not even its tables
+    Write, ///< reading and writing: a new or empty file gets the tables, any other must have them
+};
 
 /// One connection to the program's own (SQLite) field book, closed and removed when it goes out of scope.
 class TFieldBookConnection {
 public:
-    /// Opens (creating when missing) the file and makes sure the tables exist; raises EFieldBookError,
-    /// and EFieldBookReadOnly for an Access file.
-    explicit TFieldBookConnection(const QString& DatabaseName);
+    /// Opens the file and checks that it holds the field book's tables, making them only in a new or
+    /// empty file opened for writing; raises EFieldBookError (the file left as it was), and
+    /// EFieldBookReadOnly for an Access file.
+    explicit TFieldBookConnection(const QString& DatabaseName,
+                                  TFieldBookAccess Access = TFieldBookAccess::Write);
     ~TFieldBookConnection();
     TFieldBookConnection(const TFieldBookConnection&) = delete;
     TFieldBookConnection& operator=(const TFieldBookConnection&) = delete;
@@ -56,8 +78,12 @@ public:
     void Rollback() noexcept;
 
 private:
+    void open(bool ReadOnly);
+    void close() noexcept;
+    void checkTables();
     void createTables();
     QString FName;
+    QString FFile;
     QSqlDatabase FDb;
     bool FInTransaction = false;
 };
@@ -111,7 +137,9 @@ public:
     virtual std::vector<TFieldBookRow> Symbols(int32_t BoreholeID) = 0;
 };
 
-/// A reader of the field book, chosen by the file's content.
+/// A reader of the field book, chosen by the file's content; it reads without writing, and a new or
+/// empty file reads as a field book without boreholes. One reader serves any number of reads: an
+/// Access file is read from disk once, when the reader is made.
 std::unique_ptr<IFieldBookReader> OpenFieldBookReader(const QString& DatabaseName);
 
 /// Every borehole with its project, in the order of their keys.
