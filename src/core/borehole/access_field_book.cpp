@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mdbtools.h>
+#include <optional>
 
 namespace kv {
 
@@ -25,9 +26,19 @@ constexpr uint32_t kMaxMemo = 1024 * 1024;      // bytes of one memo
 constexpr int kRowCountAt = 0x0c;               // data pages: number of rows, then their offsets
 constexpr int kOffsetMask = 0x1fff;
 constexpr int kMemoHead = 12;
+constexpr int kDefHead = 63; // a table definition: its fixed part, then index and column entries
+constexpr int kRealIndexEntry = 12;
+constexpr int kColumnEntry = 25;
+constexpr int kMaxDefPages = 64;        // pages one table definition may span
+constexpr uint32_t kMaxNameBytes = 128; // a column name: at most 64 letters of UTF-16
+constexpr uint8_t kLastColumnType = 0x12;
 
-uint16_t get16(const char* P) { return uint16_t(uint8_t(P[0]) | uint8_t(P[1]) << 8); }
-uint32_t get32(const char* P) { return uint32_t(get16(P)) | uint32_t(get16(P + 2)) << 16; }
+uint16_t get16(const char* P) {
+    return uint16_t(uint8_t(P[0]) | uint8_t(P[1]) << 8);
+}
+uint32_t get32(const char* P) {
+    return uint32_t(get16(P)) | uint32_t(get16(P + 2)) << 16;
+}
 
 class TAccessFile;
 
@@ -41,8 +52,15 @@ public:
     std::vector<TFieldBookRow> Symbols(int32_t BoreholeID) override;
 
 private:
-    std::vector<TFieldBookRow> rowsOf(const char* Table, const char* Key, int32_t Value);
+    using TRowsByBorehole = std::map<int32_t, std::vector<TFieldBookRow>>;
+    const std::map<int32_t, TFieldBookRow>& boreholes();
+    const TRowsByBorehole& rowsOf(std::optional<TRowsByBorehole>& Cache, const char* Table,
+                                  std::initializer_list<const char*> Needed);
     std::unique_ptr<TAccessFile> FFile;
+    // the tables as read once by the first question that needs them
+    std::optional<std::map<int32_t, TFieldBookRow>> FBoreholes;
+    std::optional<TRowsByBorehole> FLayers;
+    std::optional<TRowsByBorehole> FSymbols;
 };
 
 /// One open Access file: its bytes, the library's handle over them and the tables of its catalog.
@@ -64,13 +82,14 @@ public:
     TAccessFile& operator=(const TAccessFile&) = delete;
 
     /// Calls Visit with every row of the table (in the file's order) until it answers false; raises
-    /// for a missing table and a damaged file.
-    void Scan(const char* Table, const std::function<bool(const TFieldBookRow&)>& Visit) {
+    /// for a missing table, a table without one of the Needed columns and a damaged file.
+    void Scan(const char* Table, std::initializer_list<const char*> Needed,
+              const std::function<bool(const TFieldBookRow&)>& Visit) {
         const auto it = FTables.find(QString::fromLatin1(Table));
         if (it == FTables.end())
-            throw EFieldBookError(
-                QStringLiteral("Im Feldbuch \"%1\" fehlt die Tabelle \"%2\".").arg(FName, QString::fromLatin1(Table)));
-        scanPage(it->second, QString::fromLatin1(Table), Visit);
+            throw EFieldBookError(QStringLiteral("Im Feldbuch \"%1\" fehlt die Tabelle \"%2\".")
+                                      .arg(FName, QString::fromLatin1(Table)));
+        scanPage(it->second, QString::fromLatin1(Table), Needed, Visit);
     }
 
 private:
@@ -151,6 +170,55 @@ private:
             damaged(QStringLiteral("die Beschreibung der Tabelle \"%1\" ist ungültig").arg(Table));
         checkMap(get32(p + 55), Table, true);
         checkMap(get32(p + 59), Table, false);
+        checkColumns(Page, Table, cols, realIndexes);
+    }
+
+    /// The bytes of a table definition as the library reads them: its page, then each following page
+    /// of the chain without its first 8 bytes.
+    QByteArray definitionBytes(uint32_t Page, const QString& Table) const {
+        QByteArray def(page(Page), kPage);
+        std::vector<uint32_t> seen{Page};
+        for (uint32_t next = get32(page(Page) + 4); next != 0; next = get32(page(next) + 4)) {
+            if (next >= uint32_t(pageCount()) || page(next)[0] != 0x02 ||
+                std::find(seen.begin(), seen.end(), next) != seen.end() ||
+                seen.size() >= size_t(kMaxDefPages))
+                damaged(QStringLiteral("die Beschreibung der Tabelle \"%1\" setzt sich ins Leere fort")
+                            .arg(Table));
+            seen.push_back(next);
+            def.append(page(next) + 8, kPage - 8);
+        }
+        return def;
+    }
+
+    /// The column entries and names of a table definition: all inside the definition, each of a known
+    /// type and with a name of a sound length, before the library reads them.
+    void checkColumns(uint32_t Page, const QString& Table, uint32_t Cols, uint32_t RealIndexes) const {
+        const QByteArray def = definitionBytes(Page, Table);
+        const qint64 entries = kDefHead + qint64(RealIndexes) * kRealIndexEntry;
+        qint64 at = entries + qint64(Cols) * kColumnEntry;
+        auto column = [&](uint32_t I) {
+            return QStringLiteral("die Spalte %1 der Tabelle \"%2\"").arg(I + 1).arg(Table);
+        };
+        if (at > def.size())
+            damaged(
+                QStringLiteral("die Tabelle \"%1\" gibt %2 Spalten an, ihre Beschreibung reicht nur für %3")
+                    .arg(Table)
+                    .arg(Cols)
+                    .arg(std::max<qint64>(0, (def.size() - entries) / kColumnEntry)));
+        for (uint32_t i = 0; i < Cols; ++i) {
+            const auto type = uint8_t(def[entries + qint64(i) * kColumnEntry]);
+            if (type == 0 || type > kLastColumnType)
+                damaged(column(i) + QStringLiteral(" hat einen unbekannten Typ"));
+        }
+        for (uint32_t i = 0; i < Cols; ++i) {
+            if (at + 2 > def.size()) damaged(column(i) + QStringLiteral(" hat keinen Namen"));
+            const uint32_t len = get16(def.constData() + at);
+            if (len == 0 || len > kMaxNameBytes)
+                damaged(column(i) + QStringLiteral(" hat einen Namen von %1 Bytes").arg(len));
+            if (at + 2 + len > def.size())
+                damaged(column(i) + QStringLiteral(" hat einen abgeschnittenen Namen"));
+            at += 2 + len;
+        }
     }
 
     /// A memo held on further pages: its chain must lie in the file, end and hold no more than it
@@ -219,7 +287,8 @@ private:
         }
     }
 
-    void scanPage(uint32_t Page, const QString& Table, const std::function<bool(const TFieldBookRow&)>& Visit) {
+    void scanPage(uint32_t Page, const QString& Table, std::initializer_list<const char*> Needed,
+                  const std::function<bool(const TFieldBookRow&)>& Visit) {
         checkDefinition(Page, Table);
         MdbCatalogEntry entry;
         std::memset(&entry, 0, sizeof entry);
@@ -243,6 +312,15 @@ private:
             }
             columns.emplace_back(QString::fromUtf8(col->name).toLower(), col);
         }
+        // a missing key column would match no row: the table is refused instead of read as empty
+        for (const char* need : Needed) {
+            const QString name = QString::fromLatin1(need);
+            if (std::none_of(columns.begin(), columns.end(), [&](const auto& C) { return C.first == name; }))
+                throw EFieldBookError(
+                    QStringLiteral("Im Feldbuch \"%1\" fehlt der Tabelle \"%2\" die Spalte \"%3\"; "
+                                   "aus ihr wird nichts übernommen.")
+                        .arg(FName, Table, name));
+        }
         mdb_rewind_table(table);
         for (int n = 0; mdb_fetch_row(table); ++n) {
             if (n >= kMaxRows) damaged(QStringLiteral("die Tabelle \"%1\" hat zu viele Zeilen").arg(Table));
@@ -257,7 +335,7 @@ private:
     }
 
     void readCatalog() {
-        scanPage(2, QStringLiteral("MSysObjects"), [this](const TFieldBookRow& Row) {
+        scanPage(2, QStringLiteral("MSysObjects"), {"id", "name", "type"}, [this](const TFieldBookRow& Row) {
             if ((FieldBookInt(FieldBookValue(Row, "type")) & 0x7f) == MDB_TABLE)
                 FTables[FieldBookText(FieldBookValue(Row, "name")).toLower()] =
                     uint32_t(FieldBookInt(FieldBookValue(Row, "id"))) & 0x00ffffffu;
@@ -277,57 +355,76 @@ TAccessReader::~TAccessReader() = default;
 
 std::vector<TFieldBookEntry> TAccessReader::Entries() {
     std::map<int32_t, QString> projects;
-    FFile->Scan("project", [&](const TFieldBookRow& Row) {
+    FFile->Scan("project", {"id", "name"}, [&](const TFieldBookRow& Row) {
         projects[FieldBookInt(FieldBookValue(Row, "id"))] = FieldBookText(FieldBookValue(Row, "name"));
         return true;
     });
     std::vector<TFieldBookEntry> result;
-    FFile->Scan("borehole", [&](const TFieldBookRow& Row) {
-        const auto p = projects.find(FieldBookInt(FieldBookValue(Row, "projectid")));
-        if (p == projects.end()) return true;
+    for (const auto& [id, row] : boreholes()) {
+        const auto p = projects.find(FieldBookInt(FieldBookValue(row, "projectid")));
+        if (p == projects.end()) continue;
         TFieldBookEntry e;
-        e.BoreholeID = FieldBookInt(FieldBookValue(Row, "id"));
+        e.BoreholeID = id;
         e.Project = p->second;
-        e.Name = FieldBookText(FieldBookValue(Row, "name"));
-        e.DrillType = FieldBookInt(FieldBookValue(Row, "drilltype"));
-        e.DrillDate = FieldBookText(FieldBookValue(Row, "drilldate"));
-        e.Technican = FieldBookText(FieldBookValue(Row, "technican"));
-        e.UserName = FieldBookText(FieldBookValue(Row, "username"));
+        e.Name = FieldBookText(FieldBookValue(row, "name"));
+        e.DrillType = FieldBookInt(FieldBookValue(row, "drilltype"));
+        e.DrillDate = FieldBookText(FieldBookValue(row, "drilldate"));
+        e.Technican = FieldBookText(FieldBookValue(row, "technican"));
+        e.UserName = FieldBookText(FieldBookValue(row, "username"));
         result.push_back(e);
-        return true;
-    });
-    std::stable_sort(result.begin(), result.end(),
-                     [](const TFieldBookEntry& A, const TFieldBookEntry& B) { return A.BoreholeID < B.BoreholeID; });
+    }
     return result;
 }
 
+const std::map<int32_t, TFieldBookRow>& TAccessReader::boreholes() {
+    if (!FBoreholes) {
+        std::map<int32_t, TFieldBookRow> rows;
+        FFile->Scan("borehole", {"id", "projectid", "name"}, [&](const TFieldBookRow& R) {
+            rows.emplace(FieldBookInt(FieldBookValue(R, "id")), R); // the first row of a key counts
+            return true;
+        });
+        FBoreholes = std::move(rows);
+    }
+    return *FBoreholes;
+}
+
 bool TAccessReader::Borehole(int32_t ID, TFieldBookRow& Row) {
-    bool found = false;
-    FFile->Scan("borehole", [&](const TFieldBookRow& R) {
-        if (FieldBookInt(FieldBookValue(R, "id")) != ID) return true;
-        Row = R;
-        found = true;
-        return false;
-    });
-    return found;
+    const auto& rows = boreholes();
+    const auto it = rows.find(ID);
+    if (it == rows.end()) return false;
+    Row = it->second;
+    return true;
 }
 
-std::vector<TFieldBookRow> TAccessReader::rowsOf(const char* Table, const char* Key, int32_t Value) {
-    std::vector<TFieldBookRow> rows;
-    FFile->Scan(Table, [&](const TFieldBookRow& R) {
-        if (FieldBookInt(FieldBookValue(R, Key)) == Value) rows.push_back(R);
-        return true;
-    });
-    std::stable_sort(rows.begin(), rows.end(), [](const TFieldBookRow& A, const TFieldBookRow& B) {
-        return FieldBookInt(FieldBookValue(A, "id")) < FieldBookInt(FieldBookValue(B, "id"));
-    });
-    return rows;
+const TAccessReader::TRowsByBorehole& TAccessReader::rowsOf(std::optional<TRowsByBorehole>& Cache,
+                                                            const char* Table,
+                                                            std::initializer_list<const char*> Needed) {
+    if (!Cache) {
+        // the whole table once, grouped by borehole: every borehole of a take-over reads from here
+        TRowsByBorehole rows;
+        FFile->Scan(Table, Needed, [&](const TFieldBookRow& R) {
+            rows[FieldBookInt(FieldBookValue(R, "boreholeid"))].push_back(R);
+            return true;
+        });
+        for (auto& [id, list] : rows)
+            std::stable_sort(list.begin(), list.end(), [](const TFieldBookRow& A, const TFieldBookRow& B) {
+                return FieldBookInt(FieldBookValue(A, "id")) < FieldBookInt(FieldBookValue(B, "id"));
+            });
+        Cache = std::move(rows);
+    }
+    return *Cache;
 }
 
-std::vector<TFieldBookRow> TAccessReader::Layers(int32_t BoreholeID) { return rowsOf("layer", "boreholeid", BoreholeID); }
+std::vector<TFieldBookRow> TAccessReader::Layers(int32_t BoreholeID) {
+    const auto& rows = rowsOf(FLayers, "layer", {"boreholeid", "depth"});
+    const auto it = rows.find(BoreholeID);
+    return it == rows.end() ? std::vector<TFieldBookRow>{} : it->second;
+}
 
 std::vector<TFieldBookRow> TAccessReader::Symbols(int32_t BoreholeID) {
-    return rowsOf("symbols", "boreholeid", BoreholeID);
+    const auto& rows = rowsOf(FSymbols, "symbols", {"boreholeid", "classindex"});
+    const auto it = rows.find(BoreholeID);
+    return it == rows.end() ? std::vector<TFieldBookRow>{} : it->second;
 }
 
 } // namespace
@@ -363,9 +460,8 @@ std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QByteArray& Bytes, c
 }
 
 std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QString& Path) {
-    QFile f(Path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFieldBookError(QStringLiteral("Das Feldbuch \"%1\" kann nicht geöffnet werden: %2").arg(Path, f.errorString()));
+    QFile f;
+    OpenFieldBookFile(f, Path);
     if (f.size() > kMaxFile)
         throw EFieldBookError(
             QStringLiteral("Das Access-Feldbuch \"%1\" ist zu groß für ein Feldbuch und wird nicht gelesen.").arg(Path));

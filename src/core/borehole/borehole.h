@@ -54,6 +54,7 @@ class TLayer;
 class TStrata;
 class TKopf;
 class TSymbolList;
+class IFieldBookReader;
 
 /// Registers the borehole's stored class.
 void RegisterBoreholeClass();
@@ -368,6 +369,8 @@ public:
     /// are skipped. Every skipped row adds a line to Messages. Raises EFieldBookError.
     virtual bool ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID,
                                    QStringList* Messages = nullptr);
+    /// The same from a field book already open, so that a take-over of many boreholes reads the file once.
+    bool ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStringList* Messages = nullptr);
     /// The pattern ids of a description: its first line before the first ";", split at "," and "-",
     /// each piece without strength marks looked up by its short form; two main and two secondary ones.
     static void ParseStrToGraphSymbol(const QString& Source, int32_t& df1, int32_t& df2, int32_t& mf1,

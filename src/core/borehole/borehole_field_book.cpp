@@ -79,10 +79,15 @@ void TProfil::WriteToBriefcase(const QString& Databasename, int32_t ProjectID) {
 }
 
 bool TProfil::ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID, QStringList* Messages) {
+    const std::unique_ptr<IFieldBookReader> book = OpenFieldBookReader(Databasename);
+    return ReadFromBriefcase(*book, BoreholeID, Messages);
+}
+
+bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStringList* Messages) {
     auto note = [Messages](const QString& Text) {
         if (Messages) Messages->append(Text);
     };
-    const std::unique_ptr<IFieldBookReader> book = OpenFieldBookReader(Databasename);
+    IFieldBookReader* const book = &Book;
     TFieldBookRow b;
     if (!book->Borehole(BoreholeID, b)) return false;
     auto real = [&b](const char* Column) { return FieldBookReal(FieldBookValue(b, Column)); };

@@ -152,6 +152,15 @@ TEST(AccessFieldBook, DamagedFilesAreRefusedWithTheirReason) {
              put32(B, memo + 4, 0x00ffff01);
          },
          "ins Leere"},
+        {"255 columns claimed",
+         [&](QByteArray& B) {
+             put16(B, layerDef + 41, 255);
+             put16(B, layerDef + 45, 255);
+         },
+         "gibt 255 Spalten an"},
+        {"64 KB column name", [&](QByteArray& B) { put16(B, layerDef + 63 + 5 * 25, 0xffff); }, "Namen von 65535 Bytes"},
+        {"unknown column type", [&](QByteArray& B) { B[layerDef + 63 + 25] = char(0x7f); }, "unbekannten Typ"},
+        {"definition continued past the end", [&](QByteArray& B) { put32(B, layerDef + 4, 0x7fff); }, "ins Leere"},
         {"huge row count claimed", [&](QByteArray& B) { put32(B, layerDef + 16, 0xffffffffu); }, nullptr},
     };
     for (const Case& c : cases) {
@@ -172,6 +181,62 @@ TEST(AccessFieldBook, DamagedFilesAreRefusedWithTheirReason) {
 }
 
 class AccessTakeOver : public BoreholeTest {};
+
+TEST_F(AccessTakeOver, ATableWithoutANeededColumnIsRefusedByName) {
+    struct Case {
+        const char* table;
+        const char* column;
+        bool listed; // the list still reads (the table is not needed for it)
+    };
+    const Case cases[] = {
+        {"layer", "boreholeid", true},
+        {"layer", "depth", true},
+        {"symbols", "classindex", true},
+        {"borehole", "projectid", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        std::vector<TJetTable> tables = smallBook();
+        tables.push_back({QStringLiteral("symbols"),
+                          {{QStringLiteral("id"), TJetColumn::Long},
+                           {QStringLiteral("boreholeid"), TJetColumn::Long},
+                           {QStringLiteral("classindex"), TJetColumn::Long}},
+                          {{1, 2, 0}}});
+        for (TJetTable& t : tables)
+            if (t.Name == QLatin1String(c.table))
+                for (TJetColumn& col : t.Columns)
+                    if (col.Name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                        col.Name = QStringLiteral("x") + col.Name;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("feld.mdb"));
+        WriteBytes(file, BuildJetFile(tables));
+        auto named = [&](const EFieldBookError& E) {
+            for (const QString& part : {file, QString::fromLatin1(c.table), QString::fromLatin1(c.column)})
+                EXPECT_TRUE(E.Message().contains(QLatin1Char('"') + part + QLatin1Char('"'))) << E.Message().toStdString();
+        };
+        if (c.listed) {
+            EXPECT_EQ(OpenFieldBookReader(file)->Entries().size(), 2u);
+        } else {
+            try {
+                OpenFieldBookReader(file)->Entries();
+                ADD_FAILURE() << "listed without the column";
+            } catch (const EFieldBookError& E) {
+                named(E);
+            }
+        }
+        // the borehole with layers is not taken at all, rather than taken without them
+        auto p = newBorehole();
+        const QString fresh = p->Name();
+        try {
+            p->ReadFromBriefcase(file, 2);
+            ADD_FAILURE() << "taken without the column";
+        } catch (const EFieldBookError& E) {
+            named(E);
+        }
+        EXPECT_EQ(p->Name(), fresh);
+        EXPECT_EQ(p->NumLayers(), 0);
+    }
+}
 
 TEST_F(AccessTakeOver, ADamagedFileTakesNothing) {
     QTemporaryDir dir;
