@@ -36,8 +36,16 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDrag>
+#include <QProgressDialog>
+#include <QSqlDatabase>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kv;
 using namespace kv::app;
@@ -132,6 +140,40 @@ protected:
         QDropEvent drop(QPointF(at), Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
         return drop.isAccepted();
+    }
+    /// Data dragged out of the field-book list with a real drag and released over the navigator: the
+    /// drag's own events reach the navigator as the desktop delivers them. True when it was dropped.
+    bool dragFromListOntoNavigator(QMimeData* Data) {
+        Form->move(0, 0);
+        Form->resize(800, 600);
+        Form->show();
+        book().show();
+        book().move(5000, 5000); // not over the navigator
+        QApplication::processEvents();
+        const QPoint at = Form->IBNav->rect().center();
+        const QPoint global = Form->IBNav->mapToGlobal(at);
+        auto* drag = new QDrag(&list());
+        drag->setMimeData(Data);
+        QTimer::singleShot(0, Form->IBNav, [this, at, global] {
+            for (int i = 0; i < 2; ++i) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(Form->IBNav, &move);
+            }
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(Form->IBNav, &release);
+        });
+        return drag->exec(Qt::CopyAction) != Qt::IgnoreAction;
+    }
+    /// Rows of the field book "Feld": B 1 .. B Count, keys 1 .. Count, listed in the window.
+    void fillFieldBook(int Count) {
+        exec(QStringLiteral("INSERT INTO project (id, name) VALUES (1, 'Feld')"));
+        TFieldBookConnection c(BriefcaseDBFile);
+        for (int i = 1; i <= Count; ++i)
+            c.Exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype, drilldate) VALUES (?, 1, ?, 0, '')"),
+                   {i, QStringLiteral("B %1").arg(i)});
+        book().ActionRefreshView->trigger();
     }
     QStringList column(int Column) {
         QStringList t;
@@ -299,6 +341,13 @@ QByteArray fileBytes(const QString& Path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+/// The list's drag data naming the keys.
+QMimeData* rowsDrag(const QString& Book, const QByteArray& Keys) {
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(gui::BriefcaseRowsMime), Book.toUtf8() + '\n' + Keys);
+    return data;
+}
+
 TEST_F(FieldBookWindow, AnAccessFieldBookIsReadAndNeverWritten) {
     using C = kv::test::TJetColumn;
     openProject();
@@ -324,7 +373,9 @@ TEST_F(FieldBookWindow, AnAccessFieldBookIsReadAndNeverWritten) {
                                 {QStringLiteral("description"), C::Memo}},
                                {{1, 6, 0.4, QStringLiteral("Mutterboden")}, {2, 6, 2.0, QStringLiteral("Geschiebemergel, grünlich")}}};
     kv::test::TJetTable symbols{QStringLiteral("symbols"),
-                                {{QStringLiteral("id"), C::Long}, {QStringLiteral("boreholeid"), C::Long}},
+                                {{QStringLiteral("id"), C::Long},
+                                 {QStringLiteral("boreholeid"), C::Long},
+                                 {QStringLiteral("classindex"), C::Long}},
                                 {}};
     const QString access = Dir.filePath(QStringLiteral("kvmobil.mdb"));
     kv::test::WriteBytes(access, kv::test::BuildJetFile({projects, boreholes, layers, symbols}));
@@ -409,17 +460,20 @@ TEST_F(FieldBookWindow, RowsDraggedOntoTheNavigatorJoinTheProject) {
         return enter.isAccepted() && move.isAccepted() && drop.isAccepted();
     };
 
-    // text, and rows of another field book, are not taken
+    // text, rows of another field book, and the list's own rows delivered without a source (as a drag
+    // from another program arrives) are not taken
     QMimeData text;
     text.setText(QStringLiteral("B 7"));
     QMimeData other;
     other.setData(QString::fromLatin1(gui::BriefcaseRowsMime), Dir.filePath(QStringLiteral("anderes.db")).toUtf8() + "\n1");
-    for (const QMimeData* refused : {static_cast<const QMimeData*>(&text), static_cast<const QMimeData*>(&other)})
+    for (const QMimeData* refused : {static_cast<const QMimeData*>(&text), static_cast<const QMimeData*>(&other),
+                                     static_cast<const QMimeData*>(rows.get())})
         EXPECT_FALSE(dragOnto(refused));
+    EXPECT_FALSE(dragFromListOntoNavigator(rowsDrag(Dir.filePath(QStringLiteral("anderes.db")), "1")));
     EXPECT_EQ(project().Count(), 1);
     EXPECT_FALSE(Form->IsModified());
 
-    EXPECT_TRUE(dragOnto(rows.get()));
+    EXPECT_TRUE(dragFromListOntoNavigator(rows.release()));
     ASSERT_EQ(project().Count(), 3);
     EXPECT_EQ(project().Profil(1)->Name(), QStringLiteral("B 7"));
     EXPECT_EQ(project().Profil(2)->Name(), QStringLiteral("B 9"));
@@ -430,6 +484,223 @@ TEST_F(FieldBookWindow, RowsDraggedOntoTheNavigatorJoinTheProject) {
     EXPECT_EQ(entries, QStringList({"B 1", "B 7", "B 9"}));
     // the field book keeps its rows unless "Nach der Übertragung löschen" is checked
     EXPECT_EQ(count("borehole"), 3);
+}
+
+/// Counts the opens of one file through the kernel's file events, whoever opens it.
+class TOpenCounter {
+public:
+    explicit TOpenCounter(const QString& File) : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(FFd, QFile::encodeName(File).constData(), IN_OPEN | IN_CLOSE), 0);
+    }
+    ~TOpenCounter() { ::close(FFd); }
+    /// The opens since the last call (an open and its close alternate, so no two events merge).
+    int Take() {
+        int opens = 0;
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t n; (n = ::read(FFd, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens;
+        return opens;
+    }
+
+private:
+    int FFd;
+};
+
+TEST_F(FieldBookWindow, ForgedRowDragsAreBoundedAndTheFieldBookOpenedOncePerDrop) {
+    openProject();
+    Form->Feldbuch1->trigger();
+    fillFieldBook(5);
+    ASSERT_EQ(list().topLevelItemCount(), 5);
+    const QString db = BriefcaseDBFile;
+
+    // keys the list does not show are left out, and a payload of 10 MB is refused whole
+    EXPECT_FALSE(dragFromListOntoNavigator(rowsDrag(db, "99\n-1")));
+    EXPECT_TRUE(dragFromListOntoNavigator(rowsDrag(db, "99\n1")));
+    ASSERT_EQ(project().Count(), 2);
+    EXPECT_EQ(project().Profil(1)->Name(), QStringLiteral("B 1"));
+    EXPECT_FALSE(dragFromListOntoNavigator(rowsDrag(db, QByteArray("2\n").repeated(5 << 20))));
+    EXPECT_EQ(project().Count(), 2);
+
+    // 3,000 repeats of one key: one borehole
+    QByteArray repeated;
+    for (int i = 0; i < 3000; ++i) repeated += "3\n";
+    EXPECT_TRUE(dragFromListOntoNavigator(rowsDrag(db, repeated)));
+    ASSERT_EQ(project().Count(), 3);
+    EXPECT_EQ(project().Profil(2)->Name(), QStringLiteral("B 3"));
+
+    // one row and three rows open the field book alike often
+    TOpenCounter opens(db);
+    EXPECT_TRUE(dragFromListOntoNavigator(rowsDrag(db, "4")));
+    const int one = opens.Take();
+    EXPECT_TRUE(dragFromListOntoNavigator(rowsDrag(db, "5\n2\n4")));
+    EXPECT_EQ(opens.Take(), one);
+    EXPECT_GE(one, 1);
+    ASSERT_EQ(project().Count(), 7);
+    EXPECT_EQ(project().Profil(6)->Name(), QStringLiteral("B 4"));
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+}
+
+TEST_F(FieldBookWindow, ALargeTakeOverShowsProgressAndCanBeCancelled) {
+    openProject();
+    BriefcaseDelete = true;
+    Form->Feldbuch1->trigger();
+    const int rows = int(TFieldBookCommands::LargeTakeOver) + 10;
+    fillFieldBook(rows);
+    ASSERT_EQ(list().topLevelItemCount(), rows);
+    list().selectAll();
+    // "Abbrechen" pressed as soon as the progress shows
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && !shown) {
+                shown = true;
+                QPushButton* cancel = d->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+    });
+    watch.start(0);
+    press(book().BtnExportProfil);
+    watch.stop();
+    EXPECT_TRUE(shown);
+    const int taken = project().Count() - 1;
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, rows);
+    // what was taken is whole and gone from the field book; the rest stays there
+    EXPECT_EQ(project().Profil(taken)->Name(), QStringLiteral("B %1").arg(taken));
+    EXPECT_EQ(count("borehole"), rows - taken);
+    EXPECT_EQ(list().topLevelItemCount(), rows - taken);
+}
+
+TEST_F(FieldBookWindow, AFileThatIsNoFieldBookIsNeverChanged) {
+    openProject();
+    // another program's database, one with a field-book table among its own, and no database at all
+    const QString foreign = Dir.filePath(QStringLiteral("kunden.sqlite"));
+    const QString partial = Dir.filePath(QStringLiteral("halb.sqlite"));
+    const QString text = Dir.filePath(QStringLiteral("notizen.db"));
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fremd"));
+        for (const auto& [file, table] : {std::pair{foreign, "kunden"}, std::pair{partial, "project"}}) {
+            d.setDatabaseName(file);
+            ASSERT_TRUE(d.open());
+            QSqlQuery q(d);
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER, name TEXT)").arg(table)));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 VALUES (1, 'Meier')").arg(table)));
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fremd"));
+    kv::test::WriteBytes(text, "Einkaufsliste\n");
+
+    for (const QString& file : {foreign, partial, text}) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray before = fileBytes(file);
+        BriefcaseDBFile = file;
+        Msgs->Texts.clear();
+        Form->Feldbuch1->trigger(); // listing
+        EXPECT_EQ(list().topLevelItemCount(), 0);
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        dropOnList(drag.get());                     // sending a borehole
+        book().ActionRefreshLibrary->trigger();    // the library's copy
+        EXPECT_EQ(fileBytes(file), before);
+        ASSERT_EQ(Msgs->Texts.size(), 3) << Msgs->Texts.join('|').toStdString();
+        for (const QString& t : Msgs->Texts) EXPECT_TRUE(t.contains(file)) << t.toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("kein Feldbuch"))) << Msgs->Texts[0].toStdString();
+        EXPECT_EQ(project().bcProjectID(), -1);
+    }
+
+    // a new name and an empty file are listed as empty without being written, and become field books
+    // when a borehole is sent there
+    const QString empty = Dir.filePath(QStringLiteral("leer.db"));
+    kv::test::WriteBytes(empty, QByteArray());
+    const QString fresh = Dir.filePath(QStringLiteral("neu.db"));
+    for (const QString& file : {empty, fresh}) {
+        SCOPED_TRACE(file.toStdString());
+        BriefcaseDBFile = file;
+        Msgs->Texts.clear();
+        project().SetbcProjectID(-1);
+        Form->Feldbuch1->trigger();
+        EXPECT_EQ(QFileInfo(file).exists(), file == empty);
+        EXPECT_EQ(QFileInfo(file).size(), 0);
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        EXPECT_TRUE(dropOnList(drag.get()));
+        EXPECT_EQ(list().topLevelItemCount(), 1);
+        EXPECT_EQ(count("borehole"), 1);
+        EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+    }
+}
+
+TEST_F(FieldBookWindow, OnlyARegularFileIsOpenedAsFieldBook) {
+    openProject();
+    const QString fifo = Dir.filePath(QStringLiteral("feldbuch.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Dir.filePath(QStringLiteral("ordner.db"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // each is refused with a message before anything waits on it: a pipe would hold the window for good
+    for (const QString& file : {fifo, folder, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(file.toStdString());
+        BriefcaseDBFile = file;
+        Msgs->Texts.clear();
+        Form->Feldbuch1->trigger();
+        EXPECT_EQ(list().topLevelItemCount(), 0);
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        dropOnList(drag.get());
+        book().ActionRefreshLibrary->trigger();
+        ASSERT_EQ(Msgs->Texts.size(), 3) << Msgs->Texts.join('|').toStdString();
+        for (const QString& t : Msgs->Texts) EXPECT_TRUE(t.contains(file)) << t.toStdString();
+        EXPECT_EQ(project().bcProjectID(), -1);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(FieldBookWindow, TakingFromAnAccessFileReadsItOncePerTakeOver) {
+    using C = kv::test::TJetColumn;
+    openProject();
+    kv::test::TJetTable projects{QStringLiteral("project"), {{QStringLiteral("id"), C::Long}, {QStringLiteral("name"), C::Text}},
+                                 {{1, QStringLiteral("Deich")}}};
+    kv::test::TJetTable boreholes{QStringLiteral("borehole"),
+                                  {{QStringLiteral("id"), C::Long},
+                                   {QStringLiteral("ProjectID"), C::Long},
+                                   {QStringLiteral("name"), C::Text},
+                                   {QStringLiteral("drilltype"), C::Long}},
+                                  {}};
+    kv::test::TJetTable layers{QStringLiteral("layer"),
+                               {{QStringLiteral("id"), C::Long},
+                                {QStringLiteral("boreholeid"), C::Long},
+                                {QStringLiteral("depth"), C::Double}},
+                               {}};
+    kv::test::TJetTable symbols{QStringLiteral("symbols"),
+                                {{QStringLiteral("id"), C::Long},
+                                 {QStringLiteral("boreholeid"), C::Long},
+                                 {QStringLiteral("classindex"), C::Long}},
+                                {}};
+    for (int i = 1; i <= 6; ++i) {
+        boreholes.Rows.push_back({i, 1, QStringLiteral("B %1").arg(i), 0});
+        for (int k = 1; k <= i; ++k) layers.Rows.push_back({10 * i + k, i, 0.5 * k});
+    }
+    const QString access = Dir.filePath(QStringLiteral("kvmobil.mdb"));
+    kv::test::WriteBytes(access, kv::test::BuildJetFile({projects, boreholes, layers, symbols}));
+    BriefcaseDBFile = access;
+    Form->Feldbuch1->trigger();
+    ASSERT_EQ(list().topLevelItemCount(), 6);
+
+    TOpenCounter opens(access);
+    clickRow(0);
+    press(book().BtnExportProfil);
+    const int one = opens.Take();
+    list().selectAll();
+    list().topLevelItem(0)->setSelected(false);
+    press(book().BtnExportProfil);
+    EXPECT_EQ(opens.Take(), one) << "five boreholes opened the file more often than one";
+    EXPECT_LE(one, 3);
+    ASSERT_EQ(project().Count(), 7);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(project().Profil(i)->NumLayers(), i);
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 
 TEST_F(FieldBookWindow, LibraryCopiedForTheFieldApplication) {

@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QWidget>
+#include <algorithm>
 
 namespace kv::app {
 
@@ -56,33 +58,76 @@ void TFieldBookCommands::TakeFromBriefcase(QTreeWidget* Source) {
     takeBoreholes(FForm->SelectedIDs());
 }
 
+std::optional<std::vector<int32_t>> TFieldBookCommands::draggedRows(const QMimeData* Data,
+                                                                    const QObject* Source) const {
+    if (!HostDocument(FHost) || !FForm) return std::nullopt;
+    // only the window's own list drags these rows; a drag from another program names no source
+    const auto* widget = qobject_cast<const QWidget*>(Source);
+    if (!widget || (widget != FForm->List() && !FForm->List()->isAncestorOf(widget))) return std::nullopt;
+    const std::vector<int32_t> listed = FForm->ListedIDs();
+    const std::optional<gui::TBriefcaseDrag> drag = gui::BriefcaseDragData(Data, listed.size());
+    if (!drag || drag->DatabaseName != FForm->DatabaseName) return std::nullopt;
+    // rows the list shows, each once
+    std::vector<int32_t> ids;
+    for (int32_t id : drag->IDs)
+        if (std::find(listed.begin(), listed.end(), id) != listed.end()) ids.push_back(id);
+    if (ids.empty()) return std::nullopt;
+    return ids;
+}
+
 bool TFieldBookCommands::NavDragOver(const QMimeData* Data, const QObject* Source) const {
-    if (!HostDocument(FHost) || !FForm) return false;
-    // within the program only the window's list drags these rows
-    if (Source && Source != FForm->List() && !FForm->List()->isAncestorOf(qobject_cast<const QWidget*>(Source)))
-        return false;
-    const std::optional<gui::TBriefcaseDrag> drag = gui::BriefcaseDragData(Data);
-    return drag && !drag->IDs.empty() && drag->DatabaseName == FForm->DatabaseName;
+    return draggedRows(Data, Source).has_value();
 }
 
 bool TFieldBookCommands::NavDragDrop(const QMimeData* Data, const QObject* Source) {
-    if (!NavDragOver(Data, Source)) return false;
-    takeBoreholes(gui::BriefcaseDragData(Data)->IDs);
+    const std::optional<std::vector<int32_t>> ids = draggedRows(Data, Source);
+    if (!ids) return false;
+    takeBoreholes(*ids);
     return true;
 }
 
 void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
     TProject* p = HostDocument(FHost);
     if (!p || !FForm) return;
+    // each key once, in the order given
+    std::vector<int32_t> ids;
+    for (int32_t id : IDs)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    if (ids.empty()) return;
+    // the field book is opened (an Access file read) once for all of them
+    std::unique_ptr<IFieldBookReader> book;
+    bool readOnly = false;
+    try {
+        readOnly = FForm->IsReadOnly();
+        book = OpenFieldBookReader(FForm->DatabaseName);
+    } catch (const Exception& E) {
+        ShowError(E.Message());
+        return;
+    }
+    std::unique_ptr<QProgressDialog> progress;
+    if (ids.size() >= LargeTakeOver) {
+        progress = std::make_unique<QProgressDialog>(
+            QStringLiteral("Bohrungen werden aus dem Feldbuch übernommen …"), QStringLiteral("Abbrechen"), 0,
+            int(ids.size()), FHost.Window());
+        progress->setWindowTitle(QStringLiteral("Feldbuch"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setValue(0);
+    }
     std::vector<int32_t> taken;
     QStringList messages;
-    for (int32_t id : IDs) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (progress) {
+            progress->setValue(int(i));
+            if (progress->wasCanceled()) break;
+        }
+        const int32_t id = ids[i];
         TProfil* before = p->Activ();
         TProfil* b = p->CreateNewBoreHole();
         if (!b) continue;
         bool ok = false;
         try {
-            ok = b->ReadFromBriefcase(FForm->DatabaseName, id, &messages);
+            ok = b->ReadFromBriefcase(*book, id, &messages);
         } catch (const Exception& E) {
             messages << E.Message();
         }
@@ -95,13 +140,15 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
         delete b;
         p->SetActiv(before);
     }
+    progress.reset();
+    book.reset();
     if (!taken.empty()) {
         FHost.ModifiedAndRepaint();
         FHost.ShowProperties();
         if (p->ViewMode() == vmTable) FHost.TableRefill();
         FHost.UpdateUI();
         // an Access field book keeps what was taken: nothing is written into it
-        if (FForm->DeleteAfterTransfer()->isChecked() && !FForm->IsReadOnly()) FForm->DeleteBoreholes(taken);
+        if (FForm->DeleteAfterTransfer()->isChecked() && !readOnly) FForm->DeleteBoreholes(taken);
     }
     if (!messages.isEmpty()) ShowWarning(messages.join('\n'));
 }

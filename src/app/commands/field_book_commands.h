@@ -3,7 +3,9 @@
 // the project, a borehole dragged from the navigator into it is written there with its project row.
 
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMimeData;
@@ -34,11 +36,14 @@ public:
     /// field book. With "Nach der Übertragung löschen" the boreholes taken are deleted there (not from an
     /// Access field book, which is only read).
     void TakeFromBriefcase(QTreeWidget* Source);
+    /// From this many boreholes on, a take-over shows its progress and can be cancelled.
+    static constexpr size_t LargeTakeOver = 20;
+
     /// Rows of the window's list dragged over the navigator: true when it takes them (rows of this
-    /// field book, dragged from its list).
+    /// field book dragged from its list in this program, naming no more rows than the list shows).
     bool NavDragOver(const QMimeData* Data, const QObject* Source) const;
-    /// Rows dropped on the navigator are taken into the project as by "Übertragen"; false when the
-    /// drag was not taken.
+    /// Rows dropped on the navigator are taken into the project as by "Übertragen", each row once and
+    /// only rows the list shows; false when the drag was not taken.
     bool NavDragDrop(const QMimeData* Data, const QObject* Source);
     /// Writes the project row (once) and the borehole at BoreholeIndex (-1: the active one) into the
     /// field book, then refreshes the window's list. An Access field book is not written: the user is
@@ -46,7 +51,12 @@ public:
     void SendToBriefcase(int BoreholeIndex = -1);
 
 private:
-    /// Each field-book borehole of the keys becomes a new borehole of the project (TakeFromBriefcase).
+    /// The keys of the rows a drag carries that the list shows, each once; none when the drag is not
+    /// one of the list's own.
+    std::optional<std::vector<int32_t>> draggedRows(const QMimeData* Data, const QObject* Source) const;
+    /// Each field-book borehole of the keys (each key once) becomes a new borehole of the project
+    /// (TakeFromBriefcase), read from the field book opened once; a large take-over shows a progress
+    /// dialog whose "Abbrechen" keeps what was taken so far.
     void takeBoreholes(const std::vector<int32_t>& IDs);
 
     ICommandHost& FHost;

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
-#include <QMimeData>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,19 +60,27 @@ TBriefcaseList::TBriefcaseList(QWidget* Parent) : QTreeWidget(Parent) {
     setDropIndicatorShown(false);
 }
 
-std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data) {
+std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data, size_t MaxRows) {
     const QString format = QString::fromLatin1(BriefcaseRowsMime);
     if (!Data || !Data->hasFormat(format)) return std::nullopt;
-    const QStringList lines = QString::fromUtf8(Data->data(format)).split(QLatin1Char('\n'));
+    const QByteArray bytes = Data->data(format);
+    // a file name, then at most 12 bytes a row (a key and its line end); a little slack for repeats
+    constexpr qsizetype slack = 64 * 1024;
+    if (bytes.size() > slack + 12 * qsizetype(std::min<size_t>(MaxRows, 1u << 24))) return std::nullopt;
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     TBriefcaseDrag drag;
     drag.DatabaseName = lines.value(0);
     if (drag.DatabaseName.isEmpty()) return std::nullopt;
+    QSet<int32_t> seen;
     for (int i = 1; i < lines.size(); ++i) {
         if (lines[i].isEmpty()) continue;
         bool ok = false;
         const int id = lines[i].toInt(&ok);
         if (!ok) return std::nullopt;
+        if (seen.contains(id)) continue;
+        seen.insert(id);
         drag.IDs.push_back(id);
+        if (drag.IDs.size() > MaxRows) return std::nullopt;
     }
     return drag;
 }
@@ -265,6 +273,15 @@ std::vector<int32_t> TBriefcaseForm::SelectedIDs() const {
         QTreeWidgetItem* item = LVProfils->topLevelItem(i);
         const QVariant id = item->data(colProject, BoreholeIDRole);
         if (item->isSelected() && id.isValid()) ids.push_back(id.toInt());
+    }
+    return ids;
+}
+
+std::vector<int32_t> TBriefcaseForm::ListedIDs() const {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < LVProfils->topLevelItemCount(); ++i) {
+        const QVariant id = LVProfils->topLevelItem(i)->data(colProject, BoreholeIDRole);
+        if (id.isValid()) ids.push_back(id.toInt());
     }
     return ids;
 }

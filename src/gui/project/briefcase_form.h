@@ -30,8 +30,9 @@ struct TBriefcaseDrag {
     QString DatabaseName;
     std::vector<int32_t> IDs;
 };
-/// The rows a drag carries; none when the data is not of that type or not well formed.
-std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data);
+/// The rows a drag carries, each key once in the order first named; none when the data is not of
+/// that type, not well formed, or names more keys (or is longer) than a drag of MaxRows rows can be.
+std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data, size_t MaxRows);
 
 /// The list of the field book: accepts a borehole dragged out of the navigator ("IBNav") of this
 /// program, and no other drag; its rows are dragged as BriefcaseRowsMime.
@@ -93,6 +94,8 @@ public:
     virtual void RefreshSymbolLib();
     /// The keys of the selected rows, in list order (rows without a key left out).
     std::vector<int32_t> SelectedIDs() const;
+    /// The keys of all rows, in list order (rows without a key left out).
+    std::vector<int32_t> ListedIDs() const;
     /// Sorts the rows ascending by the column.
     void SortByColumn(int Column);
     /// True when the field book is an Access file, which is read and never written.
