@@ -141,30 +141,20 @@ protected:
         QApplication::sendEvent(target, &drop);
         return drop.isAccepted();
     }
-    /// Data dragged out of the field-book list with a real drag and released over the navigator: the
-    /// drag's own events reach the navigator as the desktop delivers them. True when it was dropped.
+    /// Data (taken over) dragged over the navigator and released there, as the desktop delivers a
+    /// drag; true when the navigator took the drop.
     bool dragFromListOntoNavigator(QMimeData* Data) {
-        Form->move(0, 0);
-        Form->resize(800, 600);
-        Form->show();
-        book().show();
-        book().move(5000, 5000); // not over the navigator
-        QApplication::processEvents();
-        const QPoint at = Form->IBNav->rect().center();
-        const QPoint global = Form->IBNav->mapToGlobal(at);
-        auto* drag = new QDrag(&list());
-        drag->setMimeData(Data);
-        QTimer::singleShot(0, Form->IBNav, [this, at, global] {
-            for (int i = 0; i < 2; ++i) {
-                QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::LeftButton,
-                                 Qt::NoModifier);
-                QApplication::sendEvent(Form->IBNav, &move);
-            }
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(Form->IBNav, &release);
-        });
-        return drag->exec(Qt::CopyAction) != Qt::IgnoreAction;
+        const std::unique_ptr<QMimeData> data(Data);
+        QWidget* nav = Form->IBNav;
+        const QPoint at = nav->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(nav, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(nav, &move);
+        if (!enter.isAccepted() || !move.isAccepted()) return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(nav, &drop);
+        return drop.isAccepted();
     }
     /// Rows of the field book "Feld": B 1 .. B Count, keys 1 .. Count, listed in the window.
     void fillFieldBook(int Count) {
@@ -344,7 +334,7 @@ QByteArray fileBytes(const QString& Path) {
 /// The list's drag data naming the keys.
 QMimeData* rowsDrag(const QString& Book, const QByteArray& Keys) {
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(gui::BriefcaseRowsMime), Book.toUtf8() + '\n' + Keys);
+    data->setData(QString::fromLatin1(gui::BriefcaseRowsMime), gui::BriefcaseDragKey() + '\n' + Book.toUtf8() + '\n' + Keys);
     return data;
 }
 
@@ -460,14 +450,19 @@ TEST_F(FieldBookWindow, RowsDraggedOntoTheNavigatorJoinTheProject) {
         return enter.isAccepted() && move.isAccepted() && drop.isAccepted();
     };
 
-    // text, rows of another field book, and the list's own rows delivered without a source (as a drag
-    // from another program arrives) are not taken
+    // text, rows of another field book, and rows without this program's drag key (as another program
+    // would forge them) are not taken
+    QByteArray forged = rows->data(QString::fromLatin1(gui::BriefcaseRowsMime));
+    forged.replace(0, forged.indexOf('\n'), QByteArray("00000000-0000-0000-0000-000000000000"));
+    QMimeData foreign;
+    foreign.setData(QString::fromLatin1(gui::BriefcaseRowsMime), forged);
     QMimeData text;
     text.setText(QStringLiteral("B 7"));
     QMimeData other;
-    other.setData(QString::fromLatin1(gui::BriefcaseRowsMime), Dir.filePath(QStringLiteral("anderes.db")).toUtf8() + "\n1");
+    other.setData(QString::fromLatin1(gui::BriefcaseRowsMime),
+                  gui::BriefcaseDragKey() + '\n' + Dir.filePath(QStringLiteral("anderes.db")).toUtf8() + "\n1");
     for (const QMimeData* refused : {static_cast<const QMimeData*>(&text), static_cast<const QMimeData*>(&other),
-                                     static_cast<const QMimeData*>(rows.get())})
+                                     static_cast<const QMimeData*>(&foreign)})
         EXPECT_FALSE(dragOnto(refused));
     EXPECT_FALSE(dragFromListOntoNavigator(rowsDrag(Dir.filePath(QStringLiteral("anderes.db")), "1")));
     EXPECT_EQ(project().Count(), 1);

@@ -61,9 +61,12 @@ void TFieldBookCommands::TakeFromBriefcase(QTreeWidget* Source) {
 std::optional<std::vector<int32_t>> TFieldBookCommands::draggedRows(const QMimeData* Data,
                                                                     const QObject* Source) const {
     if (!HostDocument(FHost) || !FForm) return std::nullopt;
-    // only the window's own list drags these rows; a drag from another program names no source
-    const auto* widget = qobject_cast<const QWidget*>(Source);
-    if (!widget || (widget != FForm->List() && !FForm->List()->isAncestorOf(widget))) return std::nullopt;
+    // only the window's own list drags these rows: a drag of this program that names another source is
+    // refused, and one from outside (no source) cannot carry the program's drag key
+    if (Source) {
+        const auto* widget = qobject_cast<const QWidget*>(Source);
+        if (!widget || (widget != FForm->List() && !FForm->List()->isAncestorOf(widget))) return std::nullopt;
+    }
     const std::vector<int32_t> listed = FForm->ListedIDs();
     const std::optional<gui::TBriefcaseDrag> drag = gui::BriefcaseDragData(Data, listed.size());
     if (!drag || drag->DatabaseName != FForm->DatabaseName) return std::nullopt;

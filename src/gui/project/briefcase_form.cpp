@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
+#include <QUuid>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,6 +61,11 @@ TBriefcaseList::TBriefcaseList(QWidget* Parent) : QTreeWidget(Parent) {
     setDropIndicatorShown(false);
 }
 
+QByteArray BriefcaseDragKey() {
+    static const QByteArray key = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    return key;
+}
+
 std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data, size_t MaxRows) {
     const QString format = QString::fromLatin1(BriefcaseRowsMime);
     if (!Data || !Data->hasFormat(format)) return std::nullopt;
@@ -68,11 +74,12 @@ std::optional<TBriefcaseDrag> BriefcaseDragData(const QMimeData* Data, size_t Ma
     constexpr qsizetype slack = 64 * 1024;
     if (bytes.size() > slack + 12 * qsizetype(std::min<size_t>(MaxRows, 1u << 24))) return std::nullopt;
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.value(0).toLatin1() != BriefcaseDragKey()) return std::nullopt;
     TBriefcaseDrag drag;
-    drag.DatabaseName = lines.value(0);
+    drag.DatabaseName = lines.value(1);
     if (drag.DatabaseName.isEmpty()) return std::nullopt;
     QSet<int32_t> seen;
-    for (int i = 1; i < lines.size(); ++i) {
+    for (int i = 2; i < lines.size(); ++i) {
         if (lines[i].isEmpty()) continue;
         bool ok = false;
         const int id = lines[i].toInt(&ok);
@@ -90,7 +97,7 @@ QStringList TBriefcaseList::mimeTypes() const {
 }
 
 QMimeData* TBriefcaseList::mimeData(const QList<QTreeWidgetItem*>& Items) const {
-    QStringList lines{DatabaseName ? DatabaseName() : QString()};
+    QStringList lines{QString::fromLatin1(BriefcaseDragKey()), DatabaseName ? DatabaseName() : QString()};
     for (int i = 0; i < topLevelItemCount(); ++i) {
         // in list order, rows without a key left out
         QTreeWidgetItem* item = topLevelItem(i);

@@ -21,9 +21,12 @@ class TSymbolList;
 
 namespace kv::gui {
 
-/// The MIME type of field-book rows being dragged: the field book's file on the first line, then the
-/// rows' borehole keys, one a line.
+/// The MIME type of field-book rows being dragged: this program's drag key on the first line, the
+/// field book's file on the second, then the rows' borehole keys, one a line.
 inline const char* const BriefcaseRowsMime = "application/x-koralvist-feldbuch-bohrungen";
+/// A key made at random when the program starts, which its own lists put into their drags: a drag
+/// from another program cannot name it.
+QByteArray BriefcaseDragKey();
 
 /// Field-book rows being dragged.
 struct TBriefcaseDrag {
