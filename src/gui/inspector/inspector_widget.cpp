@@ -19,10 +19,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -78,6 +81,47 @@ void markInvalid(QLineEdit* Edit, const QString& Message) {
 
 } // namespace
 
+/// An item's caption in the width the caption column gives it: cut off with "…" when it is longer,
+/// and then the whole caption is its tool tip (above the item's hint).
+class TInspectorWidget::TCaptionLabel : public QLabel {
+public:
+    TCaptionLabel(const QString& Caption, const QString& Hint) : QLabel(Caption), FHint(Hint) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        updateTip();
+    }
+    void SetHint(const QString& Hint) {
+        FHint = Hint;
+        updateTip();
+    }
+    /// The caption does not fit and is shown cut off.
+    bool Elided() const { return sizeHint().width() > width(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect r = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&painter, r, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+    void resizeEvent(QResizeEvent* Event) override {
+        QLabel::resizeEvent(Event);
+        updateTip();
+    }
+    void changeEvent(QEvent* Event) override {
+        QLabel::changeEvent(Event);
+        if (Event->type() == QEvent::FontChange) updateTip();
+    }
+
+private:
+    void updateTip() {
+        QString tip = FHint;
+        if (Elided()) tip = FHint.isEmpty() ? text() : text() + QStringLiteral("\n\n") + FHint;
+        if (toolTip() != tip) setToolTip(tip);
+    }
+    QString FHint;
+};
+
 bool EditMultiLineText(QWidget* Parent, const QString& /*Caption*/, QString& Text) {
     TEditTextDlg dlg(Parent);
     dlg.SetText(Text);
@@ -88,7 +132,8 @@ bool EditMultiLineText(QWidget* Parent, const QString& /*Caption*/, QString& Tex
 
 TInspectorWidget::TInspectorWidget(QWidget* Parent) : QScrollArea(Parent), EditText(EditMultiLineText) {
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // the captions give way to the values; an editor that cannot be narrower still is reached by scrolling
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
     rebuild();
 }
@@ -218,7 +263,7 @@ bool TInspectorWidget::renew() {
             if (item->Visible && sameShape(r, item)) {
                 if (r.Hint != item->Hint) {
                     r.Hint = item->Hint;
-                    r.Label->setToolTip(r.Hint);
+                    r.Label->SetHint(r.Hint);
                     r.Editor->setToolTip(r.Hint);
                 }
                 continue;
@@ -243,9 +288,8 @@ void TInspectorWidget::makeRow(TPanelView& View, int32_t Index, bool Show) {
     r.Level = item->Level;
     r.Values = item->Values.ToStringList();
     r.Hint = item->Hint;
-    r.Label = new QLabel(item->Caption);
+    r.Label = new TCaptionLabel(item->Caption, item->Hint);
     r.Label->setContentsMargins(IndentPerLevel * std::max(item->Level, 0), 0, 0, 0);
-    r.Label->setToolTip(item->Hint);
     r.Editor = makeEditor(item, r.Serial, r.Load);
     r.Editor->setToolTip(item->Hint);
     r.Label->setBuddy(r.Editor);
@@ -279,8 +323,15 @@ void TInspectorWidget::fitCaptionColumn() {
     for (const TPanelView& v : FPanels)
         for (const TRow& r : v.Rows)
             if (r.Label) captionWidth = std::max(captionWidth, r.Label->sizeHint().width());
-    for (const TPanelView& v : FPanels)
+    // at most half of the width inside the frame and the vertical scroll bar: the values stay in view
+    const int inside = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - 12;
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("MMMM"));
+    captionWidth = std::min(captionWidth, std::max(least, inside / 2));
+    for (const TPanelView& v : FPanels) {
         v.Grid->setColumnMinimumWidth(0, captionWidth);
+        for (const TRow& r : v.Rows)
+            if (r.Label) r.Label->setFixedWidth(captionWidth);
+    }
 }
 
 void TInspectorWidget::loadValues() {
@@ -293,6 +344,12 @@ void TInspectorWidget::changeEvent(QEvent* Event) {
     QScrollArea::changeEvent(Event);
     // the captions have taken the new font
     if (Event->type() == QEvent::FontChange) fitCaptionColumn();
+}
+
+void TInspectorWidget::resizeEvent(QResizeEvent* Event) {
+    QScrollArea::resizeEvent(Event);
+    // the caption column's share of the new width
+    if (Event->size().width() != Event->oldSize().width()) fitCaptionColumn();
 }
 
 bool TInspectorWidget::current(const TInspectorItem* Item, int Serial) const {

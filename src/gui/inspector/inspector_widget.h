@@ -16,7 +16,9 @@
 // When an edit is finished (Return or leaving a text field, a choice picked, a box ticked, a colour or
 // font chosen, the text editor confirmed) and the value differs from the item's, the value is written
 // into the item and then the bar's EditDone runs (the owner reads the panel back). Hints are tool
-// tips; hidden panels and items are not shown.
+// tips; hidden panels and items are not shown. The caption column takes at most half of the widget's
+// width, so the values stay in view: a longer caption is cut off with "…" and carries its whole text as
+// its tool tip; an editor that cannot be made narrower is reached with the horizontal scroll bar.
 //
 // A button item that the bar lets drag (CanDragItem) can be pressed and moved onto another such item:
 // once the mouse moved farther than the drag distance, the button no longer clicks, the cursor shows
@@ -79,11 +81,14 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     /// A new font (the user made it larger or smaller): the caption column fits it.
     void changeEvent(QEvent* Event) override;
+    /// A new width: the caption column takes its share of it.
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    class TCaptionLabel;
     struct TRow {
         TInspectorItem* Item = nullptr; ///< null: the item is not shown
-        QLabel* Label = nullptr;
+        TCaptionLabel* Label = nullptr;
         QWidget* Editor = nullptr;
         std::function<void()> Load; ///< shows the item's value in the editor (signals blocked)
         /// The editor's number: an editor whose number no shown row has is out of date and reports nothing.
@@ -115,7 +120,8 @@ private:
     void makeRow(TPanelView& View, int32_t Index, bool Show);
     /// Takes the row's editor out of date and lets its widgets go once the current signal has returned.
     void dropRow(TPanelView& View, TRow& Row);
-    /// One caption column for all panels.
+    /// One caption column for all panels, as wide as the widest caption but at most half of the
+    /// widget: a longer caption is cut off and shows itself whole as its tool tip.
     void fitCaptionColumn();
     void loadValues();
     QWidget* makeEditor(TInspectorItem* Item, int Serial, std::function<void()>& Load);
