@@ -196,10 +196,7 @@ public:
         F.updatePageText();
     }
     void ShowProperties() override { F.ShowProperties(); }
-    void ClearProperties() override {
-        F.PropBar->ShowPanels(0);
-        F.PropBar->Changed();
-    }
+    void ClearProperties() override { F.ClearProperties(); }
     void SetModified() override { F.SetIsModified(true); }
     QWidget* Window() const override { return &F; }
     void SetStatusText(int Panel, const QString& Text) override {
@@ -292,7 +289,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FMouseCommands = std::make_unique<TMouseCommands>(*FCommandHost);
     FInsertCommands = std::make_unique<TInsertCommands>(*FCommandHost);
     FEditCommands = std::make_unique<TEditCommands>(*FCommandHost);
-    FOverviewCommands = std::make_unique<TOverviewCommands>(*FCommandHost);
+    FOverviewCommands = std::make_unique<TOverviewCommands>(*FCommandHost, *FEditCommands);
     FFieldBookCommands = std::make_unique<TFieldBookCommands>(*FCommandHost);
     FExchangeCommands = std::make_unique<TExchangeCommands>(*FCommandHost, this);
     setObjectName(QStringLiteral("FrameForm"));
@@ -997,23 +994,36 @@ void TFrameForm::showViewAreas(TViewMode View) {
     ToolbarCrossSection->setVisible(a.ToolbarCrossSection);
     ToolbarLayerlist->setVisible(a.ToolbarLayerlist);
     ToolbarMap->setVisible(a.ToolbarMap);
-    // the right column holds the property inspector and, in the drawing view, the sheet's panels
-    RzSplitterCrosssectionProp->setVisible(a.PropertyColumn || a.DrawingPanels);
+    // the right column holds the property inspector and, in the drawing view, the sheet's panels; it is
+    // shown while the inspector has an object to show
+    RzSplitterCrosssectionProp->setVisible((a.PropertyColumn || a.DrawingPanels) && FPropertyObject);
     IBProp->setVisible(a.PropertyColumn);
     DrawingPanels->setVisible(a.DrawingPanels);
-    // the splitter lays a pane shown again out only when it is resized itself (once, after the handler)
-    if (!FRelayoutPending) {
-        FRelayoutPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                FRelayoutPending = false;
-                QResizeEvent e(RzSplitterMainProp->size(), RzSplitterMainProp->size());
-                QCoreApplication::sendEvent(RzSplitterMainProp, &e);
-            },
-            Qt::QueuedConnection);
-    }
+    relayoutPropertyColumn();
     RzSplitterGraphic->setAcceptDrops(a.AcceptsDroppedFiles);
+}
+
+void TFrameForm::relayoutPropertyColumn() {
+    // the splitter lays a pane shown again out only when it is resized itself (once, after the handler)
+    if (FRelayoutPending) return;
+    FRelayoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRelayoutPending = false;
+            QResizeEvent e(RzSplitterMainProp->size(), RzSplitterMainProp->size());
+            QCoreApplication::sendEvent(RzSplitterMainProp, &e);
+        },
+        Qt::QueuedConnection);
+}
+
+void TFrameForm::showPropertyColumn(bool Object) {
+    FPropertyObject = Object;
+    const TViewAreas a = ViewAreas(ViewMode());
+    const bool visible = Object && (a.PropertyColumn || a.DrawingPanels);
+    if (RzSplitterCrosssectionProp->isHidden() != visible) return;
+    RzSplitterCrosssectionProp->setVisible(visible);
+    if (visible) relayoutPropertyColumn();
 }
 
 void TFrameForm::SetViewMode(TViewMode Value) {
@@ -1929,7 +1939,9 @@ void TFrameForm::StatusBar1AnchorClick(const QString& Anchor) {
 
 void TFrameForm::ShowProperties() {
     if (FProject && ViewMode() == vmDrawing) FToolbarCommands->ShowDrawing();
-    if (!FProject || !FProject->SetupPanel(*PropBar)) PropBar->ShowPanels(0);
+    const bool object = FProject && FProject->SetupPanel(*PropBar);
+    if (!object) PropBar->ShowPanels(0);
+    showPropertyColumn(object);
     PropBar->OnEditDone = [this](TInspectorPanel*, TInspectorItem*) {
         if (!FProject) return;
         FProject->ReadPanel(*PropBar);
@@ -1945,6 +1957,12 @@ void TFrameForm::ShowProperties() {
             this, [this] { ShowProperties(); }, Qt::QueuedConnection);
     };
     PropBar->Changed();
+}
+
+void TFrameForm::ClearProperties() {
+    PropBar->ShowPanels(0);
+    PropBar->Changed();
+    showPropertyColumn(false);
 }
 
 } // namespace kv::app

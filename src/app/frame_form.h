@@ -314,8 +314,11 @@ public:
     void PaintBoxD2MouseUp(QMouseEvent* Event);
     /// The links of status panel 2: "Previous", "Next", "PageSetup", "Portrait", "Landscape".
     void StatusBar1AnchorClick(const QString& Anchor);
-    /// Fills the property inspector with the selection of the current view.
+    /// Fills the property inspector with the selection of the current view; the property column is
+    /// shown while it has something to show (and the view has the column), hidden otherwise.
     void ShowProperties() override;
+    /// Empties the property inspector and hides the property column.
+    void ClearProperties();
     /// The list of the cross-section's boreholes (checked) and the others, with its caption and hint;
     /// the current row and the selection stay on their boreholes.
     void FillSectionList();
@@ -552,6 +555,12 @@ private:
     void updateMapPane();
     void togglePalette(int Index, bool On);
     void showViewAreas(TViewMode View);
+    /// The property column (with the section's list and the drawing-sheet panels) shown when the
+    /// inspector shows an object and the view has the column.
+    void showPropertyColumn(bool Object);
+    /// Lays the splitter's panes out again once the current handler has returned: a pane shown again
+    /// is laid out only when the splitter is resized.
+    void relayoutPropertyColumn();
     void createViewActions();
     void applyUIRules(const TUIRules& R);
     void updatePageText();
@@ -598,6 +607,8 @@ private:
     std::unique_ptr<TExportCommands> FExportCommands;
     void createExportCommands();
     bool FRelayoutPending = false;
+    /// The inspector shows an object: the property column is shown in the views that have it.
+    bool FPropertyObject = true;
     QObject* FHintFilter = nullptr;
     QMetaObject::Connection FFocusConnection;
     QMetaObject::Connection FAppStateConnection;
