@@ -5,6 +5,7 @@
 #include "app/commands/edit_commands.h"
 #include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
+#include "app/commands/overview_commands.h"
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
@@ -117,6 +118,8 @@ void TFrameForm::createSheetCommands() {
     connect(ActionEditUndo, &QAction::triggered, this, [this] {
         FMouseCommands->Reset();
         FEditCommands->Undo();
+        // an open overview lists a borehole brought back
+        FOverviewCommands->RefreshOverview();
     });
     connect(ActionEditCopy, &QAction::triggered, this, [this] { FEditCommands->Copy(); });
     connect(ActionEditPaste, &QAction::triggered, this, [this] {

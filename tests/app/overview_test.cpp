@@ -13,6 +13,7 @@
 #include "gui/project/rescue_form.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,6 +298,73 @@ TEST_F(Overview, CopyPasteRenameAndDelete) {
     // closing the project frees the window
     Form->CloseProject();
     EXPECT_EQ(Form->OverviewCommands().Overview(), nullptr);
+}
+
+TEST_F(Overview, ABoreholeDeletedThereComesBackWithTheWindowsUndo) {
+    const QStringList before = projectNames();
+    ASSERT_GE(before.size(), 2);
+    auto navigator = [&] {
+        QStringList names;
+        TInspectorPanel* p = Form->NavBar->Panel(0);
+        for (int32_t i = 0; i < p->ItemCount(); ++i)
+            if (p->Item(i)->Visible) names << p->Item(i)->TextValue;
+        return names;
+    };
+    QAction* menuUndo = nullptr;
+    for (QAction* a : Form->EditMenu->actions())
+        if (a->text() == QStringLiteral("Rückgängig")) menuUndo = a;
+    ASSERT_NE(menuUndo, nullptr);
+    EXPECT_FALSE(menuUndo->isEnabled());
+    Msgs->Answer = mrYes;
+
+    // first with Ctrl+Z in the borehole view, then from the menu in the section view, where the
+    // section's own undo would otherwise answer
+    struct Case {
+        TViewMode View;
+        bool Keys;
+    };
+    for (const Case c : {Case{vmProfil, true}, Case{vmSchnitt, false}}) {
+        SCOPED_TRACE(int(c.View));
+        Form->SetViewMode(c.View);
+        gui::TOverviewList& o = showOverview();
+        selectRow(o, 1);
+        TProfil* gone = o.SelectedProfil();
+        ASSERT_EQ(gone, doc().Profil(1));
+        Msgs->Texts.clear();
+        QTest::mouseClick(o.BtnDelete, Qt::LeftButton);
+        ASSERT_EQ(doc().IndexOf(gone), -1);
+        // the question (asked because a section shows it) promises the undo
+        if (!Msgs->Texts.isEmpty()) {
+            EXPECT_TRUE(Msgs->Texts.last().contains(QStringLiteral("Rückgängig")));
+        }
+        EXPECT_FALSE(navigator().contains(gone->Name()));
+        QTest::mouseClick(o.BtnClose, Qt::LeftButton);
+        EXPECT_FALSE(o.isVisible());
+        EXPECT_TRUE(Form->ActionEditUndo->isEnabled());
+        EXPECT_TRUE(Form->IsModified());
+
+        if (c.Keys) {
+            QApplication::setActiveWindow(Form.get());
+            Form->activateWindow();
+            QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            menuUndo->trigger();
+        }
+        QApplication::processEvents();
+        // back at its place, active, in the navigator; a second undo has nothing left
+        EXPECT_EQ(projectNames(), before);
+        EXPECT_EQ(doc().Profil(1), gone);
+        EXPECT_EQ(doc().Activ(), gone);
+        EXPECT_EQ(navigator(), before);
+        EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+    }
+    // an open overview lists the borehole brought back
+    gui::TOverviewList& o = showOverview();
+    selectRow(o, 0);
+    QTest::mouseClick(o.BtnDelete, Qt::LeftButton);
+    ASSERT_EQ(column(o, 0).size(), before.size() - 1);
+    Form->ActionEditUndo->trigger();
+    EXPECT_EQ(column(o, 0), before);
 }
 
 TEST_F(Overview, CtrlFFindsBoreholesByAPartOfTheName) {

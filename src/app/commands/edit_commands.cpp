@@ -46,14 +46,17 @@ bool isStaff(const TDrawItem* Item) {
 
 void TEditCommands::Reset() {
     FCanUndo = false;
+    FUndoBorehole = false;
     TOLEItem::ForgetContentChange();
 }
 
 void TEditCommands::Undo() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    if (!TOLEItem::UndoContentChange()) p->RestoreItem();
+    // a deleted borehole comes back in every view; the section and the sheet restore their own items
+    if (!(FUndoBorehole && p->RestoreProfil()) && !TOLEItem::UndoContentChange()) p->RestoreItem();
     FCanUndo = false;
+    FUndoBorehole = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
     FHost.UpdateUI();
@@ -211,6 +214,7 @@ void TEditCommands::RefreshObjects() {
     FHost.Project()->RefreshOLEItems();
     if (TOLEItem::ContentChanges() == before) return;
     FCanUndo = true;
+    FUndoBorehole = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
     FHost.UpdateUI();
@@ -233,6 +237,7 @@ void TEditCommands::Delete() {
                 return;
             p->DeleteSchnitt();
             FCanUndo = false;
+            FUndoBorehole = false;
             if (p->ViewMode() == vmSchnitt) FHost.SetViewMode(vmSchnitt);
             FHost.ClearProperties();
             FHost.UpdateUI();
@@ -246,12 +251,30 @@ void TEditCommands::Delete() {
         return;
     TOLEItem::ForgetContentChange();
     p->DeleteItem();
-    FCanUndo = p->RestoreState() != rsNone || p->CanRestoreProfil() ||
-               (view == vmSchnitt && p->Schnitt() && p->Schnitt()->OldItem()) ||
-               (view == vmDrawing && p->Drawing() && p->Drawing()->OldItem());
+    deleted(*p, view != vmSchnitt && view != vmDrawing && p->RestoreState() == rsProfil);
     FHost.ClearProperties();
     FHost.UpdateUI();
     FHost.ModifiedAndRepaint();
+}
+
+void TEditCommands::BoreholeDeleted() {
+    TProject* p = HostDocument(FHost);
+    if (!p) return;
+    deleted(*p, true);
+    FHost.ModifiedAndRepaint();
+    // the inspector may have shown the borehole that went
+    FHost.ShowProperties();
+    FHost.UpdateUI();
+}
+
+void TEditCommands::deleted(TProject& P, bool Borehole) {
+    // undo takes back the delete, no longer an embedded object's content change made before it
+    TOLEItem::ForgetContentChange();
+    const TViewMode view = P.ViewMode();
+    FUndoBorehole = Borehole && P.RestoreState() == rsProfil && P.CanRestoreProfil();
+    FCanUndo = FUndoBorehole || P.RestoreState() != rsNone || P.CanRestoreProfil() ||
+               (view == vmSchnitt && P.Schnitt() && P.Schnitt()->OldItem()) ||
+               (view == vmDrawing && P.Drawing() && P.Drawing()->OldItem());
 }
 
 void TEditCommands::InsertObject() {

@@ -8,7 +8,8 @@ class QMimeData;
 
 namespace kv {
 class TOLEItem;
-}
+class TProject;
+} // namespace kv
 
 namespace kv::app {
 
@@ -43,6 +44,9 @@ public:
     void PasteSpecial();
     /// "&Löschen".
     void Delete();
+    /// A borehole was deleted outside the sheet (in the project overview): as after the window's own
+    /// delete, undo brings it back (in every view), and the window shows the project as it is now.
+    void BoreholeDeleted();
     /// The window became active again: the embedded objects of the view take back changes made to
     /// their opened content; a change marks the project modified and can be undone.
     void RefreshObjects();
@@ -75,8 +79,14 @@ public:
     bool ObjectVerb(int Verb);
 
 private:
+    /// After a delete: what undo can bring back. Borehole: the delete took a borehole, which undo then
+    /// restores whatever the view is.
+    void deleted(TProject& P, bool Borehole);
+
     ICommandHost& FHost;
     bool FCanUndo = false;
+    /// The last delete was a borehole's.
+    bool FUndoBorehole = false;
 };
 
 } // namespace kv::app

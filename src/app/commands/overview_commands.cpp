@@ -1,6 +1,7 @@
 #include "app/commands/overview_commands.h"
 
 #include "app/commands/command_host.h"
+#include "app/commands/edit_commands.h"
 #include "app/project_link.h"
 #include "core/project/file_rescue.h"
 #include "core/project/project.h"
@@ -37,6 +38,7 @@ void TOverviewCommands::ShowOverview() {
             FHost.ShowProperties();
             FHost.UpdateUI();
         };
+        FOverview->OnDeleted = [this] { FEdit.BoreholeDeleted(); };
         FOverview->OnActiveChanged = [this] {
             FHost.ShowProperties();
             FHost.UpdateUI();

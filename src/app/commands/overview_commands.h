@@ -3,7 +3,8 @@
 // rescue of boreholes from a damaged project file ("Retten...").
 //
 // The overview window belongs to the project it shows: it is made when first asked for and freed
-// when that project is closed (ProjectClosed).
+// when that project is closed (ProjectClosed). A borehole deleted there is brought back by the
+// window's "Rückgängig" (Ctrl+Z), as one deleted on the sheet.
 
 #include <QPointer>
 #include <QString>
@@ -22,10 +23,12 @@ class TOverviewList;
 namespace kv::app {
 
 class ICommandHost;
+class TEditCommands;
 
 class TOverviewCommands {
 public:
-    explicit TOverviewCommands(ICommandHost& Host) : FHost(Host) {}
+    /// Edit: the window's edit commands, which make a delete in the overview undoable as their own.
+    TOverviewCommands(ICommandHost& Host, TEditCommands& Edit) : FHost(Host), FEdit(Edit) {}
     ~TOverviewCommands();
 
     /// Shows the overview of the open project (filled anew); nothing without a project.
@@ -55,6 +58,7 @@ public:
 private:
     TProject* document() const;
     ICommandHost& FHost;
+    TEditCommands& FEdit;
     QPointer<gui::TOverviewList> FOverview;
     TProject* FOverviewProject = nullptr;
 };

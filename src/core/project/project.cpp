@@ -283,21 +283,26 @@ bool TProject::RestoreItem() {
     }
     bool result = false;
     if (FRestoreState == rsProfil && FOldProfil) {
-        // back at its old place, so the serial numbers of the others are as before
-        TProfil* p = FOldProfil.release();
-        Insert(std::clamp(FOldProfilIndex, 0, Count()), p);
-        bindBorehole(p);
-        RebuildCSIndex();
-        FOldProfilIndex = -1;
-        FRestoreState = rsNone;
-        SetActiv(p);
-        result = true;
+        result = RestoreProfil();
     } else if ((FRestoreState == rsLayer || FRestoreState == rsSymbol) && FProfil) {
         FProfil->RestoreItem();
         result = true;
     }
     FRestoreState = rsNone;
     return result;
+}
+
+bool TProject::RestoreProfil() {
+    if (FRestoreState != rsProfil || !FOldProfil) return false;
+    // back at its old place, so the serial numbers of the others are as before
+    TProfil* p = FOldProfil.release();
+    Insert(std::clamp(FOldProfilIndex, 0, Count()), p);
+    bindBorehole(p);
+    RebuildCSIndex();
+    FOldProfilIndex = -1;
+    FRestoreState = rsNone;
+    SetActiv(p);
+    return true;
 }
 
 // --- sections ---

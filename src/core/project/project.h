@@ -336,6 +336,9 @@ public:
     /// Restores the last delete of the current view; true when a borehole or a borehole's item came
     /// back.
     virtual bool RestoreItem();
+    /// Brings the kept borehole back at its old place and makes it active, whatever the view (a
+    /// borehole deleted in the overview window); false when no borehole delete is pending.
+    bool RestoreProfil();
 
     // --- drawings ---
     /// A new sheet over the project's boreholes and sections, appended (not made current).

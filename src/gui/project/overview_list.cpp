@@ -277,7 +277,10 @@ void TOverviewList::DeleteClick() {
     fProject.DeleteProfil(p);
     // the list shows what the project holds, also the borehole made for a project left empty
     RefreshOverview();
-    changed();
+    if (OnDeleted)
+        OnDeleted();
+    else
+        changed();
 }
 
 QString TOverviewList::TableText() const {

@@ -58,6 +58,8 @@ public:
 
     /// Run after the project changed (borehole added, deleted or renamed).
     std::function<void()> OnChanged;
+    /// Run after a borehole was deleted, in place of OnChanged when set.
+    std::function<void()> OnDeleted;
     /// Run after the window made a borehole the active one.
     std::function<void()> OnActiveChanged;
 
