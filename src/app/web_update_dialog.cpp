@@ -3,6 +3,8 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/xml_reader_check.h"
 
+#include "platform/rtl/regular_file.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -353,7 +355,7 @@ void TUpdateDialog::downloadUpdate() {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name = QStringLiteral("update.bin");
     const QString target = QDir(folder).filePath(name);
     auto file = std::make_shared<QSaveFile>(target);
-    if (!file->open(QIODevice::WriteOnly)) {
+    if (!IsRegularFileOrNew(target, nullptr) || !file->open(QIODevice::WriteOnly)) {
         error(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(target));
         emit DownloadFinished(QString());
         return;

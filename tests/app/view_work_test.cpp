@@ -15,6 +15,7 @@
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -132,6 +133,28 @@ TEST_F(ViewWork, APictureLoadedOnTheMapIsShownInTheInspectorAndSurvivesTheNextEd
     pictPanel = Form->PropBar->Panel(2);
     ASSERT_NE(pictPanel, nullptr);
     EXPECT_TRUE(pictPanel->Item(0)->BoolValue);
+}
+
+TEST_F(ViewWork, AFolderPipeOrDeviceDroppedOnTheMapIsRefusedWithTheReason) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    Form->SetViewMode(vmKarte);
+    auto& msgs = static_cast<THeadlessMessages&>(Messages());
+    const QString folder = Dir.filePath(QStringLiteral("knoten"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::vector<test::TSpecialName> names = test::SpecialNames(folder, QStringLiteral(".png"));
+    test::TPipeGuard guard(names);
+    for (const test::TSpecialName& n : names) {
+        msgs.Texts.clear();
+        EXPECT_FALSE(Form->FileCommands().DropFiles({n.Path})) << n.What.toStdString();
+        ASSERT_EQ(msgs.Texts.size(), 1) << n.What.toStdString();
+        EXPECT_TRUE(msgs.Texts[0].startsWith(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. Das ist ").arg(n.Path)))
+            << msgs.Texts[0].toStdString();
+        EXPECT_FALSE(p->Map->ShowBackground());
+        EXPECT_EQ(test::FileTypeOf(n.Path), n.Type);
+    }
+    EXPECT_FALSE(guard.Fired()) << "a dropped pipe was opened";
 }
 
 TEST_F(ViewWork, ARightClickInTheLayerTableOffersANewLayer) {

@@ -27,6 +27,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_size_signal.h"
+#include "platform/rtl/regular_file.h"
 #include "platform/rtl/stream.h"
 #include "render.h"
 #include "symbol_sheet.h"
@@ -106,6 +107,9 @@ std::vector<FileKind> fileKinds() {
 }
 
 FileKind kindOf(const QString& fileName) {
+    // a folder, device or pipe is refused before its first bytes are read (a pipe would block)
+    if (QString why; !IsRegularFileOrNew(fileName, &why))
+        throw EFOpenError(QString("Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, why));
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw EFOpenError(

@@ -9,6 +9,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
@@ -336,6 +337,11 @@ bool TFileCommands::DropFiles(const QStringList& Files) {
         return false;
     }
     const QString& file = Files.first();
+    // a dropped folder, device or pipe is not read (a pipe would block the window)
+    if (QString why; !IsRegularFileOrNew(file, &why)) {
+        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. %2").arg(file, why));
+        return false;
+    }
     if (!IsTiffFileName(file) && QImageReader::imageFormat(file).isEmpty()) {
         ShowError(QString::fromUtf8(UnsupportedPictureText));
         return false;

@@ -129,7 +129,9 @@ QString cannotOpenText(const QString& DatabaseName, const QString& Why) {
 void CheckFieldBookFile(const QString& DatabaseName) {
     if (DatabaseName.isEmpty()) throw EFieldBookError(QStringLiteral("Es ist kein Feldbuch eingestellt."));
     QString why;
-    if (!IsRegularFileOrNew(DatabaseName, &why)) throw EFieldBookError(cannotOpenText(DatabaseName, why));
+    if (!IsRegularFileOrNew(DatabaseName, &why))
+        throw EFieldBookError(
+            QStringLiteral("Das Feldbuch \"%1\" kann nicht geöffnet werden. %2").arg(DatabaseName, why));
 }
 
 void OpenFieldBookFile(QFile& F, const QString& DatabaseName) {

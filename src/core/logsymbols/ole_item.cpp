@@ -10,6 +10,7 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
@@ -885,10 +886,9 @@ QStringList TOLEItem::VerbList() const {
 
 int32_t TOLEItem::InsertFromFile(const QString& FileName) {
     const QFileInfo info(FileName);
-    if (info.exists() && !info.isFile()) {
-        // a folder, device or pipe: opening one could wait for ever
-        ShowWarning(QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht eingebettet werden.")
-                        .arg(FileName));
+    // a folder, device or pipe is not embedded (a pipe would block, a device never end)
+    if (QString why; !IsRegularFileOrNew(FileName, &why)) {
+        ShowWarning(QStringLiteral("\"%1\" kann nicht eingebettet werden. %2").arg(FileName, why));
         return 2;
     }
     QFile f(FileName);
@@ -993,6 +993,11 @@ bool TOLEItem::DoVerb(int32_t Verb) {
     if (Verb == 1) {
         const QString target = saveAsHook() ? saveAsHook()(ContentName()) : QString();
         if (target.isEmpty()) return false;
+        // a folder, device or pipe chosen as the target is not replaced
+        if (QString why; !IsRegularFileOrNew(target, &why)) {
+            ShowWarning(QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2").arg(target, why));
+            return false;
+        }
         QSaveFile f(target);
         if (f.open(QIODevice::WriteOnly) && f.write(FPackageData) == FPackageData.size() && f.commit())
             return true;

@@ -5,6 +5,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/regular_file.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -341,10 +342,12 @@ void TEditHeadDlg::FindLogoBtnClick() {
     const QString file = choosePicture();
     if (file.isEmpty()) return;
     QImageReader reader(file);
-    const QImage img = reader.read();
+    QString why;
+    // a folder, device or pipe is not read (a pipe would block the dialog)
+    const QImage img = IsRegularFileOrNew(file, &why) ? reader.read() : QImage();
     if (img.isNull()) {
         ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
-                      .arg(file, reader.errorString()));
+                      .arg(file, why.isEmpty() ? reader.errorString() : why));
         return;
     }
     FLogo = img;
@@ -356,10 +359,12 @@ void TEditHeadDlg::FindVerzLogoBtnClick() {
     const QString file = choosePicture();
     if (file.isEmpty()) return;
     QImageReader reader(file);
-    const QImage img = reader.read();
+    QString why;
+    // a folder, device or pipe is not read (a pipe would block the dialog)
+    const QImage img = IsRegularFileOrNew(file, &why) ? reader.read() : QImage();
     if (img.isNull()) {
         ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
-                      .arg(file, reader.errorString()));
+                      .arg(file, why.isEmpty() ? reader.errorString() : why));
         return;
     }
     FVerzLogo = img;

@@ -1,5 +1,7 @@
 #include "platform/picture/geotiff_file.h"
 
+#include "platform/rtl/regular_file.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
@@ -56,6 +58,7 @@ void TGeoTiffFile::Close() {
 bool TGeoTiffFile::Open(const QString& FileName) {
     Close();
     FError.clear();
+    if (!IsRegularFileOrNew(FileName, &FError)) return false;
     static const bool tagsKnown = [] {
         XTIFFInitialize(); // teaches libtiff the GeoTIFF tags
         return true;

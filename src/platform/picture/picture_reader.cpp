@@ -1,6 +1,7 @@
 #include "platform/picture/picture_reader.h"
 
 #include "platform/picture/geotiff_file.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -15,7 +16,9 @@ bool IsTiffFileName(const QString& FileName) {
 bool ReadPictureFile(const QString& FileName, QImage& Image, QString* ErrorText) {
     QString error;
     bool ok = false;
-    if (IsTiffFileName(FileName)) {
+    if (!IsRegularFileOrNew(FileName, &error)) {
+        // a folder, device or pipe: the reader would block on a pipe or read a device without end
+    } else if (IsTiffFileName(FileName)) {
         TGeoTiffFile tif;
         ok = tif.Open(FileName) && tif.ReadImage(Image);
         if (!ok) error = tif.ErrorText();

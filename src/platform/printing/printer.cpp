@@ -3,6 +3,7 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -95,6 +96,11 @@ bool TPrinter::BeginDoc() {
         if (file.isEmpty()) return false;
         {
             // a folder that takes no file is told at once, not after every page is drawn
+            QString why;
+            if (!IsRegularFileOrNew(file, &why)) {
+                FError = QStringLiteral("Die PDF-Datei \"%1\" kann nicht angelegt werden. %2").arg(file, why);
+                return false;
+            }
             QSaveFile probe(file);
             errno = 0;
             if (!probe.open(QIODevice::WriteOnly)) {

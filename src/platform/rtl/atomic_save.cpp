@@ -3,6 +3,7 @@
 #include "platform/rtl/file_size_signal.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,8 @@ QString SaveFailureText(const QFileDevice& F, int Err) {
 
 void SaveFileAtomically(const QString& FileName, const void* Data, int64_t Size, const QString& CreateText,
                         const QString& WriteText, const std::function<void()>& BeforeRename) {
+    // only a regular file is saved over: a device or pipe would be replaced by the renamed file
+    if (QString why; !IsRegularFileOrNew(FileName, &why)) throw EFCreateError(CreateText.arg(FileName, why));
     QSaveFile f(FileName);
     // unbuffered: a short write shows at once, with its errno, instead of being lost in a later flush
     errno = 0;
@@ -81,8 +84,10 @@ void SaveFileAtomically(const QString& FileName, const void* Data, int64_t Size,
     if (!f.commit()) throw EWriteError(WriteText.arg(FileName, SaveFailureText(f, errno)));
 }
 
-TScratchFile::TScratchFile(const QString& Target, const QString& CreateText)
-    : FTarget(Target), FDir(std::make_unique<QTemporaryDir>()) {
+TScratchFile::TScratchFile(const QString& Target, const QString& CreateText) : FTarget(Target) {
+    // refused before the library draws and writes the whole file
+    if (QString why; !IsRegularFileOrNew(Target, &why)) throw EFCreateError(CreateText.arg(Target, why));
+    FDir = std::make_unique<QTemporaryDir>();
     if (!FDir->isValid()) {
         QFile none;
         throw EFCreateError(CreateText.arg(Target, SaveFailureText(none, errno)));

@@ -2,39 +2,28 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace kv {
 
-bool IsRegularFileOrNew(const QString& FileName, QString* Why) {
-    auto refuse = [&](const QString& Text) {
-        if (Why) *Why = Text;
-        return false;
-    };
-    if (FileName.isEmpty()) return refuse(QStringLiteral("es ist kein Dateiname angegeben"));
-    const QByteArray path = QFile::encodeName(FileName);
+bool IsRegularFileOrNew(const QString& path, QString* why) {
     struct stat st {};
-    // stat looks at the name's target without opening it
-    if (::stat(path.constData(), &st) != 0) {
-        const int err = errno;
-        if (err == ENOENT) {
-            // a dangling symbolic link is no new name: writing it would create its target elsewhere
-            struct stat link {};
-            if (::lstat(path.constData(), &link) == 0)
-                return refuse(QStringLiteral("die Verknüpfung zeigt ins Leere"));
-            return true;
-        }
-        return refuse(QString::fromLocal8Bit(std::strerror(err)));
-    }
+    // stat follows a symbolic link to what it names; a dangling link or a missing name fails here
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return true;
     if (S_ISREG(st.st_mode)) return true;
-    if (S_ISDIR(st.st_mode)) return refuse(QStringLiteral("das ist ein Ordner, keine Datei"));
-    if (S_ISFIFO(st.st_mode)) return refuse(QStringLiteral("das ist eine Pipe (FIFO), keine Datei"));
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return refuse(QStringLiteral("das ist ein Gerät, keine Datei"));
-    if (S_ISSOCK(st.st_mode)) return refuse(QStringLiteral("das ist ein Socket, keine Datei"));
-    return refuse(QStringLiteral("das ist keine gewöhnliche Datei"));
+    if (why) {
+        if (S_ISDIR(st.st_mode))
+            *why = QStringLiteral("Das ist ein Ordner und keine Datei.");
+        else if (S_ISFIFO(st.st_mode))
+            *why = QStringLiteral("Das ist eine benannte Pipe (FIFO) und keine Datei.");
+        else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            *why = QStringLiteral("Das ist ein Gerät und keine Datei.");
+        else if (S_ISSOCK(st.st_mode))
+            *why = QStringLiteral("Das ist ein Socket und keine Datei.");
+        else
+            *why = QStringLiteral("Das ist keine gewöhnliche Datei.");
+    }
+    return false;
 }
 
 } // namespace kv

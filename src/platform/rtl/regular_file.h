@@ -1,14 +1,16 @@
 #pragma once
-// Telling a regular file from a folder, a pipe or a device before anything opens it: opening a pipe
-// (FIFO) for reading waits for a writer, and a device or folder is no document.
+// Whether a name may be read as a document or saved over: only regular files qualify, so that a
+// folder, a device or a named pipe is refused before an open could block on it or a save replace it.
 
 #include <QString>
 
 namespace kv {
 
-/// True when FileName names a regular file (a symbolic link is followed to its target) or nothing yet
-/// (a new name). Otherwise false, and Why (when given) says in German what the name is instead: a
-/// folder, a pipe, a device, a socket, or why it could not be looked at. Opens nothing.
-bool IsRegularFileOrNew(const QString& FileName, QString* Why = nullptr);
+/// True when Path names a regular file (a symbolic link to one included) or nothing yet (a new name,
+/// a dangling link). False for a folder, a device, a named pipe or a socket, with the reason in German
+/// in *why (when given), e.g. "Das ist ein Ordner und keine Datei.". The name is looked up, never
+/// opened; a name that cannot be looked up (no access to its folder) counts as new, and the open or
+/// save that follows tells why it fails.
+bool IsRegularFileOrNew(const QString& path, QString* why = nullptr);
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QFile>
 #include <algorithm>
@@ -143,6 +144,12 @@ void TStream::WriteDouble(double V) {
 // --- TFileStream ---
 
 TFileStream::TFileStream(const QString& FileName, TMode Mode) : FFileName(FileName) {
+    // a folder, device or pipe is refused before the open, which would block on a pipe or write into
+    // a device
+    if (QString why; !IsRegularFileOrNew(FileName, &why)) {
+        if (Mode == fmCreate) throw EFCreateError(QString(msg::FCreateError).arg(FileName, why));
+        throw EFOpenError(QString(msg::FOpenError).arg(FileName, why));
+    }
     const char* mode = Mode == fmCreate ? "w+b" : (Mode == fmOpenRead ? "rb" : "r+b");
     FFile = std::fopen(QFile::encodeName(FileName).constData(), mode);
     if (!FFile) {

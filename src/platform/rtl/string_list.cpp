@@ -3,6 +3,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QFile>
 #include <algorithm>
@@ -133,6 +134,8 @@ QByteArray EncodeText(const QString& Text, TTextEncoding Encoding) {
 }
 
 void TStringList::LoadFromFile(const QString& FileName, TTextEncoding Encoding) {
+    if (QString why; !IsRegularFileOrNew(FileName, &why))
+        throw EFOpenError(QString(msg::FOpenError).arg(FileName, why));
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(QString(msg::FOpenError).arg(FileName, f.errorString()));
     SetText(DecodeText(f.readAll(), Encoding));

@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -317,6 +318,29 @@ TEST_F(SaveFaults, AWriteFailingAfterAnyNumberOfBytesKeepsThePreviousFile) {
             EXPECT_NEAR(bytesOf(path).size(), fresh.size(), 16);
         EXPECT_EQ(entriesOf(dir), before);
         if (HasFailure()) return;
+    }
+}
+
+TEST_F(SaveFaults, NoFolderPipeOrDeviceIsSavedOver) {
+    // each refused with the reason before anything is written or replaced; the node stays what it was
+    const auto reason = [](mode_t Type) {
+        return Type == S_IFDIR   ? QStringLiteral("Das ist ein Ordner und keine Datei.")
+               : Type == S_IFIFO ? QStringLiteral("Das ist eine benannte Pipe (FIFO) und keine Datei.")
+                                 : QStringLiteral("Das ist ein Gerät und keine Datei.");
+    };
+    for (const TWriter& w : writers()) {
+        SCOPED_TRACE(w.Name);
+        const QString dir = folder(QString::fromUtf8(w.Name));
+        const std::vector<TSpecialName> names = SpecialNames(dir, u'.' + QFileInfo(w.File).suffix());
+        ASSERT_GE(names.size(), 2u);
+        const QStringList before = entriesOf(dir);
+        for (const TSpecialName& n : names) {
+            const QString message = failureOf(w, n.Path, 1);
+            EXPECT_TRUE(message.contains(reason(n.Type)))
+                << n.What.toStdString() << ": " << message.toStdString();
+            EXPECT_EQ(FileTypeOf(n.Path), n.Type) << n.What.toStdString();
+        }
+        EXPECT_EQ(entriesOf(dir), before);
     }
 }
 

@@ -675,8 +675,8 @@ TEST(OleItem, FilesTooLargeOrNotRegularAreRefusedBeforeReading) {
     const Case cases[] = {
         {past, {"\"" + past + "\"", "zu groß", "2.000.000.000 Bytes", "2.000.000.001 Bytes"}},
         {huge, {"\"" + huge + "\"", "zu groß", "2.000.000.000 Bytes"}},
-        {fifo, {"\"" + fifo + "\"", "keine gewöhnliche Datei"}},
-        {dir.path(), {"keine gewöhnliche Datei"}},
+        {fifo, {"\"" + fifo + "\"", "kann nicht eingebettet werden", "Pipe"}},
+        {dir.path(), {"kann nicht eingebettet werden", "Ordner"}},
         {dir.filePath("fehlt.txt"), {"kann nicht gelesen werden"}}};
     for (const Case& c : cases) {
         msgs.Shown->Texts.clear();
