@@ -6,6 +6,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,10 @@ void TUserListField::SaveItems() const {
 void TUserListField::LoadItems() {
     FStrings.clear();
     QFile f(FStringsFilename);
-    if (FStringsFilename.isEmpty() || f.size() > MaxEntriesFileSize || !f.open(QIODevice::ReadOnly)) return;
+    // a folder, device or pipe holds no entries (a pipe would block)
+    if (FStringsFilename.isEmpty() || !IsRegularFileOrNew(FStringsFilename, nullptr) ||
+        f.size() > MaxEntriesFileSize || !f.open(QIODevice::ReadOnly))
+        return;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return;
     QString text = decodeEntries(bytes);

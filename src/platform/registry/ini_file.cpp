@@ -4,6 +4,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,9 @@ void TCustomIniFile::ReadSectionValues(const QString& Section, QStringList& Stri
 // --- TIniFile ---
 
 TIniFile::TIniFile(const QString& FileName) : TCustomIniFile(FileName) {
+    // a folder, device or pipe is not read (a pipe would block)
+    if (QString why; !IsRegularFileOrNew(FileName, &why))
+        throw EFOpenError(QString(msg::FOpenError).arg(FileName, why));
     QFile f(FileName);
     if (!f.exists()) return;
     if (f.size() > MaxIniFileSize)

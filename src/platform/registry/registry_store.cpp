@@ -3,6 +3,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -324,6 +325,12 @@ void TRegistryStore::load() {
     FRoot.SubKeys.clear();
     FRoot.Values.clear();
     if (!FStamp.Exists) return;
+    // a folder, device or pipe is not read (a pipe would block) and not saved over
+    if (QString why; !IsRegularFileOrNew(FFileName, &why)) {
+        qWarning("Cannot read the settings file %s: %s", qPrintable(FFileName), qPrintable(why));
+        FKeepOldFile = true;
+        return;
+    }
     QFile f(FFileName);
     if (f.size() > MaxFileSize) {
         qWarning("Settings file %s is too large and is ignored", qPrintable(FFileName));
