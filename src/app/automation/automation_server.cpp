@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace kv::app::automation {
 
@@ -236,32 +237,46 @@ QString TAutomationServer::PathOf(TKind Kind, void* Object) {
     if (!Object) throw TCallError{QString::fromLatin1(ErrFailed), QStringLiteral("Das Objekt wurde nicht angelegt.")};
     const QString base = QString::fromLatin1(RootPath) + QLatin1Char('/') + KindName(Kind);
     if (Kind == TKind::App) return base;
-    for (const auto& [id, e] : FEntries)
-        if (e.Alive && e.Kind == Kind && e.Object == Object) return base + QLatin1Char('/') + QString::number(id);
-    const uint32_t id = FNextId++;
-    FEntries[id] = TEntry{Kind, Object, true};
-    return base + QLatin1Char('/') + QString::number(id);
+    const auto [it, added] = FIds.try_emplace(TObjectKey{Kind, Object}, FNextId);
+    if (added) {
+        FEntries.emplace(FNextId, TEntry{Kind, Object});
+        FGivenKinds.push_back(static_cast<uint8_t>(Kind));
+        ++FNextId;
+    }
+    return base + QLatin1Char('/') + QString::number(it->second);
+}
+
+void TAutomationServer::drop(uint32_t Id) {
+    const auto it = FEntries.find(Id);
+    if (it == FEntries.end()) return;
+    FIds.erase(TObjectKey{it->second.Kind, it->second.Object});
+    FEntries.erase(it);
 }
 
 void TAutomationServer::Kill(void* Object) {
-    for (auto& [id, e] : FEntries)
-        if (e.Object == Object) e.Alive = false;
+    for (TKind kind : AllKinds) {
+        const auto it = FIds.find(TObjectKey{kind, Object});
+        if (it != FIds.end()) drop(it->second);
+    }
 }
 
 void TAutomationServer::KillAll() {
-    for (auto& [id, e] : FEntries)
-        e.Alive = false;
+    FEntries.clear();
+    FIds.clear();
 }
 
 void TAutomationServer::sweep() {
     for (TKind kind : AllKinds) {
         if (kind == TKind::App) continue;
-        const std::vector<TLive> live = liveObjects(kind);
-        for (auto& entry : FEntries) {
-            auto& e = entry.second;
-            if (!e.Alive || e.Kind != kind) continue;
-            e.Alive = std::any_of(live.begin(), live.end(), [&e](const TLive& l) { return l.Object == e.Object; });
-        }
+        std::vector<uint32_t> ids;
+        for (const auto& [id, e] : FEntries)
+            if (e.Kind == kind) ids.push_back(id);
+        if (ids.empty()) continue;
+        std::unordered_set<void*> live;
+        for (const TLive& l : liveObjects(kind))
+            live.insert(l.Object);
+        for (uint32_t id : ids)
+            if (!live.count(FEntries.at(id).Object)) drop(id);
     }
 }
 
@@ -271,7 +286,7 @@ bool TAutomationServer::resolve(TKind Kind, uint32_t Id, TLive& Out) const {
         return true;
     }
     const auto it = FEntries.find(Id);
-    if (it == FEntries.end() || !it->second.Alive || it->second.Kind != Kind) return false;
+    if (it == FEntries.end() || it->second.Kind != Kind) return false;
     // the object must still stand in the open project: its pointer is compared, never followed
     for (const TLive& l : liveObjects(Kind))
         if (l.Object == it->second.Object) {
@@ -293,7 +308,7 @@ bool TAutomationServer::parsePath(const QString& Path, TKind& Kind, uint32_t& Id
         if (parts.size() != 2) return false;
         bool ok = false;
         Id = parts.at(1).toUInt(&ok);
-        Known = ok && FEntries.count(Id) && FEntries.at(Id).Kind == kind;
+        Known = ok && Id < FGivenKinds.size() && Id > 0 && FGivenKinds[Id] == static_cast<uint8_t>(kind);
         return ok;
     }
     return false;
@@ -312,9 +327,13 @@ QString TAutomationServer::introspect(const QString& Path) const {
     for (TKind kind : AllKinds) {
         if (kind != TKind::App && Path == root + QLatin1Char('/') + KindName(kind)) {
             // the objects of the kind that are alive
-            QString xml;
+            std::vector<uint32_t> ids;
             for (const auto& [id, e] : FEntries)
-                if (e.Alive && e.Kind == kind) xml += QStringLiteral("  <node name=\"%1\"/>\n").arg(id);
+                if (e.Kind == kind) ids.push_back(id);
+            std::sort(ids.begin(), ids.end());
+            QString xml;
+            for (uint32_t id : ids)
+                xml += QStringLiteral("  <node name=\"%1\"/>\n").arg(id);
             return xml;
         }
     }

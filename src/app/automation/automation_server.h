@@ -32,8 +32,8 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QTimer;
@@ -144,11 +144,24 @@ public:
     void Quit();
 
 private:
+    /// A live id's object.
     struct TEntry {
         TKind Kind;
         void* Object;
-        bool Alive;
     };
+    /// A model object as one kind: the key of the table from objects to their ids.
+    struct TObjectKey {
+        TKind Kind;
+        void* Object;
+        friend bool operator==(const TObjectKey&, const TObjectKey&) = default;
+    };
+    struct TObjectKeyHash {
+        size_t operator()(const TObjectKey& K) const noexcept {
+            return std::hash<void*>()(K.Object) ^ (static_cast<size_t>(K.Kind) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    /// The id dies: it goes from both tables.
+    void drop(uint32_t Id);
     struct TLive {
         void* Object = nullptr;
         void* Owner = nullptr;
@@ -166,7 +179,12 @@ private:
     QDBusMessage properties(const QDBusMessage& Message, TKind Kind, const TLive& Live);
 
     TFrameForm& FForm;
-    std::map<uint32_t, TEntry> FEntries;
+    // Both tables hold the live ids only, so that a call costs the same however many objects came and
+    // went before it. Of a dead id only its kind is kept (one byte, FGivenKinds[id]): a call on it is
+    // answered as deleted, a call under another kind as unknown.
+    std::unordered_map<uint32_t, TEntry> FEntries;
+    std::unordered_map<TObjectKey, uint32_t, TObjectKeyHash> FIds;
+    std::vector<uint8_t> FGivenKinds{0};
     uint32_t FNextId = 1;
     QDBusConnection FConnection;
     QTimer* FBusCheck = nullptr;
