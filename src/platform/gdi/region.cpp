@@ -11,14 +11,12 @@ namespace kv {
 TRegion TRegion::CreateRectRgn(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     TRegion r;
     // A rectangle's sides must stay within what its width and height can hold; a side beyond 2^30
-    // pixels (far past any device) is moved there, which keeps every pixel a device can show.
+    // pixels (far past any device) is moved there, which keeps every pixel a device can show. From one
+    // such side to the other is 2^31 pixels, one more than a width holds: the width is taken in 64 bits
+    // and held to the largest one (its last pixel, 2^30 - 2, still far past any device).
     X1 = ClampFar(X1), Y1 = ClampFar(Y1), X2 = ClampFar(X2), Y2 = ClampFar(Y2);
-    int32_t l = std::min(X1, X2), t = std::min(Y1, Y2), rt = std::max(X1, X2), b = std::max(Y1, Y2);
-    // from one far side to the other is 2^31: the width and height in 64 bits, kept to what they hold
-    auto extent = [](int32_t From, int32_t To) {
-        return static_cast<int32_t>(std::min<int64_t>(int64_t{To} - From, INT32_MAX));
-    };
-    if (rt > l && b > t) r.FRegion = QRegion(l, t, extent(l, rt), extent(t, b));
+    const int32_t l = std::min(X1, X2), t = std::min(Y1, Y2), rt = std::max(X1, X2), b = std::max(Y1, Y2);
+    if (rt > l && b > t) r.FRegion = QRegion(l, t, Clamp32(int64_t{rt} - l), Clamp32(int64_t{b} - t));
     return r;
 }
 

@@ -8,8 +8,10 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -152,6 +154,75 @@ TEST_F(KvFileProjectRender, BoreholeAndSheetChoices) {
     const QString pdf = dir.filePath("profil.pdf");
     EXPECT_EQ(kvfileRender({project, "--out", pdf, "--view", "profil"}).exitCode, 0);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+TEST_F(KvFileProjectRender, NoFolderPipeOrDeviceIsReadOrSavedOver) {
+    // every one refused with the reason, without waiting on a pipe, and left as it was
+    auto run = [](const QStringList& Args) {
+        QProcess p;
+        p.start(KVFILE_PATH, Args);
+        const bool ended = p.waitForFinished(120000); // a kvfile blocked on a pipe is ended here
+        return RenderRun{ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                         QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QString folder = dir.filePath("nodes");
+    for (const QString& suffix : {QStringLiteral(".kvd"), QStringLiteral(".png"), QStringLiteral(".pdf")}) {
+        QDir().mkpath(folder + suffix);
+        for (const test::TSpecialName& n : test::SpecialNames(folder + suffix, suffix)) {
+            SCOPED_TRACE(n.Path.toStdString());
+            const QString reason = n.Type == S_IFDIR   ? QStringLiteral("ein Ordner")
+                                   : n.Type == S_IFIFO ? QStringLiteral("eine benannte Pipe")
+                                                       : QStringLiteral("ein Gerät");
+            std::vector<QStringList> calls;
+            if (suffix == ".kvd") {
+                // read as a project, or saved over
+                calls = {
+                    {"dump", n.Path}, {"render", n.Path, dir.filePath("x.png")}, {"resave", project, n.Path}};
+            } else {
+                // a picture or document written over it
+                calls = {{"render", project, n.Path}};
+            }
+            for (const QStringList& call : calls) {
+                const RenderRun r = run(call);
+                EXPECT_EQ(r.exitCode, 1) << call.join(' ').toStdString() << ": " << r.err.toStdString();
+                EXPECT_TRUE(r.err.contains(reason))
+                    << call.join(' ').toStdString() << ": " << r.err.toStdString();
+                EXPECT_EQ(test::FileTypeOf(n.Path), n.Type);
+            }
+        }
+    }
+}
+
+TEST(KvFileHugeWell, AFillingAcrossTheWholeRangeDrawsOnPaper) {
+    // a well whose filling reaches from -1e308 to 1e308 m, shown by itself and on a drawing sheet
+    QTemporaryDir dir;
+    const QString project = dir.filePath("brunnen.kvd");
+    {
+        ResetSettingsVariables();
+        TProject p;
+        TProfil* b = p.CreateNewBoreHole();
+        b->SetName("GWM 1");
+        auto* well = dynamic_cast<TAusbau*>(b->Ausbau());
+        ASSERT_NE(well, nullptr);
+        well->AddDrawItem(asHole, 5.0, false);
+        well->AddDrawItem(asFullCasing, 4.0, false);
+        ASSERT_EQ(well->AddDrawItem(asFilterkies, 1e308, false), 1);
+        ASSERT_EQ(well->Fillings()->Count(), 1);
+        auto* filling = dynamic_cast<TDrawItem*>(well->Fillings()->Items(0));
+        filling->SetDepth(1e308);
+        filling->SetSndDepth(-1e308);
+        p.Drawing()->AddItem(b, true);
+        p.SetActiv(b);
+        p.SaveToStream(project);
+    }
+    for (const char* view : {"ausbau", "drawing"}) {
+        for (const char* kind : {"png", "pdf"}) {
+            const QString out = dir.filePath(QString("%1.%2").arg(view, kind));
+            const RenderRun r = kvfileRender({project, out, "--view", view});
+            EXPECT_EQ(r.exitCode, 0) << view << " " << kind << ": " << r.err.toStdString();
+            EXPECT_GT(QFileInfo(out).size(), 100) << view << " " << kind;
+        }
+    }
 }
 
 TEST(KvFileExampleRender, TheExampleProjectDrawsInEveryView) {
