@@ -475,6 +475,24 @@ TEST_F(FileCommands, ARefusedFileKeepsTheOpenProjectAndNamesNothing) {
     EXPECT_EQ(bytesOf(bad), badBytes);
     EXPECT_EQ(boreholesIn(good).size(), 3);
 
+    // a folder, device or pipe chosen in the open dialog is refused naming what it is, without reading
+    // it (a pipe would block the window for good); the open project stays
+    const std::vector<test::TSpecialName> special = test::SpecialNames(Dir.path());
+    ASSERT_FALSE(special.empty());
+    test::TPipeGuard guard(special);
+    for (const test::TSpecialName& n : special) {
+        Msgs->Clear();
+        OpenAnswers = {n.Path};
+        f.SetIsModified(false);
+        f.ActionFileOpen->trigger();
+        ASSERT_EQ(Msgs->Texts.size(), 1) << n.What.toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(n.Path) && Msgs->Texts[0].contains("keine Datei"))
+            << Msgs->Texts[0].toStdString();
+        EXPECT_EQ(f.Project(), project) << n.What.toStdString();
+        EXPECT_EQ(f.Filename(), good);
+    }
+    EXPECT_FALSE(guard.Fired());
+
     // a name ending in ".XML" is not read at all and closes the project; ".xml" goes to the reader
     const QString upper = Dir.filePath("Daten.XML"), lower = Dir.filePath("Daten.xml");
     test::WriteBytes(upper, "<x/>");

@@ -341,7 +341,8 @@ TEST_F(SettingsDialogs, PreferencesSwitchTheSymbolLibraryOnlyToAFileThatExists) 
 }
 
 TEST_F(SettingsDialogs, WindowsPathsOfAnotherInstallationBecomeFoldersOfThisSystem) {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // the user's documents folder, or the home folder where that does not exist
+    const QString documents = GetSpecialFolder(CSIDL_PERSONAL);
     const QString data = DataFolder();
     ASSERT_TRUE(QFileInfo::exists(data + u"KV7Symbole.SYB"_s));
     // a fresh start: the SEP folder is the user's documents folder

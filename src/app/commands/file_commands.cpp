@@ -68,6 +68,12 @@ void TFileCommands::showNoProject() {
 }
 
 bool TFileCommands::Open(const QString& FileName) {
+    // a folder, device or pipe is refused before anything reads it (a pipe would block the window);
+    // the open project stays
+    if (QString why; !IsRegularFileOrNew(FileName, &why)) {
+        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden. %2").arg(FileName, why));
+        return false;
+    }
     // a name ending in ".XML" is no project file: nothing is opened
     if (FileName.endsWith(QLatin1String(".XML"), Qt::CaseSensitive) || !QFileInfo(FileName).isFile()) {
         showNoProject();

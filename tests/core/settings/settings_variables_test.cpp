@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 #include <map>
@@ -177,8 +179,11 @@ TSettingValue DefaultOf(TSettingKind Kind, const QString& Text) {
         return Text.toFloat();
     case TSettingKind::String:
         if (Text == "empty") return QString();
-        if (Text == "the user's documents folder")
-            return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (Text == "the user's documents folder") {
+            // where that folder does not exist, the home folder stands in for it
+            const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            return QFileInfo(docs).isDir() ? docs : QDir::homePath();
+        }
         // "DataFolder followed by "X"": the variable starts as X, the store puts the data folder before it.
         return Text.section('"', 1, 1);
     }

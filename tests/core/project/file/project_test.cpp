@@ -374,9 +374,10 @@ TEST_F(ProjectTest, RefusedAndDamagedFilesGiveTheirStatusAndNoProject) {
         }
         EXPECT_TRUE(allFlagsAtRest());
     }
-    QDir(dir.path()).mkpath("ordner.kvd"); // a folder is no project file
+    QDir(dir.path()).mkpath("ordner.kvd"); // a folder is no project file: refused before it is read
     TProjectOpenResult folder = TProject::Open(path("ordner.kvd"));
-    EXPECT_EQ(folder.Status, lsDamaged);
+    EXPECT_EQ(folder.Status, lsCannotOpen);
+    EXPECT_TRUE(folder.Message.contains("Ordner")) << folder.Message.toStdString();
     EXPECT_EQ(folder.Project, nullptr);
     EXPECT_TRUE(allFlagsAtRest());
     TProjectOpenResult missing = TProject::Open(path("fehlt.kvd"));
