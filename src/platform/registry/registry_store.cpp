@@ -447,6 +447,10 @@ QString TRegistryStore::ToText() {
 
 void TRegistryStore::save() {
     if (FFileName.isEmpty()) return;
+    // a folder, device or pipe in the file's place is neither copied to the backup (a pipe would
+    // block, a device never end) nor replaced
+    if (QString why; !IsRegularFileOrNew(FFileName, &why))
+        throw ERegistryException(QString(msg::RegSaveFailed).arg(FFileName, why));
     QString text = QLatin1String(Header5) + QStringLiteral("\n\n");
     for (const auto& top : FRoot.SubKeys)
         WriteNode(*top, top->Name, true, text);

@@ -329,8 +329,6 @@ TEST_F(SaveFaults, NoFolderPipeOrDeviceIsSavedOver) {
                                  : QStringLiteral("Das ist ein Gerät und keine Datei.");
     };
     for (const TWriter& w : writers()) {
-        // the settings store reads its file again before each save; it is left out here
-        if (QByteArray(w.Name) == "settings file") continue;
         SCOPED_TRACE(w.Name);
         const QString dir = folder(QString::fromUtf8(w.Name));
         const std::vector<TSpecialName> names = SpecialNames(dir, u'.' + QFileInfo(w.File).suffix());
