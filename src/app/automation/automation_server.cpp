@@ -1,5 +1,6 @@
 #include "app/automation/automation_server.h"
 
+#include "app/commands/mouse_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
@@ -254,6 +255,9 @@ void TAutomationServer::drop(uint32_t Id) {
 }
 
 void TAutomationServer::Kill(void* Object) {
+    // the window's mouse state may point at the object or one it owns (the item under the mouse, a
+    // point being dragged): it lets go first, as the window's own deletions do
+    FForm.MouseCommands().Reset();
     for (TKind kind : AllKinds) {
         const auto it = FIds.find(TObjectKey{kind, Object});
         if (it != FIds.end()) drop(it->second);

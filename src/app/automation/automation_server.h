@@ -129,7 +129,8 @@ public:
     TProject& Document() const;
     /// The path of the object, giving it an id the first time.
     QString PathOf(TKind Kind, void* Object);
-    /// The object's id is dead from now on (before it is freed), with the objects it owns.
+    /// The object's id is dead from now on (before it is freed), with the objects it owns; the
+    /// window's mouse state (hover highlight, dragged point) lets go of whatever it held.
     void Kill(void* Object);
     /// Every id dies (the project is replaced or closed).
     void KillAll();
