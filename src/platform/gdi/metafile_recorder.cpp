@@ -178,4 +178,8 @@ int32_t TMetafileRecorder::GetDeviceCaps(TDeviceCap Index) const {
     return 0;
 }
 
+std::optional<TRect> TMetafileRecorder::DeviceBounds() const {
+    return TRect{0, 0, std::max(FSize.cx, 1), std::max(FSize.cy, 1)};
+}
+
 } // namespace kv

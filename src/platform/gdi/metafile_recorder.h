@@ -46,6 +46,9 @@ public:
     TSize TextExtent(const QString& Text) override;
     /// The picture's size: 10 pixels a millimetre, 254 an inch.
     int32_t GetDeviceCaps(TDeviceCap Index) const override;
+    /// The picture's frame: whatever lies outside it does not show where the picture is played back,
+    /// so that fills and repeated lines need record only what reaches into it.
+    std::optional<TRect> DeviceBounds() const override;
 
     /// Number of records written so far (the header included).
     int32_t RecordCount() const { return FRecords; }

@@ -3,7 +3,9 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
+#include "platform/gdi/metafile_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/gdi/wmf_canvas.h"
 #include "platform/rtl/random.h"
 #include "support/dxf_check.h"
 
@@ -398,6 +400,39 @@ TEST_F(FillTest, AnAreaWhollyOffTheDeviceTilesNothing) {
     const std::optional<TRect> none = CanvasVisibleRect(c);
     ASSERT_TRUE(none.has_value());
     EXPECT_LT(none->Right, none->Left);
+}
+
+TEST_F(FillTest, AMetafileRecordsOnlyTheTilesInsideItsPicture) {
+    // a fill from one end of the coordinate range to the other on a picture of 300 x 300 units
+    // records no more than a fill of the picture alone: the picture's frame bounds the tiling
+    const int32_t Min = std::numeric_limits<int32_t>::min() + 1, Max = std::numeric_limits<int32_t>::max() - 1;
+    ColorPrint = false;
+    QTemporaryDir dir;
+    auto records = [&](bool Wmf, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+        const QString file = dir.filePath(Wmf ? "fill.wmf" : "fill.emf");
+        auto draw = [&](auto& c) {
+            lib.DrawArea(X1, Y1, X2, Y2, c, pattern({{1, poFull}}), clWhite, clWhite, 100);
+            const int32_t n = c.RecordCount();
+            c.Close();
+            return n;
+        };
+        if (Wmf) {
+            TWmfCanvas c(file, TSize{300, 300});
+            return draw(c);
+        }
+        TMetafileCanvas c(file, TSize{300, 300});
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(1, 1);
+        c.SetViewportExtEx(1, 1);
+        return draw(c);
+    };
+    for (const bool wmf : {false, true}) {
+        const int32_t picture = records(wmf, 0, 0, 299, 299);
+        EXPECT_GT(picture, 9) << wmf; // the nine cells of the picture are there
+        EXPECT_LE(records(wmf, 0, 0, 299, 100000), 4 * picture) << wmf; // a thousand rows past the foot
+        EXPECT_LE(records(wmf, 0, Min, 299, Max), 4 * picture) << wmf;
+        EXPECT_LE(records(wmf, Min, Min, Max, Max), 4 * picture) << wmf;
+    }
 }
 
 TEST_F(FillTest, AnAreaFarPastTheSheetIsTiledOnlyWhereItShows) {
