@@ -33,8 +33,8 @@ RenderRun kvfileRender(const QStringList& Args) {
     env.insert("KV_SHIPPED_DATA", KV_DATA_DIR);
     p.setProcessEnvironment(env);
     p.start(KVFILE_PATH, QStringList{"render"} + Args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+    const bool ended = p.waitForFinished(120000); // a kvfile that never finishes is ended here
+    return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError())};
 }
 
@@ -193,7 +193,7 @@ TEST_F(KvFileProjectRender, NoFolderPipeOrDeviceIsReadOrSavedOver) {
     }
 }
 
-TEST(KvFileHugeWell, AFillingAcrossTheWholeRangeDrawsOnPaper) {
+TEST(KvFileHugeWell, AFillingAcrossTheWholeRangeDrawsOnPaperAndInEveryFile) {
     // a well whose filling reaches from -1e308 to 1e308 m, shown by itself and on a drawing sheet
     QTemporaryDir dir;
     const QString project = dir.filePath("brunnen.kvd");
@@ -215,12 +215,23 @@ TEST(KvFileHugeWell, AFillingAcrossTheWholeRangeDrawsOnPaper) {
         p.SetActiv(b);
         p.SaveToStream(project);
     }
+    // the fill's tiles are recorded only where the picture shows: a metafile stays small
+    struct Output {
+        const char* Kind;
+        bool Screen;
+    };
     for (const char* view : {"ausbau", "drawing"}) {
-        for (const char* kind : {"png", "pdf"}) {
-            const QString out = dir.filePath(QString("%1.%2").arg(view, kind));
-            const RenderRun r = kvfileRender({project, out, "--view", view});
-            EXPECT_EQ(r.exitCode, 0) << view << " " << kind << ": " << r.err.toStdString();
-            EXPECT_GT(QFileInfo(out).size(), 100) << view << " " << kind;
+        for (const Output o : {Output{"png", false}, Output{"pdf", false}, Output{"emf", false},
+                               Output{"wmf", false}, Output{"dxf", false}, Output{"png", true}}) {
+            if (QString(o.Kind) == "dxf" && QString(view) == "drawing") continue; // no CAD export of sheets
+            const QString out = dir.filePath(QString("%1%2.%3").arg(view, o.Screen ? "_screen" : "", o.Kind));
+            QStringList args{project, out, "--view", view};
+            if (o.Screen) args << "--screen";
+            const RenderRun r = kvfileRender(args);
+            const std::string what = args.join(' ').toStdString();
+            EXPECT_EQ(r.exitCode, 0) << what << ": " << r.err.toStdString();
+            EXPECT_GT(QFileInfo(out).size(), 100) << what;
+            EXPECT_LT(QFileInfo(out).size(), 20 << 20) << what;
         }
     }
 }
