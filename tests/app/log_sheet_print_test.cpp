@@ -13,12 +13,12 @@
 #include "core/settings/settings_variables.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
+#include "support/pdf_words.h"
 #include "support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +27,11 @@
 
 using namespace kv;
 using namespace kv::app;
+using kv::test::DescribeWord;
+using kv::test::PtPerMM10;
+using kv::test::ReadPdfWords;
+using kv::test::TPdfPage;
+using kv::test::TPdfWord;
 
 namespace {
 
@@ -39,67 +44,24 @@ public:
     QStringList Texts;
 };
 
-/// A word of pdftotext -bbox, in points from the page's top-left corner.
-struct TWord {
-    QString Text;
-    double X1, Y1, X2, Y2;
-};
-
-struct TPdfPage {
-    double Width = 0, Height = 0;
-    std::vector<TWord> Words;
-};
-
-/// Page 1 of a PDF as pdftotext reads it; an empty page when it cannot be read.
-TPdfPage readPdf(const QString& File) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {"-bbox", "-f", "1", "-l", "1", File, "-"});
-    p.waitForFinished(60000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    TPdfPage page;
-    const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
-    if (const auto m = pageRe.match(html); m.hasMatch()) {
-        page.Width = m.captured(1).toDouble();
-        page.Height = m.captured(2).toDouble();
-    }
-    const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = wordRe.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        page.Words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                              m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return page;
-}
-
 /// A box in 1/10 mm on the page.
 struct TBox {
     double L, T, R, B;
     QString Name;
 };
 
-constexpr double PtPerMM10 = 72.0 / 254.0;
 /// pdftotext's word box is the font's whole cell; it may stand out of the line the program measured
 /// by a little, never by a line or a column.
 constexpr double SlackPt = 1.5;
 
-bool inside(const TWord& W, const TBox& B) {
+bool inside(const TPdfWord& W, const TBox& B) {
     return W.X1 >= B.L * PtPerMM10 - SlackPt && W.X2 <= B.R * PtPerMM10 + SlackPt &&
            W.Y1 >= B.T * PtPerMM10 - SlackPt && W.Y2 <= B.B * PtPerMM10 + SlackPt;
 }
 
-bool centreIn(const TWord& W, const TBox& B) {
+bool centreIn(const TPdfWord& W, const TBox& B) {
     const double x = (W.X1 + W.X2) / 2 / PtPerMM10, y = (W.Y1 + W.Y2) / 2 / PtPerMM10;
     return x >= B.L && x <= B.R && y >= B.T && y <= B.B;
-}
-
-QString describe(const TWord& W) {
-    return QStringLiteral("\"%1\" (%2, %3)-(%4, %5) mm")
-        .arg(W.Text.left(30))
-        .arg(W.X1 / PtPerMM10 / 10, 0, 'f', 1)
-        .arg(W.Y1 / PtPerMM10 / 10, 0, 'f', 1)
-        .arg(W.X2 / PtPerMM10 / 10, 0, 'f', 1)
-        .arg(W.Y2 / PtPerMM10 / 10, 0, 'f', 1);
 }
 
 const QString Description = QStringLiteral(
@@ -260,14 +222,14 @@ TEST_F(LogSheetPrint, TheIsoFormStaysLandscapeAfterSavingReopeningAndInANewProje
     ASSERT_TRUE(Form->Open(file));
     EXPECT_TRUE(Form->BtnISO22475->isChecked());
     EXPECT_EQ(Form->Project()->Document()->LogPageSetUp()->Orientation(), poLandscape);
-    const TPdfPage page = readPdf(printLogSheet("iso.pdf"));
+    const TPdfPage page = ReadPdfWords(printLogSheet("iso.pdf"));
     ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing or the PDF unreadable";
     EXPECT_GT(page.Width, page.Height);
     // every column, the seventh's heading too, inside the frame
     const TBox frame = printableArea();
     bool seventh = false;
-    for (const TWord& w : page.Words) {
-        EXPECT_TRUE(inside(w, frame)) << describe(w).toStdString();
+    for (const TPdfWord& w : page.Words) {
+        EXPECT_TRUE(inside(w, frame)) << DescribeWord(w).toStdString();
         seventh |= w.Text == QStringLiteral("Bemerkungen");
     }
     EXPECT_TRUE(seventh);
@@ -301,7 +263,7 @@ TEST_F(LogSheetPrint, EveryEntryStaysInsideItsFieldInEveryForm) {
             QTest::mouseClick(formButton(form), Qt::LeftButton);
             ASSERT_EQ(LayerListStyle, form);
             const TPdfPage page =
-                readPdf(printLogSheet(QStringLiteral("f%1-%2.pdf").arg(form).arg(t.Text.size())));
+                ReadPdfWords(printLogSheet(QStringLiteral("f%1-%2.pdf").arg(form).arg(t.Text.size())));
             ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing or the PDF unreadable";
 
             const TBox frame = printableArea();
@@ -311,9 +273,9 @@ TEST_F(LogSheetPrint, EveryEntryStaysInsideItsFieldInEveryForm) {
             const double rowsBottom = form == 3 ? frame.B : frame.T + 750 + 3 * 360;
             std::vector<int> filled(fields.size(), 0);
             const QRegularExpression label(QStringLiteral("^[a-i]\\)$"));
-            for (const TWord& w : page.Words) {
+            for (const TPdfWord& w : page.Words) {
                 // nothing past the frame, the page's edge least of all
-                EXPECT_TRUE(inside(w, frame)) << describe(w).toStdString();
+                EXPECT_TRUE(inside(w, frame)) << DescribeWord(w).toStdString();
                 const double y = (w.Y1 + w.Y2) / 2 / PtPerMM10;
                 if (y < rowsTop || y > rowsBottom || label.match(w.Text).hasMatch()) continue;
                 // a word of a layer row lies in the field its middle is in, and only in a field
@@ -323,9 +285,9 @@ TEST_F(LogSheetPrint, EveryEntryStaysInsideItsFieldInEveryForm) {
                     found = true;
                     ++filled[i];
                     EXPECT_TRUE(inside(w, fields[i]))
-                        << describe(w).toStdString() << " runs out of " << fields[i].Name.toStdString();
+                        << DescribeWord(w).toStdString() << " runs out of " << fields[i].Name.toStdString();
                 }
-                EXPECT_TRUE(found) << describe(w).toStdString() << " lies in no field";
+                EXPECT_TRUE(found) << DescribeWord(w).toStdString() << " lies in no field";
             }
             for (size_t i = 0; i < fields.size(); ++i)
                 EXPECT_GT(filled[i], 0) << "nothing in field " << fields[i].Name.toStdString();

@@ -1,0 +1,32 @@
+#pragma once
+// A project as a new user types it for a real job, to print and export: three boreholes of six to
+// eight layers with long German descriptions (one holding a 73-letter compound word), soil samples,
+// a water level at 3,15 m beside the water sample "BK1/W1 Wasserprobe" at 3,20 m, a well
+// installation of the first borehole, a diagram beside its log and a pasted photo on its sheet below
+// its end depth. The items beside the logs are added as the window's insert commands add them.
+//
+// Building it needs the shipped symbol library as SymbolLibrary (the layers' patterns come from it;
+// without one they have none).
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kv {
+class TProject;
+class TProfil;
+} // namespace kv
+
+namespace kv::test {
+
+/// The compound word of 73 letters in a description of BK 1.
+extern const QString FixtureLongWord;
+
+/// The project, its first borehole active, in the borehole view.
+std::unique_ptr<TProject> MakeLogFixture();
+/// The project saved as File (a .KVD).
+void WriteLogFixture(const QString& File);
+/// What the log prints of its layers: each layer's description as the log shows it.
+QStringList LayerEntries(const TProfil& P);
+
+} // namespace kv::test

@@ -1,0 +1,477 @@
+#include "support/pdf_words.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <zlib.h>
+
+namespace kv::test {
+
+namespace {
+
+// --- the file's objects ---
+
+/// The PDF's objects by number, each as the bytes between "N 0 obj" and "endobj".
+QHash<int, QByteArray> pdfObjects(const QByteArray& Pdf) {
+    QHash<int, QByteArray> objects;
+    static const QRegularExpression objRe(QStringLiteral("(?:^|[\\r\\n\\s])(\\d+)\\s+0\\s+obj\\b"));
+    const QString latin = QString::fromLatin1(Pdf);
+    for (auto it = objRe.globalMatch(latin); it.hasNext();) {
+        const auto m = it.next();
+        const qsizetype start = m.capturedEnd(0);
+        const qsizetype end = Pdf.indexOf("endobj", start);
+        if (end < 0) continue;
+        objects.insert(m.captured(1).toInt(), Pdf.mid(start, end - start));
+    }
+    return objects;
+}
+
+/// The object numbers of the references "N 0 R" in Text.
+std::vector<int> references(const QByteArray& Text) {
+    std::vector<int> refs;
+    static const QRegularExpression refRe(QStringLiteral("(\\d+)\\s+0\\s+R"));
+    for (auto it = refRe.globalMatch(QString::fromLatin1(Text)); it.hasNext();)
+        refs.push_back(it.next().captured(1).toInt());
+    return refs;
+}
+
+/// The value of the dictionary entry Key ("/Contents") up to the next entry or the end: the raw text.
+QByteArray entry(const QByteArray& Dict, const QByteArray& Key) {
+    qsizetype at = -1;
+    for (qsizetype from = 0; (at = Dict.indexOf(Key, from)) >= 0; from = at + 1) {
+        const qsizetype after = at + Key.size();
+        // the key itself, not a longer name beginning with it
+        if (after < Dict.size() && (std::isalnum(static_cast<unsigned char>(Dict[after])))) continue;
+        break;
+    }
+    if (at < 0) return {};
+    qsizetype start = at + Key.size();
+    qsizetype end = start;
+    int depth = 0;
+    while (end < Dict.size()) {
+        const char c = Dict[end];
+        if (c == '[') ++depth;
+        if (c == ']') {
+            if (--depth <= 0) {
+                ++end;
+                break;
+            }
+        }
+        if (depth == 0 && (c == '/' || c == '>') && end > start) break;
+        ++end;
+    }
+    return Dict.mid(start, end - start).trimmed();
+}
+
+/// The decoded data of a stream object (FlateDecode or none).
+QByteArray streamData(const QByteArray& Object) {
+    qsizetype s = Object.indexOf("stream");
+    if (s < 0) return {};
+    s += 6;
+    if (s < Object.size() && Object[s] == '\r') ++s;
+    if (s < Object.size() && Object[s] == '\n') ++s;
+    const qsizetype e = Object.lastIndexOf("endstream");
+    const QByteArray raw = Object.mid(s, (e < 0 ? Object.size() : e) - s);
+    if (!Object.left(s).contains("FlateDecode")) return raw;
+    QByteArray out;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
+    z.avail_in = static_cast<uInt>(raw.size());
+    std::array<char, 65536> buf{};
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buf.data());
+        z.avail_out = static_cast<uInt>(buf.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buf.data(), static_cast<qsizetype>(buf.size() - z.avail_out));
+        if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+    }
+    inflateEnd(&z);
+    return out;
+}
+
+// --- the content stream ---
+
+struct TMatrix {
+    double A = 1, B = 0, C = 0, D = 1, E = 0, F = 0;
+    /// this, then M (the PDF order of "cm": the new matrix applies first).
+    TMatrix then(const TMatrix& M) const {
+        return {A * M.A + B * M.C,       A * M.B + B * M.D,       C * M.A + D * M.C,
+                C * M.B + D * M.D,       E * M.A + F * M.C + M.E, E * M.B + F * M.D + M.F};
+    }
+    void map(double X, double Y, double& OX, double& OY) const {
+        OX = A * X + C * Y + E;
+        OY = B * X + D * Y + F;
+    }
+};
+
+/// Splits a content stream into operands and operators; strings, names, arrays and dictionaries
+/// count as operands that are not numbers.
+class TContentReader {
+public:
+    explicit TContentReader(const QByteArray& Data) : FData(Data) {}
+
+    /// The next operator with its numeric operands; false at the end.
+    bool next(QByteArray& Op, std::vector<double>& Numbers) {
+        Numbers.clear();
+        while (FPos < FData.size()) {
+            const char c = FData[FPos];
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                ++FPos;
+            } else if (c == '%') {
+                while (FPos < FData.size() && FData[FPos] != '\n' && FData[FPos] != '\r')
+                    ++FPos;
+            } else if (c == '(') {
+                skipString();
+            } else if (c == '<') {
+                if (FPos + 1 < FData.size() && FData[FPos + 1] == '<') {
+                    FPos += 2;
+                } else {
+                    const qsizetype e = FData.indexOf('>', FPos);
+                    FPos = e < 0 ? FData.size() : e + 1;
+                }
+            } else if (c == '>' || c == '[' || c == ']' || c == '{' || c == '}') {
+                ++FPos;
+            } else if (c == '/') {
+                ++FPos;
+                while (FPos < FData.size() && !delimiter(FData[FPos]))
+                    ++FPos;
+            } else {
+                const qsizetype start = FPos;
+                while (FPos < FData.size() && !delimiter(FData[FPos]))
+                    ++FPos;
+                const QByteArray word = FData.mid(start, FPos - start);
+                bool ok = false;
+                const double v = word.toDouble(&ok);
+                if (ok) {
+                    Numbers.push_back(v);
+                    continue;
+                }
+                Op = word;
+                if (Op == "BI") skipInlineImage();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool delimiter(char C) {
+        return std::isspace(static_cast<unsigned char>(C)) || C == '(' || C == ')' || C == '<' || C == '>' ||
+               C == '[' || C == ']' || C == '{' || C == '}' || C == '/' || C == '%';
+    }
+    void skipString() {
+        int depth = 0;
+        while (FPos < FData.size()) {
+            const char c = FData[FPos++];
+            if (c == '\\') {
+                ++FPos;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')' && --depth == 0) {
+                return;
+            }
+        }
+    }
+    void skipInlineImage() {
+        const qsizetype e = FData.indexOf("EI", FPos);
+        FPos = e < 0 ? FData.size() : e + 2;
+    }
+
+    const QByteArray& FData;
+    qsizetype FPos = 0;
+};
+
+/// The stroked pieces of a content stream, in PDF user space (origin bottom-left).
+std::vector<TPdfLine> strokedLines(const QByteArray& Content) {
+    std::vector<TPdfLine> lines;
+    std::vector<TMatrix> stack;
+    TMatrix ctm;
+    std::vector<TPdfLine> path;
+    double cx = 0, cy = 0, sx = 0, sy = 0; // current point and subpath start, device space
+    bool hasPoint = false;
+    auto lineTo = [&](double X, double Y) {
+        if (hasPoint) path.push_back({cx, cy, X, Y});
+        cx = X;
+        cy = Y;
+        hasPoint = true;
+    };
+    TContentReader reader(Content);
+    QByteArray op;
+    std::vector<double> n;
+    while (reader.next(op, n)) {
+        if (op == "q") {
+            stack.push_back(ctm);
+        } else if (op == "Q") {
+            if (!stack.empty()) {
+                ctm = stack.back();
+                stack.pop_back();
+            }
+        } else if (op == "cm" && n.size() >= 6) {
+            const TMatrix m{n[n.size() - 6], n[n.size() - 5], n[n.size() - 4],
+                            n[n.size() - 3], n[n.size() - 2], n[n.size() - 1]};
+            ctm = m.then(ctm);
+        } else if (op == "m" && n.size() >= 2) {
+            ctm.map(n[n.size() - 2], n[n.size() - 1], cx, cy);
+            sx = cx;
+            sy = cy;
+            hasPoint = true;
+        } else if (op == "l" && n.size() >= 2) {
+            double x, y;
+            ctm.map(n[n.size() - 2], n[n.size() - 1], x, y);
+            lineTo(x, y);
+        } else if ((op == "c" && n.size() >= 6) || ((op == "v" || op == "y") && n.size() >= 4)) {
+            // a cubic curve, flattened into eight pieces
+            double p[4][2];
+            const size_t k = n.size();
+            p[0][0] = cx;
+            p[0][1] = cy;
+            auto at = [&](size_t I, double& X, double& Y) { ctm.map(n[I], n[I + 1], X, Y); };
+            if (op == "c") {
+                at(k - 6, p[1][0], p[1][1]);
+                at(k - 4, p[2][0], p[2][1]);
+            } else if (op == "v") {
+                p[1][0] = cx;
+                p[1][1] = cy;
+                at(k - 4, p[2][0], p[2][1]);
+            } else {
+                at(k - 4, p[1][0], p[1][1]);
+                at(k - 2, p[2][0], p[2][1]);
+            }
+            at(k - 2, p[3][0], p[3][1]);
+            for (int i = 1; i <= 8; ++i) {
+                const double t = i / 8.0, u = 1 - t;
+                const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+                lineTo(b0 * p[0][0] + b1 * p[1][0] + b2 * p[2][0] + b3 * p[3][0],
+                       b0 * p[0][1] + b1 * p[1][1] + b2 * p[2][1] + b3 * p[3][1]);
+            }
+        } else if (op == "re" && n.size() >= 4) {
+            const size_t k = n.size();
+            const double x = n[k - 4], y = n[k - 3], w = n[k - 2], h = n[k - 1];
+            double px[4], py[4];
+            ctm.map(x, y, px[0], py[0]);
+            ctm.map(x + w, y, px[1], py[1]);
+            ctm.map(x + w, y + h, px[2], py[2]);
+            ctm.map(x, y + h, px[3], py[3]);
+            for (int i = 0; i < 4; ++i)
+                path.push_back({px[i], py[i], px[(i + 1) % 4], py[(i + 1) % 4]});
+            cx = sx = px[0];
+            cy = sy = py[0];
+            hasPoint = true;
+        } else if (op == "h") {
+            lineTo(sx, sy);
+        } else if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*") {
+            if (op == "s" || op == "b" || op == "b*") lineTo(sx, sy);
+            lines.insert(lines.end(), path.begin(), path.end());
+            path.clear();
+            hasPoint = false;
+        } else if (op == "f" || op == "F" || op == "f*" || op == "n") {
+            path.clear();
+            hasPoint = false;
+        }
+    }
+    return lines;
+}
+
+QString decodeEntities(QString S) {
+    S.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    S.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    S.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    S.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    S.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    S.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return S;
+}
+
+/// A word without the punctuation that may follow it.
+QString bare(QString W) {
+    while (!W.isEmpty() && QStringLiteral(",.;:").contains(W.back()))
+        W.chop(1);
+    return W;
+}
+
+/// Does the segment run through the rectangle (Liang-Barsky)?
+bool segmentEntersRect(const TPdfLine& L, double X1, double Y1, double X2, double Y2) {
+    if (X1 >= X2 || Y1 >= Y2) return false;
+    double t0 = 0, t1 = 1;
+    const double dx = L.X2 - L.X1, dy = L.Y2 - L.Y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {L.X1 - X1, X2 - L.X1, L.Y1 - Y1, Y2 - L.Y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] <= 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return t0 < t1;
+}
+
+} // namespace
+
+int PdfPageCount(const QString& File) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {File});
+    p.waitForFinished(60000);
+    static const QRegularExpression pagesRe(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const auto m = pagesRe.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+TPdfPage ReadPdfWords(const QString& File, int Page) {
+    QProcess p;
+    const QString n = QString::number(Page);
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+                                          File, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    TPdfPage page;
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    if (const auto m = pageRe.match(html); m.hasMatch()) {
+        page.Width = m.captured(1).toDouble();
+        page.Height = m.captured(2).toDouble();
+    }
+    static const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = wordRe.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        page.Words.push_back({decodeEntities(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                              m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return page;
+}
+
+TPdfPage ReadPdfPage(const QString& File, int Page) {
+    TPdfPage page = ReadPdfWords(File, Page);
+    QFile f(File);
+    if (!f.open(QIODevice::ReadOnly)) return page;
+    const QByteArray pdf = f.readAll();
+    const QHash<int, QByteArray> objects = pdfObjects(pdf);
+    // the pages in order: the kids of the page tree, depth first
+    std::vector<int> pages;
+    std::vector<int> todo;
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+        if (it.value().contains("/Type /Catalog") || it.value().contains("/Type/Catalog"))
+            for (int r : references(entry(it.value(), "/Pages")))
+                todo.push_back(r);
+    while (!todo.empty()) {
+        const int o = todo.front();
+        todo.erase(todo.begin());
+        const QByteArray obj = objects.value(o);
+        const QByteArray kids = entry(obj, "/Kids");
+        if (!kids.isEmpty()) {
+            std::vector<int> k = references(kids);
+            todo.insert(todo.begin(), k.begin(), k.end());
+        } else {
+            pages.push_back(o);
+        }
+    }
+    if (Page < 1 || Page > static_cast<int>(pages.size())) return page;
+    const QByteArray pageObj = objects.value(pages[static_cast<size_t>(Page - 1)]);
+    double height = page.Height;
+    static const QRegularExpression boxRe(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    if (const auto m = boxRe.match(QString::fromLatin1(pageObj)); m.hasMatch())
+        height = m.captured(4).toDouble() - m.captured(2).toDouble();
+    QByteArray content;
+    for (int r : references(entry(pageObj, "/Contents")))
+        content += streamData(objects.value(r)) + '\n';
+    for (TPdfLine l : strokedLines(content)) {
+        l.Y1 = height - l.Y1;
+        l.Y2 = height - l.Y2;
+        page.Lines.push_back(l);
+    }
+    return page;
+}
+
+QString DescribeWord(const TPdfWord& W) {
+    return QStringLiteral("\"%1\" (%2, %3)-(%4, %5) mm")
+        .arg(W.Text.left(40))
+        .arg(W.X1 / PtPerMM10 / 10, 0, 'f', 1)
+        .arg(W.Y1 / PtPerMM10 / 10, 0, 'f', 1)
+        .arg(W.X2 / PtPerMM10 / 10, 0, 'f', 1)
+        .arg(W.Y2 / PtPerMM10 / 10, 0, 'f', 1);
+}
+
+QStringList MissingWords(const TPdfPage& Page, const QStringList& Entries) {
+    QStringList shown;
+    for (const TPdfWord& w : Page.Words)
+        shown << bare(w.Text);
+    QSet<QString> whole(shown.begin(), shown.end());
+    auto joined = [&shown](const QString& Word) {
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QString sofar;
+            for (qsizetype k = i; k < shown.size(); ++k) {
+                const QString& piece = shown[k];
+                if (!piece.isEmpty() && Word.startsWith(sofar + piece)) {
+                    sofar += piece;
+                } else if (piece.endsWith(QChar('-')) && piece.size() > 1 && Word.startsWith(sofar + piece.chopped(1))) {
+                    sofar += piece.chopped(1);
+                } else {
+                    break;
+                }
+                if (sofar.size() == Word.size()) return true;
+            }
+        }
+        return false;
+    };
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList missing;
+    for (const QString& e : Entries) {
+        for (const QString& raw : e.split(space, Qt::SkipEmptyParts)) {
+            const QString w = bare(raw);
+            if (w.isEmpty() || whole.contains(w) || joined(w)) continue;
+            missing << QStringLiteral("\"%1\" of \"%2\"").arg(w, e.left(60));
+        }
+    }
+    return missing;
+}
+
+QStringList OverlappingWords(const TPdfPage& Page) {
+    QStringList found;
+    const auto& ws = Page.Words;
+    for (size_t i = 0; i < ws.size(); ++i) {
+        for (size_t k = i + 1; k < ws.size(); ++k) {
+            const TPdfWord &a = ws[i], &b = ws[k];
+            const double ox = std::min(a.X2, b.X2) - std::max(a.X1, b.X1);
+            const double oy = std::min(a.Y2, b.Y2) - std::max(a.Y1, b.Y1);
+            const double h = std::min(a.Y2 - a.Y1, b.Y2 - b.Y1);
+            if (ox > 1.0 && oy > h / 3) found << DescribeWord(a) + QStringLiteral(" over ") + DescribeWord(b);
+        }
+    }
+    return found;
+}
+
+QStringList WordsCrossedByLines(const TPdfPage& Page, double MinLength) {
+    QStringList found;
+    for (const TPdfWord& w : Page.Words) {
+        const double h = w.Y2 - w.Y1;
+        const double x1 = w.X1 + 0.5, x2 = w.X2 - 0.5, y1 = w.Y1 + h / 4, y2 = w.Y2 - h / 4;
+        for (const TPdfLine& l : Page.Lines) {
+            if (std::hypot(l.X2 - l.X1, l.Y2 - l.Y1) < MinLength) continue;
+            if (!segmentEntersRect(l, x1, y1, x2, y2)) continue;
+            found << DescribeWord(w) +
+                         QStringLiteral(" crossed by the line (%1, %2)-(%3, %4) mm")
+                             .arg(l.X1 / PtPerMM10 / 10, 0, 'f', 1)
+                             .arg(l.Y1 / PtPerMM10 / 10, 0, 'f', 1)
+                             .arg(l.X2 / PtPerMM10 / 10, 0, 'f', 1)
+                             .arg(l.Y2 / PtPerMM10 / 10, 0, 'f', 1);
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace kv::test

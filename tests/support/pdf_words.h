@@ -1,0 +1,60 @@
+#pragma once
+// Reads back what a written PDF shows on a page, the way a reader of the paper would check it: the
+// words with their boxes (poppler's pdftotext -bbox) and the stroked lines (the page's content stream
+// read here: paths built with m, l, c, re and h and painted with a stroke). Then three checks on
+// a page: every word of an entry is there, no two words overprint, no word is crossed by a line.
+//
+// Everything is in points from the page's top-left corner.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kv::test {
+
+/// A word as pdftotext reads it; its box is the font's whole cell.
+struct TPdfWord {
+    QString Text;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+/// A straight piece of a stroked path (curves come flattened).
+struct TPdfLine {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+struct TPdfPage {
+    double Width = 0, Height = 0;
+    std::vector<TPdfWord> Words;
+    std::vector<TPdfLine> Lines;
+};
+
+/// 1/10 mm in points.
+constexpr double PtPerMM10 = 72.0 / 254.0;
+
+/// The number of pages of the PDF (pdfinfo); 0 when it cannot be read.
+int PdfPageCount(const QString& File);
+/// The words of page Page (from 1); no words when the page or the file cannot be read.
+TPdfPage ReadPdfWords(const QString& File, int Page = 1);
+/// The words and the stroked lines of page Page (from 1).
+TPdfPage ReadPdfPage(const QString& File, int Page = 1);
+
+/// "text" (x1, y1)-(x2, y2) mm, for failure messages.
+QString DescribeWord(const TPdfWord& W);
+
+/// The words of Entries (split at white space) that the page does not show, each with its entry.
+/// A word counts as shown when a word of the page reads the same, or when consecutive words of the
+/// page (in pdftotext's reading order) join to it, a break hyphen at a piece's end dropped; a
+/// trailing comma, full stop, colon or semicolon is not compared.
+QStringList MissingWords(const TPdfPage& Page, const QStringList& Entries);
+
+/// The pairs of words whose boxes overlap by more than the slack a font's cell leaves: in x by more
+/// than a point and in y by more than a third of the lower box's height.
+QStringList OverlappingWords(const TPdfPage& Page);
+
+/// The words that a stroked line runs through: a line that enters the middle of the word's box (the
+/// box less a quarter of its height at top and bottom and half a point at either end). Lines shorter
+/// than MinLength points (glyph strokes, arrow heads, pattern ticks) are not looked at.
+QStringList WordsCrossedByLines(const TPdfPage& Page, double MinLength = 3.0);
+
+} // namespace kv::test
