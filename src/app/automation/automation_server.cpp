@@ -264,6 +264,13 @@ void TAutomationServer::Kill(void* Object) {
     }
 }
 
+std::vector<void*> TAutomationServer::HeldObjects() const {
+    std::vector<void*> out;
+    for (const auto& [id, e] : FEntries)
+        if (e.Kind != TKind::App) out.push_back(e.Object);
+    return out;
+}
+
 void TAutomationServer::KillAll() {
     FEntries.clear();
     FIds.clear();
@@ -359,6 +366,13 @@ bool TAutomationServer::handleMessage(const QDBusMessage& Message, const QDBusCo
         return false;
     if (iface.isEmpty() && (Message.member() == QLatin1String("Introspect") || Message.member() == QLatin1String("Ping")))
         return false;
+    const QDBusMessage reply = Call(Message);
+    // a caller that wants no reply gets none, not even an error
+    if (Message.isReplyRequired()) Connection.send(reply);
+    return true;
+}
+
+QDBusMessage TAutomationServer::Call(const QDBusMessage& Message) {
     FMessages->Texts.clear();
     FMessages->Refusals.clear();
     QDBusMessage reply;
@@ -373,9 +387,7 @@ bool TAutomationServer::handleMessage(const QDBusMessage& Message, const QDBusCo
     }
     // what the call freed, directly or through the model, is dead from now on
     sweep();
-    // a caller that wants no reply gets none, not even an error
-    if (Message.isReplyRequired()) Connection.send(reply);
-    return true;
+    return reply;
 }
 
 QDBusMessage TAutomationServer::dispatch(const QDBusMessage& Message) {

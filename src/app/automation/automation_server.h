@@ -122,6 +122,9 @@ public:
 
     QString introspect(const QString& Path) const override;
     bool handleMessage(const QDBusMessage& Message, const QDBusConnection& Connection) override;
+    /// Answers a method call on a served object as a call over the bus is answered (the reply or the
+    /// error), without sending anything.
+    QDBusMessage Call(const QDBusMessage& Message);
 
     // --- for the interfaces ---
     TFrameForm& Form() const { return FForm; }
@@ -134,6 +137,8 @@ public:
     void Kill(void* Object);
     /// Every id dies (the project is replaced or closed).
     void KillAll();
+    /// The objects of the live ids (for the window's consistency check); the application is left out.
+    std::vector<void*> HeldObjects() const;
     /// Marks the project modified and repaints (every change of the document ends so).
     void Changed();
     /// The errors and questions the program showed since the call began (else every text), one a

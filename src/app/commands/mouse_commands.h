@@ -121,6 +121,8 @@ public:
     /// The vertex under the right click; null for none. The hook point when that vertex is one.
     TRCPoint* MenuPoint() const { return FCsCurPoint; }
     THookPoint* MenuHookPoint() const;
+    /// The vertex being dragged; null when none.
+    TRCPoint* DraggedPoint() const { return FCsPoint; }
     /// "Punkt einfügen": the next left click inserts a vertex.
     void InsertPointMode();
     bool InsertingPoint() const { return FCsAddPoint; }

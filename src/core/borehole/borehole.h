@@ -385,8 +385,6 @@ public:
     TRestoreState DeleteMarkedItem() override;
     /// Puts the kept item back (log view) and makes it active; the sketch's in the well view.
     void RestoreItem() override;
-    /// The item kept for RestoreItem; null when none.
-    TDrawItem* KeptItem() const { return OldItem.get(); }
     /// The column's layers, every item, the blow-count diagram, the staff and the stratigraphy mark.
     void MarkAll(bool NewState) override;
     void MarkCurrentItem() override;

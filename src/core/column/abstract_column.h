@@ -94,6 +94,11 @@ public:
     TDrawItem* ActivItem() const { return FActivItem; }
     void SetActivItem(TDrawItem* Value) { FActivItem = Value; }
     TDrawItem* Current() const { return GetCurrent(); }
+    /// The column's own current item (Current may answer with another column's, the borehole's with
+    /// its well sketch's).
+    TDrawItem* OwnCurrent() const { return CurrentItem; }
+    /// The item deleted last, kept for undo; null when none.
+    TDrawItem* KeptItem() const { return OldItem.get(); }
     TStreamFont* MainFont() const { return fMainFont; }
     TStreamFont* ProfilFont() const { return fProfilFont; }
     TNotifyEvent OnApplySettings() const { return FOnApplySettings; }

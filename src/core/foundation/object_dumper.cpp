@@ -7,6 +7,7 @@ namespace kv {
 void TObject::DumpFields(TObjectDumper&) const {}
 
 void TObjectDumper::Field(const QString& Name, const QVariant& Value) {
+    if (!WriteLines) return;
     QString v;
     if (Value.typeId() == QMetaType::QString) {
         v = '"' + Value.toString().replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n").replace('\r', "\\r") + '"';
@@ -20,19 +21,21 @@ void TObjectDumper::Field(const QString& Name, const QVariant& Value) {
     FLines.append(indent() + Name + " = " + v);
 }
 
-void TObjectDumper::Object(const QString& Name, const TObject* Obj) {
+void TObjectDumper::Object(const QString& Name, const TObject* Obj, bool Owned) {
     if (!Obj) {
-        FLines.append(indent() + Name + " = nil");
+        if (WriteLines) FLines.append(indent() + Name + " = nil");
         return;
     }
-    FLines.append(indent() + (Name.isEmpty() ? QString() : Name + ": ") + Obj->ClassName());
+    if (OnObject && !OnObject(Obj, Owned)) return;
+    if (WriteLines) FLines.append(indent() + (Name.isEmpty() ? QString() : Name + ": ") + Obj->ClassName());
     ++FDepth;
     Obj->DumpFields(*this);
     --FDepth;
+    if (OnLeave) OnLeave(Obj);
 }
 
 void TObjectDumper::BeginGroup(const QString& Title) {
-    FLines.append(indent() + Title);
+    if (WriteLines) FLines.append(indent() + Title);
     ++FDepth;
 }
 

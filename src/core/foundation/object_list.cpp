@@ -302,7 +302,10 @@ void TObjectList::LoadFromStream(const QString& FileName) {
 void TObjectList::DumpFields(TObjectDumper& D) const {
     D.Field("DestroyObjects", DestroyObjects);
     D.Field("Count", Count());
-    for (int32_t i = 0; i < Count(); ++i) D.Object(QString("[%1]").arg(i), FItems[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TObject* item = FItems[static_cast<size_t>(i)];
+        D.Object(QString("[%1]").arg(i), item, DestroyObjects || FReadItems.count(item) != 0);
+    }
 }
 
 // --- TAbsMemStream ---
