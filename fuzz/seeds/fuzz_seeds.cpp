@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QSet>
 #include <cstdio>
+#include <random>
 
 using namespace kv;
 
@@ -537,6 +538,15 @@ int main(int argc, char** argv) {
                                     {{1, 1, 1, QStringLiteral("Probe 1")}}};
             writeSeed("access_field_book", QStringLiteral("kvmobil.mdb"),
                       test::BuildJetFile({project, borehole, layer, symbols}));
+        }
+        // the window's steps: runs of a few dozen steps on both projects, from fixed seeds
+        for (uint64_t seed = 1; seed <= 6; ++seed) {
+            std::mt19937_64 random(seed);
+            QByteArray steps(400, '\0');
+            for (char& c : steps)
+                c = char(random() & 0xff);
+            steps[0] = char(seed % 2);
+            writeSeed("window", QStringLiteral("lauf%1").arg(seed), steps);
         }
     } catch (const Exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", qPrintable(e.Message()));
