@@ -4,24 +4,17 @@
 #include "app/color_scheme.h"
 #include "app/commands/command_host.h"
 #include "app/commands/edit_commands.h"
-#include "app/commands/field_book_commands.h"
 #include "app/commands/exchange_commands.h"
-#include "core/project/map_transform.h"
-#include "core/project/project.h"
-#include "core/project/online_map.h"
+#include "app/commands/export_commands.h"
+#include "app/commands/field_book_commands.h"
 #include "app/commands/insert_commands.h"
-#include "app/commands/overview_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/navigator_commands.h"
-#include "app/commands/toolbar_commands.h"
-#include "gui/common/dialog_help.h"
-#include "gui/project/drawing_sheet_panels.h"
+#include "app/commands/overview_commands.h"
 #include "app/commands/settings_commands.h"
+#include "app/commands/toolbar_commands.h"
 #include "app/commands/tools_commands.h"
 #include "app/commands/view_commands.h"
-#include "app/about_box.h"
-#include "app/color_scheme.h"
-#include "app/commands/export_commands.h"
 #include "app/paint_box_d2d.h"
 #include "app/splash_screen.h"
 #include "app/welcome_panel.h"
@@ -31,6 +24,9 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/project/files_changed_notifier.h"
+#include "core/project/map_transform.h"
+#include "core/project/online_map.h"
+#include "core/project/project.h"
 #include "core/project/recent_files.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/choice_lists.h"
@@ -39,12 +35,15 @@
 #include "core/settings/stratigraphy_files.h"
 #include "gui/column/symbol_palette.h"
 #include "gui/common/check_list.h"
+#include "gui/common/dialog_help.h"
 #include "gui/inspector/inspector_widget.h"
+#include "gui/project/drawing_sheet_panels.h"
 #include "gui/project/files_changed_bus.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
@@ -805,6 +804,13 @@ void TFrameForm::FormCreate() {
     // 12. the settings
     InitInfo = std::make_unique<TInitInfo>(RegistryKey);
     InitInfo->ReadFromfile();
+    // a folder, pipe or device in the settings file's place: the program works with its defaults and
+    // writes no settings there, and says so once
+    if (const std::shared_ptr<TRegistryStore> store = RegistryStore(); !store->NotAFileReason().isEmpty())
+        ShowWarning(
+            QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht benutzt werden. %2\nKoral Vist "
+                           "arbeitet mit den Vorgaben und speichert bis zum Ende keine Einstellungen.")
+                .arg(store->FileName(), store->NotAFileReason()));
     // 14. panes and buttons by the settings
     updateMapPane();
     {

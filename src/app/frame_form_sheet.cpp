@@ -118,6 +118,8 @@ void TFrameForm::createSheetCommands() {
     connect(ActionEditUndo, &QAction::triggered, this, [this] {
         FMouseCommands->Reset();
         FEditCommands->Undo();
+        // the table shows the layers brought back (an import taken back, a layer restored)
+        if (FProject && ViewMode() == vmTable) UpdateLayerGrid();
         // an open overview lists a borehole brought back
         FOverviewCommands->RefreshOverview();
     });

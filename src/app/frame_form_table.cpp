@@ -2,6 +2,7 @@
 // cell by cell back into the layers, the abbreviation field, import and export, and the choice of the
 // columns shown.
 
+#include "app/commands/edit_commands.h"
 #include "app/frame_form.h"
 #include "app/layer_table_file.h"
 #include "core/settings/abbreviation_parser.h"
@@ -332,29 +333,39 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
     if (!FProject || !FProject->HasActiveBorehole()) return;
     if (AskQuestion(QStringLiteral("Achtung, bestehende Schichten werden gelöscht. Fortfahren?")) != mrYes)
         return;
-    ++FGridChangeSuspended;
-    for (int r = GridLayers->rowCount() - 1; r >= 0; --r)
-        FProject->DeleteLayer(r);
-    SetIsModified(true);
+    // the whole file is read and checked before a layer changes: a file that cannot be read (too
+    // large, no file, damaged) leaves the borehole as it was, and the message says why
     QList<QStringList> rows;
     for (;;) {
         try {
             rows = ReadTableFile(FileName);
             break;
-        } catch (const Exception&) {
-            const QString text =
-                QStringLiteral("Die Datei %1 konnte nicht geöffnet werden. Ist sie bereits").arg(FileName) +
-                QStringLiteral(" in einer anderen Anwendung geöffnet, schliessen Sie diese und "
-                               "klicken auf \"Wiederholen\".");
-            if (Messages().Show(TMsgKind::Error, text, TMsgButtons::RetryCancel) != mrRetry) {
-                rows.clear();
-                break;
-            }
+        } catch (const Exception& e) {
+            const QString text = QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2\n"
+                                                "Die Schichten bleiben, wie sie sind.")
+                                     .arg(FileName, e.Message());
+            if (Messages().Show(TMsgKind::Error, text, TMsgButtons::RetryCancel) != mrRetry) return;
         }
     }
-    // row 0 holds the headings, column 0 the row numbers
-    ImportLayerRows(*FProject, rows, CBGenerateGrafik->isChecked());
+    // then the layers are replaced as one step, which "Rückgängig" takes back
+    ++FGridChangeSuspended;
+    FProject->SetAsideLayers();
+    try {
+        // row 0 holds the headings, column 0 the row numbers
+        ImportLayerRows(*FProject, rows, CBGenerateGrafik->isChecked());
+    } catch (const Exception& e) {
+        FProject->RestoreSetAsideLayers();
+        --FGridChangeSuspended;
+        UpdateLayerGrid();
+        ShowError(QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2\nDie Schichten bleiben, wie "
+                                 "sie sind.")
+                      .arg(FileName, e.Message()));
+        return;
+    }
     --FGridChangeSuspended;
+    SetIsModified(true);
+    ClearProperties();
+    EditCommands().LayersReplaced();
     UpdateLayerGrid();
 }
 

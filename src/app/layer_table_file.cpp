@@ -7,6 +7,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -99,29 +100,14 @@ void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool
 }
 
 QList<QStringList> ReadTableFile(const QString& FileName) {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(FileName));
-    const QByteArray magic = f.peek(4);
-    if (magic == QByteArray("PK\x03\x04", 4)) return ReadXlsxFile(FileName);
-    if (magic == QByteArray("\xD0\xCF\x11\xE0", 4)) return ReadXlsFile(FileName);
-    if (f.size() > MaxLayerTableFileSize)
-        throw EFOpenError(
-            QStringLiteral("Die Datei %1 ist zu groß für eine Schichtentabelle.").arg(FileName));
-    // what the file holds, not a buffer of the bound (16 MB for a table of a few kilobytes); reading on
-    // to one byte past the bound tells a file that grew meanwhile
-    QByteArray bytes;
-    qint64 want = std::min(f.size(), MaxLayerTableFileSize) + 1;
-    while (bytes.size() <= MaxLayerTableFileSize) {
-        const QByteArray chunk = f.read(std::min(want, MaxLayerTableFileSize + 1 - bytes.size()));
-        if (chunk.isEmpty()) break;
-        bytes += chunk;
-        want = 64 * 1024;
-    }
-    if (bytes.size() > MaxLayerTableFileSize)
-        throw EFOpenError(
-            QStringLiteral("Die Datei %1 ist zu groß für eine Schichtentabelle.").arg(FileName));
-    return ParseTableText(bytes);
+    // through the reading door: a folder, pipe or device is refused by what it is, a file larger than
+    // the bound by its size, before anything is read
+    TReadableFile f(FileName, MaxLayerTableFileSize);
+    char magic[4] = {};
+    const QByteArray head(magic, static_cast<qsizetype>(f.ReadAt(0, magic, sizeof magic)));
+    if (head == QByteArray("PK\x03\x04", 4)) return ReadXlsxBytes(f.ReadAll(), FileName);
+    if (head == QByteArray("\xD0\xCF\x11\xE0", 4)) return ReadXlsFile(f);
+    return ParseTableText(f.ReadAll());
 }
 
 QByteArray TableText(const QList<QStringList>& Rows) {

@@ -6,6 +6,8 @@
 // Writing uses the tab, UTF-8 with a byte-order mark, and quotes cells that hold a tab, a quote or a line
 // break.
 
+#include "platform/rtl/read_file.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -16,7 +18,7 @@ namespace kv::app {
 class IOpenProject;
 
 /// Files larger than this are refused.
-constexpr qint64 MaxLayerTableFileSize = 16 * 1024 * 1024;
+constexpr qint64 MaxLayerTableFileSize = ReadBound::Import;
 
 /// The rows of a table text; see above.
 QList<QStringList> ParseTableText(const QByteArray& Bytes);

@@ -319,6 +319,19 @@ public:
         TProfil* p = FProject->Activ();
         if (p && Index >= 0 && Index < p->NumLayers()) p->DeleteLayer(Index);
     }
+    bool SetAsideLayers() override {
+        TProfil* p = FProject->Activ();
+        if (!p) return false;
+        // one borehole keeps what an import replaced: undo takes back the last import only
+        for (int32_t i = 0; i < FProject->Count(); ++i)
+            FProject->Profil(i)->ForgetSetAsideLayers();
+        p->SetAsideLayers();
+        return true;
+    }
+    bool RestoreSetAsideLayers() override {
+        TProfil* p = FProject->Activ();
+        return p && p->RestoreSetAsideLayers();
+    }
 
     bool Save(const QString& FileName) override {
         if (FileName.isEmpty()) return false;

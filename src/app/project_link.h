@@ -144,6 +144,12 @@ public:
     virtual QStringList AddLayer() { return {}; }
     /// Frees layer Index of the active borehole.
     virtual void DeleteLayer(int /*Index*/) {}
+    /// An import replaces the active borehole's layers: they are taken out and kept for
+    /// RestoreSetAsideLayers (TProfil::SetAsideLayers); false without a borehole.
+    virtual bool SetAsideLayers() { return false; }
+    /// The active borehole takes back the layers it set aside, in place of its present ones; false
+    /// when it kept none.
+    virtual bool RestoreSetAsideLayers() { return false; }
 
     /// Writes the project to FileName (in the layer table the active borehole re-sorts its layers
     /// first). False when nothing was written; the error has been shown.

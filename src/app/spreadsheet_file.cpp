@@ -4,6 +4,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/read_file.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -73,14 +74,19 @@ bool difatCountFits(const QByteArray& Header, qint64 FileSize) {
 } // namespace
 
 QList<QStringList> ReadXlsFile(const QString& FileName) {
-    {
-        QFile file(FileName);
-        if (!file.open(QIODevice::ReadOnly) || !difatCountFits(file.read(512), file.size()))
-            cannotRead(FileName);
-    }
+    TReadableFile file(FileName, MaxSpreadsheetFileSize);
+    return ReadXlsFile(file);
+}
+
+QList<QStringList> ReadXlsFile(TReadableFile& File) {
+    const QString& FileName = File.Path();
+    QByteArray header(512, '\0');
+    header.truncate(static_cast<qsizetype>(File.ReadAt(0, header.data(), header.size())));
+    if (!difatCountFits(header, File.Size())) cannotRead(FileName);
     const void* handle = nullptr;
-    const QByteArray path = QFile::encodeName(FileName);
-    const int opened = freexl_open(path.constData(), &handle);
+    // the reader opens a name itself: the name of the file already opened and looked at
+    const QByteArray descriptorPath = QFile::encodeName(File.DescriptorName());
+    const int opened = freexl_open(descriptorPath.constData(), &handle);
     // the handle is closed on every path, also after a failed open
     const std::unique_ptr<const void, int (*)(const void*)> guard(handle, freexl_close);
     unsigned int sheets = 0;
@@ -172,10 +178,19 @@ QString textOfRichElement(QXmlStreamReader& X) {
 } // namespace
 
 QList<QStringList> ReadXlsxFile(const QString& FileName) {
-    int error = 0;
-    const QByteArray path = QFile::encodeName(FileName);
-    zip_t* zip = zip_open(path.constData(), ZIP_RDONLY, &error);
-    if (!zip) cannotRead(FileName);
+    return ReadXlsxBytes(ReadFileBytes(FileName, MaxSpreadsheetFileSize), FileName);
+}
+
+QList<QStringList> ReadXlsxBytes(const QByteArray& Bytes, const QString& FileName) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(Bytes.constData(), zip_uint64_t(Bytes.size()), 0, &error);
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!zip) {
+        if (source) zip_source_free(source);
+        cannotRead(FileName);
+    }
     const std::unique_ptr<zip_t, void (*)(zip_t*)> guard(zip, zip_discard);
     QStringList shared;
     {

@@ -4,6 +4,9 @@
 // writes them (FloatToStr); dates and times as the workbook's text of them. Empty cells are empty
 // strings; trailing empty cells of a row are dropped.
 
+#include "platform/rtl/read_file.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,10 +18,19 @@ namespace kv::app {
 constexpr int MaxSpreadsheetRows = 100000;
 constexpr int MaxSpreadsheetColumns = 256;
 
-/// The first worksheet of an .xls file; EFOpenError when it cannot be read.
+/// A workbook is read up to the bound of exchange files.
+constexpr qint64 MaxSpreadsheetFileSize = ReadBound::Import;
+
+/// The first worksheet of an .xls file; EFOpenError when it cannot be read, EReadError when it is
+/// larger than MaxSpreadsheetFileSize.
 QList<QStringList> ReadXlsFile(const QString& FileName);
-/// The first worksheet of an .xlsx file; EFOpenError when it cannot be read.
+/// The same of a file opened through the reading door.
+QList<QStringList> ReadXlsFile(TReadableFile& File);
+/// The first worksheet of an .xlsx file; EFOpenError when it cannot be read, EReadError when it is
+/// larger than MaxSpreadsheetFileSize.
 QList<QStringList> ReadXlsxFile(const QString& FileName);
+/// The same of the bytes of an .xlsx file named FileName.
+QList<QStringList> ReadXlsxBytes(const QByteArray& Bytes, const QString& FileName);
 /// Writes the rows as the worksheet of an .xlsx file; in rows from the second on, the cells of
 /// NumberColumns that read as numbers are written as numbers. EFCreateError when it cannot be written.
 void WriteXlsxFile(const QString& FileName, const QList<QStringList>& Rows, const QSet<int>& NumberColumns);

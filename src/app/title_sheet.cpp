@@ -6,6 +6,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/read_file.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -178,10 +179,25 @@ QByteArray protectForForms(const QByteArray& Settings) {
     return doc.toByteArray(-1);
 }
 
-QDomDocument readDocument(const QString& File, QByteArray* Settings) {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(File).constData(), ZIP_RDONLY, &error);
-    if (!zip) cannotRead(File);
+/// The template's bytes, through the reading door.
+QByteArray templateBytes(const QString& File) {
+    QByteArray bytes;
+    if (QString why; !TryReadFileBytes(File, ReadBound::Template, bytes, &why))
+        throw EReadError(QStringLiteral("Die Vorlage \"%1\" kann nicht gelesen werden. %2").arg(File, why));
+    return bytes;
+}
+
+QDomDocument readDocument(const QByteArray& Bytes, const QString& File, QByteArray* Settings) {
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* source =
+        zip_source_buffer_create(Bytes.constData(), zip_uint64_t(Bytes.size()), 0, &zerror);
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &zerror) : nullptr;
+    zip_error_fini(&zerror);
+    if (!zip) {
+        if (source) zip_source_free(source);
+        cannotRead(File);
+    }
     QByteArray xml;
     try {
         xml = zipEntry(zip, "word/document.xml", File);
@@ -260,7 +276,8 @@ QString FindTitleSheetTemplate(const QString& Setting, const QString& DataFolder
 
 void FillTitleSheet(const QString& Template, const QString& Output, const QList<TTitleSheetField>& Fields) {
     QByteArray settings;
-    QDomDocument doc = readDocument(Template, &settings);
+    const QByteArray original = templateBytes(Template);
+    QDomDocument doc = readDocument(original, Template, &settings);
     for (const TTitleSheetField& field : Fields)
         for (TRange& r : bookmarks(doc, field.Name)) {
             if (field.CheckBox)
@@ -275,8 +292,12 @@ void FillTitleSheet(const QString& Template, const QString& Output, const QList<
     const QString failed = QStringLiteral("Das Kopfblatt \"%1\" kann nicht geschrieben werden. %2");
     TScratchFile scratch(Output, failed);
     const QString temp = scratch.Name();
-    if (!QFile::copy(Template, temp))
-        throw EWriteError(QStringLiteral("Das Kopfblatt \"%1\" kann nicht geschrieben werden.").arg(Output));
+    {
+        QFile copy(temp);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(original) != original.size())
+            throw EWriteError(
+                QStringLiteral("Das Kopfblatt \"%1\" kann nicht geschrieben werden.").arg(Output));
+    }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(temp).constData(), 0, &error);
@@ -305,7 +326,7 @@ void FillTitleSheet(const QString& Template, const QString& Output, const QList<
 }
 
 QList<TTitleSheetField> ReadTitleSheetBookmarks(const QString& File) {
-    QDomDocument doc = readDocument(File, nullptr);
+    QDomDocument doc = readDocument(templateBytes(File), File, nullptr);
     QList<TTitleSheetField> result;
     const QDomNodeList starts = doc.elementsByTagName(QStringLiteral("w:bookmarkStart"));
     QStringList names;

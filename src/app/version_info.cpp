@@ -1,6 +1,7 @@
 #include "app/version_info.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -109,8 +110,9 @@ TVersionInfo TVersionInfo::FromText(const QByteArray& Block) {
 }
 
 TVersionInfo::TVersionInfo(const QString& Filename) {
-    QFile f(Filename);
-    if (!f.open(QIODevice::ReadOnly)) return;
+    QFile f;
+    // a program file is a regular file of a few megabytes: anything else is not searched
+    if (TReadableFile door(Filename, ReadBound::Project, nullptr); !door.HandTo(f)) return;
     const QByteArray marker = openingMarker();
     // the file is searched piece by piece; a piece overlaps the next by a block's length
     constexpr qint64 Piece = 1 << 22;

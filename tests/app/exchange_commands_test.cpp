@@ -15,7 +15,9 @@
 #include "core/settings/user_fields.h"
 #include "gui/project/sep_import_dialog.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/regular_file.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/https_test_server.h"
 #include "support/test_support.h"
 
@@ -169,6 +171,47 @@ TEST_F(ExchangeCommands, SepImportWithItsOptions) {
     EXPECT_EQ(Form->Project()->ActiveBoreholeName(), QStringLiteral("Brunnen Süd"));
     EXPECT_EQ(project().Profil(2)->Layer(0)->Color(), QStringLiteral("grün"));
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ExchangeCommands, ImportsOfAPipeDeviceFolderOrOversizedFileAreRefusedByWhatTheyAre) {
+    openProject();
+    const QString nodes = Dir.filePath(QStringLiteral("knoten"));
+    ASSERT_TRUE(QDir().mkpath(nodes));
+    const QString large = Dir.filePath(QStringLiteral("gross.xml"));
+    {
+        QFile out(large);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<?xml version=\"1.0\"?><dazORI>");
+        ASSERT_TRUE(out.resize(17 * 1024 * 1024));
+    }
+    for (const char* suffix : {".xml", ".sep"}) {
+        const bool xml = QByteArray(suffix) == ".xml";
+        const std::vector<kv::test::TSpecialName> names =
+            kv::test::SpecialNames(nodes, QString::fromLatin1(suffix));
+        const kv::test::TPipeGuard guard(names);
+        std::vector<std::pair<QString, QString>> cases;
+        for (const kv::test::TSpecialName& n : names)
+            cases.push_back({n.Path, FileKindText(n.Type)});
+        if (xml) cases.push_back({large, QStringLiteral("zu groß (mehr als 16 MB)")});
+        for (const auto& [file, reason] : cases) {
+            SCOPED_TRACE(file.toStdString());
+            Chosen = file;
+            Msgs->Texts.clear();
+            if (xml) {
+                Form->ActionImportXML->trigger();
+            } else {
+                whenOpen<TSepImportDlg>(
+                    [](TSepImportDlg* D) { D->Buttons->button(QDialogButtonBox::Ok)->click(); });
+                Form->ActionImportSEP->trigger();
+            }
+            ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+            EXPECT_TRUE(Msgs->Texts[0].contains(reason)) << Msgs->Texts[0].toStdString();
+            EXPECT_EQ(project().Count(), 2);
+        }
+        EXPECT_FALSE(guard.Fired()) << suffix << ": an import waited on a pipe";
+        for (const kv::test::TSpecialName& n : names)
+            if (n.Path.startsWith(nodes)) QFile::remove(n.Path);
+    }
 }
 
 TEST_F(ExchangeCommands, MapPaneShowsThePictureOfTheService) {

@@ -16,6 +16,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -499,21 +500,76 @@ TEST_F(LayerTable, ExportKeepsHiddenColumnsAndImportSkipsRowsWithoutDepth) {
     EXPECT_TRUE(f.IsModified());
 }
 
-TEST_F(LayerTable, AnImportThatCannotReadOffersRetryUntilCancel) {
+TEST_F(LayerTable, AnImportThatCannotReadOffersRetryUntilCancelAndChangesNoLayer) {
     ASSERT_TRUE(Form->Open(saveProject(3)));
     Form->SetViewMode(vmTable);
-    const QString missing = Dir.filePath(QStringLiteral("fehlt.txt"));
-    Msgs->Answers = {mrYes, mrRetry, mrCancel};
-    Form->ImportLayerTable(missing);
-    ASSERT_EQ(Msgs->Texts.size(), 3);
-    EXPECT_EQ(Msgs->Texts[1], Msgs->Texts[2]);
-    EXPECT_EQ(Msgs->Buttons[1], TMsgButtons::RetryCancel);
-    EXPECT_TRUE(Msgs->Texts[1].startsWith(QStringLiteral("Die Datei ") + missing +
-                                          " konnte nicht geöffnet werden. Ist sie bereits in einer anderen"));
-    EXPECT_TRUE(Msgs->Texts[1].endsWith("klicken auf \"Wiederholen\"."));
-    // the layers deleted stay deleted: the borehole is left with the one empty layer of the table
-    EXPECT_EQ(layerRows().size(), 2);
-    EXPECT_EQ(Form->GridLayers->rowCount(), 1);
+    const QList<QStringList> before = layerRows();
+    // a file over the size bound, a missing one, a folder and a named pipe: each is refused with its
+    // reason before a layer changes (the pipe does not block the window)
+    const QString large = Dir.filePath(QStringLiteral("gross.csv"));
+    {
+        QFile out(large);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("Nr;Tiefe [m]\n");
+        ASSERT_TRUE(out.resize(17 * 1024 * 1024));
+    }
+    const std::vector<kv::test::TSpecialName> special =
+        kv::test::SpecialNames(Dir.path(), QStringLiteral(".csv"));
+    const kv::test::TPipeGuard guard(special);
+    struct Case {
+        QString File;
+        QString Reason;
+    };
+    std::vector<Case> cases = {{large, QStringLiteral("zu groß (mehr als 16 MB)")},
+                               {Dir.filePath(QStringLiteral("fehlt.txt")), QStringLiteral("gibt es nicht")}};
+    for (const kv::test::TSpecialName& n : special)
+        cases.push_back({n.Path, n.Type == S_IFDIR   ? QStringLiteral("Ordner")
+                                 : n.Type == S_IFIFO ? QStringLiteral("Pipe")
+                                                     : QStringLiteral("Gerät")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        Msgs->Texts.clear();
+        Msgs->Buttons.clear();
+        Msgs->Answers = {mrYes, mrRetry, mrCancel};
+        Form->SetIsModified(false);
+        Form->ImportLayerTable(c.File);
+        ASSERT_EQ(Msgs->Texts.size(), 3);
+        EXPECT_EQ(Msgs->Texts[1], Msgs->Texts[2]);
+        EXPECT_EQ(Msgs->Buttons[1], TMsgButtons::RetryCancel);
+        EXPECT_TRUE(Msgs->Texts[1].startsWith(QStringLiteral("Die Datei ") + c.File +
+                                              " kann nicht importiert werden."))
+            << Msgs->Texts[1].toStdString();
+        EXPECT_TRUE(Msgs->Texts[1].contains(c.Reason)) << Msgs->Texts[1].toStdString();
+        EXPECT_FALSE(Msgs->Texts[1].contains(QStringLiteral("anderen Anwendung")));
+        // the borehole keeps its layers; nothing to undo
+        EXPECT_EQ(layerRows(), before);
+        EXPECT_FALSE(Form->IsModified());
+        EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+    }
+    EXPECT_FALSE(guard.Fired());
+}
+
+TEST_F(LayerTable, AnImportReplacesTheLayersInOneStepThatUndoTakesBack) {
+    ASSERT_TRUE(Form->Open(saveProject(3)));
+    Form->SetViewMode(vmTable);
+    Form->GridLayers->setCurrentCell(0, 2);
+    const QList<QStringList> before = layerRows();
+    const QString file = Dir.filePath(QStringLiteral("neu.txt"));
+    WriteTableFile(file, {{QString(), QStringLiteral("Tiefe [m]"), QStringLiteral("Beschreibung")},
+                          {QString(), FloatToStr(1.5), QStringLiteral("Sand")},
+                          {QString(), FloatToStr(4.0), QStringLiteral("Ton")}});
+    Msgs->Answers = {mrYes};
+    Form->ImportLayerTable(file);
+    ASSERT_EQ(layerRows().size(), 3);
+    EXPECT_EQ(layerRows()[1][2], "Sand");
+    EXPECT_EQ(layerRows()[2][2], "Ton");
+    EXPECT_TRUE(Form->IsModified());
+    // "Rückgängig" as the user chooses it: the three layers before the import, in one step
+    ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+    Form->ActionEditUndo->trigger();
+    EXPECT_EQ(layerRows(), before);
+    EXPECT_EQ(Form->GridLayers->rowCount(), 3);
+    EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
 }
 
 TEST_F(LayerTable, TheColumnSelectionKeepsTheDepthAndListsTheUserFieldsShown) {

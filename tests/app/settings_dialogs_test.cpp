@@ -609,6 +609,41 @@ TEST_F(SettingsDialogs, TheLogoPreviewFollowsTheChosenLogoSize) {
     EXPECT_TRUE(saved()->Kopf()->SmallLogo());
 }
 
+TEST_F(SettingsDialogs, AnSvgLogoIsTakenOnlyWhenItHoldsWhatItDraws) {
+    openProject();
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = Dir.filePath(u"rot.png"_s);
+    ASSERT_TRUE(red.save(png));
+    const auto svg = [](const QByteArray& Body) {
+        return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+               "width='20' height='20'>" +
+               Body + "</svg>";
+    };
+    const QString outside = Dir.filePath(u"aussen.svg"_s), within = Dir.filePath(u"logo.svg"_s);
+    kv::test::WriteBytes(outside,
+                         svg("<image xlink:href='" + QFile::encodeName(png) + "' width='20' height='20'/>"));
+    kv::test::WriteBytes(within, svg("<rect width='20' height='20' fill='#00ff00'/>"));
+    whenOpen<TEditHeadDlg>([&](TEditHeadDlg* D) {
+        D->PageControl->setCurrentIndex(2); // "Logo"
+        D->BigLogoRB->click();
+        // the picture that names a file outside itself is refused with the reason
+        D->ChoosePicture = [&outside] { return outside; };
+        D->FindLogoBtn->click();
+        ASSERT_EQ(Msgs->Texts.size(), 1);
+        EXPECT_TRUE(Msgs->Texts[0].contains(u"verweist auf \"%1\""_s.arg(png)))
+            << Msgs->Texts[0].toStdString();
+        D->ChoosePicture = [&within] { return within; };
+        D->FindLogoBtn->click();
+        EXPECT_EQ(Msgs->Texts.size(), 1);
+        press(D->Buttons, QDialogButtonBox::Ok);
+    });
+    Form->ActionTitleBlock->trigger();
+    const std::unique_ptr<TProject> p = saved();
+    ASSERT_NE(p->Kopf()->Logo(), nullptr);
+    EXPECT_EQ(p->Kopf()->Logo()->Image().pixel(10, 10), qRgb(0, 255, 0));
+}
+
 TEST_F(SettingsDialogs, AManualTitleBlockWidthBeyondTheSheetIsRefusedAndNothingStored) {
     openProject();
     struct Case {

@@ -22,7 +22,10 @@
 #include "gui/inspector/inspector_widget.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
+#include "platform/rtl/regular_file.h"
 #include "platform/ui/inspector.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -239,6 +242,44 @@ TEST_F(StartUp, WithTheShippedDataEveryServiceIsThereAndNothingIsAsked) {
     EXPECT_FALSE(f.ScrollBox1->isVisibleTo(&f));
     EXPECT_FALSE(f.RatioCBAction->isVisible());
     EXPECT_FALSE(f.Sprache1->isVisible());
+}
+
+TEST_F(StartUp, ASettingsFileThatIsNoFileWarnsOnceAndTheProgramWorksWithItsDefaults) {
+    installShippedData();
+    const QString nodes = Dir.filePath(QStringLiteral("knoten"));
+    ASSERT_TRUE(QDir().mkpath(nodes));
+    const std::vector<kv::test::TSpecialName> names = kv::test::SpecialNames(nodes, QStringLiteral(".reg"));
+    ASSERT_GE(names.size(), 2u);
+    const kv::test::TPipeGuard guard(names);
+    for (const kv::test::TSpecialName& n : names) {
+        SCOPED_TRACE(n.What.toStdString());
+        ResetSettingsVariables();
+        const QStringList before =
+            QDir(nodes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        SetRegistryStore(TRegistryStore::CreateFile(n.Path));
+        Msgs->Texts.clear();
+        TFrameForm& f = start();
+        // one warning, naming the file and what it is
+        ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(n.Path)) << Msgs->Texts[0].toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(kv::FileKindText(n.Type))) << Msgs->Texts[0].toStdString();
+        // the defaults, a setting changed and the window closed: the settings are kept for the run
+        EXPECT_EQ(LayerColumns, 8190);
+        LayerColumns = 6;
+        InitInfo->WriteLayerColumns();
+        EXPECT_EQ(InitInfo->ReadInteger(QStringLiteral("Program"), QStringLiteral("LayerColumns"), 0), 6);
+        f.close();
+        Form.reset();
+        EXPECT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+        // nothing was written there and no lock was left beside it
+        EXPECT_EQ(kv::test::FileTypeOf(n.Path), n.Type);
+        EXPECT_EQ(QDir(nodes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        EXPECT_FALSE(QFileInfo::exists(n.Path + QStringLiteral(".lock")));
+        if (n.Type == S_IFDIR) {
+            EXPECT_TRUE(QDir(n.Path).isEmpty());
+        }
+    }
+    EXPECT_FALSE(guard.Fired()) << "the settings file was opened as a pipe";
 }
 
 TEST_F(StartUp, SettingsAreReadBeforeTheFilesTheyName) {

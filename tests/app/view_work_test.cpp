@@ -157,6 +157,43 @@ TEST_F(ViewWork, AFolderPipeOrDeviceDroppedOnTheMapIsRefusedWithTheReason) {
     EXPECT_FALSE(guard.Fired()) << "a dropped pipe was opened";
 }
 
+TEST_F(ViewWork, AnSvgBackgroundIsDrawnFromItsOwnBytesAlone) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    Form->SetViewMode(vmKarte);
+    auto& msgs = static_cast<THeadlessMessages&>(Messages());
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = Dir.filePath(QStringLiteral("rot.png"));
+    ASSERT_TRUE(red.save(png));
+    const auto svg = [](const QByteArray& Body) {
+        return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+               "width='40' height='40'>" +
+               Body + "</svg>";
+    };
+    // a picture that names a file outside itself is not read: the message says why
+    const QString outside = Dir.filePath(QStringLiteral("plan.svg"));
+    test::WriteBytes(outside,
+                     svg("<image xlink:href='" + QFile::encodeName(png) + "' width='40' height='40'/>"));
+    Form->ChooseMapImage = [&outside] { return outside; };
+    msgs.Texts.clear();
+    Form->ActionMapAddImage->trigger();
+    EXPECT_FALSE(p->Map->ShowBackground() && p->Map->Background().Bitmap());
+    ASSERT_EQ(msgs.Texts.size(), 1);
+    EXPECT_TRUE(msgs.Texts[0].contains(QStringLiteral("verweist auf \"%1\"").arg(png)))
+        << msgs.Texts[0].toStdString();
+    // one that holds what it draws is the background
+    const QString within = Dir.filePath(QStringLiteral("eigen.svg"));
+    test::WriteBytes(within, svg("<rect width='40' height='40' fill='#0000ff'/>"));
+    RegisterEditor(QStringLiteral("TGeoRefDlg"), [](void*) { return EditChanged; });
+    Form->ChooseMapImage = [&within] { return within; };
+    msgs.Texts.clear();
+    Form->ActionMapAddImage->trigger();
+    EXPECT_TRUE(msgs.Texts.isEmpty()) << msgs.Texts.join('|').toStdString();
+    ASSERT_NE(p->Map->Background().Bitmap(), nullptr);
+    EXPECT_EQ(p->Map->Background().Bitmap()->pixel(20, 20), qRgb(0, 0, 255));
+}
+
 TEST_F(ViewWork, ARightClickInTheLayerTableOffersANewLayer) {
     ASSERT_NE(openExample(), nullptr);
     Form->SetViewMode(vmTable);

@@ -27,6 +27,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_size_signal.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 #include "platform/rtl/stream.h"
 #include "render.h"
@@ -107,14 +108,11 @@ std::vector<FileKind> fileKinds() {
 }
 
 FileKind kindOf(const QString& fileName) {
-    // a folder, device or pipe is refused before its first bytes are read (a pipe would block)
-    if (QString why; !IsRegularFileOrNew(fileName, &why))
-        throw EFOpenError(QString("Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, why));
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(
-            QString("Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, f.errorString()));
-    QByteArray head = f.read(80);
+    // through the reading door: a folder, device or pipe is refused before its first bytes are read,
+    // also one swapped in after a look at the name (a pipe would block)
+    TReadableFile f(fileName, ReadBound::Project);
+    QByteArray head(80, '\0');
+    head.truncate(static_cast<qsizetype>(f.ReadAt(0, head.data(), head.size())));
     QString suffix = QFileInfo(fileName).suffix();
     for (const FileKind& k : fileKinds())
         if (k.Matches(suffix, head)) return k;

@@ -22,6 +22,7 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
+#include "platform/rtl/regular_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,6 +97,21 @@ const TArg NoResult{};
 constexpr TViewMode ViewOfViewmode[] = {vmProfil,  vmVerzeichnis, vmTable, vmAusbau,
                                         vmSchnitt, vmLegende,     vmKarte, vmDrawing};
 
+/// A file name a client sends: the server's working folder is none of the client's business, so a
+/// name must be absolute; InvalidArgs otherwise. An empty name passes where Empty allows it.
+QString fileArg(const QVariant& V, bool Empty = false) {
+    const QString name = V.toString();
+    if (name.isEmpty()) {
+        if (Empty) return name;
+        throw invalid(QStringLiteral("Es wird ein absoluter Dateiname erwartet, kein leerer."));
+    }
+    if (QDir::isRelativePath(name))
+        throw invalid(QStringLiteral("\"%1\" ist kein absoluter Dateiname: es wird ein absoluter Dateiname "
+                                     "erwartet (beginnend mit \"/\").")
+                          .arg(name));
+    return name;
+}
+
 /// The picture files the graphic export writes.
 void checkGraphicFile(const QString& FileName) {
     static const QStringList types = {QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"),
@@ -118,39 +134,47 @@ void checkGraphicWritten(TCall& C, const QString& FileName) {
 TInterface appInterface() {
     TInterface i{QStringLiteral("IKVApp"), {}, {}};
     i.Methods = {
-        M("CreateDoc", {}, A("Result", "o"),
-          [](TCall& C) {
-              TFrameForm& form = C.Server.Form();
-              // the client's open project goes without a question
-              if (form.Project()) form.SetIsModified(false);
-              form.NewProject();
-              C.Server.KillAll();
-              return QVariant(C.Server.PathOf(TKind::Doc, &C.Server.Document()));
-          },
-          false),
-        M("OpenDoc", {A("AFilename", "s")}, A("Result", "o"),
-          [](TCall& C) {
-              const QString file = C.Args.at(0).toString();
-              // a missing file is refused before anything is closed
-              if (!QFileInfo(file).isFile())
-                  throw failed(QStringLiteral("Datei %1 nicht gefunden").arg(file));
-              if (!C.Server.Form().Open(file))
-                  throw failed(C.Server.Shown(QStringLiteral("Die Datei \"%1\" wurde nicht geöffnet.").arg(file)));
-              C.Server.KillAll();
-              return QVariant(C.Server.PathOf(TKind::Doc, &C.Server.Document()));
-          },
-          false),
-        M("Release", {}, NoResult,
-          [](TCall& C) {
-              TFrameForm& form = C.Server.Form();
-              // the client's work is closed without a question, then the program ends
-              if (form.Project()) form.SetIsModified(false);
-              form.FileCommands().FileClose();
-              C.Server.KillAll();
-              C.Server.Quit();
-              return QVariant();
-          },
-          false),
+        M(
+            "CreateDoc", {}, A("Result", "o"),
+            [](TCall& C) {
+                TFrameForm& form = C.Server.Form();
+                // the client's open project goes without a question
+                if (form.Project()) form.SetIsModified(false);
+                form.NewProject();
+                C.Server.KillAll();
+                return QVariant(C.Server.PathOf(TKind::Doc, &C.Server.Document()));
+            },
+            false),
+        M(
+            "OpenDoc", {A("AFilename", "s")}, A("Result", "o"),
+            [](TCall& C) {
+                const QString file = fileArg(C.Args.at(0));
+                // a missing file, a folder, pipe or device is refused before anything is closed, saying
+                // which it is
+                if (!QFileInfo::exists(file))
+                    throw failed(QStringLiteral("Datei %1 nicht gefunden").arg(file));
+                if (QString why; !IsRegularFileOrNew(file, &why))
+                    throw failed(
+                        QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden. %2").arg(file, why));
+                if (!C.Server.Form().Open(file))
+                    throw failed(
+                        C.Server.Shown(QStringLiteral("Die Datei \"%1\" wurde nicht geöffnet.").arg(file)));
+                C.Server.KillAll();
+                return QVariant(C.Server.PathOf(TKind::Doc, &C.Server.Document()));
+            },
+            false),
+        M(
+            "Release", {}, NoResult,
+            [](TCall& C) {
+                TFrameForm& form = C.Server.Form();
+                // the client's work is closed without a question, then the program ends
+                if (form.Project()) form.SetIsModified(false);
+                form.FileCommands().FileClose();
+                C.Server.KillAll();
+                C.Server.Quit();
+                return QVariant();
+            },
+            false),
     };
     i.Properties = {
         P("CreateDescription", A("", "b"), [](TCall&) { return QVariant(CreateDescription); },
@@ -226,24 +250,27 @@ TInterface docInterface() {
           true),
     };
     i.Properties = {
-        P("Filename", A("", "s"), [](TCall& C) { return QVariant(C.Server.Form().Filename()); },
-          [](TCall& C, const QVariant& V) { C.Server.Form().FileCommands().Rename(V.toString()); }),
+        P(
+            "Filename", A("", "s"), [](TCall& C) { return QVariant(C.Server.Form().Filename()); },
+            [](TCall& C, const QVariant& V) { C.Server.Form().FileCommands().Rename(fileArg(V, true)); }),
         P("BoreholeCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProject>()->Count()); }),
         DOC_TEXT("ProjectName", Name, SetName),
-        P("Viewmode", A("", "i", "Viewmode"),
-          [](TCall& C) {
-              const TViewMode v = C.Server.Form().ViewMode();
-              for (int n = 0; n < 8; ++n)
-                  if (ViewOfViewmode[n] == v) return QVariant(n);
-              return QVariant(0);
-          },
-          [](TCall& C, const QVariant& V) {
-              const int n = V.toInt();
-              if (n < 0 || n > 7) throw invalid(QStringLiteral("Viewmode %1 gibt es nicht (0..7).").arg(n));
-              C.Server.Form().SetViewMode(ViewOfViewmode[n]);
-          }),
-        P("Clientname", A("", "s"), [](TCall& C) { return QVariant(C.As<TProject>()->Client); },
-          [](TCall& C, const QVariant& V) { C.As<TProject>()->Client = V.toString(); }),
+        P(
+            "Viewmode", A("", "i", "Viewmode"),
+            [](TCall& C) {
+                const TViewMode v = C.Server.Form().ViewMode();
+                for (int n = 0; n < 8; ++n)
+                    if (ViewOfViewmode[n] == v) return QVariant(n);
+                return QVariant(0);
+            },
+            [](TCall& C, const QVariant& V) {
+                const int n = V.toInt();
+                if (n < 0 || n > 7) throw invalid(QStringLiteral("Viewmode %1 gibt es nicht (0..7).").arg(n));
+                C.Server.Form().SetViewMode(ViewOfViewmode[n]);
+            }),
+        P(
+            "Clientname", A("", "s"), [](TCall& C) { return QVariant(C.As<TProject>()->Client); },
+            [](TCall& C, const QVariant& V) { C.As<TProject>()->Client = V.toString(); }),
         DOC_TEXT("Author", Bearbeiter, SetBearbeiter),
         DOC_TEXT("DateText", DateText, SetDateText),
         DOC_TEXT("ProjectNo", AZ, SetAZ),
@@ -268,109 +295,127 @@ TInterface docInterface() {
 TInterface boreholeInterface() {
     TInterface i{QStringLiteral("IKVBorehole"), {}, {}};
     i.Methods = {
-        M("CreateLayer", {}, A("Result", "o"),
-          [](TCall& C) {
-              TProfil* b = C.As<TProfil>();
-              const int32_t before = b->NumLayers();
-              b->AddLayer();
-              auto* layer = dynamic_cast<TLayer*>(b->ActivItem());
-              if (b->NumLayers() == before || !layer) throw failed(QStringLiteral("Es wurde keine Schicht angelegt."));
-              return QVariant(C.Server.PathOf(TKind::Layer, layer));
-          },
-          true),
-        M("DeleteLayer", {A("Index", "i")}, NoResult,
-          [](TCall& C) {
-              TProfil* b = C.As<TProfil>();
-              const int32_t index = indexArg(C, 0, b->NumLayers());
-              TLayer* layer = b->Layer(index);
-              // the sections let go of points hooked to the layer first
-              if (b->OnDeletingLayer) b->OnDeletingLayer(layer);
-              C.Server.Kill(layer);
-              b->DeleteLayer(index);
-              return QVariant();
-          },
-          true),
-        M("Layers", {A("Index", "i")}, A("Result", "o"),
-          [](TCall& C) {
-              TProfil* b = C.As<TProfil>();
-              return QVariant(C.Server.PathOf(TKind::Layer, b->Layer(indexArg(C, 0, b->NumLayers()))));
-          },
-          false),
-        M("Labels", {A("Index", "i")}, A("Result", "b"),
-          [](TCall& C) {
-              const TDescOpt o = C.As<TProfil>()->DescOpt();
-              return QVariant(bool(o[size_t(indexArg(C, 0, int32_t(o.size())))]));
-          },
-          false),
-        M("SetLabels", {A("Index", "i"), A("Value", "b")}, NoResult,
-          [](TCall& C) {
-              TDescOpt o = C.As<TProfil>()->DescOpt();
-              o[size_t(indexArg(C, 0, int32_t(o.size())))] = C.Args.at(1).toBool();
-              C.As<TProfil>()->SetDescOpt(o);
-              return QVariant();
-          },
-          true),
-        M("CreateSymbol", {A("AClass", "i", "ClassIndex")}, A("Result", "o"),
-          [](TCall& C) {
-              const int k = C.Args.at(0).toInt();
-              if (k < ssWaterlevel || k > ssWeathering)
-                  throw invalid(QStringLiteral("Ein Symbol der Klasse %1 steht nicht neben dem Profil (0..11); "
-                                               "Elemente des Ausbaus legt IKVWell an.")
-                                    .arg(k));
-              TDrawItem* item = C.As<TProfil>()->AddSymbol(k);
-              if (!item) throw failed(QStringLiteral("In dieser Ansicht wird kein Symbol angelegt."));
-              return QVariant(C.Server.PathOf(TKind::Symbol, item));
-          },
-          true),
-        M("DeleteSymbol", {A("Index", "i")}, NoResult,
-          [](TCall& C) {
-              TProfil* b = C.As<TProfil>();
-              const int32_t index = indexArg(C, 0, b->SymbolCount());
-              C.Server.Kill(b->SpSymbols()->Items(index));
-              b->DeleteSymbol(index);
-              return QVariant();
-          },
-          true),
-        M("Symbols", {A("Index", "i")}, A("Result", "o"),
-          [](TCall& C) {
-              TProfil* b = C.As<TProfil>();
-              return QVariant(C.Server.PathOf(TKind::Symbol, b->SpSymbols()->Items(indexArg(C, 0, b->SymbolCount()))));
-          },
-          false),
-        M("StratFromAb", {A("Ab", "s")}, A("Value", "s"),
-          [](TCall& C) {
-              TStratalist* strata = StratFiles ? StratFiles->GetStratalist(C.As<TProfil>()->StratigraphieDatei()) : nullptr;
-              if (!strata) throw failed(QStringLiteral("Die Stratigraphie der Bohrung ist nicht geladen."));
-              return QVariant(strata->TranslateAbk(C.Args.at(0).toString()));
-          },
-          false),
-        M("Width", {}, A("Value", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Width() / 10); }, false),
-        M("SaveGraphic", {A("Filename", "s"), A("PxPerCM", "i")}, NoResult,
-          [](TCall& C) {
-              const QString file = C.Args.at(0).toString();
-              checkGraphicFile(file);
-              TProfil* b = C.As<TProfil>();
-              b->SetViewMode(vmProfil);
-              b->SaveGraphic(file, C.Args.at(1).toInt());
-              checkGraphicWritten(C, file);
-              return QVariant();
-          },
-          false),
+        M(
+            "CreateLayer", {}, A("Result", "o"),
+            [](TCall& C) {
+                TProfil* b = C.As<TProfil>();
+                const int32_t before = b->NumLayers();
+                b->AddLayer();
+                auto* layer = dynamic_cast<TLayer*>(b->ActivItem());
+                if (b->NumLayers() == before || !layer)
+                    throw failed(QStringLiteral("Es wurde keine Schicht angelegt."));
+                return QVariant(C.Server.PathOf(TKind::Layer, layer));
+            },
+            true),
+        M(
+            "DeleteLayer", {A("Index", "i")}, NoResult,
+            [](TCall& C) {
+                TProfil* b = C.As<TProfil>();
+                const int32_t index = indexArg(C, 0, b->NumLayers());
+                TLayer* layer = b->Layer(index);
+                // the sections let go of points hooked to the layer first
+                if (b->OnDeletingLayer) b->OnDeletingLayer(layer);
+                C.Server.Kill(layer);
+                b->DeleteLayer(index);
+                return QVariant();
+            },
+            true),
+        M(
+            "Layers", {A("Index", "i")}, A("Result", "o"),
+            [](TCall& C) {
+                TProfil* b = C.As<TProfil>();
+                return QVariant(C.Server.PathOf(TKind::Layer, b->Layer(indexArg(C, 0, b->NumLayers()))));
+            },
+            false),
+        M(
+            "Labels", {A("Index", "i")}, A("Result", "b"),
+            [](TCall& C) {
+                const TDescOpt o = C.As<TProfil>()->DescOpt();
+                return QVariant(bool(o[size_t(indexArg(C, 0, int32_t(o.size())))]));
+            },
+            false),
+        M(
+            "SetLabels", {A("Index", "i"), A("Value", "b")}, NoResult,
+            [](TCall& C) {
+                TDescOpt o = C.As<TProfil>()->DescOpt();
+                o[size_t(indexArg(C, 0, int32_t(o.size())))] = C.Args.at(1).toBool();
+                C.As<TProfil>()->SetDescOpt(o);
+                return QVariant();
+            },
+            true),
+        M(
+            "CreateSymbol", {A("AClass", "i", "ClassIndex")}, A("Result", "o"),
+            [](TCall& C) {
+                const int k = C.Args.at(0).toInt();
+                if (k < ssWaterlevel || k > ssWeathering)
+                    throw invalid(
+                        QStringLiteral("Ein Symbol der Klasse %1 steht nicht neben dem Profil (0..11); "
+                                       "Elemente des Ausbaus legt IKVWell an.")
+                            .arg(k));
+                TDrawItem* item = C.As<TProfil>()->AddSymbol(k);
+                if (!item) throw failed(QStringLiteral("In dieser Ansicht wird kein Symbol angelegt."));
+                return QVariant(C.Server.PathOf(TKind::Symbol, item));
+            },
+            true),
+        M(
+            "DeleteSymbol", {A("Index", "i")}, NoResult,
+            [](TCall& C) {
+                TProfil* b = C.As<TProfil>();
+                const int32_t index = indexArg(C, 0, b->SymbolCount());
+                C.Server.Kill(b->SpSymbols()->Items(index));
+                b->DeleteSymbol(index);
+                return QVariant();
+            },
+            true),
+        M(
+            "Symbols", {A("Index", "i")}, A("Result", "o"),
+            [](TCall& C) {
+                TProfil* b = C.As<TProfil>();
+                return QVariant(
+                    C.Server.PathOf(TKind::Symbol, b->SpSymbols()->Items(indexArg(C, 0, b->SymbolCount()))));
+            },
+            false),
+        M(
+            "StratFromAb", {A("Ab", "s")}, A("Value", "s"),
+            [](TCall& C) {
+                TStratalist* strata =
+                    StratFiles ? StratFiles->GetStratalist(C.As<TProfil>()->StratigraphieDatei()) : nullptr;
+                if (!strata) throw failed(QStringLiteral("Die Stratigraphie der Bohrung ist nicht geladen."));
+                return QVariant(strata->TranslateAbk(C.Args.at(0).toString()));
+            },
+            false),
+        M(
+            "Width", {}, A("Value", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Width() / 10); },
+            false),
+        M(
+            "SaveGraphic", {A("Filename", "s"), A("PxPerCM", "i")}, NoResult,
+            [](TCall& C) {
+                const QString file = fileArg(C.Args.at(0));
+                checkGraphicFile(file);
+                TProfil* b = C.As<TProfil>();
+                b->SetViewMode(vmProfil);
+                b->SaveGraphic(file, C.Args.at(1).toInt());
+                checkGraphicWritten(C, file);
+                return QVariant();
+            },
+            false),
     };
     i.Properties = {
         B_VALUE("Name", "s", toString, Name, SetName),
-        P("XPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().X / 10); },
-          [](TCall& C, const QVariant& V) {
-              TPoint p = C.As<TProfil>()->Position();
-              p.X = mmToUnits(V);
-              C.As<TProfil>()->SetPosition(p);
-          }),
-        P("YPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().Y / 10); },
-          [](TCall& C, const QVariant& V) {
-              TPoint p = C.As<TProfil>()->Position();
-              p.Y = mmToUnits(V);
-              C.As<TProfil>()->SetPosition(p);
-          }),
+        P(
+            "XPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().X / 10); },
+            [](TCall& C, const QVariant& V) {
+                TPoint p = C.As<TProfil>()->Position();
+                p.X = mmToUnits(V);
+                C.As<TProfil>()->SetPosition(p);
+            }),
+        P(
+            "YPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().Y / 10); },
+            [](TCall& C, const QVariant& V) {
+                TPoint p = C.As<TProfil>()->Position();
+                p.Y = mmToUnits(V);
+                C.As<TProfil>()->SetPosition(p);
+            }),
         B_NUMBER("MSL", NNAltitude, SetNNAltitude, MaxDepthValue),
         B_NUMBER("Altitude", FPAltitude, SetFPAltitude, MaxDepthValue),
         B_NUMBER("SiteAltitude", SiteAltitude, SetSiteAltitude, MaxDepthValue),
@@ -378,24 +423,30 @@ TInterface boreholeInterface() {
         B_NUMBER("Y", Y, SetY, MaxCoordinateValue),
         B_NUMBER("East", Rechts, SetRechts, MaxCoordinateValue),
         B_NUMBER("North", Hoch, SetHoch, MaxCoordinateValue),
-        P("Scale", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Scale()); },
-          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V)); }),
+        P(
+            "Scale", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Scale()); },
+            [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V)); }),
         P("LayerCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->NumLayers()); }),
         B_VALUE("DateText", "s", toString, DateText, SetDateText),
         B_VALUE("Author", "s", toString, Bearbeiter, SetBearbeiter),
         B_VALUE("Enclosure", "s", toString, AnlageTemplate, SetAnlage),
         P("SymbolCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->SymbolCount()); }),
-        P("Well", A("", "o"), [](TCall& C) { return QVariant(C.Server.PathOf(TKind::Well, C.As<TProfil>()->Ausbau())); }),
-        B_VALUE("Stratigraphy", "s", toString, StratigraphieDatei, SetStratigraphieDatei),
+        P("Well", A("", "o"),
+          [](TCall& C) { return QVariant(C.Server.PathOf(TKind::Well, C.As<TProfil>()->Ausbau())); }),
+        P(
+            "Stratigraphy", A("", "s"),
+            [](TCall& C) { return QVariant(C.As<TProfil>()->StratigraphieDatei()); },
+            [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetStratigraphieDatei(fileArg(V, true)); }),
         B_VALUE("StratDepthWidth", "i", toInt, StratDepthWidth, SetStratDepthWidth),
-        P("ScalebarVisible", A("", "b"),
-          [](TCall& C) {
-              TStadiaRod* rod = C.As<TProfil>()->MessLatte();
-              return QVariant(rod && rod->Visible());
-          },
-          [](TCall& C, const QVariant& V) {
-              if (TStadiaRod* rod = C.As<TProfil>()->MessLatte()) rod->SetVisible(V.toBool());
-          }),
+        P(
+            "ScalebarVisible", A("", "b"),
+            [](TCall& C) {
+                TStadiaRod* rod = C.As<TProfil>()->MessLatte();
+                return QVariant(rod && rod->Visible());
+            },
+            [](TCall& C, const QVariant& V) {
+                if (TStadiaRod* rod = C.As<TProfil>()->MessLatte()) rod->SetVisible(V.toBool());
+            }),
     };
     return i;
 }
@@ -615,104 +666,117 @@ void deleteElement(TCall& C, TObjectList* List) {
 TInterface wellInterface() {
     TInterface i{QStringLiteral("IKVWell"), {}, {}};
     i.Methods = {
-        M("Sections", {A("Index", "i")}, A("Result", "o"),
-          [](TCall& C) {
-              TAusbau* w = C.As<TAusbau>();
-              return QVariant(C.Server.PathOf(TKind::Symbol, w->Layers()->Items(indexArg(C, 0, w->Layers()->Count()))));
-          },
-          false),
-        M("CreateSection", {}, A("Result", "o"),
-          [](TCall& C) {
-              TAusbau* w = C.As<TAusbau>();
-              return madeElement(C, w->AddDrawItem(asHole, w->MaxDepth() + 1.0, false));
-          },
-          true),
-        M("DeleteSection", {A("Index", "i")}, NoResult,
-          [](TCall& C) {
-              TAusbau* w = C.As<TAusbau>();
-              const int32_t index = indexArg(C, 0, w->Layers()->Count());
-              C.Server.Kill(w->Layers()->Items(index));
-              w->DeleteLayer(index);
-              w->UpdateFillings();
-              return QVariant();
-          },
-          true),
-        M("Fillings", {A("Index", "i")}, A("Result", "o"),
-          [](TCall& C) {
-              TAusbau* w = C.As<TAusbau>();
-              return QVariant(
-                  C.Server.PathOf(TKind::Symbol, w->Fillings()->Items(indexArg(C, 0, w->Fillings()->Count()))));
-          },
-          false),
-        M("CreateFilling", {}, A("Result", "o"),
-          [](TCall& C) {
-              TAusbau* w = C.As<TAusbau>();
-              return madeElement(C, w->AddDrawItem(asFilterkies, w->MaxDepth(), false));
-          },
-          true),
-        M("DeleteFilling", {A("Index", "i")}, NoResult,
-          [](TCall& C) {
-              deleteElement(C, C.As<TAusbau>()->Fillings());
-              return QVariant();
-          },
-          true),
-        M("Casings", {A("Index", "i")}, A("Result", "o"),
-          [](TCall& C) {
-              TAusbau* w = C.As<TAusbau>();
-              return QVariant(
-                  C.Server.PathOf(TKind::Symbol, w->Casings()->Items(indexArg(C, 0, w->Casings()->Count()))));
-          },
-          false),
-        M("CreateCasing", {A("AClass", "i", "ClassIndex")}, A("Result", "o"),
-          [](TCall& C) {
-              TAusbau* w = C.As<TAusbau>();
-              const int k = C.Args.at(0).toInt();
-              switch (k) {
-              case ssWaterlevel: {
-                  auto level = TWaterlevelSymbol::CreateWithValues(w->MaxDepth(), w->Scale(), w->Width(), 0);
-                  TDrawItem* raw = level.release();
-                  w->InsertSpecialItem(raw);
-                  return QVariant(C.Server.PathOf(TKind::Symbol, raw));
-              }
-              case ssFreeText: {
-                  TDrawItem* raw = new TFreeText();
-                  w->InsertSpecialItem(raw);
-                  return QVariant(C.Server.PathOf(TKind::Symbol, raw));
-              }
-              case 12:
-                  return madeElement(C, w->AddDrawItem(asFullCasing, w->MaxDepth(), false));
-              case 13:
-                  return madeElement(C, w->AddDrawItem(asPumpe, w->MaxDepth(), false));
-              case 14:
-                  return madeElement(C, w->AddDrawItem(asSEBA, w->MaxDepth(), false));
-              default:
-                  throw invalid(QStringLiteral("Ein Element der Klasse %1 legt CreateCasing nicht an "
-                                               "(0, 5, 12, 13, 14).")
-                                    .arg(k));
-              }
-          },
-          true),
-        M("DeleteCasing", {A("Index", "i")}, NoResult,
-          [](TCall& C) {
-              deleteElement(C, C.As<TAusbau>()->Casings());
-              return QVariant();
-          },
-          true),
-        M("SaveGraphic", {A("Filename", "s"), A("PxPerCM", "i")}, NoResult,
-          [](TCall& C) {
-              const QString file = C.Args.at(0).toString();
-              checkGraphicFile(file);
-              C.As<TAusbau>()->SaveGraphic(file, C.Args.at(1).toInt());
-              checkGraphicWritten(C, file);
-              return QVariant();
-          },
-          false),
-        M("AdjustLabels", {}, NoResult,
-          [](TCall& C) {
-              C.As<TAusbau>()->AdjustLabels();
-              return QVariant();
-          },
-          true),
+        M(
+            "Sections", {A("Index", "i")}, A("Result", "o"),
+            [](TCall& C) {
+                TAusbau* w = C.As<TAusbau>();
+                return QVariant(
+                    C.Server.PathOf(TKind::Symbol, w->Layers()->Items(indexArg(C, 0, w->Layers()->Count()))));
+            },
+            false),
+        M(
+            "CreateSection", {}, A("Result", "o"),
+            [](TCall& C) {
+                TAusbau* w = C.As<TAusbau>();
+                return madeElement(C, w->AddDrawItem(asHole, w->MaxDepth() + 1.0, false));
+            },
+            true),
+        M(
+            "DeleteSection", {A("Index", "i")}, NoResult,
+            [](TCall& C) {
+                TAusbau* w = C.As<TAusbau>();
+                const int32_t index = indexArg(C, 0, w->Layers()->Count());
+                C.Server.Kill(w->Layers()->Items(index));
+                w->DeleteLayer(index);
+                w->UpdateFillings();
+                return QVariant();
+            },
+            true),
+        M(
+            "Fillings", {A("Index", "i")}, A("Result", "o"),
+            [](TCall& C) {
+                TAusbau* w = C.As<TAusbau>();
+                return QVariant(C.Server.PathOf(
+                    TKind::Symbol, w->Fillings()->Items(indexArg(C, 0, w->Fillings()->Count()))));
+            },
+            false),
+        M(
+            "CreateFilling", {}, A("Result", "o"),
+            [](TCall& C) {
+                TAusbau* w = C.As<TAusbau>();
+                return madeElement(C, w->AddDrawItem(asFilterkies, w->MaxDepth(), false));
+            },
+            true),
+        M(
+            "DeleteFilling", {A("Index", "i")}, NoResult,
+            [](TCall& C) {
+                deleteElement(C, C.As<TAusbau>()->Fillings());
+                return QVariant();
+            },
+            true),
+        M(
+            "Casings", {A("Index", "i")}, A("Result", "o"),
+            [](TCall& C) {
+                TAusbau* w = C.As<TAusbau>();
+                return QVariant(C.Server.PathOf(TKind::Symbol,
+                                                w->Casings()->Items(indexArg(C, 0, w->Casings()->Count()))));
+            },
+            false),
+        M(
+            "CreateCasing", {A("AClass", "i", "ClassIndex")}, A("Result", "o"),
+            [](TCall& C) {
+                TAusbau* w = C.As<TAusbau>();
+                const int k = C.Args.at(0).toInt();
+                switch (k) {
+                case ssWaterlevel: {
+                    auto level =
+                        TWaterlevelSymbol::CreateWithValues(w->MaxDepth(), w->Scale(), w->Width(), 0);
+                    TDrawItem* raw = level.release();
+                    w->InsertSpecialItem(raw);
+                    return QVariant(C.Server.PathOf(TKind::Symbol, raw));
+                }
+                case ssFreeText: {
+                    TDrawItem* raw = new TFreeText();
+                    w->InsertSpecialItem(raw);
+                    return QVariant(C.Server.PathOf(TKind::Symbol, raw));
+                }
+                case 12:
+                    return madeElement(C, w->AddDrawItem(asFullCasing, w->MaxDepth(), false));
+                case 13:
+                    return madeElement(C, w->AddDrawItem(asPumpe, w->MaxDepth(), false));
+                case 14:
+                    return madeElement(C, w->AddDrawItem(asSEBA, w->MaxDepth(), false));
+                default:
+                    throw invalid(QStringLiteral("Ein Element der Klasse %1 legt CreateCasing nicht an "
+                                                 "(0, 5, 12, 13, 14).")
+                                      .arg(k));
+                }
+            },
+            true),
+        M(
+            "DeleteCasing", {A("Index", "i")}, NoResult,
+            [](TCall& C) {
+                deleteElement(C, C.As<TAusbau>()->Casings());
+                return QVariant();
+            },
+            true),
+        M(
+            "SaveGraphic", {A("Filename", "s"), A("PxPerCM", "i")}, NoResult,
+            [](TCall& C) {
+                const QString file = fileArg(C.Args.at(0));
+                checkGraphicFile(file);
+                C.As<TAusbau>()->SaveGraphic(file, C.Args.at(1).toInt());
+                checkGraphicWritten(C, file);
+                return QVariant();
+            },
+            false),
+        M(
+            "AdjustLabels", {}, NoResult,
+            [](TCall& C) {
+                C.As<TAusbau>()->AdjustLabels();
+                return QVariant();
+            },
+            true),
     };
     i.Properties = {
         P("Name", A("", "s"), [](TCall& C) { return QVariant(C.As<TAusbau>()->Name()); },

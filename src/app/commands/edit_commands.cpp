@@ -44,19 +44,54 @@ bool isStaff(const TDrawItem* Item) {
 
 } // namespace
 
+namespace {
+
+/// The layers an import replaced are kept by one borehole at most; freed when undo moves on.
+void forgetImport(TProject* P) {
+    if (P)
+        for (int32_t i = 0; i < P->Count(); ++i)
+            P->Profil(i)->ForgetSetAsideLayers();
+}
+
+/// The borehole that kept the layers an import replaced brings them back; false when none did.
+bool undoImport(TProject& P) {
+    for (int32_t i = 0; i < P.Count(); ++i)
+        if (P.Profil(i)->RestoreSetAsideLayers()) return true;
+    return false;
+}
+
+} // namespace
+
 void TEditCommands::Reset() {
     FCanUndo = false;
     FUndoBorehole = false;
+    FUndoImport = false;
     TOLEItem::ForgetContentChange();
+}
+
+void TEditCommands::LayersReplaced() {
+    TOLEItem::ForgetContentChange();
+    FCanUndo = true;
+    FUndoBorehole = false;
+    FUndoImport = true;
+    FHost.UpdateUI();
 }
 
 void TEditCommands::Undo() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    // a deleted borehole comes back in every view; the section and the sheet restore their own items
-    if (!(FUndoBorehole && p->RestoreProfil()) && !TOLEItem::UndoContentChange()) p->RestoreItem();
+    if (FUndoImport) {
+        // the import as one step: the borehole's layers as they were before it
+        undoImport(*p);
+    } else if (!(FUndoBorehole && p->RestoreProfil()) && !TOLEItem::UndoContentChange()) {
+        // a deleted borehole comes back in every view; the section and the sheet restore their own
+        // items
+        p->RestoreItem();
+    }
+    forgetImport(p);
     FCanUndo = false;
     FUndoBorehole = false;
+    FUndoImport = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
     FHost.UpdateUI();
@@ -213,8 +248,10 @@ void TEditCommands::RefreshObjects() {
     const uint64_t before = TOLEItem::ContentChanges();
     FHost.Project()->RefreshOLEItems();
     if (TOLEItem::ContentChanges() == before) return;
+    forgetImport(HostDocument(FHost));
     FCanUndo = true;
     FUndoBorehole = false;
+    FUndoImport = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
     FHost.UpdateUI();
@@ -238,6 +275,7 @@ void TEditCommands::Delete() {
             p->DeleteSchnitt();
             FCanUndo = false;
             FUndoBorehole = false;
+            FUndoImport = false;
             if (p->ViewMode() == vmSchnitt) FHost.SetViewMode(vmSchnitt);
             FHost.ClearProperties();
             FHost.UpdateUI();
@@ -268,8 +306,11 @@ void TEditCommands::BoreholeDeleted() {
 }
 
 void TEditCommands::deleted(TProject& P, bool Borehole) {
-    // undo takes back the delete, no longer an embedded object's content change made before it
+    // undo takes back the delete, no longer an embedded object's content change or an import made
+    // before it
     TOLEItem::ForgetContentChange();
+    forgetImport(&P);
+    FUndoImport = false;
     const TViewMode view = P.ViewMode();
     FUndoBorehole = Borehole && P.RestoreState() == rsProfil && P.CanRestoreProfil();
     FCanUndo = FUndoBorehole || P.RestoreState() != rsNone || P.CanRestoreProfil() ||

@@ -22,13 +22,17 @@ class TEditCommands {
 public:
     explicit TEditCommands(ICommandHost& Host) : FHost(Host) {}
 
-    /// "Rückgängig": an embedded object's content change brought back last is taken back, otherwise
-    /// the project restores what was deleted last; then undo is off until the next delete of an item
+    /// "Rückgängig": a layer-table import is taken back (the borehole gets its old layers), an
+    /// embedded object's content change brought back last is taken back, otherwise the project
+    /// restores what was deleted last; then undo is off until the next delete of an item
     /// or borehole or the next content change.
     void Undo();
     bool CanUndo() const { return FCanUndo; }
     /// A new project or file: nothing to undo.
     void Reset();
+    /// An import replaced the layers of a borehole, which keeps the old ones (TProfil::SetAsideLayers):
+    /// undo brings them back in one step.
+    void LayersReplaced();
 
     /// "&Kopieren": the table's selection as text when the table has the focus; otherwise a picture of
     /// the view (when the selection asks for one), the selected object and, for the blow-count
@@ -87,6 +91,8 @@ private:
     bool FCanUndo = false;
     /// The last delete was a borehole's.
     bool FUndoBorehole = false;
+    /// The last change was an import that replaced a borehole's layers.
+    bool FUndoImport = false;
 };
 
 } // namespace kv::app

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace kv::app {
 
@@ -348,7 +347,7 @@ bool TFileCommands::DropFiles(const QStringList& Files) {
         ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. %2").arg(file, why));
         return false;
     }
-    if (!IsTiffFileName(file) && QImageReader::imageFormat(file).isEmpty()) {
+    if (!IsTiffFileName(file) && !IsPictureFileName(file)) {
         ShowError(QString::fromUtf8(UnsupportedPictureText));
         return false;
     }

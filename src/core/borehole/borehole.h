@@ -44,6 +44,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include <QStringList>
 
@@ -385,6 +386,15 @@ public:
     TRestoreState DeleteMarkedItem() override;
     /// Puts the kept item back (log view) and makes it active; the sketch's in the well view.
     void RestoreItem() override;
+    /// An import that replaces the layers: every layer is taken out and kept (layers kept before are
+    /// freed), so that RestoreSetAsideLayers can bring them back in one step; no layer stays active.
+    void SetAsideLayers();
+    /// Puts the layers kept by SetAsideLayers back in place of the present ones, which are freed;
+    /// false, changing nothing, when none are kept.
+    bool RestoreSetAsideLayers();
+    /// Frees the layers kept by SetAsideLayers.
+    void ForgetSetAsideLayers() { FSetAsideLayers.clear(); }
+    bool HasSetAsideLayers() const { return !FSetAsideLayers.empty(); }
     /// The column's layers, every item, the blow-count diagram, the staff and the stratigraphy mark.
     void MarkAll(bool NewState) override;
     void MarkCurrentItem() override;
@@ -436,6 +446,8 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The layers an import replaced, kept for RestoreSetAsideLayers.
+    std::vector<std::unique_ptr<TLayer>> FSetAsideLayers;
     /// The borehole's own marking (not the sketch's): marking clears every item's mark.
     void markOwn(bool Value);
     QString fillLabel(const QString& Template, bool WithName) const;

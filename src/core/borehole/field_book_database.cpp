@@ -3,6 +3,7 @@
 #include "core/borehole/access_field_book.h"
 #include "core/foundation/symbols/symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QAtomicInteger>
@@ -136,23 +137,12 @@ void CheckFieldBookFile(const QString& DatabaseName) {
 
 void OpenFieldBookFile(QFile& F, const QString& DatabaseName) {
     CheckFieldBookFile(DatabaseName);
-    // without waiting: should a pipe have taken the file's place since it was looked at, the open
-    // returns at once and the pipe is refused below
-    const int fd = ::open(QFile::encodeName(DatabaseName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw EFieldBookError(cannotOpenText(DatabaseName, QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EFieldBookError(
-            cannotOpenText(DatabaseName, QStringLiteral("das ist keine gewöhnliche Datei")));
-    }
-    // reads of a regular file do not wait; the flag only mattered for the open
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!F.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw EFieldBookError(cannotOpenText(DatabaseName, F.errorString()));
-    }
+    // through the reading door: should a pipe have taken the file's place since it was looked at, the
+    // open returns at once and the pipe is refused by what it is
+    QString why;
+    TReadableFile door(DatabaseName, ReadBound::FieldBook, &why);
+    if (!door.IsOpen()) throw EFieldBookError(cannotOpenText(DatabaseName, why));
+    if (!door.HandTo(F)) throw EFieldBookError(cannotOpenText(DatabaseName, F.errorString()));
 }
 
 bool IsNewFieldBook(const QString& DatabaseName) {

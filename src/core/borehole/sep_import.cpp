@@ -16,6 +16,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/ui/message_service.h"
 
 #include <QDir>
@@ -48,10 +49,10 @@ QString quoted(const QByteArray& Bytes) {
 } // namespace
 
 TSepFile::TSepFile(const QString& FileName) : FFileName(FileName) {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(FileName));
-    split(f.readAll());
+    // through the reading door: a pipe or device is refused by what it is, a file beyond the bound of
+    // exchange files by its size
+    const QByteArray bytes = ReadFileBytes(FileName, ReadBound::Import);
+    split(bytes);
     const bool records = std::any_of(FLines.begin() + std::min<size_t>(1, FLines.size()), FLines.end(),
                                      [](const QByteArray& Line) { return SepRecordCode(Line).has_value(); });
     if (!records)
@@ -61,7 +62,7 @@ TSepFile::TSepFile(const QString& FileName) : FFileName(FileName) {
                            "die Datei hat keinen (%2 Zeilen, %3 Byte).")
                 .arg(FileName)
                 .arg(FLines.size())
-                .arg(f.size()));
+                .arg(bytes.size()));
 }
 
 QString TSepFile::where(size_t Line, const QString& What) const {
@@ -274,10 +275,13 @@ bool ReadPRNFile(TProfil& P, const QString& Filename) {
         }
         return false;
     }
-    QFile f(found);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes;
+    if (QString why; !TryReadFileBytes(found, ReadBound::Import, bytes, &why)) {
+        ShowWarning(QStringLiteral("Die SEP-Druckdatei \"%1\" wird nicht gelesen. %2").arg(found, why));
+        return false;
+    }
     QStringList lines;
-    for (QByteArray l : f.readAll().split('\n')) {
+    for (QByteArray l : bytes.split('\n')) {
         if (l.endsWith('\r')) l.chop(1);
         lines << FromCP850(l);
     }

@@ -1,11 +1,11 @@
 #include "core/documents/logo_bitmap.h"
 
+#include "platform/picture/picture_reader.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
-#include <QImageReader>
 #include <limits>
 
 namespace kv {
@@ -40,11 +40,8 @@ void TMyBitmap::WriteData(TStream& S) const {
 
 bool TMyBitmap::LoadFromFile(const QString& FileName) {
     if (FileName.isEmpty()) return false;
-    const QFileInfo info(FileName);
-    if (!info.isFile() || info.size() > MaxFileSize) return false;
-    QImageReader reader(FileName);
-    QImage img = reader.read();
-    if (img.isNull()) return false;
+    QImage img;
+    if (!ReadPictureFile(FileName, img, nullptr, MaxFileSize)) return false;
     FAlpha = img.hasAlphaChannel() ? afDefined : afIgnored;
     FImage = std::move(img);
     return true;

@@ -1,4 +1,5 @@
 #include "core/foundation/shipped_data.h"
+#include "platform/rtl/read_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,16 @@ int InstallShippedData(const QString& Shipped, const QString& Target) {
     for (const QFileInfo& f : from.entryInfoList(QDir::Files, QDir::Name)) {
         const QString dest = to.filePath(f.fileName());
         if (QFileInfo::exists(dest)) continue;
-        if (QFile::copy(f.filePath(), dest)) {
-            QFile(dest).setPermissions(QFile(dest).permissions() | QFile::WriteOwner);
+        QByteArray bytes;
+        if (!TryReadFileBytes(f.filePath(), ReadBound::Project, bytes)) continue;
+        QFile out(dest);
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(bytes) == bytes.size()) {
+            out.close();
+            out.setPermissions(f.permissions() | QFile::WriteOwner);
             ++copied;
+        } else if (out.isOpen()) {
+            out.close();
+            out.remove(); // half a copy is no copy: the next start tries again
         }
     }
     // the subfolders (the example projects) the same way; links are not followed

@@ -16,6 +16,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
@@ -444,9 +445,10 @@ QByteArray TKVChart::MetafileData() {
         DrawSeries(&c, *FChart);
         c.Close();
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Die Grafik kann nicht gelesen werden"));
-    return f.readAll();
+    QByteArray bytes;
+    if (!TryReadFileBytes(file, ReadBound::Picture, bytes))
+        throw EFOpenError(QStringLiteral("Die Grafik kann nicht gelesen werden"));
+    return bytes;
 }
 
 QImage TKVChart::Picture(double DotsPerMm, int MaxSide) {

@@ -14,6 +14,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/editor_registry.h"
@@ -46,7 +47,7 @@ std::optional<QStringList> ReadDataFile(const QString& FileName) {
     TStringList l;
     try {
         l.LoadFromFile(FileName);
-    } catch (const EFOpenError&) {
+    } catch (const EStreamError&) {
         return std::nullopt;
     }
     ReportedMissing().remove(FileName);
@@ -75,9 +76,9 @@ void RestoreFile(const QString& FileName, const std::optional<QByteArray>& OldBy
 }
 
 std::optional<QByteArray> FileBytes(const QString& FileName) {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return f.readAll();
+    QByteArray bytes;
+    if (!TryReadFileBytes(FileName, ReadBound::Settings, bytes)) return std::nullopt;
+    return bytes;
 }
 
 TLegendTablePiece Piece(TLegendTablePiece::TKind Kind, double X, double Y, const QString& Text,

@@ -38,14 +38,17 @@ const TPictureFormat* pictureFormat(const QString& Mime) {
 /// True when Data is a picture of its type that can be shown from its bytes alone; an SVG picture
 /// that names something outside itself is refused with a message.
 bool readablePicture(const TPictureFormat& F, const QByteArray& Data) {
-    QString outside;
+    TPictureRefusal refusal;
     const bool svg = QLatin1String(F.Mime) == QLatin1String("image/svg+xml");
-    if (!SelfContainedPicture(Data, svg, &outside).isNull()) return true;
-    if (!outside.isEmpty())
+    if (!PictureFromBytes(Data, svg, &refusal).isNull()) return true;
+    if (refusal.TooLarge)
+        ShowWarning(QStringLiteral("Das Bild aus der Zwischenablage wird nicht eingefügt: %1.")
+                        .arg(refusal.Reason()));
+    else if (!refusal.Outside.isEmpty())
         ShowWarning(
-            QStringLiteral("Das Bild aus der Zwischenablage wird nicht eingefügt: es verweist auf \"%1\" "
-                           "außerhalb des Bildes, und ein eingefügtes Bild zeigt nur, was es selbst enthält.")
-                .arg(outside.left(200)));
+            QStringLiteral("Das Bild aus der Zwischenablage wird nicht eingefügt: %1, und ein eingefügtes "
+                           "Bild zeigt nur, was es selbst enthält.")
+                .arg(refusal.Reason()));
     return false;
 }
 

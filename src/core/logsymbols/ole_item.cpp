@@ -10,6 +10,7 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
@@ -17,24 +18,22 @@
 #include "platform/ui/message_service.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QSaveFile>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <set>
-#include <zlib.h>
 
 namespace kv {
 
@@ -127,7 +126,9 @@ public:
     /// The class id the root entry is marked with (16 bytes).
     QByteArray RootClassId() const { return FDir.mid(0x50, 16); }
 
-    QMap<QString, QByteArray> Streams() const {
+    /// Every stream by name. With Views, a large stream whose sectors follow each other (as the writer
+    /// lays them out) is no copy but a view of the data, valid while the data lives unchanged.
+    QMap<QString, QByteArray> Streams(bool Views = false) const {
         QMap<QString, QByteArray> result;
         const uint32_t entries = static_cast<uint32_t>(FDir.size() / 128);
         std::vector<uint32_t> stack{entryU32(0, 0x4C)};
@@ -151,6 +152,8 @@ public:
             const uint32_t size = entryU32(e, 0x78);
             if (size < FCutoff)
                 result.insert(name, miniChain(start, size));
+            else if (Views)
+                result.insert(name, chainView(start, size));
             else
                 result.insert(name, chain(start, size).left(size));
         }
@@ -194,6 +197,23 @@ private:
         return out;
     }
 
+    /// The bytes of a stream's chain without a copy when its sectors follow each other; else a copy.
+    QByteArray chainView(uint32_t Start, uint32_t Size) const {
+        uint32_t s = Start, count = 0;
+        bool contiguous = true;
+        for (size_t steps = 0; s != EndOfChain && s != FreeSect; ++steps) {
+            if (s >= FSectorCount || s >= FFat.size() || steps > FFat.size()) damaged("Sektorkette");
+            if (qsizetype(count) * FSector >= qsizetype(Size)) break;
+            contiguous = contiguous && s == Start + count;
+            ++count;
+            s = FFat[s];
+        }
+        if (qsizetype(count) * FSector < qsizetype(Size) || !contiguous ||
+            sectorPos(Start) + qsizetype(Size) > FD.size())
+            return chain(Start, Size).left(Size);
+        return QByteArray::fromRawData(FD.constData() + sectorPos(Start), qsizetype(Size));
+    }
+
     QByteArray miniChain(uint32_t Start, uint32_t Size) const {
         QByteArray out;
         uint32_t s = Start;
@@ -224,6 +244,12 @@ void put32(QByteArray& D, qsizetype Pos, uint32_t V) {
 void put16(QByteArray& D, qsizetype Pos, uint16_t V) {
     qToLittleEndian<uint16_t>(V, D.data() + Pos);
 }
+
+/// A stream of a compound document to write: its bytes are its pieces one after the other.
+struct TCompoundStream {
+    QString Name;
+    std::vector<QByteArray> Pieces;
+};
 
 /// Directory order of the compound format: shorter names first, then by upper-case code units.
 bool cfbLess(const QString& A, const QString& B) {
@@ -258,13 +284,15 @@ bool readPackage(const QByteArray& Native, QString& Name, QByteArray& Content) {
     const uint32_t size = u32(Native, p);
     p += 4;
     if (size > uint32_t(Native.size() - p)) return false;
-    Content = Native.mid(p, size);
+    // no copy: the content is where it lies in the package (valid while Native's bytes live)
+    Content = QByteArray::fromRawData(Native.constData() + p, qsizetype(size));
     Name = FromWin1252(label);
     if (Name.isEmpty()) Name = BareFileName(FromWin1252(path));
     return true;
 }
 
-QByteArray makePackage(const QString& Name, const QByteArray& Content) {
+/// The package stream of a file up to its content: the content of ContentSize bytes follows it.
+QByteArray packageHead(const QString& Name, qsizetype ContentSize) {
     const QByteArray label = ToWin1252(Name);
     QByteArray body;
     auto w16 = [&body](uint16_t V) { body.append(char(V & 0xFF)).append(char(V >> 8)); };
@@ -279,11 +307,14 @@ QByteArray makePackage(const QString& Name, const QByteArray& Content) {
     w16(3);
     w32(uint32_t(label.size() + 1));
     body.append(label).append('\0');
-    w32(uint32_t(Content.size()));
-    body.append(Content);
+    w32(uint32_t(ContentSize));
     QByteArray native(4, '\0');
-    put32(native, 0, uint32_t(body.size()));
+    put32(native, 0, uint32_t(body.size() + ContentSize));
     return native + body;
+}
+
+QByteArray makePackage(const QString& Name, const QByteArray& Content) {
+    return packageHead(Name, Content.size()) + Content;
 }
 
 /// A length-prefixed 8-bit string at Pos; Pos moves past it.
@@ -378,156 +409,6 @@ TSize pictureExtent(QSize Pixels, int DpmX, int DpmY) {
     return TSize{int32_t(Pixels.width() / x * 100000 + 0.5), int32_t(Pixels.height() / y * 100000 + 0.5)};
 }
 
-// --- SVG pictures from outside ---
-
-/// How deep SVG pictures in data: addresses of SVG pictures are looked into.
-constexpr int MaxSvgNesting = 4;
-/// The most a compressed SVG picture is unpacked to.
-constexpr qsizetype MaxUnpackedSvg = qsizetype(64) << 20;
-
-bool gzipped(const QByteArray& Data) {
-    return Data.startsWith("\x1f\x8b");
-}
-
-/// Unpacks gzip data as the SVG reader does (one member after the other); false when it is damaged or
-/// unpacks to more than MaxUnpackedSvg.
-bool gunzip(const QByteArray& In, QByteArray& Out) {
-    if (In.size() > qsizetype(std::numeric_limits<uInt>::max())) return false;
-    z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(In.constData()));
-    z.avail_in = uInt(In.size());
-    Out.clear();
-    char buffer[65536];
-    bool ok = false;
-    for (;;) {
-        z.next_out = reinterpret_cast<Bytef*>(buffer);
-        z.avail_out = sizeof buffer;
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        Out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
-        if (Out.size() > MaxUnpackedSvg) break;
-        if (rc == Z_STREAM_END) {
-            if (z.avail_in == 0) {
-                ok = true;
-                break;
-            }
-            if (inflateReset(&z) != Z_OK) break;
-        } else if (rc != Z_OK) {
-            break;
-        }
-    }
-    inflateEnd(&z);
-    return ok;
-}
-
-QString svgOutside(const QByteArray& Data, int Depth);
-
-/// A link's target: empty when drawing does not leave the picture for it. Images take data:
-/// addresses alone (the reader takes any other name of one as a file, "#id" too).
-QString linkOutside(const QString& Value, bool Image, int Depth) {
-    const QString v = Value.trimmed();
-    if (v.startsWith(QLatin1Char('#')) && !Image) return {};
-    if (!v.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) return v;
-    // a picture within the picture: looked into as the reader decodes it
-    const qsizetype base64 = v.lastIndexOf(QLatin1String("base64,"));
-    QByteArray inner;
-    if (base64 >= 0) {
-        inner = QByteArray::fromBase64(v.mid(base64 + 7).toLatin1());
-    } else {
-        const qsizetype comma = v.indexOf(QLatin1Char(','));
-        inner = QByteArray::fromPercentEncoding(v.mid(comma + 1).toUtf8());
-    }
-    if (Depth >= MaxSvgNesting) return QStringLiteral("zu tief verschachtelte Bilder");
-    return svgOutside(inner, Depth + 1);
-}
-
-/// What a style names outside the picture: an "@import", or a url() other than "#id".
-QString cssOutside(const QString& Css, int Depth) {
-    if (Css.contains(QLatin1String("@import"), Qt::CaseInsensitive)) return QStringLiteral("@import");
-    for (qsizetype at = Css.indexOf(QLatin1String("url("), 0, Qt::CaseInsensitive); at >= 0;
-         at = Css.indexOf(QLatin1String("url("), at + 4, Qt::CaseInsensitive)) {
-        const qsizetype end = Css.indexOf(QLatin1Char(')'), at + 4);
-        QString target = Css.mid(at + 4, end < 0 ? -1 : end - at - 4).trimmed();
-        if (target.size() >= 2 &&
-            (target.front() == QLatin1Char('"') || target.front() == QLatin1Char('\'')) &&
-            target.back() == target.front())
-            target = target.mid(1, target.size() - 2).trimmed();
-        if (target.startsWith(QLatin1Char('#'))) continue;
-        if (const QString outside = linkOutside(target, false, Depth); !outside.isEmpty()) return outside;
-    }
-    return {};
-}
-
-QString svgOutside(const QByteArray& Data, int Depth) {
-    QByteArray text = Data;
-    if (gzipped(Data) && !gunzip(Data, text))
-        return QStringLiteral("komprimierte Daten, die sich nicht entpacken lassen");
-    QXmlStreamReader r(text);
-    r.setNamespaceProcessing(false); // as the SVG reader: every prefix, declared or not
-    QStringList open;
-    QString style;
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::ProcessingInstruction:
-            if (r.processingInstructionTarget().compare(QLatin1String("xml-stylesheet"),
-                                                        Qt::CaseInsensitive) == 0)
-                return QStringLiteral("xml-stylesheet ") + r.processingInstructionData().toString().trimmed();
-            break;
-        case QXmlStreamReader::DTD:
-            for (const QXmlStreamEntityDeclaration& e : r.entityDeclarations())
-                if (!e.systemId().isEmpty() || !e.publicId().isEmpty())
-                    return e.systemId().isEmpty() ? e.publicId().toString() : e.systemId().toString();
-            break;
-        case QXmlStreamReader::StartElement: {
-            const QString name = r.qualifiedName().toString();
-            const QString local = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
-            open << local;
-            for (const QXmlStreamAttribute& a : r.attributes()) {
-                const QStringView an = a.qualifiedName();
-                const QString value = a.value().toString();
-                if (an.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0 ||
-                    an.endsWith(QLatin1String(":href"), Qt::CaseInsensitive))
-                    if (const QString o = linkOutside(
-                            value, local.compare(QLatin1String("image"), Qt::CaseInsensitive) == 0, Depth);
-                        !o.isEmpty())
-                        return o;
-                if (const QString o = cssOutside(value, Depth); !o.isEmpty()) return o;
-            }
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (open.contains(QLatin1String("style"), Qt::CaseInsensitive)) style += r.text();
-            break;
-        case QXmlStreamReader::EndElement:
-            if (!open.isEmpty()) open.removeLast();
-            if (const QString o = cssOutside(style, Depth); !o.isEmpty()) return o;
-            style.clear();
-            break;
-        default:
-            break;
-        }
-    }
-    // what stood before a fault in the text is what a reader draws
-    return cssOutside(style, Depth);
-}
-
-/// The picture of an SVG file at its own size (1/96 inch per user unit); null when it is none or
-/// names something outside itself.
-QImage svgPicture(const QByteArray& Data, QString* Outside = nullptr) {
-    const QString outside = svgOutside(Data, 0);
-    if (Outside) *Outside = outside;
-    if (!outside.isEmpty()) return {};
-    QSvgRenderer r(Data);
-    if (!r.isValid()) return {};
-    QSize size = r.defaultSize();
-    if (size.isEmpty()) return {};
-    QImage img(size.boundedTo(QSize(4000, 4000)), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    r.render(&p);
-    return img;
-}
-
 /// An embedded file that is no picture: a page with a folded corner above the file's name.
 QImage fileIcon(const QString& Name) {
     QImage img(128, 112, QImage::Format_RGB32);
@@ -562,18 +443,10 @@ void tooLarge(const QString& FileName, qint64 Size) {
             .arg(FileName, byteCount(Size), byteCount(TOLEItem::MaxContentSize)));
 }
 
-/// The Size bytes of the open file F (the size it had when it was looked at); false when it could
-/// not be read or is no longer that size.
-bool readSeenSize(QFile& F, qint64 Size, QByteArray& Out) {
-    Out = QByteArray(qsizetype(Size), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < Size) {
-        const qint64 n = F.read(Out.data() + got, Size - got);
-        if (n <= 0) break;
-        got += n;
-    }
-    char more = 0;
-    return got == Size && F.error() == QFileDevice::NoError && F.read(&more, 1) == 0;
+/// What tells a content file written out from one changed since: its size and digest, not a copy.
+QByteArray contentHash(const QByteArray& Bytes) {
+    return QByteArray::number(Bytes.size()) + ':' +
+           QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256);
 }
 
 // --- paper helpers ---
@@ -603,43 +476,31 @@ void SetOleSaveAsHook(TOleSaveAsHook Hook) {
     saveAsHook() = std::move(Hook);
 }
 
-QMap<QString, QByteArray> ReadCompoundStreams(const QByteArray& Data) {
-    return TCompoundReader(Data).Streams();
+QMap<QString, QByteArray> ReadCompoundStreams(const QByteArray& Data, bool Views) {
+    return TCompoundReader(Data).Streams(Views);
 }
 
-QString SvgOutsideReference(const QByteArray& Data) {
-    return svgOutside(Data, 0);
-}
-
-QImage SelfContainedPicture(const QByteArray& Data, bool LooksSvg, QString* Outside, bool* IsSvg) {
-    if (Outside) Outside->clear();
-    // the format the bytes show, as a picture reader would pick it: an SVG reader takes more than SVG
-    QBuffer buffer;
-    buffer.setData(Data);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer);
-    const bool svg = LooksSvg || format == "svg" || format == "svgz";
-    if (IsSvg) *IsSvg = svg;
-    if (svg) return svgPicture(Data, Outside);
-    QImage img;
-    if (!format.isEmpty()) img.loadFromData(Data, format.constData());
-    return img;
-}
-
-QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QByteArray& ClsId) {
+/// The compound document of Streams, the pieces of each stream copied once into it.
+static QByteArray writeCompound(std::vector<TCompoundStream> Streams, const QByteArray& ClsId) {
     constexpr int Sector = 512;
-    QStringList names = Streams.keys();
-    std::sort(names.begin(), names.end(), cfbLess);
-    std::vector<QByteArray> data;
-    for (const QString& n : names) {
-        QByteArray d = Streams[n];
-        if (d.size() < 4096) d.append(QByteArray(4096 - d.size(), '\0'));
-        d.append(QByteArray((Sector - d.size() % Sector) % Sector, '\0'));
-        data.push_back(d);
+    std::sort(Streams.begin(), Streams.end(),
+              [](const TCompoundStream& A, const TCompoundStream& B) { return cfbLess(A.Name, B.Name); });
+    QStringList names;
+    // each stream takes at least 4096 bytes (no mini stream) in whole sectors; its pieces are copied
+    // once, straight into the document
+    std::vector<qsizetype> sizes, padded;
+    for (const TCompoundStream& st : Streams) {
+        names << st.Name;
+        qsizetype n = 0;
+        for (const QByteArray& piece : st.Pieces)
+            n += piece.size();
+        sizes.push_back(n);
+        const qsizetype d = std::max<qsizetype>(n, 4096);
+        padded.push_back(d + (Sector - d % Sector) % Sector);
     }
     uint32_t dataSectors = 0;
-    for (const QByteArray& d : data)
-        dataSectors += uint32_t(d.size() / Sector);
+    for (qsizetype d : padded)
+        dataSectors += uint32_t(d / Sector);
     const uint32_t dirSectors = uint32_t((names.size() + 1 + 3) / 4);
     uint32_t fat = 1, dif = 0;
     for (;;) {
@@ -653,9 +514,9 @@ QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QBy
     // stream chains
     std::vector<uint32_t> starts;
     uint32_t s = 0;
-    for (const QByteArray& d : data) {
+    for (qsizetype d : padded) {
         starts.push_back(s);
-        const uint32_t n = uint32_t(d.size() / Sector);
+        const uint32_t n = uint32_t(d / Sector);
         for (uint32_t i = 0; i < n; ++i)
             fatEntries[s + i] = i + 1 < n ? s + i + 1 : EndOfChain;
         s += n;
@@ -686,8 +547,13 @@ QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QBy
         put32(out, 0x4C + 4 * i, i < fat ? firstFat + i : FreeSect);
     auto sectorPos = [](uint32_t S) { return (qsizetype(S) + 1) * Sector; };
     // data
-    for (size_t i = 0; i < data.size(); ++i)
-        out.replace(sectorPos(starts[i]), data[i].size(), data[i]);
+    for (size_t i = 0; i < Streams.size(); ++i) {
+        qsizetype at = sectorPos(starts[i]);
+        for (const QByteArray& piece : Streams[i].Pieces) {
+            if (!piece.isEmpty()) std::memcpy(out.data() + at, piece.constData(), size_t(piece.size()));
+            at += piece.size();
+        }
+    }
     // directory: the root, then the streams as a chain of right siblings in directory order
     const qsizetype dir = sectorPos(firstDir);
     for (qsizetype i = 0; i < qsizetype(dirSectors) * 4; ++i) {
@@ -711,8 +577,7 @@ QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QBy
     if (ClsId.size() == 16) out.replace(dir + 0x50, 16, ClsId);
     if (!names.isEmpty()) put32(out, dir + 0x4C, 1);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        entry(i + 1, names[i], 2, starts[size_t(i)],
-              uint32_t(std::max<qsizetype>(Streams[names[i]].size(), 4096)));
+        entry(i + 1, names[i], 2, starts[size_t(i)], uint32_t(std::max<qsizetype>(sizes[size_t(i)], 4096)));
         if (i + 1 < names.size()) put32(out, dir + (i + 1) * 128 + 0x48, uint32_t(i + 2));
     }
     // FAT and DIFAT sectors
@@ -728,6 +593,13 @@ QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QBy
         put32(out, pos + 508, i + 1 < dif ? firstDif + i + 1 : EndOfChain);
     }
     return out;
+}
+
+QByteArray WriteCompoundFile(const QMap<QString, QByteArray>& Streams, const QByteArray& ClsId) {
+    std::vector<TCompoundStream> streams;
+    for (auto it = Streams.cbegin(); it != Streams.cend(); ++it)
+        streams.push_back({it.key(), {it.value()}});
+    return writeCompound(std::move(streams), ClsId);
 }
 
 // --- the item ---
@@ -815,8 +687,9 @@ void TOLEItem::Load(TStream& S) {
     QByteArray data(size, Qt::Uninitialized);
     S.ReadBuffer(data.data(), size);
     // the object must be readable from its storage: a damaged one is refused with the reader's reason
-    ReadCompoundStreams(data);
-    FData = data;
+    ReadCompoundStreams(data, true);
+    FPackageData.clear(); // a view of the storage that goes
+    FData = std::move(data);
     analyse();
 }
 
@@ -828,9 +701,11 @@ void TOLEItem::analyse() {
     FPackageName.clear();
     FPackageData.clear();
     if (FData.isEmpty()) return;
+    // the streams as views of the storage: the package's content is no copy but where it lies in
+    // FData (the object's bytes are held once)
     QMap<QString, QByteArray> streams;
     try {
-        streams = ReadCompoundStreams(FData);
+        streams = ReadCompoundStreams(FData, true);
     } catch (const Exception&) {
         return; // kept as it is, shown as a placeholder
     }
@@ -840,6 +715,10 @@ void TOLEItem::analyse() {
     if (streams.contains(QStringLiteral("\001Ole10Native")) &&
         readPackage(streams[QStringLiteral("\001Ole10Native")], FPackageName, FPackageData)) {
         FTypeName = QStringLiteral("Paket: ") + FPackageName;
+        // a view must lie in the storage itself; a stream that had to be gathered is copied
+        const char* at = FPackageData.constData();
+        if (at < FData.constData() || at + FPackageData.size() > FData.constData() + FData.size())
+            FPackageData = QByteArray(at, FPackageData.size());
     } else if (const QString ext = extensionForProgId(progId, streams.contains(QStringLiteral("Package")));
                !ext.isEmpty()) {
         FPackageName = QStringLiteral("Objekt") + ext;
@@ -886,26 +765,28 @@ QStringList TOLEItem::VerbList() const {
 
 int32_t TOLEItem::InsertFromFile(const QString& FileName) {
     const QFileInfo info(FileName);
-    // a folder, device or pipe is not embedded (a pipe would block, a device never end)
-    if (QString why; !IsRegularFileOrNew(FileName, &why)) {
-        ShowWarning(QStringLiteral("\"%1\" kann nicht eingebettet werden. %2").arg(FileName, why));
-        return 2;
-    }
-    QFile f(FileName);
-    const auto unreadable = [&FileName] {
-        ShowWarning(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(FileName));
-        return 2;
-    };
-    if (!f.open(QIODevice::ReadOnly)) return unreadable();
-    // the size first: a file too large is never read
-    const qint64 size = f.size();
-    if (size > MaxContentSize) {
-        tooLarge(FileName, size);
+    // a folder, device or pipe is not embedded (a pipe would block, a device never end); the file is
+    // looked at once it is open, so one swapped for a pipe meanwhile is refused too
+    QString why;
+    TReadableFile f(FileName, ReadBound::Embedded, &why);
+    if (!f.IsOpen()) {
+        if (why == FileTooLargeText(ReadBound::Embedded))
+            tooLarge(FileName, info.size()); // a file too large is never read
+        else if (info.exists())
+            ShowWarning(QStringLiteral("\"%1\" kann nicht eingebettet werden. %2").arg(FileName, why));
+        else
+            ShowWarning(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(FileName));
         return 2;
     }
     QByteArray content;
-    if (!readSeenSize(f, size, content)) return unreadable();
-    return InsertContent(info.fileName(), content);
+    try {
+        content = f.ReadAll();
+    } catch (const EReadError&) {
+        ShowWarning(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. %2").arg(FileName, f.Problem()));
+        return 2;
+    }
+    return InsertContent(info.fileName(), std::move(content));
 }
 
 int32_t TOLEItem::InsertContent(const QString& Name, const QByteArray& Content) {
@@ -914,15 +795,19 @@ int32_t TOLEItem::InsertContent(const QString& Name, const QByteArray& Content) 
         return 2;
     }
     static const char packageClsId[16] = {'\x0C', 0, '\x03', 0, 0, 0, 0, 0, '\xC0', 0, 0, 0, 0, 0, 0, '\x46'};
-    const QByteArray data = WriteCompoundFile(
-        {{QStringLiteral("\001Ole10Native"), makePackage(safeFileName(Name), Content)}}, QByteArray(packageClsId, 16));
-    takeData(data, AspectContent, true);
+    // the content goes once, straight into the object's storage: no package or padded copy of it on
+    // the way (an object of N bytes costs about N while it is made, beside the N it is made from)
+    QByteArray data = writeCompound(
+        {{QStringLiteral("\001Ole10Native"), {packageHead(safeFileName(Name), Content.size()), Content}}},
+        QByteArray(packageClsId, 16));
+    takeData(std::move(data), AspectContent, true);
     // a file that is no picture shows as its icon
     if (FPreviewIsIcon) FAspect = AspectIcon;
     return 1;
 }
 
 void TOLEItem::takeData(const QByteArray& Data, int32_t Aspect, bool Resize) {
+    FPackageData.clear(); // a view of the storage that goes
     FData = Data;
     FAspect = Aspect;
     analyse();
@@ -968,7 +853,7 @@ QString TOLEItem::ExtractContent() {
     QSaveFile f(QDir(FFolder->path()).filePath(ContentName()));
     if (!f.open(QIODevice::WriteOnly) || f.write(FPackageData) != FPackageData.size() || !f.commit()) return {};
     FContentFile = f.fileName();
-    FContentFileBytes = FPackageData;
+    FContentFileHash = contentHash(FPackageData);
     return FContentFile;
 }
 
@@ -1010,17 +895,25 @@ bool TOLEItem::DoVerb(int32_t Verb) {
 
 bool TOLEItem::RefreshItem() {
     if (FContentFile.isEmpty()) return false;
-    QFile f(FContentFile);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (const qint64 size = f.size(); size > MaxContentSize) {
-        if (size != FRefusedSize) tooLarge(FContentFile, size);
-        FRefusedSize = size;
+    QString why;
+    TReadableFile f(FContentFile, ReadBound::Embedded, &why);
+    if (!f.IsOpen()) {
+        if (why == FileTooLargeText(ReadBound::Embedded)) {
+            const qint64 size = QFileInfo(FContentFile).size();
+            if (size != FRefusedSize) tooLarge(FContentFile, size);
+            FRefusedSize = size;
+        }
         return false;
     }
     QByteArray now;
+    try {
+        now = f.ReadAll();
+    } catch (const EReadError&) {
+        return false;
+    }
     // an empty file is a program still writing it: looked at again next time
-    if (!readSeenSize(f, f.size(), now) || now.isEmpty() || now == FContentFileBytes) return false;
-    FContentFileBytes = now;
+    if (now.isEmpty() || contentHash(now) == FContentFileHash) return false;
+    FContentFileHash = contentHash(now);
     if (now == FPackageData) return false;
     const QByteArray data = withContent(now);
     if (data.isEmpty()) return false;

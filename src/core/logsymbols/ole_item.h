@@ -32,6 +32,8 @@
 //                int32 size N, then N bytes: the compound document
 
 #include "core/logsymbols/special_symbol.h"
+#include "platform/picture/picture_bytes.h"
+#include "platform/rtl/read_file.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -86,26 +88,12 @@ struct TOlePasteSpecialRequest {
 /// the dialog is cancelled. Each further object stands 5 mm further right and down than the one before.
 std::vector<std::unique_ptr<TOLEItem>> PasteOleItems(bool DoDialog);
 
-// --- pictures from outside ---
-
-/// What an SVG picture (plain or compressed) names outside itself that drawing it would read: a file
-/// or address in a link (any "href" but a reference "#id" within the picture, or a data: address whose
-/// content is looked into in turn), a url() of a style, an "@import", an "xml-stylesheet" instruction
-/// or an external entity; a short description when it cannot be looked into (compressed data that
-/// does not unpack, pictures nested too deep). Empty when it names nothing outside itself.
-QString SvgOutsideReference(const QByteArray& Data);
-/// The picture Data holds, drawn from its bytes alone: a raster picture in the format its bytes show,
-/// or an SVG picture (LooksSvg, or bytes an SVG reader takes) at its own size (at most 4000 pixels a
-/// side) when it names nothing outside itself. Null otherwise; *Outside then names what an SVG picture
-/// referred to, *IsSvg tells whether it was one.
-QImage SelfContainedPicture(const QByteArray& Data, bool LooksSvg, QString* Outside = nullptr,
-                            bool* IsSvg = nullptr);
-
 // --- compound documents (the structured storage an embedded object saves itself in) ---
 
 /// The streams directly below the root of a compound document, by name. Throws EReadError for data
-/// that is no compound document or is damaged.
-QMap<QString, QByteArray> ReadCompoundStreams(const QByteArray& Data);
+/// that is no compound document or is damaged. With Views, a large stream whose sectors follow each
+/// other is no copy but a view of Data, valid while Data lives unchanged.
+QMap<QString, QByteArray> ReadCompoundStreams(const QByteArray& Data, bool Views = false);
 /// A compound document holding the streams below its root, the root marked with the class ClsId
 /// (16 bytes; empty for none). Streams shorter than 4096 bytes are stored padded with zeros to that
 /// size (so that no mini stream is needed) and read back padded.
@@ -120,7 +108,7 @@ public:
     /// The largest content an object takes, in bytes. The record stores the size of the compound
     /// document that holds the content in a signed 32-bit field (2,147,483,647 bytes); the document adds
     /// its header, directory and sector tables (less than 1/100 of the content), so this leaves room.
-    static constexpr qint64 MaxContentSize = 2'000'000'000;
+    static constexpr qint64 MaxContentSize = ReadBound::Embedded;
 
     /// 500 x 500 (50 x 50 mm) at (0, 0), printed, ratio not kept, with its (empty) container.
     TOLEItem();
@@ -153,7 +141,8 @@ public:
     TSize Extent() const { return FExtent; }
     /// The content that can be handed to other programs (the embedded file) and its name, reduced to
     /// its last component; both empty when there is none.
-    const QByteArray& Content() const { return FPackageData; }
+    /// A copy of the embedded file's bytes (the object keeps them within its storage).
+    QByteArray Content() const { return QByteArray(FPackageData.constData(), FPackageData.size()); }
     QString ContentName() const;
     /// "Öffnen" and "Speichern unter..." when the content can be handed to other programs, else none.
     QStringList VerbList() const;
@@ -254,7 +243,7 @@ private:
     /// where the content went out, and what that file held when it was last written or read
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FContentFile;
-    QByteArray FContentFileBytes;
+    QByteArray FContentFileHash; ///< size and digest of the content file as last written or taken
     /// the size of the changed content file last refused as too large
     qint64 FRefusedSize = -1;
 };

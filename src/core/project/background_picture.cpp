@@ -142,6 +142,7 @@ bool TBackgroundPict::LoadGraphic(const QString& AFilename, bool DoGeoreference)
     }
     if (defer) FProblem.clear(); // found after all (the name matched another case)
     QImage picture;
+    QString why;
     bool result = false;
     if (IsTiffFileName(path)) {
         if (DoGeoreference) {
@@ -149,16 +150,19 @@ bool TBackgroundPict::LoadGraphic(const QString& AFilename, bool DoGeoreference)
             result = TGeoTIFF::Import(path, x1, &picture, y2, x2, y1);
             if (!picture.isNull() && result) SetCorners(x1, y1, x2, y2);
         } else {
-            ReadPictureFile(path, picture);
+            ReadPictureFile(path, picture, &why);
         }
-    } else if (ReadPictureFile(path, picture) && DoGeoreference) {
+    } else if (ReadPictureFile(path, picture, &why) && DoGeoreference) {
         double x1 = 0, y2 = picture.height(), x2 = picture.width(), y1 = 0;
         result = TGeoTIFF::ImportWorldFile(path, picture.size(), x1, y2, x2, y1);
         SetCorners(x1, y1, x2, y2);
     }
     if (picture.isNull()) {
         dropPicture();
-        report(UnreadableFileMessage(AFilename), defer);
+        // the reason too: a picture that names something outside itself is not read
+        report(why.isEmpty() ? UnreadableFileMessage(AFilename)
+                             : UnreadableFileMessage(AFilename) + u'\n' + why,
+               defer);
         return false;
     }
     FBitmap = std::make_unique<QImage>(std::move(picture));

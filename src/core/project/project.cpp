@@ -16,6 +16,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
@@ -404,11 +405,11 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
     // to its end, instead of one file call for every field.
     std::vector<uint8_t> bytes;
     {
-        TFileStream f(FileName, TFileStream::fmOpenRead);
-        if (!QFileInfo(FileName).isFile())
-            throw EReadError(QStringLiteral("\"%1\" ist keine Datei").arg(FileName));
+        // no more than a project may hold: a file under /proc that yields without end is refused at
+        // the bound instead of filling the memory
+        TReadableFile f(FileName, ReadBound::Project);
         // as many bytes as the file has now, then on to its end should it have grown meanwhile
-        bytes.resize(static_cast<size_t>(std::max<qint64>(QFileInfo(FileName).size(), 0)));
+        bytes.resize(static_cast<size_t>(f.SizeKnown() ? f.Size() : 0));
         bytes.resize(static_cast<size_t>(f.Read(bytes.data(), static_cast<int64_t>(bytes.size()))));
         std::vector<uint8_t> piece(1 << 16);
         for (int64_t n; (n = f.Read(piece.data(), static_cast<int64_t>(piece.size()))) > 0;)
@@ -655,10 +656,9 @@ namespace {
 /// backup, so a copy that fails leaves the earlier backup as it was.
 void writeBackup(const QString& FileName, const QString& Backup) {
     const QString text = QStringLiteral("Sicherungskopie \"%1\" kann nicht angelegt werden: %2");
-    QFile source(FileName);
-    if (!source.open(QIODevice::ReadOnly)) throw EWriteError(text.arg(Backup, source.errorString()));
-    const QByteArray data = source.readAll();
-    if (source.error() != QFileDevice::NoError) throw EWriteError(text.arg(Backup, source.errorString()));
+    QByteArray data;
+    if (QString why; !TryReadFileBytes(FileName, ReadBound::Project, data, &why))
+        throw EWriteError(text.arg(Backup, why));
     SaveFileAtomically(Backup, data.constData(), data.size(), text, text);
 }
 } // namespace

@@ -16,7 +16,9 @@
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -192,9 +194,11 @@ void ImportXML(TProject& P, QIODevice& Document) {
 }
 
 void ImportXMLFile(TProject& P, const QString& Filename) {
-    QFile f(Filename);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(Filename));
+    // through the reading door: a pipe or device is refused by what it is, a file beyond the bound of
+    // exchange files by its size
+    QByteArray bytes = ReadFileBytes(Filename, ReadBound::Import);
+    QBuffer f(&bytes);
+    f.open(QIODevice::ReadOnly);
     try {
         ImportXML(P, f);
     } catch (const EReadError& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/picture/geotiff_file.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/read_file.h"
 #include "platform/ui/message_service.h"
 
 #include <QDir>
@@ -39,8 +40,9 @@ QString ExistingRegularFile(const QString& FileName) {
 bool TWorldFile::LoadFromFile(const QString& FileName) {
     const QString path = ExistingRegularFile(FileName);
     if (path.isEmpty()) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    QFile f;
+    TReadableFile door(path, ReadBound::Settings, nullptr);
+    if (!door.HandTo(f)) return false;
     double v[6];
     const TFormatSettings fs = TFormatSettings::Invariant();
     for (double& x : v) {

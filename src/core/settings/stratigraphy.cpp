@@ -412,7 +412,7 @@ void TStratalist::SaveToXML(const QString& Filename) const {
 }
 
 void TStratalist::LoadFromXML(const QString& Filename) {
-    QByteArray bytes = ReadWholeFile(Filename);
+    QByteArray bytes = ReadWholeFile(Filename, ReadBound::Library);
     QXmlStreamReader r(bytes);
     UnitVector units;
     try {
@@ -450,7 +450,7 @@ void TStratalist::LoadFromXML(const QString& Filename) {
 bool TStratalist::LoadFromTxt(const QString& Filename) {
     if (Filename.isEmpty() || !QFileInfo::exists(Filename)) return false;
     TStringList lines;
-    lines.SetText(DecodeTextFile(ReadWholeFile(Filename)));
+    lines.SetText(DecodeTextFile(ReadWholeFile(Filename, ReadBound::Library)));
 
     // The units are built on a list of their own and take the place of the present ones only when
     // every line could be read.

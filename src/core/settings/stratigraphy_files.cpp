@@ -99,7 +99,9 @@ bool SaveStratigraphy(TStratalist& List, const QString& FileName) {
 }
 
 bool ImportStratigraphyText(TStratalist& List, const QString& TextFile, const QString& FileName) {
-    if (TextFile.isEmpty() || !QFileInfo(TextFile).isFile()) {
+    // a missing file is not found; a folder, pipe or device is refused by the reading door, saying
+    // what it is
+    if (TextFile.isEmpty() || !QFileInfo::exists(TextFile)) {
         ShowError(QString("Die Datei \"%1\" wurde nicht gefunden.").arg(TextFile));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -20,15 +21,8 @@ QString DecodeTextFile(const QByteArray& Bytes) {
     return FromWin1252(Bytes);
 }
 
-QByteArray ReadWholeFile(const QString& FileName) {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QString(msg::FOpenError).arg(FileName, f.errorString()));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw EReadError(
-            QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(FileName, f.errorString()));
-    return bytes;
+QByteArray ReadWholeFile(const QString& FileName, int64_t Bound) {
+    return ReadFileBytes(FileName, Bound);
 }
 
 QString ChangeFileExt(const QString& FileName, const QString& Ext) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QDir>
@@ -132,13 +133,9 @@ void TUserListField::SaveItems() const {
 
 void TUserListField::LoadItems() {
     FStrings.clear();
-    QFile f(FStringsFilename);
     // a folder, device or pipe holds no entries (a pipe would block)
-    if (FStringsFilename.isEmpty() || !IsRegularFileOrNew(FStringsFilename, nullptr) ||
-        f.size() > MaxEntriesFileSize || !f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return;
+    QByteArray bytes;
+    if (FStringsFilename.isEmpty() || !TryReadFileBytes(FStringsFilename, MaxEntriesFileSize, bytes)) return;
     QString text = decodeEntries(bytes);
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     if (text.isEmpty()) return;

@@ -1,7 +1,9 @@
 #include "gui/documents/title_block_dialogs.h"
 
+#include "core/documents/logo_bitmap.h"
 #include "core/foundation/kvd_types.h"
 #include "gui/common/file_name_edit.h"
+#include "platform/picture/picture_reader.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -341,13 +343,12 @@ QString TEditHeadDlg::choosePicture() {
 void TEditHeadDlg::FindLogoBtnClick() {
     const QString file = choosePicture();
     if (file.isEmpty()) return;
-    QImageReader reader(file);
+    QImage img;
     QString why;
-    // a folder, device or pipe is not read (a pipe would block the dialog)
-    const QImage img = IsRegularFileOrNew(file, &why) ? reader.read() : QImage();
-    if (img.isNull()) {
-        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
-                      .arg(file, why.isEmpty() ? reader.errorString() : why));
+    // a folder, device or pipe is not read (a pipe would block the dialog), nor an SVG picture that
+    // names something outside itself
+    if (!ReadPictureFile(file, img, &why, TMyBitmap::MaxFileSize)) {
+        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2").arg(file, why));
         return;
     }
     FLogo = img;
@@ -358,13 +359,12 @@ void TEditHeadDlg::FindLogoBtnClick() {
 void TEditHeadDlg::FindVerzLogoBtnClick() {
     const QString file = choosePicture();
     if (file.isEmpty()) return;
-    QImageReader reader(file);
+    QImage img;
     QString why;
-    // a folder, device or pipe is not read (a pipe would block the dialog)
-    const QImage img = IsRegularFileOrNew(file, &why) ? reader.read() : QImage();
-    if (img.isNull()) {
-        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2")
-                      .arg(file, why.isEmpty() ? reader.errorString() : why));
+    // a folder, device or pipe is not read (a pipe would block the dialog), nor an SVG picture that
+    // names something outside itself
+    if (!ReadPictureFile(file, img, &why, TMyBitmap::MaxFileSize)) {
+        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.\n%2").arg(file, why));
         return;
     }
     FVerzLogo = img;

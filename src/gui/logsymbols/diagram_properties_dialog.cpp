@@ -4,6 +4,7 @@
 #include "gui/chart/chart_widget.h"
 #include "gui/inspector/inspector_widget.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -61,10 +62,7 @@ void setCell(QTableWidget* G, int Row, int Col, const QString& Text) {
 } // namespace
 
 QList<QStringList> ReadTextTable(const QString& FileName) {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(FileName));
-    const QByteArray data = f.readAll();
+    const QByteArray data = ReadFileBytes(FileName, ReadBound::Import);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(data);
     if (utf8.hasError()) text = QString::fromLatin1(data); // 8-bit text of an older program

@@ -5,6 +5,7 @@
 #include "platform/cad/cad_patterns.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/read_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -504,10 +505,10 @@ void WriteDxfFile(IAcadDocument& Document, const QString& FileName) {
     }
     {
         // the library does not tell a write that ran short: a whole drawing ends with its end marker
-        QFile written(scratch->Name());
-        const qint64 size = written.size();
-        if (size < 8 || !written.open(QIODevice::ReadOnly) || !written.seek(size - 8) ||
-            !written.read(8).trimmed().endsWith("EOF"))
+        TReadableFile written(scratch->Name(), ReadBound::Project, nullptr);
+        const int64_t size = written.IsOpen() ? written.Size() : 0;
+        QByteArray tail(8, '\0');
+        if (size < 8 || written.ReadAt(size - 8, tail.data(), 8) != 8 || !tail.trimmed().endsWith("EOF"))
             throw ECadError(cad_messages::CannotWrite(FileName));
     }
     try {

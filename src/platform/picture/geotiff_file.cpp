@@ -1,6 +1,6 @@
 #include "platform/picture/geotiff_file.h"
 
-#include "platform/rtl/regular_file.h"
+#include "platform/rtl/read_file.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -58,7 +58,9 @@ void TGeoTiffFile::Close() {
 bool TGeoTiffFile::Open(const QString& FileName) {
     Close();
     FError.clear();
-    if (!IsRegularFileOrNew(FileName, &FError)) return false;
+    // through the reading door: a folder, device or pipe is refused, also one swapped in meanwhile
+    TReadableFile file(FileName, ReadBound::Picture, &FError);
+    if (!file.IsOpen()) return false;
     static const bool tagsKnown = [] {
         XTIFFInitialize(); // teaches libtiff the GeoTIFF tags
         return true;
@@ -69,7 +71,9 @@ bool TGeoTiffFile::Open(const QString& FileName) {
     TIFFOpenOptionsSetErrorHandlerExtR(opts, &errorHandler, &FError);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, &warningHandler, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts, allocationLimitBytes());
-    TIFF* t = TIFFOpenExt(QFile::encodeName(FileName).constData(), "r", opts);
+    const int handle = file.Handle();
+    TIFF* t = TIFFFdOpenExt(handle, QFile::encodeName(FileName).constData(), "r", opts);
+    if (t) file.Release(); // closed with the picture
     TIFFOpenOptionsFree(opts);
     if (!t) {
         if (FError.isEmpty()) FError = QStringLiteral("Keine lesbare TIFF-Datei");

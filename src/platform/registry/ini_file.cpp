@@ -4,6 +4,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QDir>
@@ -111,16 +112,11 @@ void TCustomIniFile::ReadSectionValues(const QString& Section, QStringList& Stri
 // --- TIniFile ---
 
 TIniFile::TIniFile(const QString& FileName) : TCustomIniFile(FileName) {
-    // a folder, device or pipe is not read (a pipe would block)
+    // a folder, device or pipe is not read (a pipe would block); a missing file is an empty one
     if (QString why; !IsRegularFileOrNew(FileName, &why))
         throw EFOpenError(QString(msg::FOpenError).arg(FileName, why));
-    QFile f(FileName);
-    if (!f.exists()) return;
-    if (f.size() > MaxIniFileSize)
-        throw EFOpenError(QString(msg::FOpenError).arg(FileName, "File too large"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QString(msg::FOpenError).arg(FileName, f.errorString()));
-    QByteArray bytes = f.readAll();
+    if (!QFileInfo::exists(FileName)) return;
+    QByteArray bytes = ReadFileBytes(FileName, MaxIniFileSize);
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     QStringDecoder dec(QStringDecoder::Utf8);
     QString text = dec.decode(bytes);

@@ -3,6 +3,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QDir>
@@ -325,24 +326,22 @@ void TRegistryStore::load() {
     FRoot.SubKeys.clear();
     FRoot.Values.clear();
     if (!FStamp.Exists) return;
-    // a folder, device or pipe is not read (a pipe would block) and not saved over
+    // a folder, device or pipe in the file's place is not read (a pipe would block), not saved over
+    // and not locked: the store keeps its settings in memory for the rest of the run
     if (QString why; !IsRegularFileOrNew(FFileName, &why)) {
+        if (FNotAFile.isEmpty())
+            qWarning("The settings file %s is no regular file: %s", qPrintable(FFileName), qPrintable(why));
+        FNotAFile = why;
+        return;
+    }
+    QByteArray bytes;
+    if (QString why; !TryReadFileBytes(FFileName, MaxFileSize, bytes, &why)) {
         qWarning("Cannot read the settings file %s: %s", qPrintable(FFileName), qPrintable(why));
+        // swapped for a pipe or device since the look at its name: as above
+        if (!IsRegularFileOrNew(FFileName, &FNotAFile)) return;
         FKeepOldFile = true;
         return;
     }
-    QFile f(FFileName);
-    if (f.size() > MaxFileSize) {
-        qWarning("Settings file %s is too large and is ignored", qPrintable(FFileName));
-        FKeepOldFile = true;
-        return;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning("Cannot read the settings file %s: %s", qPrintable(FFileName), qPrintable(f.errorString()));
-        FKeepOldFile = true;
-        return;
-    }
-    QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xFF\xFE")) {
         text = FromUtf16Le(bytes.mid(2) + QByteArray(2, '\0'));
@@ -459,7 +458,11 @@ void TRegistryStore::save() {
         // Parts of the old file could not be read: keep it beside the new one instead of losing them.
         QString backup = FFileName + QStringLiteral(".bak");
         QFile::remove(backup);
-        if (QFile::copy(FFileName, backup)) qWarning("Settings file kept as %s", qPrintable(backup));
+        QByteArray old;
+        QFile copy(backup);
+        if (TryReadFileBytes(FFileName, MaxFileSize, old) && copy.open(QIODevice::WriteOnly) &&
+            copy.write(old) == old.size())
+            qWarning("Settings file kept as %s", qPrintable(backup));
     }
     FKeepOldFile = false;
     const QByteArray bytes = text.toUtf8();
@@ -473,7 +476,7 @@ void TRegistryStore::save() {
 }
 
 void TRegistryStore::Refresh() {
-    if (!fileChanged()) return;
+    if (!FNotAFile.isEmpty() || !fileChanged()) return;
     load();
     for (const TOperation& op : FPending)
         op(FRoot);
@@ -509,7 +512,8 @@ void TRegistryStore::EndUpdate() {
     if (FPending.empty()) return;
     std::vector<TOperation> pending = std::move(FPending);
     FPending.clear();
-    if (FFileName.isEmpty()) return;
+    // in memory alone: no file, or a name that is no regular file (no lock beside it, nothing written)
+    if (FFileName.isEmpty() || !FNotAFile.isEmpty()) return;
     // Under the lock: take what other processes saved meanwhile, replay our changes on it, save.
     QLockFile lock(FFileName + QStringLiteral(".lock"));
     QDir().mkpath(QFileInfo(FFileName).absolutePath());

@@ -104,6 +104,10 @@ public:
 
     /// Empty for a memory store.
     const QString& FileName() const { return FFileName; }
+    /// Why the file's name cannot hold the settings (a folder, pipe, device or socket is in its
+    /// place, in German); empty when it can. The store then works in memory for the rest of the run:
+    /// it writes nothing there and locks nothing beside it.
+    const QString& NotAFileReason() const { return FNotAFile; }
 
     // Paths are lists of key names from the root ("HKEY_CURRENT_USER", "Software", ...).
     bool KeyExists(const QStringList& Path);
@@ -144,6 +148,7 @@ private:
     TRegKeyNode FRoot;
     int FUpdateCount = 0;
     bool FKeepOldFile = false; ///< the file held what could not be read: copy it to ".bak" before saving
+    QString FNotAFile;         ///< why the file's name is no regular file; the store then stays in memory
     std::vector<TOperation> FPending; ///< changes of the running update, replayed after a re-read
     struct TFileStamp {
         bool Exists = false;

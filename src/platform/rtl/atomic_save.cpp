@@ -3,6 +3,7 @@
 #include "platform/rtl/file_size_signal.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QDir>
@@ -100,12 +101,9 @@ TScratchFile::TScratchFile(const QString& Target, const QString& CreateText) : F
 TScratchFile::~TScratchFile() = default;
 
 void TScratchFile::Save(const QString& CreateText, const QString& WriteText) {
-    QFile f(FName);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) throw EWriteError(WriteText.arg(FTarget, SaveFailureText(f, errno)));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) throw EWriteError(WriteText.arg(FTarget, SaveFailureText(f, EIO)));
-    f.close();
+    QByteArray bytes;
+    if (QString why; !TryReadFileBytes(FName, ReadBound::Project, bytes, &why))
+        throw EWriteError(WriteText.arg(FTarget, why));
     SaveFileAtomically(FTarget, bytes.constData(), bytes.size(), CreateText, WriteText);
 }
 

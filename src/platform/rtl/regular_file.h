@@ -13,4 +13,8 @@ namespace kv {
 /// save that follows tells why it fails.
 bool IsRegularFileOrNew(const QString& path, QString* why = nullptr);
 
+/// What a file of the type in Mode (st_mode) is, when it is no regular file, in German: "Das ist ein
+/// Ordner und keine Datei.", "... eine benannte Pipe (FIFO) ...", "... ein Gerät ...", "... ein Socket ...".
+QString FileKindText(unsigned Mode);
+
 } // namespace kv

@@ -2,12 +2,14 @@
 
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace kv {
 
@@ -143,20 +145,37 @@ void TStream::WriteDouble(double V) {
 
 // --- TFileStream ---
 
-TFileStream::TFileStream(const QString& FileName, TMode Mode) : FFileName(FileName) {
+TFileStream::TFileStream(const QString& FileName, TMode Mode, int64_t ReadLimit) : FFileName(FileName) {
+    if (Mode == fmOpenRead) {
+        TReadableFile door(FileName, ReadLimit);
+        FReadLimit = door.Bound();
+        FFile = ::fdopen(door.Handle(), "rb");
+        if (!FFile)
+            throw EFOpenError(
+                QString(msg::FOpenError).arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
+        door.Release();
+        return;
+    }
     // a folder, device or pipe is refused before the open, which would block on a pipe or write into
     // a device
-    if (QString why; !IsRegularFileOrNew(FileName, &why)) {
-        if (Mode == fmCreate) throw EFCreateError(QString(msg::FCreateError).arg(FileName, why));
-        throw EFOpenError(QString(msg::FOpenError).arg(FileName, why));
+    if (Mode == fmOpenReadWrite) {
+        QString why;
+        const int h = OpenFileForUpdate(FileName, &why);
+        if (h < 0) throw EFOpenError(QString(msg::FOpenError).arg(FileName, why));
+        FFile = ::fdopen(h, "r+b");
+        if (!FFile) {
+            ::close(h);
+            throw EFOpenError(
+                QString(msg::FOpenError).arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        return;
     }
-    const char* mode = Mode == fmCreate ? "w+b" : (Mode == fmOpenRead ? "rb" : "r+b");
-    FFile = std::fopen(QFile::encodeName(FileName).constData(), mode);
-    if (!FFile) {
-        QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (Mode == fmCreate) throw EFCreateError(QString(msg::FCreateError).arg(FileName, reason));
-        throw EFOpenError(QString(msg::FOpenError).arg(FileName, reason));
-    }
+    if (QString why; !IsRegularFileOrNew(FileName, &why))
+        throw EFCreateError(QString(msg::FCreateError).arg(FileName, why));
+    FFile = std::fopen(QFile::encodeName(FileName).constData(), "w+b");
+    if (!FFile)
+        throw EFCreateError(
+            QString(msg::FCreateError).arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 TFileStream::~TFileStream() {
@@ -165,6 +184,17 @@ TFileStream::~TFileStream() {
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
     if (Count <= 0) return 0;
+    if (FReadLimit >= 0) {
+        // one byte past the bound tells a file at the bound from a larger one (files under /proc
+        // report no size and yield without end)
+        const int64_t pos = static_cast<int64_t>(::ftello(FFile));
+        Count = std::min(Count, std::max<int64_t>(FReadLimit + 1 - pos, 0));
+        const auto n = static_cast<int64_t>(std::fread(Buffer, 1, static_cast<size_t>(Count), FFile));
+        if (pos + n > FReadLimit)
+            throw EReadError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. %2")
+                                 .arg(FFileName, FileTooLargeText(FReadLimit)));
+        return n;
+    }
     return static_cast<int64_t>(std::fread(Buffer, 1, static_cast<size_t>(Count), FFile));
 }
 
@@ -200,7 +230,13 @@ int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
     if (Count <= 0) return 0;
-    if (FPosition + Count > Size()) FData.resize(static_cast<size_t>(FPosition + Count));
+    if (FPosition + Count > Size()) {
+        // room ahead of what is written: a large piece (an embedded object) is not copied again by the
+        // small writes after it (the room not written takes no memory until it is)
+        const auto needed = static_cast<size_t>(FPosition + Count);
+        if (needed > FData.capacity()) FData.reserve(std::max(needed + needed / 4, FData.capacity() * 2));
+        FData.resize(needed);
+    }
     std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
     FPosition += Count;
     return Count;

@@ -1,6 +1,7 @@
 #pragma once
 // Byte streams: the abstract stream with little-endian helpers, a file stream and a memory stream.
 
+#include "platform/rtl/read_file.h"
 #include <QString>
 #include <cstdint>
 #include <cstdio>
@@ -78,8 +79,10 @@ private:
 class TFileStream : public TStream {
 public:
     enum TMode { fmOpenRead, fmOpenReadWrite, fmCreate };
-    /// Raises EFOpenError or EFCreateError when the file cannot be opened.
-    TFileStream(const QString& FileName, TMode Mode);
+    /// Raises EFOpenError or EFCreateError when the file cannot be opened. A file opened for reading
+    /// comes through the reading door (read_file.h): no more than ReadLimit bytes are read of it, more
+    /// raises EReadError saying it is too large.
+    TFileStream(const QString& FileName, TMode Mode, int64_t ReadLimit = ReadBound::Project);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -93,6 +96,7 @@ public:
 private:
     QString FFileName;
     std::FILE* FFile = nullptr;
+    int64_t FReadLimit = -1; ///< reading: the bound of the door; -1 when written
 };
 
 /// A growable stream in memory that owns its bytes.

@@ -3,6 +3,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QFile>
@@ -134,11 +135,7 @@ QByteArray EncodeText(const QString& Text, TTextEncoding Encoding) {
 }
 
 void TStringList::LoadFromFile(const QString& FileName, TTextEncoding Encoding) {
-    if (QString why; !IsRegularFileOrNew(FileName, &why))
-        throw EFOpenError(QString(msg::FOpenError).arg(FileName, why));
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(QString(msg::FOpenError).arg(FileName, f.errorString()));
-    SetText(DecodeText(f.readAll(), Encoding));
+    SetText(DecodeText(ReadFileBytes(FileName, ReadBound::Settings), Encoding));
 }
 
 void TStringList::SaveToFile(const QString& FileName, TTextEncoding Encoding) const {

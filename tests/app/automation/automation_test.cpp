@@ -9,6 +9,7 @@
 #include "core/column/layer.h"
 #include "core/project/project.h"
 #include "support/dxf_check.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 #include <QDBusConnection>
@@ -563,3 +564,41 @@ TEST_F(Automation, AnItemWithATopAndABottomRefusesATopBelowItsBottom) {
 }
 
 } // namespace
+
+TEST_F(Automation, FileNamesMustBeAbsoluteAndWhatIsNoFileIsNamedAsSuch) {
+    const QString doc = C.Obj(App, "IKVApp", "CreateDoc");
+    const QString b1 = C.Obj(doc, "IKVDoc", "Boreholes", {0});
+    const QString well = C.Get(b1, "IKVBorehole", "Well").toString();
+    // a relative name would be taken in the server's working folder: every member taking a file name
+    // refuses it, saying that an absolute name is needed
+    const auto relative = [](const QDBusMessage& R) {
+        EXPECT_EQ(R.errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << S(R).toStdString();
+        EXPECT_TRUE(R.errorMessage().contains("absoluter Dateiname")) << S(R).toStdString();
+    };
+    relative(C.Call(App, "IKVApp", "OpenDoc", {QStringLiteral("Projekt.KVD")}));
+    relative(C.SetMsg(doc, "IKVDoc", "Filename", QStringLiteral("unter/Projekt.KVD")));
+    relative(C.Call(b1, "IKVBorehole", "SaveGraphic", {QStringLiteral("bild.png"), 40}));
+    relative(C.Call(well, "IKVWell", "SaveGraphic", {QStringLiteral("./ausbau.png"), 40}));
+    relative(C.SetMsg(b1, "IKVBorehole", "Stratigraphy", QStringLiteral("strat.kvs")));
+    EXPECT_TRUE(C.Get(doc, "IKVDoc", "Filename").toString().isEmpty());
+    EXPECT_TRUE(C.Get(b1, "IKVBorehole", "Stratigraphy").toString().isEmpty());
+
+    // a folder, a pipe or a device is refused by what it is (a pipe does not block the server); a
+    // file under /proc that yields without end is refused at the bound; the open project stays
+    const std::vector<kv::test::TSpecialName> special = kv::test::SpecialNames(Dir.path());
+    const kv::test::TPipeGuard guard(special);
+    for (const kv::test::TSpecialName& n : special) {
+        const QDBusMessage r = C.Call(App, "IKVApp", "OpenDoc", {n.Path});
+        EXPECT_EQ(r.errorName(), "de.terravon.KoralVist.Error.Failed") << n.What.toStdString();
+        EXPECT_TRUE(r.errorMessage().contains(n.Type == S_IFDIR   ? "Ordner"
+                                              : n.Type == S_IFIFO ? "Pipe"
+                                                                  : "Gerät"))
+            << S(r).toStdString();
+        EXPECT_FALSE(r.errorMessage().contains("nicht gefunden")) << S(r).toStdString();
+    }
+    const QDBusMessage proc = C.Call(App, "IKVApp", "OpenDoc", {QStringLiteral("/proc/self/pagemap")});
+    EXPECT_EQ(proc.errorName(), "de.terravon.KoralVist.Error.Failed");
+    EXPECT_TRUE(proc.errorMessage().contains("zu groß")) << S(proc).toStdString();
+    EXPECT_EQ(C.Get(doc, "IKVDoc", "BoreholeCount").toInt(), 1);
+    EXPECT_FALSE(guard.Fired());
+}

@@ -198,6 +198,10 @@ std::vector<TWriter> SaveFaults::writers() {
                      store->SetValue(
                          key, QStringLiteral("Sprache"),
                          TRegValue::String(V ? QStringLiteral("Englisch") : QStringLiteral("Deutsch")));
+                     // a name that is no regular file: the store keeps the settings in memory and
+                     // tells why (the program warns with it)
+                     if (!store->NotAFileReason().isEmpty())
+                         throw ERegistryException(store->NotAFileReason());
                  }});
     w.push_back({"ini file", "Felder.ini", [](const QString& Path, int V) {
                      TIniFile ini(Path);

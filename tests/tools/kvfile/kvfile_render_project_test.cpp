@@ -166,7 +166,8 @@ TEST_F(KvFileProjectRender, NoFolderPipeOrDeviceIsReadOrSavedOver) {
                          QString::fromUtf8(p.readAllStandardError())};
     };
     const QString folder = dir.filePath("nodes");
-    for (const QString& suffix : {QStringLiteral(".kvd"), QStringLiteral(".png"), QStringLiteral(".pdf")}) {
+    for (const QString& suffix : {QStringLiteral(".kvd"), QStringLiteral(".png"), QStringLiteral(".pdf"),
+                                  QStringLiteral(".xml"), QStringLiteral(".sep")}) {
         QDir().mkpath(folder + suffix);
         for (const test::TSpecialName& n : test::SpecialNames(folder + suffix, suffix)) {
             SCOPED_TRACE(n.Path.toStdString());
@@ -178,6 +179,9 @@ TEST_F(KvFileProjectRender, NoFolderPipeOrDeviceIsReadOrSavedOver) {
                 // read as a project, or saved over
                 calls = {
                     {"dump", n.Path}, {"render", n.Path, dir.filePath("x.png")}, {"resave", project, n.Path}};
+            } else if (suffix == ".xml" || suffix == ".sep") {
+                // read as an exchange file (a pipe would block the import, a device fill the memory)
+                calls = {{"import", n.Path, dir.filePath("eingelesen.kvd")}};
             } else {
                 // a picture or document written over it
                 calls = {{"render", project, n.Path}};

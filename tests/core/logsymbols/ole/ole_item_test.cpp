@@ -761,7 +761,12 @@ TEST_F(ClipboardFixture, SvgPicturesAreDrawnFromTheirOwnBytesAlone) {
         {"picture in a data: address",
          svgOf("<image xlink:href='data:image/png;base64," + absImage.toBase64() + "' " + full + "/>")},
         {"compressed", gzipOf(absImage)},
+        // the reader takes only "data" in lower case as inline: "DATA:" names a file in the working folder
+        {"upper-case data: scheme", svgOf("<image xlink:href='DATA:rot.png' " + full + "/>")},
+        {"mixed-case data: scheme", svgOf("<image xlink:href='Data:rot.png' " + full + "/>")},
     };
+    ASSERT_TRUE(red.save(Dir.filePath("DATA:rot.png"), "PNG"));
+    ASSERT_TRUE(red.save(Dir.filePath("Data:rot.png"), "PNG"));
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(Dir.path()); // where a relative name would be looked for
     for (const Case& c : cases) {
@@ -809,6 +814,9 @@ TEST_F(ClipboardFixture, SvgPicturesAreDrawnFromTheirOwnBytesAlone) {
               " style='fill: url(#g)'/></defs>"
               "<use xlink:href='#r'/>"),
         gzipOf(svgOf("<rect " + full + " fill='#0000ff'/>")),
+        // a link a viewer follows is never loaded to draw the picture
+        svgOf("<a xlink:href='https://example.org/plan'><rect " + full + " fill='#0000ff'/></a>"),
+        svgOf("<a href='anderes.svg'><rect " + full + " fill='#0000ff'/></a>"),
     };
     for (const QByteArray& d : within) {
         EXPECT_TRUE(SvgOutsideReference(d).isEmpty()) << d.left(200).toStdString();
@@ -818,6 +826,25 @@ TEST_F(ClipboardFixture, SvgPicturesAreDrawnFromTheirOwnBytesAlone) {
         ASSERT_EQ(item.PasteFromClipboard(), 1) << d.left(200).toStdString();
         EXPECT_EQ(item.Preview().pixel(50, 50), qRgb(0, 0, 255)) << d.left(200).toStdString();
     }
+}
+
+// A compressed picture that unpacks to more than the bound is refused as too large, not as pointing
+// outside itself.
+TEST_F(ClipboardFixture, ACompressedPictureThatUnpacksTooFarIsTooLarge) {
+    RecordedMessages msgs;
+    const QByteArray bomb =
+        gzipOf(svgOf("<!--" + QByteArray(MaxUnpackedSvg + 1024, ' ') + "--><rect width='9' height='9'/>"));
+    ASSERT_LT(bomb.size(), 1 << 20);
+    bool tooLarge = false;
+    EXPECT_TRUE(SvgOutsideReference(bomb, &tooLarge).isEmpty());
+    EXPECT_TRUE(tooLarge);
+    put("image/svg+xml", bomb);
+    TOLEItem pasted;
+    EXPECT_EQ(pasted.PasteFromClipboard(), 2);
+    ASSERT_EQ(msgs.Shown->Texts.size(), 1);
+    EXPECT_TRUE(msgs.Shown->Texts[0].contains("entpackt größer als 64 MB"))
+        << msgs.Shown->Texts[0].toStdString();
+    EXPECT_FALSE(msgs.Shown->Texts[0].contains("verweist auf")) << msgs.Shown->Texts[0].toStdString();
 }
 
 } // namespace

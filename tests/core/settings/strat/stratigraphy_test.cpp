@@ -3,9 +3,11 @@
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/regular_file.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -346,6 +348,27 @@ TEST(Stratigraphy, ImportReportsBadLinesAndWriteErrors) {
     ASSERT_EQ(mc.Messages->Texts.size(), 2);
     EXPECT_EQ(mc.Messages->Kinds[1], TMsgKind::Error);
     EXPECT_TRUE(mc.Messages->Texts[1].contains("kann nicht in")) << mc.Messages->Texts[1].toStdString();
+}
+
+TEST(Stratigraphy, AnImportOfAFolderPipeOrDeviceSaysWhatItIs) {
+    MessageCapture mc;
+    QTemporaryDir dir;
+    const QString kvs = dir.filePath("i.kvs");
+    const std::vector<kv::test::TSpecialName> names = kv::test::SpecialNames(dir.path(), ".txt");
+    const kv::test::TPipeGuard guard(names);
+    TStratalist L;
+    fillSample(L);
+    for (const kv::test::TSpecialName& n : names) {
+        mc.Messages->Texts.clear();
+        EXPECT_FALSE(ImportStratigraphyText(L, n.Path, kvs)) << n.What.toStdString();
+        ASSERT_EQ(mc.Messages->Texts.size(), 1) << n.What.toStdString();
+        EXPECT_TRUE(mc.Messages->Texts[0].contains(FileKindText(n.Type)))
+            << mc.Messages->Texts[0].toStdString();
+        EXPECT_FALSE(mc.Messages->Texts[0].contains("nicht gefunden")) << mc.Messages->Texts[0].toStdString();
+        EXPECT_EQ(describe(L), kSampleTree);
+        EXPECT_FALSE(QFile::exists(kvs));
+    }
+    EXPECT_FALSE(guard.Fired()) << "the import waited on a pipe";
 }
 
 TEST(Stratigraphy, Lookups) {
