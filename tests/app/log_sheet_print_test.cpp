@@ -111,9 +111,9 @@ std::vector<TBox> fieldsOf(int Form, double L, double T, double R, double B) {
         for (int n = 2; n <= 4; ++n) {
             const double y = T + n * band;
             boxes.push_back({L + 20, y, x1, y + band, "Tiefe"});
-            boxes.push_back({x1 + 10, y + 10, x2 - 10, y + f - 10, "Benennung"});
-            boxes.push_back({x1 + 10, y + f + 10, x2 - 10, y + 2 * f - 10, "Bemerkung"});
-            boxes.push_back({x1 + 10, y + 2 * f + 10, x2 - 10, y + 3 * f - 10, "Geologie"});
+            boxes.push_back({x1 + 10, y + 4, x2 - 10, y + f - 4, "Benennung"});
+            boxes.push_back({x1 + 10, y + f + 4, x2 - 10, y + 2 * f - 4, "Bemerkung"});
+            boxes.push_back({x1 + 10, y + 2 * f + 4, x2 - 10, y + 3 * f - 4, "Geologie"});
             boxes.push_back({x2 + 10, y + 10, x3 - 10, y + 2 * f - 10, "Farbe"});
             boxes.push_back({x3 + 10, y + 10, x4 - 10, y + 3 * f - 10, "Probe"});
             boxes.push_back({x4 + 10, y + 10, x5 - 10, y + 3 * f - 10, "Bohrfortschritt"});
@@ -126,12 +126,12 @@ std::vector<TBox> fieldsOf(int Form, double L, double T, double R, double B) {
         const char* Name;
     };
     const std::vector<F> din = {
-        {185, 10, 1110, 90, "a"},   {185, 100, 1110, 180, "b"}, {185, 180, 460, 270, "c"},
+        {185, 3, 1110, 87, "a"},    {185, 93, 1110, 177, "b"},  {185, 180, 460, 270, "c"},
         {535, 180, 810, 270, "d"},  {885, 180, 1110, 270, "e"}, {185, 270, 460, 360, "f"},
         {535, 270, 810, 360, "g"},  {885, 270, 960, 360, "h"},  {1035, 270, 1110, 360, "i"},
         {20, 0, 120, 360, "Tiefe"}, {1130, 0, 1390, 360, "3"}};
     const std::vector<F> bdg = {
-        {185, 10, 1110, 90, "a"},   {185, 180, 460, 270, "b"},  {535, 180, 810, 270, "c"},
+        {185, 10, 1110, 175, "a"},  {185, 180, 460, 270, "b"},  {535, 180, 810, 270, "c"},
         {885, 180, 1110, 270, "d"}, {185, 270, 460, 360, "e"},  {535, 270, 810, 360, "f"},
         {885, 270, 1110, 360, "g"}, {20, 0, 120, 360, "Tiefe"}, {1130, 0, 1390, 360, "3"}};
     for (int k = 1; k <= 3; ++k) {

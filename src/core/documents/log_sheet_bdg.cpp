@@ -109,18 +109,16 @@ void TVerzeichnis::layoutBDGPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
     // heading of columns 4 and 5
     L.CentredText(l + 1400, l + w, t + 440, QStringLiteral("Probenahme"), normal);
     L.Text(l + 1480, t + 490, QStringLiteral("Art/Nr."), normal, 2);
-    {
-        const QString depth = QStringLiteral("Tiefe [m]");
-        L.CentredText(l + 1560, l + w, t + 490, depth, normal);
-        L.CentredText(l + 1560, l + w, t + 490 + lineHeight(depth), QStringLiteral("OK-UK"), normal);
-    }
+    // the depth column's heading keeps inside its column (it is narrower than "Tiefe [m]" on A4)
+    L.Box(TRect{l + 1565, t + 490, r - 5, t + 745}, QStringLiteral("Tiefe [m]\r\nOK-UK"), normal, TextBoxMode(2));
 
     // the five rows
     static const TRowForm form{
         {{140, 10, "a)"}, {140, 190, "b)"}, {140, 280, "e)"}, {490, 190, "c)"}, {490, 280, "f)"},
          {840, 190, "d)"}, {840, 280, "g)"}},
         {{120, 180, 1120, 180}, {120, 270, 1120, 270}, {470, 180, 470, 360}, {820, 180, 820, 360}},
-        {{TRect{185, 10, 1110, 90}, &TLayer::Name, true},
+        // a) takes the top half of the row
+        {{TRect{185, 10, 1110, 175}, &TLayer::Name, true},
          {TRect{185, 180, 460, 270}, &TLayer::CondMaterial, false},
          {TRect{535, 180, 810, 270}, &TLayer::CondProgress, false},
          {TRect{885, 180, 1110, 270}, &TLayer::Color, false},
@@ -133,13 +131,13 @@ void TVerzeichnis::layoutBDGPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 void TVerzeichnis::DrawBDGPage(TCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutBDGPage(L, PageNr, Texts, LayerListForm(LayerListStyle) != lfBDG2);
-    L.Draw(Canvas, FProfil);
+    L.Draw(Canvas);
 }
 
 void TVerzeichnis::D2DrawBDGPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutBDGPage(L, PageNr, Texts, LayerListForm(LayerListStyle) != lfBDG2);
-    L.Draw(Canvas, FProfil);
+    L.Draw(Canvas);
 }
 
 } // namespace kv

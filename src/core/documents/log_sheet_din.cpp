@@ -13,6 +13,8 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -35,15 +37,20 @@ void TVerzeichnis::layoutDINHead(TLogSheetLayout& L, int32_t PageNr, const TLogS
     L.Polyline({{l + 250, t}, {l + 250, t + 200}, {r - 310, t + 200}, {r - 310, t}}, Pen);
     const int32_t xm = static_cast<int32_t>(l + (int64_t{r} - l) / 2);
     L.Text(xm, t + 50, QStringLiteral("Schichtenverzeichnis"), fBigFont, 2);
-    L.Text(xm, t + 130, Texts.TitleLine2, normal, 2);
-    // the right cell's lines end inside it
+    {
+        // the second title line, centred in the title cell
+        TTextBoxFormat centred = TextBoxMode(2);
+        L.Box(TRect{l + 260, t + 130, r - 320, t + 195}, Texts.TitleLine2, normal, centred);
+    }
+    // the right cell's texts end inside it, each over the room down to the next
     const double cell = 280;
-    L.FittedText(r - 290, t + 15, cell, QStringLiteral("Anlage") + QStringLiteral(" ") + Texts.Anlage, normal);
-    L.FittedText(r - 290, t + 90, cell, QStringLiteral("Bericht: ") + Texts.Bericht, normal);
-    L.FittedText(r - 290, t + 150, cell, QStringLiteral("Az.: ") + Texts.Az, normal);
+    L.FittedText(r - 290, t + 15, cell, QStringLiteral("Anlage") + QStringLiteral(" ") + Texts.Anlage, normal, 70);
+    L.FittedText(r - 290, t + 90, cell, QStringLiteral("Bericht: ") + Texts.Bericht, normal, 55);
+    L.FittedText(r - 290, t + 150, cell, QStringLiteral("Az.: ") + Texts.Az, normal, 45);
 
     L.Frame(l, t + 200, r, t + 260, Pen);
-    L.Text(l + 20, t + 220, QStringLiteral("Bauvorhaben: ") + Texts.Projekt, normal);
+    L.FittedText(l + 20, t + 205, double(r) - 10 - (double(l) + 20), QStringLiteral("Bauvorhaben: ") + Texts.Projekt,
+                 normal, 50);
     L.Frame(l, t + 260, r, t + 380, Pen);
     L.Line(r - 310, t + 260, r - 310, t + 380 - Pen.Paper / 2, Pen);
     L.Text(r - 290, t + 265, QStringLiteral("Datum:"), normal);
@@ -57,13 +64,17 @@ void TVerzeichnis::layoutDINHead(TLogSheetLayout& L, int32_t PageNr, const TLogS
         const double h = L.Height(fBoldFont, kind);
         L.Text(l + 20, yc - L.Half(h), kind, fBoldFont);
         L.Text(l + 215, yc - L.Half(L.Height(fBoldFont, nr)), nr, fBoldFont);
-        // name, "/Blatt" and the page number stand on the bottom of the bold line
+        // name, "/Blatt" and the page number stand on the bottom of the bold line; a long name is fitted
+        // into what the cell leaves before the date's cell
         const double bottom = yc - L.Half(h) + h;
-        const QString name = FProfil->GetName();
-        L.Text(l + 280, bottom, name, fWriteFont, 0, 1);
-        const double x = l + 320 + L.Width(fWriteFont, name);
+        const QString name = FProfil->GetName(), number = QString::number(PageNr);
+        const double room = (double(r) - 320) - (double(l) + 280) - 40 - L.Width(normal, blatt) - 15 -
+                            L.Width(fWriteFont, number);
+        const double line = L.LineHeight(fWriteFont);
+        L.FittedText(l + 280, bottom - line, room, name, fWriteFont);
+        const double x = l + 320 + std::min(room, L.Width(fWriteFont, name));
         L.Text(x, bottom, blatt, normal, 0, 1);
-        L.Text(x + L.Width(normal, blatt) + 15, bottom, QString::number(PageNr), fWriteFont, 0, 1);
+        L.Text(x + L.Width(normal, blatt) + 15, bottom, number, fWriteFont, 0, 1);
     } else {
         const double h = L.Height(fBoldFont, bohrung);
         L.Text(l + 20, yc - h - 10, bohrung, fBoldFont);
@@ -200,8 +211,9 @@ void TVerzeichnis::layoutDINPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
          {470, 180, 470, 360},
          {820, 180, 820, 360},
          {970, 270, 970, 360}},
-        {{TRect{185, 10, 1110, 90}, &TLayer::Name, true},
-         {TRect{185, 100, 1110, 180}, &TLayer::Remark, true},
+        // a) and b) take their rows' room down to the lines below them
+        {{TRect{185, 3, 1110, 87}, &TLayer::Name, true},
+         {TRect{185, 93, 1110, 177}, &TLayer::Remark, true},
          {TRect{185, 180, 460, 270}, &TLayer::CondMaterial, false},
          {TRect{535, 180, 810, 270}, &TLayer::CondProgress, false},
          {TRect{885, 180, 1110, 270}, &TLayer::Color, false},
@@ -215,7 +227,7 @@ void TVerzeichnis::layoutDINPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 void TVerzeichnis::D2DrawDINPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutDINPage(L, PageNr, Texts);
-    L.Draw(Canvas, FProfil);
+    L.Draw(Canvas);
 }
 
 } // namespace kv

@@ -49,7 +49,7 @@ void TVerzeichnis::DrawPage(TCanvas& Canvas, int32_t PageNr, const QString& Anla
     case lfDIN4022: {
         TLogSheetLayout L(Canvas);
         layoutDINPage(L, PageNr, t);
-        L.Draw(Canvas, FProfil);
+        L.Draw(Canvas);
         break;
     }
     }
@@ -101,7 +101,7 @@ void TVerzeichnis::layoutLayerRows(TLogSheetLayout& L, int32_t PageNr, const TRo
         }
         L.Box(TRect{l + 20, y0, l + 120, y0 + 360}, FloatToStrFixed(layer->Depth(), 8, 2), e, 0);
         L.Box(TRect{l + 1130, y0, l + 1390, y0 + 360}, layer->Row3(), e, 0);
-        L.Samples(layer->Depth(), layer->SndDepth(), l + 1410, l + 1490, l + 1570, r - 10, y0 + 10, e);
+        L.Samples(*FProfil, layer->Depth(), layer->SndDepth(), l + 1410, l + 1490, l + 1570, r - 10, y0 + 10, e);
     }
 }
 

@@ -52,8 +52,8 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         const double x = X + L.Width(normal, Caption + blank);
         L.FittedText(x, Y, Right - 10 - x, Value, entry);
     };
-    // the same with the value word-wrapped from the top in a box W wide from X and one line high; what
-    // does not fit is cut at the box, so that a long value leaves the line below it readable
+    // the same with the value fitted from the top into a box W wide from X and one header line high, so
+    // that a long value leaves the line below it readable
     auto captionBox = [&](int32_t X, int32_t Y, const QString& Caption, const QString& Value, int32_t W) {
         L.Text(X, Y, Caption, normal);
         const int32_t left = X + static_cast<int32_t>(L.Width(normal, Caption + blank));
@@ -70,17 +70,20 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
     if (PageNr == 1) {
         // --- header ---
         const QString company = QStringLiteral("Name des Unternehmens:");
+        // the screen's instruction to click here stands in for a missing name; paper leaves it out
+        const QString name = !FHeader      ? QString()
+                             : L.Screen() ? FHeader->CompanyNameISOForm()
+                                          : FHeader->PrintedCompanyName();
         if (!FHeader) {
             L.Text(l + 10, t + 10, company, normal);
         } else if (FHeader->CompanyNameShowLabel() && FHeader->CompanyNameUseDefaultFont()) {
-            captionBox(l + 10, t + 10, company, FHeader->CompanyNameISOForm(), 790);
+            captionBox(l + 10, t + 10, company, name, 790);
         } else if (FHeader->CompanyNameShowLabel()) {
             L.Text(l + 10, t + 10, company, normal);
             const int32_t left = l + 10 + static_cast<int32_t>(L.Width(normal, company));
-            L.Box(TRect{left, t + 10, l + 790, t + line + 10}, FHeader->CompanyNameISOForm(),
-                  FHeader->CompanyNameFont(), 1);
+            L.Box(TRect{left, t + 10, l + 790, t + line + 10}, name, FHeader->CompanyNameFont(), 1);
         } else {
-            L.Box(TRect{l + 10, t + 10, l + 790, t + line + 10}, FHeader->CompanyNameISOForm(),
+            L.Box(TRect{l + 10, t + 10, l + 790, t + line + 10}, name,
                   FHeader->CompanyNameUseDefaultFont() ? entry : FHeader->CompanyNameFont(), 1);
         }
         captionBox(l + 10, t + line + 10, QStringLiteral("Auftraggeber:"), Texts.Auftraggeber, 790);
@@ -102,7 +105,9 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         const QString projekt = QStringLiteral("Projekt:");
         L.Text(l + 10, t + band - hN - 10, projekt, normal);
         const double projektX = l + 10 + L.Width(normal, projekt + blank);
-        L.FittedText(projektX, t + band - hE - 10, x2 - 10 - projektX, Texts.Projekt, entry);
+        // the project's line ends at the band's foot; a long name takes the room above it too
+        L.FittedText(projektX, t + 4 * line + 10, x2 - 10 - projektX, Texts.Projekt, entry,
+                     std::max(hE, double(band) - 20 - 4 * line), true);
 
         const TLogSheetPen inner = InnerPen;
         L.Line(x2, t, x2, t + band, inner);
@@ -214,33 +219,34 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 
         const TLayer* layer = FProfil->Layer(index);
         L.Box(TRect{l + 20, y, x1, y + band}, FloatToStrFixed(layer->Depth(), 8, 2), entry, 0);
-        L.Wrapped(TRect{x1 + 10, y + 10, x2 - 10, y + f - 10}, layer->Name(), entry);
-        L.Box(TRect{x1 + 10, y + f + 10, x2 - 10, y + 2 * f - 10}, layer->Remark(), entry, 0);
+        // the three parts of column 2 each take their room up to a little short of their lines
+        L.Wrapped(TRect{x1 + 10, y + 4, x2 - 10, y + f - 4}, layer->Name(), entry);
+        L.Box(TRect{x1 + 10, y + f + 4, x2 - 10, y + 2 * f - 4}, layer->Remark(), entry, 0);
         QString geo = layer->GeoName();
         if (!geo.isEmpty() && !layer->UsualName().isEmpty())
             geo += QStringLiteral(", ") + layer->UsualName();
         else if (geo.isEmpty())
             geo = layer->UsualName();
-        L.Box(TRect{x1 + 10, y + 2 * f + 10, x2 - 10, y + 3 * f - 10}, geo, entry, 0);
+        L.Box(TRect{x1 + 10, y + 2 * f + 4, x2 - 10, y + 3 * f - 4}, geo, entry, 0);
         L.Box(TRect{x2 + 10, y + 10, x3 - 10, y + 2 * f - 10}, layer->Color(), entry, 0);
         L.Box(TRect{x2 + 10, y + 2 * f + 10, x3 - 10, y + 3 * f - 10}, limeText(layer->LimeCont()), entry, 0);
         L.Box(TRect{x3 + 10, y + 10, x4 - 10, y + 3 * f - 10}, layer->CondMaterial(), entry, 0);
         L.Box(TRect{x4 + 10, y + 10, x5 - 10, y + 3 * f - 10}, layer->CondProgress(), entry, 0);
         L.Box(TRect{x6 + 10, y + 10, r - 10, y + 3 * f - 10}, layer->Row3(), entry, 0);
-        L.Samples(layer->Depth(), layer->SndDepth(), x5 + 10, 0, x6 - 1, 0, y + 10, entry);
+        L.Samples(*FProfil, layer->Depth(), layer->SndDepth(), x5 + 10, 0, x6 - 10, 0, y + 10, entry);
     }
 }
 
 void TVerzeichnis::DrawISOPage(TCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutISOPage(L, PageNr, Texts);
-    L.Draw(Canvas, FProfil);
+    L.Draw(Canvas);
 }
 
 void TVerzeichnis::D2DrawISOPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutISOPage(L, PageNr, Texts);
-    L.Draw(Canvas, FProfil);
+    L.Draw(Canvas);
 }
 
 } // namespace kv

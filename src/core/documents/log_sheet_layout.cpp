@@ -5,6 +5,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/text_box.h"
+#include "core/logsymbols/sample_symbol.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
@@ -15,14 +16,9 @@ namespace kv {
 
 namespace {
 
-constexpr double DIPToMM10 = 254.0 / 96.0;
 
 int32_t r32(double V) {
     return Round32(V);
-}
-
-TRect paperRect(const TLogSheetShape& S) {
-    return TRect{r32(S.X1), r32(S.Y1), r32(S.X2), r32(S.Y2)};
 }
 
 float dip(double V) {
@@ -37,13 +33,6 @@ TD2DRectF dipRect(const TLogSheetShape& S) {
     return {dip(S.X1), dip(S.Y1), dip(S.X2), dip(S.Y2)};
 }
 
-/// The wrapped entries: "#" marks, centred when they fit.
-TTextBoxFormat wrappedFormat() {
-    TTextBoxFormat f;
-    f.Marks = true;
-    return f;
-}
-
 } // namespace
 
 TLogSheetLayout::TLogSheetLayout(TCanvas& Canvas) : FPaper(&Canvas), FPaperFontHeight(Canvas.Font().Height) {}
@@ -51,21 +40,11 @@ TLogSheetLayout::TLogSheetLayout(TCanvas& Canvas) : FPaper(&Canvas), FPaperFontH
 TLogSheetLayout::TLogSheetLayout(TDirect2DCanvas& Canvas) : FScreen(&Canvas) {}
 
 double TLogSheetLayout::Width(const TStreamFont& Font, const QString& Text) const {
-    if (FScreen) {
-        D2DSetFont(&Font, FScreen);
-        return FScreen->TextWidth(Text) * DIPToMM10;
-    }
-    Font.GetFont(FPaper->Font());
-    return FPaper->TextWidth(Text);
+    return TextBoxWidth(Text, Font);
 }
 
-double TLogSheetLayout::Height(const TStreamFont& Font, const QString& Text) const {
-    if (FScreen) {
-        D2DSetFont(&Font, FScreen);
-        return FScreen->TextHeight(Text) * DIPToMM10;
-    }
-    Font.GetFont(FPaper->Font());
-    return FPaper->TextHeight(Text);
+double TLogSheetLayout::Height(const TStreamFont& Font, const QString&) const {
+    return TextBoxLineHeight(Font);
 }
 
 TLogSheetShape& TLogSheetLayout::add(TLogSheetStep Step) {
@@ -103,20 +82,15 @@ void TLogSheetLayout::Text(double X, double Y, const QString& Text, const TStrea
 }
 
 void TLogSheetLayout::FittedText(double X, double Y, double Width, const QString& Text,
-                                 const TStreamFont& Font) {
-    TStreamFont f;
-    f.Assign(Font);
-    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, std::abs(f.FontHeight()) / 2, [&](int32_t H) {
-        f.SetFontHeight(H);
-        return this->Width(f, Text);
-    }));
-    // still too wide at half its height: the line is cut at the cell's edge
-    if (Width > 0 && this->Width(f, Text) > Width) {
-        const double h = Height(f, QStringLiteral("Xy"));
-        Box(TRect{r32(X), r32(Y), r32(X + Width), r32(Y + h)}, Text, f, 1);
-        return;
-    }
-    this->Text(X, Y, Text, f);
+                                 const TStreamFont& Font, double Height, bool Bottom) {
+    const double h = std::max(Height, std::ceil(LineHeight(Font)));
+    TTextBoxFormat f = TextBoxMode(1);
+    f.Bottom = Bottom;
+    Box(TRect{r32(X), r32(Y), r32(X + std::max(0.0, Width)), r32(Y + h)}, Text, Font, f);
+}
+
+double TLogSheetLayout::LineHeight(const TStreamFont& Font) {
+    return TextBoxLineHeight(Font);
 }
 
 void TLogSheetLayout::CentredText(int32_t A, int32_t B, double Y, const QString& Text,
@@ -125,27 +99,45 @@ void TLogSheetLayout::CentredText(int32_t A, int32_t B, double Y, const QString&
 }
 
 void TLogSheetLayout::Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font) {
-    if (Text.isEmpty()) return;
-    TLogSheetShape& s = add(TLogSheetStep::Wrapped);
-    s.X1 = Box.Left, s.Y1 = Box.Top, s.X2 = Box.Right, s.Y2 = Box.Bottom;
-    s.Text = Text;
-    s.Font = Font;
+    TTextBoxFormat f;
+    f.Marks = true;
+    this->Box(Box, Text, Font, f);
 }
 
 void TLogSheetLayout::Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode) {
-    if (Text.isEmpty()) return;
-    Wrapped(Box, Text, Font);
-    FShapes.back().Step = TLogSheetStep::Box;
-    FShapes.back().Mode = Mode;
+    this->Box(Box, Text, Font, TextBoxMode(Mode));
 }
 
-void TLogSheetLayout::Samples(double Base, double Top, double XKind, double XNr, double XDepth, double XRight,
-                              double Y, const TStreamFont& Font) {
-    TLogSheetShape& s = add(TLogSheetStep::Samples);
-    s.Base = Base, s.Top = Top;
-    s.XKind = XKind, s.XNr = XNr, s.XDepth = XDepth, s.XRight = XRight;
-    s.Y1 = Y;
+void TLogSheetLayout::Box(const TRect& Box, const QString& Text, const TStreamFont& Font,
+                          const TTextBoxFormat& Format) {
+    if (Text.isEmpty()) return;
+    TLogSheetShape& s = add(TLogSheetStep::Box);
+    s.X1 = Box.Left, s.Y1 = Box.Top, s.X2 = Box.Right, s.Y2 = Box.Bottom;
+    s.Text = Text;
     s.Font = Font;
+    s.Marks = Format.Marks;
+    // in 64 bits: the box may come from a damaged page
+    s.Fit = FitTextBox(Text, std::max(0.0, double(int64_t{Box.Right} - Box.Left)),
+                       std::max(0.0, double(int64_t{Box.Bottom} - Box.Top)), Font, Format);
+}
+
+void TLogSheetLayout::Samples(const TProfil& Profil, double Base, double Top, int32_t XKind, int32_t XNr,
+                              int32_t XDepth, int32_t XRight, int32_t Y, const TStreamFont& Font) {
+    const auto* symbols = Profil.SpSymbols();
+    if (!symbols) return;
+    int64_t y = Y;
+    for (TObject* o : *symbols) {
+        const auto* sample = dynamic_cast<const TSampleSymbol*>(o);
+        if (!sample || !(sample->Depth() > Top && sample->Depth() <= Base)) continue;
+        int32_t h = 0;
+        for (TSampleLineText& t : sample->LogSheetTexts(Font, XKind, XNr, XDepth, XRight, Clamp32(y), h)) {
+            TLogSheetShape& s = add(TLogSheetStep::Box);
+            s.X1 = t.Box.Left, s.Y1 = t.Box.Top, s.X2 = t.Box.Right, s.Y2 = t.Box.Bottom;
+            s.Font = Font;
+            s.Fit = std::move(t.Fit);
+        }
+        y += h;
+    }
 }
 
 void TLogSheetLayout::Hover(const TRect& Box) {
@@ -162,7 +154,7 @@ void TLogSheetLayout::Mark(const TRect& Box) {
 
 // --- paper ---
 
-void TLogSheetLayout::Draw(TCanvas& Canvas, TProfil* Profil) const {
+void TLogSheetLayout::Draw(TCanvas& Canvas) const {
     Canvas.Brush() = TBrush{clWhite, bsClear};
     for (const TLogSheetShape& s : FShapes) {
         switch (s.Step) {
@@ -188,22 +180,9 @@ void TLogSheetLayout::Draw(TCanvas& Canvas, TProfil* Profil) const {
             Canvas.TextOut(x, y, s.Text);
             break;
         }
-        case TLogSheetStep::Wrapped:
-            s.Font.GetFont(Canvas.Font());
-            DrawTextBox(Canvas, s.Text, paperRect(s), wrappedFormat());
-            break;
         case TLogSheetStep::Box:
-            s.Font.GetFont(Canvas.Font());
-            DrawTextBox(Canvas, s.Text, paperRect(s), TextBoxMode(s.Mode));
+            DrawTextBoxLayout(Canvas, s.Fit, s.Font, r32(s.X1), r32(s.Y1), s.Marks);
             break;
-        case TLogSheetStep::Samples: {
-            if (!Profil) break;
-            s.Font.GetFont(Canvas.Font());
-            int32_t y = r32(s.Y1);
-            Profil->WriteSamples(Canvas, r32(s.XKind), s.Base, s.Top, y, r32(s.XKind), r32(s.XNr),
-                                 r32(s.XDepth), r32(s.XRight));
-            break;
-        }
         case TLogSheetStep::Hover:
         case TLogSheetStep::Mark:
             break;
@@ -215,7 +194,7 @@ void TLogSheetLayout::Draw(TCanvas& Canvas, TProfil* Profil) const {
 
 // --- screen ---
 
-void TLogSheetLayout::Draw(TDirect2DCanvas& Canvas, TProfil* Profil) const {
+void TLogSheetLayout::Draw(TDirect2DCanvas& Canvas) const {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     for (const TLogSheetShape& s : FShapes) {
         switch (s.Step) {
@@ -237,22 +216,9 @@ void TLogSheetLayout::Draw(TDirect2DCanvas& Canvas, TProfil* Profil) const {
             D2DSetFont(&s.Font, &Canvas);
             D2DTextOut(Canvas, dipPoint(s.X1, s.Y1), s.Text, s.HAlign, s.VAlign);
             break;
-        case TLogSheetStep::Wrapped:
-            D2DSetFont(&s.Font, &Canvas);
-            D2DDrawTextBox(Canvas, s.Text, dipRect(s), wrappedFormat());
-            break;
         case TLogSheetStep::Box:
-            D2DSetFont(&s.Font, &Canvas);
-            D2DDrawTextBox(Canvas, s.Text, dipRect(s), TextBoxMode(s.Mode));
+            D2DDrawTextBoxLayout(Canvas, s.Fit, s.Font, dipPoint(s.X1, s.Y1), s.Marks);
             break;
-        case TLogSheetStep::Samples: {
-            if (!Profil) break;
-            D2DSetFont(&s.Font, &Canvas);
-            float y = dip(s.Y1);
-            Profil->WriteSamples(Canvas, s.Base, s.Top, y, dip(s.XKind), dip(s.XNr), dip(s.XDepth),
-                                 dip(s.XRight));
-            break;
-        }
         case TLogSheetStep::Hover:
             rt.FillRectangle(dipRect(s), HoverBrush().get());
             break;

@@ -2,14 +2,15 @@
 // The page of a layer log sheet as a list of drawing steps, computed once per page for the canvas it
 // is meant for and then played on that canvas: the paper canvas (printing, PDF, metafiles; logical
 // unit 1/10 mm) or the screen canvas (device-independent pixels). The forms' painters build the
-// list; they measure texts through the layout, which asks the target canvas, so both canvases share
-// every position the forms compute.
+// list; they measure texts through the layout, which measures as the text boxes do (the font's own
+// measure, whatever the canvas), so both canvases share every position the forms compute.
 //
 // Positions are 1/10 mm on the page. Each line carries its paper width (1/10 mm) and its screen
 // width (DIP). Texts carry their font; entries of a layer are placed by the program's text boxes
 // (word-wrapped with "#"-marked words, or word-broken and vertically centred or top-aligned).
 
 #include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -38,9 +39,7 @@ enum class TLogSheetStep : uint8_t {
     Frame,    ///< rectangle outline (X1, Y1)-(X2, Y2)
     Polyline, ///< through Points
     Text,     ///< one line at (X1, Y1) with HAlign (0 starts, 2 centred) and VAlign (0 top, 1 bottom)
-    Wrapped,  ///< word-wrapped in the box, "#" marks, centred when it fits, else from the top
-    Box,      ///< word-wrapped in the box: Mode 0 centred (from the top when too tall), 1 from the top
-    Samples,  ///< the samples of a layer (Top < depth <= Base) written by the borehole
+    Box,      ///< a text fitted into its box (Fit, laid out once for both canvases)
     Hover,    ///< screen only: the box filled with the hover brush
     Mark      ///< screen only: the box outlined with the mark brush
 };
@@ -54,10 +53,9 @@ struct TLogSheetShape {
     TStreamFont Font;
     int HAlign = 0;
     int VAlign = 0;
-    int32_t Mode = 0;
-    /// Samples: the layer's base and top depth and the four x positions of the sample columns.
-    double Base = 0, Top = 0;
-    double XKind = 0, XNr = 0, XDepth = 0, XRight = 0;
+    /// Box: the fitted lines, relative to (X1, Y1); "#" marks words.
+    TTextBoxLayout Fit;
+    bool Marks = false;
 };
 
 class TLogSheetLayout {
@@ -69,7 +67,8 @@ public:
 
     bool Screen() const { return FScreen != nullptr; }
 
-    /// Width and height of Text in Font, 1/10 mm (whole units on paper).
+    /// Width of Text and the line pitch in Font, 1/10 mm: the same on both canvases, so that the forms
+    /// place their texts and boxes alike on paper and on screen.
     double Width(const TStreamFont& Font, const QString& Text) const;
     double Height(const TStreamFont& Font, const QString& Text) const;
     /// Half a length: on paper in whole units, truncated towards zero (div 2).
@@ -82,17 +81,25 @@ public:
     /// bottom at Y. An empty text is no step.
     void Text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign = 0,
               int VAlign = 0);
-    /// One line at (X, Y) set smaller (down to half its height) when it is wider than Width, so that
-    /// it ends inside its cell; what is still too wide is cut at the cell's edge.
-    void FittedText(double X, double Y, double Width, const QString& Text, const TStreamFont& Font);
+    /// A text at (X, Y) that ends inside its cell, Width wide: fitted into a box one line of the font
+    /// high, or Height high (a text too long for one line then takes a second at a smaller size).
+    /// Bottom: the lines end at the box's foot.
+    void FittedText(double X, double Y, double Width, const QString& Text, const TStreamFont& Font,
+                    double Height = 0, bool Bottom = false);
     /// A text centred in the column [A, B]: at A + (B - A) div 2.
     void CentredText(int32_t A, int32_t B, double Y, const QString& Text, const TStreamFont& Font);
-    /// Texts in boxes: word-wrapped, a word wider than its box broken at the box's edge, and only the
-    /// lines that fit the box shown; nothing is drawn outside the box.
+    /// Texts fitted into boxes (text_box.h): whole at the font's height, else smaller, and cut with an
+    /// ellipsis only when even the least height does not hold them. Wrapped: "#" marks words, centred
+    /// when the text leaves room; Box: Mode 0 centred, 1 from the top, 2 from the top with centred lines.
     void Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font);
     void Box(const TRect& Box, const QString& Text, const TStreamFont& Font, int32_t Mode);
-    void Samples(double Base, double Top, double XKind, double XNr, double XDepth, double XRight, double Y,
-                 const TStreamFont& Font);
+    void Box(const TRect& Box, const QString& Text, const TStreamFont& Font, const TTextBoxFormat& Format);
+    /// The height of a line of Font as the boxes set it (1/10 mm).
+    static double LineHeight(const TStreamFont& Font);
+    /// The lines of the samples of Profil with Top < depth <= Base, from Y down, each text fitted into
+    /// its cell (the sample's log-sheet line for the current form).
+    void Samples(const TProfil& Profil, double Base, double Top, int32_t XKind, int32_t XNr, int32_t XDepth,
+                 int32_t XRight, int32_t Y, const TStreamFont& Font);
     /// On screen: the hover fill of a row whose layer is the borehole's current item, and the outline of
     /// the row of its active item. Nothing on paper.
     void Hover(const TRect& Box);
@@ -100,10 +107,10 @@ public:
 
     const std::vector<TLogSheetShape>& Shapes() const { return FShapes; }
 
-    /// Plays the steps; samples are written by Profil (none without one). The paper canvas is left
-    /// with a clear brush and the font height it had when the layout was made.
-    void Draw(TCanvas& Canvas, TProfil* Profil) const;
-    void Draw(TDirect2DCanvas& Canvas, TProfil* Profil) const;
+    /// Plays the steps. The paper canvas is left with a clear brush and the font height it had when
+    /// the layout was made.
+    void Draw(TCanvas& Canvas) const;
+    void Draw(TDirect2DCanvas& Canvas) const;
 
 private:
     TLogSheetShape& add(TLogSheetStep Step);

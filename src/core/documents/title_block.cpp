@@ -7,7 +7,6 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/text_box.h"
-#include "core/foundation/text_heights.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
@@ -42,6 +41,7 @@ struct TShape {
     int VAlign = 0;      ///< Text: 0 top at Y1, 1 bottom there, 2 centred on it
     double Indent = 0;   ///< Indented: indent of the continuation lines
     bool Second = false; ///< Logo: the layer-log logo instead of the company logo
+    TTextBoxLayout Fit;  ///< TextRect and Indented: the text fitted into its cell, for both canvases
 };
 
 struct TLayout {
@@ -68,21 +68,36 @@ struct TLayout {
         s.HAlign = HAlign, s.VAlign = VAlign;
         Shapes.push_back(std::move(s));
     }
+    /// A text fitted into its cell (text_box.h): whole, set smaller, or cut with an ellipsis.
     void textRect(double X1, double Y1, double X2, double Y2, const QString& Text, const TStreamFont& Font,
-                  int32_t Mode) {
+                  const TTextBoxFormat& Format) {
         TShape s;
-        s.Kind = TKind::TextRect;
+        s.Kind = Format.Indent != 0 ? TKind::Indented : TKind::TextRect;
         s.X1 = X1, s.Y1 = Y1, s.X2 = X2, s.Y2 = Y2;
         s.Text = Text;
         s.Font.Assign(Font);
-        s.Mode = Mode;
+        s.Indent = Format.Indent;
+        s.Fit = FitTextBox(Text, std::max(0.0, X2 - X1), std::max(0.0, Y2 - Y1), Font, Format);
         Shapes.push_back(std::move(s));
+    }
+    void textRect(double X1, double Y1, double X2, double Y2, const QString& Text, const TStreamFont& Font,
+                  int32_t Mode) {
+        textRect(X1, Y1, X2, Y2, Text, Font, TextBoxMode(Mode));
+        Shapes.back().Mode = Mode;
     }
     void indented(double X1, double Y1, double X2, double Y2, const QString& Text, const TStreamFont& Font,
                   double Indent) {
-        textRect(X1, Y1, X2, Y2, Text, Font, 1);
-        Shapes.back().Kind = TKind::Indented;
-        Shapes.back().Indent = Indent;
+        TTextBoxFormat f = TextBoxMode(1);
+        f.Indent = Indent;
+        textRect(X1, Y1, X2, Y2, Text, Font, f);
+        Shapes.back().Mode = 1;
+    }
+    /// One line of a cell that ends before Right: fitted into a box one line of the font high, its top at
+    /// Y (VAlign 0) or centred on Y (VAlign 2).
+    void fitted(double X, double Y, double Right, const QString& Text, const TStreamFont& Font, int VAlign = 0) {
+        const double h = TextBoxLineHeight(Font);
+        const double top = VAlign == 2 ? Y - h / 2 : Y;
+        textRect(X, top, Right, top + h, Text, Font, 1);
     }
     void logo(double X1, double Y1, double X2, double Y2, bool Second) {
         TShape s;
@@ -93,15 +108,12 @@ struct TLayout {
     }
 };
 
-/// Text extents in 1/10 mm on the canvas the layout is meant for.
+/// Text extents in 1/10 mm.
 class TMeasure {
 public:
     virtual ~TMeasure() = default;
     virtual double Width(const TStreamFont& Font, const QString& Text) = 0;
     virtual double Height(const TStreamFont& Font, const QString& Text) = 0;
-    /// The height of Text wrapped to Width, its lines after the first indented by Indent.
-    virtual double WrappedHeight(const TStreamFont& Font, const QString& Text, double Width,
-                                 double Indent) = 0;
 };
 
 } // namespace kopf_layout
@@ -117,48 +129,12 @@ int32_t r32(double V) {
     return Round32(V);
 }
 
-class TPaperMeasure : public TMeasure {
+/// Texts measured as the cells' text boxes measure them: the same on paper and on screen, so that both
+/// place every label and cell alike.
+class TFontMeasure : public TMeasure {
 public:
-    explicit TPaperMeasure(TCanvas& C) : FCanvas(C) {}
-    double Width(const TStreamFont& Font, const QString& Text) override {
-        Font.GetFont(FCanvas.Font());
-        return FCanvas.TextWidth(Text);
-    }
-    double Height(const TStreamFont& Font, const QString& Text) override {
-        Font.GetFont(FCanvas.Font());
-        return FCanvas.TextHeight(Text);
-    }
-    double WrappedHeight(const TStreamFont& Font, const QString& Text, double Width, double Indent) override {
-        Font.GetFont(FCanvas.Font());
-        return FittedTextHeight(FCanvas, Text, TRect{0, 0, r32(Width), 1 << 20}, r32(Indent));
-    }
-
-private:
-    TCanvas& FCanvas;
-};
-
-constexpr double DIPToMM10 = 254.0 / 96.0;
-
-class TScreenMeasure : public TMeasure {
-public:
-    explicit TScreenMeasure(TDirect2DCanvas& C) : FCanvas(C) {}
-    double Width(const TStreamFont& Font, const QString& Text) override {
-        D2DSetFont(&Font, &FCanvas);
-        return FCanvas.TextWidth(Text) * DIPToMM10;
-    }
-    double Height(const TStreamFont& Font, const QString& Text) override {
-        D2DSetFont(&Font, &FCanvas);
-        return FCanvas.TextHeight(Text) * DIPToMM10;
-    }
-    double WrappedHeight(const TStreamFont& Font, const QString& Text, double Width, double Indent) override {
-        D2DSetFont(&Font, &FCanvas);
-        return D2DIndentedTextHeight(FCanvas, Text, MM10ToDIP(static_cast<float>(Indent)),
-                                     MM10ToDIP(static_cast<float>(Width))) *
-               DIPToMM10;
-    }
-
-private:
-    TDirect2DCanvas& FCanvas;
+    double Width(const TStreamFont& Font, const QString& Text) override { return TextBoxWidth(Text, Font); }
+    double Height(const TStreamFont& Font, const QString&) override { return TextBoxLineHeight(Font); }
 };
 
 TD2DPoint2F dip(double X, double Y) {
@@ -183,51 +159,6 @@ private:
     TD2DRenderTarget& FTarget;
     TD2DMatrix3x2F FSaved;
 };
-
-/// Font, made smaller (not below a third of its height) until Text is no wider than Width: a line
-/// of the block that would run past its cell.
-TStreamFont shrunkToWidth(TMeasure& M, const TStreamFont& Font, const QString& Text, double Width) {
-    TStreamFont f;
-    f.Assign(Font);
-    const auto least = static_cast<int32_t>(std::abs(int64_t{f.FontHeight()}) / 3);
-    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width, least, [&](int32_t H) {
-        f.SetFontHeight(H);
-        return M.Width(f, Text);
-    }));
-    return f;
-}
-
-/// Font, made smaller (not below a third of its height) until Text, wrapped to Width with its lines after
-/// the first indented by Indent, is no taller than Height and its widest word no wider than its line: a
-/// text that would run out of its cell.
-TStreamFont shrunkToBox(TMeasure& M, const TStreamFont& Font, const QString& Text, double Width,
-                        double Height, double Indent = 0) {
-    TStreamFont f;
-    f.Assign(Font);
-    if (Text.isEmpty()) return f;
-    const auto least = static_cast<int32_t>(std::abs(int64_t{Font.FontHeight()}) / 3);
-    // no break puts a word wider than the line inside it
-    QString widest;
-    for (const QString& word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (widest.isEmpty() || M.Width(f, word) > M.Width(f, widest)) widest = word;
-    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Width - Indent, least, [&](int32_t H) {
-        f.SetFontHeight(H);
-        return M.Width(f, widest);
-    }));
-    f.SetFontHeight(FittedFontHeight(f.FontHeight(), Height, least, [&](int32_t H) {
-        f.SetFontHeight(H);
-        return M.WrappedHeight(f, Text, Width, Indent);
-    }));
-    return f;
-}
-
-/// A text cell's placement: its mode, and for an indented text the indent of its continuation lines
-/// (1/10 mm). The cell clips what does not fit.
-TTextBoxFormat boxFormat(const TShape& S) {
-    TTextBoxFormat f = TextBoxMode(S.Mode);
-    if (S.Kind == TKind::Indented) f.Indent = S.Indent;
-    return f;
-}
 
 TStreamFont boldCopy(const TStreamFont& Font, int32_t Height) {
     TStreamFont f;
@@ -589,8 +520,7 @@ void TKopf::ReadDefaults(const QString& Key) {
         d->LogFormText = ini.ReadString(sec, "BTLogForm" + QString::number(i), d->LogFormText);
     }
     const QString iso = QString::fromLatin1(ISO22475Section);
-    FCompanyNameISOForm = ini.ReadString(iso, QStringLiteral("Firmenname"),
-                                         QStringLiteral("Hier klicken um den Firmenamen anzugeben"));
+    FCompanyNameISOForm = ini.ReadString(iso, QStringLiteral("Firmenname"), CompanyNamePrompt());
     FCompanyNameShowLabel = ini.ReadBool(iso, QStringLiteral("Label"), true);
     FCompanyNameUseDefaultFont = ini.ReadBool(iso, QStringLiteral("Standardschrift"), true);
     FCompanyNameFont->ReadFromIniFile(ini, QStringLiteral("ISOCompanyName"));
@@ -615,9 +545,8 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         const double x = logoDrawn() ? SmallLogoWidth + 20 : 20;
         double y = 20;
         for (int i = 0; i < 4; ++i) {
-            const TStreamFont f = shrunkToWidth(M, *FFirmenFonts[i], FFirmenName[i], CellRight - 10 - x);
-            L.text(x, y, FFirmenName[i], f);
-            y += M.Height(f, FFirmenName[i]);
+            L.fitted(x, y, CellRight - 10, FFirmenName[i], *FFirmenFonts[i]);
+            y += M.Height(*FFirmenFonts[i], FFirmenName[i]);
         }
     };
 
@@ -645,11 +574,10 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         L.text(c + 10, 3 * e + 10, fBearbeiter, cap);
         // every text set smaller where it would run out of its cell
         const QString title = bdgTitleText(Info);
-        L.textRect(30, 10, c - 30, 2 * e - 10, title,
-                   shrunkToBox(M, boldCopy(cap, 55), title, c - 60, 2 * e - 20), 0);
+        L.textRect(30, 10, c - 30, 2 * e - 10, title, boldCopy(cap, 55), 0);
         auto lw = [&](const QString& Label) { return r32(M.Width(cap, Label)); };
         auto value = [&](double X1, double Y1, double X2, double Y2, const QString& Text) {
-            L.textRect(X1, Y1, X2, Y2, Text, shrunkToBox(M, desc, Text, X2 - X1, Y2 - Y1), 0);
+            L.textRect(X1, Y1, X2, Y2, Text, desc, 0);
         };
         value(lw(projekt) + 30, 2 * e, c - 20, 3 * e, Info.Projekt);
         value(lw(rowLabel) + 30, 3 * e, c - 20, (H / 4) * 4, Info.Bohrung);
@@ -684,22 +612,18 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         companyLines(H, 2 * r);
         // every text set smaller where it would run out of its cell
         const QString title = titleText(Info);
-        const TStreamFont titleFont = shrunkToBox(M, cap, title, 2 * r - 40, H - 30);
-        if (Screen)
-            L.textRect(2 * r + 20, 20, 4 * r - 20, H, title, titleFont, 1);
-        else
-            L.textRect(2 * r + 20, 20, 4 * r, H, title, titleFont, fBoxTextAlign);
+        L.textRect(2 * r + 20, 20, 4 * r - 20, H - 10, title, cap, Screen ? 1 : fBoxTextAlign);
         const double x0 = 4 * r + 20;
         const double y =
             Screen ? (2 * s - h) / 2 : static_cast<double>((static_cast<int32_t>(2 * s) - r32(h)) / 2);
         auto line = [&](double X, double Y, double Right, const QString& Text) {
-            L.text(X, Y, Text, shrunkToWidth(M, desc, Text, Right - 10 - X));
+            L.fitted(X, Y, Right - 10, Text, desc);
         };
         line(x0, y, W, fTextAppendix + ' ' + Info.Anlage);
         L.text(x0, y + 2 * s, fProjekt, desc);
         const double lw = Screen ? M.Width(desc, fProjekt) : r32(M.Width(desc, fProjekt));
-        L.textRect(x0 + lw, y + 2 * s, W - 10, y + 5 * s, Info.Projekt,
-                   shrunkToBox(M, desc, Info.Projekt, W - 10 - x0 - lw, 3 * s - y - 5), 1);
+        // the project's lines end short of the cell's foot
+        L.textRect(x0 + lw, y + 2 * s, W - 10, 5 * s - 5, Info.Projekt, desc, 1);
         line(x0, y + 5 * s, W, fClient + Info.Client);
         line(x0, y + 7 * s, 5 * r, fBearbeiter + Info.Bearbeiter);
         line(x0 + r, y + 7 * s, W, fDatum + Info.Datum);
@@ -721,20 +645,20 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         // every text set smaller where it would run out of its cell
         const QString title = titleText(Info);
         const TStreamFont bold = boldCopy(cap, 0);
-        L.text(W / 2, Band + (H - Band) / 2, title, shrunkToWidth(M, bold, title, W - 2 * Inset), 2, 2);
+        TTextBoxFormat centred;
+        centred.CentreLines = true;
+        L.textRect(Inset, Band, W - Inset, H, title, bold, centred);
         const QString right[3] = {fTextAppendix + ' ' + Info.Anlage, fDatum + Info.Datum,
                                   fBearbeiter + Info.Bearbeiter};
         for (int i = 0; i < 3; ++i)
-            L.text(p + Inset, i * Row + Row / 2, right[i],
-                   shrunkToWidth(M, desc, right[i], W - p - 2 * Inset), 0, 2);
+            L.fitted(p + Inset, i * Row + Row / 2, W - Inset, right[i], desc, 2);
         const QString middle[2] = {fProjekt + ' ' + Info.Projekt, fClient + ' ' + Info.Client};
         for (int i = 0; i < 2; ++i) {
             const double top = i * 2 * Row;
-            const double room = 2 * Row - (Row - M.Height(desc, middle[i])) / 2 - Inset / 2;
-            const TStreamFont f = shrunkToBox(M, desc, middle[i], p - g - 2 * Inset, room, 20);
-            double y = top + (Row - M.Height(f, middle[i])) / 2;
-            if (!Screen) y = r32(y);
-            L.indented(g + Inset, y, p - Inset, top + 2 * Row, middle[i], f, 20);
+            // from the row's first text line down to the cell's foot
+            const double line = TextBoxLineHeight(desc);
+            const double y = top + std::max(0.0, (Row - line) / 2);
+            L.indented(g + Inset, y, p - Inset, top + 2 * Row - Inset / 2, middle[i], desc, 20);
         }
         break;
     }
@@ -764,15 +688,24 @@ TLayout TKopf::listLayout(const THeadInfo& Info, int32_t PageNo, double Width, T
     L.text(1130, 310, bearbeiter, cap);
     const QString title = FEnableAdvanced ? GetLogFormText(Info.BoreholeType) : FTexte[vmVerzeichnis];
     // every text set smaller where it would run out of its cell
-    L.textRect(30, 10, 1090, 190, title, shrunkToBox(M, boldCopy(cap, 55), title, 1060, 180), 0);
+    L.textRect(30, 10, 1090, 190, title, boldCopy(cap, 55), 0);
     auto lw = [&](const QString& Label) { return r32(M.Width(cap, Label)); };
     auto value = [&](double X1, double Y1, double X2, double Y2, const QString& Text) {
-        L.textRect(X1, Y1, X2, Y2, Text, shrunkToBox(M, desc, Text, X2 - X1, Y2 - Y1), 0);
+        L.textRect(X1, Y1, X2, Y2, Text, desc, 0);
     };
     value(lw(projekt) + 30, 200, 1100, 300, Info.Projekt);
     value(lw(bohrung) + 30, 300, 1100, 400, Info.Bohrung);
     value(1150 + lw(fTextAppendix), 0, W - 160, 100, Info.Anlage);
-    value(1570 + lw(blatt), 0, W - 10, 100, QString::number(PageNo));
+    {
+        // the sheet number in the description font after "Blatt:"; where the cell leaves no room for it
+        // there, under the label
+        const QString number = QString::number(PageNo);
+        const double after = 1570 + lw(blatt);
+        if (!FitTextBox(number, W - 10 - after, 100, desc, TextBoxMode(0)).Shrunk)
+            value(after, 0, W - 10, 100, number);
+        else
+            value(1570, 10 + r32(M.Height(cap, blatt)), W - 10, 100, number);
+    }
     value(1150 + lw(datum), 100, W - 20, 200, Info.Datum);
     value(1150 + lw(projektNr), 200, W - 20, 300, Info.ProjektNr);
     value(1150 + lw(bearbeiter), 300, W - 20, 400, Info.Bearbeiter);
@@ -814,9 +747,8 @@ void TKopf::drawLayout(TCanvas& Canvas, const TLayout& L, TPoint Offset) {
         case TKind::TextRect:
         case TKind::Indented:
             if (s.Text.isEmpty()) break;
-            s.Font.GetFont(Canvas.Font());
             Canvas.Brush().Style = bsClear;
-            DrawTextBox(Canvas, s.Text, rect(s), boxFormat(s));
+            DrawTextBoxLayout(Canvas, s.Fit, s.Font, atX(s.X1), atY(s.Y1), false);
             break;
         case TKind::Logo:
             if (const TMyBitmap* b = s.Second ? FVerzLogo.get() : FLogo.get(); b && !b->Empty())
@@ -842,14 +774,10 @@ void TKopf::drawLayout(TDirect2DCanvas& Canvas, const TLayout& L) {
             D2DTextOut(Canvas, dip(s.X1, s.Y1), s.Text, s.HAlign, s.VAlign);
             break;
         case TKind::TextRect:
-        case TKind::Indented: {
+        case TKind::Indented:
             if (s.Text.isEmpty()) break;
-            D2DSetFont(&s.Font, &Canvas);
-            TTextBoxFormat f = boxFormat(s);
-            f.Indent = MM10ToDIP(static_cast<float>(f.Indent));
-            D2DDrawTextBox(Canvas, s.Text, dipRect(s), f);
+            D2DDrawTextBoxLayout(Canvas, s.Fit, s.Font, dip(s.X1, s.Y1), false);
             break;
-        }
         case TKind::Logo: {
             const TMyBitmap* b = s.Second ? FVerzLogo.get() : FLogo.get();
             if (!b || b->Empty()) break;
@@ -877,7 +805,7 @@ void TKopf::Draw(TCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const
     if (!FVisible) return;
     FPaperSize = APaperSize;
     FMargin = AMargin;
-    TPaperMeasure m(Canvas);
+    TFontMeasure m;
     const TLayout L = blockLayout(Info, false, m);
     drawLayout(Canvas, L, GetOrigin());
 }
@@ -892,7 +820,7 @@ void TKopf::Draw(TDirect2DCanvas& Canvas, TPoint APaperSize, const TRect& AMargi
     if (!FVisible) return;
     FPaperSize = APaperSize;
     FMargin = AMargin;
-    TScreenMeasure m(Canvas);
+    TFontMeasure m;
     const TLayout L = blockLayout(Info, true, m);
     const TPoint o = GetOrigin();
     TTransformKeeper keep(rt);
@@ -903,12 +831,12 @@ void TKopf::Draw(TDirect2DCanvas& Canvas, TPoint APaperSize, const TRect& AMargi
 
 void TKopf::BDGListDraw(TCanvas& Canvas, const THeadInfo& Info, int32_t PageNo, TPoint Origin,
                         int32_t Width) {
-    TPaperMeasure m(Canvas);
+    TFontMeasure m;
     drawLayout(Canvas, listLayout(Info, PageNo, Width, m), Origin);
 }
 
 void TKopf::BDGListDraw(TDirect2DCanvas& Canvas, const THeadInfo& Info, int32_t PageNo, float Width) {
-    TScreenMeasure m(Canvas);
+    TFontMeasure m;
     drawLayout(Canvas, listLayout(Info, PageNo, Width, m));
 }
 

@@ -238,6 +238,13 @@ public:
     /// The per-borehole-type texts (12 entries of TBoreholeDesc, owned).
     TObjectList& BTList() const { return *FBTList; }
     const QString& CompanyNameISOForm() const { return FCompanyNameISOForm; }
+    /// The instruction that stands in for a company name the user has not given; the screen shows it
+    /// in the ISO form's header, paper does not.
+    static QString CompanyNamePrompt() { return QStringLiteral("Hier klicken um den Firmenamen anzugeben"); }
+    /// The company name as printed: empty while it is the instruction.
+    QString PrintedCompanyName() const {
+        return FCompanyNameISOForm == CompanyNamePrompt() ? QString() : FCompanyNameISOForm;
+    }
     void SetCompanyNameISOForm(const QString& Value) { FCompanyNameISOForm = Value; }
     bool CompanyNameShowLabel() const { return FCompanyNameShowLabel; }
     void SetCompanyNameShowLabel(bool Value) { FCompanyNameShowLabel = Value; }

@@ -1,8 +1,11 @@
 #include "core/foundation/canvas_text.h"
 
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/utilities.h"
 #include "platform/rtl/arith.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 
@@ -33,20 +36,6 @@ int32_t FittedFontHeight(int32_t Height, double Width, int32_t Least,
 
 namespace {
 
-QString trimLeftBlanks(const QString& S) {
-    qsizetype i = 0;
-    while (i < S.size() && S[i] <= QChar(' '))
-        ++i;
-    return S.mid(i);
-}
-
-QString trimBlanks(const QString& S) {
-    QString t = trimLeftBlanks(S);
-    while (!t.isEmpty() && t.back() <= QChar(' '))
-        t.chop(1);
-    return t;
-}
-
 int32_t len(const QString& S) {
     return static_cast<int32_t>(S.size());
 }
@@ -73,38 +62,41 @@ int32_t FitCharCount(TCanvas& Canvas, const QString& Text, int32_t Width) {
 int32_t DrawWrappedText(TCanvas& Canvas, const QString& Text, const TRect& Rect) {
     // positions in 64 bits: the rectangle and the font may come from a damaged file
     const int64_t lineHeight = Canvas.TextHeight("Xy");
-    const int32_t width = Clamp32(int64_t{Rect.Right} - Rect.Left);
-    QStringList lines;
-    SplitString(Text, "\r\n", lines);
-
-    // Counting pass. Every wrapped piece takes at least one character, so the loops end.
-    int32_t count = 0;
-    for (const QString& line : lines) {
-        QString s = line;
-        s.remove('#');
-        for (int32_t fit = FitCharCount(Canvas, s, width); fit < len(s);
-             fit = FitCharCount(Canvas, s, width)) {
-            ++count;
-            s = trimLeftBlanks(s.mid(LastBlankPos(s, fit)));
+    const double width = double(int64_t{Rect.Right} - Rect.Left);
+    // wrapped as the text boxes wrap, in time linear in the text's length (each character measured
+    // once, on this canvas); every wrapped piece takes at least one character
+    TTextBoxFormat format;
+    format.Marks = true;
+    const int32_t fontHeight = Canvas.Font().Height;
+    const int64_t unit = std::max<int64_t>(1, std::abs(int64_t{fontHeight}));
+    // the characters are measured at a hundred times the height, so that their rounded widths add up
+    const int32_t scale = fontHeight != 0 && unit * 100 <= INT32_MAX / 2 ? 100 : 1;
+    QHash<uint, double> known;
+    TTextBoxMeasure measure;
+    measure.Advance = [&](const QString& S, qsizetype I) {
+        const QChar c = S[I];
+        if (c.isLowSurrogate() && I > 0 && S[I - 1].isHighSurrogate()) return 0.0;
+        QString piece(c);
+        uint key = c.unicode();
+        if (c.isHighSurrogate() && I + 1 < S.size() && S[I + 1].isLowSurrogate()) {
+            piece += S[I + 1];
+            key = QChar::surrogateToUcs4(c, S[I + 1]);
         }
-        ++count;
-    }
-
+        auto it = known.constFind(key);
+        if (it != known.constEnd()) return *it;
+        const double a = double(Canvas.TextWidth(piece)) / double(unit * scale);
+        known.insert(key, a);
+        return a;
+    };
+    if (scale != 1) Canvas.Font().Height = static_cast<int32_t>(fontHeight < 0 ? -unit * scale : unit * scale);
+    std::vector<QString> lines = WrapTextToWidth(Text, width, static_cast<int32_t>(unit), measure, format);
+    Canvas.Font().Height = fontHeight;
+    const int64_t count = static_cast<int64_t>(lines.size());
     const int64_t height = int64_t{Rect.Bottom} - Rect.Top;
     const int64_t overflow = std::max<int64_t>(0, count * lineHeight - height);
     int64_t y = overflow == 0 ? Rect.Top + (height - count * lineHeight) / 2 : Rect.Top;
-
-    // Drawing pass, with the marks.
     for (const QString& line : lines) {
-        QString s = trimBlanks(line);
-        for (int32_t fit = FitCharCount(Canvas, s, width); fit < len(s);
-             fit = FitCharCount(Canvas, s, width)) {
-            int32_t cut = LastBlankPos(s, fit);
-            OverlinedTextOut(Canvas, Rect.Left, Clamp32(y), s.left(cut));
-            y += lineHeight;
-            s = trimLeftBlanks(s.mid(cut));
-        }
-        OverlinedTextOut(Canvas, Rect.Left, Clamp32(y), s);
+        OverlinedTextOut(Canvas, Rect.Left, Clamp32(y), line);
         y += lineHeight;
     }
     return Clamp32(overflow);

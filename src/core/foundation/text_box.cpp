@@ -3,102 +3,22 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/geo_text_renderer.h"
+#include "core/foundation/stream_font.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/d2d/text_layout.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
-#include <QStringList>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace kv {
-
-namespace {
-
-QString unmarked(const QString& S, bool Marks) {
-    if (!Marks || !S.contains(u'#')) return S;
-    QString t = S;
-    t.remove(u'#');
-    return t;
-}
-
-/// The longest leading piece of Word that is no wider than Width, at least one character (a mark
-/// following the piece goes with it, it takes no room).
-qsizetype fittingPrefix(const QString& Word, double Width, const TTextMeasure& Measure, bool Marks) {
-    qsizetype lo = 1, hi = Word.size() - 1, best = 1;
-    while (lo <= hi) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        if (Measure(unmarked(Word.left(mid), Marks)) <= Width) {
-            best = mid;
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
-    }
-    return best;
-}
-
-} // namespace
-
-std::vector<QString> WrapTextToWidth(const QString& Text, double Width, const TTextMeasure& Measure,
-                                     bool Marks, double Indent) {
-    std::vector<QString> lines;
-    auto width = [&] { return lines.empty() ? Width : Width - Indent; };
-    auto fits = [&](const QString& S) { return Measure(unmarked(S, Marks)) <= width(); };
-    for (const QString& para : SplitTextLines(Text)) {
-        const QStringList words = para.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QString cur;
-        for (QString word : words) {
-            if (!cur.isEmpty()) {
-                const QString candidate = cur + QLatin1Char(' ') + word;
-                if (fits(candidate)) {
-                    cur = candidate;
-                    continue;
-                }
-                lines.push_back(cur);
-                cur.clear();
-            }
-            // a word wider than its line is broken at the line's end
-            while (word.size() > 1 && !fits(word)) {
-                const qsizetype n = fittingPrefix(word, width(), Measure, Marks);
-                lines.push_back(word.left(n));
-                word = word.mid(n);
-            }
-            cur = word;
-        }
-        lines.push_back(cur);
-    }
-    return lines;
-}
-
-TTextBoxLayout LayoutTextBox(const QString& Text, double Width, double Height, double LineHeight,
-                             const TTextBoxFormat& Format, const TTextMeasure& Measure) {
-    TTextBoxLayout l;
-    if (Text.isEmpty()) return l;
-    const std::vector<QString> lines = WrapTextToWidth(Text, Width, Measure, Format.Marks, Format.Indent);
-    l.LineCount = static_cast<int>(lines.size());
-    l.TextHeight = LineHeight * l.LineCount;
-    // the lines that fit whole; one at least
-    int shown = l.LineCount;
-    double top = 0;
-    if (l.TextHeight > Height) {
-        shown = LineHeight > 0 ? static_cast<int>(std::floor(Height / LineHeight)) : l.LineCount;
-        shown = std::clamp(shown, 1, l.LineCount);
-        l.Cut = shown < l.LineCount;
-    } else if (Format.Centred) {
-        top = (Height - l.TextHeight) / 2;
-    }
-    for (int i = 0; i < shown; ++i) {
-        TTextBoxLine line{lines[size_t(i)], i > 0 ? Format.Indent : 0.0, top + LineHeight * i};
-        if (Format.CentreLines) {
-            const double w = Measure(unmarked(line.Text, Format.Marks));
-            line.X = std::max(0.0, (Width - line.X - w) / 2) + line.X;
-        }
-        l.Lines.push_back(std::move(line));
-    }
-    return l;
-}
 
 TTextBoxFormat TextBoxMode(int Mode) {
     TTextBoxFormat f;
@@ -107,71 +27,432 @@ TTextBoxFormat TextBoxMode(int Mode) {
     return f;
 }
 
-// --- paper ---
-
-int32_t DrawTextBox(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TTextBoxFormat& Format) {
-    if (Text.isEmpty()) return 0;
-    // in 64 bits: the rectangle may come from a damaged file
-    const double width = double(int64_t{Rect.Right} - Rect.Left);
-    const double height = double(int64_t{Rect.Bottom} - Rect.Top);
-    const int32_t lineHeight = Canvas.TextHeight(QStringLiteral("Xy"));
-    const TTextBoxLayout l = LayoutTextBox(Text, width, height, lineHeight, Format,
-                                           [&](const QString& S) { return double(Canvas.TextWidth(S)); });
-    const int32_t saved = Canvas.SaveDC();
-    Canvas.IntersectClipRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-    for (const TTextBoxLine& line : l.Lines) {
-        const int32_t x = Clamp32(int64_t{Rect.Left} + static_cast<int64_t>(line.X));
-        const int32_t y = Clamp32(int64_t{Rect.Top} + static_cast<int64_t>(line.Y));
-        if (Format.Marks && line.Text.contains(u'#'))
-            OverlinedTextOut(Canvas, x, y, line.Text);
-        else
-            Canvas.TextOut(x, y, line.Text);
-    }
-    Canvas.RestoreDC(saved);
-    return Clamp32(static_cast<int64_t>(l.TextHeight));
-}
-
-// --- screen ---
+// --- measure ---
 
 namespace {
 
-/// One line with its marked words overlined, as the wrapped screen text draws them.
-void d2dOverlinedTextOut(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text) {
-    std::vector<TDWriteTextRange> marked;
-    const QString text = D2DStripOverlineMarks(Text, marked);
-    auto format = D2DCreateTextFormat(Canvas);
-    constexpr float Unbounded = 1e6f;
-    TDWriteTextLayout layout(text, *format, Unbounded, Unbounded);
-    layout.SetWordWrapping(TDWriteWordWrapping::NoWrap);
-    for (const TDWriteTextRange& r : marked)
-        layout.SetStrikethrough(true, r);
-    TGeoTextRenderer& renderer = GeoTextRenderer();
-    renderer.Canvas = &Canvas;
-    layout.Draw(renderer, Point);
-    renderer.Canvas = nullptr;
+constexpr double DesignSize = 1000; ///< em size (pixels) the advances are taken at
+const QChar Ellipsis(0x2026);
+
+/// The advances of one family and style at the design size.
+class TFaceAdvances {
+public:
+    explicit TFaceAdvances(const QFont& Font) : FMetrics(Font) {
+        FLatin.fill(-1);
+        const double cell = FMetrics.ascent() + FMetrics.descent();
+        FCellPerEm = cell > 0 ? cell / DesignSize : 1.0;
+    }
+    double CellPerEm() const { return FCellPerEm; }
+    /// Advance at an em of 1 of the character at Index (a surrogate pair counts on its first half).
+    double Advance(const QString& Text, qsizetype Index) {
+        const QChar c = Text[Index];
+        if (c.unicode() < FLatin.size()) {
+            double& a = FLatin[c.unicode()];
+            if (a < 0) a = FMetrics.horizontalAdvance(c) / DesignSize;
+            return a;
+        }
+        if (c.isLowSurrogate() && Index > 0 && Text[Index - 1].isHighSurrogate()) return 0;
+        uint key = c.unicode();
+        QString piece(c);
+        if (c.isHighSurrogate() && Index + 1 < Text.size() && Text[Index + 1].isLowSurrogate()) {
+            key = QChar::surrogateToUcs4(c, Text[Index + 1]);
+            piece += Text[Index + 1];
+        }
+        auto it = FOther.constFind(key);
+        if (it != FOther.constEnd()) return *it;
+        const double a = FMetrics.horizontalAdvance(piece) / DesignSize;
+        if (FOther.size() < 100000) FOther.insert(key, a);
+        return a;
+    }
+
+private:
+    QFontMetricsF FMetrics;
+    double FCellPerEm = 1;
+    std::array<double, 0x250> FLatin{};
+    QHash<uint, double> FOther;
+};
+
+std::shared_ptr<TFaceAdvances> faceAdvances(const QString& Family, bool Bold, bool Italic) {
+    // the program draws from the one thread of its event loop; the lock keeps a stray other user safe
+    static std::mutex lock;
+    static QHash<QString, std::shared_ptr<TFaceAdvances>> faces;
+    const QString key = Family + QLatin1Char('|') + QChar(Bold ? u'b' : u'-') + QChar(Italic ? u'i' : u'-');
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = faces.constFind(key); it != faces.constEnd()) return *it;
+    QFont f(Family);
+    f.setPixelSize(static_cast<int>(DesignSize));
+    f.setBold(Bold);
+    f.setItalic(Italic);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    auto face = std::make_shared<TFaceAdvances>(f);
+    if (faces.size() > 64) faces.clear();
+    faces.insert(key, face);
+    return face;
+}
+
+bool isBlank(QChar C) {
+    return C == u' ' || C == u'\t';
+}
+
+bool isBreak(QChar C) {
+    return C == u'\r' || C == u'\n';
+}
+
+/// The advances of a text's characters at a height of 1 (marks take no room).
+std::vector<double> advancesOf(const QString& Text, const TTextBoxMeasure& M, bool Marks) {
+    std::vector<double> a(static_cast<size_t>(Text.size()), 0.0);
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (isBreak(c) || (Marks && c == u'#')) continue;
+        static const QString blank(QLatin1Char(' '));
+        a[size_t(i)] = c == u'\t' ? M.Advance(blank, 0) : M.Advance(Text, i);
+    }
+    return a;
+}
+
+struct TRange {
+    qsizetype From = 0, To = 0;
+};
+
+/// Greedy wrapping of Text (advances A, already at the height) to Width / Width - Indent; linear.
+std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A, double Width, double Indent,
+                               bool& Broken) {
+    constexpr double Slack = 1e-6;
+    std::vector<TRange> lines;
+    Broken = false;
+    auto room = [&] { return lines.empty() ? Width : Width - Indent; };
+    const qsizetype n = Text.size();
+    qsizetype p = 0;
+    while (true) {
+        // one paragraph: p .. e
+        qsizetype e = p;
+        while (e < n && !isBreak(Text[e]))
+            ++e;
+        bool open = false; // a line is being filled
+        TRange cur;
+        double curWidth = 0;
+        qsizetype i = p;
+        while (i < e) {
+            qsizetype j = i;
+            double blanks = 0;
+            while (j < e && isBlank(Text[j]))
+                blanks += A[size_t(j++)];
+            if (j == e) break;
+            qsizetype k = j;
+            double word = 0;
+            while (k < e && !isBlank(Text[k]))
+                word += A[size_t(k++)];
+            if (open && curWidth + blanks + word <= room() + Slack) {
+                cur.To = k;
+                curWidth += blanks + word;
+            } else {
+                if (open) lines.push_back(cur);
+                open = false;
+                if (word <= room() + Slack) {
+                    cur = TRange{j, k};
+                    curWidth = word;
+                    open = true;
+                } else {
+                    // a word wider than its line: broken at the line's end, each piece one character
+                    // at least (a surrogate pair and a mark stay with the character before them)
+                    Broken = true;
+                    qsizetype s = j;
+                    while (s < k) {
+                        qsizetype q = s;
+                        double w = 0;
+                        while (q < k) {
+                            const double a = A[size_t(q)];
+                            const bool joins = q > s && (a == 0);
+                            if (!joins && q > s && w + a > room() + Slack) break;
+                            w += a;
+                            ++q;
+                        }
+                        if (q < k) {
+                            lines.push_back(TRange{s, q});
+                            s = q;
+                        } else {
+                            cur = TRange{s, k};
+                            curWidth = w;
+                            open = true;
+                            s = k;
+                        }
+                    }
+                }
+            }
+            i = k;
+        }
+        lines.push_back(open ? cur : TRange{p, p});
+        if (e >= n) break;
+        p = e + (Text[e] == u'\r' && e + 1 < n && Text[e + 1] == u'\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+QString lineText(const QString& Text, TRange R) {
+    QString s = Text.mid(R.From, R.To - R.From);
+    s.replace(u'\t', u' ');
+    return s;
+}
+
+double rangeWidth(const std::vector<double>& A, qsizetype From, qsizetype To) {
+    double w = 0;
+    for (qsizetype i = From; i < To; ++i)
+        w += A[size_t(i)];
+    return w;
+}
+
+int32_t signedAs(int32_t Magnitude, int32_t Height) {
+    return Height < 0 ? -Magnitude : Magnitude;
+}
+
+int32_t magnitude(int32_t Height) {
+    return static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{Height}), INT32_MAX));
 }
 
 } // namespace
 
-float D2DDrawTextBox(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect,
-                     const TTextBoxFormat& Format) {
-    if (Text.isEmpty()) return 0;
-    const float width = std::max(Rect.right - Rect.left, 0.0f);
-    const float height = std::max(Rect.bottom - Rect.top, 0.0f);
-    const float lineHeight = Canvas.TextHeight(QStringLiteral("Xy"));
-    const TTextBoxLayout l = LayoutTextBox(Text, width, height, lineHeight, Format,
-                                           [&](const QString& S) { return double(Canvas.TextWidth(S)); });
-    TD2DRenderTarget& rt = Canvas.RenderTarget();
-    rt.PushAxisAlignedClip(Rect);
-    for (const TTextBoxLine& line : l.Lines) {
-        const TD2DPoint2F at{Rect.left + static_cast<float>(line.X), Rect.top + static_cast<float>(line.Y)};
-        if (Format.Marks && line.Text.contains(u'#'))
-            d2dOverlinedTextOut(Canvas, at, line.Text);
-        else
-            D2DTextOut(Canvas, at, line.Text, 0, 0);
+TTextBoxMeasure FontTextBoxMeasure(const TStreamFont& Font) {
+    auto face = faceAdvances(Font.FontName(), Font.Bold(), Font.Italic());
+    const double cellPerEm = face->CellPerEm();
+    // a height of 1: a cell of 1 (em 1 / cellPerEm), or an em of 1 when the font's height is an em size
+    const bool em = Font.FontHeight() < 0;
+    TTextBoxMeasure m;
+    const double scale = em ? 1.0 : 1.0 / cellPerEm;
+    m.Advance = [face, scale](const QString& Text, qsizetype Index) { return face->Advance(Text, Index) * scale; };
+    m.LinePerHeight = em ? cellPerEm : 1.0;
+    m.EmPerHeight = scale;
+    return m;
+}
+
+double TextBoxWidth(const QString& Text, const TStreamFont& Font) {
+    const TTextBoxMeasure m = FontTextBoxMeasure(Font);
+    double w = 0;
+    for (double a : advancesOf(Text, m, false))
+        w += a;
+    return w * magnitude(Font.FontHeight());
+}
+
+double TextBoxLineHeight(const TStreamFont& Font) {
+    return magnitude(Font.FontHeight()) * FontTextBoxMeasure(Font).LinePerHeight;
+}
+
+int32_t LeastTextBoxHeight(int32_t Height) {
+    const int32_t h = magnitude(Height);
+    const int32_t least = std::min(h, std::max<int32_t>(20, static_cast<int32_t>(std::lround(h * 0.7))));
+    return signedAs(least, Height);
+}
+
+std::vector<QString> WrapTextToWidth(const QString& Text, double Width, int32_t Height,
+                                     const TTextBoxMeasure& Measure, const TTextBoxFormat& Format, bool* Broken) {
+    std::vector<double> a = advancesOf(Text, Measure, Format.Marks);
+    const double h = magnitude(Height);
+    for (double& v : a)
+        v *= h;
+    bool broken = false;
+    std::vector<QString> lines;
+    for (const TRange& r : wrapRanges(Text, a, Width, Format.Indent, broken))
+        lines.push_back(lineText(Text, r));
+    if (Broken) *Broken = broken;
+    return lines;
+}
+
+TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int32_t FontHeight,
+                          const TTextBoxFormat& Format, const TTextBoxMeasure& Measure) {
+    TTextBoxLayout l;
+    l.FontHeight = FontHeight;
+    l.Width = Width;
+    if (Text.isEmpty() || FontHeight == 0) return l;
+    const std::vector<double> unit = advancesOf(Text, Measure, Format.Marks);
+    std::vector<double> a(unit.size());
+    auto wrapAt = [&](int32_t H, bool& Broken) {
+        for (size_t i = 0; i < unit.size(); ++i)
+            a[i] = unit[i] * H;
+        return wrapRanges(Text, a, Width, Format.Indent, Broken);
+    };
+    auto lineHeight = [&](int32_t H) { return H * Measure.LinePerHeight; };
+    auto fits = [&](int32_t H, bool AllowBreak) {
+        bool broken = false;
+        const size_t count = wrapAt(H, broken).size();
+        return (AllowBreak || !broken) && count * lineHeight(H) <= Height + 1e-6;
+    };
+    // the largest height from Least to Top at which the text fits (the fit grows as the height falls)
+    const int32_t top = magnitude(FontHeight), least = magnitude(LeastTextBoxHeight(FontHeight));
+    auto largestFitting = [&](bool AllowBreak) -> int32_t {
+        if (fits(top, AllowBreak)) return top;
+        if (least >= top || !fits(least, AllowBreak)) return 0;
+        int32_t lo = least, hi = top; // fits at lo, not at hi
+        while (hi - lo > 1) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            (fits(mid, AllowBreak) ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    int32_t h = largestFitting(false);
+    if (h == 0) h = largestFitting(true);
+    const bool whole = h != 0;
+    if (!whole) h = least;
+
+    bool broken = false;
+    const std::vector<TRange> ranges = wrapAt(h, broken);
+    l.FontHeight = signedAs(h, FontHeight);
+    l.EmSize = h * Measure.EmPerHeight;
+    l.LineHeight = lineHeight(h);
+    l.Shrunk = h < top;
+    l.Broken = broken;
+    size_t shown = ranges.size();
+    if (!whole) {
+        const double room = l.LineHeight > 0 ? std::floor(Height / l.LineHeight + 1e-6) : double(shown);
+        shown = std::clamp<size_t>(static_cast<size_t>(std::max(room, 1.0)), 1, ranges.size());
+        l.Cut = shown < ranges.size();
     }
-    rt.PopAxisAlignedClip();
-    return static_cast<float>(l.TextHeight);
+    l.TextHeight = l.LineHeight * double(shown);
+    const double room = std::max(0.0, Height - l.TextHeight);
+    const double y0 = Format.Centred ? room / 2 : Format.Bottom ? room : 0;
+    for (size_t i = 0; i < shown; ++i) {
+        TRange r = ranges[i];
+        QString text;
+        const double indent = i > 0 ? Format.Indent : 0;
+        double w = rangeWidth(a, r.From, r.To);
+        if (l.Cut && i + 1 == shown) {
+            // the cut shows: the ellipsis ends the last line, which gives up characters for it
+            const double ellipsis = Measure.Advance(QString(Ellipsis), 0) * h;
+            while (r.To > r.From && (w + ellipsis > Width - indent + 1e-6 || isBlank(Text[r.To - 1]))) {
+                --r.To;
+                if (r.To > r.From && Text[r.To].isLowSurrogate() && Text[r.To - 1].isHighSurrogate()) --r.To;
+                w = rangeWidth(a, r.From, r.To);
+            }
+            text = lineText(Text, r) + Ellipsis;
+            w += ellipsis;
+        } else {
+            text = lineText(Text, r);
+        }
+        TTextBoxLine line{std::move(text), indent, y0 + l.LineHeight * double(i)};
+        if (Format.CentreLines) line.X = indent + std::max(0.0, (Width - indent - w) / 2);
+        l.Lines.push_back(std::move(line));
+    }
+    return l;
+}
+
+TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, const TStreamFont& Font,
+                          const TTextBoxFormat& Format) {
+    if (Text.isEmpty()) {
+        TTextBoxLayout l;
+        l.FontHeight = Font.FontHeight();
+        l.Width = Width;
+        return l;
+    }
+    return FitTextBox(Text, Width, Height, Font.FontHeight(), Format, FontTextBoxMeasure(Font));
+}
+
+// --- paper ---
+
+void DrawTextBoxLayout(TCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font, int32_t Left,
+                       int32_t Top, bool Marks) {
+    Font.GetFont(Canvas.Font());
+    if (Layout.Lines.empty()) return;
+    Canvas.Font().Height = Layout.FontHeight;
+    // the device's own widths: a line wider than its room makes the font a step smaller (a few steps
+    // at most: the device differs from the layout by a pixel's rounding)
+    auto tooWide = [&] {
+        for (const TTextBoxLine& line : Layout.Lines) {
+            const QString text = Marks ? QString(line.Text).remove(u'#') : line.Text;
+            if (line.X + Canvas.TextWidth(text) > Layout.Width + 0.5) return true;
+        }
+        return false;
+    };
+    const int32_t step = Layout.FontHeight < 0 ? -1 : 1;
+    for (int i = 0; i < 32 && std::abs(int64_t{Canvas.Font().Height}) > 1 && Layout.Width > 0 && tooWide(); ++i)
+        Canvas.Font().Height -= step;
+    for (const TTextBoxLine& line : Layout.Lines) {
+        const int32_t x = Clamp32(int64_t{Left} + static_cast<int64_t>(std::lround(line.X)));
+        const int32_t y = Clamp32(int64_t{Top} + static_cast<int64_t>(std::lround(line.Y)));
+        if (Marks && line.Text.contains(u'#'))
+            OverlinedTextOut(Canvas, x, y, line.Text);
+        else
+            Canvas.TextOut(x, y, line.Text);
+    }
+    Canvas.Font().Height = Font.FontHeight();
+}
+
+TTextBoxLayout DrawTextBox(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TStreamFont& Font,
+                           const TTextBoxFormat& Format) {
+    // in 64 bits: the rectangle may come from a damaged file
+    const double width = std::max(0.0, double(int64_t{Rect.Right} - Rect.Left));
+    const double height = std::max(0.0, double(int64_t{Rect.Bottom} - Rect.Top));
+    const TTextBoxLayout l = FitTextBox(Text, width, height, Font, Format);
+    DrawTextBoxLayout(Canvas, l, Font, Rect.Left, Rect.Top, Format.Marks);
+    return l;
+}
+
+// --- screen ---
+
+void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font,
+                          TD2DPoint2F Origin, bool Marks) {
+    D2DSetFont(&Font, &Canvas);
+    if (Layout.Lines.empty()) return;
+    // the size the lines were laid out in, as on paper
+    auto format = DWriteFactory().CreateTextFormat(
+        Font.FontName(), Font.Bold() ? DWriteFontWeightBold : DWriteFontWeightNormal,
+        Font.Italic() ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal, DWriteFontStretchNormal,
+        MM10ToDIP(static_cast<float>(Layout.EmSize)));
+    format->SetWordWrapping(TDWriteWordWrapping::NoWrap);
+    constexpr float Unbounded = 1e6f;
+    const auto brush = Canvas.Font().Brush();
+    for (const TTextBoxLine& line : Layout.Lines) {
+        const TD2DPoint2F at{Origin.x + MM10ToDIP(static_cast<float>(line.X)),
+                             Origin.y + MM10ToDIP(static_cast<float>(line.Y))};
+        std::vector<TDWriteTextRange> marked;
+        const QString text = Marks ? D2DStripOverlineMarks(line.Text, marked) : line.Text;
+        TDWriteTextLayout layout(text, *format, Unbounded, Unbounded);
+        const TDWriteTextRange all{0, static_cast<uint32_t>(text.size())};
+        if (Font.UnderLine()) layout.SetUnderline(true, all);
+        // a line the screen sets wider than its room is drawn scaled to the room
+        TD2DRenderTarget& rt = Canvas.RenderTarget();
+        const TD2DMatrix3x2F saved = rt.GetTransform();
+        const float room = MM10ToDIP(static_cast<float>(Layout.Width - line.X));
+        const float width = layout.GetMetrics().width;
+        const bool scaled = Layout.Width > 0 && room > 0 && width > room + 0.01f;
+        if (scaled) rt.SetTransform(TD2DMatrix3x2F::Scale(room / width, room / width, at) * saved);
+        if (marked.empty()) {
+            if (Font.StrikeOut()) layout.SetStrikethrough(true, all);
+            rt.DrawTextLayout(at, layout, brush.get());
+        } else {
+            for (const TDWriteTextRange& r : marked)
+                layout.SetStrikethrough(true, r);
+            TGeoTextRenderer& renderer = GeoTextRenderer();
+            renderer.Canvas = &Canvas;
+            layout.Draw(renderer, at);
+            renderer.Canvas = nullptr;
+        }
+        if (scaled) rt.SetTransform(saved);
+    }
+}
+
+TTextBoxLayout D2DDrawTextBox(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect,
+                              const TStreamFont& Font, const TTextBoxFormat& Format) {
+    constexpr double ToPage = 254.0 / 96.0;
+    const double width = std::max(0.0, double(Rect.right) - Rect.left) * ToPage;
+    const double height = std::max(0.0, double(Rect.bottom) - Rect.top) * ToPage;
+    TTextBoxFormat f = Format;
+    f.Indent = Format.Indent * ToPage;
+    const TTextBoxLayout l = FitTextBox(Text, width, height, Font, f);
+    D2DDrawTextBoxLayout(Canvas, l, Font, TD2DPoint2F{Rect.left, Rect.top}, Format.Marks);
+    return l;
+}
+
+TStreamFont StreamFontOfScreen(const TDirect2DCanvas& Canvas) {
+    const TD2DCanvasFont& c = Canvas.Font();
+    TStreamFont f;
+    f.SetFontName(c.Name);
+    f.SetBold(c.Bold);
+    f.SetItalic(c.Italic);
+    f.SetUnderLine(c.Underline);
+    f.SetStrikeOut(c.StrikeOut);
+    f.SetColor(c.Color);
+    // the height D2DSetFont made this font's size from
+    f.SetFontHeight(c.Height < 0 ? MulDiv(-c.Height, 254, 72) : Round32(c.Height * 254.0 / 96.0));
+    return f;
 }
 
 } // namespace kv

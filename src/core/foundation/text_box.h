@@ -1,13 +1,22 @@
 #pragma once
-// Text placed into a box of a page: word-wrapped at blanks, a word wider than the box broken at its
-// edge, vertically centred or from the top, and only the lines that fit the box whole. The layout is
-// computed once, in the units of the canvas that draws it, from a measuring function; the paper
-// canvas (printing, PDF, metafiles, pictures) and the screen canvas draw the same lines and clip at
-// the box, so that no text of a box runs over its neighbours or past the page's edge.
+// Text placed into a box of a page (a field of a form, a cell of a title block, a line of a legend
+// table). One layout serves every canvas: it is computed in 1/10 mm from the font's own design
+// measures (no canvas, no hinting, no kerning), and the paper canvas (printing, PDF, metafiles,
+// pictures) and the screen canvas draw the same lines at the same places in the same size, so that a
+// line that fits on screen fits on paper.
+//
+// Fitting: a text that fits its box at the font's height is set whole. One that does not is set
+// smaller, down to a least height (about 70 % of the font's height, not below 2 mm). A word wider
+// than its line is broken at the line's end, never dropped. Only a text that does not fit even at the
+// least height is cut, and the cut shows: an ellipsis ends the last line drawn.
+//
+// Wrapping and measuring take time linear in the text's length: every character's advance is taken
+// once, and every layout walks the text once.
 
 #include "platform/rtl/types.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,59 +24,109 @@ namespace kv {
 
 class TCanvas;
 class TDirect2DCanvas;
+class TStreamFont;
+struct TD2DPoint2F;
 struct TD2DRectF;
 
 struct TTextBoxFormat {
-    /// Vertically centred when every line fits; a text taller than its box starts at the top.
+    /// Vertically centred when every line fits; a text that fills its box starts at the top.
     bool Centred = true;
+    /// Not centred: the lines end at the box's foot (a text that fills its box starts at the top).
+    bool Bottom = false;
     /// Each line centred horizontally in the box.
     bool CentreLines = false;
     /// "#" after a word marks it (the mark takes no room and is drawn as a bar by the painters).
     bool Marks = false;
-    /// Lines after the first start this much further right (and are narrower by as much).
+    /// Lines after the first start this much further right (and are narrower by as much); 1/10 mm.
     double Indent = 0;
 };
 
+/// The format of the text-box modes of the paper helpers: 0 vertically centred, 1 from the top, 2 from
+/// the top with each line centred.
+TTextBoxFormat TextBoxMode(int Mode);
+
 struct TTextBoxLine {
-    QString Text; ///< with its marks when the format has marks
+    QString Text; ///< with its marks when the format has marks; the last line of a cut text ends in "…"
     double X = 0; ///< left, from the box's left edge
     double Y = 0; ///< top, from the box's top edge
 };
 
 struct TTextBoxLayout {
-    /// The lines shown: those that fit the box whole; when not even one fits, the first (cut at the
-    /// box by the painters).
+    /// The lines drawn, in the font at FontHeight.
     std::vector<TTextBoxLine> Lines;
-    /// Number of lines of the whole text and their height.
-    int LineCount = 0;
+    /// The height the lines are set in (signed as the font's height: positive a cell height, negative
+    /// an em size), the em size and the line pitch, all 1/10 mm.
+    int32_t FontHeight = 0;
+    double EmSize = 0;
+    double LineHeight = 0;
+    /// The height of the lines drawn.
     double TextHeight = 0;
-    /// Some lines did not fit and are not shown.
+    /// The box's width: no line drawn reaches past it.
+    double Width = 0;
+    /// Set smaller than the font's height.
+    bool Shrunk = false;
+    /// A word was broken at the end of its line.
+    bool Broken = false;
+    /// Not every line fitted even at the least height: the last line drawn ends in an ellipsis.
     bool Cut = false;
 };
 
-/// Width of a text in the units of the box.
-using TTextMeasure = std::function<double(const QString& Text)>;
+/// The advance of every character of a text in a font of height 1 (a cell height, or an em size when
+/// the font's height is negative), and the line pitch at that height.
+struct TTextBoxMeasure {
+    /// Advance of the character at Index of Text (0 for the second half of a surrogate pair).
+    std::function<double(const QString& Text, qsizetype Index)> Advance;
+    double LinePerHeight = 1;
+    double EmPerHeight = 1;
+};
 
-/// The lines of Text wrapped to Width (the first line) and Width - Indent (the others): lines end at
-/// CR LF, CR or LF; a line is broken at the last blank that lets it fit; a word wider than its line is
-/// broken at the line's end (each piece at least one character). Blanks at the ends of lines go.
-std::vector<QString> WrapTextToWidth(const QString& Text, double Width, const TTextMeasure& Measure,
-                                     bool Marks = false, double Indent = 0);
+/// The measure of a font's family and style: its characters' advances at its design size. Kept per
+/// family and style for the run of the program.
+TTextBoxMeasure FontTextBoxMeasure(const TStreamFont& Font);
 
-/// The lines of Text placed into a box of Width x Height, LineHeight apart.
-TTextBoxLayout LayoutTextBox(const QString& Text, double Width, double Height, double LineHeight,
-                             const TTextBoxFormat& Format, const TTextMeasure& Measure);
+/// Width of one line of Text and the line pitch in Font, 1/10 mm, as the boxes measure them.
+double TextBoxWidth(const QString& Text, const TStreamFont& Font);
+double TextBoxLineHeight(const TStreamFont& Font);
 
-/// Draws Text into Rect on the paper canvas with its current font, clipped at Rect; marked words are
-/// overlined. Returns the height of the whole text.
-int32_t DrawTextBox(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TTextBoxFormat& Format);
+/// The least height a text in a font of Height is set in: 70 % of it, not below 2 mm (and not above
+/// Height itself); same sign as Height.
+int32_t LeastTextBoxHeight(int32_t Height);
 
-/// The same on the screen canvas (Rect in DIP).
-float D2DDrawTextBox(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect,
-                     const TTextBoxFormat& Format);
+/// The lines of Text wrapped to Width (the first line) and Width - Indent (the others) at a font of
+/// Height: lines end at CR LF, CR or LF; a line is broken at the last blank (or tab) that lets it fit; a
+/// word wider than its line is broken at the line's end (each piece at least one character). Blanks at
+/// the ends of lines go, tabs within a line become blanks. Broken tells whether a word was broken.
+std::vector<QString> WrapTextToWidth(const QString& Text, double Width, int32_t Height,
+                                     const TTextBoxMeasure& Measure, const TTextBoxFormat& Format,
+                                     bool* Broken = nullptr);
 
-/// The format of the text-box modes of the paper helpers: 0 vertically centred, 1 from the top, 2 from
-/// the top with each line centred.
-TTextBoxFormat TextBoxMode(int Mode);
+/// Fits Text into a box of Width x Height (1/10 mm) in a font of FontHeight (see above).
+TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int32_t FontHeight,
+                          const TTextBoxFormat& Format, const TTextBoxMeasure& Measure);
+/// The same in a font: its own measure and height.
+TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, const TStreamFont& Font,
+                          const TTextBoxFormat& Format);
+
+/// Draws a layout on the paper canvas (logical unit 1/10 mm) with the box's top-left at (Left, Top), in
+/// Font at the layout's height; marked words are overlined. A device whose whole-pixel font sizes or
+/// hinted advances set a line wider than the layout measured it gets the font a little smaller, so that
+/// no line reaches past the box. The canvas font is left at Font.
+void DrawTextBoxLayout(TCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font, int32_t Left,
+                       int32_t Top, bool Marks);
+/// The same on the screen canvas, the box's top-left at Origin (DIP); a line the screen sets wider than
+/// the layout measured it is scaled down to the layout's width.
+void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font,
+                          TD2DPoint2F Origin, bool Marks);
+
+/// Fits Text into Rect (1/10 mm) and draws it on the paper canvas. Returns the layout.
+TTextBoxLayout DrawTextBox(TCanvas& Canvas, const QString& Text, const TRect& Rect, const TStreamFont& Font,
+                           const TTextBoxFormat& Format);
+/// Fits Text into Rect (DIP) and draws it on the screen canvas. Returns the layout (1/10 mm).
+TTextBoxLayout D2DDrawTextBox(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect,
+                              const TStreamFont& Font, const TTextBoxFormat& Format);
+
+/// The stream font a screen canvas font stands for (its em size in DIP as 1/10 mm): for the screen
+/// twins of routines that draw with the canvas's font.
+TStreamFont StreamFontOfScreen(const TDirect2DCanvas& Canvas);
 
 } // namespace kv

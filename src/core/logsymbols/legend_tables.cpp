@@ -7,6 +7,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/text_box.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -154,8 +155,13 @@ void DrawLegendTableLayout(const TLegendTableLayout& Layout, int32_t Left, int32
             break;
         }
         case TLegendTablePiece::lpWrapped:
-            DrawTextBox(Canvas, p.Text, TRect{x, y, Left + Round32(p.Right), Top + Round32(p.Bottom)},
+        {
+            TStreamFont font;
+            font.Assign(Canvas.Font());
+            DrawTextBox(Canvas, p.Text, TRect{x, y, Left + Round32(p.Right), Top + Round32(p.Bottom)}, font,
                         TextBoxMode(0));
+            Canvas.Font().Height = font.FontHeight();
+        }
             break;
         case TLegendTablePiece::lpEllipse:
         case TLegendTablePiece::lpBox: {
@@ -190,8 +196,12 @@ void DrawLegendTableLayout(const TLegendTableLayout& Layout, float Left, float T
             break;
         }
         case TLegendTablePiece::lpWrapped:
+        {
+            const TD2DCanvasFont saved = Canvas.Font();
             D2DDrawTextBox(Canvas, p.Text, TD2DRectF{at.x, at.y, Left + D(p.Right), Top + D(p.Bottom)},
-                           TextBoxMode(0));
+                           StreamFontOfScreen(Canvas), TextBoxMode(0));
+            Canvas.Font() = saved;
+        }
             break;
         case TLegendTablePiece::lpEllipse:
         case TLegendTablePiece::lpBox:

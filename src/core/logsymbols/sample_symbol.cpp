@@ -5,6 +5,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/settings/settings_variables.h"
@@ -28,16 +29,6 @@ const char* const SampleLetters[] = {"A", "B", "W", "C", "HS", "SZ", "KE"};
 bool knownKind(int32_t Kind) {
     return Kind >= stSonderprobe && Kind <= stEimer;
 }
-
-/// What a log-sheet line needs of a canvas: a text's width and height, a text at a point (top edge
-/// there) and a text wrapped from the top of a rectangle, each returning the height used.
-struct TLineWriter {
-    bool Screen = false; ///< heights from the drawn texts' extents (screen) or the line height (paper)
-    std::function<double(const QString&)> Width;
-    std::function<double(const QString&)> Height;
-    std::function<double(double X, double Y, const QString&)> Out;
-    std::function<double(double X1, double Y1, double X2, double Y2, const QString&)> Wrapped;
-};
 
 } // namespace
 
@@ -262,92 +253,86 @@ void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
                    0);
 }
 
-namespace {
-
-/// The texts of a log-sheet line, by the sheet's layout style; returns the height used.
-double writeSampleLine(const TLineWriter& W, const TSampleSymbol& S, double x1, double x2, double x3,
-                       double x4, double y, double Unit) {
-    const QString D = FloatToStrFixed(S.Depth(), 8, 2);
-    const QString Snd = FloatToStrFixed(S.SndDepth(), 8, 2);
-    const double TH = W.Height(QStringLiteral("Xy"));
-    const int32_t kind = S.SampleType();
+std::vector<TSampleLineText> TSampleSymbol::LogSheetTexts(const TStreamFont& Font, int32_t x1, int32_t x2,
+                                                          int32_t x3, int32_t x4, int32_t y,
+                                                          int32_t& Height) const {
+    const QString D = FloatToStrFixed(Depth(), 8, 2);
+    const QString Snd = FloatToStrFixed(GetSndDepth(), 8, 2);
+    const int32_t kind = SampleType();
+    const double line = TextBoxLineHeight(Font);
+    std::vector<TSampleLineText> texts;
+    // each text in its cell, from the line's top, at most Lines lines of the font high
+    auto cell = [&](int64_t Left, int64_t Right, double Lines, const QString& Text,
+                    bool Centre = false) -> const TTextBoxLayout& {
+        TSampleLineText t;
+        t.Box = TRect{Clamp32(Left), y, Clamp32(std::max(Left, Right)), Clamp32(y + int64_t(std::ceil(Lines * line)))};
+        TTextBoxFormat f = TextBoxMode(1);
+        f.CentreLines = Centre;
+        t.Fit = FitTextBox(Text, double(int64_t{t.Box.Right} - t.Box.Left), double(int64_t{t.Box.Bottom} - t.Box.Top),
+                           Font, f);
+        texts.push_back(std::move(t));
+        return texts.back().Fit;
+    };
+    double used = line;
+    auto take = [&](const TTextBoxLayout& L) { used = std::max(used, L.TextHeight); };
     if (LayerListStyle == 1 || LayerListStyle == 2) {
-        W.Out(x1, y, S.ContainerName() + QStringLiteral(" ") + S.GetSampleNumber());
-        if (S.HasTop()) {
+        // container and number in the sample column, the depths in the depth column
+        take(cell(x1, int64_t{x3} - 20, 3, ContainerName() + QStringLiteral(" ") + GetSampleNumber()));
+        if (HasTop()) {
             const QString s = Snd + QStringLiteral("-") + D;
-            if (W.Width(s) > x4 - x3) {
-                const double first = W.Out(x3, y, Snd + QStringLiteral(" -"));
-                const double second = W.Out(x3, y + (W.Screen ? first : TH), D);
-                return W.Screen ? 2 * second : 2 * TH;
-            }
-            const double h = W.Out(x3, y, s);
-            return W.Screen ? h : TH;
+            const TTextBoxLayout whole = FitTextBox(s, double(int64_t{x4} - x3), line, Font, TextBoxMode(1));
+            take(cell(x3, x4, 3, whole.Shrunk || whole.Broken || whole.Cut
+                                     ? Snd + QStringLiteral(" -\r\n") + D
+                                     : s));
+        } else {
+            take(cell(x3, x4, 3, D + QStringLiteral(" (UK)")));
         }
-        const double h = W.Out(x3, y, D + QStringLiteral(" (UK)"));
-        return W.Screen ? h : TH;
-    }
-    if (LayerListStyle == 3) {
-        QString text = S.GetSampleNumber();
-        if (S.HasTop())
+    } else if (LayerListStyle == 3) {
+        QString text = GetSampleNumber();
+        if (HasTop())
             text += QStringLiteral("  ") + Snd + QStringLiteral("-") + D;
         else if (kind == stWasserprobe)
             text += QStringLiteral("  ") + D;
         else
             text += QStringLiteral("  ") + D + QStringLiteral(" (UK)");
-        if (S.ShowCategory()) {
+        if (ShowCategory()) {
             static const char* const cats[] = {" (Kat. A)", " (Kat. B)", " (Wasserprobe)", " (Kat. C)"};
             if (kind >= stSonderprobe && kind <= stGlas) text += QString::fromLatin1(cats[kind]);
         }
-        return W.Wrapped(x1, y, x3, y + 250 * Unit, text);
+        take(cell(x1, x3, 250 / std::max(line, 1.0), text));
+    } else {
+        QString text = ContainerName();
+        if (ShowCategory() && kind >= stSonderprobe && kind <= stGlas) {
+            static const char* const cats[] = {"A", "B", "WP", "C"};
+            if (!text.isEmpty()) text += QStringLiteral(" ");
+            text += QString::fromLatin1(cats[kind]);
+        }
+        // kind, number and depth each in its own column
+        take(cell(x1, int64_t{x2} - 20, 3, text));
+        take(cell(x2, int64_t{x3} - 20, 200 / std::max(line, 1.0), GetSampleNumber()));
+        take(cell(x3, x4, 3, D));
     }
-    QString text = S.ContainerName();
-    if (S.ShowCategory() && kind >= stSonderprobe && kind <= stGlas) {
-        static const char* const cats[] = {"A", "B", "WP", "C"};
-        if (!text.isEmpty()) text += QStringLiteral(" ");
-        text += QString::fromLatin1(cats[kind]);
-    }
-    const double a = W.Out(x1, y, text);
-    const double h = W.Wrapped(x2, y, x3 - 20 * Unit, y + 200 * Unit, S.GetSampleNumber());
-    const double c = W.Out(x3, y, D);
-    return W.Screen ? std::max({a, h, c}) : std::max(TH, h);
+    Height = Clamp32(static_cast<int64_t>(std::ceil(used)));
+    return texts;
 }
-
-} // namespace
 
 void TSampleSymbol::WriteLine(TCanvas& Canvas, int32_t x1, int32_t x2, int32_t x3, int32_t x4, int32_t y,
                               int32_t& th) {
-    TLineWriter W;
-    W.Width = [&](const QString& t) { return Canvas.TextWidth(t); };
-    W.Height = [&](const QString& t) { return Canvas.TextHeight(t); };
-    W.Out = [&](double x, double yy, const QString& t) {
-        Canvas.TextOut(Round32(x), Round32(yy), t);
-        return static_cast<double>(Canvas.TextHeight(t));
-    };
-    W.Wrapped = [&](double a, double b, double c, double d, const QString& t) {
-        return static_cast<double>(
-            DrawTextInRect(Canvas, t, TRect{Round32(a), Round32(b), Round32(c), Round32(d)}, 1));
-    };
-    th = Round32(writeSampleLine(W, *this, x1, x2, x3, x4, y, 1));
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    for (const TSampleLineText& t : LogSheetTexts(font, x1, x2, x3, x4, y, th))
+        DrawTextBoxLayout(Canvas, t.Fit, font, t.Box.Left, t.Box.Top, false);
 }
 
 void TSampleSymbol::WriteLine(TDirect2DCanvas& Canvas, float x1, float x2, float x3, float x4, float y,
                               float& th) {
-    TLineWriter W;
-    W.Screen = true;
-    W.Width = [&](const QString& t) { return Canvas.TextWidth(t); };
-    W.Height = [&](const QString& t) { return Canvas.TextHeight(t); };
-    W.Out = [&](double x, double yy, const QString& t) {
-        const TD2DRectF r = D2DTextOut(Canvas, {static_cast<float>(x), static_cast<float>(yy)}, t, 0, 0);
-        return static_cast<double>(D2DRectHeight(r));
-    };
-    W.Wrapped = [&](double a, double b, double c, double d, const QString& t) {
-        const TD2DRectF r = D2DTextRect(Canvas,
-                                        TD2DRectF{static_cast<float>(a), static_cast<float>(b),
-                                                  static_cast<float>(c), static_cast<float>(d)},
-                                        t, 0, 0);
-        return static_cast<double>(D2DRectHeight(r));
-    };
-    th = static_cast<float>(writeSampleLine(W, *this, x1, x2, x3, x4, y, MM10ToDIP(1)));
+    // the line is laid out in 1/10 mm as on paper
+    const TStreamFont font = StreamFontOfScreen(Canvas);
+    auto mm = [](float V) { return Round32(V * 254.0 / 96.0); };
+    int32_t h = 0;
+    for (const TSampleLineText& t : LogSheetTexts(font, mm(x1), mm(x2), mm(x3), mm(x4), mm(y), h))
+        D2DDrawTextBoxLayout(Canvas, t.Fit, font, PointMM10ToDIP(TPoint{t.Box.Left, t.Box.Top}), false);
+    th = MM10ToDIP(static_cast<float>(h));
 }
 
 void TSampleSymbol::DumpFields(TObjectDumper& D) const {

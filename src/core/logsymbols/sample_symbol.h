@@ -10,9 +10,20 @@
 //   Stretch        1 byte
 //   ShowCategory   1 byte, from 6.4 on (FileAtLeast64); older records take the setting
 
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/depth_symbol.h"
 
+#include <vector>
+
 namespace kv {
+
+class TStreamFont;
+
+/// A text of a sample's line in the layer log sheet, fitted into its box (1/10 mm).
+struct TSampleLineText {
+    TRect Box;
+    TTextBoxLayout Fit;
+};
 
 /// SndDepth of a sample without a top.
 constexpr double NoSampleTop = -100;
@@ -57,6 +68,10 @@ public:
                            int32_t& th);
     virtual void WriteLine(TDirect2DCanvas& Canvas, float x1, float x2, float x3, float x4, float y,
                            float& th);
+    /// The texts of that line in the current form, each fitted into its cell, in Font (1/10 mm): the
+    /// same on paper and screen. Height returns the height the line takes.
+    std::vector<TSampleLineText> LogSheetTexts(const TStreamFont& Font, int32_t x1, int32_t x2, int32_t x3,
+                                               int32_t x4, int32_t y, int32_t& Height) const;
 
     TRect GetDrawRect() const override;
     QString GetListName() const override;

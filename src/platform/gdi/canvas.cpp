@@ -104,14 +104,20 @@ int32_t TCanvas::DrawText(const QString& Text, TRect& R, uint32_t Format) {
                 lines.push_back(QString());
                 continue;
             }
+            // a line's width is the sum of its pieces' widths, so that wrapping takes time linear in
+            // the text's length
             QString cur = words[0].Space + words[0].Word;
+            int64_t curWidth = TextWidth(cur);
             for (size_t i = 1; i < words.size(); ++i) {
-                QString candidate = cur + words[i].Space + words[i].Word;
-                if (TextWidth(candidate) <= width) {
-                    cur = candidate;
+                const int64_t add = int64_t{TextWidth(words[i].Space)} + TextWidth(words[i].Word);
+                if (curWidth + add <= width) {
+                    cur += words[i].Space;
+                    cur += words[i].Word;
+                    curWidth += add;
                 } else {
                     lines.push_back(cur);
                     cur = words[i].Word;
+                    curWidth = TextWidth(cur);
                 }
             }
             lines.push_back(cur);

@@ -7,11 +7,13 @@
 #include "core/documents/log_sheet.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 #include "support/test_support.h"
 
@@ -125,8 +127,8 @@ TEST_F(LogSheetDrawing, EveryLayerStandsInItsRowOnItsPage) {
     };
     const Form forms[] = {
         {0, {185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
-        {1, {185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
-        {2, {185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
+        {1, {185, 10, 1110, 175}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
+        {2, {185, 10, 1110, 175}, {20, 0, 120, 360}, {1130, 0, 1390, 360}},
         // ISO on A4 landscape: band 346, f = 115
         {3, {130, 10, 800, 105}, {20, 0, 120, 346}, {2190, 10, 2530, 335}},
     };
@@ -211,7 +213,8 @@ TEST_F(LogSheetDrawing, HeadsOfTheForms) {
         // BDG 1: the same head, five columns
         {1,
          1,
-         {"Schichtenverzeichnis", "Bauvorhaben: Neubau Lagerhalle Nord", "Probenahme", "5", "Tiefe [m]"},
+         {"Schichtenverzeichnis", "Bauvorhaben: Neubau Lagerhalle Nord", "Probenahme", "5", "Tiefe", "[m]",
+          "OK-UK"},
          {"6", "Eintragung nimmt der wissenschaftliche Bearbeiter vor."}},
         // BDG 2: the head above T + 400 is the project's
         {2,
@@ -262,7 +265,8 @@ TEST_F(LogSheetDrawing, HeadsOfTheForms) {
 
 TEST_F(LogSheetDrawing, LongHeadTextsEndInsideTheirCells) {
     // a long project name in the ISO header stops short of the title cell (at L + 810), a long report
-    // in the DIN head short of the frame (at R): both are set smaller
+    // in the DIN head short of the frame (at R): set smaller, over two lines where one does not hold
+    // them; what even that does not hold ends in an ellipsis
     const QString project = QStringLiteral("Erschließung Wohngebiet \"Am Mühlbach\", Lindenau, 2. Bauabschnitt");
     const QString report = QStringLiteral("Baugrundgutachten Teil 2");
     for (int32_t style : {3, 0}) {
@@ -272,11 +276,26 @@ TEST_F(LogSheetDrawing, LongHeadTextsEndInsideTheirCells) {
         c.Font().Height = 77;
         sheet.DrawPage(c, 1, Texts.Anlage, project, Texts.Datum, report, Texts.Az, Texts.TitleLine2,
                        Texts.Auftraggeber);
+        const int32_t l = sheet.GetLeftEdge(), t = sheet.GetTopEdge(), r = sheet.GetRightEdge();
+        const int32_t band = (sheet.GetBottomEdge() - t) / 5, line = (sheet.GetBottomEdge() - t) / 25;
         const QString text = style == 3 ? project : QStringLiteral("Bericht: ") + report;
-        const auto* t = find(c.Texts, text);
-        ASSERT_NE(t, nullptr);
-        const int32_t right = t->X + int32_t(text.size()) * test::TRecordingCanvas::charWidth(t->FontHeight);
-        EXPECT_LE(right, style == 3 ? sheet.GetLeftEdge() + 810 - 10 : sheet.GetRightEdge() - 10);
+        // the cell: its left, top, bottom and the right its lines end before
+        const TRect cell = style == 3 ? TRect{l + 100, t + 4 * line + 10, l + 810 - 10, t + band - 10}
+                                      : TRect{r - 290, t + 90, r - 10, t + 145};
+        QStringList lines;
+        for (const auto& s : c.Texts) {
+            if (s.X < cell.Left || s.X >= cell.Right || s.Y < cell.Top || s.Y >= cell.Bottom) continue;
+            lines << s.Text;
+            TStreamFont f;
+            f.SetFontHeight(s.FontHeight);
+            EXPECT_LE(s.X + TextBoxWidth(s.Text, f), cell.Right + 0.5) << s.Text.toStdString();
+        }
+        ASSERT_FALSE(lines.isEmpty());
+        QString shown = lines.join(u' ');
+        if (shown.endsWith(QChar(0x2026))) shown.chop(1);
+        else EXPECT_EQ(shown, text);
+        EXPECT_TRUE(text.startsWith(shown)) << shown.toStdString();
+        EXPECT_GE(shown.size(), text.size() / 2) << shown.toStdString();
     }
 }
 
@@ -293,10 +312,15 @@ TEST_F(LogSheetDrawing, TrialPitAndNoBorehole) {
     const int32_t bottom = name->Y + std::abs(name->FontHeight);
     EXPECT_EQ(name->X, l + 280);
     EXPECT_EQ(bottom, blatt->Y + std::abs(blatt->FontHeight));
-    EXPECT_EQ(blatt->X, l + 320 + 4 * 20);
+    TStreamFont entry, normal;
+    entry.SetFontHeight(name->FontHeight);
+    normal.SetFontHeight(blatt->FontHeight);
+    EXPECT_EQ(blatt->X, l + 320 + Round32(TextBoxWidth(QStringLiteral("BK 1"), entry)));
     bool numbered = false;
+    const int32_t numberX = Round32(l + 320 + TextBoxWidth(QStringLiteral("BK 1"), entry) +
+                                    TextBoxWidth(QStringLiteral("/Blatt"), normal) + 15);
     for (const auto& s : texts)
-        numbered |= s.Text == QStringLiteral("1") && s.X == blatt->X + 6 * 16 + 15 && s.Y + 40 == bottom;
+        numbered |= s.Text == QStringLiteral("1") && s.X == numberX && s.Y + 40 == bottom;
     EXPECT_TRUE(numbered) << "the sheet number after \"/Blatt\"";
 
     // without a borehole: both kinds, no sheet number, empty rows; Draw asks for page 0
@@ -345,6 +369,12 @@ TEST_F(LogSheetDrawing, CompanyNameOfTheIsoHeader) {
         EXPECT_EQ(std::abs(name->FontHeight), c.Height);
         EXPECT_EQ(name->Y, sheet.GetTopEdge() + 10);
     }
+    // the screen's instruction that stands in for a name not given is not printed
+    kopf.SetCompanyNameISOForm(TKopf::CompanyNamePrompt());
+    kopf.SetCompanyNameShowLabel(true);
+    const auto texts = record(1);
+    EXPECT_NE(find(texts, QStringLiteral("Name des Unternehmens:")), nullptr);
+    EXPECT_FALSE(contains(texts, QStringLiteral("klicken")));
 }
 
 // --- pictures ---
@@ -566,22 +596,22 @@ std::vector<TCell> rowFields(int32_t Style, int32_t Band) {
     if (Style == 3) {
         const int32_t f = Band / 3;
         return {{20, 0, 120, Band},
-                {130, 10, 800, f - 10},
-                {130, f + 10, 800, 2 * f - 10},
-                {130, 2 * f + 10, 800, 3 * f - 10},
+                {130, 4, 800, f - 4},
+                {130, f + 4, 800, 2 * f - 4},
+                {130, 2 * f + 4, 800, 3 * f - 4},
                 {820, 10, 990, 2 * f - 10},
                 {1010, 10, 1530, 3 * f - 10},
                 {1550, 10, 1970, 3 * f - 10},
                 {2190, 10, 2540 - 10, 3 * f - 10}};
     }
-    std::vector<TCell> cells = {{185, 10, 1110, 90}, {20, 0, 120, 360}, {1130, 0, 1390, 360}};
+    std::vector<TCell> cells = {{20, 0, 120, 360}, {1130, 0, 1390, 360}};
     if (Style == 0) {
-        const std::vector<TCell> din = {{185, 100, 1110, 180}, {185, 180, 460, 270},  {535, 180, 810, 270},
+        const std::vector<TCell> din = {{185, 3, 1110, 87}, {185, 93, 1110, 177}, {185, 180, 460, 270},  {535, 180, 810, 270},
                                         {885, 180, 1110, 270}, {185, 270, 460, 360},  {535, 270, 810, 360},
                                         {885, 270, 960, 360},  {1035, 270, 1110, 360}};
         cells.insert(cells.end(), din.begin(), din.end());
     } else {
-        const std::vector<TCell> bdg = {{185, 180, 460, 270}, {535, 180, 810, 270}, {885, 180, 1110, 270},
+        const std::vector<TCell> bdg = {{185, 10, 1110, 175}, {185, 180, 460, 270}, {535, 180, 810, 270}, {885, 180, 1110, 270},
                                         {185, 270, 460, 360}, {535, 270, 810, 360}, {885, 270, 1110, 360}};
         cells.insert(cells.end(), bdg.begin(), bdg.end());
     }

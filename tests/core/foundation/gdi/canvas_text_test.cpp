@@ -62,9 +62,9 @@ TEST(CanvasText, DrawWrappedTextWrapsAtBlanksAndCentres) {
     int32_t over = DrawWrappedText(c, "Sand und Kies, schwach schluffig", TRect{10, 10, 130, 110});
     EXPECT_EQ(over, 0);
     ASSERT_EQ(c.Texts.size(), 4u);
-    EXPECT_EQ(c.Texts[0].Text, "Sand und ");
-    EXPECT_EQ(c.Texts[1].Text, "Kies, ");
-    EXPECT_EQ(c.Texts[2].Text, "schwach ");
+    EXPECT_EQ(c.Texts[0].Text, "Sand und");
+    EXPECT_EQ(c.Texts[1].Text, "Kies,");
+    EXPECT_EQ(c.Texts[2].Text, "schwach");
     EXPECT_EQ(c.Texts[3].Text, "schluffig");
     EXPECT_EQ(c.Texts[0].Y, 20);
     EXPECT_EQ(c.Texts[1].Y, 40);
