@@ -28,6 +28,8 @@
 #include "platform/registry/registry_ini_file.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/ui/inspector.h"
+#include "core/project/site_map.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -768,8 +770,96 @@ TEST_F(SettingsDialogs, IsoCompanyNameTakesNameFontAndDefault) {
     EXPECT_EQ(k.EditISOCompany(), EditChanged);
     EXPECT_EQ(k.CompanyNameISOForm(), "Terra Bohr");
     EXPECT_FALSE(k.CompanyNameUseDefaultFont());
-    EXPECT_EQ(k.CompanyNameFont().FontHeight(), 34); // 10 x 61 / 18
+    // 10 points is the size the dialog showed for the stored 35: the height stays 35
+    EXPECT_EQ(k.CompanyNameFont().FontHeight(), 35);
     EXPECT_EQ(regValue(QString::fromLatin1(ISO22475Section), u"Firmenname"_s), "Terra Bohr");
+}
+
+TEST_F(SettingsDialogs, AFontLeftAloneKeepsItsStoredHeightThroughEveryFontChooser) {
+    // Each chooser shows a font in whole points; OK without touching the size stores the height as it
+    // was (heights that no whole point size gives back among them), a size the user chose is taken.
+    openProject();
+    TProject* p = Form->Project()->Document();
+    TInspectorBar bar(10, 40);
+    const QFont bigger = [] {
+        QFont f(u"Arial"_s);
+        f.setPointSize(24);
+        return f;
+    }();
+    struct TChooser {
+        const char* Name;
+        std::function<TStreamFont&()> Font;
+        /// shows the font, lets the chooser return it (or Chosen), takes it back
+        std::function<void(const QFont* Chosen)> Run;
+    };
+    auto inspector = [&](const std::function<void()>& Setup, const std::function<void()>& Read, int Panel,
+                         int Item) {
+        return [&, Setup, Read, Panel, Item](const QFont* Chosen) {
+            Setup();
+            if (Chosen) bar.Panel(Panel)->Item(Item)->FontValue = *Chosen;
+            Read();
+        };
+    };
+    TKopf kopf(u"Kopf"_s);
+    kopf.SetCompanyNameUseDefaultFont(false);
+    const TChooser choosers[] = {
+        {"ISO-Firmenname", [&]() -> TStreamFont& { return kopf.CompanyNameFont(); },
+         [&](const QFont* Chosen) {
+             whenOpen<TDlgIsoCompany>([Chosen](TDlgIsoCompany* D) {
+                 if (Chosen) {
+                     D->ChooseFont = [Chosen](QFont& F) {
+                         F = *Chosen;
+                         return true;
+                     };
+                     D->ComboFont->setCurrentIndex(1);
+                     D->ComboFontSelect();
+                 }
+                 press(D->Buttons, QDialogButtonBox::Ok);
+             });
+             EXPECT_EQ(kopf.EditISOCompany(), EditChanged);
+         }},
+        {"Firmenzeile", [&]() -> TStreamFont& { return kopf.CompanyFont(0); },
+         [&](const QFont* Chosen) {
+             whenOpen<TEditHeadDlg>([Chosen](TEditHeadDlg* D) {
+                 D->ChooseFont = [Chosen](QFont& F) {
+                     if (Chosen) F = *Chosen;
+                     return true;
+                 };
+                 D->FontButtons[0]->click();
+                 press(D->Buttons, QDialogButtonBox::Ok);
+             });
+             EXPECT_EQ(kopf.Edit(), EditChanged);
+         }},
+        {"Projektschrift", [&]() -> TStreamFont& { return p->BigFont; },
+         [&](const QFont* Chosen) {
+             whenOpen<TEditProjectDlg>([Chosen](TEditProjectDlg* D) {
+                 D->ChooseFont = [Chosen](QFont& F) {
+                     if (Chosen) F = *Chosen;
+                     return true;
+                 };
+                 if (Chosen) D->CaptionFontBtnClick();
+                 press(D->Buttons, QDialogButtonBox::Ok);
+             });
+             Form->ActionProjectProperties->trigger();
+         }},
+        {"Legende", [&]() -> TStreamFont& { return p->Legend->Font(); },
+         inspector([&] { p->Legend->SetupPanel(&bar); }, [&] { p->Legend->ReadPanel(&bar); }, 1, 8)},
+        {"Lageplan", [&]() -> TStreamFont& { return p->Map->MapFont(); },
+         inspector([&] { p->Map->SetupPanel(bar, true); }, [&] { p->Map->ReadPanel(bar); }, 1, 9)},
+    };
+    for (const TChooser& c : choosers) {
+        for (int32_t height : {35, 44, 27, 53}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", " << height);
+            c.Font().SetFontHeight(height);
+            c.Run(nullptr);
+            EXPECT_EQ(c.Font().FontHeight(), height) << "untouched";
+            c.Run(nullptr);
+            EXPECT_EQ(c.Font().FontHeight(), height) << "twice";
+        }
+        SCOPED_TRACE(c.Name);
+        c.Run(&bigger);
+        EXPECT_GT(std::abs(c.Font().FontHeight()), 60) << "a size chosen is taken";
+    }
 }
 
 // --- project properties ---

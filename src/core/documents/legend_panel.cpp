@@ -113,13 +113,17 @@ void TLegend::ReadPanel(TInspectorBar* IB) {
     readBool(p->Item(7), ShowFullname);
     if (const TInspectorItem* it = p->Item(8)) {
         const QFont& f = it->FontValue;
-        if (!f.family().isEmpty()) FFont.SetFontName(f.family());
-        if (f.pointSize() > 0) FFont.SetFontSize(f.pointSize());
-        FFont.SetBold(f.bold());
-        FFont.SetItalic(f.italic());
-        FFont.SetUnderLine(f.underline());
-        FFont.SetStrikeOut(f.strikeOut());
-        FFont.SetColor(it->FontColor);
+        TStreamFont chosen;
+        chosen.Assign(FFont);
+        if (!f.family().isEmpty()) chosen.SetFontName(f.family());
+        chosen.SetBold(f.bold());
+        chosen.SetItalic(f.italic());
+        chosen.SetUnderLine(f.underline());
+        chosen.SetStrikeOut(f.strikeOut());
+        chosen.SetColor(it->FontColor);
+        const int32_t shown = std::max(1, FFont.FontSize());
+        FFont.TakeChosen(chosen, shown, f.pointSize() > 0 ? f.pointSize() : shown,
+                         [](int32_t Points) { return MulDiv(Points, 720, 254); });
     }
 }
 

@@ -127,13 +127,14 @@ int TKopf::EditISOCompany() {
     data.CompanyName = FCompanyNameISOForm;
     data.UseDefaultFont = FCompanyNameUseDefaultFont;
     data.Font.Assign(*FCompanyNameFont);
-    data.Points = Round32(FCompanyNameFont->FontHeight() * 18.0 / 61.0);
+    const int32_t shown = Round32(FCompanyNameFont->FontHeight() * 18.0 / 61.0);
+    data.Points = shown;
     if (RunEditor(QString::fromLatin1(ISOCompanyEditorName), &data) != EditChanged) return EditNothingDone;
     FCompanyNameShowLabel = data.ShowLabel;
     FCompanyNameISOForm = data.CompanyName;
     FCompanyNameUseDefaultFont = data.UseDefaultFont;
-    FCompanyNameFont->Assign(data.Font);
-    FCompanyNameFont->SetFontHeight(Round32(data.Points * 61.0 / 18.0));
+    FCompanyNameFont->TakeChosen(data.Font, shown, data.Points,
+                                 [](int32_t Points) { return Round32(Points * 61.0 / 18.0); });
     if (data.SaveAsDefault) WriteISOCompanyDefaults(RegistryKey);
     return EditChanged;
 }

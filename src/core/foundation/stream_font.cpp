@@ -157,6 +157,13 @@ void TStreamFont::ReadFromIniFile(const QString& Filename, const QString& Name) 
     ReadFromIniFile(ini, Name);
 }
 
+void TStreamFont::TakeChosen(const TStreamFont& Chosen, int32_t ShownPoints, int32_t ChosenPoints,
+                             const std::function<int32_t(int32_t Points)>& HeightOf) {
+    const int32_t height = FFontHeight;
+    Assign(Chosen);
+    FFontHeight = ChosenPoints == ShownPoints || !HeightOf ? height : HeightOf(ChosenPoints);
+}
+
 int32_t TStreamFont::FontSize() const {
     return MulDiv(FFontHeight, 254, 720);
 }

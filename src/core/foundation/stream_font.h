@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace kv {
 
@@ -83,6 +84,13 @@ public:
     int32_t FontSize() const;
     /// FontHeight := Value x 720 / 254 (rounded halves away from zero).
     void SetFontSize(int32_t Value);
+
+    /// Takes back a font from a chooser (a font dialog, a font item of the inspector) that showed this
+    /// font at ShownPoints whole points and returned Chosen at ChosenPoints: name, style and colour of
+    /// Chosen; the height of ChosenPoints (HeightOf converts) only when the size was changed. A size
+    /// shown in whole points thus leaves the stored height as it is when the user did not touch it.
+    void TakeChosen(const TStreamFont& Chosen, int32_t ShownPoints, int32_t ChosenPoints,
+                    const std::function<int32_t(int32_t Points)>& HeightOf);
 
     friend bool operator==(const TStreamFont& A, const TStreamFont& B) {
         return A.FFontName == B.FFontName && A.FFontHeight == B.FFontHeight && A.FFontStyle == B.FFontStyle &&

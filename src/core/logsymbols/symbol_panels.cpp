@@ -462,11 +462,15 @@ void TFreeText::ReadPanel(TInspectorBar* IB) {
     FPosition = TPoint{ReadMM(p1->Item(0), FPosition.X), ReadMM(p1->Item(1), FPosition.Y)};
     FWidth = ReadMM(p1->Item(2), FWidth);
     if (const TInspectorItem* it = p1->Item(3)) {
-        // a font in points, and another than the one shown: a size shown in whole points would
-        // otherwise round the stored height each time another item is edited
+        // the size shown in whole points: the stored height changes only with the size
         const QFont& f = it->FontValue;
-        if (f.pointSizeF() > 0 && (f != panelFont(*FFont) || it->FontColor != FFont->Color()))
-            FFont->Assign(f, it->FontColor);
+        if (f.pointSizeF() > 0) {
+            TStreamFont chosen;
+            chosen.Assign(f, it->FontColor);
+            const int32_t shown = std::max(1, FFont->FontSize());
+            const int32_t points = f.pointSize() > 0 ? f.pointSize() : Round32(f.pointSizeF());
+            FFont->TakeChosen(chosen, shown, points, [](int32_t Points) { return MulDiv(Points, 720, 254); });
+        }
     }
 }
 

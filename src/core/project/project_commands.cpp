@@ -27,8 +27,7 @@ int32_t pointsToHeight(int32_t Points) {
 }
 
 void takeFont(TStreamFont& Target, const TStreamFont& Chosen, int32_t Points) {
-    Target.Assign(Chosen);
-    Target.SetFontHeight(pointsToHeight(Points));
+    Target.TakeChosen(Chosen, heightToPoints(Target.FontHeight()), Points, pointsToHeight);
 }
 
 bool isSymbolKind(int32_t Id) {

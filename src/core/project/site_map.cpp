@@ -592,12 +592,16 @@ void TMap::ReadPanel(const TInspectorBar& IB) {
         if (const TInspectorItem* it = p->Item(8)) fShowScale = it->BoolValue;
         if (const TInspectorItem* it = p->Item(9)) {
             const QFont& f = it->FontValue;
-            if (!f.family().isEmpty()) FMapFont->SetFontName(f.family());
-            if (f.pointSize() > 0) FMapFont->SetFontHeight(Round32(f.pointSize() * 2.54));
-            FMapFont->SetBold(f.bold());
-            FMapFont->SetItalic(f.italic());
-            FMapFont->SetUnderLine(f.underline());
-            FMapFont->SetStrikeOut(f.strikeOut());
+            TStreamFont chosen;
+            chosen.Assign(*FMapFont);
+            if (!f.family().isEmpty()) chosen.SetFontName(f.family());
+            chosen.SetBold(f.bold());
+            chosen.SetItalic(f.italic());
+            chosen.SetUnderLine(f.underline());
+            chosen.SetStrikeOut(f.strikeOut());
+            const int32_t shown = std::max(1, Round32(FMapFont->FontHeight() / 2.54));
+            FMapFont->TakeChosen(chosen, shown, f.pointSize() > 0 ? f.pointSize() : shown,
+                                 [](int32_t Points) { return Round32(Points * 2.54); });
             FMapFont->SetColor(it->FontColor);
         }
         if (const TInspectorItem* it = p->Item(10)) FbErase = it->BoolValue;

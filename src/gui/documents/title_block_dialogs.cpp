@@ -324,11 +324,13 @@ void TEditHeadDlg::EditFont(int Tag) {
     if (Tag < 0 || Tag > 3) return;
     TStreamFont& font = FData.TheFonts[size_t(Tag)];
     QFont f = font.ToQFont();
-    f.setPointSize(FontHeightToDialogPoints(font));
+    const int32_t shown = FontHeightToDialogPoints(font);
+    f.setPointSize(shown);
     if (!runFontDialog(this, f, ChooseFont)) return;
     const int points = f.pointSize() > 0 ? f.pointSize() : Round32(f.pointSizeF());
-    font.Assign(f, font.Color());
-    font.SetFontHeight(DialogPointsToFontHeight(points));
+    TStreamFont chosen;
+    chosen.Assign(f, font.Color());
+    font.TakeChosen(chosen, shown, points, DialogPointsToFontHeight);
 }
 
 QString TEditHeadDlg::choosePicture() {
