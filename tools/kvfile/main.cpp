@@ -5,12 +5,14 @@
 //   kvfile render FILE [--out] OUT [--screen]  draws the borehole log of FILE (one object record) into a
 //                           picture, PDF or metafile (by OUT's extension: png, pdf, emf, wmf), through the
 //                           paper canvas or with --screen through the screen canvas
-//   kvfile render PROJECT.KVD [--out] OUT [--view V] [--borehole N] [--page N] [--screen]  draws the whole
-//                           sheet of one view of a project (png or pdf), or writes the view through the
-//                           program's export (emf, wmf, dxf): V is profil, verzeichnis, ausbau,
-//                           schnitt, legende, karte, drawing or table (the names of the views' modes);
-//                           --borehole makes the N-th borehole active; --page chooses the page of the log
-//                           sheet or the legend, or the N-th section or drawing sheet
+//   kvfile render PROJECT.KVD [--out] OUT [--view V] [--borehole N] [--page N] [--form F] [--screen]
+//                           draws the whole sheet of one view of a project (png or pdf), or writes the
+//                           view through the program's export (emf, wmf, dxf): V is profil, verzeichnis,
+//                           ausbau, schnitt, legende, karte, drawing or table (the names of the views'
+//                           modes); --borehole makes the N-th borehole active; --page chooses the page of
+//                           the log sheet or the legend (a PDF without it holds every page), or the N-th
+//                           section or drawing sheet; --form chooses the log sheet's form (DIN4022, BDG1,
+//                           BDG2 or ISO22475, any case)
 //   kvfile export PROJECT.KVD OUT.xml|OUT.kml   the project as XML exchange document or KML placemarks
 //   kvfile import IN.xml|IN.sep|IN.prn OUT.KVD  an XML exchange document or a SEP file (with its print
 //                           file) as a new project file
@@ -127,12 +129,14 @@ int usage() {
         "       kvfile sheet SYMBOLDATEI BILD.png [farbig]\n"
         "       kvfile render DATEI [--out] BILD.png|BILD.pdf|BILD.emf|BILD.wmf [--screen]\n"
         "       kvfile render PROJEKT.KVD [--out] BILD.png|pdf|emf|wmf|dxf [--view ANSICHT] [--borehole N]\n"
-        "                     [--page N] [--screen]\n"
+        "                     [--page N] [--form FORM] [--screen]\n"
         "         ANSICHT: %s (Vorgabe profil)\n"
         "         --borehole N: die N-te Bohrung des Projekts (ab 1) wird aktiv\n"
         "         --page N: Seite N des Schichtenverzeichnisses (verzeichnis) oder der Legende\n"
         "                   (legende); der N-te Profilschnitt (schnitt) oder das N-te Zeichenblatt\n"
-        "                   (drawing)\n"
+        "                   (drawing); ohne --page enthält ein PDF des Schichtenverzeichnisses oder\n"
+        "                   der Legende alle Seiten\n"
+        "         --form FORM: Form des Schichtenverzeichnisses: DIN4022, BDG1, BDG2 oder ISO22475\n"
         "       kvfile export PROJEKT.KVD AUSGABE.xml|AUSGABE.kml\n"
         "       kvfile import EINGABE.xml|EINGABE.sep|EINGABE.prn PROJEKT.KVD\n",
         ProjectViewNames().toUtf8().constData());
@@ -203,6 +207,10 @@ int main(int argc, char** argv) {
                 } else if (args[i] == "--page") {
                     if (!number(i, options.Page)) return usage();
                     projectOnly = true;
+                } else if (args[i] == "--form") {
+                    if (i + 1 >= args.size() || (options.Form = LogSheetFormFromName(args[++i])) < 0)
+                        return usage();
+                    projectOnly = true;
                 } else if (in.isEmpty()) {
                     in = args[i];
                 } else if (out.isEmpty()) {
@@ -216,7 +224,7 @@ int main(int argc, char** argv) {
                 RenderProjectFile(in, out, options);
             } else {
                 if (projectOnly)
-                    throw Exception(QString("--view, --borehole und --page gelten nur für Projektdateien"));
+                    throw Exception(QString("--view, --borehole, --page und --form gelten nur für Projektdateien"));
                 RenderBoreholeFile(in, out, options.Screen);
             }
             return 0;

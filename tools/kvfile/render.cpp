@@ -3,6 +3,8 @@
 #include "program_data.h"
 
 #include "core/borehole/borehole.h"
+#include "core/documents/legend.h"
+#include "core/documents/log_sheet.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/shipped_data.h"
@@ -65,6 +67,8 @@ TSize pictureSize(TProfil& P) {
 
 /// Draws on a device at Dpi pixels per inch.
 using TDrawOn = std::function<void(QPaintDevice* Device, int Dpi)>;
+/// Draws pages on a device at Dpi pixels per inch, calling NextPage between two pages.
+using TDrawPagesOn = std::function<void(QPaintDevice* Device, int Dpi, const std::function<void()>& NextPage)>;
 
 /// A white picture of Size (1/10 mm) at Dpi, drawn on and saved as PNG.
 void writePng(const QString& OutFile, TSize Size, int Dpi, const TDrawOn& Draw) {
@@ -77,7 +81,7 @@ void writePng(const QString& OutFile, TSize Size, int Dpi, const TDrawOn& Draw) 
 /// A PDF page of Size (1/10 mm) without margins, drawn on.
 /// The document is made in memory and written through the atomic save, so that a failed write leaves
 /// the previous file and names the cause.
-void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
+void writePdfPages(const QString& OutFile, TSize Size, const TDrawPagesOn& Draw) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -86,13 +90,17 @@ void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
         pdf.setResolution(PdfDpi);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setPageSize(QPageSize(QSizeF(Size.cx / 10.0, Size.cy / 10.0), QPageSize::Millimeter));
-        Draw(&pdf, PdfDpi);
+        Draw(&pdf, PdfDpi, [&pdf] { pdf.newPage(); });
     }
     if (bytes.isEmpty())
         throw EWriteError(QStringLiteral("PDF \"%1\" kann nicht geschrieben werden").arg(OutFile));
     SaveFileAtomically(OutFile, bytes.constData(), bytes.size(),
                        QStringLiteral("Die PDF-Datei \"%1\" kann nicht angelegt werden. %2"),
                        QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden. %2"));
+}
+
+void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
+    writePdfPages(OutFile, Size, [&](QPaintDevice* Device, int Dpi, const std::function<void()>&) { Draw(Device, Dpi); });
 }
 
 void drawPaper(TProfil& P, QPaintDevice* Device, int Dpi) {
@@ -183,6 +191,13 @@ QString ProjectViewNames() {
     return names.join('|');
 }
 
+int32_t LogSheetFormFromName(const QString& Name) {
+    static const char* const forms[] = {"DIN4022", "BDG1", "BDG2", "ISO22475"};
+    for (int32_t i = 0; i < 4; ++i)
+        if (Name.compare(QLatin1String(forms[i]), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 bool ProjectViewFromName(const QString& Name, TViewMode& Mode) {
     for (const ViewName& v : ViewNames)
         if (Name == QLatin1String(v.Name)) {
@@ -210,18 +225,35 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
             throw Exception(QStringLiteral("Das Projekt hat kein Zeichenblatt %1").arg(Options.Page));
         Project.SetDrawing(static_cast<TDrawing*>(Project.DrawingColl().Items(Options.Page - 1)));
     }
+    if (Options.Form >= 0) {
+        // the log-sheet form, with the orientation the main window gives it
+        LayerListStyle = Options.Form;
+        if (TPageSetup* s = Project.LogPageSetUp()) s->SetOrientation(Options.Form == 3 ? poLandscape : poPortrait);
+    }
     Project.SetViewMode(Options.View);
-    if (Options.View == vmVerzeichnis && Options.Page > 0) Project.Verzeichnis->SetPage(Options.Page);
-    if (Options.View == vmLegende && Options.Page > 0) Project.Legend->SetPage(Options.Page);
+    // the paged views: the page asked for, or in a PDF every page
+    TDocument* paged = Options.View == vmVerzeichnis ? static_cast<TDocument*>(Project.Verzeichnis.get())
+                       : Options.View == vmLegende   ? static_cast<TDocument*>(Project.Legend.get())
+                                                     : nullptr;
+    if (paged && Options.Page > 0) paged->SetPage(Options.Page);
 
-    const TPoint sheet = Project.Sheet();
     const QString kind = QFileInfo(OutFile).suffix().toLower();
-    const TDrawOn drawOn = [&](QPaintDevice* Device, int Dpi) {
+    const int32_t first = paged && Options.Page == 0 && kind == QLatin1String("pdf") ? 1 : 0;
+    const int32_t last = first ? std::max(1, Project.GetNumPages()) : 0;
+    const TPoint sheet = Project.Sheet();
+    const TDrawPagesOn drawPages = [&](QPaintDevice* Device, int Dpi, const std::function<void()>& NextPage) {
+        auto eachPage = [&](const std::function<void()>& DrawPage) {
+            for (int32_t page = first; page <= last; ++page) {
+                if (page > first) NextPage();
+                if (page > 0) paged->SetPage(page);
+                DrawPage();
+            }
+        };
         if (Options.Screen) {
             TDirect2DCanvas c(Device, static_cast<float>(Dpi) / 96.0f);
             c.BeginDraw();
             D2DCreateBrushes(&c);
-            Project.Draw(c);
+            eachPage([&] { Project.Draw(c); });
             c.EndDraw();
         } else {
             TPainterCanvas c(Device);
@@ -229,9 +261,10 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
             c.SetMapMode(MM_ANISOTROPIC);
             c.SetWindowExtEx(254, 254);
             c.SetViewportExtEx(Dpi, Dpi);
-            Project.Draw(c);
+            eachPage([&] { Project.Draw(c); });
         }
     };
+    const TDrawOn drawOn = [&](QPaintDevice* Device, int Dpi) { drawPages(Device, Dpi, [] {}); };
     if (kind == QLatin1String("png")) {
         const int longest = std::max(sheet.X, sheet.Y);
         const int dpi = std::min(PictureDpi, std::max(1, MaxSheetPixels * 254 / std::max(longest, 1)));
@@ -239,7 +272,7 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
         return;
     }
     if (kind == QLatin1String("pdf")) {
-        writePdf(OutFile, TSize{sheet.X, sheet.Y}, drawOn);
+        writePdfPages(OutFile, TSize{sheet.X, sheet.Y}, drawPages);
         return;
     }
     if (kind == QLatin1String("emf") || kind == QLatin1String("wmf")) {

@@ -23,12 +23,19 @@ void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen
 /// How a project sheet is drawn: the view, the borehole (1-based; 0 keeps the active one), the page of
 /// the log sheet or the legend, or the number of the cross-section or drawing sheet (0 keeps the
 /// current one), and paper or screen.
+/// Without a page, a PDF of the log sheet or the legend holds every page. Form chooses the log sheet's
+/// form (the layer-list style 0 to 3; -1 keeps the setting).
 struct TProjectRenderOptions {
     TViewMode View = vmProfil;
     int32_t Borehole = 0;
     int32_t Page = 0;
     bool Screen = false;
+    int32_t Form = -1;
 };
+
+/// The log-sheet form of a command-line name ("DIN4022", "BDG1", "BDG2", "ISO22475", any case): the
+/// layer-list style, or -1 for an unknown name.
+int32_t LogSheetFormFromName(const QString& Name);
 
 /// The view names of the command line ("profil|verzeichnis|...").
 QString ProjectViewNames();
