@@ -1,6 +1,8 @@
 #pragma once
 // Reads a written DXF file back with an independent reader (ezdxf under Debian's /usr/bin/python3) and
-// gives its findings as JSON (see tests/fixtures/cad/dxf_to_json.py).
+// gives its findings as JSON (see tests/fixtures/cad/dxf_to_json.py). Every file read so is checked as a
+// strict CAD program reads it: its recovery and its audit must find nothing to repair (owners of
+// dictionaries and layouts, handles, table entries); anything they report fails the test.
 
 #include "support/test_support.h"
 
@@ -26,7 +28,18 @@ inline QJsonObject ReadDxfWithEzdxf(const QString& FileName) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &error);
     if (error.error != QJsonParseError::NoError) ADD_FAILURE() << error.errorString().toStdString();
+    const QJsonArray problems = doc.object()[QStringLiteral("audit_problems")].toArray();
+    if (!doc.object().contains(QStringLiteral("audit_problems")))
+        ADD_FAILURE() << "the DXF reader did not audit " << FileName.toStdString();
+    for (const QJsonValue& v : problems)
+        ADD_FAILURE() << FileName.toStdString() << ": " << v.toString().toStdString();
     return doc.object();
+}
+
+/// A written DXF file that a strict CAD program takes without repair (see ReadDxfWithEzdxf).
+inline void ExpectValidDxf(const QString& FileName) {
+    SCOPED_TRACE(FileName.toStdString());
+    ReadDxfWithEzdxf(FileName);
 }
 
 /// The entities of a read-back drawing of one kind ("LINE", "HATCH", ...), in drawing order.

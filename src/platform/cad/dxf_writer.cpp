@@ -25,8 +25,7 @@ namespace kv {
 
 namespace {
 
-/// The dxflib writer with numbers written independently of the C locale, and the handle that the
-/// root dictionary gives the summary information.
+/// The dxflib writer with numbers written independently of the C locale.
 class TDxfOut : public DL_WriterA {
 public:
     using DL_WriterA::DL_WriterA;
@@ -38,22 +37,6 @@ public:
         if (s.find_first_of(".en") == std::string::npos) s += ".0";
         DL_WriterA::dxfString(gc, s);
     }
-    void dxfString(int gc, const std::string& value) const override {
-        if (gc == 3) FLastKey = value;
-        DL_WriterA::dxfString(gc, value);
-    }
-    void dxfString(int gc, const char* value) const override {
-        dxfString(gc, std::string(value ? value : ""));
-    }
-    void dxfHex(int gc, int value) const override {
-        if (gc == 350 && FLastKey == "DWGPROPS") FPropsHandle = value;
-        DL_WriterA::dxfHex(gc, value);
-    }
-    int PropsHandle() const { return FPropsHandle; }
-
-private:
-    mutable std::string FLastKey;
-    mutable int FPropsHandle = 0;
 };
 
 constexpr const char* kLayer = "0";
@@ -396,11 +379,135 @@ void WriteEntity(DL_Dxf& Dxf, TDxfOut& W, const IAcadEntity& E) {
     }
 }
 
-void WriteSummary(TDxfOut& W, const IAcadDocument& Doc) {
-    if (W.PropsHandle() == 0) return;
-    W.dxfString(0, "XRECORD");
-    W.dxfHex(5, W.PropsHandle());
-    W.dxfHex(330, 0xC); // the root dictionary
+// The handles of the objects that the tables and blocks refer to: the layouts of the block records of
+// model space and the two paper spaces, and the dictionaries above them. The records and entities take
+// their handles from 0x30 on.
+constexpr int kRootDictionary = 0x0C, kGroups = 0x0D, kPlotStyleNames = 0x0E, kPlotStyleNormal = 0x0F,
+              kMlineStyles = 0x17, kMlineStandard = 0x18, kPlotSettings = 0x19, kLayouts = 0x1A;
+struct TLayoutHandles {
+    const char* Name;
+    int Layout;
+    int BlockRecord;
+    int TabOrder;
+    bool Model;
+};
+// as the block record table of the drawing library names them
+constexpr TLayoutHandles kLayoutHandles[] = {
+    {"Layout1", 0x1E, 0x1B, 1, false}, {"Model", 0x22, 0x1F, 0, true}, {"Layout2", 0x26, 0x23, 2, false}};
+
+void ObjectHead(TDxfOut& W, const char* Type, unsigned long Handle, unsigned long Owner) {
+    W.dxfString(0, Type);
+    W.dxfHex(5, static_cast<int>(Handle));
+    W.dxfHex(330, static_cast<int>(Owner));
+}
+
+void Dictionary(TDxfOut& W, unsigned long Handle, unsigned long Owner,
+                std::initializer_list<std::pair<const char*, unsigned long>> Entries) {
+    ObjectHead(W, "DICTIONARY", Handle, Owner);
+    W.dxfString(100, "AcDbDictionary");
+    W.dxfInt(280, 0);
+    W.dxfInt(281, 1);
+    for (const auto& [name, handle] : Entries) {
+        W.dxfString(3, name);
+        W.dxfHex(350, static_cast<int>(handle));
+    }
+}
+
+void WriteLayout(TDxfOut& W, const TLayoutHandles& L) {
+    ObjectHead(W, "LAYOUT", L.Layout, kLayouts);
+    W.dxfString(100, "AcDbPlotSettings");
+    W.dxfString(1, "");
+    W.dxfString(2, "none_device");
+    W.dxfString(4, "");
+    W.dxfString(6, "");
+    for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141})
+        W.dxfReal(code, 0.0);
+    W.dxfReal(142, 1.0);
+    W.dxfReal(143, 1.0);
+    W.dxfInt(70, L.Model ? 1712 : 688);
+    W.dxfInt(72, 0);
+    W.dxfInt(73, 0);
+    W.dxfInt(74, L.Model ? 0 : 5);
+    W.dxfString(7, "");
+    W.dxfInt(75, L.Model ? 0 : 16);
+    W.dxfReal(147, 1.0);
+    W.dxfReal(148, 0.0);
+    W.dxfReal(149, 0.0);
+    W.dxfString(100, "AcDbLayout");
+    W.dxfString(1, L.Name);
+    W.dxfInt(70, 1);
+    W.dxfInt(71, L.TabOrder);
+    // the limits are two-dimensional
+    W.dxfReal(10, 0.0);
+    W.dxfReal(20, 0.0);
+    W.dxfReal(11, L.TabOrder == 1 ? 420.0 : 12.0);
+    W.dxfReal(21, L.TabOrder == 1 ? 297.0 : 9.0);
+    W.coord(12, 0.0, 0.0, 0.0);
+    const double far = L.TabOrder == 1 ? 1e20 : 0.0;
+    W.coord(14, far, far, far);
+    W.coord(15, -far, -far, -far);
+    W.dxfReal(146, 0.0);
+    W.coord(13, 0.0, 0.0, 0.0);
+    W.coord(16, 1.0, 0.0, 0.0);
+    W.coord(17, 0.0, 1.0, 0.0);
+    W.dxfInt(76, 0);
+    W.dxfHex(330, L.BlockRecord); // the block record of its space
+}
+
+// The OBJECTS section: the root dictionary (owned by no one) and everything below it, each object
+// naming its owner, so that strict readers need not repair the tree; the summary information with the
+// drawing's title.
+void WriteObjects(TDxfOut& W, const IAcadDocument& Doc) {
+    const unsigned long variables = W.getNextHandle();
+    const unsigned long dimAssoc = variables + 1, hideText = variables + 2, props = variables + 3;
+    W.sectionObjects();
+    Dictionary(W, kRootDictionary, 0,
+               {{"ACAD_GROUP", kGroups},
+                {"ACAD_LAYOUT", kLayouts},
+                {"ACAD_MLINESTYLE", kMlineStyles},
+                {"ACAD_PLOTSETTINGS", kPlotSettings},
+                {"ACAD_PLOTSTYLENAME", kPlotStyleNames},
+                {"AcDbVariableDictionary", variables},
+                {"DWGPROPS", props}});
+    Dictionary(W, kGroups, kRootDictionary, {});
+    ObjectHead(W, "ACDBDICTIONARYWDFLT", kPlotStyleNames, kRootDictionary);
+    W.dxfString(100, "AcDbDictionary");
+    W.dxfInt(281, 1);
+    W.dxfString(3, "Normal");
+    W.dxfHex(350, kPlotStyleNormal);
+    W.dxfString(100, "AcDbDictionaryWithDefault");
+    W.dxfHex(340, kPlotStyleNormal);
+    ObjectHead(W, "ACDBPLACEHOLDER", kPlotStyleNormal, kPlotStyleNames);
+    Dictionary(W, kMlineStyles, kRootDictionary, {{"Standard", kMlineStandard}});
+    ObjectHead(W, "MLINESTYLE", kMlineStandard, kMlineStyles);
+    W.dxfString(100, "AcDbMlineStyle");
+    W.dxfString(2, "STANDARD");
+    W.dxfInt(70, 0);
+    W.dxfString(3, "");
+    W.dxfInt(62, 256);
+    W.dxfReal(51, 90.0);
+    W.dxfReal(52, 90.0);
+    W.dxfInt(71, 2);
+    for (double offset : {0.5, -0.5}) {
+        W.dxfReal(49, offset);
+        W.dxfInt(62, 256);
+        W.dxfString(6, "BYLAYER");
+    }
+    Dictionary(W, kPlotSettings, kRootDictionary, {});
+    Dictionary(W, kLayouts, kRootDictionary,
+               {{kLayoutHandles[0].Name, static_cast<unsigned long>(kLayoutHandles[0].Layout)},
+                {kLayoutHandles[2].Name, static_cast<unsigned long>(kLayoutHandles[2].Layout)},
+                {kLayoutHandles[1].Name, static_cast<unsigned long>(kLayoutHandles[1].Layout)}});
+    for (const TLayoutHandles& l : kLayoutHandles)
+        WriteLayout(W, l);
+    Dictionary(W, variables, kRootDictionary, {{"DIMASSOC", dimAssoc}, {"HIDETEXT", hideText}});
+    for (const auto& [handle, value] : {std::pair{hideText, "2"}, std::pair{dimAssoc, "1"}}) {
+        ObjectHead(W, "DICTIONARYVAR", handle, variables);
+        W.dxfString(100, "DictionaryVariables");
+        W.dxfInt(280, 0);
+        W.dxfString(1, value);
+    }
+    ObjectHead(W, "XRECORD", props, kRootDictionary);
     W.dxfString(100, "AcDbXrecord");
     W.dxfInt(280, 1);
     W.dxfString(1, "DWGPROPS COOKIE");
@@ -411,6 +518,7 @@ void WriteSummary(TDxfOut& W, const IAcadDocument& Doc) {
         W.dxfString(code, "=");
     W.dxfReal(40, 0.0);
     W.dxfReal(41, 0.0);
+    W.sectionEnd();
 }
 
 // Text styles named by texts but never added: they are written with the default font.
@@ -497,9 +605,7 @@ void WriteDxfFile(IAcadDocument& Document, const QString& FileName) {
         for (int i = 0; i < ms.Count(); ++i)
             WriteEntity(dxf, w, *ms.Item(i));
         w.sectionEnd();
-        dxf.writeObjects(w, "DWGPROPS");
-        WriteSummary(w, Document);
-        dxf.writeObjectsEnd(w);
+        WriteObjects(w, Document);
         w.dxfEOF();
         w.close();
     }

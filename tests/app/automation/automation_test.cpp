@@ -345,6 +345,7 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
     }
     EXPECT_FALSE(QImage(Dir.filePath("Bk1.Png")).isNull());
     EXPECT_TRUE(kv::test::ReadDxfWithEzdxf(Dir.filePath("bk1.dxf"))["audit_errors"].toArray().isEmpty());
+    kv::test::ExpectValidDxf(Dir.filePath("BK1.DXF"));
     // no DWG writer exists here: a .dwg name is refused like any unknown type, and nothing is written
     for (const char* name : {"bk1.xyz", "bk1.dwg"}) {
         EXPECT_EQ(C.Err(b1, "IKVBorehole", "SaveGraphic", {Dir.filePath(name), 40}),

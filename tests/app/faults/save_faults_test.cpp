@@ -24,6 +24,7 @@
 #include "platform/rtl/file_size_signal.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/message_service.h"
+#include "support/dxf_check.h"
 #include "support/file_faults.h"
 #include "support/test_support.h"
 
@@ -316,6 +317,7 @@ TEST_F(SaveFaults, AWriteFailingAfterAnyNumberOfBytesKeepsThePreviousFile) {
         }
         // with room enough the new file replaces the old one whole
         EXPECT_EQ(failureOf(w, path, 1), QString());
+        if (path.endsWith(QLatin1String(".dxf"))) ExpectValidDxf(path);
         if (w.SameBytesEachTime)
             EXPECT_EQ(bytesOf(path), fresh);
         else

@@ -18,6 +18,7 @@ namespace {
 using test::EntitiesOfType;
 using test::EntityKinds;
 using test::FirstOfType;
+using test::ExpectValidDxf;
 using test::ReadDxfWithEzdxf;
 using test::XY;
 
@@ -234,6 +235,7 @@ TEST_F(CadDocumentTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("CIRCLE"));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    ExpectValidDxf(file);
 }
 
 TEST_F(CadDocumentTest, MultiLineTextReportsTheHeightOfItsLines) {
