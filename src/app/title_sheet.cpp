@@ -229,10 +229,10 @@ QList<TTitleSheetField> TitleSheetFields(const TProject& Project) {
     const TProfil* p = Project.Activ();
     if (!p) return f;
     text("Seitenzahl", QString::number(p->GetLogFormMaxPages()));
-    text("Rechts", generalNumber(p->Rechts(), 8));
-    text("Hoch", generalNumber(p->Hoch(), 8));
-    text("LageX", generalNumber(p->X(), 8));
-    text("LageY", generalNumber(p->Y(), 8));
+    text("Rechts", MetresToStr(p->Rechts()));
+    text("Hoch", MetresToStr(p->Hoch()));
+    text("LageX", MetresToStr(p->X()));
+    text("LageY", MetresToStr(p->Y()));
     text("NNHöhe", fixed2(p->GetAltitudeOf(taSealevel)));
     text("FPHöhe", QStringLiteral("FP = ") + fixed2(p->GetAltitudeOf(taBenchmark)));
     text("BohrungNr", p->Name());

@@ -14,6 +14,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -142,6 +143,16 @@ private:
 };
 
 TEST_F(Overview, ListsTheExampleProjectAndCopiesTheTable) {
+    // coordinates keep their centimetres in the list and in the copied table, with the user's comma
+    const TFormatSettings saved = DefaultFormatSettings();
+    DefaultFormatSettings().DecimalSeparator = ',';
+    struct TRestore {
+        TFormatSettings S;
+        ~TRestore() { DefaultFormatSettings() = S; }
+    } restore{saved};
+    doc().Profil(0)->SetRechts(3456123.45);
+    doc().Profil(0)->SetHoch(5678901.2);
+    doc().Profil(0)->SetX(12345678.91);
     gui::TOverviewList& o = showOverview();
     ASSERT_GE(doc().Count(), 2);
     EXPECT_TRUE(o.isVisible());
@@ -154,7 +165,9 @@ TEST_F(Overview, ListsTheExampleProjectAndCopiesTheTable) {
     EXPECT_EQ(row->text(1), gui::OverviewNumber(first->X()));
     EXPECT_EQ(row->text(8), gui::OverviewNumber(first->MaxDepth()));
     EXPECT_EQ(row->text(9), first->DateText());
-    EXPECT_EQ(gui::OverviewNumber(1234567.891), "1234567.9");
+    EXPECT_EQ(row->text(1), "12345678,91");
+    EXPECT_EQ(row->text(3), "3456123,45");
+    EXPECT_EQ(row->text(4), "5678901,2");
 
     // nothing selected: copy and delete are off
     EXPECT_FALSE(o.CopyBtn->isEnabled());
@@ -167,6 +180,7 @@ TEST_F(Overview, ListsTheExampleProjectAndCopiesTheTable) {
     EXPECT_EQ(lines[0], gui::OverviewColumnCaptions().join('\t'));
     EXPECT_EQ(lines[1].split('\t').size(), 11);
     EXPECT_EQ(lines[1].split('\t')[0], first->Name());
+    EXPECT_EQ(lines[1].split('\t').mid(1, 4), QStringList({"12345678,91", row->text(2), "3456123,45", "5678901,2"}));
 
     test::SavePicture(o.grab().toImage(), QStringLiteral("app_overview"));
     QTest::mouseClick(o.BtnClose, Qt::LeftButton);

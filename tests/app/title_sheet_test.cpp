@@ -71,7 +71,8 @@ TEST_F(TitleSheet, BookmarksAreFilledFromTheProjectAndTheBorehole) {
     EXPECT_EQ(field(read, "Aktenzeichen"), "2026-044");
     EXPECT_EQ(field(read, "Auftraggeber"), "Gemeinde Lindenau");
     EXPECT_EQ(field(read, "BohrungNr"), "BK 1");
-    EXPECT_EQ(field(read, "Rechts"), "3571234.6");
+    // the easting keeps its centimetres
+    EXPECT_EQ(field(read, "Rechts"), "3571234.56");
     EXPECT_TRUE(field(read, "FPHöhe").startsWith("FP = "));
     EXPECT_EQ(field(read, "Protokolle"), "Graphische Darstellung nach DIN 4023");
     EXPECT_TRUE(checked(read, "TypBohrung"));

@@ -94,10 +94,7 @@ QStringList OverviewColumnCaptions() {
 }
 
 QString OverviewNumber(double Value) {
-    QString s = QString::number(Value, 'g', 8);
-    const QChar sep = DefaultFormatSettings().DecimalSeparator;
-    if (sep != QLatin1Char('.')) s.replace(QLatin1Char('.'), sep);
-    return s;
+    return MetresToStr(Value);
 }
 
 TOverviewList::TOverviewList(TProject& Project, QWidget* Parent) : QWidget(Parent, Qt::Window), fProject(Project) {

@@ -26,8 +26,8 @@ namespace kv::gui {
 
 /// The column captions of the overview.
 QStringList OverviewColumnCaptions();
-/// A number of the overview as the list shows it: general format, up to 8 significant digits, the
-/// user's decimal separator.
+/// A number of the overview as the list shows and copies it: every column is metres (coordinates,
+/// altitudes, depth), shown to the centimetre with the user's decimal separator.
 QString OverviewNumber(double Value);
 
 class TOverviewList : public QWidget {

@@ -70,6 +70,15 @@ QString FloatToStr(double Value, const TFormatSettings& FS) {
     return withSeparator(s, FS);
 }
 
+QString MetresToStr(double Value, const TFormatSettings& FS) {
+    QString s = FloatToStrFixed(Value, 0, 2, TFormatSettings::Invariant());
+    if (!std::isfinite(Value)) return s;
+    while (s.endsWith('0')) s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return withSeparator(s, FS);
+}
+
 bool TryStrToFloat(const QString& Text, double& Value, const TFormatSettings& FS) {
     QString t = Text.trimmed();
     if (t.isEmpty()) return false;

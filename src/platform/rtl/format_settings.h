@@ -27,6 +27,10 @@ QString FloatToStrFixed(double Value, int Precision, int Digits,
 /// Shortest form that reads back to the same value with 15 significant digits (FloatToStr).
 QString FloatToStr(double Value, const TFormatSettings& FS = DefaultFormatSettings());
 
+/// A length or coordinate in metres as lists and forms show it: to the centimetre (two decimals at most,
+/// trailing zeros dropped), never in scientific notation, so 3456123.45 stays "3456123,45".
+QString MetresToStr(double Value, const TFormatSettings& FS = DefaultFormatSettings());
+
 /// Parses a number: a point, a comma or the settings' decimal separator marks the decimals (a user
 /// typing "51,75" or "51.75" means the same number), thousands separators are not taken; raises
 /// EConvertError on junk.

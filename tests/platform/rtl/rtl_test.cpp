@@ -97,6 +97,19 @@ TEST(FormatSettings, FixedNotationAndParsing) {
     EXPECT_EQ(FloatToStrFixed(97.5, 8, 2, TFormatSettings::Invariant()), "97.50");
     EXPECT_EQ(FloatToStr(0.1, TFormatSettings::Invariant()), "0.1");
     EXPECT_THROW(StrToFloat("1,2x", de), EConvertError);
+}
+
+TEST(FormatSettings, MetresKeepTheirCentimetres) {
+    TFormatSettings de;
+    de.DecimalSeparator = ',';
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {{3456123.45, "3456123,45"}, {5678901.2, "5678901,2"}, {12345678.91, "12345678,91"},
+                 {100, "100"},               {-3.256, "-3,26"},       {-0.001, "0"},
+                 {0.005, "0,01"},            {1e20, "100000000000000000000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MetresToStr(c.Value, de), QString::fromLatin1(c.Text)) << c.Value;
     EXPECT_THROW(StrToInt("x1"), EConvertError);
     EXPECT_EQ(StrToInt("$FF"), 255);
     EXPECT_EQ(StrToIntDef("zz", 7), 7);
