@@ -87,7 +87,7 @@ TProfil::TProfil(TStreamFont* AMainFont, TStreamFont* AProfilFont, const QString
                  bool UseBoreholeAppendix)
     : TAbstractProfil(AMainFont, AProfilFont) {
     FHelpID = BoreholeHelpID;
-    FName = QStringLiteral("Neue Bohrung");
+    FName = NewColumnName();
     FSpSymbols = std::make_unique<TMySortList>(true, 0);
     FAnlage = AAnlage;
     FEnclosureForm = EncForm;
@@ -166,6 +166,13 @@ QString TProfil::GetName() const {
     if (name.contains(QLatin1String("<TYPE>")))
         name.replace(QLatin1String("<TYPE>"), BoreholeTypeAbbrev(FBoreholeType));
     return name;
+}
+
+void TProfil::SetName(const QString& Value) {
+    // a well sketch still named after its borehole, or never named, keeps being named after it; a name
+    // the user gave the sketch itself stays
+    if (FAusbau && (FAusbau->HasNewColumnName() || FAusbau->StoredName() == FName)) FAusbau->SetName(Value);
+    FName = Value;
 }
 
 QString TProfil::fillLabel(const QString& Template, bool WithName) const {

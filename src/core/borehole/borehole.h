@@ -206,6 +206,8 @@ public:
     double GetMaxDepth() const override;
     /// The stored name with "<TYPE>" replaced by the type's abbreviation.
     QString GetName() const override;
+    /// The new name; the well sketch follows when its name is still the borehole's or a new column's.
+    void SetName(const QString& Value) override;
     int32_t GetMiddle() const override;
     void SetMarked(bool Value) override;
     int32_t GetMaxPages() const override;

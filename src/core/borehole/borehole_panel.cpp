@@ -290,7 +290,7 @@ void TProfil::ReadPanel(TInspectorBar* IB) {
     TInspectorPanel* p = IB->Panel(0);
     if (const int32_t i = choiceIndex(p->Item(0)); i >= 0 && i < int32_t(BoreholeTypeNames.size()))
         FBoreholeType = static_cast<TBoreholeType>(i);
-    readText(p->Item(1), FName);
+    if (p->Item(1)) SetName(p->Item(1)->TextValue);
     readText(p->Item(2), FBearbeiter);
     readText(p->Item(3), FDateText);
     readText(p->Item(4), FAnlage);

@@ -47,11 +47,15 @@ void RegisterAbstractColumnClass() {
 
 // --- construction ---
 
+QString TAbstractProfil::NewColumnName() {
+    return QStringLiteral("Neue Bohrung");
+}
+
 TAbstractProfil::TAbstractProfil(TStreamFont* AMainFont, TStreamFont* AProfilFont) {
     FHovered = false;
     FHelpID = 0;
     FLayers = std::make_unique<TMySortList>(true, 0);
-    FName = QStringLiteral("Neue Bohrung");
+    FName = NewColumnName();
     FAltSystem = taSealevel;
     FTextWidthLeft = kv::TextWidthLeft;
     FTextDistLeft = kv::TextDistLeft;

@@ -70,7 +70,14 @@ public:
     bool Hovered() const { return FHovered; }
     void SetHovered(bool Value) { FHovered = Value; }
     QString Name() const { return GetName(); }
-    void SetName(const QString& Value) { FName = Value; }
+    /// A borehole takes its well sketch's name along (see TProfil).
+    virtual void SetName(const QString& Value) { FName = Value; }
+    /// The stored name is still the one a new column gets.
+    bool HasNewColumnName() const { return FName == NewColumnName(); }
+    /// The name as stored (GetName may fill placeholders into it).
+    const QString& StoredName() const { return FName; }
+    /// "Neue Bohrung".
+    static QString NewColumnName();
     int32_t Scale() const { return FScale; }
     void SetScale(int32_t Value) { FScale = Value; }
     int32_t TextWidthLeft() const { return FTextWidthLeft; }

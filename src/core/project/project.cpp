@@ -36,7 +36,6 @@ const QByteArray ProjectFileMagic("\x0a"
 namespace {
 
 const char* const NewProjectName = "Neues Projekt";
-const char* const NewBoreholeName = "Neue Bohrung";
 
 void setupFont(TStreamFont& F, const QString& Name, int32_t Height, bool Bold, bool Italic) {
     F.SetFontName(Name);
@@ -167,7 +166,7 @@ TProfil* TProject::CreateNewBoreHole() {
         p = std::make_unique<TProfil>(&BigFont, &NormalFont, FAnlage, FBearbeiter, FEnclosureForm,
                                       FAnlageAusbau, FUseBoreholeAppendix);
         p->SetDateText(FDatum);
-        p->SetName(NewBoreholeName);
+        p->SetName(TAbstractProfil::NewColumnName());
     } catch (const Exception&) {
         return nullptr;
     }
