@@ -27,6 +27,7 @@
 #include "core/project/map_transform.h"
 #include "core/project/online_map.h"
 #include "core/project/project.h"
+#include "core/project/project_in_use.h"
 #include "core/project/recent_files.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/choice_lists.h"
@@ -282,6 +283,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     : FOptions(std::move(Options)), FCommandLine(FOptions.Arguments),
       FFileCommands(std::make_unique<TFileCommands>(*this, FAppName)) {
     FrameForm = this;
+    TProjectInUse::SetOnChange([this](bool InUse) { holdCommands(InUse); });
     new TUpdateUIRequest(this);
     FCommandHost = std::make_unique<TFrameCommandHost>(*this);
     FViewCommands = std::make_unique<TViewCommands>(*FCommandHost);
@@ -956,7 +958,10 @@ TFrameForm::~TFrameForm() {
     // the inspector widgets outlive the bars otherwise
     IBNav->SetBar(nullptr);
     IBProp->SetBar(nullptr);
-    if (FrameForm == this) FrameForm = nullptr;
+    if (FrameForm == this) {
+        FrameForm = nullptr;
+        TProjectInUse::SetOnChange({});
+    }
 }
 
 // --- state ---
@@ -1137,6 +1142,8 @@ void TFrameForm::BtnSingleProfilClick(int Tag) {
 // --- project ---
 
 void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
+    // printing still uses the open project: it stays
+    if (TProjectInUse::Any()) return;
     FEditCommands->Reset();
     FMouseCommands->ProjectChanged();
     FProject = std::move(Project);
@@ -1163,7 +1170,7 @@ bool TFrameForm::Save() {
 }
 
 void TFrameForm::CloseProject() {
-    if (!FProject) return;
+    if (!FProject || TProjectInUse::Any()) return;
     SetViewMode(vmProfil);
     FOverviewCommands->ProjectClosed();
     FMouseCommands->ProjectChanged();
@@ -1285,6 +1292,8 @@ void TFrameForm::AppActivate() {
 }
 
 bool TFrameForm::FormCloseQuery() {
+    // printing still uses the project: the window stays until it ends or is cancelled
+    if (TProjectInUse::Any()) return false;
     return FFileCommands->QueryClose();
 }
 
@@ -1360,6 +1369,23 @@ void TFrameForm::UpdateUI() {
     applyUIRules(ComputeUIRules(UIState()));
     updateSheetCommands();
     followSectionList();
+    // the print loop switches views and boreholes: what that enabled stays held until it ends
+    if (TProjectInUse::Any()) holdCommands(true);
+}
+
+void TFrameForm::holdCommands(bool Hold) {
+    if (Hold) {
+        for (QAction* a : findChildren<QAction*>()) {
+            if (!a->isEnabled()) continue;
+            a->setEnabled(false);
+            if (!FHeldCommands.contains(a)) FHeldCommands << a;
+        }
+        return;
+    }
+    const QList<QPointer<QAction>> held = std::exchange(FHeldCommands, {});
+    for (const QPointer<QAction>& a : held)
+        if (a) a->setEnabled(true);
+    UpdateUI();
 }
 
 void TFrameForm::applyUIRules(const TUIRules& R) {

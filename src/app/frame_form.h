@@ -27,6 +27,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -523,6 +524,10 @@ protected:
     bool event(QEvent* Event) override;
 
 private:
+    /// While printing (or other work that lets window events run) uses the project, every command of
+    /// the window shows disabled and does nothing; the commands come back when the work ends.
+    void holdCommands(bool Hold);
+    QList<QPointer<QAction>> FHeldCommands;
     void createControls();
     void createMenusAndToolBars();
     void createSettingsActions();

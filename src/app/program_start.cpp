@@ -13,6 +13,7 @@
 #include "core/class_registration.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/shipped_data.h"
+#include "core/project/project_in_use.h"
 #include "gui/column/stadia_rod_dialog.h"
 #include "gui/common/message_box_service.h"
 #include "gui/documents/legend_selection_dialog.h"
@@ -112,6 +113,8 @@ int RunKoralVist(const QStringList& Arguments) {
     }
     if (!commandLine.ProjectFile().isEmpty()) form.Open(commandLine.ProjectFile());
     if (commandLine.ShowSplash()) {
+        // the splash screen's second runs the window's events: the project just opened stays meanwhile
+        TProjectInUse inUse;
         QEventLoop wait;
         QTimer::singleShot(1000, &wait, &QEventLoop::quit);
         wait.exec();

@@ -5,13 +5,19 @@
 #include "app/commands/export_commands.h"
 #include "app/frame_form.h"
 #include "app/project_link.h"
+#include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/project.h"
 #include "core/project/print_ui.h"
+#include "core/project/project_in_use.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/settings/settings_variables.h"
+#include "gui/project/print_windows.h"
 #include "platform/printing/printer.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/dxf_check.h"
+#include "support/pdf_pages.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -19,8 +25,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -42,6 +50,33 @@ int pdfPages(const QString& File) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
+
+/// The window's own print windows with the print-project dialog answered, and something arriving at
+/// every progress step, posted as a click or another program would send it.
+class TPrintWindowsWithArrivals : public gui::TPrintWindows {
+public:
+    using gui::TPrintWindows::TPrintWindows;
+    bool TilePreview(const TTilePreviewData&) override { return true; }
+    bool PrintProjectDialog(TPrintProjectData& Data) override {
+        Data.PrintProfil = true;
+        Data.PrintAusbau = true;
+        Data.PDF = true;
+        Data.Checked.assign(size_t(Data.Boreholes.size()), true);
+        return true;
+    }
+    void ProcessMessages() override {
+        QWidget* window = ProgressForm() ? static_cast<QWidget*>(ProgressForm()) : AbortPrintingWnd();
+        if (window && window->isVisible()) {
+            ++Steps;
+            TakesInput = TakesInput || QApplication::activeModalWidget() == window;
+        }
+        if (Arrive) QMetaObject::invokeMethod(qApp, Arrive, Qt::QueuedConnection);
+        gui::TPrintWindows::ProcessMessages();
+    }
+    std::function<void()> Arrive;
+    int Steps = 0;
+    bool TakesInput = false;
+};
 
 class PrintExport : public ::testing::Test {
 protected:
@@ -107,8 +142,16 @@ TEST_F(PrintExport, TheProjectPrintsToAPdfTitledAfterTheProjectAndNamesTheFile) 
     std::unique_ptr<IPrintUI> old = SetPrintUI(std::move(ui));
     shown->ProjectAnswer = std::make_unique<TPrintProjectData>();
     shown->ProjectAnswer->PrintProfil = true;
+    shown->ProjectAnswer->PrintAusbau = true;
     shown->ProjectAnswer->PDF = true;
     shown->ProjectAnswer->Checked = {true, true};
+    // the logs in portrait, the well sketches in landscape
+    TProject& doc = *Form->Project()->Document();
+    ASSERT_GE(doc.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        doc.Profil(i)->PageSetup()->SetOrientation(poPortrait);
+        doc.Profil(i)->Ausbau()->PageSetup()->SetOrientation(poLandscape);
+    }
     QStringList offered;
     const QString file = Dir.filePath(QStringLiteral("Projekt.pdf"));
     Printer().OnAskPdfFileName = [&](const QString& Title) {
@@ -118,16 +161,119 @@ TEST_F(PrintExport, TheProjectPrintsToAPdfTitledAfterTheProjectAndNamesTheFile) 
     ASSERT_TRUE(Form->ActionFilePrintProject->isVisible());
     Form->ActionFilePrintProject->trigger();
     SetPrintUI(std::move(old));
-    ASSERT_FALSE(offered.isEmpty());
-    for (const QString& title : offered)
-        EXPECT_EQ(title, QStringLiteral("Koral Vist ") + Form->Project()->ProjectName());
-    EXPECT_GE(pdfPages(file), 2);
+    // one question, one file with every page in its own orientation
+    ASSERT_EQ(offered.size(), 1) << offered.join('|').toStdString();
+    EXPECT_EQ(offered.first(), QStringLiteral("Koral Vist ") + Form->Project()->ProjectName());
+    EXPECT_EQ(test::PdfOrientations(file), "PLPL");
     // the progress window names the file, not a printer
     EXPECT_TRUE(shown->Labels.contains(QStringLiteral("PrinterLabel=Ausgabe in die PDF-Datei \"%1\"")
                                            .arg(QDir::toNativeSeparators(file))))
         << shown->Labels.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(shown->Labels.contains(QStringLiteral("PrinterLabel=Ausdruck an Standarddrucker")));
     EXPECT_FALSE(Printer().Printing());
+}
+
+TEST_F(PrintExport, NothingClosesOrReplacesTheProjectWhileItPrints) {
+    const QString other = Dir.filePath(QStringLiteral("Andere.KVD"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"), other));
+    const std::pair<const char*, std::function<void()>> arrivals[] = {
+        {"Datei > Schließen", [this] { Form->Close1->trigger(); }},
+        {"Datei > Neu", [this] { Form->ActionFileNew->trigger(); }},
+        {"another project opened", [this, other] { Form->Open(other); }},
+        {"the window closed", [this] { Form->close(); }},
+        {"the first borehole deleted", [this] { Form->DeleteProfil(0); }},
+    };
+    // the whole project, and one A3 sheet in tiles on A4
+    struct TPrintKind {
+        const char* Name;
+        QAction* Command;
+        bool Tiles;
+    };
+    const TPrintKind kinds[] = {{"Projekt drucken", Form->ActionFilePrintProject, false},
+                                {"PDF-Datei erstellen", Form->ActionFilePDF, true}};
+    for (const TPrintKind& kind : kinds) {
+        for (const auto& [what, arrive] : arrivals) {
+            SCOPED_TRACE(std::string(kind.Name) + ": " + what);
+            const IOpenProject* project = Form->Project();
+            ASSERT_NE(project, nullptr);
+            TProject& doc = *project->Document();
+            const int boreholes = doc.Count();
+            Form->SetViewMode(vmProfil);
+            TPageSetup* setup = doc.Activ()->PageSetup();
+            setup->SetOrientation(poPortrait);
+            setup->SetSizeX(kind.Tiles ? 297 : 210);
+            setup->SetSizeY(kind.Tiles ? 420 : 297);
+            Printer().PdfPaperFixed = kind.Tiles;
+            Printer().SetPaperSize(QSizeF(210, 297));
+            auto windows = std::make_unique<TPrintWindowsWithArrivals>(Form.get());
+            TPrintWindowsWithArrivals* shown = windows.get();
+            shown->Arrive = arrive;
+            std::unique_ptr<IPrintUI> old = SetPrintUI(std::move(windows));
+            const QString file = Dir.filePath(QStringLiteral("Druck.pdf"));
+            QFile::remove(file);
+            Printer().OnAskPdfFileName = [&](const QString&) { return file; };
+            kind.Command->trigger();
+            // the print's window took the input; what arrived meanwhile found the commands held
+            EXPECT_GE(shown->Steps, 2);
+            EXPECT_TRUE(shown->TakesInput);
+            shown->Arrive = {};
+            SetPrintUI(std::move(old));
+            Printer().PdfPaperFixed = false;
+            EXPECT_EQ(Form->Project(), project);
+            EXPECT_EQ(doc.Count(), boreholes);
+            EXPECT_EQ(test::PdfPageSizes(file).size(), kind.Tiles ? 4 : 2 * boreholes);
+            EXPECT_FALSE(TProjectInUse::Any());
+            // afterwards every command is there again
+            EXPECT_TRUE(Form->Close1->isEnabled());
+            EXPECT_TRUE(Form->ActionFileNew->isEnabled());
+            EXPECT_TRUE(kind.Command->isEnabled());
+            EXPECT_TRUE(Form->isVisible());
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST_F(PrintExport, AWellSketchNamedAfterItsBoreholeFollowsItsRenaming) {
+    Form->NewProject();
+    TProject& doc = *Form->Project()->Document();
+    TProfil* b = doc.Activ();
+    ASSERT_NE(b, nullptr);
+    TAbstractProfil* well = b->Ausbau();
+    ASSERT_EQ(well->Name(), "Neue Bohrung");
+    // types a name into the inspector's "Bezeichnung" of the view's object
+    auto typeName = [&](TViewMode View, const QString& Name) {
+        Form->SetViewMode(View);
+        Form->ActionActiveProperties->trigger();
+        TInspectorItem* item = Form->PropBar->Panel(0)->Item(View == vmProfil ? 1 : 0);
+        ASSERT_EQ(item->Caption, "Bezeichnung");
+        auto* edit = qobject_cast<QLineEdit*>(Form->IBProp->Editor(item));
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, Name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    typeName(vmProfil, QStringLiteral("BK 2"));
+    EXPECT_EQ(b->Name(), "BK 2");
+    EXPECT_EQ(well->Name(), "BK 2");
+    typeName(vmProfil, QStringLiteral("BK 3"));
+    EXPECT_EQ(well->Name(), "BK 3");
+
+    // the printed well sketch carries the borehole's name
+    const QString file = Dir.filePath(QStringLiteral("Ausbau.pdf"));
+    Printer().OnAskPdfFileName = [&](const QString&) { return file; };
+    Form->SetViewMode(vmAusbau);
+    Form->ActionFilePDF->trigger();
+    const QString text = test::PdfPageText(file, 1);
+    EXPECT_TRUE(text.contains("BK 3")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Neue Bohrung")) << text.toStdString();
+
+    // a name the user gave the sketch itself stays
+    typeName(vmAusbau, QStringLiteral("Messstelle 3"));
+    EXPECT_EQ(well->Name(), "Messstelle 3");
+    typeName(vmProfil, QStringLiteral("BK 4"));
+    EXPECT_EQ(b->Name(), "BK 4");
+    EXPECT_EQ(well->Name(), "Messstelle 3");
 }
 
 TEST_F(PrintExport, GraphicExportWritesTheDrawingOrSaysWhyNot) {
@@ -192,6 +338,8 @@ TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
         QFile f(folder.filePath(QString::fromUtf8(k.written)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.read(64).startsWith(k.start));
+        if (QFileInfo(f.fileName()).suffix().compare("dxf", Qt::CaseInsensitive) == 0)
+            test::ExpectValidDxf(f.fileName());
     }
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
@@ -221,6 +369,7 @@ TEST_F(PrintExport, ExportDialogsOfferOnlyWhatIsWritten) {
         Form->mnuProfilBoreholeExportGraphic->trigger();
         const QFileInfo written(Dir.filePath(QStringLiteral("bild%1.dwg.%2").arg(entry).arg(ext)));
         EXPECT_TRUE(written.exists() && written.size() > 0);
+        if (ext.compare("dxf", Qt::CaseInsensitive) == 0) test::ExpectValidDxf(written.filePath());
     }
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 
@@ -231,6 +380,7 @@ TEST_F(PrintExport, ExportDialogsOfferOnlyWhatIsWritten) {
     Form->mnuProfilBoreholeExportGraphic->trigger();
     EXPECT_EQ(offered, QStringList{"AutoCAD Zeichnung (*.dxf)"});
     EXPECT_TRUE(QFileInfo(Dir.filePath("legende.dwg.dxf")).size() > 0);
+    test::ExpectValidDxf(Dir.filePath("legende.dwg.dxf"));
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 

@@ -7,9 +7,11 @@
 #include "core/borehole/well_sketch.h"
 #include "core/foundation/xml_text.h"
 #include "core/project/project.h"
+#include "core/project/project_in_use.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -376,6 +378,12 @@ QDBusMessage TAutomationServer::Call(const QDBusMessage& Message) {
     FMessages->Texts.clear();
     FMessages->Refusals.clear();
     QDBusMessage reply;
+    // a call that arrives while printing or a dialog of the window uses the project could close or delete
+    // what they hold: it is refused, the client may call again afterwards
+    if (TProjectInUse::Any() || QApplication::activeModalWidget())
+        return Message.createErrorReply(
+            QString::fromLatin1(ErrFailed),
+            QStringLiteral("Koral Vist ist beschäftigt (Druck oder Dialog); bitte später erneut aufrufen."));
     try {
         reply = dispatch(Message);
     } catch (const TCallError& e) {

@@ -11,6 +11,7 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
 #include "core/project/project.h"
+#include "core/project/project_in_use.h"
 #include "core/project/site_map.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/gdi/painter_canvas.h"
@@ -237,7 +238,11 @@ void TEditCommands::PasteSpecial() {
     TProject* p = HostDocument(FHost);
     if (!p || !OleClipboardMayOffer()) return;
     if (p->PasteOLEItem(true) == 1) {
-        QCoreApplication::processEvents();
+        {
+            // the window repaints where the dialog was; nothing may close the project meanwhile
+            TProjectInUse inUse;
+            QCoreApplication::processEvents();
+        }
         FHost.ClearProperties();
         FHost.ModifiedAndRepaint();
     }

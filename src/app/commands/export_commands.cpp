@@ -5,6 +5,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/project/project.h"
 #include "core/project/project_export.h"
+#include "core/project/project_in_use.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "gui/project/print_windows.h"
@@ -144,7 +145,11 @@ void TExportCommands::ExportGraphic() {
         int filter = 4;
         QString file = AskSaveFile(QStringLiteral("Grafik exportieren"), PictureDialogFilter(), filter);
         if (file.isEmpty()) return;
-        QCoreApplication::processEvents();
+        {
+            // the window repaints where the dialog was; nothing may close the project meanwhile
+            TProjectInUse inUse;
+            QCoreApplication::processEvents();
+        }
         QStringList offered;
         for (int i = 1; PictureDialogFilterNumber(i) != 0; ++i)
             offered << PictureFilterExtension(PictureDialogFilterNumber(i));

@@ -3,6 +3,7 @@
 #include "app/project_link.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
+#include "core/project/project_in_use.h"
 #include "core/project/recent_files.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
@@ -67,6 +68,8 @@ void TFileCommands::showNoProject() {
 }
 
 bool TFileCommands::Open(const QString& FileName) {
+    // printing still uses the open project: it stays open (the window's commands are held meanwhile)
+    if (TProjectInUse::Any()) return false;
     // a folder, device or pipe is refused before anything reads it (a pipe would block the window);
     // the open project stays
     if (QString why; !IsRegularFileOrNew(FileName, &why)) {
@@ -124,6 +127,7 @@ void TFileCommands::OpenListedFile(const QString& FileName) {
 // --- new ---
 
 void TFileCommands::FileNew() {
+    if (TProjectInUse::Any()) return;
     if (FHost.Project()) {
         if (!QuerySaveChanges()) return;
         FHost.CloseProject();
@@ -253,6 +257,7 @@ bool TFileCommands::QuerySaveChanges() {
 }
 
 void TFileCommands::FileClose() {
+    if (TProjectInUse::Any()) return;
     if (!QuerySaveChanges()) return;
     showNoProject();
     FHost.ResetWorkSheet();
@@ -324,6 +329,7 @@ void TFileCommands::AddRecentFile(const QString& FileName) {
 // --- boreholes ---
 
 void TFileCommands::DeleteProfil(int Index) {
+    if (TProjectInUse::Any()) return;
     IOpenProject* project = FHost.Project();
     TProject* doc = project ? project->Document() : nullptr;
     if (!doc || Index < 0 || Index >= doc->Count()) return;
@@ -335,6 +341,7 @@ void TFileCommands::DeleteProfil(int Index) {
 // --- dropped files ---
 
 bool TFileCommands::DropFiles(const QStringList& Files) {
+    if (TProjectInUse::Any()) return false;
     IOpenProject* project = FHost.Project();
     if (!project || FHost.ViewMode() != vmKarte || Files.isEmpty()) return false;
     if (Files.size() > 1) {

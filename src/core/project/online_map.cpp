@@ -10,6 +10,7 @@
 #include "core/borehole/borehole.h"
 #include "core/project/project.h"
 #include "core/project/project_exchange.h"
+#include "core/project/project_in_use.h"
 #include "core/settings/settings_variables.h"
 #include "platform/geodesy/geodesy.h"
 
@@ -112,7 +113,11 @@ bool GetGoogleMap(TProject& P, QImage& Dest, QSize ImageSize, QString* Reason) {
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(OnlineMapTimeoutMs);
-    if (!reply->isFinished()) loop.exec();
+    if (!reply->isFinished()) {
+        // the window's events run while the map loads: nothing may close the project meanwhile
+        TProjectInUse inUse;
+        loop.exec();
+    }
     if (!tooLarge) data += reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();

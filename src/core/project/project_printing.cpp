@@ -8,6 +8,7 @@
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/print_ui.h"
+#include "core/project/project_in_use.h"
 #include "core/project/project.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
@@ -160,6 +161,8 @@ QString TProject::printTitle() const {
 // --- commands ---
 
 void TProject::Print(bool ShowDialog) {
+    // the abort window lets window events run: nothing may close or delete what is printed meanwhile
+    TProjectInUse inUse;
     TPrinter& printer = Printer();
     IPrintUI& ui = PrintUI();
     while (printer.Printing()) {
@@ -359,6 +362,9 @@ void TProject::PrintSinglePage(bool ShowProgress, bool NewDocument, bool& PagePe
 }
 
 void TProject::PrintProject() {
+    // the progress window lets window events run between boreholes, copies and tiles: nothing may close
+    // the project or delete a borehole meanwhile
+    TProjectInUse inUse;
     IPrintUI& ui = PrintUI();
     TPrinter& printer = Printer();
     TPrintProjectData d;
@@ -391,7 +397,8 @@ void TProject::PrintProject() {
         if (savedActiv) SetActiv(savedActiv);
         PrintToPDF = false;
     };
-    // one part of a borehole: continue the open job when printer and orientation are the same
+    // one part of a borehole: continue the open job when printer and orientation are the same; the PDF
+    // printer's job goes on with pages of the part's own paper and orientation
     auto part = [&](TViewMode Mode, TProfil* P) {
         SetViewMode(Mode);
         SetActiv(P);
@@ -400,11 +407,15 @@ void TProject::PrintProject() {
         bool pending = false;
         int wanted = GetPrinterIndex();
         if (wanted < 0 || wanted >= printer.Printers().size()) wanted = -1;
-        const bool same = printer.Printing() && printer.PrinterIndex() == wanted &&
-                          printer.Orientation() == setup->Orientation() &&
+        const bool samePrinter = printer.Printing() && printer.PrinterIndex() == wanted;
+        const bool same = samePrinter && printer.Orientation() == setup->Orientation() &&
                           !(printer.IsPdfPrinter() && !printer.PdfPaperFixed &&
                             printer.PaperSize() != QSizeF(setup->SizeX(), setup->SizeY()));
-        if (!same) {
+        if (!same && samePrinter && printer.PagesTakeOwnLayout()) {
+            // one PDF for the whole project: the part's first page takes its own paper and orientation
+            printer.SetOrientation(setup->Orientation());
+            pdfPaperFrom(setup);
+        } else if (!same) {
             if (printer.Printing()) printer.EndDoc();
             printer.SetPrinterIndex(GetPrinterIndex());
             // a PDF file is named once the job has one

@@ -30,6 +30,8 @@ namespace kv::gui {
 TAbortPrintingWnd::TAbortPrintingWnd(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("AbortPrintingWnd"));
     setWindowTitle(QStringLiteral("Drucken..."));
+    // while it prints the window takes the program's input: "Abbrechen" is the one way out
+    setWindowModality(Qt::ApplicationModal);
     auto* l = new QVBoxLayout(this);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -144,6 +146,8 @@ void TPrintProjectDlg::accept() {
 TPrintProjectProgressForm::TPrintProjectProgressForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("PrintProjectProgressForm"));
     setWindowTitle(QStringLiteral("Projekt drucken..."));
+    // while it prints the window takes the program's input: "Abbrechen" is the one way out
+    setWindowModality(Qt::ApplicationModal);
     auto* l = new QVBoxLayout(this);
     auto label = [this, l](const char* Name) {
         auto* lab = new QLabel(this);
@@ -335,6 +339,8 @@ void TPrintWindows::ShowAbort() {
     if (!FAbort) FAbort = new TAbortPrintingWnd(FMainForm);
     FAbort->show();
 }
+
+
 
 void TPrintWindows::SetAbortProgress(int Percent) {
     if (FAbort) FAbort->ProgressBar1->setValue(std::clamp(Percent, 0, 100));

@@ -139,9 +139,11 @@ bool TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
     if (!FJob) return;
-    if (FJob->Pdf)
+    if (FJob->Pdf) {
+        // the PDF printer's pages each take the paper and orientation set when they begin
+        FJob->Pdf->setPageLayout(pageLayout(FPaper, FOrientation));
         FJob->Pdf->newPage();
-    else
+    } else
         FJob->Paper->newPage();
     ++FPages;
 }
@@ -173,6 +175,10 @@ void TPrinter::Abort() {
     }
     OutputFileName.clear();
     FAborted = true;
+}
+
+bool TPrinter::PagesTakeOwnLayout() const {
+    return FJob && FJob->Pdf;
 }
 
 QString TPrinter::JobPdfFile() const {

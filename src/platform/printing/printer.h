@@ -71,8 +71,12 @@ public:
     /// Begins a job on the chosen printer, with its first page; false (nothing begun) when the printer
     /// cannot be opened or the PDF printer gets no file name.
     bool BeginDoc();
-    /// A new page of the open job.
+    /// A new page of the open job. On the PDF printer the page takes the paper size and orientation
+    /// set now, so one PDF holds pages of several sizes and orientations; a system printer keeps the
+    /// job's.
     void NewPage();
+    /// The open job's pages may change paper and orientation (the PDF printer's job).
+    bool PagesTakeOwnLayout() const;
     /// Ends the job: the printer gets it, the PDF printer writes its file (an existing file of the name
     /// is replaced only now).
     void EndDoc();

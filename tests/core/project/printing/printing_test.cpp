@@ -13,6 +13,7 @@
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
 #include "support/dxf_check.h"
+#include "support/pdf_pages.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -242,11 +243,14 @@ TEST_F(Printing, ProjectPrintSharesOneJobWhilePrinterAndOrientationStay) {
     EXPECT_TRUE(UI->Labels.contains(QStringLiteral("CopyLabel=Kopie 1 von 1")));
     EXPECT_TRUE(UI->Labels.contains(QStringLiteral("ModeLabel=Drucke Brunnenausbau")));
 
-    // the well sketches in landscape: a new job at every change
+    // the well sketches in landscape: the PDF printer keeps one job, one file asked for once, each
+    // page in its own orientation
     for (int i = 0; i < 2; ++i)
         Project->Profil(i)->Ausbau()->PageSetup()->SetOrientation(poLandscape);
     Project->PrintProject();
-    EXPECT_EQ(jobs(), 1 + 4);
+    EXPECT_EQ(jobs(), 2);
+    EXPECT_EQ(Asked.size(), 2);
+    EXPECT_EQ(PdfOrientations(pdf(2)), "PLPL");
 
     // the close check: no part, no borehole
     TPrintProjectData none;
