@@ -4,6 +4,7 @@
 // page refuses on paste is freed with a message and changes nothing. The sanitized test build reports
 // any read of a freed object and any object left behind.
 #include "app/commands/clipboard_object.h"
+#include "app/consistency_check.h"
 #include "app/frame_form.h"
 #include "app/layer_table_file.h"
 #include "app/paint_box_d2d.h"
@@ -98,6 +99,8 @@ protected:
     }
 
     TProject* doc() const { return Form->Project() ? Form->Project()->Document() : nullptr; }
+    /// Nothing of the project or the window points to an object that is gone.
+    void expectConsistent() const { EXPECT_EQ(CheckConsistency(*Form).join(QLatin1Char('\n')).toStdString(), ""); }
 
     /// The view drawn as the screen shows it (the shapes of the hit tests with it).
     void paint() {
@@ -187,11 +190,13 @@ TEST_F(LeavingObjects, ALayerDeletedInTheLayerTableReleasesThePointsHookedToIt) 
             Form->ActionEditDelete->trigger();
             ASSERT_EQ(B->NumLayers(), 2);
         }
+        expectConsistent();
         // the point lost its layer: it reads as not hooked, and the section draws it where it was
         EXPECT_FALSE(line->Point(0)->Hooked());
         Form->SetViewMode(vmSchnitt);
         paint();
         EXPECT_EQ(line->PointCount(), 2);
+        expectConsistent();
     }
 }
 
@@ -216,6 +221,13 @@ TEST_F(LeavingObjects, AnotherSymbolLibraryLeavesTheLayerPanelWithTheNewLibrarys
     });
     Form->ActionFilePreferences->trigger();
     ASSERT_NE(SymbolLibrary, old);
+    // the four soils' choices carry the new library's symbols only
+    for (const int soil : {0, 2, 4, 5}) {
+        const TInspectorItem* item = bar.Panel(1)->Item(soil);
+        for (int i = 0; i < item->Values.Count(); ++i)
+            if (const void* o = item->Values.Objects(i))
+                EXPECT_GE(SymbolLibrary->IndexOf(static_cast<const TObject*>(o)), 0) << soil << " " << i;
+    }
 
     // the user picks the first main soil in the panel the window shows now
     TInspectorItem* pattern = bar.Panel(1)->Item(0);
@@ -252,5 +264,6 @@ TEST_F(LeavingObjects, ALayerPastedWhereThePageRefusesItIsFreedWithAMessage) {
         EXPECT_FALSE(Form->IsModified());
         ASSERT_EQ(Msgs->Texts.size(), 1);
         EXPECT_TRUE(Msgs->Texts[0].startsWith(QStringLiteral("Einfügen nicht möglich. "))) << Msgs->Texts[0].toStdString();
+        expectConsistent();
     }
 }
