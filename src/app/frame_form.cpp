@@ -316,6 +316,7 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
                     }
     };
     createToolbarCommands();
+    FLeaving = TLeavingSubscription([this](const TLeaving& L) { objectLeaving(L); });
     FormCreate();
 }
 
@@ -919,8 +920,7 @@ void TFrameForm::loadSymbolLibrary() {
         if (read(file)) SymbolLibraryFile = file;
     }
     if (!library) library = std::make_unique<TSymbolList>();
-    FSymbolLibrary = std::move(library);
-    SymbolLibrary = FSymbolLibrary.get();
+    kv::ReplaceSymbolLibrary(FSymbolLibrary, std::move(library));
 }
 
 void TFrameForm::loadStratigraphy() {
@@ -933,7 +933,8 @@ void TFrameForm::loadStratigraphy() {
 }
 
 TFrameForm::~TFrameForm() {
-    // FormDestroy
+    // FormDestroy; the window no longer listens for objects leaving, everything goes now
+    FLeaving = TLeavingSubscription();
     try {
         SaveDesktopLayout();
     } catch (const Exception& e) {
@@ -942,8 +943,7 @@ TFrameForm::~TFrameForm() {
     disconnect(FFocusConnection);
     disconnect(FAppStateConnection);
     ReleaseSymbolToolWindows();
-    SymbolLibrary = nullptr;
-    FSymbolLibrary.reset();
+    kv::ReplaceSymbolLibrary(FSymbolLibrary, nullptr);
     StratFiles.reset();
     InitInfo.reset();
     ClearChoiceLists();
@@ -1147,6 +1147,7 @@ void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     FEditCommands->Reset();
     FMouseCommands->ProjectChanged();
     FProject = std::move(Project);
+    FInstalledDocument = FProject ? FProject->Document() : nullptr;
     if (FProject) FProject->OnSelectStratFile = [this] { return FSettingsCommands->SelectStratFile(); };
     if (FProject)
         FProject->SetCallbacks([this] { TUpdateUIRequest::Of(this)->Request(); },
@@ -1528,9 +1529,11 @@ void TFrameForm::SymbolLibChanged() {
 
 void TFrameForm::ReplaceSymbolLibrary(std::unique_ptr<TSymbolList> Library) {
     if (!Library) return;
-    FSymbolLibrary = std::move(Library);
-    SymbolLibrary = FSymbolLibrary.get();
+    // the inspector and the palettes let go of the old library's symbols on its way out (objectLeaving)
+    kv::ReplaceSymbolLibrary(FSymbolLibrary, std::move(Library));
     SymbolLibChanged();
+    // the inspector shows its object again, with the new library's patterns
+    if (FProject) ShowProperties();
     RepaintViews();
 }
 
@@ -1992,9 +1995,48 @@ void TFrameForm::ShowProperties() {
 }
 
 void TFrameForm::ClearProperties() {
-    PropBar->ShowPanels(0);
+    // nothing the bar showed can be read back into any more
+    PropBar->Forget();
+    if (FProject) FProject->ForgetPanel();
     PropBar->Changed();
     showPropertyColumn(false);
+}
+
+void TFrameForm::objectLeaving(const TLeaving& L) {
+    // another project than the window's (a file read aside, a rescue) concerns nothing here
+    if (L.Kind == TLeaveKind::Project && L.Object != FInstalledDocument) return;
+    FMouseCommands->Reset();
+    if (L.Kind == TLeaveKind::SymbolLibrary) {
+        // the pattern lists hold the library's symbols; the window shows the panel again afterwards
+        PropBar->Forget();
+        if (FProject) FProject->ForgetPanel();
+        PropBar->Changed();
+    } else {
+        ClearProperties();
+    }
+    switch (L.Kind) {
+    case TLeaveKind::Borehole:
+    case TLeaveKind::Section:
+    case TLeaveKind::Drawing:
+        FNavigatorCommands->DeleteIBNavItem(const_cast<TObject*>(static_cast<const TObject*>(L.Object)));
+        // the section's borehole list, the sheet's lists and the overview show the project's objects
+        if (!FListsRefreshPending) {
+            FListsRefreshPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FListsRefreshPending = false;
+                    if (!FProject) return;
+                    FillSectionList();
+                    if (ViewMode() == vmDrawing) ShowProperties();
+                    FOverviewCommands->RefreshOverview();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace kv::app

@@ -20,6 +20,7 @@
 #include "app/view_rules.h"
 #include "gui/common/check_list.h"
 #include "core/foundation/kvd_types.h"
+#include "core/foundation/leaving.h"
 #include "core/project/files_changed_notifier.h"
 #include "platform/d2d/d2d_types.h"
 #include "platform/gdi/canvas.h"
@@ -639,6 +640,16 @@ private:
     /// The map's section buttons and menu items follow the map's state.
     void updateMapCommands();
     std::unique_ptr<TExchangeCommands> FExchangeCommands;
+
+    // --- objects leaving the model (core/foundation/leaving.h) ---
+    /// What the window holds lets go of an object that leaves: the mouse state, the inspector (and
+    /// the project's read-back of it), the navigator's entry; the lists that show boreholes, sections
+    /// and sheets are filled anew once the operation is over.
+    void objectLeaving(const TLeaving& Leaving);
+    /// The project document installed last (compared, never used: it may be on its way out).
+    const void* FInstalledDocument = nullptr;
+    bool FListsRefreshPending = false;
+    TLeavingSubscription FLeaving;
 };
 
 /// The program's main window while it exists.

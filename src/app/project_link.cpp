@@ -237,6 +237,10 @@ public:
     void ReadPanel(TInspectorBar& Bar) override {
         if (FReadPanel) FReadPanel(Bar);
     }
+    void ForgetPanel() override {
+        FReadPanel = nullptr;
+        FPanelButton = nullptr;
+    }
     bool PanelButton(TInspectorItem& Item) override {
         // the staff's button edits the staff
         if (auto* staff = dynamic_cast<TStadiaRod*>(static_cast<TObject*>(Item.Object)))

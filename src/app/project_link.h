@@ -113,6 +113,9 @@ public:
     virtual bool MapShowsProfil() const { return false; }
     /// Reads the edited inspector back into the object it shows.
     virtual void ReadPanel(TInspectorBar& /*Bar*/) {}
+    /// The inspector no longer shows anything: ReadPanel and PanelButton do nothing until the next
+    /// SetupPanel.
+    virtual void ForgetPanel() {}
     /// A button of the property inspector was pressed; true when the document changed.
     virtual bool PanelButton(TInspectorItem& /*Item*/) { return false; }
     /// Run by the borehole's button "Stratigraphiedatei" (set by the window); true when it changed.

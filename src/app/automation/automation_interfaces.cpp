@@ -312,10 +312,7 @@ TInterface boreholeInterface() {
             [](TCall& C) {
                 TProfil* b = C.As<TProfil>();
                 const int32_t index = indexArg(C, 0, b->NumLayers());
-                TLayer* layer = b->Layer(index);
-                // the sections let go of points hooked to the layer first
-                if (b->OnDeletingLayer) b->OnDeletingLayer(layer);
-                C.Server.Kill(layer);
+                // the layer's way out lets every holder go (hooked points, the window, its id)
                 b->DeleteLayer(index);
                 return QVariant();
             },

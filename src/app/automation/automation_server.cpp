@@ -132,6 +132,28 @@ TAutomationServer::TAutomationServer(TFrameForm& Form, QObject* Parent)
     auto messages = std::make_unique<TCallMessages>();
     FMessages = messages.get();
     SetMessageService(std::move(messages));
+    FLeaving = TLeavingSubscription([this](const TLeaving& L) {
+        if (L.Kind == TLeaveKind::Project) {
+            // the project a client reached (through its document), or the window's: every id dies;
+            // another project read aside concerns no id
+            void* project = const_cast<void*>(L.Object);
+            const IOpenProject* open = FForm.Project();
+            if (FIds.count(TObjectKey{TKind::Doc, project}) || !open || open->Document() == project) KillAll();
+            return;
+        }
+        void* object = const_cast<void*>(L.Object);
+        std::unordered_set<void*> going{object};
+        if (L.Kind == TLeaveKind::Borehole)
+            // the borehole takes its layers, symbols, well sketch and well elements with it
+            for (TKind kind : {TKind::Well, TKind::Layer, TKind::Symbol})
+                for (const TLive& l : liveObjects(kind))
+                    if (l.Owner == object || (kind == TKind::Symbol && going.count(l.Owner))) going.insert(l.Object);
+        for (void* o : going)
+            for (TKind kind : AllKinds) {
+                const auto it = FIds.find(TObjectKey{kind, o});
+                if (it != FIds.end()) drop(it->second);
+            }
+    });
 }
 
 TAutomationServer::~TAutomationServer() {
@@ -359,6 +381,16 @@ QString TAutomationServer::introspect(const QString& Path) const {
 
 // --- calls ---
 
+void TAutomationServer::refuseWhileModal(const QString& Member) const {
+    // A modal window (a dialog editing an object, the progress of a print) holds objects of the
+    // project and runs its own event loop, in which this call arrives: nothing may change under it.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    throw TCallError{QString::fromLatin1(ErrFailed),
+                     QStringLiteral("%1 ist nicht möglich, solange in Koral Vist das Fenster \"%2\" geöffnet ist.")
+                         .arg(Member, modal->windowTitle())};
+}
+
 bool TAutomationServer::handleMessage(const QDBusMessage& Message, const QDBusConnection& Connection) {
     if (Message.type() != QDBusMessage::MethodCallMessage) return false;
     const QString iface = Message.interface();
@@ -443,6 +475,8 @@ QDBusMessage TAutomationServer::call(const QDBusMessage& Message, TKind Kind, co
         return Message.createErrorReply(QString::fromLatin1(ErrInvalidArgs),
                                         QStringLiteral("%1 erwartet die Argumente (%2).").arg(m->Name, sig.join(QString())));
     }
+    // the application's methods open, create and close projects
+    if (m->Changes || Kind == TKind::App) refuseWhileModal(m->Name);
     const QVariant result = m->Run(c);
     if (m->Changes) Changed();
     if (m->Out.Type.isEmpty()) return Message.createReply();
@@ -491,6 +525,7 @@ QDBusMessage TAutomationServer::properties(const QDBusMessage& Message, TKind Ki
         if (!convertArg(args.at(2).value<QDBusVariant>().variant(), p.Type.Type, v))
             return Message.createErrorReply(QString::fromLatin1(ErrInvalidArgs),
                                             QStringLiteral("%1 nimmt Werte des Typs %2.").arg(p.Name, p.Type.Type));
+        refuseWhileModal(p.Name);
         p.Set(c, v);
         Changed();
         return Message.createReply();

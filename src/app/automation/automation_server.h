@@ -26,6 +26,8 @@
 //   org.freedesktop.DBus.Error.InvalidArgs       a value the member does not take
 // Enumerations travel as integers (Viewmode, ClassIndex; see the README).
 
+#include "core/foundation/leaving.h"
+
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QString>
@@ -180,6 +182,8 @@ private:
     bool resolve(TKind Kind, uint32_t Id, TLive& Out) const;
     /// The kind and id of a path; Known: the id was given for that kind.
     bool parsePath(const QString& Path, TKind& Kind, uint32_t& Id, bool& Known) const;
+    /// Refuses a call that would change the project while a modal window of the program is open.
+    void refuseWhileModal(const QString& Member) const;
     QDBusMessage dispatch(const QDBusMessage& Message);
     QDBusMessage call(const QDBusMessage& Message, TKind Kind, const TLive& Live);
     QDBusMessage properties(const QDBusMessage& Message, TKind Kind, const TLive& Live);
@@ -196,6 +200,8 @@ private:
     QTimer* FBusCheck = nullptr;
     class TCallMessages;
     TCallMessages* FMessages = nullptr; ///< owned by the message service while installed
+    /// An object leaving the model takes its ids with it; the window's project takes all.
+    TLeavingSubscription FLeaving;
 };
 
 /// The D-Bus name of a kind ("App", "Doc", ...).

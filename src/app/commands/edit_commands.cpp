@@ -209,14 +209,8 @@ void TEditCommands::Paste() {
             }
         } else if (auto* item = dynamic_cast<TDrawItem*>(d.Object.get())) {
             d.Object.release();
-            if (p->ViewMode() == vmSchnitt && p->Schnitt())
-                p->Schnitt()->PasteItem(item);
-            else if (p->ViewMode() == vmDrawing && p->Drawing())
-                p->Drawing()->PasteItem(item);
-            else if (p->Activ())
-                p->Activ()->PasteItem(item);
-            else
-                delete item;
+            // a refused item is freed with a message, and the project stays as it was
+            if (!p->PasteItem(std::unique_ptr<TDrawItem>(item))) return;
         } else {
             ShowInformation(QString::fromUtf8(PasteFailedText));
             return;

@@ -348,14 +348,17 @@ public:
     TDrawItem* AddSymbol(int32_t AType) override;
     /// Clears the active and current item and frees the item at Index (nothing for a bad index).
     virtual void DeleteSymbol(int32_t Index);
+    /// A layer first lets its hooks go (OnDeletingLayer), then as every item of a column.
+    void LetGoOf(TDrawItem* Item) override;
     /// Takes a layer (anything else is freed and ignored): the borehole's scale and widths, marked,
     /// active, appended, connected and sorted in.
     virtual void AddDrawItem(TDrawItem* Item);
-    /// Takes a pasted item (owned from here on): a layer joins the layers, a well element the sketch,
-    /// in the well view a water level or free text the sketch too; a polyline is refused with a beep
-    /// and freed; anything else joins the items beside the log. Every mark is cleared and a pasted
-    /// layer or item becomes the active item, marked.
-    virtual void PasteItem(TDrawItem* Item);
+    /// Takes a pasted item (true; owned from here on): a layer joins the layers, a well element the
+    /// sketch, in the well view a water level or free text the sketch too; anything else but a line
+    /// joins the items beside the log. Every mark is cleared and a pasted layer or item becomes the
+    /// active item, marked. A line, or a well element without a sketch, is refused (false): it stays
+    /// with the caller, who frees it.
+    virtual bool PasteItem(TDrawItem* Item);
     /// The layer at Index becomes current and marked (nothing for a bad index).
     virtual void SelectLayer(int32_t Index);
     /// Shows the blow-count diagram and makes it current and marked.

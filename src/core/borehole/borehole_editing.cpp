@@ -21,6 +21,7 @@
 #include "core/logsymbols/weathering_symbol.h"
 #include "core/logsymbols/wet_zone_symbol.h"
 #include "core/project/object_overview.h"
+#include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/arith.h"
@@ -297,9 +298,16 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
 }
 
 void TProfil::DeleteSymbol(int32_t Index) {
+    if (!FSpSymbols || Index < 0 || Index >= FSpSymbols->Count()) return;
+    LetGoOf(FSpSymbols->DrawItem(Index));
     FActivItem = nullptr;
     CurrentItem = nullptr;
-    if (FSpSymbols && Index >= 0 && Index < FSpSymbols->Count()) FSpSymbols->FreeAt(Index);
+    FSpSymbols->FreeAt(Index);
+}
+
+void TProfil::LetGoOf(TDrawItem* Item) {
+    if (Item && FLayers->IndexOf(Item) >= 0 && OnDeletingLayer) OnDeletingLayer(Item);
+    TAbstractProfil::LetGoOf(Item);
 }
 
 void TProfil::AddDrawItem(TDrawItem* Item) {
@@ -320,11 +328,15 @@ void TProfil::AddDrawItem(TDrawItem* Item) {
     ResortLayers();
 }
 
-void TProfil::PasteItem(TDrawItem* Item) {
-    if (!Item) return;
+bool TProfil::PasteItem(TDrawItem* Item) {
+    if (!Item) return false;
+    TAusbau* sketch = sketchOf(FAusbau.get());
+    // lines and placed objects belong on pages; a well element needs the sketch
+    if (dynamic_cast<TPolyLine*>(Item) || dynamic_cast<TKVItem*>(Item) ||
+        (dynamic_cast<TAusbauItem*>(Item) && !sketch))
+        return false;
     std::unique_ptr<TDrawItem> owned(Item);
     Item->SetScale(FScale);
-    TAusbau* sketch = sketchOf(FAusbau.get());
     bool own = false; // a layer or an item of the borehole itself
     if (auto* layer = dynamic_cast<TLayer*>(Item)) {
         layer->SetDepthWidth(FTextWidthLeft);
@@ -337,16 +349,15 @@ void TProfil::PasteItem(TDrawItem* Item) {
         ResortLayers();
         own = true;
     } else if (dynamic_cast<TAusbauItem*>(Item)) {
-        if (!sketch) return;
         sketch->PasteItem(owned.release());
     } else if (FViewMode == vmAusbau && sketch &&
                (dynamic_cast<TWaterlevelSymbol*>(Item) || dynamic_cast<TFreeText*>(Item))) {
         sketch->InsertSpecialItem(owned.release());
-    } else if (dynamic_cast<TPolyLine*>(Item)) {
-        MessageBeep();
-        return;
     } else {
-        if (!FSpSymbols) return;
+        if (!FSpSymbols) {
+            owned.release(); // refused: the caller keeps it
+            return false;
+        }
         Item->SetWidth(FSignWidthLeft);
         if (LeftText(Item)) BindFreeTextFont(Item, [this] { return fProfilFont; });
         FSpSymbols->Add(owned.release());
@@ -359,6 +370,7 @@ void TProfil::PasteItem(TDrawItem* Item) {
         FActivItem = Item;
         CurrentItem = Item;
     }
+    return true;
 }
 
 void TProfil::SelectLayer(int32_t Index) {
@@ -389,8 +401,7 @@ TDrawItem* TProfil::AddHeatDiagram() {
     if (old && AskQuestion(QStringLiteral("Bestehendes Diagramm und zugehörigen Text löschen?")) == mrYes) {
         for (int32_t i = FSpSymbols->Count() - 1; i >= 0; --i)
             if (isHeatItem(FSpSymbols->Items(i))) {
-                if (FSpSymbols->Items(i) == FActivItem) FActivItem = nullptr;
-                if (FSpSymbols->Items(i) == CurrentItem) CurrentItem = nullptr;
+                LetGoOf(FSpSymbols->DrawItem(i));
                 FSpSymbols->FreeAt(i);
             }
     }
@@ -468,6 +479,7 @@ TRestoreState TProfil::DeleteMarkedItem() {
     const int32_t layerIndex = FLayers->IndexOf(item);
     const int32_t symbolIndex = layerIndex < 0 && FSpSymbols ? FSpSymbols->IndexOf(item) : -1;
     if (layerIndex < 0 && symbolIndex < 0) return rsNone; // the staff, for one: nothing changes
+    LetGoOf(item);
     if (layerIndex >= 0) {
         FLayers->Delete(layerIndex);
         OldItem.reset(item); // a layer kept before is freed here
@@ -647,9 +659,7 @@ int32_t TProfil::ExecuteOverview(TOverviewType Kind) {
         return [this, List](TObject* Object) {
             auto* item = dynamic_cast<TDrawItem*>(Object);
             if (!item || List->IndexOf(item) < 0) return;
-            if (List == FLayers.get() && OnDeletingLayer) OnDeletingLayer(item);
-            if (FActivItem == item) FActivItem = nullptr;
-            if (CurrentItem == item) CurrentItem = nullptr;
+            LetGoOf(item);
             List->Remove(item);
             delete item;
         };

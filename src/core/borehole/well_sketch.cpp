@@ -337,8 +337,8 @@ void TAusbau::InsertSpecialItem(TDrawItem* AItem) {
     AItem->SetMarked(true);
 }
 
-void TAusbau::PasteItem(TDrawItem* AItem) {
-    if (!AItem) return;
+bool TAusbau::PasteItem(TDrawItem* AItem) {
+    if (!AItem) return false;
     if (dynamic_cast<THoleSymbol*>(AItem))
         FLayers->Add(AItem);
     else if (dynamic_cast<TFillSymbol*>(AItem))
@@ -351,6 +351,7 @@ void TAusbau::PasteItem(TDrawItem* AItem) {
     MarkAll(false);
     FActivItem = AItem;
     AItem->SetMarked(true);
+    return true;
 }
 
 void TAusbau::MarkAll(bool NewState) {
@@ -387,8 +388,10 @@ TObjectList* TAusbau::listOf(const TObject* Item) const {
 TRestoreState TAusbau::DeleteMarkedItem() {
     TObjectList* list = listOf(FActivItem);
     if (!list) return rsNone;
-    const int32_t index = list->IndexOf(FActivItem);
-    OldItem.reset(FActivItem);
+    TDrawItem* item = FActivItem;
+    const int32_t index = list->IndexOf(item);
+    LetGoOf(item);
+    OldItem.reset(item);
     list->Delete(index);
     if (list == FLayers.get()) {
         ResortLayers();
@@ -402,6 +405,10 @@ TRestoreState TAusbau::DeleteMarkedItem() {
     FActivItem = next;
     SetCurrent(next);
     return rsSymbol;
+}
+
+void TAusbau::LetGoOf(TDrawItem* Item) {
+    letGoOf(Item, TLeaveKind::WellItem);
 }
 
 void TAusbau::RestoreItem() {

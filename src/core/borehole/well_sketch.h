@@ -86,8 +86,9 @@ public:
     /// cancelled, 0 for a kind that makes no element.
     virtual int32_t AddDrawItem(TAusbauSymbol ASymbol, double ADepth, bool DoPrompt);
     virtual void AfterItemEdit(TDrawItem* AItem);
-    /// Files a pasted well element by its class (another item goes to the casing list).
-    virtual void PasteItem(TDrawItem* AItem);
+    /// Files a pasted well element by its class (another item goes to the casing list); true when it
+    /// was taken (owned from here on).
+    virtual bool PasteItem(TDrawItem* AItem);
     virtual void InsertSpecialItem(TDrawItem* AItem);
     virtual void ResortItems();
     void MarkAll(bool NewState) override;
@@ -95,6 +96,8 @@ public:
     bool ActivateObject(TObject* AObject) override;
     TRestoreState DeleteMarkedItem() override;
     void RestoreItem() override;
+    /// Every element of the sketch leaves as a well element.
+    void LetGoOf(TDrawItem* Item) override;
     int32_t EditItem() override;
     /// The sketch has no dialog of its own: 2.
     int32_t Edit() override { return 2; }

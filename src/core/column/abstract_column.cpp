@@ -5,6 +5,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/leaving.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
@@ -246,10 +247,23 @@ void TAbstractProfil::ResortLayers() {
 }
 
 void TAbstractProfil::DeleteLayer(int32_t Index) {
+    if (Index < 0 || Index >= FLayers->Count()) return;
+    LetGoOf(FLayers->DrawItem(Index));
     FActivItem = nullptr;
     CurrentItem = nullptr;
     FLayers->FreeAt(Index);
     ResortLayers();
+}
+
+void TAbstractProfil::LetGoOf(TDrawItem* Item) {
+    letGoOf(Item, dynamic_cast<const TLayer*>(Item) ? TLeaveKind::Layer : TLeaveKind::Symbol);
+}
+
+void TAbstractProfil::letGoOf(TDrawItem* Item, TLeaveKind Kind) {
+    if (!Item) return;
+    if (FActivItem == Item) FActivItem = nullptr;
+    if (CurrentItem == Item) CurrentItem = nullptr;
+    LetGo(Kind, Item);
 }
 
 void TAbstractProfil::MarkAll(bool NewState) {
@@ -373,7 +387,9 @@ int32_t TAbstractProfil::EditItem() {
 
 TRestoreState TAbstractProfil::DeleteMarkedItem() {
     if (FActivItem && isLayer(FActivItem)) {
-        FLayers->FreeAt(FLayers->IndexOf(FActivItem));
+        TDrawItem* item = FActivItem;
+        LetGoOf(item);
+        FLayers->FreeAt(FLayers->IndexOf(item));
         ResortLayers();
         FActivItem = nullptr;
         CurrentItem = nullptr;

@@ -25,6 +25,7 @@
 #include "core/column/draw_item.h"
 #include "core/column/levelling_staff.h"
 #include "core/column/sort_list.h"
+#include "core/foundation/leaving.h"
 #include "core/foundation/page_setup.h"
 #include "core/foundation/stream_font.h"
 
@@ -237,8 +238,13 @@ public:
     /// selection changed.
     virtual bool ActivateObject(TObject* AObject);
 
-    /// Clears the active and current item, frees the layer at Index and resorts.
+    /// Lets go of the layer at Index (LetGoOf), frees it and resorts.
     void DeleteLayer(int32_t Index);
+    /// The one way out of an item of the column (a layer, a symbol, a well element), taken before it
+    /// is freed or kept aside for undo: the owners' hooks let go of it (the project's sections release
+    /// the points hooked to a layer), the active and current item no longer point to it, and the
+    /// program-wide notice (core/foundation/leaving.h) tells the window and the automation.
+    virtual void LetGoOf(TDrawItem* Item);
     /// The name centred over the log column at the top of the name area, in the main font.
     void DrawName(TCanvas& Canvas);
 
@@ -247,6 +253,8 @@ public:
 protected:
     [[noreturn]] void AbstractError(const char* Operation) const;
     bool isLayer(const TObject* Item) const;
+    /// LetGoOf with the kind the notice names.
+    void letGoOf(TDrawItem* Item, TLeaveKind Kind);
     /// Whether an item read into the layer list belongs there: a layer (the well sketch keeps its hole
     /// sections there).
     virtual bool acceptsLayer(const TObject* Item) const;

@@ -1,8 +1,10 @@
 #include "core/project/base_drawing.h"
 
+#include "core/foundation/leaving.h"
 #include "core/foundation/object_dumper.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
+#include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/exceptions.h"
@@ -88,8 +90,8 @@ void TBaseDrawing::SetCurItemPos(const TRect& Value) {
     }
 }
 
-void TBaseDrawing::PasteItem(TDrawItem* AItem) {
-    if (!AItem || !IsFreeDrawItem(AItem)) return;
+bool TBaseDrawing::PasteItem(TDrawItem* AItem) {
+    if (!AItem || !IsFreeDrawItem(AItem)) return false;
     CreateOwnedParts();
     if (auto* t = dynamic_cast<TFreeText*>(AItem); t && FOnGetStandradFont)
         t->SetOnGetStandardFont(FOnGetStandradFont);
@@ -97,6 +99,18 @@ void TBaseDrawing::PasteItem(TDrawItem* AItem) {
     if (CurItem) CurItem->SetMarked(false);
     AItem->SetMarked(true);
     CurItem = AItem;
+    return true;
+}
+
+void TBaseDrawing::LetGoOf(TObject* Item) {
+    if (!Item) return;
+    if (CurItem == Item) CurItem = nullptr;
+    TLeaveKind kind = TLeaveKind::SectionLine;
+    if (dynamic_cast<const TKVItem*>(Item))
+        kind = TLeaveKind::PlacedItem;
+    else if (dynamic_cast<const TOLEItem*>(Item))
+        kind = TLeaveKind::EmbeddedObject;
+    LetGo(kind, Item);
 }
 
 void TBaseDrawing::RestoreItem() {
@@ -193,7 +207,7 @@ TRestoreState TBaseDrawing::DeleteCurItem() {
         fRestoreState = rsNone;
         return rsNone;
     }
-    CurItem = nullptr;
+    LetGoOf(item);
     if (free >= 0)
         fDrawItems->Delete(free);
     else

@@ -70,9 +70,9 @@ public:
     /// With a current item its draw rectangle := Value (it moves); else the content moves to Value's
     /// left/top.
     virtual void SetCurItemPos(const TRect& Value);
-    /// A free text, line or embedded object is appended, marked and made current; anything else is
-    /// ignored (the caller keeps it).
-    virtual void PasteItem(TDrawItem* AItem);
+    /// A free text, line or embedded object is appended, marked and made current (true); anything
+    /// else is refused (false) and stays with the caller, who frees it.
+    virtual bool PasteItem(TDrawItem* AItem);
     /// The kept deleted item comes back on top (of the list it came from) and becomes current.
     virtual void RestoreItem();
     /// R := the previous current item's rectangle (its mark cleared) or empty; then the free items
@@ -93,6 +93,11 @@ public:
     /// without a current item. A page that owns its listed objects takes a listed current item the
     /// same way (it comes back into that list); one it does not own is left alone (rsNone).
     virtual TRestoreState DeleteCurItem();
+    /// The one way out of an item of the page (a line, a text, an embedded object, a placed item) or
+    /// of a point of one of its lines, taken before it is freed or kept aside for undo: it is no
+    /// longer current, and the program-wide notice (core/foundation/leaving.h) tells the window and
+    /// the automation.
+    void LetGoOf(TObject* Item);
     /// The project deletes a borehole or section: the page drops what refers to it.
     virtual void RemoveProfilOrCS(TObject* AItem, TObjectList* ObjectList) = 0;
     /// A new embedded object through its insert dialog; the dialog's result (1 = accepted).

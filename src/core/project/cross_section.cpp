@@ -603,7 +603,7 @@ void TSchnitt::updateColumnItems() {
     for (int32_t i = fDrawItems->Count() - 1; i >= 0; --i)
         if (auto* item = dynamic_cast<TProfilImSchnitt*>(fDrawItems->Items(i));
             item && IndexOf(item->ItemToDisplay()) < 0) {
-            if (CurItem == item) CurItem = nullptr;
+            LetGoOf(item);
             fDrawItems->FreeAt(i);
         }
 }
@@ -640,7 +640,7 @@ void TSchnitt::RemoveProfilOrCS(TObject* AItem, TObjectList* ObjectList) {
         if (auto* p = dynamic_cast<TRealPolygon*>(o))
             p->DeleteProfil(AItem);
         else if (auto* item = dynamic_cast<TProfilImSchnitt*>(o); item && item->ItemToDisplay() == AItem) {
-            if (CurItem == item) CurItem = nullptr;
+            LetGoOf(item);
             fDrawItems->FreeAt(i);
         }
     }

@@ -137,11 +137,15 @@ void TDrawing::RemoveProfilOrCS(TObject* AItem, TObjectList*) {
     if (!AItem) return;
     int32_t i;
     if (dynamic_cast<TAbstractProfil*>(AItem))
-        while ((i = FindItem(AItem, true)) >= 0)
+        while ((i = FindItem(AItem, true)) >= 0) {
+            LetGoOf(Items(i));
             FreeAt(i);
+        }
     if (dynamic_cast<TAbstractProfil*>(AItem) || dynamic_cast<TBaseDrawing*>(AItem))
-        while ((i = FindItem(AItem, false)) >= 0)
+        while ((i = FindItem(AItem, false)) >= 0) {
+            LetGoOf(Items(i));
             FreeAt(i);
+        }
     // A deleted placed item kept for undo must not come back without its object.
     if (auto* kept = dynamic_cast<TKVItem*>(FOldItem.get()); kept && kept->ItemToDisplay() == AItem) {
         FOldItem.reset();
@@ -205,6 +209,7 @@ void TDrawing::AddItem(TObject* AItem, bool IsWell) {
 void TDrawing::RemoveItem(TObject* AItem, bool IsWell) {
     const int32_t i = FindItem(AItem, IsWell);
     if (i < 0) return;
+    LetGoOf(Items(i));
     FreeAt(i);
     CurItem = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/leaving.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol.h"
@@ -708,7 +709,9 @@ TRCPoint* TRealPolygon::InsertPoint(TPoint Pos) {
 
 void TRealPolygon::DeletePoint(TRCPoint* P) {
     const int32_t i = IndexOfPoint(P);
-    if (i >= 0) FLinePoints->FreeAt(i);
+    if (i < 0) return;
+    LetGo(TLeaveKind::SectionLine, P);
+    FLinePoints->FreeAt(i);
 }
 
 TRCPoint* TRealPolygon::D2PointHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform) {
@@ -749,6 +752,8 @@ std::vector<std::unique_ptr<THookPoint>> TRealPolygon::PointCopies() const {
 void TRealPolygon::TakePoints(const std::vector<THookPoint*>& Points) {
     if (!FLinePoints) return;
     const std::vector<TObject*> old(FLinePoints->begin(), FLinePoints->end());
+    for (TObject* o : old)
+        LetGo(TLeaveKind::SectionLine, o);
     FLinePoints->Clear();
     for (TObject* o : old) delete o;
     for (THookPoint* c : Points) {

@@ -4,6 +4,7 @@
 #include "core/column/draw_item.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/damaged_file.h"
+#include "core/foundation/leaving.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/foreign_paths.h"
 #include "core/foundation/object_dumper.h"
@@ -63,6 +64,8 @@ TProject::TProject()
 }
 
 TProject::~TProject() {
+    // whatever outside the model holds a part of the project lets go first
+    LetGo(TLeaveKind::Project, this);
     // the documents, sheets and sections refer to the boreholes: they go first
     Legend.reset();
     Verzeichnis.reset();
@@ -218,6 +221,8 @@ void TProject::DeleteProfil(TProfil* AProfil) {
     if (!AProfil) return;
     const int32_t index = IndexOf(AProfil);
     if (index < 0) return;
+    // the window and the automation let go of it and of what it owns; it is kept for undo
+    LetGo(TLeaveKind::Borehole, AProfil);
     FOldProfil.reset();
     FOldProfilIndex = -1;
     Delete(index);
@@ -266,9 +271,7 @@ void TProject::DeleteItem() {
         FProfil->SetShowSchlagzahl(false);
         return;
     }
-    if (item->ClassName() == "TLayer")
-        for (TObject* o : *FSchnittColl)
-            static_cast<TSchnitt*>(o)->DeleteLayer(item);
+    // a layer's hooked points are released on its way out (the borehole's OnDeletingLayer)
     FRestoreState = FProfil->DeleteMarkedItem();
 }
 
@@ -322,6 +325,7 @@ int32_t TProject::AddSchnitt() {
 
 void TProject::DeleteSchnitt() {
     if (FSchnitt) {
+        LetGo(TLeaveKind::Section, FSchnitt);
         for (TObject* o : *FDrawingColl)
             static_cast<TDrawing*>(o)->RemoveProfilOrCS(FSchnitt, nullptr);
         FSchnittColl->FreeObject(FSchnitt);
@@ -346,7 +350,10 @@ TDrawing* TProject::AddDrawing() {
 }
 
 void TProject::DeleteDrawing() {
-    if (fDrawing) FDrawingColl->FreeObject(fDrawing);
+    if (fDrawing) {
+        LetGo(TLeaveKind::Drawing, fDrawing);
+        FDrawingColl->FreeObject(fDrawing);
+    }
     fDrawing = FDrawingColl->Count() > 0 ? static_cast<TDrawing*>(FDrawingColl->First()) : AddDrawing();
 }
 

@@ -391,6 +391,10 @@ public:
     virtual int32_t EditDrawing();
     /// Embedded objects go to the active borehole in the log and well views, to the current section or
     /// drawing in their views; the dialog's result (1 = accepted), 2 in the other views.
+    /// A pasted draw item goes where the view shows: into the current section in vmSchnitt, onto the
+    /// current drawing sheet in vmDrawing, into the active borehole in the other views. True when it
+    /// was taken; a refused item is freed here after a message saying why, and nothing changed.
+    bool PasteItem(std::unique_ptr<TDrawItem> Item);
     virtual int32_t PasteOLEItem(bool DoDialog);
     virtual int32_t AddOleItem();
     /// The embedded objects of the active borehole (log view), its well (well view), the current section

@@ -128,6 +128,33 @@ int32_t TProject::EditDrawing() {
     return fDrawing ? fDrawing->EditItem() : EditNothingDone;
 }
 
+bool TProject::PasteItem(std::unique_ptr<TDrawItem> Item) {
+    if (!Item) return false;
+    QString refused;
+    if (FViewMode == vmSchnitt || FViewMode == vmDrawing) {
+        TBaseDrawing* page = FViewMode == vmSchnitt ? static_cast<TBaseDrawing*>(FSchnitt) : fDrawing;
+        if (page && page->PasteItem(Item.get())) {
+            Item.release();
+            return true;
+        }
+        refused = FViewMode == vmSchnitt
+                      ? QStringLiteral("In einen Profilschnitt lassen sich nur Texte, Linien, Flächen und "
+                                       "eingebettete Objekte einfügen.")
+                      : QStringLiteral("In eine Zeichnung lassen sich nur Texte, Linien, Flächen und "
+                                       "eingebettete Objekte einfügen.");
+    } else {
+        if (FProfil && FProfil->PasteItem(Item.get())) {
+            Item.release();
+            return true;
+        }
+        refused = FProfil ? QStringLiteral("Linien, Flächen und platzierte Objekte lassen sich nicht in eine "
+                                           "Bohrung einfügen, nur in Profilschnitte und Zeichnungen.")
+                          : QStringLiteral("Es gibt keine Bohrung, in die eingefügt werden könnte.");
+    }
+    ShowInformation(QStringLiteral("Einfügen nicht möglich. ") + refused);
+    return false;
+}
+
 int32_t TProject::PasteOLEItem(bool DoDialog) {
     switch (FViewMode) {
     case vmProfil:

@@ -9,6 +9,7 @@
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_exchange.h"
+#include "core/foundation/leaving.h"
 #include "core/foundation/xml_reader_check.h"
 #include "core/foundation/xml_text.h"
 #include "core/project/project.h"
@@ -146,6 +147,7 @@ void DiscardBoreholesFrom(TProject& P, int First, TProfil* Previous) {
     P.SetActiv(Previous && P.IndexOf(Previous) >= 0 ? Previous : nullptr);
     for (int32_t i = P.Count() - 1; i >= First && i >= 0; --i) {
         TObject* o = P.Items(i);
+        LetGo(TLeaveKind::Borehole, o);
         P.Delete(i);
         delete o;
     }

@@ -93,6 +93,29 @@ void TInspectorBar::ShowPanels(int32_t Count) {
         FPanels[static_cast<size_t>(i)]->Visible = i < Count;
 }
 
+void TInspectorBar::Forget() {
+    for (const auto& p : FPanels) {
+        p->Visible = false;
+        for (int32_t i = 0; i < p->ItemCount(); ++i) {
+            TInspectorItem* item = p->Item(i);
+            item->Object = nullptr;
+            item->Values.Clear();
+        }
+    }
+}
+
+bool TInspectorBar::Refers(const void* Object) const {
+    if (!Object) return false;
+    for (const auto& p : FPanels)
+        for (int32_t i = 0; i < p->ItemCount(); ++i) {
+            const TInspectorItem* item = p->Item(i);
+            if (item->Object == Object) return true;
+            for (int j = 0; j < item->Values.Count(); ++j)
+                if (item->Values.Objects(j) == Object) return true;
+        }
+    return false;
+}
+
 TInspectorPanel* TInspectorBar::PanelOf(const TInspectorItem* Item) const {
     for (const auto& p : FPanels)
         for (int32_t i = 0; i < p->ItemCount(); ++i)

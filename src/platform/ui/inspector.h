@@ -138,6 +138,11 @@ public:
     TInspectorPanel* AddPanel(int32_t ItemCount = 0);
     /// Shows the panels 0..Count-1 and hides the others.
     void ShowPanels(int32_t Count);
+    /// Every item lets go of its object and of its choices (which may carry objects), and no panel
+    /// is shown: the bar refers to nothing any more.
+    void Forget();
+    /// True when an item of the bar, or one of its choices, carries Object.
+    bool Refers(const void* Object) const;
 
     /// Set by the owner: an edit of Item in Panel is finished.
     std::function<void(TInspectorPanel* Panel, TInspectorItem* Item)> OnEditDone;

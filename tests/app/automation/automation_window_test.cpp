@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDialog>
+#include <QTimer>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -152,4 +154,45 @@ TEST_F(AutomationWindow, ALayerDeletedByAClientWhileTheMouseIsOverItIsLetGo) {
     paint();
     moveTo(firstLayer);
     EXPECT_TRUE(B->Layer(0)->Hovered());
+}
+
+TEST_F(AutomationWindow, NothingChangesUnderAModalWindowOfTheProgram) {
+    const QString app = QString::fromLatin1(automation::RootPath) + QStringLiteral("/App");
+    QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(automation::ServiceName), app,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << QString::fromLatin1(automation::InterfacePrefix) + QStringLiteral("IKVApp") << QStringLiteral("Document");
+    const QDBusMessage docReply = QDBusConnection::sessionBus().call(get, QDBus::BlockWithGui, 60000);
+    ASSERT_EQ(docReply.type(), QDBusMessage::ReplyMessage) << docReply.errorMessage().toStdString();
+    const QString doc =
+        docReply.arguments().first().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+    const QString borehole = objectOf(doc, "IKVDoc", "Boreholes", {0});
+
+    // a dialog of the window runs its own event loop: a client's delete and a new document arrive in it
+    QDialog dialog(Form.get());
+    dialog.setWindowTitle(QStringLiteral("Schicht bearbeiten"));
+    QDBusMessage deleteReply, createReply;
+    QTimer::singleShot(0, [&] {
+        auto send = [&](const QString& Path, const QString& Iface, const QString& Method, const QVariantList& Args) {
+            QDBusMessage m = QDBusMessage::createMethodCall(QString::fromLatin1(automation::ServiceName), Path,
+                                                            QString::fromLatin1(automation::InterfacePrefix) + Iface,
+                                                            Method);
+            m.setArguments(Args);
+            return QDBusConnection::sessionBus().call(m, QDBus::BlockWithGui, 60000);
+        };
+        deleteReply = send(borehole, "IKVBorehole", "DeleteLayer", {0});
+        createReply = send(app, "IKVApp", "CreateDoc", {});
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(deleteReply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_TRUE(deleteReply.errorMessage().contains(QStringLiteral("Schicht bearbeiten")))
+        << deleteReply.errorMessage().toStdString();
+    EXPECT_EQ(createReply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(B->NumLayers(), 3);
+    EXPECT_EQ(Form->Project()->Document()->Activ(), B);
+
+    // with the dialog closed the same call goes through
+    call(borehole, "IKVBorehole", "DeleteLayer", {0});
+    EXPECT_EQ(B->NumLayers(), 2);
 }

@@ -1288,20 +1288,8 @@ TRunResult TWindowHarness::Replay(const QStringList& Lines) {
 
 QStringList KnownFaults() {
     return {
-        // a layer freed by the layer table (rows deleted, or all of them before an import) leaves the
-        // hook points of lines and soil bodies on it
-        QStringLiteral("v7 befehl ActionEditDelete"), QStringLiteral("v7 taste Strg+Entf"),
-        QStringLiteral("v7 befehl BtnImport"), QStringLiteral("v7 antwort menü ActionEditDelete"),
-        QStringLiteral("v7 taste Entf"),
         // a command arriving while the project prints closes the project the print still draws
         QStringLiteral("während "),
-        // another symbol library leaves the inspector's pattern choices in the old one
-        QStringLiteral("bibliothek"),
-        // a paste the page refuses (a layer in a section or on a sheet, a well element beside a log):
-        // the object is lost
-        QStringLiteral("befehl ActionEditPaste"), QStringLiteral("taste Strg+V"), QStringLiteral("antwort menü PopupPaste"),
-        // the automation's ids of a project the window closed stay until the next call
-        QStringLiteral("auto "),
     };
 }
 

@@ -105,6 +105,30 @@ TEST_F(WindowUnderRandomUse, FixedSeedsLeaveNothingPointingAtFreedObjects) {
     }
 }
 
+TEST_F(WindowUnderRandomUse, ObjectsLeavingTheModelAreLetGoOf) {
+    // the shortened findings: rows deleted in the layer table under hooked points, another symbol
+    // library under a layer's panel, the window's project closed under the automation's ids
+    const struct {
+        const char* Name;
+        QStringList Lines;
+    } findings[] = {
+        {"Zeilen der Tabelle gelöscht",
+         {QStringLiteral("start beispiel"), QStringLiteral("ansicht 7"), QStringLiteral("auswahl 0 1 0 19"),
+          QStringLiteral("befehl ActionEditDelete")}},
+        {"andere Symbolbibliothek",
+         {QStringLiteral("start beispiel"), QStringLiteral("befehl BtnAddLayer"), QStringLiteral("bibliothek 1")}},
+        {"Projekt geschlossen",
+         {QStringLiteral("start beispiel"), QStringLiteral("auto /de/terravon/KoralVist/App get Document"),
+          QStringLiteral("befehl Close1")}},
+    };
+    for (const auto& f : findings) {
+        SCOPED_TRACE(f.Name);
+        QStringList lines = f.Lines;
+        expectSound(startOf(lines), lines);
+        Harness.Stop();
+    }
+}
+
 TEST_F(WindowUnderRandomUse, ReplaysAFile) {
     const QString file = qEnvironmentVariable("KV_HARNESS_REPLAY");
     if (file.isEmpty()) GTEST_SKIP() << "KV_HARNESS_REPLAY names no file";

@@ -2,6 +2,7 @@
 
 #include "core/foundation/file_format.h"
 #include "core/foundation/kvd_types.h"
+#include "core/foundation/leaving.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/soil_fractions.h"
 #include "core/foundation/utilities.h"
@@ -9,12 +10,19 @@
 #include "platform/rtl/format_settings.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace kv {
 
 const QByteArray SymbolFileMagic = QByteArray("\x12Koral Vist Y2K Syb", 19);
 
 TSymbolList* SymbolLibrary = nullptr;
+
+void ReplaceSymbolLibrary(std::unique_ptr<TSymbolList>& Owner, std::unique_ptr<TSymbolList> Library) {
+    if (Owner) LetGo(TLeaveKind::SymbolLibrary, Owner.get());
+    const std::unique_ptr<TSymbolList> old = std::exchange(Owner, std::move(Library));
+    SymbolLibrary = Owner.get();
+}
 
 TSymbolList::TSymbolList() : fBrushLimit(200) { CreateNameLists(); }
 

@@ -112,4 +112,9 @@ public:
 /// The program's library, created by the main window at start.
 extern TSymbolList* SymbolLibrary;
 
+/// The one way to change the program's library: the library Owner holds leaves first (the leaving
+/// notice: the inspector's pattern lists and the palettes hold its symbols), then SymbolLibrary and
+/// Owner become Library (null: none) and the old one is freed.
+void ReplaceSymbolLibrary(std::unique_ptr<TSymbolList>& Owner, std::unique_ptr<TSymbolList> Library);
+
 } // namespace kv

@@ -11,6 +11,7 @@
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
+#include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
@@ -244,9 +245,11 @@ TEST_F(BoreholeEditing, APastedItemGoesWhereItsKindBelongs) {
     EXPECT_FALSE(layer->Marked());
     EXPECT_FALSE(text->Marked());
 
-    // a polyline is refused with a beep
-    p->PasteItem(new TPolyLine());
-    EXPECT_EQ(msgs->Beeps, 1);
+    // a line and a placed object are refused: they stay with the caller
+    auto line = std::make_unique<TPolyLine>();
+    EXPECT_FALSE(p->PasteItem(line.get()));
+    auto placed = std::make_unique<TProfilItem>();
+    EXPECT_FALSE(p->PasteItem(placed.get()));
     EXPECT_EQ(p->SymbolCount(), 2);
     EXPECT_EQ(p->ActivItem(), wl);
 
@@ -254,11 +257,11 @@ TEST_F(BoreholeEditing, APastedItemGoesWhereItsKindBelongs) {
     p->SetViewMode(vmAusbau);
     auto* sketch = static_cast<TAusbau*>(p->Ausbau());
     auto* wl2 = TWaterlevelSymbol::CreateWithValues(2.0, 50, 10, 0).release();
-    p->PasteItem(wl2);
+    EXPECT_TRUE(p->PasteItem(wl2));
     EXPECT_GE(sketch->Casings()->IndexOf(wl2), 0);
     EXPECT_EQ(sketch->ActivItem(), wl2);
     EXPECT_EQ(p->SymbolCount(), 2);
-    p->PasteItem(nullptr);
+    EXPECT_FALSE(p->PasteItem(nullptr));
 }
 
 TEST_F(BoreholeEditing, AddDrawItemTakesOnlyLayersAndWellItemsGoThroughTheSketch) {
