@@ -1543,6 +1543,12 @@ void TFrameForm::FillStratList() {
     if (TStratalist* list = StratFiles->GetStratalist(QString())) list->FillItemlist(&fStrat, false);
 }
 
+void TFrameForm::StratigraphyChanged() {
+    FillStratList();
+    if (FProject) ShowProperties();
+    RepaintViews();
+}
+
 void TFrameForm::RepaintViews() {
     PaintBoxD2->update();
     WorkSheet->update();

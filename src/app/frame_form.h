@@ -234,6 +234,9 @@ public:
     void ReplaceSymbolLibrary(std::unique_ptr<TSymbolList> Library);
     /// Refills the unit list from the default stratigraphy.
     void FillStratList();
+    /// The units of a loaded stratigraphy were replaced (an import, the stratigraphy editor, the default
+    /// reloaded): the unit list and the inspector's choices, which point at units, are made anew.
+    void StratigraphyChanged();
     /// Repaints the screen view and the paper rendering.
     void RepaintViews();
     /// The settings and project-setup commands.

@@ -60,10 +60,10 @@ int TSettingsCommands::FilePreferences() {
                         QStringLiteral(" beim Neustart von Koral Vist wirksam."));
     try {
         if (StratFiles) StratFiles->LoadDefault();
-        FForm.FillStratList();
     } catch (...) {
-        // the window goes on with the names it has
+        // the window goes on with the units it has
     }
+    FForm.StratigraphyChanged();
     FForm.UpdateUI();
     FForm.RepaintViews();
     return result;
@@ -94,8 +94,7 @@ bool TSettingsCommands::EditStratigraphy() {
     TStratalist* list = defaultStratigraphy();
     if (!list || !list->Edit()) return false;
     SaveStratigraphy(*list, StratFileName);
-    FForm.FillStratList();
-    FForm.RepaintViews();
+    FForm.StratigraphyChanged();
     return true;
 }
 
@@ -111,8 +110,7 @@ bool TSettingsCommands::ImportStratigraphy() {
                     TMsgButtons::YesNo) != mrYes)
         return false;
     const bool done = ImportStratigraphyText(*list, file, StratFileName);
-    FForm.FillStratList();
-    FForm.RepaintViews();
+    FForm.StratigraphyChanged();
     return done;
 }
 

@@ -129,6 +129,24 @@ TEST_F(WindowUnderRandomUse, ObjectsLeavingTheModelAreLetGoOf) {
     }
 }
 
+// What runs found, shortened: each step list once reached an object that was gone.
+TEST_F(WindowUnderRandomUse, ShortenedFindingsStaySound) {
+    const struct {
+        const char* What;
+        TStartProject Project;
+        QStringList Lines;
+    } findings[] = {
+        // the inspector shows a new layer; importing the stratigraphy replaces the units its choices
+        // pointed at
+        {"stratigraphy imported", TStartProject::Example,
+         {"befehl BtnAddLayer", "befehl Stratigraphieimportieren1", "  antwort datei Notiz.txt", "  antwort frage Ja x"}},
+    };
+    for (const auto& f : findings) {
+        SCOPED_TRACE(f.What);
+        expectSound(f.Project, f.Lines);
+    }
+}
+
 TEST_F(WindowUnderRandomUse, ReplaysAFile) {
     const QString file = qEnvironmentVariable("KV_HARNESS_REPLAY");
     if (file.isEmpty()) GTEST_SKIP() << "KV_HARNESS_REPLAY names no file";
