@@ -29,6 +29,7 @@
 #include "core/project/project.h"
 #include "core/project/project_in_use.h"
 #include "core/project/recent_files.h"
+#include "core/project/site_map.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/choice_lists.h"
 #include "core/settings/init_info.h"
@@ -37,6 +38,8 @@
 #include "gui/column/symbol_palette.h"
 #include "gui/common/check_list.h"
 #include "gui/common/dialog_help.h"
+#include "gui/common/window_texts.h"
+#include "gui/documents/legend_selection_dialog.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/drawing_sheet_panels.h"
 #include "gui/project/files_changed_bus.h"
@@ -402,6 +405,14 @@ void TFrameForm::createControls() {
     ScrollBox1->setWidget(WorkSheet);
     PaintBoxD2 = new TTVPaintBoxD2D(RzSplitterGraphic);
     PaintBoxD2->setObjectName(QStringLiteral("PaintBoxD2"));
+    MapHint = new QLabel(PaintBoxD2);
+    MapHint->setObjectName(QStringLiteral("MapHint"));
+    MapHint->setAutoFillBackground(true);
+    MapHint->setBackgroundRole(QPalette::ToolTipBase);
+    MapHint->setForegroundRole(QPalette::ToolTipText);
+    MapHint->setMargin(6);
+    MapHint->move(8, 8);
+    MapHint->hide();
     PaintBoxD2->OnPaint = [this](TTVPaintBoxD2D* Sender) { PaintBoxD2Paint(Sender); };
     PaintBoxD2->AfterD2CanvasCreate = [](TTVPaintBoxD2D* Sender) { D2DCreateBrushes(Sender->D2DCanvas()); };
     PaintBoxD2->OnMouseWheel = [this](QWheelEvent* Event) { PaintBoxD2MouseWheel(Event); };
@@ -836,6 +847,8 @@ void TFrameForm::FormCreate() {
         *ApplicationInfo, QCoreApplication::applicationDirPath() + QStringLiteral("/koralvist.chm"));
     // the dialogs' help buttons and F1 open their pages as the help menu does
     gui::SetDialogHelp([this](const QString& Topic) { FHelpCommands->ShowHelpTopic(Topic); });
+    // the titles of the program's windows and the headings of its tables
+    gui::InstallWindowTexts();
     // 18.
     FFocusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateUI(); });
     // paste follows what the clipboard holds
@@ -1047,6 +1060,8 @@ void TFrameForm::SetViewMode(TViewMode Value) {
     // 1.-2. areas and tool bars of the view; the log-sheet tool bar shows the log-sheet settings
     showViewAreas(Value);
     if (Value == vmVerzeichnis) MirrorLayerListSettings();
+    // 6. the legend's selection dialog is seen only with the legend
+    gui::ShowLegendeDlgInView(ViewAreas(Value).LegendDialogStays);
     // 4. the project shows the view
     if (FProject) {
         FProject->SetViewMode(Value);
@@ -1056,6 +1071,9 @@ void TFrameForm::SetViewMode(TViewMode Value) {
         } else {
             StatusPanel[2]->clear();
             UpdateLayerGrid();
+            // what the user types next goes into the table, from its first cell on
+            if (GridLayers->currentRow() < 0 && GridLayers->rowCount() > 0) GridLayers->setCurrentCell(0, 1);
+            GridLayers->setFocus();
         }
         // 7. the inspector shows the selection of the view; the section's boreholes are listed
         if (Value != vmVerzeichnis && Value != vmTable) ShowProperties();
@@ -1669,6 +1687,7 @@ void TFrameForm::PaintBoxD2Paint(TTVPaintBoxD2D* Sender) {
     canvas.Pen().Width = 2;
     canvas.Pen().Style = psSolid;
     canvas.Brush().Style = bsSolid;
+    updateMapHint();
     if (!FProject) return;
     const TSize sheet = Sheet();
     const float w = MM10ToDIP(static_cast<float>(sheet.cx));
@@ -1685,6 +1704,17 @@ void TFrameForm::PaintBoxD2Paint(TTVPaintBoxD2D* Sender) {
     if (FProject->HasActiveBorehole()) FProject->DrawD2D(canvas);
     target.SetTransform(Transform);
     updatePageText();
+}
+
+void TFrameForm::updateMapHint() {
+    const TProject* doc = FProject && ViewMode() == vmKarte ? FProject->Document() : nullptr;
+    const QString hint = doc && doc->Map ? doc->Map->CoordinateHint() : QString();
+    // set from the paint handler: only a change touches the label
+    if (MapHint->text() != hint) {
+        MapHint->setText(hint);
+        MapHint->adjustSize();
+    }
+    if (MapHint->isHidden() != hint.isEmpty()) MapHint->setVisible(!hint.isEmpty());
 }
 
 void TFrameForm::updatePageText() {

@@ -461,6 +461,8 @@ public:
 
     /// Status panels 0 to 5.
     QLabel* StatusPanel[6] = {};
+    /// Over the sheet in the site map's view: why no borehole is shown (TMap::CoordinateHint).
+    QLabel* MapHint = nullptr;
 
     // --- working on the sheet: edit, insert, mouse and keys (src/app/commands/) ---
     TEditCommands& EditCommands() const { return *FEditCommands; }
@@ -573,12 +575,16 @@ private:
     void createViewActions();
     void applyUIRules(const TUIRules& R);
     void updatePageText();
+    /// The site map's note when it can show no borehole (MapHint), hidden in the other views.
+    void updateMapHint();
     /// Makes the table's controls (in createControls).
     void createLayerTable(QWidget* Work);
     /// The change event of the grid is suspended while this is above 0.
     int FGridChangeSuspended = 0;
     /// The row of the layer GridLayersCanAddRow made, until GridLayersAutoAddRow writes it.
     QStringList FPendingLayerRow;
+    /// The layer table export's file type used last.
+    QString FTableExportFilter;
 
     TFrameFormOptions FOptions;
     TCommandLine FCommandLine;

@@ -14,6 +14,7 @@ void TFrameForm::createExportCommands() {
     TExportHost host;
     host.Project = [this]() -> TProject* { return FProject ? FProject->Document() : nullptr; };
     host.Window = [this]() -> QWidget* { return this; };
+    host.Filename = [this] { return Filename(); };
     host.ModifiedAndRepaint = [this] { ModifiedAndRepaint(); };
     host.Repaint = [this] {
         if (PaintBoxD2) PaintBoxD2->update();

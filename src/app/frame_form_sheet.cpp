@@ -109,6 +109,7 @@ void TFrameForm::createSheetCommands() {
     // --- edit ---
     ActionEditUndo = action(QStringLiteral("ActionEditUndo"), QStringLiteral("Rückgängig"), QStringLiteral("Ctrl+Z"));
     ActionEditUndo->setEnabled(false);
+    FOverviewCommands->UndoAction = ActionEditUndo;
     ActionEditPaste->setText(QStringLiteral("E&infügen"));
     ActionEditDelete->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
     for (QAction* a : {ActionEditCopy, ActionEditPaste, ActionEditDelete})

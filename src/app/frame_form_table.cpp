@@ -3,8 +3,11 @@
 // columns shown.
 
 #include "app/commands/edit_commands.h"
+#include "app/commands/file_commands.h"
 #include "app/frame_form.h"
 #include "app/layer_table_file.h"
+#include "core/borehole/borehole.h"
+#include "core/project/project.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/choice_lists.h"
 #include "core/settings/init_info.h"
@@ -18,6 +21,7 @@
 #include <QClipboard>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -374,10 +378,16 @@ void TFrameForm::BtnExportClick() {
     const QString caption = QStringLiteral("Exportieren");
     const QString excel = QStringLiteral("MS Excel-Datei (*.xlsx)");
     const QString filter = excel + QStringLiteral(";;Text (Tabs-getrennt) (*.TXT *.txt)");
-    QString chosen;
+    // in the project's folder, named after the borehole, as the type used last
+    QString chosen = FTableExportFilter.isEmpty() ? excel : FTableExportFilter;
+    const TProfil* borehole = FProject->Document() ? FProject->Document()->Activ() : nullptr;
+    const QString start = QDir(ProjectFolder(Filename()))
+                              .filePath(SafeFileName(borehole ? borehole->Name() : QString(), QStringLiteral("Bohrung")) +
+                                        (chosen == excel ? QStringLiteral(".xlsx") : QStringLiteral(".TXT")));
     QString file = ChooseTableFile ? ChooseTableFile(true, caption, filter)
-                                   : QFileDialog::getSaveFileName(this, caption, QString(), filter, &chosen);
+                                   : QFileDialog::getSaveFileName(this, caption, start, filter, &chosen);
     if (file.isEmpty()) return;
+    if (!chosen.isEmpty()) FTableExportFilter = chosen;
     if (QFileInfo(file).suffix().isEmpty())
         file += chosen == excel ? QStringLiteral(".xlsx") : QStringLiteral(".TXT");
     ExportLayerTable(file);
@@ -498,17 +508,35 @@ void TFrameForm::GridDeleteSelection() {
             GridLayers->setCurrentCell(std::min(rows.last(), GridLayers->rowCount() - 1), 1);
         return;
     }
+    // cells a layer cannot hold empty keep their values, and the user is told once
     ++FGridChangeSuspended;
     QList<int> touched;
+    QStringList kept;
     for (const QTableWidgetSelectionRange& r : ranges)
         for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
-            for (int col = std::max(1, r.leftColumn()); col <= r.rightColumn(); ++col)
+            for (int col = std::max(1, r.leftColumn()); col <= r.rightColumn(); ++col) {
+                if (GridLayers->isColumnHidden(col)) continue;
+                if (!LayerColumnMayBeEmpty(col)) {
+                    const QString heading = GridLayers->horizontalHeaderItem(col)
+                                                ? GridLayers->horizontalHeaderItem(col)->text()
+                                                : LayerColumnHeading(col);
+                    if (!kept.contains(heading)) kept << heading;
+                    continue;
+                }
                 GridLayers->SetCellText(row, col, QString());
+            }
             touched << row;
         }
     for (int row : touched)
         FProject->LayerFromRow(row, GridLayers->RowStrings(row), false);
+    // the table shows what the layers hold
+    const QList<QStringList> rows = FProject->LayerRows();
+    for (int row : touched)
+        if (row + 1 < rows.size()) GridLayers->SetRowStrings(row, rows[row + 1]);
     --FGridChangeSuspended;
+    if (!kept.isEmpty())
+        ShowInformation(QStringLiteral("Die Spalten „%1“ können nicht geleert werden; ihre Werte bleiben erhalten.")
+                            .arg(kept.join(QStringLiteral("“, „"))));
 }
 
 void TFrameForm::GridCommitEdit() {

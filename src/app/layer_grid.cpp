@@ -33,6 +33,11 @@ bool LayerColumnShown(int32_t Columns, int Column) {
     return (static_cast<uint32_t>(Columns) >> (Column - 1)) & 1u;
 }
 
+bool LayerColumnMayBeEmpty(int Column) {
+    const TLayerEditor kind = LayerColumnEditor(Column);
+    return Column != 1 && kind != TLayerEditor::None && kind != TLayerEditor::Integer;
+}
+
 TLayerEditor LayerColumnEditor(int Column) {
     switch (Column) {
     case 0:
@@ -99,6 +104,8 @@ void TLayerGridDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index
         const QString text = Index.data(Qt::EditRole).toString();
         if (box->isEditable()) {
             box->setCurrentText(text);
+            // as in a text cell, what is typed replaces the value
+            box->lineEdit()->selectAll();
         } else {
             box->setCurrentIndex(box->findText(text));
         }

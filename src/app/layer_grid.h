@@ -30,6 +30,8 @@ QString LayerColumnHeading(int Column);
 bool LayerColumnShown(int32_t Columns, int Column);
 /// The editor of a column (by the table of the layer view; no editor for column 0).
 TLayerEditor LayerColumnEditor(int Column);
+/// Whether a layer can hold the column's value empty: not the depth, nor the whole numbers.
+bool LayerColumnMayBeEmpty(int Column);
 
 class TLayerGridDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "core/project/project_in_use.h"
 #include "gui/column/stadia_rod_dialog.h"
 #include "gui/common/message_box_service.h"
+#include "gui/common/window_texts.h"
 #include "gui/documents/legend_selection_dialog.h"
 #include "gui/foundation/page_setup_dialog.h"
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
@@ -50,7 +51,7 @@ namespace kv::app {
 TKoralVistApplication::TKoralVistApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     IgnoreFileSizeSignal();
     setApplicationName(QString::fromUtf8(ApplicationName));
-    setApplicationDisplayName(QString::fromUtf8(ApplicationName));
+    gui::InstallWindowTexts();
     FQtTexts = InstallQtTexts(QStringLiteral("de"));
 }
 

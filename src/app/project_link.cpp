@@ -364,11 +364,18 @@ private:
         FReadPanel = [Borehole](TInspectorBar& B) { Borehole->ReadPanel(&B); };
         FPanelButton = [this](TInspectorItem& I) {
             if (I.Tag == paSelectStratFile) return OnSelectStratFile && OnSelectStratFile();
+            // "Als Vorgabe speichern": the group becomes the defaults of new boreholes; no borehole
+            // and nothing of the project changes
+            const auto action = static_cast<TProfilActionPanel>(I.Tag);
+            if (action == paDefaultDarstellung || action == paSaveStratigraphie || action == paSaveBeschreibung) {
+                FProject->TransferSettings(action);
+                return false;
+            }
             // the group of settings is overwritten in every borehole: only when the user agrees
             if (AskQuestion(QStringLiteral("Diese Einstellungen werden auf alle Bohrungen des Projekts "
                                            "übertragen. Fortsetzen?")) != mrYes)
                 return false;
-            FProject->TransferSettings(static_cast<TProfilActionPanel>(I.Tag));
+            FProject->TransferSettings(action);
             return true;
         };
     }

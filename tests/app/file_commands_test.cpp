@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -178,7 +179,9 @@ TEST_F(FileCommands, NewSaveAsCloseEachWayAndReopenFromTheRecentList) {
     const QString file = Dir.filePath("Neu.KVD");
     SaveAnswers = {Dir.filePath("Neu")};
     f.ActionFileSave->trigger();
-    EXPECT_EQ(SaveDialogStarts, QStringList({""}));
+    // the dialog proposes the project's name in the documents folder
+    EXPECT_EQ(SaveDialogStarts, QStringList({QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                                 .filePath("Neues Projekt.KVD")}));
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(f.Filename(), file);
     EXPECT_EQ(f.windowTitle(), "Koral Vist - Neu.KVD");

@@ -4,6 +4,7 @@
 #include "app/frame_form.h"
 #include "app/layer_table_file.h"
 #include "app/project_link.h"
+#include "app/view_rules.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/files_changed_notifier.h"
@@ -747,4 +748,72 @@ TEST(LayerTableFile, AnOldWorkbookClaimingMoreDifatSectorsThanItHasIsRefused) {
         else
             EXPECT_EQ(ReadTableFile(file).value(0).value(1), "Tiefe [m]");
     }
+}
+
+TEST_F(LayerTable, TypingAfterTheToolButtonFillsTheTableAndClearingKeepsWhatLayersCannotLoseSilently) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    TFrameForm& f = *Form;
+    TLayerGrid& g = *f.GridLayers;
+    LayerColumns = (1 << (LayerTableColumns - 1)) - 1; // every column, the user fields too
+    f.resize(1100, 600);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // key by key to where the focus is: the first key opens the cell's editor, the others go to it
+    auto type = [](const QString& Text) {
+        for (const QChar c : Text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    // headings too narrow for their text end in "…" (in the window's tables and lists alike)
+    for (const QHeaderView* h : f.findChildren<QHeaderView*>()) EXPECT_EQ(h->textElideMode(), Qt::ElideRight);
+
+    // the tool button "Schichtentabelle": the keyboard is in the table, in its first cell
+    QTest::mouseClick(f.ViewButton[ButtonTagOfView(vmTable)], Qt::LeftButton);
+    ASSERT_EQ(f.ViewMode(), vmTable);
+    EXPECT_EQ(QApplication::focusWidget(), &g);
+    type(FloatToStr(0.8));
+    EXPECT_EQ(layerRows()[1][1], FloatToStr(0.8));
+    EXPECT_EQ(g.currentRow(), 0);
+    EXPECT_EQ(g.currentColumn(), 2);
+
+    // what is typed into a list cell replaces its value, as in a text cell
+    for (int col : {2, 6}) {
+        SCOPED_TRACE(col);
+        g.setCurrentCell(1, col);
+        type(QStringLiteral("braun"));
+        g.setCurrentCell(1, col);
+        type(QStringLiteral("grau"));
+        EXPECT_EQ(g.CellText(1, col), "grau");
+        EXPECT_EQ(layerRows()[2][col], "grau");
+    }
+
+    // a block over the user numbers cleared: the whole numbers stay, with one message naming their
+    // columns, and the table shows what the layers hold
+    for (int r = 0; r < 2; ++r) {
+        g.item(r, 17)->setText(QString::number(5 + r));
+        g.item(r, 18)->setText(QStringLiteral("7"));
+        g.item(r, 19)->setText(FloatToStr(2.5));
+        g.item(r, 14)->setText(QStringLiteral("Notiz"));
+    }
+    ASSERT_EQ(layerRows()[2][17], "6");
+    Msgs->Texts.clear();
+    g.setFocus();
+    g.clearSelection();
+    g.setRangeSelected(QTableWidgetSelectionRange(0, 14, 1, 19), true);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(g.horizontalHeaderItem(17)->text()));
+    EXPECT_TRUE(Msgs->Texts[0].contains(g.horizontalHeaderItem(18)->text()));
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g.RowStrings(r).mid(1), layerRows()[r + 1].mid(1));
+        EXPECT_EQ(g.CellText(r, 17), QString::number(5 + r));
+        EXPECT_EQ(g.CellText(r, 18), "7");
+        EXPECT_EQ(g.CellText(r, 19), "");
+        EXPECT_EQ(g.CellText(r, 14), "");
+    }
+    f.hide();
 }

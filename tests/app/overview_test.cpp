@@ -331,16 +331,20 @@ TEST_F(Overview, ABoreholeDeletedThereComesBackWithTheWindowsUndo) {
     EXPECT_FALSE(menuUndo->isEnabled());
     Msgs->Answer = mrYes;
 
-    // first with Ctrl+Z in the borehole view, then from the menu in the section view, where the
-    // section's own undo would otherwise answer
+    // first with Ctrl+Z in the overview itself, then with Ctrl+Z in the window, then from the menu in
+    // the section view, where the section's own undo would otherwise answer
+    enum TWhere { InOverview, InWindow, FromMenu };
     struct Case {
         TViewMode View;
-        bool Keys;
+        TWhere Where;
     };
-    for (const Case c : {Case{vmProfil, true}, Case{vmSchnitt, false}}) {
-        SCOPED_TRACE(int(c.View));
+    for (const Case c : {Case{vmProfil, InOverview}, Case{vmProfil, InWindow}, Case{vmSchnitt, FromMenu}}) {
+        SCOPED_TRACE(int(c.Where));
         Form->SetViewMode(c.View);
         gui::TOverviewList& o = showOverview();
+        // a modal window: the main window takes no click while it is open
+        EXPECT_EQ(o.windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(o.isModal());
         selectRow(o, 1);
         TProfil* gone = o.SelectedProfil();
         ASSERT_EQ(gone, doc().Profil(1));
@@ -352,16 +356,24 @@ TEST_F(Overview, ABoreholeDeletedThereComesBackWithTheWindowsUndo) {
             EXPECT_TRUE(Msgs->Texts.last().contains(QStringLiteral("Rückgängig")));
         }
         EXPECT_FALSE(navigator().contains(gone->Name()));
-        QTest::mouseClick(o.BtnClose, Qt::LeftButton);
-        EXPECT_FALSE(o.isVisible());
         EXPECT_TRUE(Form->ActionEditUndo->isEnabled());
         EXPECT_TRUE(Form->IsModified());
+        if (c.Where == InOverview) {
+            QApplication::setActiveWindow(&o);
+            o.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+            QTest::keyClick(o.HoleList, Qt::Key_Z, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(column(o, 0), before) << "the overview lists the borehole brought back";
+        }
+        QTest::mouseClick(o.BtnClose, Qt::LeftButton);
+        EXPECT_FALSE(o.isVisible());
 
-        if (c.Keys) {
+        if (c.Where == InWindow) {
             QApplication::setActiveWindow(Form.get());
             Form->activateWindow();
             QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-        } else {
+        } else if (c.Where == FromMenu) {
             menuUndo->trigger();
         }
         QApplication::processEvents();

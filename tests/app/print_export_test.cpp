@@ -280,7 +280,7 @@ TEST_F(PrintExport, GraphicExportWritesTheDrawingOrSaysWhyNot) {
     TExportCommands* c = Form->ExportCommands();
     ASSERT_NE(c, nullptr);
     QString answer;
-    c->AskSaveFile = [&](const QString&, const QString&, int& Filter) {
+    c->AskSaveFile = [&](const QString&, const QString&, const QString&, int& Filter) {
         Filter = 5; // AutoCAD Zeichnung (*.dxf)
         return answer;
     };
@@ -303,11 +303,11 @@ TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
     ASSERT_NE(c, nullptr);
     QString answer;
     int chosen = 0;
-    c->AskSaveFile = [&](const QString&, const QString&, int& Filter) {
-        if (chosen) Filter = chosen; // else the dialog's default filter
+    c->AskSaveFile = [&](const QString&, const QString&, const QString&, int& Filter) {
+        if (chosen) Filter = chosen; // else the type used last
         return answer;
     };
-    // the picture dialog's entries: 1 JPEG, 2 BMP, 3 EMF, 4 WMF (the default), 5 DXF, 6 PNG; the legend's: 1 DXF
+    // the picture dialog's entries: 1 JPEG, 2 BMP, 3 EMF, 4 WMF (at first), 5 DXF, 6 PNG; the legend's: 1 DXF
     const struct {
         TViewMode view;
         const char* typed;
@@ -316,10 +316,11 @@ TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
         QByteArray start; // of the file written
     } cases[] = {
         {vmProfil, "BK1.png", 0, "BK1.png", "\x89PNG"},
+        {vmProfil, "BK1", 0, "BK1.wmf", QByteArray("\xd7\xcd\xc6\x9a", 4)},
         {vmProfil, "BK1.PNG", 6, "BK1.PNG", "\x89PNG"},
         {vmProfil, "BK1.Jpg", 6, "BK1.Jpg", "\xff\xd8\xff"},
         {vmProfil, "BK1.jpg.bmp", 1, "BK1.jpg.bmp", "BM"},
-        {vmProfil, "BK1", 0, "BK1.wmf", QByteArray("\xd7\xcd\xc6\x9a", 4)},
+        {vmProfil, "BK2", 0, "BK2.jpg", "\xff\xd8\xff"}, // the type used last
         {vmProfil, "BK1.txt", 3, "BK1.txt.emf", QByteArray("\x01\x00\x00\x00", 4)},
         {vmProfil, "BK 1.Dxf", 1, "BK 1.Dxf", "  0\nSECTION"},
         {vmLegende, "Legende.DXF", 1, "Legende.DXF", "  0\nSECTION"},
@@ -344,13 +345,50 @@ TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 
+TEST_F(PrintExport, ExportDialogsStartInTheProjectsFolderWithTheBoreholesNameAndTheTypeUsedLast) {
+    TExportCommands* c = Form->ExportCommands();
+    ASSERT_NE(c, nullptr);
+    QString start;
+    int given = 0, chosen = 0, n = 0;
+    c->AskSaveFile = [&](const QString&, const QString& Start, const QString&, int& Filter) {
+        start = Start;
+        given = Filter;
+        if (chosen) Filter = chosen;
+        return Dir.filePath(QStringLiteral("bild%1").arg(++n));
+    };
+    const QString folder = QFileInfo(Form->Filename()).absolutePath();
+    const QString name = Form->Project()->Document()->Activ()->Name();
+    Form->ViewActions[vmProfil]->trigger();
+    const struct {
+        TViewMode View;
+        int Choose;
+        int Given;
+        const char* Extension;
+    } cases[] = {
+        {vmProfil, 6, 4, ".wmf"}, // at first WMF; PNG chosen
+        {vmProfil, 0, 6, ".png"}, // then PNG
+        {vmLegende, 0, 1, ".dxf"},
+        {vmProfil, 2, 6, ".png"}, // the legend's dialog changes nothing of it; BMP chosen
+        {vmProfil, 0, 2, ".bmp"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Extension);
+        Form->ViewActions[k.View]->trigger();
+        chosen = k.Choose;
+        Form->mnuProfilBoreholeExportGraphic->trigger();
+        EXPECT_EQ(start, QDir(folder).filePath(name + QString::fromLatin1(k.Extension)));
+        EXPECT_EQ(given, k.Given);
+    }
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+}
+
 TEST_F(PrintExport, ExportDialogsOfferOnlyWhatIsWritten) {
     TExportCommands* c = Form->ExportCommands();
     ASSERT_NE(c, nullptr);
     QStringList offered;
     int entry = 0;
     QString answer;
-    c->AskSaveFile = [&](const QString&, const QString& Filter, int& Index) {
+    c->AskSaveFile = [&](const QString&, const QString&, const QString& Filter, int& Index) {
         offered = Filter.split(QStringLiteral(";;"));
         Index = entry;
         return answer;

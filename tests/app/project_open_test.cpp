@@ -24,6 +24,7 @@
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -537,6 +538,39 @@ TEST_F(ProjectOpen, WithNothingSelectedTheInspectorEditsTheBoreholeAndInTheLegen
     EXPECT_EQ(saved.Project->Activ()->Name(), "B 7");
     EXPECT_TRUE(saved.Project->Activ()->DescOpt()[3]);
 
+    // "Als Vorgabe speichern" of the three groups: the defaults of new boreholes, clicked in the
+    // inspector; no question, and the project stays unchanged
+    {
+        TProfil* b = f.Project()->Document()->Activ();
+        int32_t descBits = 0;
+        for (size_t i = 0; i < b->DescOpt().size(); ++i)
+            if (b->DescOpt()[i]) descBits |= 1 << i;
+        struct Case {
+            int Panel, Item;
+            int32_t* Default;
+            int32_t Expected;
+        };
+        const Case cases[] = {{1, 14, &kv::ProfilWidth, b->ProfilWidth()},
+                              {2, 22, &StratigraphieWidth, b->StratWidth()},
+                              {3, 12, &ColumnText, descBits}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Panel);
+            TInspectorItem* item = f.PropBar->Panel(c.Panel)->Item(c.Item);
+            ASSERT_EQ(item->Caption, "Als Vorgabe speichern");
+            f.IBProp->SetPanelExpanded(c.Panel, true);
+            QApplication::processEvents();
+            auto* button = qobject_cast<QAbstractButton*>(f.IBProp->Editor(item));
+            ASSERT_NE(button, nullptr);
+            *c.Default = -7;
+            Msgs->Texts.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(*c.Default, c.Expected);
+            EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+            EXPECT_FALSE(f.IsModified());
+        }
+    }
+
     // the legend view: its panels; the button opens the selection dialog and ends the automatic mode
     f.SetViewMode(vmLegende);
     QApplication::processEvents();
@@ -553,6 +587,26 @@ TEST_F(ProjectOpen, WithNothingSelectedTheInspectorEditsTheBoreholeAndInTheLegen
     EXPECT_FALSE(f.PropBar->Panel(0)->Item(0)->BoolValue);
     test::SavePicture(gui::LegendeDlg()->grab().toImage().convertToFormat(QImage::Format_RGB32),
                       QStringLiteral("app_legend_selection"));
+
+    // the view buttons: in every other view the dialog is hidden, back in the legend's it shows again;
+    // closed by the user it stays closed
+    auto viewButton = [&f](TViewMode View) {
+        QTest::mouseClick(f.ViewButton[ButtonTagOfView(View)], Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    for (TViewMode other : {vmProfil, vmKarte, vmTable}) {
+        viewButton(other);
+        ASSERT_EQ(f.ViewMode(), other);
+        EXPECT_FALSE(gui::LegendeDlg()->isVisible()) << int(other);
+        viewButton(vmLegende);
+        EXPECT_TRUE(gui::LegendeDlg()->isVisible()) << int(other);
+    }
+    gui::LegendeDlg()->close();
+    viewButton(vmSchnitt);
+    viewButton(vmLegende);
+    EXPECT_FALSE(gui::LegendeDlg()->isVisible());
+    f.PropBar->ButtonClick(f.PropBar->Panel(0)->Item(1));
+    ASSERT_TRUE(gui::LegendeDlg()->isVisible());
 
     // the dialog goes away with the project's legend
     f.hide();

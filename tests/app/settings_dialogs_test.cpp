@@ -16,10 +16,13 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "core/settings/user_fields.h"
+#include "gui/common/dialog_help.h"
 #include "gui/common/file_name_edit.h"
+#include "gui/common/window_texts.h"
 #include "gui/documents/legend_selection_dialog.h"
 #include "gui/documents/project_properties_dialog.h"
 #include "gui/documents/title_block_dialogs.h"
+#include "gui/project/print_windows.h"
 #include "gui/settings/parser_dialogs.h"
 #include "gui/settings/preferences_dialog.h"
 #include "gui/settings/stratigraphy_dialog.h"
@@ -49,8 +52,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -284,6 +290,9 @@ TEST_F(SettingsDialogs, PreferencesRefuseALineWidthBeyondWhatADrawingHolds) {
         EXPECT_EQ(regValue(u"Layout"_s, u"LineWidth"_s), "<none>");
         ASSERT_FALSE(Msgs->Texts.isEmpty());
         EXPECT_TRUE(Msgs->Texts.last().contains(u"\"Linienbreite\""_s)) << Msgs->Texts.last().toStdString();
+        // the bounds with the unit they are typed in
+        EXPECT_TRUE(Msgs->Texts.last().contains(u"zwischen 0 und 1000 liegen (in 1/10 mm)"_s))
+            << Msgs->Texts.last().toStdString();
     }
     whenOpen<TPreferencesDlg>([](TPreferencesDlg* D) {
         D->LineWidthEdit->setText(u"1000"_s);
@@ -585,30 +594,54 @@ TEST_F(SettingsDialogs, TitleBlockCancelKeepsFontsAndOkTakesTheDialog) {
     EXPECT_TRUE(k->EnableAdvanced());
 }
 
-TEST_F(SettingsDialogs, TheLogoPreviewFollowsTheChosenLogoSize) {
+TEST_F(SettingsDialogs, TheLogoPreviewFollowsTheChosenLogoSizeAndKeepsTheDialogsWidth) {
     openProject();
-    std::vector<int> widths;
-    int groupWidth = 0, height = 0;
-    whenOpen<TEditHeadDlg>([&](TEditHeadDlg* D) {
-        D->PageControl->setCurrentIndex(2); // "Logo"
-        QTRY_VERIFY(D->LogoGroup->isVisible());
-        // small, large, small again: each by a click on its button
-        for (QRadioButton* r : {D->SmallLogoRB, D->BigLogoRB, D->SmallLogoRB}) {
-            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
-            EXPECT_TRUE(r->isChecked());
-            widths.push_back(D->LogoImage->width());
-        }
-        groupWidth = D->LogoGroup->width();
-        height = D->LogoImage->height();
-        press(D->Buttons, QDialogButtonBox::Ok);
-    });
-    Form->ActionTitleBlock->trigger();
-    ASSERT_EQ(widths.size(), 3u);
-    EXPECT_EQ(widths[0], height);
-    EXPECT_EQ(widths[1], groupWidth - 136);
-    EXPECT_GT(widths[1], widths[0]);
-    EXPECT_EQ(widths[2], height);
-    EXPECT_TRUE(saved()->Kopf()->SmallLogo());
+    const QFont uiFont = QApplication::font();
+    struct TRestoreFont {
+        QFont Font;
+        ~TRestoreFont() { QApplication::setFont(Font); }
+    } restore{uiFont};
+    for (const int points : {9, 11, 14}) {
+        SCOPED_TRACE(points);
+        QFont f = uiFont;
+        f.setPointSize(points);
+        QApplication::setFont(f);
+        whenOpen<TEditHeadDlg>([&](TEditHeadDlg* D) {
+            D->PageControl->setCurrentIndex(2); // "Logo"
+            QTRY_VERIFY(D->LogoGroup->isVisible());
+            const int width = D->width();
+            const int height = D->LogoImage->height();
+            int smallMin = 0;
+            // small, large, small, large: each by a click on its button, then the tab left and visited
+            for (QRadioButton* r : {D->SmallLogoRB, D->BigLogoRB, D->SmallLogoRB, D->BigLogoRB}) {
+                QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+                ASSERT_TRUE(r->isChecked());
+                QApplication::processEvents();
+                EXPECT_EQ(D->width(), width) << "a size button widens the dialog";
+                if (r == D->SmallLogoRB) {
+                    EXPECT_EQ(D->LogoImage->width(), height);
+                    smallMin = D->minimumSizeHint().width();
+                } else {
+                    // the large logo fills its column, inside the group, beside the size buttons
+                    EXPECT_GT(D->LogoImage->width(), height);
+                    EXPECT_EQ(D->LogoImage->geometry().right(), D->FindLogoBtn->geometry().right());
+                    EXPECT_LT(D->LogoImage->geometry().right(), D->LogoGroup->width());
+                    EXPECT_GT(D->LogoImage->x(), D->BigLogoRB->geometry().right());
+                    // and it does not keep the dialog from being made narrower again
+                    EXPECT_EQ(D->minimumSizeHint().width(), smallMin);
+                }
+            }
+            for (int visit = 0; visit < 2; ++visit) {
+                D->PageControl->setCurrentIndex(0);
+                D->PageControl->setCurrentIndex(2);
+                QApplication::processEvents();
+                EXPECT_EQ(D->width(), width) << "a visit to the logo tab widens the dialog";
+            }
+            press(D->Buttons, QDialogButtonBox::Ok);
+        });
+        Form->ActionTitleBlock->trigger();
+        EXPECT_FALSE(saved()->Kopf()->SmallLogo());
+    }
 }
 
 TEST_F(SettingsDialogs, AnSvgLogoIsTakenOnlyWhenItHoldsWhatItDraws) {
@@ -678,6 +711,8 @@ TEST_F(SettingsDialogs, AManualTitleBlockWidthBeyondTheSheetIsRefusedAndNothingS
         if (!c.Taken) {
             ASSERT_FALSE(Msgs->Texts.isEmpty());
             EXPECT_TRUE(Msgs->Texts.last().contains(u"\"Breite in mm\""_s))
+                << Msgs->Texts.last().toStdString();
+            EXPECT_TRUE(Msgs->Texts.last().contains(u"zwischen 0 und 100000 liegen (in mm)"_s))
                 << Msgs->Texts.last().toStdString();
         }
         auto p = saved();
@@ -907,6 +942,64 @@ TEST_F(SettingsDialogs, ProjectPropertiesReachTheFileAndDefaultsOnlyWithVorgabe)
         press(D->Buttons, QDialogButtonBox::Cancel);
     });
     Form->ActionProjectProperties->trigger();
+}
+
+TEST_F(SettingsDialogs, DialogTitlesFitTheirWindowAndNameTheProgramOnce) {
+    openProject();
+    // the title as the desktop shows it: the platform adds the display name unless it ends with it
+    auto shownTitle = [](const QWidget* W) {
+        const QString name = QGuiApplication::applicationDisplayName();
+        const QString title = W->windowTitle();
+        return name.isEmpty() || title.endsWith(name) ? title : title + QStringLiteral(" \u2014 ") + name;
+    };
+    QStringList seen;
+    auto check = [&](QWidget* D) {
+        seen << D->windowTitle();
+        const QString shown = shownTitle(D);
+        EXPECT_LE(shown.count(u"Koral Vist"_s), 1) << shown.toStdString();
+        const int screen = D->screen()->availableGeometry().width();
+        EXPECT_GE(D->width(), std::min(gui::TitleBarWidth(shown), screen)) << shown.toStdString();
+    };
+    whenOpen<TPreferencesDlg>([&](TPreferencesDlg* D) {
+        check(D);
+        EXPECT_EQ(shownTitle(D), u"Koral Vist - Optionen"_s);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->SettingsCommands().FilePreferences();
+    whenOpen<gui::TPrintProjectDlg>([&](gui::TPrintProjectDlg* D) {
+        check(D);
+        D->reject();
+    });
+    Form->ActionFilePrintProject->trigger();
+    whenOpen<TEditProjectDlg>([&](TEditProjectDlg* D) {
+        check(D);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionProjectProperties->trigger();
+    EXPECT_EQ(seen, QStringList({u"Koral Vist - Optionen"_s, u"Projekt drucken"_s, u"Eigenschaften des Projekts"_s}));
+}
+
+TEST_F(SettingsDialogs, F1InTheProjectPropertiesOpensTheHelpOfThePageOrTheDefaultBox) {
+    openProject();
+    QStringList topics;
+    SetDialogHelp([&topics](const QString& Topic) { topics << Topic; });
+    whenOpen<TEditProjectDlg>([](TEditProjectDlg* D) {
+        D->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(D));
+        // "Allgemein", "Darstellung" and "Vorgabe", each where the user is
+        D->NameEdit->setFocus();
+        QTest::keyClick(D->NameEdit, Qt::Key_F1);
+        QTest::mouseClick(D->PageControl->tabBar(), Qt::LeftButton, {},
+                          D->PageControl->tabBar()->tabRect(1).center());
+        D->MainFontBtn->setFocus();
+        QTest::keyClick(D->MainFontBtn, Qt::Key_F1);
+        D->DefaultCB->setFocus();
+        QTest::keyClick(D->DefaultCB, Qt::Key_F1);
+        press(D->Buttons, QDialogButtonBox::Cancel);
+    });
+    Form->ActionProjectProperties->trigger();
+    SetDialogHelp({});
+    EXPECT_EQ(topics, QStringList({"1470", "1480", "1850"}));
 }
 
 } // namespace

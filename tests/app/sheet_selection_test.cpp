@@ -17,6 +17,7 @@
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -235,6 +236,9 @@ TEST_F(SheetSelection, APastedPictureIsSelectedAndCanBeCopiedAndDeleted) {
     EXPECT_FALSE(B->Layer(0)->Marked());
     EXPECT_EQ(B->MarkedItem(), picture);
     EXPECT_EQ(B->GetCurrent(), picture);
+    // and shown in the inspector at once, as a clicked one is
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "OLE-Objekt");
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(picture)));
     EXPECT_TRUE(copyAndDeleteOffered());
     ASSERT_TRUE(contextMenuAt(itemPoint(picture)));
     EXPECT_TRUE(f.PopupCopy->isEnabled());
@@ -265,6 +269,7 @@ TEST_F(SheetSelection, APictureLandsSelectedInTheWellSketchToo) {
     auto* object = dynamic_cast<TOLEItem*>(B->MarkedItem());
     ASSERT_NE(object, nullptr);
     EXPECT_TRUE(object->Marked());
+    EXPECT_EQ(Form->PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(object)));
     EXPECT_TRUE(copyAndDeleteOffered());
 }
 

@@ -12,6 +12,7 @@
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
 #include "app/string_editor.h"
+#include "app/view_rules.h"
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_element.h"
 #include "core/borehole/well_hole_fill.h"
@@ -763,7 +764,7 @@ TEST_F(SheetWork, PropertiesShowTheBoreholeOrTheSectionWhereTheViewHasAnInspecto
     EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(section)));
 }
 
-TEST_F(SheetWork, PropertiesOnTheMapShowTheBoreholeClickedThere) {
+TEST_F(SheetWork, ABoreholeClickedOnTheMapIsActiveAndShownInTheInspector) {
     TFrameForm& f = start();
     f.show();
     ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
@@ -787,11 +788,17 @@ TEST_F(SheetWork, PropertiesOnTheMapShowTheBoreholeClickedThere) {
     EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrpunktkarte");
     EXPECT_FALSE(f.IsModified());
 
-    // a borehole clicked on the map, then "&Eigenschaften" of the menu: its properties in the inspector
+    // a borehole clicked on the map is the active one, its properties in the inspector at once
     paint();
     clickAt(at[1]);
     EXPECT_EQ(map->SelectedProfil, b);
     EXPECT_EQ(doc()->Activ(), b);
+    EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrprofil");
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(b)));
+    EXPECT_FALSE(f.IsModified());
+    // a click on the empty map shows its panels again, "&Eigenschaften" of the menu the borehole's
+    paint();
+    clickAt({5, 5});
     EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrpunktkarte");
     ASSERT_TRUE(f.EditMenu->actions().contains(f.ActionActiveProperties));
     f.ActionActiveProperties->trigger();
@@ -816,6 +823,50 @@ TEST_F(SheetWork, PropertiesOnTheMapShowTheBoreholeClickedThere) {
     paint();
     clickAt({5, 5});
     EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrpunktkarte");
+}
+
+TEST_F(SheetWork, TheMapSaysWhenNoBoreholeHasCoordinatesInItsSystem) {
+    TFrameForm& f = start();
+    f.show();
+    f.NewProject();
+    f.BtnAddBorehole->trigger();
+    ASSERT_EQ(doc()->Count(), 2);
+    // the boreholes were measured in "Rechts/Hoch" only
+    for (int i = 0; i < 2; ++i) {
+        doc()->Profil(i)->SetRechts(3500100 + 20 * i);
+        doc()->Profil(i)->SetHoch(5600200 + 10 * i);
+    }
+    TMap* map = doc()->Map.get();
+    ASSERT_NE(map, nullptr);
+    map->SetXYValues(true);
+    QTest::mouseClick(f.ViewButton[ButtonTagOfView(vmKarte)], Qt::LeftButton);
+    ASSERT_EQ(f.ViewMode(), vmKarte);
+    paint();
+    ASSERT_TRUE(f.MapHint->isVisible());
+    EXPECT_TRUE(f.MapHint->text().contains(QStringLiteral("„X,Y-Werte“"))) << f.MapHint->text().toStdString();
+    EXPECT_TRUE(f.MapHint->text().startsWith(QStringLiteral("Keine Bohrung hat Koordinaten")));
+
+    // the map's system chosen in the inspector as "Rechts-Hoch": the boreholes are there, no note
+    TInspectorItem* system = f.PropBar->Panel(0)->Item(4);
+    ASSERT_EQ(system->Caption, "Koordinatensystem");
+    system->TextValue = QStringLiteral("Rechts-Hoch");
+    f.PropBar->EditDone(system);
+    QApplication::processEvents();
+    ASSERT_FALSE(map->XYValues());
+    paint();
+    EXPECT_FALSE(f.MapHint->isVisible());
+
+    // a borehole with X and Y in the X,Y system: no note either; none in another view
+    map->SetXYValues(true);
+    doc()->Profil(1)->SetX(12.5);
+    paint();
+    EXPECT_FALSE(f.MapHint->isVisible());
+    doc()->Profil(1)->SetX(0);
+    paint();
+    EXPECT_TRUE(f.MapHint->isVisible());
+    QTest::mouseClick(f.ViewButton[ButtonTagOfView(vmProfil)], Qt::LeftButton);
+    paint();
+    EXPECT_FALSE(f.MapHint->isVisible());
 }
 
 TEST_F(SheetWork, TheContextMenusPropertiesOfAWellElementFileItAnew) {

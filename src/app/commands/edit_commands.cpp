@@ -215,17 +215,21 @@ void TEditCommands::Paste() {
             ShowInformation(QString::fromUtf8(PasteFailedText));
             return;
         }
-        FHost.ShowProperties();
-        FHost.ModifiedAndRepaint();
-        FHost.UpdateUI();
+        added();
         return;
     }
     if (OleClipboardMayOffer() && p->PasteOLEItem(false) == 1) {
-        FHost.ClearProperties();
-        FHost.ModifiedAndRepaint();
+        added();
         return;
     }
     ShowInformation(QString::fromUtf8(PasteFailedText));
+}
+
+void TEditCommands::added() {
+    // the pasted or inserted object is the selected one: the inspector shows it at once, as after a click
+    FHost.ShowProperties();
+    FHost.ModifiedAndRepaint();
+    FHost.UpdateUI();
 }
 
 void TEditCommands::PasteSpecial() {
@@ -237,8 +241,7 @@ void TEditCommands::PasteSpecial() {
             TProjectInUse inUse;
             QCoreApplication::processEvents();
         }
-        FHost.ClearProperties();
-        FHost.ModifiedAndRepaint();
+        added();
     }
 }
 
@@ -320,7 +323,7 @@ void TEditCommands::deleted(TProject& P, bool Borehole) {
 void TEditCommands::InsertObject() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    if (p->AddOleItem() == 1) FHost.ModifiedAndRepaint();
+    if (p->AddOleItem() == 1) added();
 }
 
 // --- properties ---

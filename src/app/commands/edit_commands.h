@@ -83,6 +83,8 @@ public:
     bool ObjectVerb(int Verb);
 
 private:
+    /// After a paste or an inserted object: the inspector shows the new object, the sheet repaints.
+    void added();
     /// After a delete: what undo can bring back. Borehole: the delete took a borehole, which undo then
     /// restores whatever the view is.
     void deleted(TProject& P, bool Borehole);

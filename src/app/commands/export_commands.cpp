@@ -1,5 +1,6 @@
 #include "app/commands/export_commands.h"
 
+#include "app/commands/file_commands.h"
 #include "app/title_sheet.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/kvd_types.h"
@@ -34,14 +35,6 @@ struct TWaitCursor {
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-/// A file name without characters that folders and desktops dislike.
-QString safeName(QString Name) {
-    static const QString bad = QStringLiteral("/\\:*?\"<>|");
-    for (QChar& c : Name)
-        if (bad.contains(c) || c.unicode() < 32) c = QLatin1Char('_');
-    return Name.trimmed().isEmpty() ? QStringLiteral("Bohrung") : Name.trimmed();
-}
 
 } // namespace
 
@@ -79,11 +72,11 @@ QString LegendDialogFilter() {
 }
 
 TExportCommands::TExportCommands(TExportHost Host) : FHost(std::move(Host)) {
-    AskSaveFile = [this](const QString& Caption, const QString& Filter, int& FilterIndex) {
+    AskSaveFile = [this](const QString& Caption, const QString& Start, const QString& Filter, int& FilterIndex) {
         const QStringList filters = Filter.split(QStringLiteral(";;"));
         QString selected = filters.value(FilterIndex - 1);
         const QString file = QFileDialog::getSaveFileName(FHost.Window ? FHost.Window() : nullptr, Caption,
-                                                          QString(), Filter, &selected);
+                                                          Start, Filter, &selected);
         FilterIndex = int(filters.indexOf(selected)) + 1;
         return file;
     };
@@ -121,10 +114,10 @@ TExportCommands::~TExportCommands() {
 
 void TExportCommands::InstallPrintWindows(QWidget* MainForm) {
     SetPrintUI(std::make_unique<gui::TPrintWindows>(MainForm));
-    Printer().OnAskPdfFileName = [MainForm](const QString& Title) {
+    Printer().OnAskPdfFileName = [this, MainForm](const QString& Title) {
         return QFileDialog::getSaveFileName(MainForm, QStringLiteral("PDF-Datei erstellen"),
-                                            QString(Title).replace(QLatin1Char('/'), QLatin1Char('_')) +
-                                                QStringLiteral(".pdf"),
+                                            exportStart(SafeFileName(Title, QStringLiteral("Koral Vist")),
+                                                        QStringLiteral(".pdf")),
                                             QStringLiteral("PDF-Dateien (*.pdf)"));
     };
     FPrintWindows = true;
@@ -134,17 +127,24 @@ void TExportCommands::ExportGraphic() {
     TProject* p = FHost.Project ? FHost.Project() : nullptr;
     if (!p) return;
     try {
+        const QString name = SafeFileName(p->Activ() ? p->Activ()->Name() : p->Name(), QStringLiteral("Bohrung"));
         if (p->ViewMode() == vmLegende) {
             int filter = 1;
-            QString file = AskSaveFile(QStringLiteral("Legende exportieren"), LegendDialogFilter(), filter);
+            QString file = AskSaveFile(QStringLiteral("Legende exportieren"), exportStart(name, QStringLiteral(".dxf")),
+                                       LegendDialogFilter(), filter);
             if (file.isEmpty()) return;
             file = ExportFileName(file, QStringLiteral(".dxf"), {QStringLiteral(".dxf")});
             ExportDWG(file);
             return;
         }
-        int filter = 4;
-        QString file = AskSaveFile(QStringLiteral("Grafik exportieren"), PictureDialogFilter(), filter);
+        // the dialog offers the type used last
+        int filter = FPictureFilter;
+        QString file =
+            AskSaveFile(QStringLiteral("Grafik exportieren"),
+                        exportStart(name, PictureFilterExtension(PictureDialogFilterNumber(filter))),
+                        PictureDialogFilter(), filter);
         if (file.isEmpty()) return;
+        if (PictureDialogFilterNumber(filter) != 0) FPictureFilter = filter;
         {
             // the window repaints where the dialog was; nothing may close the project meanwhile
             TProjectInUse inUse;
@@ -164,6 +164,10 @@ void TExportCommands::ExportGraphic() {
         ShowError(e.Message());
     }
     if (FHost.Repaint) FHost.Repaint();
+}
+
+QString TExportCommands::exportStart(const QString& Name, const QString& Extension) const {
+    return QDir(ProjectFolder(FHost.Filename ? FHost.Filename() : QString())).filePath(Name + Extension);
 }
 
 bool TExportCommands::ExportDWG(const QString& FileName) {
@@ -204,7 +208,7 @@ void TExportCommands::TitleSheet() {
     }
     try {
         QDir().mkpath(TitleSheetFolder);
-        const QString base = QStringLiteral("Kopfblatt ") + safeName(p->Activ() ? p->Activ()->Name() : p->Name());
+        const QString base = QStringLiteral("Kopfblatt ") + SafeFileName(p->Activ() ? p->Activ()->Name() : p->Name(), QStringLiteral("Bohrung"));
         QString out = QDir(TitleSheetFolder).filePath(base + QStringLiteral(".docx"));
         for (int n = 2; QFileInfo::exists(out); ++n)
             out = QDir(TitleSheetFolder).filePath(QStringLiteral("%1 (%2).docx").arg(base).arg(n));

@@ -20,6 +20,7 @@ namespace kv::app {
 /// What the commands need of the main window.
 struct TExportHost {
     std::function<TProject*()> Project;     ///< the open project, or null
+    std::function<QString()> Filename;      ///< the project's file, empty before it is saved
     std::function<QWidget*()> Window;       ///< parent of the dialogs
     std::function<void()> ModifiedAndRepaint;
     std::function<void()> Repaint;
@@ -56,9 +57,11 @@ public:
     /// "Symboleditor": starts the symbol editor from the program's folder with the symbol library.
     void SymbolEditor();
 
-    /// The save dialog: caption, filter (Qt form), the starting filter (1-based, in and out); the file
-    /// chosen, empty when cancelled.
-    std::function<QString(const QString& Caption, const QString& Filter, int& FilterIndex)> AskSaveFile;
+    /// The save dialog: caption, the file it starts with (in the project's folder, named after the
+    /// active borehole), filter (Qt form), the starting filter (1-based, in and out: the picture dialog
+    /// starts with the type used last); the file chosen, empty when cancelled.
+    std::function<QString(const QString& Caption, const QString& Start, const QString& Filter, int& FilterIndex)>
+        AskSaveFile;
     /// The open dialog of the title-sheet template; empty when cancelled.
     std::function<QString()> AskTemplate;
     /// The task dialog of a missing template: true for "Vorlage angeben", false for "Vorgang abbrechen".
@@ -75,8 +78,12 @@ public:
     QString LastTitleSheet;
 
 private:
+    /// Name with Extension in the project's folder.
+    QString exportStart(const QString& Name, const QString& Extension) const;
     TExportHost FHost;
     bool FPrintWindows = false;
+    /// The picture dialog's filter used last (1-based); WMF at first.
+    int FPictureFilter = 4;
 };
 
 /// The picture dialog's filters in the Qt form: what can be written, in the order of the filter

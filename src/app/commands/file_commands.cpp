@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kv::app {
 
@@ -187,8 +188,26 @@ bool TFileCommands::FileSave() {
     return saveTo(FHost.Filename(), true);
 }
 
+QString SafeFileName(QString Name, const QString& Fallback) {
+    static const QString bad = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : Name)
+        if (bad.contains(c) || c.unicode() < 32) c = QLatin1Char('_');
+    return Name.trimmed().isEmpty() ? Fallback : Name.trimmed();
+}
+
+QString ProjectFolder(const QString& ProjectFile) {
+    if (!ProjectFile.isEmpty()) return QFileInfo(ProjectFile).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 QString TFileCommands::chooseSaveFile() {
-    if (ChooseSaveFile) return ChooseSaveFile(FHost.Filename());
+    QString start = FHost.Filename();
+    if (start.isEmpty()) {
+        const QString untitled = QFileInfo(QString::fromUtf8(UntitledFileName)).completeBaseName();
+        start = QDir(ProjectFolder({})).filePath(
+            SafeFileName(FHost.Project()->ProjectName(), untitled) + QStringLiteral(".KVD"));
+    }
+    if (ChooseSaveFile) return ChooseSaveFile(start);
     if (FHost.Headless()) return {};
     QFileDialog dialog(FHost.DialogParent(), QStringLiteral("Speichern unter"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -196,7 +215,8 @@ QString TFileCommands::chooseSaveFile() {
     dialog.setDefaultSuffix(QStringLiteral("KVD"));
     // the question comes from the command itself
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!FHost.Filename().isEmpty()) dialog.selectFile(FHost.Filename());
+    dialog.setDirectory(QFileInfo(start).absolutePath());
+    dialog.selectFile(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

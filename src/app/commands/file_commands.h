@@ -70,6 +70,13 @@ struct TRecentFileEntry {
     QString FileName;
 };
 
+/// Name as a file name: the characters folders and desktops dislike replaced by "_"; Fallback when
+/// nothing is left.
+QString SafeFileName(QString Name, const QString& Fallback);
+/// The folder a file dialog of the project starts in: that of the project's file, the user's documents
+/// folder for a project not saved yet.
+QString ProjectFolder(const QString& ProjectFile);
+
 /// Texts of the file commands.
 inline const char* const UntitledFileName = "unbenannt.kvd";
 inline const char* const ReadOnlyMark = " (SCHREIBGESCHÜTZT)";
@@ -140,7 +147,9 @@ public:
     /// The caption for the open file (or for no file).
     QString Caption() const;
 
-    /// The file dialogs: the chosen file or empty. Unset: the desktop's file dialogs.
+    /// The file dialogs: the chosen file or empty. Unset: the desktop's file dialogs. The save dialog
+    /// starts with the project's file, or for a project not saved yet with its name (else "unbenannt")
+    /// in the documents folder.
     std::function<QString(const QString& Current)> ChooseOpenFile;
     std::function<QString(const QString& Current)> ChooseSaveFile;
 

@@ -287,8 +287,10 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
         if (auto* borehole = dynamic_cast<TProfil*>(FHovered)) {
             // while a section is collected by clicks, the borehole joins it
             if (P.Map->AddSlices() && P.Map->AddProfilToCrossSection(borehole)) FHost.ModifiedAndRepaint();
+            // it becomes the active one and the inspector shows it, until the map itself is clicked
             P.SetActiv(borehole);
             P.Map->SelectedProfil = borehole;
+            FHost.Project()->SetMapShowsProfil(true);
             FHost.ShowProperties();
             repaint();
             return;

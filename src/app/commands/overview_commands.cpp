@@ -9,6 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
 
+#include <QAction>
 #include <QFileDialog>
 
 namespace kv::app {
@@ -32,6 +33,8 @@ void TOverviewCommands::ShowOverview() {
     if (FOverview && FOverviewProject != doc) ProjectClosed();
     if (!FOverview) {
         FOverview = new gui::TOverviewList(*doc, Parent);
+        FOverview->setWindowModality(Qt::ApplicationModal);
+        if (UndoAction) FOverview->addAction(UndoAction);
         FOverviewProject = doc;
         FOverview->OnChanged = [this] {
             FHost.ModifiedAndRepaint();

@@ -3,13 +3,14 @@
 // rescue of boreholes from a damaged project file ("Retten...").
 //
 // The overview window belongs to the project it shows: it is made when first asked for and freed
-// when that project is closed (ProjectClosed). A borehole deleted there is brought back by the
-// window's "Rückgängig" (Ctrl+Z), as one deleted on the sheet.
+// when that project is closed (ProjectClosed); it is modal while shown. A borehole deleted there is
+// brought back by the window's "Rückgängig" (Ctrl+Z, also in the overview), as one deleted on the sheet.
 
 #include <QPointer>
 #include <QString>
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace kv {
@@ -54,6 +55,9 @@ public:
     std::function<QString()> CurrentFilename;
     /// The parent of the windows.
     QWidget* Parent = nullptr;
+    /// The window's "Rückgängig": its shortcut works in the overview too, where it takes back the
+    /// overview's last deletion.
+    QAction* UndoAction = nullptr;
 
 private:
     TProject* document() const;

@@ -51,7 +51,7 @@ void TKopf::ReadDialog(const TEditHeadDialogData& D) {
     // the one field that must convert is checked before anything is taken, and bounded to what a
     // sheet can hold so that the width in 1/10 mm is formed without overflow
     const int32_t width =
-        StrToSize(D.WidthText, QString::fromUtf8(TitleBlockWidthField), 0, MaxDrawingSizeMM) * 10;
+        StrToSize(D.WidthText, QString::fromUtf8(TitleBlockWidthField), 0, MaxDrawingSizeMM, QString::fromLatin1(UnitMM)) * 10;
     FEnableAdvanced = D.EnableAdvanced;
     for (int i = 0; i < FBTList->Count() && i < int(D.TextList.size()); ++i) {
         auto* b = FBTList->ItemAs<TBoreholeDesc>(i);

@@ -912,7 +912,7 @@ void readLineItems(const TInspectorPanel* P, int32_t First, TPenStyle& Style, in
             if (w >= 0 && w <= MaxPenWidth)
                 Width = w;
             else
-                ShowError(SizeRangeMessage(QStringLiteral("Linienbreite"), 0, MaxPenWidth));
+                ShowError(SizeRangeMessage(QStringLiteral("Linienbreite"), 0, MaxPenWidth, QString::fromLatin1(UnitTenthMM)));
         }
     }
     if (const TInspectorItem* it = P->Item(First + 2)) Color = it->ColorValue;

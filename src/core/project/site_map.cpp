@@ -168,6 +168,15 @@ double TMap::GetCoordY(const TProfil* Profil) const {
     return FXYValues ? Profil->Y() : Profil->Hoch();
 }
 
+QString TMap::CoordinateHint() const {
+    const std::vector<TProfil*> all = profils();
+    if (all.empty()) return {};
+    for (const TProfil* p : all)
+        if (GetCoordX(p) != 0 || GetCoordY(p) != 0) return {};
+    return QStringLiteral("Keine Bohrung hat Koordinaten im Koordinatensystem „%1“ der Karte.")
+        .arg(FXYValues ? QStringLiteral("X,Y-Werte") : QStringLiteral("Rechts-Hoch"));
+}
+
 void TMap::setProfilWorld(TProfil* Profil, double X, double Y) const {
     if (FXYValues) {
         Profil->SetX(X);

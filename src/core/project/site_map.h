@@ -125,6 +125,9 @@ public:
     /// True: boreholes are placed by X/Y; false: by Rechts/Hoch.
     bool XYValues() const { return FXYValues; }
     void SetXYValues(bool Value) { FXYValues = Value; }
+    /// What the map says when it shows no borehole because none has coordinates in its coordinate
+    /// system (naming that system); empty when one has, or when the map has no borehole.
+    QString CoordinateHint() const;
     TStreamFont& MapFont() const { return *FMapFont; }
     TObjectList* Profils() const { return FProfils; }
     TObjectList* Slices() const { return FSlices; }

@@ -32,10 +32,14 @@ QPushButton* BindDialogHelp(QDialog* Dialog, QDialogButtonBox* Buttons, const QS
     if (!help) help = Buttons->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
     help->setVisible(true);
     QObject::connect(Buttons, &QDialogButtonBox::helpRequested, Dialog, [Topic] { ShowDialogHelp(Topic); });
+    BindHelpKey(Dialog, [Topic] { return Topic; });
+    return help;
+}
+
+void BindHelpKey(QWidget* Dialog, std::function<QString()> Topic) {
     auto* f1 = new QShortcut(QKeySequence::HelpContents, Dialog);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f1, &QShortcut::activated, Dialog, [Topic] { ShowDialogHelp(Topic); });
-    return help;
+    QObject::connect(f1, &QShortcut::activated, Dialog, [Topic = std::move(Topic)] { ShowDialogHelp(Topic()); });
 }
 
 } // namespace kv::gui

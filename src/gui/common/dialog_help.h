@@ -9,6 +9,7 @@
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
+class QWidget;
 
 namespace kv::gui {
 
@@ -16,6 +17,9 @@ namespace kv::gui {
 void SetDialogHelp(std::function<void(const QString& Topic)> Show);
 /// Opens the help topic as the program's help does.
 void ShowDialogHelp(const QString& Topic);
+/// F1 anywhere in Dialog opens the topic Topic gives at that moment (the help context of the page or
+/// control the user is in).
+void BindHelpKey(QWidget* Dialog, std::function<QString()> Topic);
 /// Binds Topic to the dialog: the help button of Buttons (a "&Hilfe" button is added when the bar
 /// has no visible one) and F1 anywhere in the dialog. Returns the button.
 QPushButton* BindDialogHelp(QDialog* Dialog, QDialogButtonBox* Buttons, const QString& Topic);

@@ -325,7 +325,27 @@ void TLegendeDlg::EditItem(QListWidgetItem* Item) {
 
 namespace {
 QPointer<TLegendeDlg> dialog;
+/// The dialog was open when a view other than the legend's came.
+bool hiddenByView = false;
 } // namespace
+
+void ShowLegendeDlgInView(bool LegendView) {
+    TLegendeDlg* dlg = dialog.data();
+    if (!dlg) return;
+    if (!LegendView) {
+        if (dlg->isVisible()) {
+            hiddenByView = true;
+            dlg->hide();
+        }
+        return;
+    }
+    // back as it was: only when it still shows a legend
+    if (hiddenByView && dlg->BoundLegend()) {
+        dlg->show();
+        dlg->raise();
+    }
+    hiddenByView = false;
+}
 
 TLegendeDlg* LegendeDlg() {
     if (!dialog) {
@@ -340,6 +360,7 @@ void RegisterLegendSelectionEditors() {
     RegisterEditor(QStringLiteral("TLegendeDlg"), [](void* Item) {
         TLegendeDlg* dlg = LegendeDlg();
         dlg->Bind(static_cast<TLegend*>(Item));
+        hiddenByView = false;
         dlg->show();
         dlg->raise();
         return EditChanged;
@@ -348,6 +369,7 @@ void RegisterLegendSelectionEditors() {
         // never made for a legend going away
         TLegendeDlg* dlg = dialog.data();
         if (!dlg || dlg->BoundLegend() != Item) return EditNothingDone;
+        hiddenByView = false;
         dlg->hide();
         dlg->Unbind();
         return EditChanged;

@@ -97,6 +97,9 @@ private:
 
 /// The program's one selection dialog, made on first use beside the active window.
 TLegendeDlg* LegendeDlg();
+/// Hides the selection dialog in every view but the legend's (LegendView false) and shows it again,
+/// as it was, when the legend's view comes back.
+void ShowLegendeDlgInView(bool LegendView);
 /// Registers "TLegendeDlg" (shows the dialog bound to the legend), "TLegendeDlg.Hide" (hides and
 /// unbinds it when it shows that legend) and the input box of a pattern entry's text.
 void RegisterLegendSelectionEditors();

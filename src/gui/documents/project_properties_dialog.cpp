@@ -2,6 +2,7 @@
 
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
+#include "gui/common/dialog_help.h"
 #include "platform/rtl/arith.h"
 #include "platform/ui/editor_registry.h"
 
@@ -122,6 +123,11 @@ TEditProjectDlg::TEditProjectDlg(TProjectProperties& Props, QWidget* Parent)
     bottom->addWidget(Buttons);
     l->addLayout(bottom);
     connect(DefaultCB, &QCheckBox::toggled, this, [](bool On) { DefaultChecked = On; });
+    // F1: the help of the control or the page the user is in
+    BindHelpKey(this, [this] {
+        if (focusWidget() == DefaultCB) return QStringLiteral("1850");
+        return PageControl->currentIndex() == 1 ? QStringLiteral("1480") : QStringLiteral("1470");
+    });
     connect(MainFontBtn, &QPushButton::clicked, this, [this] { MainFontBtnClick(); });
     connect(CaptionFontBtn, &QPushButton::clicked, this, [this] { CaptionFontBtnClick(); });
 

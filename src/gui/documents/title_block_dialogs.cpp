@@ -201,6 +201,8 @@ TEditHeadDlg::TEditHeadDlg(TKopf* Kopf, TEditHeadDialogData& Data, QWidget* Pare
     LogoImage->setObjectName(QStringLiteral("LogoImage"));
     LogoImage->setFixedSize(160, 60);
     fl->addWidget(LogoImage, 0, 1, 3, 1);
+    // the preview's column takes what the size buttons leave of the group's width
+    fl->setColumnStretch(1, 1);
     FindLogoBtn = new QPushButton(QStringLiteral("Logo ändern..."), firm);
     FindLogoBtn->setToolTip(QStringLiteral("Öffnet ein Bitmap (BMP) zur Verwendung als Firmenlogo"));
     fl->addWidget(FindLogoBtn, 3, 1);
@@ -282,7 +284,8 @@ void TEditHeadDlg::FillFromData() {
 
 bool TEditHeadDlg::ToData() {
     try {
-        StrToSize(WidthEdit->text(), QString::fromUtf8(TKopf::TitleBlockWidthField), 0, MaxDrawingSizeMM);
+        StrToSize(WidthEdit->text(), QString::fromUtf8(TKopf::TitleBlockWidthField), 0, MaxDrawingSizeMM,
+                  QString::fromLatin1(UnitMM));
     } catch (const EConvertError& e) {
         ShowError(e.Message());
         WidthEdit->setFocus();
@@ -380,9 +383,18 @@ void TEditHeadDlg::showPictures() {
 }
 
 void TEditHeadDlg::UpdateLogoSize() {
-    // the large logo takes the group's width but for the size buttons' column, the small one a square
-    const int width = BigLogoRB->isChecked() ? std::max(1, LogoGroup->width() - 136) : LogoImage->height();
-    LogoImage->setFixedWidth(width);
+    // the large logo takes its column's width, which the layout leaves beside the size buttons at any
+    // font size; it asks for no more than a square, so it never widens the dialog nor keeps it wide
+    const int square = LogoImage->height();
+    LogoImage->setMinimumWidth(square);
+    LogoImage->setMaximumWidth(BigLogoRB->isChecked() ? QWIDGETSIZE_MAX : square);
+    LogoGroup->layout()->activate();
+    showPictures();
+}
+
+void TEditHeadDlg::resizeEvent(QResizeEvent* E) {
+    QDialog::resizeEvent(E);
+    // the large logo follows the dialog's width
     showPictures();
 }
 

@@ -54,8 +54,8 @@ public:
     void BtnSaveAsDefaultClick();
     void BtnReadDefaultClick();
     void UpdatePreview();
-    /// The company logo's preview as wide as the chosen size: the group's width less the size buttons'
-    /// column for "großes Logo", else square.
+    /// The company logo's preview as wide as the chosen size: for "großes Logo" the width the group's
+    /// layout leaves beside the size buttons' column, else square.
     void UpdateLogoSize();
 
     QTabWidget* PageControl = nullptr;
@@ -81,6 +81,7 @@ public:
 protected:
     void accept() override;
     void showEvent(QShowEvent* E) override;
+    void resizeEvent(QResizeEvent* E) override;
 
 private:
     QString choosePicture();

@@ -18,11 +18,13 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStringDecoder>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -51,6 +53,22 @@ QString cellText(const QTableWidget* G, int Row, int Col) {
     const QTableWidgetItem* it = G->item(Row, Col);
     return it ? it->text() : QString();
 }
+
+/// The table's cell editors: each also passes its keys through the dialog's filter, so that the
+/// table's own keys (row insert, undo, redo) act while a cell is being edited.
+class TGridDelegate : public QStyledItemDelegate {
+public:
+    TGridDelegate(QObject* KeyFilter, QObject* Parent) : QStyledItemDelegate(Parent), FKeyFilter(KeyFilter) {}
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                          const QModelIndex& Index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
+        if (editor) editor->installEventFilter(FKeyFilter);
+        return editor;
+    }
+
+private:
+    QObject* FKeyFilter;
+};
 
 void setCell(QTableWidget* G, int Row, int Col, const QString& Text) {
     if (QTableWidgetItem* it = G->item(Row, Col))
@@ -136,6 +154,7 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     GridData->verticalHeader()->setDefaultSectionSize(21);
     GridData->setSelectionMode(QAbstractItemView::ContiguousSelection);
     GridData->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    GridData->setItemDelegate(new TGridDelegate(this, GridData));
     GridData->installEventFilter(this);
     // Enter ends an edit and advances
     connect(GridData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -156,8 +175,11 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     GridData->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridData, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
         const QModelIndex at = GridData->indexAt(Pos);
+        // inside a selection the selection stays, but the clicked cell is where a row goes in
         if (at.isValid() && !GridData->selectionModel()->isSelected(at))
             GridData->setCurrentCell(at.row(), at.column());
+        else if (at.isValid())
+            GridData->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
         GridMenu->popup(GridData->viewport()->mapToGlobal(Pos));
     });
     dataLayout->addWidget(GridData);
@@ -352,8 +374,7 @@ void TDlgEditDiagram::ClearSelection() {
 }
 
 void TDlgEditDiagram::commitEdit() {
-    // the table holds no widgets of its own: a widget at the current cell is its editor
-    if (QWidget* editor = GridData->indexWidget(GridData->currentIndex())) {
+    if (QWidget* editor = openEditor()) {
         emit GridData->itemDelegate()->commitData(editor);
         emit GridData->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -407,13 +428,47 @@ void TDlgEditDiagram::Import() {
     if (!file.isEmpty()) ImportFile(file);
 }
 
+QWidget* TDlgEditDiagram::openEditor() const {
+    // the table holds no widgets of its own: a widget at the current cell is its editor
+    return GridData->indexWidget(GridData->currentIndex());
+}
+
+void TDlgEditDiagram::closeEditorUnchanged() {
+    if (QWidget* editor = openEditor())
+        emit GridData->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool TDlgEditDiagram::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == InspectorBar1 && Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
-    if (Watched == GridData && Event->type() == QEvent::KeyPress) {
+    // the table's keys, in the table and in the editor of one of its cells alike
+    QWidget* editor = Watched != GridData ? openEditor() : nullptr;
+    if ((Watched == GridData || (editor && Watched == editor)) && Event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(Event);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // Insert, and Ctrl++ (with Shift where + is a shifted key, or on the keypad)
+        if ((k->key() == Qt::Key_Insert && mods == Qt::NoModifier) ||
+            (k->key() == Qt::Key_Plus && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier)) {
+            InsertRow();
+            return true;
+        }
+        const bool undo = k->matches(QKeySequence::Undo);
+        const bool redo = k->matches(QKeySequence::Redo) ||
+                          (k->key() == Qt::Key_Y && k->modifiers() == Qt::ControlModifier);
+        if (undo || redo) {
+            // an editor with typing in it takes back its own typing first
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                if (undo ? line->isUndoAvailable() : line->isRedoAvailable()) return false;
+            closeEditorUnchanged();
+            if (undo)
+                Undo();
+            else
+                Redo();
+            return true;
+        }
+        if (editor) return QDialog::eventFilter(Watched, Event);
         if (k->key() == Qt::Key_Delete) {
             ClearSelection();
             return true;
@@ -426,27 +481,9 @@ bool TDlgEditDiagram::eventFilter(QObject* Watched, QEvent* Event) {
             PasteSelection();
             return true;
         }
-        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        // Insert, and Ctrl++ (with Shift where + is a shifted key, or on the keypad)
-        if ((k->key() == Qt::Key_Insert && mods == Qt::NoModifier) ||
-            (k->key() == Qt::Key_Plus && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier)) {
-            InsertRow();
-            return true;
-        }
-        if (k->matches(QKeySequence::Undo)) {
-            Undo();
-            return true;
-        }
-        if (k->matches(QKeySequence::Redo) ||
-            (k->key() == Qt::Key_Y && k->modifiers() == Qt::ControlModifier)) {
-            Redo();
-            return true;
-        }
-    }
-    if (Watched == GridData && Event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(Event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            advance();
+            // Enter out of a cell editor reaches the table too: closing that editor moves on
+            if (!openEditor()) advance();
             return true;
         }
     }

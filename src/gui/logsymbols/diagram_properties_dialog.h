@@ -1,7 +1,8 @@
 #pragma once
 // "Eigenschaften des Diagramms": a diagram's depth/value table (typed, pasted, imported from a
-// workbook or a text file; rows inserted with Insert, Ctrl++ or the context menu; Ctrl+Z undoes a
-// change of the table, Ctrl+Y or Ctrl+Shift+Z redoes it),
+// workbook or a text file; rows inserted with Insert, Ctrl++ or the context menu at the clicked row;
+// Ctrl+Z undoes a change of the table, Ctrl+Y or Ctrl+Shift+Z redoes it, also while a cell's editor is
+// open, once the editor has taken back its own typing; Enter moves one row on),
 // line or histogram, its panels "Diagramm", "Teufenachse" and "Werteachse", and a live preview chart.
 // "Übernehmen" and OK hand the contents to the diagram (OnApply), which draws its series into the
 // preview.
@@ -119,6 +120,10 @@ private:
     void setHeaders();
     /// A cell being edited takes its text now.
     void commitEdit();
+    /// The editor open in the current cell, or null.
+    QWidget* openEditor() const;
+    /// Closes the open cell editor without taking its text.
+    void closeEditorUnchanged();
     /// Enter: the cell below (a row more below the last).
     void advance();
 };

@@ -494,7 +494,7 @@ bool TPreferencesDlg::TakeBack(TInitInfo& Info) {
     try {
         scale = StrToInt(ScaleEdit->text());
         raster = StrToInt(RasterEdit->text());
-        lineWidth = StrToSize(LineWidthEdit->text(), QStringLiteral("Linienbreite"), 0, MaxPenWidth);
+        lineWidth = StrToSize(LineWidthEdit->text(), QStringLiteral("Linienbreite"), 0, MaxPenWidth, QString::fromLatin1(UnitTenthMM));
     } catch (const EConvertError& e) {
         ShowError(e.Message());
         return false;

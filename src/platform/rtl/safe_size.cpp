@@ -5,11 +5,12 @@
 
 namespace kv {
 
-QString SizeRangeMessage(const QString& Field, int32_t Min, int32_t Max) {
-    return QStringLiteral("Der Wert für \"%1\" muss zwischen %2 und %3 liegen.").arg(Field).arg(Min).arg(Max);
+QString SizeRangeMessage(const QString& Field, int32_t Min, int32_t Max, const QString& Unit) {
+    const QString text = QStringLiteral("Der Wert für \"%1\" muss zwischen %2 und %3 liegen").arg(Field).arg(Min).arg(Max);
+    return Unit.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(" (in %1).").arg(Unit);
 }
 
-int32_t StrToSize(const QString& Text, const QString& Field, int32_t Min, int32_t Max) {
+int32_t StrToSize(const QString& Text, const QString& Field, int32_t Min, int32_t Max, const QString& Unit) {
     const QString t = Text.trimmed();
     bool ok = false;
     // a decimal number of any length is told apart from text that is no number at all
@@ -17,9 +18,9 @@ int32_t StrToSize(const QString& Text, const QString& Field, int32_t Min, int32_
     for (qsizetype i = 0; i < t.size(); ++i)
         if (!t[i].isDigit() && !(i == 0 && (t[i] == u'-' || t[i] == u'+') && t.size() > 1)) digits = false;
     const qlonglong v = t.toLongLong(&ok, 10);
-    if (digits && (!ok || v < Min || v > Max)) throw EConvertError(SizeRangeMessage(Field, Min, Max));
+    if (digits && (!ok || v < Min || v > Max)) throw EConvertError(SizeRangeMessage(Field, Min, Max, Unit));
     const int32_t value = StrToInt(Text);
-    if (value < Min || value > Max) throw EConvertError(SizeRangeMessage(Field, Min, Max));
+    if (value < Min || value > Max) throw EConvertError(SizeRangeMessage(Field, Min, Max, Unit));
     return value;
 }
 

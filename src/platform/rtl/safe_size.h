@@ -25,12 +25,16 @@ constexpr int32_t ClampSize(int64_t Value, int32_t Min, int32_t Max) {
     return static_cast<int32_t>(std::clamp<int64_t>(Value, Min, Max));
 }
 
-/// The message that names the field whose value lies outside [Min, Max].
-QString SizeRangeMessage(const QString& Field, int32_t Min, int32_t Max);
+/// The units the bounded sizes are typed in, for the messages.
+inline constexpr const char* UnitTenthMM = "1/10 mm";
+inline constexpr const char* UnitMM = "mm";
 
-/// Text as a whole number within [Min, Max]. Text that is no whole number raises the conversion error
-/// of StrToInt; a whole number outside the bounds (however many digits it has) raises EConvertError
-/// with SizeRangeMessage.
-int32_t StrToSize(const QString& Text, const QString& Field, int32_t Min, int32_t Max);
+/// The message that names the field whose value lies outside [Min, Max], and the unit of the bounds.
+QString SizeRangeMessage(const QString& Field, int32_t Min, int32_t Max, const QString& Unit = {});
+
+/// Text as a whole number within [Min, Max] (in Unit). Text that is no whole number raises the
+/// conversion error of StrToInt; a whole number outside the bounds (however many digits it has) raises
+/// EConvertError with SizeRangeMessage.
+int32_t StrToSize(const QString& Text, const QString& Field, int32_t Min, int32_t Max, const QString& Unit = {});
 
 } // namespace kv

@@ -164,7 +164,7 @@ TDrawActionEditValues TDrawAction::GetEditValues() const {
 
 void TDrawAction::SetEditValues(const TDrawActionEditValues& V) {
     // the pen's width is bounded to what a drawing can hold: the CAD line weight is ten times it
-    int32_t width = StrToSize(V.PenWidth, QStringLiteral("Breite"), 0, MaxPenWidth);
+    int32_t width = StrToSize(V.PenWidth, QStringLiteral("Breite"), 0, MaxPenWidth, QString::fromLatin1(UnitTenthMM));
     ApplyEditRows(V.Rows); // converts every cell it needs before it assigns any
     BrushStyle = V.BrushStyle;
     BrushColor = V.BrushColor;

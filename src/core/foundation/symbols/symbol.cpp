@@ -136,8 +136,9 @@ TSymbolEditValues TSymbol::GetEditValues() const {
 }
 
 void TSymbol::SetEditValues(const TSymbolEditValues& V) {
-    const int32_t w = StrToSize(V.Width, QStringLiteral("Breite"), 0, MaxDrawingSize),
-                  h = StrToSize(V.Height, QStringLiteral("Höhe"), 0, MaxDrawingSize), id = StrToInt(V.ID);
+    const QString unit = QString::fromLatin1(UnitTenthMM);
+    const int32_t w = StrToSize(V.Width, QStringLiteral("Breite"), 0, MaxDrawingSize, unit),
+                  h = StrToSize(V.Height, QStringLiteral("Höhe"), 0, MaxDrawingSize, unit), id = StrToInt(V.ID);
     FDescField = V.DescField;
     NameHBA = V.NameHBA;
     ShortNameHBA = V.ShortNameHBA;

@@ -1,6 +1,6 @@
 // The diagram's properties dialog: data pasted, an axis changed in its panels, "Übernehmen", a fit
 // line dragged in the preview, Cancel after "Übernehmen", OK keeping a spline, the import of a
-// text file, undo and redo of the table, and rows inserted into it.
+// text file, undo and redo of the table, and rows inserted into it, also while a cell is edited.
 
 #include "core/logsymbols/diagram_symbol.h"
 #include "gui/chart/chart_widget.h"
@@ -152,6 +152,7 @@ TEST_F(DiagramDialog, TheTableUndoesAndRedoesTypingPastingAndClearing) {
         g.setCurrentCell(1, 1);
         QTest::keyClicks(&g, "7");
         QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the editor closes and the next row is current
         ASSERT_EQ(cell(1, 1), "7");
         // pasted over two rows, then a cell cleared
         QApplication::clipboard()->setText("3\t9\n4\t8\n");
@@ -228,6 +229,7 @@ TEST_F(DiagramDialog, RowsAreInsertedWithTheKeysAndTheContextMenuAndCanBeUndone)
         g.setCurrentCell(1, 1);
         QTest::keyClicks(&g, "7");
         QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the editor closes and the next row is current
 
         // Ctrl++ above the first row
         g.setFocus();
@@ -252,9 +254,11 @@ TEST_F(DiagramDialog, RowsAreInsertedWithTheKeysAndTheContextMenuAndCanBeUndone)
         g.setFocus();
         type("1,5");
         QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the editor closes and the next row is current
         g.setCurrentCell(3, 1);
         QTest::keyClicks(&g, "9");
         QTest::keyClick(g.focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the editor closes and the next row is current
         Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(r, EditChanged);
@@ -265,6 +269,95 @@ TEST_F(DiagramDialog, RowsAreInsertedWithTheKeysAndTheContextMenuAndCanBeUndone)
         EXPECT_EQ((*D.Data())(i, 0), expected[i][0]) << i;
         EXPECT_EQ((*D.Data())(i, 1), expected[i][1]) << i;
     }
+}
+
+TEST_F(DiagramDialog, TheTablesKeysActWhileACellIsBeingEdited) {
+    D.SetText("0;1,1;2");
+    const int r = edit([](TDlgEditDiagram& Dlg) {
+        QTableWidget& g = *Dlg.GridData;
+        auto cell = [&g](int Row, int Col) {
+            return g.item(Row, Col) ? g.item(Row, Col)->text() : QString();
+        };
+        // keys go where the user is: the table, or the editor a cell has opened
+        auto key = [&Dlg](Qt::Key Key, Qt::KeyboardModifiers Mods = {}) {
+            QTest::keyClick(Dlg.focusWidget(), Key, Mods);
+            QApplication::processEvents(); // the editor closes after Enter
+        };
+        auto cellsWith = [&](const QString& Text) {
+            int n = 0;
+            for (int row = 0; row < g.rowCount(); ++row)
+                n += cell(row, 0).contains(Text) + cell(row, 1).contains(Text);
+            return n;
+        };
+        Dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg));
+        Dlg.PageControl1->setCurrentIndex(0); // "Daten"
+        g.setFocus();
+        g.setCurrentCell(2, 0);
+
+        // values typed with Enter go into the rows one below the other
+        for (const char* depth : {"2", "3", "4"}) {
+            QTest::keyClicks(Dlg.focusWidget(), QString::fromLatin1(depth));
+            key(Qt::Key_Return);
+        }
+        EXPECT_EQ(cell(2, 0), "2");
+        EXPECT_EQ(cell(3, 0), "3");
+        EXPECT_EQ(cell(4, 0), "4");
+        EXPECT_EQ(g.currentRow(), 5);
+
+        // Ctrl++ on the keypad with a cell's editor open: a row, no "+" in any cell
+        g.setCurrentCell(1, 1);
+        ASSERT_NE(g.indexWidget(g.currentIndex()), nullptr) << "moving to a cell opens its editor";
+        ASSERT_EQ(Dlg.focusWidget(), g.indexWidget(g.currentIndex()));
+        key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        EXPECT_EQ(cell(1, 1), "");
+        EXPECT_EQ(cell(2, 1), "2");
+        EXPECT_EQ(cellsWith("+"), 0);
+        EXPECT_EQ(g.currentRow(), 1);
+        // Ctrl+Z and Ctrl+Y right after it, where the focus is, take the row back and make it again
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(1, 1), "2");
+        EXPECT_EQ(cell(4, 0), "4");
+        key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(cell(1, 1), "");
+        EXPECT_EQ(cell(2, 1), "2");
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(1, 1), "2");
+
+        // typing in an editor is taken back first, then the table's last step
+        g.setCurrentCell(0, 1);
+        auto* line = qobject_cast<QLineEdit*>(Dlg.focusWidget());
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, "77");
+        EXPECT_EQ(line->text(), "77");
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), "1");
+        EXPECT_EQ(cell(4, 0), "4");
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cell(4, 0), "");
+        EXPECT_EQ(cell(0, 1), "1");
+        key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(cell(4, 0), "4");
+
+        // a right click inside a selection: the row goes in at the clicked row
+        g.setCurrentCell(2, 0);
+        g.setRangeSelected(QTableWidgetSelectionRange(2, 0, 4, 1), true);
+        const QPoint at = g.visualItemRect(g.item(4, 0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, g.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g.viewport(), &click);
+        ASSERT_TRUE(Dlg.GridMenu->isVisible());
+        Dlg.ActionInsertRow->trigger();
+        Dlg.GridMenu->hide();
+        EXPECT_EQ(cell(3, 0), "3");
+        EXPECT_EQ(cell(4, 0), "");
+        EXPECT_EQ(cell(5, 0), "4");
+        Dlg.Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(r, EditChanged);
+    // the typed rows have depths and no values: no data; the rows opened with are kept
+    ASSERT_EQ(D.Data()->Rows(), 2);
+    EXPECT_EQ((*D.Data())(1, 1), 2);
 }
 
 TEST_F(DiagramDialog, ImportsATextFile) {
