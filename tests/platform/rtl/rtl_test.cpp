@@ -98,7 +98,7 @@ TEST(FormatSettings, FixedNotationAndParsing) {
     EXPECT_EQ(FloatToStr(0.1, TFormatSettings::Invariant()), "0.1");
     EXPECT_THROW(StrToFloat("1,2x", de), EConvertError);
     EXPECT_THROW(StrToInt("x1"), EConvertError);
-    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_THROW(StrToInt("$FF"), EConvertError); // read as a German user writes numbers: no hexadecimal
     EXPECT_EQ(StrToIntDef("zz", 7), 7);
 }
 
