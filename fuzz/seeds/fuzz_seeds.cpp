@@ -423,15 +423,27 @@ int main(int argc, char** argv) {
             store->EndUpdate();
         }
 
-        // the field book: the example's boreholes sent to it as the field-book window sends them
+        // the field book: recipes of SQLite and Access files (the target builds the file from its input:
+        // tables, columns, their kinds and the values); every table and column present, some keys meeting
         {
-            const QString book = seedPath("field_book", QStringLiteral("feldbuch.db"));
-            QString why;
-            if (!p.WriteToBriefcase(book, &why)) throw Exception(why);
-            for (int32_t i = 0; i < p.Count(); ++i)
-                p.Profil(i)->WriteToBriefcase(book, p.bcProjectID());
-            for (const char* side : {"-journal", "-wal", "-shm"})
-                QFile::remove(book + QLatin1String(side));
+            for (int kind = 0; kind < 2; ++kind)
+                for (int variant = 0; variant < 3; ++variant) {
+                    QByteArray recipe(1, char(kind));
+                    for (int i = 0; i < 600; ++i)
+                        recipe += char(variant == 0 ? 1 : variant == 1 ? (i % 5 == 0 ? 2 : 9) : (i * 37 + 11) % 251);
+                    writeSeed("field_book", QStringLiteral("rezept-%1-%2.bin").arg(kind).arg(variant), recipe);
+                }
+        }
+
+        // the number door: a number a client sends (eight bytes), then a text as a user types it
+        {
+            int n = 0;
+            for (const char* text : {"12,5", "-3.75", "inf", "$10", "1e300", "2147483648", "0,000001", "acht"}) {
+                const double sent = n % 2 ? 1e300 : 42.5;
+                QByteArray seed(reinterpret_cast<const char*>(&sent), sizeof sent);
+                seed += text;
+                writeSeed("number_text", QStringLiteral("zahl-%1.bin").arg(n++), seed);
+            }
         }
 
         // the web update's information document: news and releases of two products

@@ -52,6 +52,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "platform/rtl/number_input.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -1853,9 +1854,10 @@ void TFrameForm::RatioCBExit() {
         WorkSheet->update();
         return;
     }
-    bool ok = false;
-    const int ratio = RatioCB->currentText().section(QLatin1Char('%'), 0, 0).toInt(&ok);
-    if (ok && ratio > 0) SetRatio(ratio);
+    int32_t ratio = 0;
+    if (TryWholeNumberFromText(RatioCB->currentText().section(QLatin1Char('%'), 0, 0), QStringLiteral("Zoom"), 1,
+                               MaxZoomPercent, ratio))
+        SetRatio(ratio);
 }
 
 void TFrameForm::RefreshMapMode(TCanvas& TheCanvas) {

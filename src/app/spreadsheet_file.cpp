@@ -1,12 +1,14 @@
 #include "app/spreadsheet_file.h"
 
 #include "core/foundation/xml_reader_check.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/read_file.h"
 
 #include <QFile>
+#include <climits>
 #include <QXmlStreamReader>
 #include <freexl.h>
 #include <xlsxwriter.h>
@@ -153,9 +155,8 @@ bool cellRef(QStringView Ref, int& Row, int& Column) {
         if (col > MaxSpreadsheetColumns) return false;
         ++i;
     }
-    bool ok = false;
-    const int row = Ref.mid(i).toInt(&ok);
-    if (i == 0 || !ok || row < 1) return false;
+    int32_t row = 0;
+    if (i == 0 || !TryWholeNumberFromText(Ref.mid(i).toString(), QString(), 1, INT32_MAX, row)) return false;
     Row = row - 1;
     Column = col - 1;
     return true;
@@ -219,13 +220,12 @@ QList<QStringList> ReadXlsxBytes(const QByteArray& Bytes, const QString& FileNam
         } else if (x.name() == QLatin1String("v")) {
             const QString v = x.readElementText();
             if (type == QLatin1String("s")) {
-                bool ok = false;
-                const int i = v.toInt(&ok);
-                setCell(result, row, column, ok && i >= 0 && i < shared.size() ? shared[i] : QString());
+                int32_t i = 0;
+                const bool ok = TryWholeNumberFromText(v, QString(), 0, INT32_MAX, i);
+                setCell(result, row, column, ok && i < shared.size() ? shared[i] : QString());
             } else if (type.isEmpty() || type == QLatin1String("n")) {
-                bool ok = false;
-                const double d = v.toDouble(&ok); // the workbook's numbers use the point
-                setCell(result, row, column, ok ? numberText(d) : v);
+                double d = 0; // the workbook's numbers use the point; through the number door
+                setCell(result, row, column, ParseNumberText(v, d) ? numberText(d) : v);
             } else {
                 setCell(result, row, column, v);
             }

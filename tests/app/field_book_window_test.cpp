@@ -713,3 +713,160 @@ TEST_F(FieldBookWindow, LibraryCopiedForTheFieldApplication) {
 }
 
 } // namespace
+
+namespace {
+
+/// A field book of one project "Feld" with the borehole "B 7" (one layer, one sample), its value of
+/// Table.Column replaced by Value: an SQLite file (Value an SQL literal) or an Access file (Value text
+/// in a text column of that name).
+struct TBadNumber {
+    const char* Table;
+    const char* Column;
+    const char* Value;
+};
+
+QByteArray accessBookWith(const TBadNumber& Bad) {
+    using C = kv::test::TJetColumn;
+    auto kind = [&](const char* Table, const char* Column, C::TKind Kind) {
+        return qstrcmp(Table, Bad.Table) == 0 && qstrcmp(Column, Bad.Column) == 0 ? C::Text : Kind;
+    };
+    auto value = [&](const char* Table, const char* Column, QVariant Good) {
+        return qstrcmp(Table, Bad.Table) == 0 && qstrcmp(Column, Bad.Column) == 0 ? QVariant(QString::fromLatin1(Bad.Value))
+                                                                                  : Good;
+    };
+    kv::test::TJetTable projects{QStringLiteral("project"), {{QStringLiteral("id"), C::Long}, {QStringLiteral("name"), C::Text}},
+                                 {{1, QStringLiteral("Feld")}}};
+    kv::test::TJetTable boreholes{QStringLiteral("borehole"),
+                                  {{QStringLiteral("id"), C::Long},
+                                   {QStringLiteral("ProjectID"), C::Long},
+                                   {QStringLiteral("name"), C::Text},
+                                   {QStringLiteral("drilltype"), kind("borehole", "drilltype", C::Long)},
+                                   {QStringLiteral("x"), kind("borehole", "x", C::Double)}},
+                                  {{1, 1, QStringLiteral("B 7"), value("borehole", "drilltype", 0), value("borehole", "x", 3.5)}}};
+    kv::test::TJetTable layers{QStringLiteral("layer"),
+                               {{QStringLiteral("id"), C::Long},
+                                {QStringLiteral("boreholeid"), C::Long},
+                                {QStringLiteral("depth"), kind("layer", "depth", C::Double)},
+                                {QStringLiteral("df1"), kind("layer", "df1", C::Long)}},
+                               {{1, 1, value("layer", "depth", 1.5), value("layer", "df1", 0)}}};
+    kv::test::TJetTable symbols{QStringLiteral("symbols"),
+                                {{QStringLiteral("id"), C::Long},
+                                 {QStringLiteral("boreholeid"), C::Long},
+                                 {QStringLiteral("classindex"), C::Long},
+                                 {QStringLiteral("depth"), C::Double},
+                                 {QStringLiteral("num1"), kind("symbols", "num1", C::Long)}},
+                                {{1, 1, 1, 1.0, value("symbols", "num1", 0)}}};
+    return kv::test::BuildJetFile({projects, boreholes, layers, symbols});
+}
+
+} // namespace
+
+TEST_F(FieldBookWindow, ANumberColumnHoldingNoNumberIsRefusedByName) {
+    openProject();
+    const TBadNumber cases[] = {
+        {"borehole", "drilltype", "inf"}, {"borehole", "drilltype", "nan"}, {"borehole", "drilltype", "1e300"},
+        {"borehole", "x", "inf"},         {"layer", "df1", "inf"},          {"layer", "df1", "1e300"},
+        {"layer", "depth", "nan"},        {"layer", "depth", "-1e300"},     {"symbols", "num1", "inf"},
+    };
+    for (bool access : {false, true})
+        for (const TBadNumber& c : cases) {
+            SCOPED_TRACE(std::string(access ? "Access " : "SQLite ") + c.Table + "." + c.Column + " = " + c.Value);
+            const QString file = Dir.filePath(QStringLiteral("%1-%2-%3-%4.db")
+                                                  .arg(access ? "mdb" : "sqlite", c.Table, c.Column, c.Value));
+            BriefcaseDBFile = file;
+            if (access) {
+                kv::test::WriteBytes(file, accessBookWith(c));
+            } else {
+                exec(QStringLiteral("INSERT INTO project (id, name) VALUES (1, 'Feld')"));
+                exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype, x) VALUES (1, 1, 'B 7', 0, 3.5)"));
+                exec(QStringLiteral("INSERT INTO layer (boreholeid, depth, df1) VALUES (1, 1.5, 0)"));
+                exec(QStringLiteral("INSERT INTO symbols (boreholeid, classindex, depth, num1) VALUES (1, 1, 1.0, 0)"));
+                // the value as the field application's own statement would store it ('inf' stays text)
+                exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(QLatin1String(c.Table), QLatin1String(c.Column), QLatin1String(c.Value).contains('e')
+                                                                                          ? QString::fromLatin1(c.Value)
+                                                                                          : QStringLiteral("'%1'").arg(QLatin1String(c.Value))));
+            }
+            Msgs->Texts.clear();
+            Form->Feldbuch1->trigger(); // the window opens and lists the row
+            ASSERT_EQ(list().topLevelItemCount(), 1);
+            EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 7")}));
+            const bool badType = qstrcmp(c.Column, "drilltype") == 0;
+            // a type that is no type is not shown, and the row has no key to take
+            EXPECT_EQ(list().topLevelItem(0)->text(gui::TBriefcaseForm::colType).isEmpty(), badType);
+            clickRow(0);
+            if (book().BtnExportProfil->isEnabled()) press(book().BtnExportProfil);
+            EXPECT_EQ(project().Count(), 1) << "nothing of the borehole joins the project";
+            if (!badType) {
+                ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+                EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.Column)))) << Msgs->Texts[0].toStdString();
+            }
+            EXPECT_EQ(list().topLevelItemCount(), 1) << "the row stays in the field book";
+            book().close();
+        }
+}
+
+TEST_F(FieldBookWindow, TheProjectKeyBelongsToTheFieldBookItCameFrom) {
+    openProject();
+    auto send = [&] {
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        EXPECT_TRUE(dropOnList(drag.get()));
+    };
+    auto projects = [&] {
+        QStringList names;
+        TFieldBookConnection c(BriefcaseDBFile);
+        QSqlQuery q = c.Exec(QStringLiteral("SELECT name FROM project ORDER BY id"));
+        while (q.next()) names << q.value(0).toString();
+        return names;
+    };
+    Msgs->Texts.clear();
+    Form->Feldbuch1->trigger();
+    send();
+    EXPECT_EQ(projects(), QStringList({QStringLiteral("Baugrund Nord")}));
+    // its project row goes with its last borehole: the next send writes it again
+    clickRow(0);
+    press(book().BtnDeleteProfils);
+    EXPECT_TRUE(projects().isEmpty());
+    EXPECT_EQ(list().topLevelItemCount(), 0);
+    send();
+    EXPECT_EQ(projects(), QStringList({QStringLiteral("Baugrund Nord")}));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 1")}));
+
+    // another field book whose project 1 is someone else's: the borehole goes under a row of its own
+    BriefcaseDBFile = Dir.filePath(QStringLiteral("anderes.db"));
+    exec(QStringLiteral("INSERT INTO project (id, name) VALUES (1, 'Fremd')"));
+    exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype) VALUES (1, 1, 'F 1', 0)"));
+    Form->Feldbuch1->trigger();
+    send();
+    EXPECT_EQ(projects(), QStringList({QStringLiteral("Fremd"), QStringLiteral("Baugrund Nord")}));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colProject), QStringList({QStringLiteral("Fremd"), QStringLiteral("Baugrund Nord")}));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("F 1"), QStringLiteral("B 1")}));
+
+    // a new file gets the project row with the borehole, so the list shows it
+    BriefcaseDBFile = Dir.filePath(QStringLiteral("neu.db"));
+    Form->Feldbuch1->trigger();
+    send();
+    EXPECT_EQ(projects(), QStringList({QStringLiteral("Baugrund Nord")}));
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 1")}));
+    // the question before the delete, and no error
+    for (const QString& t : Msgs->Texts) EXPECT_TRUE(t.startsWith(QStringLiteral("Möchten Sie"))) << t.toStdString();
+}
+
+TEST_F(FieldBookWindow, AFailedSendWritesNeitherBoreholeNorProjectRow) {
+    openProject();
+    // a file with the field book's tables whose layer table lacks the pattern columns
+    {
+        TFieldBookConnection c(BriefcaseDBFile);
+        c.Exec(QStringLiteral("DROP TABLE layer"));
+        c.Exec(QStringLiteral("CREATE TABLE layer (id INTEGER PRIMARY KEY, boreholeid INTEGER, depth REAL)"));
+    }
+    Form->Feldbuch1->trigger();
+    for (int i = 0; i < 2; ++i) {
+        Msgs->Texts.clear();
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        dropOnList(drag.get());
+        ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+        EXPECT_EQ(count("project"), 0);
+        EXPECT_EQ(count("borehole"), 0);
+        EXPECT_EQ(project().bcProjectID(), -1);
+    }
+}

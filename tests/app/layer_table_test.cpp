@@ -325,6 +325,37 @@ TEST_F(LayerTable, ShowsTheActiveBoreholesLayersAndWritesAnEditedCellBack) {
     f.hide();
 }
 
+TEST_F(LayerTable, ADepthCellRefusesTextThatIsNoNumberByNameAndKeepsTheLayersDepth) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    Form->SetViewMode(vmTable);
+    Form->show();
+    TLayerGrid& g = *Form->GridLayers;
+    // types into the depth cell of the first row as a user does: the cell's editor, then Enter
+    auto type = [&](const QString& Text) {
+        g.setCurrentCell(0, 1);
+        g.editItem(g.item(0, 1));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, Text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    type(QStringLiteral("0,5"));
+    ASSERT_EQ(layerRows()[1][1], FloatToStr(0.5));
+    for (const char* bad : {"acht", "nan", "inf", "-inf", "1e300", "$10", "1.234,5"}) {
+        SCOPED_TRACE(bad);
+        Msgs->Texts.clear();
+        type(QString::fromUtf8(bad));
+        EXPECT_EQ(layerRows()[1][1], FloatToStr(0.5)) << "the layer keeps its depth";
+        ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("\"Tiefe [m]\""))) << Msgs->Texts[0].toStdString();
+    }
+    Form->hide();
+}
+
 TEST_F(LayerTable, ABoreholeWithoutLayersGetsAnEmptyLayer) {
     ASSERT_TRUE(Form->Open(saveProject(0)));
     EXPECT_FALSE(Form->IsModified());

@@ -15,6 +15,9 @@
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
 #include "core/foundation/value_bounds.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/number_input.h"
+#include "platform/rtl/safe_size.h"
 #include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/water_level_symbol.h"
@@ -52,29 +55,41 @@ int32_t indexArg(const TCall& C, int N, int32_t Count) {
     return i;
 }
 
+/// A whole number put over the bus, through the number door: InvalidArgs naming the property when it lies
+/// outside [Min, Max].
+int32_t wholeArg(const QVariant& V, const char* Field, int32_t Min, int32_t Max) {
+    int32_t v = 0;
+    QString why;
+    if (!TryWholeNumber(V.toDouble(), QLatin1String(Field), Min, Max, v, &why)) throw invalid(why);
+    return v;
+}
+
 /// A scale (1:n) must be at least 1.
-int32_t scaleArg(const QVariant& V) {
-    const int32_t s = V.toInt();
-    if (s < 1) throw invalid(QStringLiteral("Der Maßstab muss mindestens 1 sein (%1).").arg(s));
-    return s;
+int32_t scaleArg(const QVariant& V, const char* Field) {
+    return wholeArg(V, Field, 1, MaxScaleValue);
 }
 
 /// A depth, altitude or coordinate put over the bus: InvalidArgs naming the property when it is no
 /// finite number or lies farther than Bound from zero.
 double valueArg(const QVariant& V, double Bound, const char* Field) {
     const double v = V.toDouble();
-    if (!IsValueWithin(v, Bound))
-        throw invalid(QStringLiteral("%1: %2 ist kein gültiger Wert; erwartet wird eine Zahl zwischen -%3 und %3.")
-                          .arg(QLatin1String(Field), QString::number(v), QString::number(Bound, 'g', 10)));
+    QString why;
+    if (!CheckNumber(v, QLatin1String(Field), -Bound, Bound, &why)) throw invalid(why);
     return v;
 }
 
 int32_t clamp32(int64_t V) {
-    return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
+    return Clamp32(V);
 }
 
-int32_t mmToUnits(const QVariant& V) {
-    return clamp32(int64_t(V.toInt()) * 10);
+/// A size in millimetres put over the bus, within the sizes a drawing holds (100 m), in 1/10 mm.
+int32_t mmToUnits(const QVariant& V, const char* Field) {
+    return wholeArg(V, Field, -MaxDrawingSizeMM, MaxDrawingSizeMM) * 10;
+}
+
+/// A size in 1/10 mm put over the bus, within the sizes a drawing holds.
+int32_t unitsArg(const QVariant& V, const char* Field) {
+    return wholeArg(V, Field, -MaxDrawingSize, MaxDrawingSize);
 }
 
 TArg A(const char* Name, const char* Type, const char* Enum = nullptr) {
@@ -399,20 +414,18 @@ TInterface boreholeInterface() {
     };
     i.Properties = {
         B_VALUE("Name", "s", toString, Name, SetName),
-        P(
-            "XPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().X / 10); },
-            [](TCall& C, const QVariant& V) {
-                TPoint p = C.As<TProfil>()->Position();
-                p.X = mmToUnits(V);
-                C.As<TProfil>()->SetPosition(p);
-            }),
-        P(
-            "YPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().Y / 10); },
-            [](TCall& C, const QVariant& V) {
-                TPoint p = C.As<TProfil>()->Position();
-                p.Y = mmToUnits(V);
-                C.As<TProfil>()->SetPosition(p);
-            }),
+        P("XPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().X / 10); },
+          [](TCall& C, const QVariant& V) {
+              TPoint p = C.As<TProfil>()->Position();
+              p.X = mmToUnits(V, "XPos");
+              C.As<TProfil>()->SetPosition(p);
+          }),
+        P("YPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().Y / 10); },
+          [](TCall& C, const QVariant& V) {
+              TPoint p = C.As<TProfil>()->Position();
+              p.Y = mmToUnits(V, "YPos");
+              C.As<TProfil>()->SetPosition(p);
+          }),
         B_NUMBER("MSL", NNAltitude, SetNNAltitude, MaxDepthValue),
         B_NUMBER("Altitude", FPAltitude, SetFPAltitude, MaxDepthValue),
         B_NUMBER("SiteAltitude", SiteAltitude, SetSiteAltitude, MaxDepthValue),
@@ -420,9 +433,8 @@ TInterface boreholeInterface() {
         B_NUMBER("Y", Y, SetY, MaxCoordinateValue),
         B_NUMBER("East", Rechts, SetRechts, MaxCoordinateValue),
         B_NUMBER("North", Hoch, SetHoch, MaxCoordinateValue),
-        P(
-            "Scale", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Scale()); },
-            [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V)); }),
+        P("Scale", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Scale()); },
+          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V, "Scale")); }),
         P("LayerCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->NumLayers()); }),
         B_VALUE("DateText", "s", toString, DateText, SetDateText),
         B_VALUE("Author", "s", toString, Bearbeiter, SetBearbeiter),
@@ -434,7 +446,8 @@ TInterface boreholeInterface() {
             "Stratigraphy", A("", "s"),
             [](TCall& C) { return QVariant(C.As<TProfil>()->StratigraphieDatei()); },
             [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetStratigraphieDatei(fileArg(V, true)); }),
-        B_VALUE("StratDepthWidth", "i", toInt, StratDepthWidth, SetStratDepthWidth),
+        P("StratDepthWidth", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->StratDepthWidth()); },
+          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetStratDepthWidth(unitsArg(V, "StratDepthWidth")); }),
         P(
             "ScalebarVisible", A("", "b"),
             [](TCall& C) {
@@ -499,7 +512,10 @@ TInterface layerInterface() {
         L_VALUE("MST2OnlyLeft", "b", toBool, HBA2OnlyLeft, SetHBA2OnlyLeft),
         L_VALUE("UserInt1", "i", toInt, UserInt1, SetUserInt1),
         L_VALUE("UserInt2", "i", toInt, UserInt2, SetUserInt2),
-        L_VALUE("UserDouble", "d", toDouble, UserDouble1, SetUserDouble1),
+        P("UserDouble", A("", "d"), [](TCall& C) { return QVariant(C.As<TLayer>()->UserDouble1()); },
+          [](TCall& C, const QVariant& V) {
+              C.As<TLayer>()->SetUserDouble1(valueArg(V, MaxCoordinateValue, "UserDouble"));
+          }),
         L_TEXT("StratAb", StratAb, SetStratAb),
     };
     return i;
@@ -593,14 +609,14 @@ TInterface symbolInterface() {
           },
           [](TCall& C, const QVariant& V) {
               if (auto* well = itemAs<TAusbauItem>(C)) {
-                  well->SetDurchmesser(V.toInt());
+                  well->SetDurchmesser(wholeArg(V, "Diameter", -MaxDrawingSizeMM, MaxDrawingSizeMM));
               } else if (auto* text = itemAs<TFreeText>(C)) {
                   // the left edge stays
                   TRect r = text->GetDrawRect();
-                  r.Right = clamp32(int64_t(r.Left) + mmToUnits(V));
+                  r.Right = clamp32(int64_t(r.Left) + mmToUnits(V, "Diameter"));
                   text->SetDrawRect(r);
               } else if (auto* chart = itemAs<TKVChart>(C)) {
-                  if (chart->Chart()) chart->Chart()->SetChartWidth(mmToUnits(V));
+                  if (chart->Chart()) chart->Chart()->SetChartWidth(mmToUnits(V, "Diameter"));
               }
           }),
         P("SndDiameter", A("", "i"),
@@ -611,9 +627,9 @@ TInterface symbolInterface() {
           },
           [](TCall& C, const QVariant& V) {
               if (auto* pipe = itemAs<TCasingSymbol>(C))
-                  pipe->SetSndDurchmesser(V.toInt());
+                  pipe->SetSndDurchmesser(wholeArg(V, "SndDiameter", -MaxDrawingSizeMM, MaxDrawingSizeMM));
               else if (auto* chart = itemAs<TKVChart>(C))
-                  chart->SetXUserOffSet(mmToUnits(V));
+                  chart->SetXUserOffSet(mmToUnits(V, "SndDiameter"));
           }),
         P("Color", A("", "i"),
           [](TCall& C) {
@@ -631,7 +647,7 @@ TInterface symbolInterface() {
               return QVariant(s ? s->XOffSet() : 0);
           },
           [](TCall& C, const QVariant& V) {
-              if (auto* s = itemAs<TSpecialSymbol>(C)) s->SetXOffSet(V.toInt());
+              if (auto* s = itemAs<TSpecialSymbol>(C)) s->SetXOffSet(unitsArg(V, "XOffset"));
           }),
         flag<TCasingSymbol>("TopLine", true, &TCasingSymbol::DrawTopLine, &TCasingSymbol::SetDrawTopLine),
         flag<TCasingSymbol>("BottomLine", true, &TCasingSymbol::DrawBottomLine, &TCasingSymbol::SetDrawBottomLine),
@@ -780,7 +796,7 @@ TInterface wellInterface() {
           [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetName(V.toString()); }),
         P("HorizontalScale", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->HorzScale()); },
           [](TCall& C, const QVariant& V) {
-              C.As<TAusbau>()->SetHorzScale(scaleArg(V));
+              C.As<TAusbau>()->SetHorzScale(scaleArg(V, "HorizontalScale"));
               C.As<TAusbau>()->UpdateItems();
           }),
         P("SectionCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->Layers()->Count()); }),
@@ -796,18 +812,18 @@ TInterface wellInterface() {
           }),
         P("LabelWidth", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextWidthRight() / 10); },
           [](TCall& C, const QVariant& V) {
-              C.As<TAusbau>()->SetTextWidthRight(mmToUnits(V));
+              C.As<TAusbau>()->SetTextWidthRight(mmToUnits(V, "LabelWidth"));
               C.As<TAusbau>()->UpdateItems();
           }),
         P("LabelDistance", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextDistRight() / 10); },
           [](TCall& C, const QVariant& V) {
-              C.As<TAusbau>()->SetTextDistRight(mmToUnits(V));
+              C.As<TAusbau>()->SetTextDistRight(mmToUnits(V, "LabelDistance"));
               C.As<TAusbau>()->UpdateItems();
           }),
         P("DepthVisible", A("", "b"), [](TCall& C) { return QVariant(C.As<TAusbau>()->ShowDepth()); },
           [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetShowDepth(V.toBool()); }),
         P("DepthIntend", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextDistLeft()); },
-          [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetTextDistLeft(V.toInt()); }),
+          [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetTextDistLeft(unitsArg(V, "DepthIntend")); }),
     };
     return i;
 }

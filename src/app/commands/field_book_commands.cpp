@@ -163,15 +163,13 @@ void TFieldBookCommands::SendToBriefcase(int BoreholeIndex) {
     if (!borehole) return;
     if (FForm->IsReadOnly() && !FForm->OfferOwnFieldBook()) return;
     const QString db = FForm->DatabaseName;
-    if (p->bcProjectID() < 0) {
-        QString why;
-        if (!p->WriteToBriefcase(db, &why)) {
-            ShowError(why);
-            return;
-        }
+    // the project row (when this file holds none of the project) and the borehole in one step
+    QString why;
+    if (!p->SendToBriefcase(db, *borehole, &why)) {
+        ShowError(why);
+        return;
     }
     try {
-        borehole->WriteToBriefcase(db, p->bcProjectID());
         FForm->ReadFromDatabase();
     } catch (const Exception& E) {
         ShowError(E.Message());

@@ -16,6 +16,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
+#include "platform/rtl/number_input.h"
 
 #include <QListWidget>
 #include <algorithm>
@@ -158,9 +159,8 @@ void TToolbarCommands::LayerListFontSize(int Points) {
 }
 
 bool TToolbarCommands::LayerListFontSizeText(const QString& Text) {
-    bool ok = false;
-    const int points = Text.trimmed().toInt(&ok);
-    if (!ok) return false;
+    int32_t points = 0;
+    if (!TryWholeNumberFromText(Text, QStringLiteral("Schriftgröße"), 1, MaxFontPoints, points)) return false;
     if (LayerListHeight(points) != LayerListFontHeight) LayerListFontSize(points);
     return true;
 }

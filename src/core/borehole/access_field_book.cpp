@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -312,6 +313,14 @@ private:
             }
             columns.emplace_back(QString::fromUtf8(col->name).toLower(), col);
         }
+        // two columns of one name: which of them counts is anybody's guess, so the table is refused
+        for (size_t i = 0; i < columns.size(); ++i)
+            for (size_t j = i + 1; j < columns.size(); ++j)
+                if (columns[i].first == columns[j].first)
+                    throw EFieldBookError(
+                        QStringLiteral("Im Feldbuch \"%1\" hat die Tabelle \"%2\" die Spalte \"%3\" zweimal; "
+                                       "aus ihr wird nichts übernommen.")
+                            .arg(FName, Table, columns[i].first));
         // a missing key column would match no row: the table is refused instead of read as empty
         for (const char* need : Needed) {
             const QString name = QString::fromLatin1(need);
@@ -336,9 +345,10 @@ private:
 
     void readCatalog() {
         scanPage(2, QStringLiteral("MSysObjects"), {"id", "name", "type"}, [this](const TFieldBookRow& Row) {
-            if ((FieldBookInt(FieldBookValue(Row, "type")) & 0x7f) == MDB_TABLE)
-                FTables[FieldBookText(FieldBookValue(Row, "name")).toLower()] =
-                    uint32_t(FieldBookInt(FieldBookValue(Row, "id"))) & 0x00ffffffu;
+            int32_t type = 0, id = 0;
+            if (FieldBookKey(FieldBookValue(Row, "type"), type) && (type & 0x7f) == MDB_TABLE &&
+                FieldBookKey(FieldBookValue(Row, "id"), id))
+                FTables[FieldBookText(FieldBookValue(Row, "name")).toLower()] = uint32_t(id) & 0x00ffffffu;
             return true;
         });
     }
@@ -356,22 +366,17 @@ TAccessReader::~TAccessReader() = default;
 std::vector<TFieldBookEntry> TAccessReader::Entries() {
     std::map<int32_t, QString> projects;
     FFile->Scan("project", {"id", "name"}, [&](const TFieldBookRow& Row) {
-        projects[FieldBookInt(FieldBookValue(Row, "id"))] = FieldBookText(FieldBookValue(Row, "name"));
+        int32_t id = 0;
+        if (FieldBookKey(FieldBookValue(Row, "id"), id)) projects[id] = FieldBookText(FieldBookValue(Row, "name"));
         return true;
     });
     std::vector<TFieldBookEntry> result;
     for (const auto& [id, row] : boreholes()) {
-        const auto p = projects.find(FieldBookInt(FieldBookValue(row, "projectid")));
+        int32_t project = 0;
+        if (!FieldBookKey(FieldBookValue(row, "projectid"), project)) continue;
+        const auto p = projects.find(project);
         if (p == projects.end()) continue;
-        TFieldBookEntry e;
-        e.BoreholeID = id;
-        e.Project = p->second;
-        e.Name = FieldBookText(FieldBookValue(row, "name"));
-        e.DrillType = FieldBookInt(FieldBookValue(row, "drilltype"));
-        e.DrillDate = FieldBookText(FieldBookValue(row, "drilldate"));
-        e.Technican = FieldBookText(FieldBookValue(row, "technican"));
-        e.UserName = FieldBookText(FieldBookValue(row, "username"));
-        result.push_back(e);
+        result.push_back(FieldBookEntryOf(row, p->second));
     }
     return result;
 }
@@ -380,7 +385,8 @@ const std::map<int32_t, TFieldBookRow>& TAccessReader::boreholes() {
     if (!FBoreholes) {
         std::map<int32_t, TFieldBookRow> rows;
         FFile->Scan("borehole", {"id", "projectid", "name"}, [&](const TFieldBookRow& R) {
-            rows.emplace(FieldBookInt(FieldBookValue(R, "id")), R); // the first row of a key counts
+            int32_t id = 0;
+            if (FieldBookKey(FieldBookValue(R, "id"), id)) rows.emplace(id, R); // the first row of a key counts
             return true;
         });
         FBoreholes = std::move(rows);
@@ -403,13 +409,18 @@ const TAccessReader::TRowsByBorehole& TAccessReader::rowsOf(std::optional<TRowsB
         // the whole table once, grouped by borehole: every borehole of a take-over reads from here
         TRowsByBorehole rows;
         FFile->Scan(Table, Needed, [&](const TFieldBookRow& R) {
-            rows[FieldBookInt(FieldBookValue(R, "boreholeid"))].push_back(R);
+            // a row whose borehole key is no whole number belongs to no borehole
+            int32_t borehole = 0;
+            if (FieldBookKey(FieldBookValue(R, "boreholeid"), borehole)) rows[borehole].push_back(R);
             return true;
         });
+        auto key = [](const TFieldBookRow& R) {
+            int32_t id = 0;
+            return FieldBookKey(FieldBookValue(R, "id"), id) ? id : INT32_MAX;
+        };
         for (auto& [id, list] : rows)
-            std::stable_sort(list.begin(), list.end(), [](const TFieldBookRow& A, const TFieldBookRow& B) {
-                return FieldBookInt(FieldBookValue(A, "id")) < FieldBookInt(FieldBookValue(B, "id"));
-            });
+            std::stable_sort(list.begin(), list.end(),
+                             [&key](const TFieldBookRow& A, const TFieldBookRow& B) { return key(A) < key(B); });
         Cache = std::move(rows);
     }
     return *Cache;

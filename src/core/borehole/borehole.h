@@ -56,6 +56,7 @@ class TStrata;
 class TKopf;
 class TSymbolList;
 class IFieldBookReader;
+class TFieldBookConnection;
 
 /// Registers the borehole's stored class.
 void RegisterBoreholeClass();
@@ -370,6 +371,8 @@ public:
     /// Appends this borehole, its layers and its items beside the log to the field book under the
     /// project key, all in one transaction: on an error nothing is kept and EFieldBookError is raised.
     virtual void WriteToBriefcase(const QString& Databasename, int32_t ProjectID);
+    /// Appends the borehole's rows through Conn, inside the caller's transaction.
+    void WriteToBriefcase(TFieldBookConnection& Conn, int32_t ProjectID);
     /// Fills this new, empty borehole from the field-book rows of BoreholeID; false when there is no
     /// such row, or its borehole type is unknown (then nothing is read). Symbol rows of an unknown class
     /// are skipped. Every skipped row adds a line to Messages. Raises EFieldBookError.

@@ -11,8 +11,11 @@
 #include "core/logsymbols/spt_symbol.h"
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
+#include "core/foundation/value_bounds.h"
+#include "platform/rtl/number_input.h"
 
 #include <QRegularExpression>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -21,7 +24,21 @@ namespace kv {
 namespace {
 
 int32_t radiansToGon(double Value) {
-    return static_cast<int32_t>(std::lround(Value * 200.0 / std::numbers::pi));
+    // an angle of a damaged file is held within the range of the column
+    return HeldWholeNumber(Value * 200.0 / std::numbers::pi, INT32_MIN, INT32_MAX);
+}
+
+/// Every number of a borehole's rows passes the number door with its column's bounds.
+int32_t wholeColumn(const TFieldBookRow& Row, const char* Column) {
+    return FieldBookInt(FieldBookValue(Row, Column), Column, INT32_MIN, INT32_MAX);
+}
+
+double depthColumn(const TFieldBookRow& Row, const char* Column) {
+    return FieldBookReal(FieldBookValue(Row, Column), Column, MaxDepthValue);
+}
+
+double coordinateColumn(const TFieldBookRow& Row, const char* Column) {
+    return FieldBookReal(FieldBookValue(Row, Column), Column, MaxCoordinateValue);
 }
 
 void addCommentText(TProfil& P, const QString& Text, int32_t Top) {
@@ -34,13 +51,18 @@ void addCommentText(TProfil& P, const QString& Text, int32_t Top) {
 } // namespace
 
 void TProfil::WriteToBriefcase(const QString& Databasename, int32_t ProjectID) {
+    TFieldBookConnection conn(Databasename);
+    FieldBookTransaction(conn, [&] { WriteToBriefcase(conn, ProjectID); });
+}
+
+void TProfil::WriteToBriefcase(TFieldBookConnection& Conn, int32_t ProjectID) {
     QStringList blows;
     auto* diagram = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get());
     for (int32_t i = 0; i < TSchlagzahldiagramm::RowCount; ++i)
         blows << QString::number(diagram ? diagram->Blows(i) : 0);
 
-    TFieldBookConnection conn(Databasename);
-    FieldBookTransaction(conn, [&] {
+    TFieldBookConnection& conn = Conn;
+    {
         const int32_t id = conn.Insert(
             QStringLiteral("INSERT INTO borehole (ProjectID, name, x, y, north, east, msl, benchmark, site, "
                            "drilldate, drilltype, technican, username, pdblows) "
@@ -75,7 +97,7 @@ void TProfil::WriteToBriefcase(const QString& Databasename, int32_t ProjectID) {
                           {radiansToGon(dip->Direction()), radiansToGon(dip->Inklination()), row});
             }
         }
-    });
+    }
 }
 
 bool TProfil::ReadFromBriefcase(const QString& Databasename, int32_t BoreholeID, QStringList* Messages) {
@@ -90,9 +112,8 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     IFieldBookReader* const book = &Book;
     TFieldBookRow b;
     if (!book->Borehole(BoreholeID, b)) return false;
-    auto real = [&b](const char* Column) { return FieldBookReal(FieldBookValue(b, Column)); };
     auto text = [&b](const char* Column) { return FieldBookText(FieldBookValue(b, Column)); };
-    const int32_t type = FieldBookInt(FieldBookValue(b, "drilltype"));
+    const int32_t type = wholeColumn(b, "drilltype");
     if (type < btBorehole || type > btDPH) {
         note(QStringLiteral("Die Bohrung \"%1\" im Feldbuch hat die unbekannte Bohrungsart %2 und wird nicht "
                             "übernommen.")
@@ -104,14 +125,40 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     const std::vector<TFieldBookRow> layers = book->Layers(BoreholeID);
     const std::vector<TFieldBookRow> symbols = book->Symbols(BoreholeID);
 
+    // every number read before the first is set: a value refused leaves this borehole empty
+    const double x = coordinateColumn(b, "x"), y = coordinateColumn(b, "y");
+    const double east = coordinateColumn(b, "east"), north = coordinateColumn(b, "north");
+    const double msl = depthColumn(b, "msl"), benchmark = depthColumn(b, "benchmark"), site = depthColumn(b, "site");
+    struct TLayerNumbers {
+        double Depth;
+        int32_t Patterns[4];
+    };
+    std::vector<TLayerNumbers> layerNumbers;
+    for (const TFieldBookRow& q : layers)
+        layerNumbers.push_back({depthColumn(q, "depth"),
+                                {wholeColumn(q, "df1"), wholeColumn(q, "df2"), wholeColumn(q, "mf1"),
+                                 wholeColumn(q, "mf2")}});
+    struct TSymbolNumbers {
+        int32_t ClassIndex, TypeIndex;
+        double Depth, SndDepth;
+        int32_t Num[3];
+    };
+    std::vector<TSymbolNumbers> symbolNumbers;
+    for (const TFieldBookRow& q : symbols)
+        symbolNumbers.push_back({wholeColumn(q, "classindex"),
+                                 wholeColumn(q, "typeindex"),
+                                 depthColumn(q, "depth"),
+                                 depthColumn(q, "snddepth"),
+                                 {wholeColumn(q, "num1"), wholeColumn(q, "num2"), wholeColumn(q, "num3")}});
+
     SetName(text("name"));
-    FX = real("x");
-    FY = real("y");
-    FRechts = real("east");
-    FHoch = real("north");
-    SetNNAltitude(real("msl"));
-    SetFPAltitude(real("benchmark"));
-    SetSiteAltitude(real("site"));
+    FX = x;
+    FY = y;
+    FRechts = east;
+    FHoch = north;
+    SetNNAltitude(msl);
+    SetFPAltitude(benchmark);
+    SetSiteAltitude(site);
     FDateText = text("drilldate");
     FBearbeiter = text("technican");
     FBoreholeType = static_cast<TBoreholeType>(type);
@@ -127,9 +174,9 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     if (!pdblows.isEmpty() && diagram) {
         const QStringList values = pdblows.split(',');
         for (int32_t i = 0; i < values.size() && i < TSchlagzahldiagramm::RowCount; ++i) {
-            bool ok = false;
-            int32_t v = values[i].trimmed().toInt(&ok);
-            if (!ok) v = 0;
+            // a value that is no whole number gives 0
+            int32_t v = 0;
+            TryWholeNumberFromText(values[i], QStringLiteral("pdblows"), INT32_MIN, INT32_MAX, v);
             diagram->SetBlows(i, v);
             if (v > 0) FShowSchlagzahl = true;
         }
@@ -137,13 +184,14 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
 
     {
         TDescriptionOff off;
-        for (const TFieldBookRow& q : layers) {
+        for (size_t n = 0; n < layers.size(); ++n) {
+            const TFieldBookRow& q = layers[n];
             AddLayer();
             auto* l = dynamic_cast<TLayer*>(ActivItem());
             if (!l) continue;
             auto lt = [&q](const char* Column) { return FieldBookText(FieldBookValue(q, Column)); };
             const QString description = lt("description");
-            l->SetDepth(FieldBookReal(FieldBookValue(q, "depth")));
+            l->SetDepth(layerNumbers[n].Depth);
             l->SetName(description);
             l->SetRemark(lt("remark"));
             l->SetCondMaterial(lt("material"));
@@ -155,10 +203,10 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
             l->SetSoilGroup(lt("soilgroup"));
             l->SetSoilClass(lt("soilclass"));
             l->SetRow3(lt("notes"));
-            int32_t df1 = FieldBookInt(FieldBookValue(q, "df1"));
-            int32_t df2 = FieldBookInt(FieldBookValue(q, "df2"));
-            int32_t mf1 = FieldBookInt(FieldBookValue(q, "mf1"));
-            int32_t mf2 = FieldBookInt(FieldBookValue(q, "mf2"));
+            int32_t df1 = layerNumbers[n].Patterns[0];
+            int32_t df2 = layerNumbers[n].Patterns[1];
+            int32_t mf1 = layerNumbers[n].Patterns[2];
+            int32_t mf2 = layerNumbers[n].Patterns[3];
             if (df1 <= 0 && df2 <= 0 && mf1 <= 0 && mf2 <= 0)
                 ParseStrToGraphSymbol(description, df1, df2, mf1, mf2, SymbolLibrary);
             l->SetHBA1(df1);
@@ -169,8 +217,10 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     }
     ResortLayers();
 
-    for (const TFieldBookRow& q : symbols) {
-        const int32_t cls = FieldBookInt(FieldBookValue(q, "classindex"));
+    for (size_t n = 0; n < symbols.size(); ++n) {
+        const TFieldBookRow& q = symbols[n];
+        const TSymbolNumbers& numbers = symbolNumbers[n];
+        const int32_t cls = numbers.ClassIndex;
         TDrawItem* item = cls >= ssWaterlevel && cls <= ssWeathering ? AddSymbol(cls) : nullptr;
         if (!item) {
             note(QStringLiteral("Ein Symbol der unbekannten Klasse %1 in der Bohrung \"%2\" wird übersprungen.")
@@ -178,13 +228,11 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
                      .arg(Name()));
             continue;
         }
-        item->SetSubTypeID(FieldBookInt(FieldBookValue(q, "typeindex")));
-        item->SetDepth(FieldBookReal(FieldBookValue(q, "depth")));
-        item->SetSndDepth(FieldBookReal(FieldBookValue(q, "snddepth")));
+        item->SetSubTypeID(numbers.TypeIndex);
+        item->SetDepth(numbers.Depth);
+        item->SetSndDepth(numbers.SndDepth);
         item->SetText(FieldBookText(FieldBookValue(q, "comment")));
-        const int32_t n1 = FieldBookInt(FieldBookValue(q, "num1"));
-        const int32_t n2 = FieldBookInt(FieldBookValue(q, "num2"));
-        const int32_t n3 = FieldBookInt(FieldBookValue(q, "num3"));
+        const int32_t n1 = numbers.Num[0], n2 = numbers.Num[1], n3 = numbers.Num[2];
         if (auto* spt = dynamic_cast<TSPTSymbol*>(item)) {
             spt->SetBlows(0, n1);
             spt->SetBlows(1, n2);

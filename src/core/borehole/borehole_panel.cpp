@@ -4,6 +4,7 @@
 
 #include "core/borehole/well_sketch.h"
 #include "core/column/levelling_staff.h"
+#include "core/foundation/value_bounds.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/inspector.h"
@@ -103,17 +104,18 @@ void readBool(const TInspectorItem* Item, bool& Field) {
     if (Item) Field = Item->BoolValue;
 }
 
-/// Millimetres back to 1/10 mm; the old value when the text is no integer.
+/// Millimetres back to 1/10 mm; the old value when the text is no whole number within the item's
+/// bounds (sizes to 100 m).
 int32_t readMM(const TInspectorItem* Item, int32_t Old) {
     int32_t v = 0;
     if (!Item || !Item->TryIntValue(v)) return Old;
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
+    return Clamp32(int64_t(v) * 10);
 }
 
 /// A number in the program's format; the old value when the text is none.
 double readFloat(const TInspectorItem* Item, double Old) {
-    double v = 0;
-    if (!Item || !TryStrToFloat(Item->TextValue.trimmed(), v) || !std::isfinite(v)) return Old;
+    double v = Old;
+    if (Item) Item->TryFloatValue(v);
     return v;
 }
 
@@ -145,6 +147,7 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
                        ptText, self, true, 0);
     SetupInspectorItem(p->Item(6), QStringLiteral("Maßstab"), QStringLiteral("Maßstab der Bohrsäule"),
                        QString::number(FScale), ptInteger, self, true, 0);
+    if (p->Item(6)) p->Item(6)->SetBounds(1, MaxScaleValue);
     SetupInspectorItem(p->Item(7), QStringLiteral("Rasterfang [cm]"),
                        QStringLiteral("Raster beim Ziehen mit der Maus"),
                        QString::number(Round32(FRasterWidth * 100)), ptInteger, self, true, 0);
@@ -169,6 +172,8 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     SetupInspectorItem(p->Item(15), QStringLiteral("Baukote [m]"),
                        QStringLiteral("Höhe des Ansatzpunktes zu Baukote"), fixedText(FSiteAltitude, 8),
                        ptFloat, self, true, 0);
+    for (int32_t i = 13; i <= 15; ++i)
+        if (p->Item(i)) p->Item(i)->SetBounds(-MaxDepthValue, MaxDepthValue);
     SetupInspectorItem(p->Item(16), QStringLiteral("Bohrverfahren"),
                        QStringLiteral("Bohrverfahren, nur für ISO 22475 Schichtenverzeichnis"), FVerfahren,
                        ptText, self, true, 0);
@@ -297,7 +302,7 @@ void TProfil::ReadPanel(TInspectorBar* IB) {
     readText(p->Item(5), FEnclosureForm);
     int32_t v = 0;
     // the scale divides every depth: a scale below 1 is refused
-    if (p->Item(6) && p->Item(6)->TryIntValue(v) && v >= 1) FScale = v;
+    if (p->Item(6) && p->Item(6)->TryIntValue(v)) FScale = v;
     if (p->Item(7) && p->Item(7)->TryIntValue(v)) FRasterWidth = v / 100.0;
     FX = readFloat(p->Item(8), FX);
     FY = readFloat(p->Item(9), FY);

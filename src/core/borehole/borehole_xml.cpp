@@ -27,9 +27,11 @@
 #include "core/foundation/xml_reader_check.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/symbol_xml.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 
+#include <climits>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -88,9 +90,10 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
     P.SetBearbeiter(a.value(QStringLiteral("Technican")).toString());
     P.SetDateText(a.value(QStringLiteral("Date")).toString());
     if (a.hasAttribute(QStringLiteral("Type"))) {
-        bool ok = false;
-        const int type = a.value(QStringLiteral("Type")).trimmed().toInt(&ok);
-        if (ok && type >= btBorehole && type <= btDPH) P.SetBoreholeType(static_cast<TBoreholeType>(type));
+        int32_t type = 0;
+        if (TryWholeNumberFromText(a.value(QStringLiteral("Type")).toString(), QStringLiteral("Type"), btBorehole, btDPH,
+                                   type))
+            P.SetBoreholeType(static_cast<TBoreholeType>(type));
     }
     while (Node.readNextStartElement()) {
         const QString group = Node.name().toString();
@@ -162,19 +165,17 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
                     continue;
                 }
                 const QXmlStreamAttributes c = Node.attributes();
-                const QString valueText = c.value(QStringLiteral("Value")).trimmed().toString();
-                bool ok = false;
-                const int32_t value = valueText.toInt(&ok);
-                if (!ok || value < 0)
-                    throw EConvertError(QStringLiteral("'%1' ist keine gültige Schlagzahl (Zeile %2)")
-                                            .arg(valueText)
-                                            .arg(Node.lineNumber()));
+                const QString valueText = c.value(QStringLiteral("Value")).toString();
+                int32_t value = 0;
+                QString why;
+                if (!TryWholeNumberFromText(valueText, QStringLiteral("Schlagzahl"), 0, INT32_MAX, value, &why))
+                    throw EConvertError(QStringLiteral("%1 (Zeile %2)").arg(why).arg(Node.lineNumber()));
                 // the row by the depth when there is one, else by the position
                 int32_t row = children;
                 if (c.hasAttribute(QStringLiteral("Depth"))) {
                     const double depth =
                         ReadXmlNumber(c, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
-                    row = int32_t(std::lround(depth * 10));
+                    row = HeldWholeNumber(depth * 10, -1, TSchlagzahldiagramm::RowCount);
                 }
                 if (diagram && row >= 0 && row < TSchlagzahldiagramm::RowCount) diagram->SetBlows(row, value);
                 ++children;

@@ -3,6 +3,7 @@
 #include "core/borehole/access_field_book.h"
 #include "core/foundation/symbols/symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 
@@ -11,8 +12,11 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,15 +75,11 @@ public:
             "ORDER BY borehole.id"));
         std::vector<TFieldBookEntry> result;
         while (q.next()) {
-            TFieldBookEntry e;
-            e.BoreholeID = FieldBookInt(q.value(0));
-            e.Name = FieldBookText(q.value(1));
-            e.DrillType = FieldBookInt(q.value(2));
-            e.DrillDate = FieldBookText(q.value(3));
-            e.Technican = FieldBookText(q.value(4));
-            e.UserName = FieldBookText(q.value(5));
-            e.Project = FieldBookText(q.value(6));
-            result.push_back(e);
+            TFieldBookRow row;
+            const char* const columns[] = {"id", "name", "drilltype", "drilldate", "technican", "username"};
+            for (int i = 0; i < 6; ++i)
+                if (!q.isNull(i)) row.insert(QString::fromLatin1(columns[i]), q.value(i));
+            result.push_back(FieldBookEntryOf(row, FieldBookText(q.value(6))));
         }
         return result;
     }
@@ -207,7 +207,19 @@ TFieldBookConnection::~TFieldBookConnection() {
 }
 
 void TFieldBookConnection::open(bool ReadOnly) {
-    FDb.setConnectOptions(ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+    // Looking without writing: a file in write-ahead mode would get its "-wal" and "-shm" files made
+    // beside it by a reader, and a reader cannot remove them again. While no "-wal" file is there, the
+    // file itself holds every row, and it is read as unchangeable, which makes nothing beside it.
+    const bool immutable = ReadOnly && !QFileInfo::exists(FFile + QStringLiteral("-wal"));
+    if (immutable) {
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(FFile).absoluteFilePath());
+        uri.setQuery(QStringLiteral("immutable=1"));
+        FDb.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        FDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        FDb.setDatabaseName(FFile);
+        FDb.setConnectOptions(ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+    }
     if (!FDb.open()) throw EFieldBookError(cannotOpenText(FFile, errorText(FDb.lastError())));
 }
 
@@ -254,8 +266,10 @@ QSqlQuery TFieldBookConnection::Exec(const QString& Sql, const QVariantList& Val
 int32_t TFieldBookConnection::Insert(const QString& Sql, const QVariantList& Values) {
     QSqlQuery q = Exec(Sql, Values);
     const QVariant id = q.lastInsertId();
-    if (!id.isValid()) throw EFieldBookError(QStringLiteral("Feldbuch: die neue Zeile hat keinen Schlüssel."));
-    return id.toInt();
+    int32_t key = 0;
+    if (!id.isValid() || !FieldBookKey(id, key))
+        throw EFieldBookError(QStringLiteral("Feldbuch: die neue Zeile hat keinen Schlüssel."));
+    return key;
 }
 
 void TFieldBookConnection::Begin() {
@@ -274,20 +288,82 @@ void TFieldBookConnection::Rollback() noexcept {
     FDb.rollback();
 }
 
-int32_t FieldBookInt(const QVariant& V) {
-    if (V.isNull()) return 0;
-    bool ok = false;
-    const int32_t i = V.toInt(&ok);
-    if (ok) return i;
-    const double d = V.toDouble(&ok);
-    return ok ? static_cast<int32_t>(d) : 0;
+namespace {
+
+/// A column value as a number through the number door; false when it is none. Null and empty text read
+/// as 0.
+bool columnNumber(const QVariant& V, double& Value) {
+    if (V.isNull()) {
+        Value = 0;
+        return true;
+    }
+    switch (V.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool: Value = V.toDouble(); return true; // the door's bounds judge it
+    default: break;
+    }
+    const QString text = V.toString();
+    if (text.trimmed().isEmpty()) {
+        Value = 0;
+        return true;
+    }
+    return ParseNumberText(text, Value);
 }
 
-double FieldBookReal(const QVariant& V) {
-    if (V.isNull()) return 0;
-    bool ok = false;
-    const double d = V.toDouble(&ok);
-    return ok ? d : 0;
+[[noreturn]] void badColumn(const QVariant& V, const char* Column, const QString& Why) {
+    QString shown = V.toString();
+    if (shown.size() > 40) shown = shown.left(40) + QStringLiteral("…");
+    throw EFieldBookError(QStringLiteral("Die Spalte \"%1\" des Feldbuchs enthält \"%2\": %3")
+                              .arg(QString::fromLatin1(Column), shown, Why));
+}
+
+} // namespace
+
+int32_t FieldBookInt(const QVariant& V, const char* Column, int32_t Min, int32_t Max) {
+    double d = 0;
+    QString why;
+    const QString field = QString::fromLatin1(Column);
+    if (!columnNumber(V, d)) badColumn(V, Column, NotAWholeNumberMessage(field, V.toString()));
+    int32_t v = 0;
+    if (!TryWholeNumber(d, field, Min, Max, v, &why)) badColumn(V, Column, why);
+    return v;
+}
+
+double FieldBookReal(const QVariant& V, const char* Column, double Bound) {
+    double d = 0;
+    QString why;
+    const QString field = QString::fromLatin1(Column);
+    if (!columnNumber(V, d)) badColumn(V, Column, NotANumberMessage(field, V.toString()));
+    if (!CheckNumber(d, field, -Bound, Bound, &why)) badColumn(V, Column, why);
+    return d;
+}
+
+bool FieldBookKey(const QVariant& V, int32_t& Key) {
+    double d = 0;
+    return columnNumber(V, d) && d == std::trunc(d) && TryWholeNumber(d, QString(), INT32_MIN, INT32_MAX, Key);
+}
+
+TFieldBookEntry FieldBookEntryOf(const TFieldBookRow& Row, const QString& Project) {
+    TFieldBookEntry e;
+    e.Project = Project;
+    // in the order of the list's columns: a value that cannot be read ends the row there, without a key
+    try {
+        e.Name = FieldBookText(FieldBookValue(Row, "name"));
+        e.DrillType = FieldBookInt(FieldBookValue(Row, "drilltype"), "drilltype", INT32_MIN, INT32_MAX);
+        e.DrillDate = FieldBookText(FieldBookValue(Row, "drilldate"));
+        e.Technican = FieldBookText(FieldBookValue(Row, "technican"));
+        e.UserName = FieldBookText(FieldBookValue(Row, "username"));
+        e.HasKey = FieldBookKey(FieldBookValue(Row, "id"), e.BoreholeID);
+    } catch (const EFieldBookError&) {
+        e.DrillType = -1;
+        e.HasKey = false;
+    }
+    return e;
 }
 
 QString FieldBookText(const QVariant& V) {

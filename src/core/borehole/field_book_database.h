@@ -102,14 +102,23 @@ void FieldBookTransaction(TFieldBookConnection& Conn, F&& Body) {
     }
 }
 
-/// A column value as a number: null and text that is no number read as 0.
-int32_t FieldBookInt(const QVariant& V);
-double FieldBookReal(const QVariant& V);
+/// A column value as a whole number within [Min, Max], through the number door: null and empty text read
+/// as 0; anything else that is no finite whole number within the bounds ("inf", "nan", "1e300", "zwei")
+/// raises EFieldBookError naming the column and the value. Column is the column's name as the table has it.
+int32_t FieldBookInt(const QVariant& V, const char* Column, int32_t Min, int32_t Max);
+/// The same for a decimal number at most Bound away from zero.
+double FieldBookReal(const QVariant& V, const char* Column, double Bound);
+/// A key column (id, boreholeid, projectid): false when the value is no whole number of 32 bits, so that
+/// the row matches nothing; null reads as 0.
+bool FieldBookKey(const QVariant& V, int32_t& Key);
 /// A column value as text: null reads as empty text.
 QString FieldBookText(const QVariant& V);
 
 /// One borehole row of the field book as its window lists it.
 struct TFieldBookEntry {
+    /// False for a row whose values could not all be read: it is listed as far as it was read, and
+    /// without a key nothing can take it over or delete it.
+    bool HasKey = true;
     int32_t BoreholeID = 0;
     QString Project;
     QString Name;
@@ -123,6 +132,10 @@ struct TFieldBookEntry {
 using TFieldBookRow = QHash<QString, QVariant>;
 /// The value of a column of the row (invalid when absent).
 QVariant FieldBookValue(const TFieldBookRow& Row, const char* Column);
+
+/// The list entry of a borehole row (columns id, name, drilltype, drilldate, technican, username) of the
+/// project named Project; a value that cannot be read leaves the entry as far as it was read, without key.
+TFieldBookEntry FieldBookEntryOf(const TFieldBookRow& Row, const QString& Project);
 
 /// The reading side of a field book, whichever kind of file holds it. Errors raise EFieldBookError.
 class IFieldBookReader {

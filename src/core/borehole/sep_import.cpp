@@ -14,6 +14,9 @@
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
+#include "core/foundation/value_bounds.h"
+#include "platform/rtl/number_input.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/read_file.h"
@@ -92,17 +95,18 @@ void TSepFile::split(const QByteArray& Data) {
 std::optional<int> SepRecordCode(const QByteArray& Line) {
     static const QRegularExpression re(QStringLiteral("^ *[+-]?[0-9]+$"));
     const QString code = QString::fromLatin1(Line.mid(10, 3));
-    if (!re.match(code).hasMatch()) return std::nullopt;
-    return code.trimmed().toInt();
+    int64_t v = 0;
+    if (!re.match(code).hasMatch() || !ParseWholeNumberText(code, v)) return std::nullopt;
+    return int(v); // three characters: at most 999
 }
 
 std::optional<double> SepNumber(const QString& Text) {
     static const QRegularExpression re(
         QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!re.match(Text).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double v = Text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    // through the number door, within what a depth or a diameter can be: beyond it a field is no number
+    double v = 0;
+    if (!TryNumberFromText(Text, QString(), -MaxDepthValue, MaxDepthValue, v)) return std::nullopt;
     return v;
 }
 
@@ -332,7 +336,7 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
     if (!finalDepth || !bore || *finalDepth <= 0 || *bore <= 0) return;
     auto hole = std::make_unique<THoleSymbol>();
     hole->SetDepth(*finalDepth);
-    hole->SetDurchmesser(int32_t(std::lround(*bore)));
+    hole->SetDurchmesser(HeldWholeNumber(*bore, 0, MaxDrawingSizeMM));
     hole->SetWidth(W.GetWidth());
     file_(hole.release());
     W.ResortLayers();
@@ -343,7 +347,7 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
         c->SetCasingType(Kind);
         c->SetDepth(Bottom);
         c->SetSndDepth(Top);
-        c->SetDurchmesser(int32_t(std::lround(Diameter)));
+        c->SetDurchmesser(HeldWholeNumber(Diameter, -MaxDrawingSizeMM, MaxDrawingSizeMM));
         c->SetComment(Comment);
         file_(c.release());
     };
@@ -377,7 +381,8 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
         auto fill = std::make_unique<TFillSymbol>();
         fill->SetFillType(kind);
         fill->SetDepth(*depth);
-        fill->SetWidth(int32_t(std::lround(W.GetMaxDiameter() * UnitsPerMeter / std::max(1, W.HorzScale()))));
+        fill->SetWidth(HeldWholeNumber(W.GetMaxDiameter() * UnitsPerMeter / std::max(1, W.HorzScale()), 0,
+                                       MaxDrawingSize));
         file_(fill.release());
         W.Fillings()->Resort();
         W.ChainFillings();

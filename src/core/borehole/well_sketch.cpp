@@ -13,6 +13,7 @@
 #include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/number_input.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
@@ -709,6 +710,7 @@ void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
                        0);
     SetupInspectorItem(p->Item(1), QStringLiteral("Horz. Maßstab"), QStringLiteral("Horizontaler Maßstab"),
                        QString::number(FHorzScale), ptInteger, self, true, 0);
+    if (p->Item(1)) p->Item(1)->SetBounds(1, MaxScaleValue);
     SetupInspectorItem(p->Item(2), QStringLiteral("Anlage wie Bohrung"),
                        QStringLiteral("verwendet die gleiche Anlagenbezeichnung wie das Einzelprofil"),
                        QString(), ptBoolean, self, true, 0);

@@ -6,13 +6,16 @@
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/foundation/utilities.h"
+#include "core/foundation/value_bounds.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -318,8 +321,21 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     if (!TheStrings) return;
     const QStringList& c = *TheStrings;
     auto cell = [&](int i) { return i < c.size() ? c[i] : QString(); };
+    // the numbers of the row through the number door: a cell that holds none keeps the layer's value,
+    // and the user is told which cell it was rather than finding a meaningless number stored
+    auto refused = [](const QString& Why) {
+        ShowWarning(Why + QStringLiteral(" Der bisherige Wert bleibt erhalten."));
+    };
+    auto userField = [](const char* RegName, const char* Fallback) {
+        const TUserField* f = FieldsList().FieldByRegName(QString::fromLatin1(RegName));
+        return f && !f->Caption().isEmpty() ? f->Caption() : QString::fromLatin1(Fallback);
+    };
+    QString why;
     double d = 0;
-    if (TryStrToFloat(cell(1), d)) FDepth = d;
+    if (TryNumberFromText(cell(1), QStringLiteral("Tiefe [m]"), -MaxDepthValue, MaxDepthValue, d, &why))
+        FDepth = d;
+    else
+        refused(why);
     FName = cell(2);
     FRemark = cell(3);
     FCondMaterial = cell(4);
@@ -336,21 +352,19 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     FStr2 = cell(15);
     const TUserListField* list = userChoiceList();
     FInt3 = list ? static_cast<int32_t>(list->Strings().indexOf(cell(16))) : -1;
-    // A user integer that does not read keeps its value; the user is told rather than finding a
-    // meaningless number stored.
-    auto readInt = [](const QString& text, int32_t& target) {
-        bool ok = false;
-        const int v = text.trimmed().toInt(&ok);
-        if (ok)
-            target = v;
-        else
-            ShowWarning(QStringLiteral("\"%1\" ist keine ganze Zahl; der bisherige Wert %2 bleibt erhalten.")
-                            .arg(text)
-                            .arg(target));
+    auto readInt = [&](const QString& Text, const QString& Field, int32_t& Target) {
+        if (!TryWholeNumberFromText(Text, Field, INT32_MIN, INT32_MAX, Target, &why)) refused(why);
     };
-    readInt(cell(17), FInt1);
-    readInt(cell(18), Fint2);
-    FZahl1 = TryStrToFloat(cell(19), d) ? d : std::numeric_limits<double>::quiet_NaN();
+    readInt(cell(17), userField("Int1", "Ganzzahl 1"), FInt1);
+    readInt(cell(18), userField("Int2", "Ganzzahl 2"), Fint2);
+    // an empty cell clears the decimal user field
+    if (cell(19).trimmed().isEmpty())
+        FZahl1 = std::numeric_limits<double>::quiet_NaN();
+    else if (TryNumberFromText(cell(19), userField("Dbl1", "Dezimalzahl"), -MaxCoordinateValue, MaxCoordinateValue, d,
+                               &why))
+        FZahl1 = d;
+    else
+        refused(why);
 }
 
 // --- geometry ---

@@ -2,6 +2,7 @@
 #include "core/column/layer.h"
 
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/value_bounds.h"
 #include "core/settings/choice_lists.h"
 #include "core/settings/stratigraphy_files.h"
 #include "core/settings/user_fields.h"
@@ -80,6 +81,7 @@ void TLayer::SetupPanel(TInspectorBar* IB) {
     if (TInspectorPanel* p = IB->Panel(0)) {
         p->Caption = QStringLiteral("Schichtbeschreibung");
         setup(p, 0, QStringLiteral("Tiefe [m]"), {}, panelDepth(GetDepth()), ptFloat);
+        if (TInspectorItem* depth = p->Item(0)) depth->SetBounds(-MaxDepthValue, MaxDepthValue);
         setup(p, 1, QStringLiteral("Beschreibung"), {}, FName, ptTextButton);
         setup(p, 2, QStringLiteral("Erg. Bemerkungen"), QStringLiteral("Ergänzende Bemerkungen"), FRemark,
               ptTextButton);
@@ -162,8 +164,10 @@ void TLayer::SetupPanel(TInspectorBar* IB) {
             setValues(item, entries);
         } else if (key == QLatin1String("Int1")) {
             setup(p, n, field->Caption(), {}, QString::number(FInt1), ptInteger);
+            if (item) item->SetBounds(INT32_MIN, INT32_MAX);
         } else if (key == QLatin1String("Int2")) {
             setup(p, n, field->Caption(), {}, QString::number(Fint2), ptInteger);
+            if (item) item->SetBounds(INT32_MIN, INT32_MAX);
         } else if (key == QLatin1String("Dbl1")) {
             // A value that was never set shows as an empty field rather than as "NAN".
             setup(p, n, field->Caption(), {}, std::isnan(FZahl1) ? QString() : FloatToStr(FZahl1), ptFloat);
@@ -181,7 +185,7 @@ void TLayer::ReadPanel(TInspectorBar* IB) {
 
     if (const TInspectorPanel* p = IB->Panel(0)) {
         if (const TInspectorItem* item = p->Item(0))
-            if (TryStrToFloat(item->TextValue.trimmed(), d)) SetDepth(d);
+            if (item->TryFloatValue(d)) SetDepth(d);
         readText(p, 1, FName);
         readText(p, 2, FRemark);
         readText(p, 3, FCondMaterial);
@@ -228,7 +232,7 @@ void TLayer::ReadPanel(TInspectorBar* IB) {
         } else if (key == QLatin1String("Int2")) {
             if (item) Fint2 = item->IntValue(Fint2);
         } else if (key == QLatin1String("Dbl1")) {
-            if (item && TryStrToFloat(item->TextValue.trimmed(), d)) FZahl1 = d;
+            if (item && item->TryFloatValue(d)) FZahl1 = d;
         } else {
             continue;
         }

@@ -17,6 +17,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
@@ -40,11 +41,7 @@ QString depthText(double V) {
 
 /// A float typed into the panel; false when the text is none.
 bool panelFloat(const TInspectorItem* Item, double& Value) {
-    if (!Item) return false;
-    double v = 0;
-    if (!TryStrToFloat(Item->TextValue.trimmed(), v) || !std::isfinite(v)) return false;
-    Value = v;
-    return true;
+    return Item && Item->TryFloatValue(Value);
 }
 
 void panelInt(const TInspectorItem* Item, int32_t& Value) {
@@ -331,14 +328,10 @@ void TSchlagzahldiagramm::ImportXML(QXmlStreamReader& Node) {
         }
         const QXmlStreamAttributes a = Node.attributes();
         const double depth = ReadXmlNumber(a, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
-        const QString valueText = a.value(QStringLiteral("Value")).trimmed().toString();
-        bool ok = false;
-        const int32_t value = valueText.toInt(&ok);
-        if (!ok) throw EConvertError(QStringLiteral("'%1' ist keine gültige Schlagzahl").arg(valueText));
-        if (value < 0)
-            throw EConvertError(QStringLiteral("Negative Schlagzahl %1 bei %2 m").arg(value).arg(depth));
-        const double row = std::round(depth * 10);
-        if (row >= 0 && row < RowCount) SetBlows(static_cast<int32_t>(row), value);
+        const int32_t value = WholeNumberFromText(a.value(QStringLiteral("Value")).toString(),
+                                                  QStringLiteral("Schlagzahl"), 0, INT32_MAX);
+        int32_t row = 0;
+        if (TryWholeNumber(depth * 10, QStringLiteral("Tiefe"), 0, RowCount - 1, row)) SetBlows(row, value);
         Node.skipCurrentElement();
     }
     CheckXmlReader(Node);

@@ -2,6 +2,7 @@
 
 #include "core/logsymbols/blow_count_diagram.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/number_input.h"
 
 namespace kv {
 
@@ -9,9 +10,10 @@ namespace {
 
 /// The cell as a whole number (blanks around it allowed); false for anything else.
 bool cellNumber(const QString& Cell, qint64& Value) {
-    bool ok = false;
-    Value = Cell.trimmed().toLongLong(&ok);
-    return ok;
+    int64_t v = 0;
+    if (!ParseWholeNumberText(Cell, v)) return false;
+    Value = v;
+    return true;
 }
 
 } // namespace

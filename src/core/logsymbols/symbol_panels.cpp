@@ -20,6 +20,8 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/number_input.h"
+#include "platform/rtl/safe_size.h"
 
 #include <QtMath>
 #include <functional>
@@ -37,10 +39,7 @@ QString DepthText(double Depth) {
 }
 
 bool ReadDepth(const TInspectorItem* Item, double& Value) {
-    double v = 0;
-    if (!Item || !TryStrToFloat(Item->TextValue, v) || !std::isfinite(v)) return false;
-    Value = v;
-    return true;
+    return Item && Item->TryFloatValue(Value);
 }
 
 bool ReadRange(const TInspectorPanel* P0, TDrawItem* S) {
@@ -59,10 +58,9 @@ QString MMText(int32_t Tenths) {
 
 int32_t ReadMM(const TInspectorItem* Item, int32_t Current) {
     double mm = 0;
-    if (!Item || !TryStrToFloat(Item->TextValue, mm) || !std::isfinite(mm)) return Current;
-    const double tenths = mm * 10.0;
-    if (std::fabs(tenths) > std::numeric_limits<int32_t>::max()) return Current;
-    return Round32(tenths);
+    int32_t tenths = Current;
+    if (Item && Item->TryFloatValue(mm)) TryWholeNumber(mm * 10.0, Item->Caption, -MaxDrawingSize, MaxDrawingSize, tenths);
+    return tenths;
 }
 
 int32_t ReadInt(const TInspectorItem* Item, int32_t Current) {

@@ -3,6 +3,7 @@
 
 #include "core/column/levelling_staff.h"
 #include "core/project/cross_section.h"
+#include "platform/rtl/number_input.h"
 #include "platform/ui/inspector.h"
 
 #include <array>
@@ -86,6 +87,8 @@ void TSchnitt::SetupPanel(TInspectorBar* IB) {
         SetupInspectorItem(p->Item(7), QStringLiteral("Vert. Maßstab 1:"),
                            QStringLiteral("Vertikaler Maßstab"), QString::number(FVertScale), ptInteger, self,
                            true, 0);
+        for (int32_t i : {6, 7})
+            if (p->Item(i)) p->Item(i)->SetBounds(1, MaxScaleValue);
         HideInspectorItemsFrom(p, 8);
     }
     if (TInspectorPanel* p = IB->Panel(1)) {

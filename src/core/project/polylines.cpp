@@ -893,6 +893,7 @@ void setupLineItems(TInspectorPanel* P, int32_t First, void* Self, TPenStyle Sty
     }
     SetupInspectorItem(P->Item(First + 1), QStringLiteral("Linienbreite"), QStringLiteral("Dicke der Linien"),
                        QString::number(Width), ptInteger, Self, true, 0);
+    if (TInspectorItem* it = P->Item(First + 1)) it->SetBounds(0, MaxPenWidth);
     SetupInspectorItem(P->Item(First + 2), QStringLiteral("Linienfarbe"),
                        QStringLiteral("Farbe der Umrandung"), {}, ptColor, Self, true, 0);
     if (TInspectorItem* it = P->Item(First + 2)) it->ColorValue = Color;
@@ -906,14 +907,12 @@ void readLineItems(const TInspectorPanel* P, int32_t First, TPenStyle& Style, in
         if (i >= 0 && i <= psDashDotDot) Style = static_cast<TPenStyle>(i);
     }
     if (const TInspectorItem* it = P->Item(First + 1)) {
-        // a width past what a drawing can hold is refused and the line keeps its width
-        int32_t w = Width;
-        if (it->TryIntValue(w)) {
-            if (w >= 0 && w <= MaxPenWidth)
-                Width = w;
-            else
-                ShowError(SizeRangeMessage(QStringLiteral("Linienbreite"), 0, MaxPenWidth, QString::fromLatin1(UnitTenthMM)));
-        }
+        // a width past what a drawing can hold is refused with a message and the line keeps its width
+        QString why;
+        if (!it->CheckText(it->TextValue, &why))
+            ShowError(why);
+        else
+            it->TryIntValue(Width);
     }
     if (const TInspectorItem* it = P->Item(First + 2)) Color = it->ColorValue;
 }

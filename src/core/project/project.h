@@ -164,11 +164,25 @@ public:
     void SetUseBoreholeAppendix(bool Value) { FUseBoreholeAppendix = Value; }
     int32_t BezugsSystem() const { return FBezugsSystem; }
     void SetBezugsSystem(int32_t Value) { FBezugsSystem = Value; }
+    /// The key of the project's row in the field book it was last sent to (-1: none); it belongs to that
+    /// file (bcDatabase) only.
     int32_t bcProjectID() const { return FbcProjectID; }
-    void SetbcProjectID(int32_t Value) { FbcProjectID = Value; }
+    void SetbcProjectID(int32_t Value) {
+        FbcProjectID = Value;
+        if (Value < 0) FbcDatabase.clear();
+    }
+    /// The field-book file bcProjectID belongs to, as an absolute name.
+    QString bcDatabase() const { return FbcDatabase; }
+    /// The project's key in the field book ADatabase: bcProjectID when it came from that file, else -1.
+    int32_t bcProjectIDIn(const QString& ADatabase) const;
     /// Appends the project row (name, number, client) to the field book ADatabase and keeps its new
-    /// key as bcProjectID; false (the key unchanged, the reason in Error) when that fails.
+    /// key as bcProjectID of that file; false (the key unchanged, the reason in Error) when that fails.
     virtual bool WriteToBriefcase(const QString& ADatabase, QString* Error = nullptr);
+    /// Sends Borehole to the field book ADatabase in one transaction: the project row first when the
+    /// file holds none of this project (its key came from another file, or its row was deleted there),
+    /// then the borehole with its layers and items under that key. All of it or nothing is written; the
+    /// key is kept only when it was. False with the reason in Error when the send failed.
+    bool SendToBriefcase(const QString& ADatabase, TProfil& Borehole, QString* Error = nullptr);
     QString Client;
 
     // --- owned parts ---
@@ -452,6 +466,7 @@ private:
     TRestoreState FRestoreState = rsNone;
     QString FEnclosureForm;
     int32_t FbcProjectID = -1;
+    QString FbcDatabase;
     TNotifyEvent FOnUpdateUI;
     QString FAnlageAusbau;
     bool FUseBoreholeAppendix = false;

@@ -13,6 +13,7 @@
 #include "core/project/world_file.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/number_input.h"
 #include "platform/gdi/canvas.h"
 #include "platform/registry/registry_ini_file.h"
 #include "platform/registry/registry_store.h"
@@ -501,6 +502,7 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
                            fAnlage, ptText, self, true, 0);
         SetupInspectorItem(p->Item(2), QStringLiteral("Maßstab"), {}, QString::number(fScale), ptInteger,
                            self, true, 0);
+        if (p->Item(2)) p->Item(2)->SetBounds(1, MaxScaleValue);
         SetupInspectorItem(p->Item(3), QStringLiteral("automatisch skalieren"),
                            QStringLiteral("skaliert auf alle Bohrungen"), {}, ptBoolean, self, true, 0);
         if (TInspectorItem* it = p->Item(3)) it->BoolValue = fAutoscale;
@@ -579,9 +581,9 @@ void TMap::ReadPanel(const TInspectorBar& IB) {
         if (const TInspectorItem* it = p->Item(4)) FXYValues = it->ValueIndex() == 0;
         double v = 0;
         if (const TInspectorItem* it = p->Item(5))
-            if (TryStrToFloat(it->TextValue, v) && std::isfinite(v)) fOriginX = v;
+            if (it->TryFloatValue(v)) fOriginX = v;
         if (const TInspectorItem* it = p->Item(6))
-            if (TryStrToFloat(it->TextValue, v) && std::isfinite(v)) fOriginY = v;
+            if (it->TryFloatValue(v)) fOriginY = v;
     }
     if (const TInspectorPanel* p = IB.Panel(1)) {
         auto mm = [&](int32_t i, int32_t& Field) {

@@ -137,14 +137,14 @@ bool TStadiRodDlg::CanClose() {
     int32_t tenths = 0;
     if (!tenthsOf(DistanceEdit->text(), tenths)) {
         DistanceEdit->setFocus();
-        ShowError(QString::fromLatin1(msg::InvalidFloat).arg(DistanceEdit->text()));
+        ShowError(QString::fromUtf8(msg::InvalidFloat).arg(DistanceEdit->text()));
         return false;
     }
     if (!ManuellScaleRB->isChecked()) return true;
     double unit = 0;
     if (!TryStrToFloat(ScaleUnitEdit->text(), unit) || !std::isfinite(unit)) {
         ScaleUnitEdit->setFocus();
-        ShowError(QString::fromLatin1(msg::InvalidFloat).arg(ScaleUnitEdit->text()));
+        ShowError(QString::fromUtf8(msg::InvalidFloat).arg(ScaleUnitEdit->text()));
         return false;
     }
     if (unit <= 0) {

@@ -4,6 +4,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/rtl/safe_size.h"
+#include "platform/rtl/number_input.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -101,11 +103,8 @@ bool TPageSetupDlg::ReadMargins(TRect& Margins, QString& Error, QLineEdit*& Fiel
                                                         {MarginBottomEdit, "Unten"}};
     int32_t values[4];
     for (int i = 0; i < 4; ++i) {
-        try {
-            values[i] = StrToInt(edits[i].first->text());
-        } catch (const EConvertError&) {
-            Error = QStringLiteral("Rand „%1“: „%2“ ist keine gültige ganze Zahl.")
-                        .arg(QString::fromUtf8(edits[i].second), edits[i].first->text());
+        if (!TryWholeNumberFromText(edits[i].first->text(), QStringLiteral("Rand %1").arg(QString::fromUtf8(edits[i].second)),
+                                    -MaxDrawingSize, MaxDrawingSize, values[i], &Error)) {
             Field = edits[i].first;
             return false;
         }

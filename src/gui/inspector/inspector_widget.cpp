@@ -371,9 +371,10 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
     switch (Item->PropertyType) {
     case ptIntSpin: {
         auto* spin = new QSpinBox;
-        spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         Load = [spin, Item] {
             const QSignalBlocker block(spin);
+            // the field's own bounds: a spin box cannot hold what the item refuses
+            spin->setRange(Item->MinWhole(), Item->MaxWhole());
             spin->setValue(Item->IntValue());
         };
         connect(spin, &QSpinBox::editingFinished, this,
@@ -520,14 +521,15 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
                 edit->setCursorPosition(0);
             }
         };
-        const bool number = Item->PropertyType == ptFloat;
+        const bool number = Item->PropertyType == ptFloat || Item->PropertyType == ptInteger;
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, Item, gen, number, commitText] {
             const QString text = edit->text();
             if (!current(Item, gen) || text == Item->TextValue) return;
-            // a number that does not convert changes nothing: the field says so where it was typed
-            double value = 0;
-            if (number && !text.trimmed().isEmpty() && !TryStrToFloat(text, value)) {
-                markInvalid(edit, QString::fromLatin1(msg::InvalidFloat).arg(text.trimmed()));
+            // a number that does not convert or lies outside its field's bounds changes nothing: the
+            // field says so where it was typed, naming itself
+            QString why;
+            if (number && !text.trimmed().isEmpty() && !Item->CheckText(text, &why)) {
+                markInvalid(edit, why);
                 return;
             }
             markInvalid(edit, QString());

@@ -260,7 +260,7 @@ void TBriefcaseForm::ReadFromDatabase() {
         item->setText(colDate, e.DrillDate);
         item->setText(colEditor, e.Technican);
         item->setText(colDevice, e.UserName);
-        item->setData(colProject, BoreholeIDRole, e.BoreholeID);
+        if (e.HasKey) item->setData(colProject, BoreholeIDRole, e.BoreholeID);
     }
     UpdateButtons();
 }

@@ -105,7 +105,7 @@ bool TGeoRefDlg::ReadCorners(double& X1, double& Y1, double& X2, double& Y2, QSt
     double v[4];
     for (int i = 0; i < 4; ++i) {
         if (!TryStrToFloat(edits[i]->text(), v[i], fs) || !std::isfinite(v[i])) {
-            ErrorText = QString::fromLatin1(msg::InvalidFloat).arg(edits[i]->text());
+            ErrorText = QString::fromUtf8(msg::InvalidFloat).arg(edits[i]->text());
             Field = edits[i];
             return false;
         }

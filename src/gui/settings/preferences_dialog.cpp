@@ -12,6 +12,7 @@
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
+#include "platform/rtl/number_input.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -492,8 +493,8 @@ bool TPreferencesDlg::TakeBack(TInitInfo& Info) {
     // every field that must convert is checked first: nothing is taken when one does not
     int32_t scale = 0, raster = 0, lineWidth = 0;
     try {
-        scale = StrToInt(ScaleEdit->text());
-        raster = StrToInt(RasterEdit->text());
+        scale = WholeNumberFromText(ScaleEdit->text(), QStringLiteral("Maßstab 1:"), 1, MaxScaleValue);
+        raster = WholeNumberFromText(RasterEdit->text(), QStringLiteral("Rasterfang (cm)"), 0, MaxDrawingSizeMM);
         lineWidth = StrToSize(LineWidthEdit->text(), QStringLiteral("Linienbreite"), 0, MaxPenWidth, QString::fromLatin1(UnitTenthMM));
     } catch (const EConvertError& e) {
         ShowError(e.Message());

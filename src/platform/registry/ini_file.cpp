@@ -3,6 +3,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
@@ -13,6 +14,7 @@
 #include <QStringDecoder>
 #include <QtDebug>
 #include <algorithm>
+#include <climits>
 
 namespace kv {
 
@@ -34,19 +36,8 @@ QString OneLine(const QString& S) {
 } // namespace
 
 bool TryParseIniInteger(const QString& Text, int32_t& Value) {
-    QString t = Text.trimmed();
-    bool ok = false;
-    if (t.startsWith('$')) {
-        uint32_t v = t.mid(1).toUInt(&ok, 16);
-        if (ok) Value = static_cast<int32_t>(v);
-    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        uint32_t v = t.mid(2).toUInt(&ok, 16);
-        if (ok) Value = static_cast<int32_t>(v);
-    } else {
-        int32_t v = t.toInt(&ok, 10);
-        if (ok) Value = v;
-    }
-    return ok;
+    // through the number door: decimal digits only ("$10" and "0x10" are no numbers), within 32 bits
+    return TryWholeNumberFromText(Text, QString(), INT32_MIN, INT32_MAX, Value);
 }
 
 // --- TCustomIniFile ---

@@ -84,8 +84,8 @@ inline const char* const FOpenError = "Cannot open file \"%1\". %2";
 inline const char* const FCreateError = "Cannot create file \"%1\". %2";
 inline const char* const ListIndexError = "List index out of bounds (%1)";
 inline const char* const OutOfMemory = "Out of memory";
-inline const char* const InvalidInteger = "'%1' is not a valid integer value";
-inline const char* const InvalidFloat = "'%1' is not a valid floating point value";
+inline const char* const InvalidInteger = "\"%1\" ist keine gültige ganze Zahl.";
+inline const char* const InvalidFloat = "\"%1\" ist keine gültige Zahl.";
 inline const char* const InvalidCount = "Invalid count %1 in stream (only %2 bytes left)";
 } // namespace msg
 

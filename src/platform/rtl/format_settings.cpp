@@ -1,10 +1,12 @@
 #include "platform/rtl/format_settings.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/number_input.h"
 
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace kv {
 
@@ -80,30 +82,24 @@ QString MetresToStr(double Value, const TFormatSettings& FS) {
 }
 
 bool TryStrToFloat(const QString& Text, double& Value, const TFormatSettings& FS) {
-    QString t = Text.trimmed();
-    if (t.isEmpty()) return false;
-    t.replace(FS.DecimalSeparator, '.');
-    t.replace(',', '.');
-    if (t.count('.') > 1) return false;
-    bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
-    if (!ok) return false;
-    Value = v;
-    return true;
+    // the settings' own separator is taken beside the comma and the point of every number text
+    QString t = Text;
+    if (FS.DecimalSeparator != u'.' && FS.DecimalSeparator != u',') t.replace(FS.DecimalSeparator, u'.');
+    return ParseNumberText(t, Value);
 }
 
 double StrToFloat(const QString& Text, const TFormatSettings& FS) {
     double v = 0;
-    if (!TryStrToFloat(Text, v, FS)) throw EConvertError(QString(msg::InvalidFloat).arg(Text));
+    if (!TryStrToFloat(Text, v, FS)) throw EConvertError(QString(msg::InvalidFloat).arg(Text.trimmed()));
     return v;
 }
 
 int32_t StrToInt(const QString& Text) {
-    bool ok = false;
-    QString t = Text.trimmed();
-    int32_t v = t.startsWith('$') ? static_cast<int32_t>(t.mid(1).toUInt(&ok, 16)) : t.toInt(&ok, 10);
-    if (!ok) throw EConvertError(QString(msg::InvalidInteger).arg(Text));
-    return v;
+    int64_t v = 0;
+    if (!ParseWholeNumberText(Text, v) || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        throw EConvertError(QString(msg::InvalidInteger).arg(Text.trimmed()));
+    return static_cast<int32_t>(v);
 }
 
 int32_t StrToIntDef(const QString& Text, int32_t Default) {

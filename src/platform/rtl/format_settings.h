@@ -31,13 +31,13 @@ QString FloatToStr(double Value, const TFormatSettings& FS = DefaultFormatSettin
 /// trailing zeros dropped), never in scientific notation, so 3456123.45 stays "3456123,45".
 QString MetresToStr(double Value, const TFormatSettings& FS = DefaultFormatSettings());
 
-/// Parses a number: a point, a comma or the settings' decimal separator marks the decimals (a user
-/// typing "51,75" or "51.75" means the same number), thousands separators are not taken; raises
-/// EConvertError on junk.
+/// Parses a finite number through the number door (number_input.h): a point, a comma or the settings'
+/// decimal separator marks the decimals (a user typing "51,75" or "51.75" means the same number),
+/// thousands separators, "inf" and "nan" are not taken; raises EConvertError on junk.
 double StrToFloat(const QString& Text, const TFormatSettings& FS = DefaultFormatSettings());
 bool TryStrToFloat(const QString& Text, double& Value, const TFormatSettings& FS = DefaultFormatSettings());
 
-/// Decimal integer; raises EConvertError on junk.
+/// Decimal integer (no "$" hexadecimal); raises EConvertError on junk and on numbers beyond 32 bits.
 int32_t StrToInt(const QString& Text);
 int32_t StrToIntDef(const QString& Text, int32_t Default);
 

@@ -1,15 +1,28 @@
 #include "platform/ui/inspector.h"
 
+#include "platform/rtl/number_input.h"
+#include "platform/rtl/safe_size.h"
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace kv {
 
 namespace {
 bool parseInt(const QString& Text, int32_t& Value) {
-    bool ok = false;
-    const int v = Text.trimmed().toInt(&ok, 10);
-    if (ok) Value = v;
-    return ok;
+    int64_t v = 0;
+    if (!ParseWholeNumberText(Text, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    Value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool isWholeKind(TPropertyType T) {
+    return T == ptInteger || T == ptIntSpin;
+}
+
+int32_t boundOf(double V) {
+    return HeldWholeNumber(V, INT32_MIN, INT32_MAX);
 }
 } // namespace
 
@@ -23,20 +36,53 @@ void TInspectorItem::Setup(const QString& ACaption, const QString& AHint, const 
         SetIntValue(v);
     else
         TextValue = Value;
+    if (isWholeKind(AType))
+        SetBounds(-MaxDrawingSizeMM, MaxDrawingSizeMM);
+    else
+        SetBounds(-MaxCoordinateValue, MaxCoordinateValue);
     Object = Obj;
     Visible = AVisible;
     Level = ALevel;
     Tag = 0;
 }
 
+void TInspectorItem::SetBounds(double Min, double Max) {
+    MinValue = Min;
+    MaxValue = Max;
+}
+
+int32_t TInspectorItem::MinWhole() const {
+    return boundOf(MinValue);
+}
+
+int32_t TInspectorItem::MaxWhole() const {
+    return boundOf(MaxValue);
+}
+
+bool TInspectorItem::CheckText(const QString& Text, QString* Error) const {
+    if (isWholeKind(PropertyType)) {
+        int32_t v = 0;
+        return TryWholeNumberFromText(Text, Caption, MinWhole(), MaxWhole(), v, Error);
+    }
+    if (PropertyType == ptFloat) {
+        double v = 0;
+        return TryNumberFromText(Text, Caption, MinValue, MaxValue, v, Error);
+    }
+    return true;
+}
+
 int32_t TInspectorItem::IntValue(int32_t Default) const {
     int32_t v = Default;
-    parseInt(TextValue, v);
+    TryIntValue(v);
     return v;
 }
 
 bool TInspectorItem::TryIntValue(int32_t& Value) const {
-    return parseInt(TextValue, Value);
+    return TryWholeNumberFromText(TextValue, Caption, MinWhole(), MaxWhole(), Value);
+}
+
+bool TInspectorItem::TryFloatValue(double& Value) const {
+    return TryNumberFromText(TextValue, Caption, MinValue, MaxValue, Value);
 }
 
 void TInspectorItem::SetIntValue(int32_t Value) {

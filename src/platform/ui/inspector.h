@@ -85,10 +85,28 @@ public:
     void Setup(const QString& ACaption, const QString& AHint, const QString& Value, TPropertyType AType,
                void* Obj, bool AVisible, int32_t ALevel);
 
-    /// The integer an integer item holds: TextValue read as a decimal integer; Default when it is none.
+    /// Number items (integer, spin and float kinds): the bounds of the value. Setup sets those of the
+    /// kind (sizes to 100 m in mm for whole numbers, coordinates for decimals); a panel narrows or
+    /// widens them for its field after Setup.
+    double MinValue = -1.0e10;
+    double MaxValue = 1.0e10;
+    void SetBounds(double Min, double Max);
+    /// The bounds as whole numbers, for the integer kinds.
+    int32_t MinWhole() const;
+    int32_t MaxWhole() const;
+
+    /// Whether Text would be taken as the value of this item, read through the number door with the
+    /// item's bounds (a whole number for integer kinds, a number for the float kind; every text for other
+    /// kinds); Error names the caption when not.
+    bool CheckText(const QString& Text, QString* Error = nullptr) const;
+
+    /// The integer an integer item holds: TextValue read as a decimal integer within the bounds; Default
+    /// when it is none.
     int32_t IntValue(int32_t Default = 0) const;
-    /// False (and Value unchanged) when TextValue is no decimal integer.
+    /// False (and Value unchanged) when TextValue is no decimal integer within the bounds.
     bool TryIntValue(int32_t& Value) const;
+    /// False (and Value unchanged) when TextValue is no number within the bounds.
+    bool TryFloatValue(double& Value) const;
     /// TextValue := the decimal text of Value.
     void SetIntValue(int32_t Value);
     /// Position of TextValue in Values (compared without regard to case), -1 when absent.

@@ -564,6 +564,46 @@ TEST_F(Automation, AnItemWithATopAndABottomRefusesATopBelowItsBottom) {
     C.Set(cases[0].Item, "IKVSymbol", "Depth", 0.5);
 }
 
+TEST_F(Automation, SizesScalesAndNumbersArePutOnlyWithinTheirBounds) {
+    const QString doc = C.Obj(App, "IKVApp", "CreateDoc");
+    const QString b = C.Obj(doc, "IKVDoc", "Boreholes", {0});
+    const QString well = C.Get(b, "IKVBorehole", "Well").toString();
+    const QString layer = C.Obj(b, "IKVBorehole", "CreateLayer");
+    const QString pipe = C.Obj(well, "IKVWell", "CreateCasing", {12});
+    const QString text = C.Obj(b, "IKVBorehole", "CreateSymbol", {5});
+    struct TCase {
+        QString Object;
+        const char* Iface;
+        const char* Name;
+        QVariant Refused;
+        QVariant Taken;
+    };
+    const TCase cases[] = {
+        {b, "IKVBorehole", "XPos", INT32_MAX, 150},
+        {b, "IKVBorehole", "YPos", INT32_MIN, -20},
+        {b, "IKVBorehole", "Scale", 2000000, 250},
+        {b, "IKVBorehole", "StratDepthWidth", INT32_MAX, -90},
+        {well, "IKVWell", "HorizontalScale", 0, 20},
+        {well, "IKVWell", "LabelWidth", 100001, 40},
+        {well, "IKVWell", "LabelDistance", -2147483647, 5},
+        {well, "IKVWell", "DepthIntend", INT32_MAX, 30},
+        {pipe, "IKVSymbol", "Diameter", INT32_MAX, 125},
+        {pipe, "IKVSymbol", "SndDiameter", INT32_MIN, 100},
+        {pipe, "IKVSymbol", "XOffset", INT32_MAX, 10},
+        {text, "IKVSymbol", "Diameter", INT32_MAX, 60},
+        {layer, "IKVLayer", "UserDouble", qInf(), 2.5},
+        {layer, "IKVLayer", "UserDouble", qQNaN(), 2.5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        C.Set(c.Object, c.Iface, c.Name, c.Taken);
+        const QDBusMessage r = C.SetMsg(c.Object, c.Iface, c.Name, c.Refused);
+        EXPECT_EQ(r.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+        EXPECT_TRUE(S(r).contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.Name)))) << S(r).toStdString();
+        EXPECT_EQ(C.Get(c.Object, c.Iface, c.Name), c.Taken) << "the value stays";
+    }
+}
+
 } // namespace
 
 TEST_F(Automation, FileNamesMustBeAbsoluteAndWhatIsNoFileIsNamedAsSuch) {

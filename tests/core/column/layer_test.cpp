@@ -479,16 +479,26 @@ TEST_F(LayerTest, TableRowRoundTripAndRefusedIntegers) {
     row[18] = "42";
     row[19] = FloatToStr(1.75);
     l.FromStrings(&row);
-    EXPECT_EQ(l.Depth(), 2.5); // no number: unchanged
+    EXPECT_EQ(l.Depth(), 2.5); // no number: refused, kept, reported naming the cell
     EXPECT_EQ(l.Name(), "Kies");
     EXPECT_EQ(l.UserListIndex(), -1); // not in the list
     EXPECT_EQ(l.UserInt1(), 5);       // refused, kept, reported
     EXPECT_EQ(l.UserInt2(), 42);
     EXPECT_EQ(l.UserDouble1(), 1.75);
-    ASSERT_EQ(seen->Texts.size(), 1);
-    EXPECT_TRUE(seen->Texts[0].contains("abc"));
+    ASSERT_EQ(seen->Texts.size(), 2);
+    EXPECT_TRUE(seen->Texts[0].contains("tief"));
+    EXPECT_TRUE(seen->Texts[0].contains("\"Tiefe [m]\""));
+    EXPECT_TRUE(seen->Texts[1].contains("abc"));
     EXPECT_EQ(seen->Kinds[0], TMsgKind::Warning);
+    EXPECT_EQ(seen->Kinds[1], TMsgKind::Warning);
+    // a decimal that is no number keeps the value; an empty cell clears it
+    row[1] = FloatToStr(2.5);
+    row[17] = "5";
     row[19] = "x";
+    l.FromStrings(&row);
+    EXPECT_EQ(l.UserDouble1(), 1.75);
+    EXPECT_EQ(seen->Texts.size(), 3);
+    row[19] = "";
     l.FromStrings(&row);
     EXPECT_TRUE(std::isnan(l.UserDouble1()));
     l.FromStrings(nullptr);

@@ -125,8 +125,8 @@ TEST_F(StaffDialog, EntriesThatCannotBeTakenKeepItOpen) {
     } rows[] = {
         {"0", "10", "Der Wert muß größer als 0 sein.", d.ScaleUnitEdit},
         {"-2", "10", "Der Wert muß größer als 0 sein.", d.ScaleUnitEdit},
-        {"x", "10", "'x' is not a valid floating point value", d.ScaleUnitEdit},
-        {"1", "zehn", "'zehn' is not a valid floating point value", d.DistanceEdit},
+        {"x", "10", "\"x\" ist keine gültige Zahl.", d.ScaleUnitEdit},
+        {"1", "zehn", "\"zehn\" ist keine gültige Zahl.", d.DistanceEdit},
         {"1.5", "10", "", nullptr},
     };
     d.show();

@@ -1,6 +1,7 @@
 // The inspector widget: one editor per item kind, hidden items left out, edits written into the model
 // before the owner hears of them, and the widget following the model when the owner refills it.
 
+#include "core/borehole/profil/borehole_fixture.h"
 #include "core/column/column_fixture.h"
 #include "core/column/layer.h"
 #include "core/settings/choice_lists.h"
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <set>
 
 using namespace kv;
@@ -439,3 +441,88 @@ TEST_F(LayerInInspector, TheOwnerMayRefillTheBarWhileAnEditFinishes) {
 }
 
 } // namespace
+
+/// A number typed into the inspector passes the number door of its item: what is no finite number
+/// within the field's bounds is marked where it was typed, named, and changes nothing.
+TEST_F(LayerInInspector, TypedNumbersPassTheDoorOfTheirField) {
+    QLineEdit* depth = editorAs<QLineEdit>(widget, bar.Panel(0)->Item(0));
+    const struct {
+        const char* Typed;
+        double Depth; // NaN: refused
+    } cases[] = {
+        {"2,75", 2.75}, {"3.5", 3.5}, {"nan", NAN}, {"inf", NAN}, {"-inf", NAN}, {"1e300", NAN},
+        {"$10", NAN},   {"acht", NAN}, {"1.234,5", NAN}, {"4", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const double before = layer.Depth();
+        const int editsBefore = edits;
+        typeInto(depth, QString::fromUtf8(c.Typed));
+        if (std::isnan(c.Depth)) {
+            EXPECT_DOUBLE_EQ(layer.Depth(), before);
+            EXPECT_EQ(edits, editsBefore) << "a refused value does not reach the layer";
+            const QString why = depth->property("invalidValue").toString();
+            EXPECT_TRUE(why.contains(QStringLiteral("\"Tiefe [m]\""))) << why.toStdString();
+        } else {
+            EXPECT_DOUBLE_EQ(layer.Depth(), c.Depth);
+            EXPECT_TRUE(depth->property("invalidValue").toString().isEmpty());
+        }
+    }
+}
+
+class BoreholeInInspector : public test::BoreholeTest {
+protected:
+    void SetUp() override {
+        BoreholeTest::SetUp();
+        borehole = sampleBorehole();
+        borehole->SetProfilWidth(200);
+        borehole->SetScale(100);
+        borehole->SetX(10.5);
+        bar.OnEditDone = [this](TInspectorPanel*, TInspectorItem*) { borehole->ReadPanel(&bar); };
+        borehole->SetupPanel(&bar, false);
+        widget.resize(360, 900);
+        widget.SetBar(&bar);
+        bar.Changed();
+        widget.show();
+    }
+    std::unique_ptr<TProfil> borehole;
+    TInspectorBar bar{10, 40};
+    TInspectorWidget widget;
+};
+
+TEST_F(BoreholeInInspector, SizesScaleAndCoordinatesAreTakenWithinTheirBounds) {
+    struct TCase {
+        int Panel, Item;
+        const char* Typed;
+        bool Taken;
+    };
+    const TCase cases[] = {
+        {1, 4, "2147483647", false}, {1, 4, "-2147483648", false}, {1, 4, "100001", false},
+        {1, 4, "$10", false},        {1, 4, "1e3", false},         {1, 4, "100000", true},
+        {1, 4, "35", true},          {0, 6, "0", false},           {0, 6, "2147483647", false},
+        {0, 6, "250", true},         {0, 8, "nan", false},         {0, 8, "inf", false},
+        {0, 8, "1e300", false},      {0, 8, "12,25", true},        {0, 14, "1e6", false},
+        {0, 14, "-7,5", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + " in " + bar.Panel(c.Panel)->Item(c.Item)->Caption.toStdString());
+        const int32_t width = borehole->ProfilWidth(), scale = borehole->Scale();
+        const double x = borehole->X(), nn = borehole->NNAltitude();
+        auto* edit = editorAs<QLineEdit>(widget, bar.Panel(c.Panel)->Item(c.Item));
+        typeInto(edit, QString::fromUtf8(c.Typed));
+        const QString why = edit->property("invalidValue").toString();
+        if (c.Taken) {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        } else {
+            EXPECT_TRUE(why.contains(bar.Panel(c.Panel)->Item(c.Item)->Caption)) << why.toStdString();
+            EXPECT_EQ(borehole->ProfilWidth(), width);
+            EXPECT_EQ(borehole->Scale(), scale);
+            EXPECT_DOUBLE_EQ(borehole->X(), x);
+            EXPECT_DOUBLE_EQ(borehole->NNAltitude(), nn);
+        }
+    }
+    EXPECT_EQ(borehole->ProfilWidth(), 350);
+    EXPECT_EQ(borehole->Scale(), 250);
+    EXPECT_DOUBLE_EQ(borehole->X(), 12.25);
+    EXPECT_DOUBLE_EQ(borehole->NNAltitude(), -7.5);
+}

@@ -111,7 +111,7 @@ TEST(FormatSettings, MetresKeepTheirCentimetres) {
     for (const auto& c : cases)
         EXPECT_EQ(MetresToStr(c.Value, de), QString::fromLatin1(c.Text)) << c.Value;
     EXPECT_THROW(StrToInt("x1"), EConvertError);
-    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_THROW(StrToInt("$FF"), EConvertError); // read as a German user writes numbers: no hexadecimal
     EXPECT_EQ(StrToIntDef("zz", 7), 7);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
+#include "platform/rtl/number_input.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -159,16 +160,14 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
     DeleteBackground = new QCheckBox(tr("Hintergrund löschen"), this);
 
     connect(SymWidth, &QLineEdit::textChanged, this, [this](const QString& T) {
-        bool ok = false;
-        int v = T.trimmed().toInt(&ok);
+        int32_t v = 0;
         // the preview follows a size a drawing can hold; OK refuses any other with a message
-        if (Symbol && ok && v >= 0 && v <= MaxDrawingSize) Symbol->SetRealwidth(v);
+        if (Symbol && TryWholeNumberFromText(T, QStringLiteral("Breite"), 0, MaxDrawingSize, v)) Symbol->SetRealwidth(v);
         RefreshPreviews();
     });
     connect(SymHeight, &QLineEdit::textChanged, this, [this](const QString& T) {
-        bool ok = false;
-        int v = T.trimmed().toInt(&ok);
-        if (Symbol && ok && v >= 0 && v <= MaxDrawingSize) Symbol->SetRealheight(v);
+        int32_t v = 0;
+        if (Symbol && TryWholeNumberFromText(T, QStringLiteral("Höhe"), 0, MaxDrawingSize, v)) Symbol->SetRealheight(v);
         RefreshPreviews();
     });
     connect(DeleteBackground, &QCheckBox::toggled, this, [this](bool On) {

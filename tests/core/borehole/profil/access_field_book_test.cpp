@@ -4,10 +4,12 @@
 #include "borehole_fixture.h"
 #include "core/borehole/access_field_book.h"
 #include "core/borehole/field_book_database.h"
+#include "core/foundation/value_bounds.h"
 #include "support/jet_file_builder.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <climits>
 #include <functional>
 
 namespace kv::test {
@@ -94,10 +96,10 @@ TEST(AccessFieldBook, BuiltFilesReadAlikeByMdbtoolsAndTheProgram) {
     // in the order of their keys, nulls read as nothing
     const auto layers = book->Layers(2);
     ASSERT_EQ(layers.size(), 3u);
-    EXPECT_EQ(FieldBookInt(FieldBookValue(layers[0], "id")), 11);
-    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[1], "depth")), 2.75);
+    EXPECT_EQ(FieldBookInt(FieldBookValue(layers[0], "id"), "id", 0, INT32_MAX), 11);
+    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[1], "depth"), "depth", MaxDepthValue), 2.75);
     EXPECT_EQ(FieldBookText(FieldBookValue(layers[1], "description")), QStringLiteral("Ton, schluffig; MARKE"));
-    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[2], "depth")), -0.5);
+    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[2], "depth"), "depth", MaxDepthValue), -0.5);
     EXPECT_EQ(FieldBookText(FieldBookValue(layers[2], "description")), longText);
     EXPECT_FALSE(FieldBookValue(layers[2], "color").isValid());
     try {
@@ -234,6 +236,34 @@ TEST_F(AccessTakeOver, ATableWithoutANeededColumnIsRefusedByName) {
             named(E);
         }
         EXPECT_EQ(p->Name(), fresh);
+        EXPECT_EQ(p->NumLayers(), 0);
+    }
+}
+
+TEST_F(AccessTakeOver, ATableWithADoubledColumnIsRefusedByName) {
+    for (const char* table : {"layer", "borehole"}) {
+        SCOPED_TRACE(table);
+        std::vector<TJetTable> tables = smallBook();
+        for (TJetTable& t : tables)
+            if (t.Name == QLatin1String(table)) {
+                // a second column of a needed name, holding keys of no borehole
+                t.Columns.push_back({QStringLiteral("boreholeid"), TJetColumn::Long});
+                if (t.Name == QLatin1String("borehole")) t.Columns.back().Name = QStringLiteral("ProjectID");
+                for (auto& row : t.Rows) row.push_back(77);
+            }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("feld.mdb"));
+        WriteBytes(file, BuildJetFile(tables));
+        auto p = newBorehole();
+        try {
+            p->ReadFromBriefcase(file, 2);
+            ADD_FAILURE() << "taken from a table with a doubled column";
+        } catch (const EFieldBookError& E) {
+            const char* column = qstrcmp(table, "layer") == 0 ? "boreholeid" : "projectid";
+            for (const QString& part : {file, QString::fromLatin1(table), QString::fromLatin1(column)})
+                EXPECT_TRUE(E.Message().contains(QLatin1Char('"') + part + QLatin1Char('"'))) << E.Message().toStdString();
+            EXPECT_TRUE(E.Message().contains(QStringLiteral("zweimal"))) << E.Message().toStdString();
+        }
         EXPECT_EQ(p->NumLayers(), 0);
     }
 }

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -308,6 +309,55 @@ TEST_F(FieldBook, AFileThatIsNoDatabaseTakesNoProjectRow) {
     EXPECT_EQ(project.bcProjectID(), -1);
     EXPECT_FALSE(why.isEmpty());
     EXPECT_THROW(ReadFieldBookEntries(db), EFieldBookError);
+}
+
+TEST_F(FieldBook, AForeignFileInWriteAheadModeIsLookedAtWithoutAFileBesideIt) {
+    // a file in write-ahead mode, written and closed by its own program
+    auto makeWal = [](const QString& File, const QStringList& Statements) {
+        const QString name = QStringLiteral("wal-%1").arg(File);
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            d.setDatabaseName(File);
+            ASSERT_TRUE(d.open());
+            QSqlQuery q(d);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+            for (const QString& s : Statements) ASSERT_TRUE(q.exec(s)) << s.toStdString();
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    auto beside = [](const QString& File) {
+        return QFile::exists(File + QStringLiteral("-wal")) || QFile::exists(File + QStringLiteral("-shm"));
+    };
+    const QString foreign = dir.filePath(QStringLiteral("fremd.sqlite"));
+    makeWal(foreign, {QStringLiteral("CREATE TABLE messwerte (id INTEGER, wert REAL)"),
+                      QStringLiteral("INSERT INTO messwerte VALUES (1, 2.5)")});
+    ASSERT_FALSE(beside(foreign));
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    EXPECT_THROW(ReadFieldBookEntries(foreign), EFieldBookError);
+    TProject project;
+    EXPECT_FALSE(project.WriteToBriefcase(foreign));
+    auto p = sampleBorehole();
+    EXPECT_FALSE(project.SendToBriefcase(foreign, *p));
+    EXPECT_FALSE(beside(foreign));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    // a field book in that mode is read the same way, leaving nothing beside it
+    {
+        TFieldBookConnection c(db);
+    }
+    makeWal(db, {QStringLiteral("INSERT INTO project (id, name) VALUES (1, 'Feld')"),
+                 QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype) VALUES (1, 1, 'B 1', 0)")});
+    ASSERT_FALSE(beside(db));
+    const std::vector<TFieldBookEntry> entries = ReadFieldBookEntries(db);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Name, QStringLiteral("B 1"));
+    EXPECT_FALSE(beside(db));
 }
 
 TEST_F(FieldBook, RowsOfUnknownKindsAreSkippedWithAMessage) {

@@ -278,6 +278,10 @@ TEST(SepFields, NumbersAndCodes) {
     EXPECT_EQ(SepNumber(QStringLiteral("2.5 ")), std::nullopt);
     EXPECT_EQ(SepNumber(QStringLiteral("2,5")), std::nullopt);
     EXPECT_EQ(SepNumber(QString()), std::nullopt);
+    // a field of five characters can hold a number no depth or diameter is: it is none
+    EXPECT_EQ(SepNumber(QStringLiteral("99999")), 99999.0);
+    for (const char* beyond : {"9e99", "1e300", "1e400", "-9e99"})
+        EXPECT_EQ(SepNumber(QString::fromLatin1(beyond)), std::nullopt) << beyond;
     EXPECT_EQ(SepRecordCode("1234567890100xyz"), 100);
     EXPECT_EQ(SepRecordCode("1234567890 99"), 99);
     EXPECT_EQ(SepRecordCode("123456789099 "), std::nullopt);

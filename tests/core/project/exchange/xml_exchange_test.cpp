@@ -288,6 +288,18 @@ TEST_F(XmlExchange, HostileDocumentsAreRefusedNamingWhatAndWhere) {
          document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Altitudes><Altitude System=\"Site\" "
                                           "Value=\"inf\"/></Altitudes></Borehole>"),
          "Value"},
+        {"blow count in hexadecimal",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Penetration><Blow Depth=\"0.1\" "
+                                          "Value=\"$10\"/></Penetration></Borehole>"),
+         "Schlagzahl"},
+        {"infinite blow count",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Penetration><Blow Depth=\"0.1\" "
+                                          "Value=\"inf\"/></Penetration></Borehole>"),
+         "Schlagzahl"},
+        {"blow count past 32 bits",
+         document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Penetration><Blow Depth=\"0.1\" "
+                                          "Value=\"99999999999\"/></Penetration></Borehole>"),
+         "Schlagzahl"},
         {"absurd blow depth",
          document("<Project Name=\"x\">", "<Borehole Name=\"A\"><Penetration><Blow Depth=\"1e200\" "
                                           "Value=\"3\"/></Penetration></Borehole>"),

@@ -84,7 +84,7 @@ TEST_F(GeoRefDialog, RefusesJunkAndEqualCornersAndCancelChangesNothing) {
         dlg->edtlly->setText("abc");
         press(dlg, QDialogButtonBox::Ok);
         EXPECT_TRUE(dlg->isVisible());
-        EXPECT_EQ(dlg->ErrorLabel->text(), "'abc' is not a valid floating point value");
+        EXPECT_EQ(dlg->ErrorLabel->text(), "\"abc\" ist keine gültige Zahl.");
         dlg->edtlly->setText("10");
         dlg->edtury->setText("10");
         press(dlg, QDialogButtonBox::Ok);
