@@ -410,9 +410,10 @@ QDBusMessage TAutomationServer::Call(const QDBusMessage& Message) {
     FMessages->Texts.clear();
     FMessages->Refusals.clear();
     QDBusMessage reply;
-    // a call that arrives while printing or a dialog of the window uses the project could close or delete
-    // what they hold: it is refused, the client may call again afterwards
-    if (TProjectInUse::Any() || QApplication::activeModalWidget())
+    // a call that arrives while printing uses the project could close or delete what the print holds: it
+    // is refused, the client may call again afterwards (under a modal dialog only the calls that change
+    // something are refused, naming the dialog)
+    if (TProjectInUse::Any())
         return Message.createErrorReply(
             QString::fromLatin1(ErrFailed),
             QStringLiteral("Koral Vist ist beschäftigt (Druck oder Dialog); bitte später erneut aufrufen."));
