@@ -532,14 +532,11 @@ void TProfil::RestoreItem() {
 }
 
 void TProfil::SetAsideLayers() {
-    // nothing holds a layer that leaves: no active or current layer stays behind
-    if (FActivItem && FLayers->IndexOf(FActivItem) >= 0) FActivItem = nullptr;
-    if (CurrentItem && FLayers->IndexOf(CurrentItem) >= 0) CurrentItem = nullptr;
     FSetAsideLayers.clear();
     while (FLayers->Count() > 0) {
         auto* layer = static_cast<TLayer*>(FLayers->DrawItem(FLayers->Count() - 1));
-        // the sections let go of the points hooked to it, as when a layer is deleted
-        if (OnDeletingLayer) OnDeletingLayer(layer);
+        // every holder lets go of it (hooked points, the active and current item), as when deleted
+        LetGoOf(layer);
         FLayers->Delete(FLayers->Count() - 1);
         layer->SetMarked(false);
         FSetAsideLayers.emplace_back(layer);
@@ -552,10 +549,10 @@ bool TProfil::RestoreSetAsideLayers() {
     if (FSetAsideLayers.empty()) return false;
     std::vector<std::unique_ptr<TLayer>> kept = std::move(FSetAsideLayers);
     FSetAsideLayers.clear();
-    if (FActivItem && FLayers->IndexOf(FActivItem) >= 0) FActivItem = nullptr;
-    if (CurrentItem && FLayers->IndexOf(CurrentItem) >= 0) CurrentItem = nullptr;
-    while (FLayers->Count() > 0)
+    while (FLayers->Count() > 0) {
+        LetGoOf(FLayers->DrawItem(FLayers->Count() - 1));
         FLayers->FreeAt(FLayers->Count() - 1);
+    }
     for (std::unique_ptr<TLayer>& layer : kept) {
         TLayer* l = layer.release();
         FLayers->Add(l);
