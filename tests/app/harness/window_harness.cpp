@@ -1287,10 +1287,8 @@ TRunResult TWindowHarness::Replay(const QStringList& Lines) {
 }
 
 QStringList KnownFaults() {
-    return {
-        // a command arriving while the project prints closes the project the print still draws
-        QStringLiteral("während "),
-    };
+    // every path is taken: the faults once found on them are mended (their step lists replay in the tests)
+    return {};
 }
 
 void RunInput(const uint8_t* Data, size_t Size, int MaxSteps) {

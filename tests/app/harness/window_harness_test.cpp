@@ -140,6 +140,8 @@ TEST_F(WindowUnderRandomUse, ShortenedFindingsStaySound) {
         // pointed at
         {"stratigraphy imported", TStartProject::Example,
          {"befehl BtnAddLayer", "befehl Stratigraphieimportieren1", "  antwort datei Notiz.txt", "  antwort frage Ja x"}},
+        // a new project asked for while the project prints to PDF
+        {"new while printing", TStartProject::Example, {"befehl ActionFilePDF", "  während befehl ActionFileNew"}},
     };
     for (const auto& f : findings) {
         SCOPED_TRACE(f.What);
