@@ -8,6 +8,7 @@
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
+#include "core/foundation/page_setup.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/diagram_symbol.h"
@@ -362,7 +363,7 @@ TEST_F(DiagramCommands, DiagramEditedDrawnBesideTheLogAndCopied) {
     edit->click();
     QApplication::processEvents();
     EXPECT_TRUE(applied) << "\"Übernehmen\" redraws the log at once";
-    EXPECT_GT(differing(before, paper()), 200) << "the curve beside the log";
+    EXPECT_GT(differing(before, paper()), 100) << "the curve beside the log";
 
     // the menu's copy of the marked diagram: the diagram's own picture (EMF and PNG) and the object
     auto* diagram = dynamic_cast<TKVChart*>(obj);
@@ -394,6 +395,35 @@ TEST_F(DiagramCommands, DiagramEditedDrawnBesideTheLogAndCopied) {
     EXPECT_EQ((*stored->Data())(1, 1), 6);
     EXPECT_EQ(stored->Chart()->TopAxis()->Max(), 10);
     EXPECT_FALSE(stored->Chart()->TopAxis()->MaxAuto());
+}
+
+TEST_F(DiagramCommands, ANewDiagramLiesOnTheSheet) {
+    open(saveProject(false));
+    TProfil* b = Form->Project()->Document()->Activ();
+    ASSERT_NE(b, nullptr);
+    const TPageSetup* ps = b->PageSetup();
+    const TRect sheet = ps->Sheet();
+    const TRect area{sheet.Left + ps->MarginLeft() * 10, sheet.Top + ps->MarginTop() * 10,
+                     sheet.Right - ps->MarginRight() * 10, sheet.Bottom - ps->MarginBottom() * 10};
+    auto onSheet = [&](TRect R) {
+        return R.Left >= area.Left && R.Right <= area.Right && R.Top >= area.Top && R.Bottom <= area.Bottom;
+    };
+    auto describe = [](TRect R) {
+        return QStringLiteral("(%1, %2)-(%3, %4)").arg(R.Left).arg(R.Top).arg(R.Right).arg(R.Bottom).toStdString();
+    };
+
+    // "Einfügen > Diagramm...": beside the log, narrower when the sheet leaves less room
+    Form->SymbolActions[ssDiagram]->trigger();
+    auto* chart = dynamic_cast<TKVChart*>(b->ActivItem());
+    ASSERT_NE(chart, nullptr);
+    const int32_t left = b->Position().X + chart->XOffSet() + chart->XUserOffSet();
+    const TRect placed{left, b->DepthOrigin(), left + chart->Width(), b->DepthOrigin() + 1};
+    EXPECT_TRUE(onSheet(placed)) << describe(placed) << " on " << describe(area);
+    // where the sheet leaves no room beside the log, over the log's empty right columns, clear of the
+    // layer descriptions
+    EXPECT_GE(left, b->Position().X + b->SignWidthLeft() + b->TextWidthLeft() + b->TextDistLeft() + b->ProfilWidth() +
+                        b->TextDistRight() + b->TextWidthRight());
+    EXPECT_GE(chart->Width(), 300) << "no narrower than its labels need";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
+#include "core/foundation/page_setup.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/ole_item.h"
@@ -299,6 +300,29 @@ TEST(ObjectProgram, Window) {
     EXPECT_EQ(picture->Content(), png);
     EXPECT_EQ(objectsOf(b).size(), 3);
 
+    // a photo far larger than the sheet: made smaller, its proportions kept, and placed on the sheet
+    {
+        TClipboardOwner owner({"image/png", dir.filePath("foto.png")});
+        f.UpdateUI();
+        ASSERT_TRUE(f.ActionEditPaste->isEnabled());
+        f.ActionEditPaste->trigger();
+    }
+    ASSERT_EQ(objectsOf(b).size(), 4);
+    {
+        const TRect r = objectsOf(b)[3]->DrawRect();
+        const TPageSetup* ps = b->PageSetup();
+        const TRect sheet = ps->Sheet();
+        const TRect area{sheet.Left + ps->MarginLeft() * 10, sheet.Top + ps->MarginTop() * 10,
+                         sheet.Right - ps->MarginRight() * 10, sheet.Bottom - ps->MarginBottom() * 10};
+        const TRect onPage{b->Position().X + r.Left, b->DepthOrigin() + r.Top, b->Position().X + r.Right,
+                           b->DepthOrigin() + r.Bottom};
+        EXPECT_GE(onPage.Left, area.Left);
+        EXPECT_GE(onPage.Top, area.Top);
+        EXPECT_LE(onPage.Right, area.Right);
+        EXPECT_LE(onPage.Bottom, area.Bottom);
+        EXPECT_NEAR(double(r.Width()) / r.Height(), 4.0 / 3.0, 0.01);
+    }
+
     f.FileCommands().ChooseSaveFile = [&dir](const QString&) { return dir.filePath("objekte.kvd"); };
     f.ActionFileSaveAs->trigger();
     EXPECT_FALSE(f.IsModified());
@@ -324,6 +348,7 @@ TEST(EmbeddedObjects, PastedCopiedAndChangedOnTheDesktopClipboard) {
     test::WriteBytes(dir.filePath("kern.png"), png);
     test::WriteBytes(dir.filePath("kern.jpg"), jpeg);
     test::WriteBytes(dir.filePath("notiz.txt"), text);
+    test::WriteBytes(dir.filePath("foto.png"), encoded(filled(4000, 3000, qRgb(120, 80, 40)), "PNG"));
     test::WriteBytes(dir.filePath("liste.txt"), QUrl::fromLocalFile(dir.filePath("notiz.txt")).toEncoded() + "\r\n");
 
     QProcess xvfb;
@@ -349,11 +374,11 @@ TEST(EmbeddedObjects, PastedCopiedAndChangedOnTheDesktopClipboard) {
     EXPECT_TRUE(folder.contains("koralvist-objekt-")) << folder.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder));
 
-    // the saved project holds the three objects with their content byte for byte
+    // the saved project holds the four objects with their content byte for byte
     TProjectOpenResult r = TProject::Open(dir.filePath("objekte.kvd"));
     ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
     const QList<TOLEItem*> objects = objectsOf(r.Project->Activ());
-    ASSERT_EQ(objects.size(), 3);
+    ASSERT_EQ(objects.size(), 4);
     EXPECT_EQ(objects[0]->Content(), png);
     EXPECT_EQ(objects[1]->Content(), text);
     EXPECT_EQ(objects[1]->ContentName(), "notiz.txt");

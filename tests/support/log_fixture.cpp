@@ -236,9 +236,9 @@ std::unique_ptr<TProject> MakeLogFixture() {
             }
             auto picture = std::make_unique<TOLEItem>();
             if (picture->InsertContent(QStringLiteral("Kernkiste BK 1.png"), photo()) == 1) {
-                // on the sheet under the log, below its end depth
-                picture->SetPosition(TPoint{20, 1450});
-                picture->SetSize(600, 450);
+                // on the sheet under the log, below its scale caption
+                picture->SetPosition(TPoint{20, 1750});
+                picture->SetSize(400, 300);
                 picture->SetDoPrint(true);
                 p->SpSymbols()->Add(picture.release());
             }

@@ -45,24 +45,10 @@ constexpr int PdfDpi = 254;
 /// White margin round the log, drawing units.
 constexpr int32_t Margin = 50;
 
-/// The page point that comes to the picture's top-left corner (as the metafile output places it).
-TPoint pictureOrigin(TProfil& P) {
-    TPoint o = P.Position();
-    if (P.ShowSchlagzahl() && P.PenetrationDiagramType() == spLeft && !P.ShowPileOnly() &&
-        P.Schlagzahldiagramm()) {
-        o.X += P.Schlagzahldiagramm()->DrawRect().Left - P.Schlagzahldiagramm()->Width() -
-               P.PenetrationDistance();
-    } else if (P.ShowRod()) {
-        const int32_t part = P.MessLatte()->Width() * 10 - P.MessLatte()->XOffSet();
-        if (part >= 1) o.X -= part;
-    }
-    return o;
-}
-
+/// The picture: everything the log draws, with a white margin round it.
 TSize pictureSize(TProfil& P) {
-    const int32_t w = std::max(P.MetaWidth(), P.PictWidth()) + 2 * Margin;
-    const int32_t h = P.MetaHeight() + 2 * Margin + 100;
-    return TSize{w, h};
+    const TRect b = P.PictureBounds();
+    return TSize{b.Width() + 2 * Margin, b.Height() + 2 * Margin};
 }
 
 /// Draws on a device at Dpi pixels per inch.
@@ -117,7 +103,8 @@ void drawScreen(TProfil& P, QPaintDevice* Device, int Dpi) {
     TDirect2DCanvas c(Device, static_cast<float>(Dpi) / 96.0f);
     c.BeginDraw();
     D2DCreateBrushes(&c);
-    const TPoint o = pictureOrigin(P);
+    const TRect b = P.PictureBounds();
+    const TPoint o{b.Left, b.Top};
     c.RenderTarget().SetTransform(
         TD2DMatrix3x2F::Translation(MM10ToDIP(float(Margin - o.X)), MM10ToDIP(float(Margin - o.Y))));
     P.Draw(c);

@@ -224,7 +224,14 @@ public:
     int32_t Edit() override { return 2; }
     void Draw(TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    /// The picture of the view: in the log view everything the log draws on paper, its top-left
+    /// corner at the picture's (PictureBounds), or the blow-count diagram alone when it is marked;
+    /// in the well view the sketch's picture.
     void DrawToMeta(TCanvas& Canvas) override;
+    /// The page rectangle of everything the log view's picture shows: the log with its texts
+    /// wherever they run, the items beside it (diagrams, pictures, signs), the staff, the well sketch
+    /// and the blow-count diagram beside it. The picture's size and origin; measured by drawing.
+    TRect PictureBounds();
     /// The log into the active document of the CAD application (borehole_cad.cpp); only in the log,
     /// section and drawing views.
     void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) override;
@@ -243,6 +250,8 @@ public:
     virtual void DrawDepthTexts(TCanvas& Canvas);
     virtual QString GetEndDepthText() const;
     virtual QString GetTopAltitudeText() const;
+    /// The scale caption centred under the soil column: at the foot of the log, or lower, under the
+    /// lowest of the layer texts when they run on below it (as DrawDepthTexts last left them).
     virtual void DrawScaleText(TCanvas& Canvas);
     /// The stratigraphy column in its own frame (DIP), see the source.
     virtual TD2DRectF GetStratDIP_Rect() const;
@@ -456,6 +465,8 @@ public:
 private:
     /// The layers an import replaced, kept for RestoreSetAsideLayers.
     std::vector<std::unique_ptr<TLayer>> FSetAsideLayers;
+    /// The log as its picture shows it: unmarked, without the size ruler, in page coordinates.
+    void drawPicture(TCanvas& Canvas);
     /// The borehole's own marking (not the sketch's): marking clears every item's mark.
     void markOwn(bool Value);
     QString fillLabel(const QString& Template, bool WithName) const;
@@ -467,12 +478,21 @@ private:
     void drawWellBeside(TCanvas& Canvas);
     void drawStratigraphy(TCanvas& Canvas);
     /// Before the special items draw: the diagrams get scale, depth range and x offset; the samples
-    /// the room for their labels left of them, short of the staff.
-    void prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth);
+    /// the room for their labels left of them, short of the staff; the signs on the left whose texts
+    /// would overlap the texts of a sign above them a shift that moves their texts down below those
+    /// (texts LineHeight high; widths measured by TextWidth, drawing units).
+    void prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
+                         double LineHeight);
+    /// The shifts of prepareDiagrams for the texts of the signs on the left.
+    void spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight);
     bool drawnByAlone(const TObject* Item) const;
-    void drawTitleD2D(TDirect2DCanvas& Canvas);
+    /// The name at the top; with Scale also the scale caption, its top at CaptionTop (DIP, the
+    /// column's own frame).
+    void drawTitleD2D(TDirect2DCanvas& Canvas, bool Scale, float CaptionTop);
     void drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone);
-    void drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
+    /// The layers, their texts, the end line and the end-depth text; returns the bottom of the lowest
+    /// of these texts below the zero line (DIP).
+    float drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
     void drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
     void drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
     TBlowCountBinding blowCountBinding();
@@ -506,6 +526,9 @@ private:
     bool FShowSchlagzahl = false;
     bool FShowAltitude = false;
     bool FShowScale = false;
+    /// Page y of the bottom of the lowest layer text the paper or CAD drawing drew last (the end-depth
+    /// text or a description running on), or INT32_MIN when it drew none; where the scale caption goes.
+    int32_t FLowestText = INT32_MIN;
     TSchlagzahlPos FPenetrationDiagramType = spLeft;
     int32_t FPenetrationDistance = 0;
     TDescOpt FDescOpt{};

@@ -15,6 +15,7 @@
 #include "platform/rtl/arith.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace kv {
@@ -42,6 +43,9 @@ bool exportedByNormalRule(const TObject* Item, int32_t SignWidthLeft, int32_t Si
     return false;
 }
 
+/// Room between the lowest layer text and the scale caption (drawing units).
+constexpr double CadCaptionGap = 10;
+
 double textHeight(const TStreamFont* Font) {
     return (Font ? Font->FontHeight() : TStreamFont().FontHeight()) / 1.8;
 }
@@ -50,8 +54,10 @@ double textHeight(const TStreamFont* Font) {
 
 void TProfil::DrawScaleDWG(IAcadApplication& ACADapp) {
     if (!FShowScale) return;
-    const TCadPoint at = AcadPoint(double(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2,
-                                   -(double(FPosition.Y) + GetHeight()));
+    // as on paper: at the foot of the log, or under the layer texts that run on below it
+    const double top = std::max(double(FPosition.Y) + GetHeight(),
+                                FLowestText == INT32_MIN ? -1e300 : double(FLowestText) + CadCaptionGap);
+    const TCadPoint at = AcadPoint(double(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2, -top);
     IAcadText* t = AcadAddText(at, ScaleText(), ACADapp, textHeight(fMainFont), QStringLiteral("MainFont"));
     t->SetAlignment(acAlignmentTopCenter);
     t->SetTextAlignmentPoint(at);
@@ -59,6 +65,7 @@ void TProfil::DrawScaleDWG(IAcadApplication& ACADapp) {
 
 void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
     if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
+    FLowestText = INT32_MIN;
     // fills are tiled on the log's sheet only
     const TCadSheetLimits limits(ACADapp, FViewMode == vmProfil ? PageSetup() : nullptr);
     IAcadModelSpace& space = ACADapp.ActiveDocument().ModelSpace();
@@ -112,7 +119,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             Layer(i)->DrawSoilDWG(soilAt, ACADapp, false);
         if (!FShowPileOnly) {
             DrawNameDWG(ACADapp);
-            DrawScaleDWG(ACADapp);
             AcadAddLine(AcadPoint(X, -double(Z)), AcadPoint(double(X) + GetWidth(), -double(Z)), clBlack,
                         ACADapp, LineWidth);
             if (FShowAltitude)
@@ -132,12 +138,16 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                                               {right, CadY(yE)},
                                               {right, CadY(yE)}};
             AcadAddPolyline(endLine, clBlack, ACADapp, LineWidth);
+            FLowestText = yE;
             if (!(FAltSystem == taSealevel && !FShowAltitude)) {
                 const TCadPoint p = AcadPoint(double(X) + FSignWidthLeft, -double(yE) - 5);
                 IAcadText* t = AcadAddText(p, GetEndDepthText(), ACADapp, fh, QStringLiteral("ProfilFont"));
                 t->SetAlignment(acAlignmentTopLeft);
                 t->SetTextAlignmentPoint(p);
+                // a text's cell is about 1.5 of its CAD height (ascenders and descenders)
+                FLowestText = Clamp32(int64_t{yE} + 5 + int64_t(std::ceil(fh * 1.5)));
             }
+            DrawScaleDWG(ACADapp);
             // depth texts
             if (FTextWidthLeft > 0 && FLayers) DrawLayerDepthsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem);
             // items beside the log (diagrams and embedded objects stay out of the drawing)

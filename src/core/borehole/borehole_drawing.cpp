@@ -15,6 +15,7 @@
 #include "core/settings/stratigraphy.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
@@ -91,6 +92,14 @@ QString altitudeCaption(TAltSystem A) {
     return QString();
 }
 
+/// Room between the lowest layer text and the scale caption (drawing units).
+constexpr int32_t CaptionGap = 10;
+
+/// The top of the scale caption: the foot of the log, or below the lowest layer text with a gap.
+template <class T> T scaleCaptionTop(T LogBottom, T LowestText, T Gap) {
+    return std::max(LogBottom, LowestText + Gap);
+}
+
 /// The stratigraphy boxes: runs of layers drawn as one box each.
 struct TStratBox {
     int32_t First = 0;
@@ -108,8 +117,8 @@ void TProfil::DrawScaleText(TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     const QString text = ScaleText();
     const int32_t cx = clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2);
-    Canvas.TextOut(clamp32(cx - int64_t(Canvas.TextWidth(text)) / 2), clamp32(int64_t(FPosition.Y) + GetHeight()),
-                   text);
+    const int64_t top = scaleCaptionTop<int64_t>(int64_t(FPosition.Y) + GetHeight(), FLowestText, CaptionGap);
+    Canvas.TextOut(clamp32(cx - int64_t(Canvas.TextWidth(text)) / 2), clamp32(top), text);
 }
 
 void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
@@ -130,7 +139,51 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
                    GetTopAltitudeText());
 }
 
-void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth) {
+void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
+    // the text blocks already placed, top to bottom in list (depth) order
+    struct TBlock {
+        int64_t L, R, T, B;
+    };
+    std::vector<TBlock> placed;
+    const int64_t gap = 5;
+    for (TObject* o : *FSpSymbols) {
+        auto* t = dynamic_cast<TTextColumnSymbol*>(o);
+        if (!t || !LeftSign(t)) continue;
+        t->SetTextShift(0);
+        if (!drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) continue;
+        double above = 0, below = 0;
+        const bool movable = t->TextSpan(LineHeight, above, below);
+        const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
+        const int64_t y = depthUnits(t->Depth(), t->Scale());
+        int64_t left = x + t->SymbolWidth();
+        if (auto* sample = dynamic_cast<TSampleSymbol*>(t)) {
+            const QString label = sample->ContainerName() + sample->GetSampleNumber();
+            if (!label.isEmpty()) {
+                const double w = TextWidth(label);
+                left = x - sample->TextDist() -
+                       int64_t(std::ceil(sample->LabelRoom() > 0 ? std::min<double>(w, sample->LabelRoom()) : w));
+            }
+        }
+        TBlock b{left, x + t->UsedWidth(TextWidth), y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below))};
+        int64_t shift = 0;
+        // down below every block it would meet, until it meets none
+        for (bool moved = movable; moved;) {
+            moved = false;
+            for (const TBlock& p : placed) {
+                const bool acrossX = p.L < b.R && b.L < p.R;
+                if (acrossX && p.T < b.B + shift && b.T + shift < p.B) {
+                    shift = p.B + gap - b.T;
+                    moved = true;
+                }
+            }
+        }
+        t->SetTextShift(clamp32(shift));
+        placed.push_back({b.L, b.R, b.T + shift, b.B + shift});
+    }
+}
+
+void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
+                              double LineHeight) {
     if (!FSpSymbols) return;
     const double maxDepth = GetMaxDepth();
     // the staff's right edge with a small gap, when a staff stands left of the column
@@ -158,11 +211,14 @@ void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const 
                                                      : clamp32(std::max<int64_t>(x - sample->TextDist() - limit, 1)));
         }
     }
+    spreadSignTexts(TextWidth, LineHeight);
 }
 
 void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
     if (!FSpSymbols) return;
-    prepareDiagrams(GetWidth(), [&](const QString& Text) { return double(Canvas.TextWidth(Text)); });
+    prepareDiagrams(
+        GetWidth(), [&](const QString& Text) { return double(Canvas.TextWidth(Text)); },
+        Canvas.TextHeight(QStringLiteral("Xy")));
     const TPoint at{FPosition.X, GetDepthOrigin()};
     for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
         TDrawItem* item = FSpSymbols->DrawItem(i);
@@ -227,9 +283,12 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
                             {clamp32(int64_t(xD) + FProfilWidth + FSignWidthRight), yE},
                             {clamp32(int64_t(x) + GetWidth()), yE}};
     Canvas.Polyline(line, 6);
+    FLowestText = yE;
     if (!(FAltSystem == taSealevel && !FShowAltitude)) {
         Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(at.X, clamp32(int64_t(yE) + 2), GetEndDepthText());
+        const QString end = GetEndDepthText();
+        Canvas.TextOut(at.X, clamp32(int64_t(yE) + 2), end);
+        if (!end.isEmpty()) FLowestText = clamp32(int64_t(yE) + 2 + Canvas.TextHeight(end));
     }
     if (FTextWidthLeft > 0 && FLayers) DrawLayerDepths(*FLayers, at, Canvas, FAltSystem);
 }
@@ -271,6 +330,7 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
 
 void TProfil::Draw(TCanvas& Canvas) {
     if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
+    FLowestText = INT32_MIN;
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     Canvas.Pen().Style = psSolid;
@@ -327,7 +387,6 @@ void TProfil::Draw(TCanvas& Canvas) {
                 Layer(i)->DrawSoil(soilAt, Canvas);
             if (!FShowPileOnly) {
                 DrawName(Canvas);
-                DrawScaleText(Canvas);
                 Canvas.Pen().Width = LineWidth;
                 Canvas.Pen().Color = clBlack;
                 Canvas.MoveTo(x, z);
@@ -339,6 +398,10 @@ void TProfil::Draw(TCanvas& Canvas) {
                 Canvas.Pen().Width = LineWidth;
                 Canvas.Pen().Color = clBlack;
                 DrawDepthTexts(Canvas);
+                // under the texts that run on below the log
+                if (fMainFont) fMainFont->GetFont(Canvas.Font());
+                DrawScaleText(Canvas);
+                if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
                 if (FMessLatte) {
                     FMessLatte->SetDepth(GetMaxDepth());
                     FMessLatte->Draw(TPoint{x, z}, Canvas);
@@ -354,6 +417,24 @@ void TProfil::Draw(TCanvas& Canvas) {
     TAbstractProfil::Draw(Canvas);
 }
 
+void TProfil::drawPicture(TCanvas& Canvas) {
+    // the picture shows no selection; the borehole keeps its marking
+    const bool wasMarked = FMarked;
+    FMarked = false;
+    const bool rulerVisible = RulerVisible(FSizeItem.get());
+    SetRulerVisible(FSizeItem.get(), false);
+    Draw(Canvas);
+    SetRulerVisible(FSizeItem.get(), rulerVisible);
+    FMarked = wasMarked;
+}
+
+TRect TProfil::PictureBounds() {
+    TBoundsCanvas c;
+    c.Pen() = TPen{clBlack, LineWidth, psSolid};
+    drawPicture(c);
+    return c.Bounds().value_or(GetDrawRect());
+}
+
 void TProfil::DrawToMeta(TCanvas& Canvas) {
     switch (FViewMode) {
     case vmProfil: {
@@ -363,27 +444,11 @@ void TProfil::DrawToMeta(TCanvas& Canvas) {
             FSchlagzahldiagramm->SetMarked(true);
             return;
         }
-        // the picture shows no selection; the borehole keeps its marking
-        const bool wasMarked = FMarked;
-        FMarked = false;
-        const TPoint saved = FPosition;
-        int32_t ox = FPosition.X;
-        if (FShowSchlagzahl && FPenetrationDiagramType == spLeft && !FShowPileOnly && FSchlagzahldiagramm) {
-            // the log moves right by the diagram and its distance, so the diagram's left edge lies
-            // where the log stood: the picture starts there
-            FPosition.X = clamp32(int64_t(FPosition.X) + diagramWidth() + FPenetrationDistance);
-            FPosition.Y = 0;
-        } else if (GetShowRod()) {
-            const int64_t part = int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet();
-            if (part >= 1) ox = clamp32(ox - part);
-        }
-        Canvas.SetWindowOrgEx(ox, FPosition.Y);
-        const bool rulerVisible = RulerVisible(FSizeItem.get());
-        SetRulerVisible(FSizeItem.get(), false);
-        Draw(Canvas);
-        SetRulerVisible(FSizeItem.get(), rulerVisible);
-        FPosition = saved;
-        FMarked = wasMarked;
+        // the picture starts where the drawing does: a staff, a diagram on the left or texts running
+        // past the column are all inside it
+        const TRect b = PictureBounds();
+        Canvas.SetWindowOrgEx(b.Left, b.Top);
+        drawPicture(Canvas);
         return;
     }
     case vmAusbau:
@@ -420,11 +485,11 @@ void TProfil::WriteSamples(TDirect2DCanvas& Canvas, double Base, double Top, flo
 
 // --- screen ---
 
-void TProfil::drawTitleD2D(TDirect2DCanvas& Canvas) {
+void TProfil::drawTitleD2D(TDirect2DCanvas& Canvas, bool Scale, float CaptionTop) {
     D2DSetFont(fMainFont, &Canvas);
     const float mid = MM10ToDIP(float(GetMiddle()));
     D2DTextOut(Canvas, TD2DPoint2F{mid, 0}, GetName(), 2, 0);
-    if (FShowScale) D2DTextOut(Canvas, TD2DPoint2F{mid, MM10ToDIP(float(GetHeight()))}, ScaleText(), 2, 0);
+    if (Scale && FShowScale) D2DTextOut(Canvas, TD2DPoint2F{mid, CaptionTop}, ScaleText(), 2, 0);
     D2DSetFont(fProfilFont, &Canvas);
 }
 
@@ -450,7 +515,7 @@ void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
     D2DTextOut(Canvas, TD2DPoint2F{0, -h}, GetTopAltitudeText(), 0, 1);
 }
 
-void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
+float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F zero = GetZerolineTransformation() * T0;
     const int32_t n = NumLayers();
@@ -463,7 +528,7 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
                                                           MM10ToDIP(float(FProfilWidth)),
                                                           depthDIP(l->Depth(), FScale)});
         }
-        return;
+        return 0;
     }
     const TD2DMatrix3x2F shifted = TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft)), 0) * zero;
     rt.SetTransform(shifted);
@@ -480,11 +545,15 @@ void TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     D2DPolyline(Canvas,
                 {{0, y0}, {xD, y0}, {x2, y0 - o}, {x3, y0 - o}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
                 1);
-    if (!(FAltSystem == taSealevel && !FShowAltitude))
-        D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft)), y0 + MM10ToDIP(2)},
-                   GetEndDepthText(), 0, 0);
+    float lowest = y0;
+    if (!(FAltSystem == taSealevel && !FShowAltitude)) {
+        const QString end = GetEndDepthText();
+        D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft)), y0 + MM10ToDIP(2)}, end, 0, 0);
+        if (!end.isEmpty()) lowest = y0 + MM10ToDIP(2) + Canvas.TextHeight(end);
+    }
     rt.SetTransform(shifted);
     if (FLayers) DrawLayerDepths(*FLayers, Canvas, FAltSystem);
+    return lowest;
 }
 
 void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
@@ -541,8 +610,9 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         D2DSetFont(fProfilFont, &Canvas);
     };
 
+    const float foot = MM10ToDIP(float(GetHeight()));
     if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
-        drawTitleD2D(Canvas);
+        drawTitleD2D(Canvas, true, foot);
         rt.SetTransform(zero);
         drawAltitudeTextsD2D(Canvas, true);
         drawStaff();
@@ -565,7 +635,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         rt.SetTransform(own);
         DrawHoverRect(Canvas);
     } else if (DiagramOnly()) {
-        drawTitleD2D(Canvas);
+        drawTitleD2D(Canvas, true, foot);
         rt.SetTransform(zero);
         drawAltitudeTextsD2D(Canvas, false);
         drawStaff();
@@ -584,23 +654,34 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     } else {
         if (!FShowPileOnly) {
             if (!FStratMarked) DrawHoverRect(Canvas);
-            drawTitleD2D(Canvas);
+            drawTitleD2D(Canvas, false, 0);
         }
         rt.SetTransform(zero);
         if (!FShowPileOnly) {
             drawAltitudeTextsD2D(Canvas, false);
             drawStaff();
             if (FSpSymbols) {
-                prepareDiagrams(GetWidth(),
-                                [&](const QString& Text) { return Canvas.TextWidth(Text) * 254.0 / 96.0; });
+                prepareDiagrams(
+                    GetWidth(), [&](const QString& Text) { return Canvas.TextWidth(Text) * 254.0 / 96.0; },
+                    Canvas.TextHeight(QStringLiteral("Xy")) * 254.0 / 96.0);
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);
                     if (drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight)) drawItem(item);
                 }
             }
         }
-        drawLayersD2D(Canvas, t0);
+        const float lowest = drawLayersD2D(Canvas, t0);
         if (!FShowPileOnly) {
+            // the scale caption under the texts that run on below the log
+            rt.SetTransform(own);
+            D2DSetFont(fMainFont, &Canvas);
+            if (FShowScale)
+                D2DTextOut(Canvas,
+                           TD2DPoint2F{MM10ToDIP(float(GetMiddle())),
+                                       scaleCaptionTop(foot, MM10ToDIP(float(TopTextHeight())) + lowest,
+                                                       MM10ToDIP(float(CaptionGap)))},
+                           ScaleText(), 2, 0);
+            D2DSetFont(fProfilFont, &Canvas);
             rt.SetTransform(zero);
             Canvas.Pen().Width = 1;
             Canvas.Pen().Color = clBlack;

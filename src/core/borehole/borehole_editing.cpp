@@ -7,6 +7,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/chart/axis.h"
 #include "core/column/layer.h"
+#include "core/foundation/page_setup.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
@@ -100,11 +101,71 @@ void TProfil::ToGrid(QList<QStringList>* Grid) const {
 
 namespace {
 
+/// The printable area of the log's sheet in page units: the paper in its orientation less the margins.
+TRect sheetArea(const TProfil& P) {
+    const TPageSetup* ps = P.PageSetup();
+    if (!ps) return {};
+    const TRect s = ps->Sheet();
+    return TRect{Clamp32(int64_t{s.Left} + int64_t{ps->MarginLeft()} * 10),
+                 Clamp32(int64_t{s.Top} + int64_t{ps->MarginTop()} * 10),
+                 Clamp32(int64_t{s.Right} - int64_t{ps->MarginRight()} * 10),
+                 Clamp32(int64_t{s.Bottom} - int64_t{ps->MarginBottom()} * 10)};
+}
+
+/// How far a box from Low to High must move to lie between Min and Max (towards Min when it is
+/// larger than the room).
+int64_t moveInside(int64_t Low, int64_t High, int64_t Min, int64_t Max) {
+    if (High > Max) return std::max(Max - High, Min - Low);
+    if (Low < Min) return Min - Low;
+    return 0;
+}
+
+/// An embedded object placed in the log stays on its sheet: one larger than the printable area is
+/// made smaller, its proportions kept, and it is moved inside.
+void keepOnSheet(const TProfil& P, TOLEItem& Item) {
+    const TRect area = sheetArea(P);
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+    const TRect r = Item.DrawRect();
+    const double w = std::max(1, r.Width()), h = std::max(1, r.Height());
+    const double f = std::min({1.0, double(area.Width()) / w, double(area.Height()) / h});
+    if (f < 1) Item.SetSize(std::max(1, int32_t(std::floor(w * f))), std::max(1, int32_t(std::floor(h * f))));
+    const TRect sized = Item.DrawRect();
+    const int64_t x = int64_t{P.Position().X} + sized.Left, y = int64_t{P.DepthOrigin()} + sized.Top;
+    const int64_t dx = moveInside(x, x + sized.Width(), area.Left, area.Right);
+    const int64_t dy = moveInside(y, y + sized.Height(), area.Top, area.Bottom);
+    Item.SetPosition(TPoint{Clamp32(Item.Position().X + dx), Clamp32(Item.Position().Y + dy)});
+}
+
+/// The narrowest a new diagram is made to stay on the sheet beside the log: room for its labels.
+constexpr int32_t MinDiagramWidth = 300;
+
+/// A new diagram beside the log stays on its sheet: narrower when the room right of the log is less
+/// than its width (down to MinDiagramWidth), and moved left when even that does not fit, over the
+/// log's right-hand columns but not over its layer descriptions (narrower still when the sheet leaves
+/// no more room than that).
+void keepOnSheet(const TProfil& P, TKVChart& Chart) {
+    const TRect area = sheetArea(P);
+    TTVChart* c = Chart.Chart();
+    if (!c || area.Right <= area.Left) return;
+    const int64_t left = int64_t{P.Position().X} + Chart.XOffSet() + Chart.XUserOffSet();
+    const int64_t descriptionsEnd = int64_t{P.Position().X} + P.SignWidthLeft() + P.TextWidthLeft() +
+                                    P.TextDistLeft() + P.ProfilWidth() + P.TextDistRight() + P.TextWidthRight();
+    const int64_t room = int64_t{area.Right} - left;
+    if (c->ChartWidth() > room) c->SetChartWidth(Clamp32(std::max<int64_t>(room, MinDiagramWidth)));
+    int64_t dx = moveInside(left, left + c->ChartWidth(), area.Left, area.Right);
+    if (left + dx < descriptionsEnd && descriptionsEnd < area.Right) {
+        dx = descriptionsEnd - left;
+        c->SetChartWidth(Clamp32(std::max<int64_t>(1, area.Right - descriptionsEnd)));
+    }
+    if (dx != 0) Chart.SetXUserOffSet(Clamp32(int64_t{Chart.XUserOffSet()} + dx));
+}
+
 /// Files an embedded object the user accepted: in the log view among the special items, selected as a
 /// click selects (current, marked and active, everything else unmarked), in the well view in the
 /// sketch. False in the other views (the caller frees it).
 bool fileOleItem(TProfil& P, TViewMode View, TMySortList* Items, TAbstractProfil* Well, TOLEItem* Item) {
     if (View == vmProfil && Items) {
+        keepOnSheet(P, *Item);
         Items->Add(Item);
         P.SetCurrent(Item);
         P.MarkCurrentItem();
@@ -270,6 +331,7 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
     case ssDiagram: {
         auto chart = std::make_unique<TKVChart>();
         chart->SetXOffSet(w);
+        keepOnSheet(*this, *chart);
         item = std::move(chart);
         break;
     }

@@ -107,9 +107,8 @@ int32_t TProfil::GetMetaWidth() const {
     switch (FViewMode) {
     case vmProfil: {
         if (diagramMarked()) return clamp32(int64_t(FSchlagzahldiagramm->DrawRect().Width()) + 200);
-        int64_t w = TAbstractProfil::GetMetaWidth();
-        if (WellSketchVisible(FAusbau.get())) w += int64_t(FAusbau->Width()) + 100;
-        return clamp32(w);
+        // measured: the picture holds everything the log draws
+        return const_cast<TProfil*>(this)->PictureBounds().Width();
     }
     case vmAusbau:
         return FAusbau ? FAusbau->MetaWidth() : 0;
@@ -122,19 +121,8 @@ int32_t TProfil::GetMetaHeight() const {
     switch (FViewMode) {
     case vmProfil: {
         if (diagramMarked()) return clamp32(int64_t(FSchlagzahldiagramm->DrawRect().Height()) + 200);
-        // the descriptions may run on below the last layer: measure them
-        QImage scratch(300, 300, QImage::Format_RGB32);
-        scratch.fill(Qt::white);
-        int32_t overflow = 0;
-        {
-            TPainterCanvas c(&scratch);
-            c.SetMapMode(MM_ANISOTROPIC);
-            c.SetWindowExtEx(300, 300);
-            c.SetViewportExtEx(300, 300);
-            if (fProfilFont) fProfilFont->GetFont(c.Font());
-            if (FLayers) overflow = DrawLayerTexts(*FLayers, TPoint{0, 0}, c, FAltSystem);
-        }
-        return clamp32(int64_t(GetHeight()) + std::max(FBaseHeight, overflow) - FBaseHeight);
+        // measured: the descriptions may run on below the last layer, a picture further still
+        return const_cast<TProfil*>(this)->PictureBounds().Height();
     }
     case vmAusbau:
         return FAusbau ? FAusbau->MetaHeight() : 0;

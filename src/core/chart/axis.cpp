@@ -239,6 +239,7 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     const int out = down ? 1 : -1; // direction away from the plot
     // the place, sizes and tick length are kept as a damaged file may give them: sums in 64 bits
     const int64_t y = Y, tick = FTickLen;
+    TAxisLabelSpacing spacing(10);
     for (const TAxisTick& t : Ticks(Length, true)) {
         const int x = Clamp32(int64_t{X} + Round32(t.Pos));
         if (t.Main) {
@@ -249,8 +250,9 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
                 c.LineTo(x, Y);
             if (t.Labelled) {
                 const QString s = LabelText(t.Value);
-                const int top = Clamp32(down ? y + tick + 5 : y - tick - 5 - c.TextHeight(s));
-                TextOutAligned(ACanvas, s, x, 2, top);
+                const TSize ext = c.TextExtent(s);
+                const int top = Clamp32(down ? y + tick + 5 : y - tick - 5 - ext.cy);
+                if (spacing.Take(x - ext.cx / 2.0, x + ext.cx / 2.0)) TextOutAligned(ACanvas, s, x, 2, top);
             }
         } else {
             c.MoveTo(x, Clamp32(y + out * (tick / 2)));
@@ -275,6 +277,12 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
 
 // --- vertical axis ---
 
+double VertAxisLabelTop(double Pos, double Length, double Height) {
+    if (Pos <= 0) return Pos;
+    if (Pos >= Length) return Pos - Height;
+    return Pos - Height / 2;
+}
+
 QString TTVVertAxis::TickLabel(const TAxisTick& Tick) const {
     if (!FLog && FOnGetDepthString) return FOnGetDepthString(FLabelFormat, Tick.Value);
     return LabelText(Tick.Value);
@@ -290,6 +298,7 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     const int out = FLeftside ? -1 : 1; // direction away from the plot
     // the place, sizes and tick length are kept as a damaged file may give them: sums in 64 bits
     const int64_t x = X, tick = FTickLen;
+    TAxisLabelSpacing spacing(0);
     for (const TAxisTick& t : Ticks(Length, DrawLast)) {
         int y = Clamp32(int64_t{Y} + Round32(t.Pos));
         if (FInvert) y = MirrorInRange(Y, Clamp32(int64_t{Y} + Length), y);
@@ -302,12 +311,14 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
             if (t.Labelled) {
                 const QString s = TickLabel(t);
                 const TSize ext = c.TextExtent(s);
-                const int top = Clamp32(int64_t{y} - ext.cy / 2);
-                if (FLeftside)
-                    TextOutAligned(ACanvas, s, Clamp32(x - tick - 5), 1, top);
-                else
-                    TextOutAligned(ACanvas, s, Clamp32(x + tick + 5), 0, top);
-                w = std::max<int64_t>(w, ext.cx);
+                const int top = Clamp32(int64_t{Y} + std::llround(VertAxisLabelTop(double(int64_t{y} - Y), Length, ext.cy)));
+                if (spacing.Take(top, double(top) + ext.cy)) {
+                    if (FLeftside)
+                        TextOutAligned(ACanvas, s, Clamp32(x - tick - 5), 1, top);
+                    else
+                        TextOutAligned(ACanvas, s, Clamp32(x + tick + 5), 0, top);
+                    w = std::max<int64_t>(w, ext.cx);
+                }
             }
         } else {
             c.MoveTo(Clamp32(x + out * (tick / 2)), y);

@@ -42,6 +42,30 @@ struct TAxisTick {
     int Index = 0;         ///< segment index of a linear tick, decade exponent of a logarithmic one
 };
 
+/// Keeps the labels along an axis clear of each other: a label whose span along the axis (from Low to
+/// High, in drawing order) would come nearer than Gap to a label already drawn is left out; its tick
+/// stays.
+class TAxisLabelSpacing {
+public:
+    explicit TAxisLabelSpacing(double Gap) : FGap(Gap) {}
+    /// True when the label from Low to High keeps clear of those taken so far; it is then taken.
+    bool Take(double Low, double High) {
+        for (const auto& [l, h] : FTaken)
+            if (Low < h + FGap && l < High + FGap) return false;
+        FTaken.emplace_back(Low, High);
+        return true;
+    }
+
+private:
+    double FGap;
+    std::vector<std::pair<double, double>> FTaken;
+};
+
+/// Where a vertical axis sets the label of a tick at Pos along an axis of Length, as a text Height
+/// high: centred on the tick, but the label of a tick at either end lies within the axis (below the
+/// top tick, above the bottom one), so that it stays within the plot's height.
+double VertAxisLabelTop(double Pos, double Length, double Height);
+
 class TTVAxis {
 public:
     TTVAxis();

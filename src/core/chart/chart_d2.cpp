@@ -69,12 +69,16 @@ void TTVChartD2::drawHorzAxis(TDirect2DCanvas& Canvas, const TTVHorzAxis& A, flo
     const float out = down ? 1.0f : -1.0f;
     const float t = MM10ToDIP(static_cast<float>(A.TickLen()));
     const float lab = MM10ToDIP(static_cast<float>(A.TickLen() + 5));
+    TAxisLabelSpacing spacing(MM10ToDIP(10.0f));
     for (const TAxisTick& tk : A.Ticks(L, true)) {
         const float x = static_cast<float>(tk.Pos);
         if (tk.Main) {
             rt.DrawLine({x, out * t}, {x, A.MainGrid() ? -out * W : 0.0f}, black.get(), Stroke);
-            if (labels && tk.Labelled)
-                D2DTextOut(Canvas, {x, out * lab}, A.LabelText(tk.Value), 2, down ? 0 : 1);
+            if (labels && tk.Labelled) {
+                const QString s = A.LabelText(tk.Value);
+                const float w = Canvas.TextWidth(s);
+                if (spacing.Take(x - w / 2, x + w / 2)) D2DTextOut(Canvas, {x, out * lab}, s, 2, down ? 0 : 1);
+            }
         } else {
             rt.DrawLine({x, out * t / 2}, {x, 0.0f}, grey.get(), Stroke);
             if (A.MinGrid()) rt.DrawLine({x, 0.0f}, {x, -out * W}, grey.get(), Stroke);
@@ -104,6 +108,7 @@ void TTVChartD2::drawVertAxis(TDirect2DCanvas& Canvas, const TTVVertAxis& A, flo
     const float t = MM10ToDIP(static_cast<float>(A.TickLen()));
     const float lab = MM10ToDIP(static_cast<float>(A.TickLen() + 5));
     float wmax = 0;
+    TAxisLabelSpacing spacing(0);
     // A logarithmic axis gets its ticks here as on paper (empty unless 0 < Min < Max).
     for (const TAxisTick& tk : A.Ticks(L, true)) {
         const float y = A.Invert() ? L - static_cast<float>(tk.Pos) : static_cast<float>(tk.Pos);
@@ -111,8 +116,12 @@ void TTVChartD2::drawVertAxis(TDirect2DCanvas& Canvas, const TTVVertAxis& A, flo
             rt.DrawLine({out * t, y}, {A.MainGrid() ? -out * W : 0.0f, y}, black.get(), Stroke);
             if (labels && tk.Labelled) {
                 const QString s = A.TickLabel(tk);
-                D2DTextOut(Canvas, {out * lab, y}, s, A.Leftside() ? 1 : 0, 2);
-                wmax = std::max(wmax, Canvas.TextWidth(s));
+                const float h = Canvas.TextHeight(s);
+                const float top = static_cast<float>(VertAxisLabelTop(y, L, h));
+                if (spacing.Take(top, top + h)) {
+                    D2DTextOut(Canvas, {out * lab, top}, s, A.Leftside() ? 1 : 0, 0);
+                    wmax = std::max(wmax, Canvas.TextWidth(s));
+                }
             }
         } else {
             rt.DrawLine({out * t / 2, y}, {0.0f, y}, grey.get(), Stroke);

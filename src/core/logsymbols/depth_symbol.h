@@ -105,9 +105,29 @@ public:
     /// glyph, the gap and the widest of its column texts, at most the text column.
     int32_t UsedWidth(const std::function<double(const QString&)>& Width);
 
+    /// How far below its depth the symbol's texts stand (drawing units), so that they keep clear of
+    /// the texts of a sign just above; the line at the depth then steps down to them after the glyph,
+    /// as a leader. Set by the owner's layout before drawing; not stored.
+    int32_t TextShift() const { return FTextShift; }
+    void SetTextShift(int32_t Value) { FTextShift = Value; }
+    /// How far the symbol's texts reach above and below the line at its depth, for texts LineHeight
+    /// high (drawing units); false when its texts are not moved by a shift (they stay at the depth).
+    virtual bool TextSpan(double LineHeight, double& Above, double& Below) const {
+        Above = LineHeight;
+        Below = 0;
+        return false;
+    }
+
 protected:
     /// The texts written into the text column.
     virtual QStringList ColumnTexts() { return {DepthString()}; }
+    /// The line at the depth from (X, Y) to Right, stepping down to the shifted texts after the glyph.
+    void DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right);
+    /// The same on the screen, in the symbol's frame (the depth at y 0), to Right (DIP).
+    void DrawDepthLine(TDirect2DCanvas& Canvas, float Right);
+
+private:
+    int32_t FTextShift = 0;
 };
 
 /// A narrow column from Depth (top) down to SndDepth (bottom) of a fixed width.

@@ -958,12 +958,10 @@ int32_t TOLEItem::Edit() {
 void TOLEItem::Draw(TPoint OffSet, TCanvas& Canvas) {
     const int64_t x = int64_t{OffSet.X} + FPosition.X, y = int64_t{OffSet.Y} + FPosition.Y;
     const TRect r = ClampedRect(x, y, x + FWidth, y + FHeight);
-    auto* painter = dynamic_cast<TPainterCanvas*>(&Canvas);
-    if (!FPreview.isNull() && painter && painter->Painter()) {
-        const TPoint a = Canvas.LPtoDP(TPoint{r.Left, r.Top}), b = Canvas.LPtoDP(TPoint{r.Right, r.Bottom});
-        painter->Painter()->drawImage(QRect(QPoint(std::min(a.X, b.X), std::min(a.Y, b.Y)),
-                                            QPoint(std::max(a.X, b.X) - 1, std::max(a.Y, b.Y) - 1)),
-                                      FPreview);
+    if (!FPreview.isNull() && dynamic_cast<TPainterCanvas*>(&Canvas)) {
+        // through the canvas, under its own clip: the painter itself may still hold the clip of the
+        // last shape drawn, which hid the picture on paper
+        Canvas.StretchDraw(r, FPreview);
     } else {
         drawPlaceholder(Canvas, r, ObjectTypeName());
     }

@@ -8,6 +8,7 @@
 #include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
@@ -28,6 +29,35 @@ const char* const SampleLetters[] = {"A", "B", "W", "C", "HS", "SZ", "KE"};
 
 bool knownKind(int32_t Kind) {
     return Kind >= stSonderprobe && Kind <= stEimer;
+}
+
+/// The label's lines for the room left of the glyph (Room > 0; 0 for no limit): set smaller, down to
+/// 70 % of the font (not below 2 mm, TwoMillimetres in the canvas's unit), until it fits; when it does
+/// not fit even then, wrapped at its blanks and a word wider than the room broken at the room's edge.
+/// Nothing of it is left out.
+template <class TAnyCanvas>
+QStringList fitLabel(TAnyCanvas& Canvas, const QString& Label, double Room, int32_t TwoMillimetres) {
+    if (Room <= 0 || Label.isEmpty()) return {Label};
+    auto& font = Canvas.Font();
+    const int32_t least =
+        std::max<int32_t>(static_cast<int32_t>(std::abs(int64_t{font.Height}) * 7 / 10), TwoMillimetres);
+    font.Height = FittedFontHeight(font.Height, Room, least, [&](int32_t H) {
+        font.Height = H;
+        return static_cast<double>(Canvas.TextWidth(Label));
+    });
+    if (Canvas.TextWidth(Label) <= Room) return {Label};
+    // the canvas's own advances, per character at a font of height 1
+    const double h = std::max<double>(1, std::abs(int64_t{font.Height}));
+    TTextBoxMeasure measure;
+    measure.Advance = [&](const QString& T, qsizetype I) -> double {
+        if (T[I].isLowSurrogate() && I > 0 && T[I - 1].isHighSurrogate()) return 0;
+        const qsizetype n = T[I].isHighSurrogate() && I + 1 < T.size() ? 2 : 1;
+        return static_cast<double>(Canvas.TextWidth(T.mid(I, n))) / h;
+    };
+    QStringList lines;
+    for (const QString& l : WrapTextToWidth(Label, Room, font.Height, measure, TextBoxMode(1)))
+        lines << l;
+    return lines;
 }
 
 } // namespace
@@ -134,21 +164,28 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         break;
     }
     Canvas.Brush().Style = bsClear;
-    Canvas.MoveTo(x, y);
-    Canvas.LineTo(R.Right, y);
+    DrawDepthLine(Canvas, x, y, R.Right);
+    // the texts stand at ys, below the depth when a sign just above keeps them down
+    const int32_t ys = Clamp32(int64_t{y} + TextShift());
+    if (ys != y) {
+        Canvas.MoveTo(x, y);
+        Canvas.LineTo(Clamp32(int64_t{x} - FTextDist), ys);
+    }
     const QString label = FContainerName + GetSampleNumber();
     const TFont font = Canvas.Font();
-    if (FLabelRoom > 0) ShrinkFontToWidth(Canvas, label, FLabelRoom);
-    Canvas.TextOut(Clamp32(int64_t{x} - Canvas.TextWidth(label) - FTextDist),
-                   Clamp32(int64_t{y} - Canvas.TextHeight(QStringLiteral("Xy"))), label);
+    const QStringList lines = fitLabel(Canvas, label, FLabelRoom, 20);
+    const int32_t th = Canvas.TextHeight(QStringLiteral("Xy"));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        Canvas.TextOut(Clamp32(int64_t{x} - Canvas.TextWidth(lines[i]) - FTextDist),
+                       Clamp32(int64_t{ys} - (lines.size() - i) * int64_t{th}), lines[i]);
     Canvas.Font() = font;
     const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
     const int32_t ha = Canvas.TextHeight(QStringLiteral("A"));
     if (HasTop()) {
-        Canvas.TextOut(xt, Clamp32(int64_t{y} - ha), SndDepthString());
-        Canvas.TextOut(xt, y, DepthString());
+        Canvas.TextOut(xt, Clamp32(int64_t{ys} - ha), SndDepthString());
+        Canvas.TextOut(xt, ys, DepthString());
     } else {
-        Canvas.TextOut(xt, Clamp32(int64_t{y} - ha), DepthString());
+        Canvas.TextOut(xt, Clamp32(int64_t{ys} - ha), DepthString());
     }
     DrawMarked(OffSet, Canvas);
 }
@@ -183,23 +220,31 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
         break;
     }
     const float right = GetDIP_Rect().right;
-    Canvas.DrawLine({0, 0}, {right, 0});
+    DrawDepthLine(Canvas, right);
     const QString label = FContainerName + GetSampleNumber();
     const float td = MM10ToDIP(static_cast<float>(FTextDist));
+    // the texts stand at ys, below the depth when a sign just above keeps them down
+    const float ys = MM10ToDIP(static_cast<float>(TextShift()));
+    if (TextShift() != 0) Canvas.DrawLine({0, 0}, {-td, ys});
     const TD2DCanvasFont font = Canvas.Font();
-    if (FLabelRoom > 0) ShrinkFontToWidth(Canvas, label, MM10ToDIP(static_cast<float>(FLabelRoom)));
-    D2DTextOut(Canvas, {-td, 0}, label, 1, 1);
-    const float labelWidth = Canvas.TextWidth(label);
+    const QStringList lines =
+        fitLabel(Canvas, label, MM10ToDIP(static_cast<float>(FLabelRoom)), static_cast<int32_t>(MM10ToDIP(20)));
+    const float th = Canvas.TextHeight(QStringLiteral("Xy"));
+    float labelWidth = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        D2DTextOut(Canvas, {-td, ys - float(lines.size() - 1 - i) * th}, lines[i], 1, 1);
+        labelWidth = std::max(labelWidth, Canvas.TextWidth(lines[i]));
+    }
     Canvas.Font() = font;
     const float xt = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FTextDist));
     if (HasTop()) {
-        D2DTextOut(Canvas, {xt, 0}, SndDepthString(), 0, 1);
-        D2DTextOut(Canvas, {xt, 0}, DepthString(), 0, 0);
+        D2DTextOut(Canvas, {xt, ys}, SndDepthString(), 0, 1);
+        D2DTextOut(Canvas, {xt, ys}, DepthString(), 0, 0);
     } else {
-        D2DTextOut(Canvas, {xt, 0}, DepthString(), 0, 1);
+        D2DTextOut(Canvas, {xt, ys}, DepthString(), 0, 1);
     }
     const TD2DRectF shape{-(labelWidth + td), MM10ToDIP(-50), right,
-                          HasTop() ? Canvas.TextHeight(QStringLiteral("Xy")) : 0.0f};
+                          ys + (HasTop() ? Canvas.TextHeight(QStringLiteral("Xy")) : 0.0f)};
     EndD2DFrame(Canvas, shape, saved);
 }
 

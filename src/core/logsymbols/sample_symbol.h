@@ -47,7 +47,9 @@ public:
     bool Stretch() const { return FStretch; }
     void SetStretch(bool Value) { FStretch = Value; }
     /// The room (drawing units) the owner leaves for the label left of the symbol, so that it ends
-    /// short of the owner's staff; a wider label is set smaller. 0: no limit. Not stored.
+    /// short of the owner's staff; a wider label is set smaller, down to 70 % (not below 2 mm), and
+    /// when even that is too wide it is wrapped into lines above the sample's line, a word wider
+    /// than the room broken at its edge. 0: no limit. Not stored.
     int32_t LabelRoom() const { return FLabelRoom; }
     void SetLabelRoom(int32_t Value) { FLabelRoom = Value; }
     /// True when SndDepth names a top (it is above -100).
@@ -100,6 +102,13 @@ public:
 
 protected:
     /// The depth, and the top of a sample taken over a stretch.
+    /// The depth texts above the line, the lower one below it for a stretch; the label is in the
+    /// room left of the glyph, as high as a text line. They all move with the shift.
+    bool TextSpan(double LineHeight, double& Above, double& Below) const override {
+        Above = LineHeight;
+        Below = HasTop() ? LineHeight : 0;
+        return true;
+    }
     QStringList ColumnTexts() override {
         return HasTop() ? QStringList{SndDepthString(), DepthString()} : QStringList{DepthString()};
     }

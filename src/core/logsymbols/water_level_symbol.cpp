@@ -128,15 +128,16 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     auto below = [](int32_t Y, int64_t D) { return Clamp32(Y + D); };
     if (SymbolLibrary) SymbolLibrary->DrawSymbol(X0, below(y, Round32(L.GlyphTop)), L.GlyphID, Canvas);
     Canvas.Brush().Style = bsClear;
-    Canvas.MoveTo(X0, y);
-    Canvas.LineTo(right, y);
+    // the texts stand at ys, below the depth when a sign just above keeps them down
+    const int32_t ys = L.Rising ? y : below(y, TextShift());
+    DrawDepthLine(Canvas, X0, y, right);
     const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX));
-    Canvas.TextOut(tx, below(y, -Canvas.TextHeight(QStringLiteral("A"))), DepthString());
+    Canvas.TextOut(tx, below(ys, -Canvas.TextHeight(QStringLiteral("A"))), DepthString());
     {
         // the date keeps to the text column
         const TFont font = Canvas.Font();
         ShrinkFontToWidth(Canvas, FDateText, FTextWidth);
-        Canvas.TextOut(tx, below(y, 2), FDateText);
+        Canvas.TextOut(tx, below(ys, 2), FDateText);
         Canvas.Font() = font;
     }
     if (L.Rising) {
@@ -163,17 +164,19 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     auto dip = [](double v) { return MM10ToDIP(static_cast<float>(v)); };
     const float Rt = MM10ToDIP(static_cast<float>(GetWidth()));
     if (SymbolLibrary) SymbolLibrary->DrawSymbol(L.GlyphID, TD2DPoint2F{0, dip(L.GlyphTop)}, Canvas);
-    Canvas.DrawLine({0, 0}, {Rt, 0});
+    DrawDepthLine(Canvas, Rt);
+    // the texts stand at ys, below the depth when a sign just above keeps them down
+    const float ys = L.Rising ? 0.0f : dip(TextShift());
     const float x = dip(L.TextX);
-    D2DTextOut(Canvas, {x, 0}, DepthString(), 0, 1);
+    D2DTextOut(Canvas, {x, ys}, DepthString(), 0, 1);
     {
         const TD2DCanvasFont font = Canvas.Font();
         ShrinkFontToWidth(Canvas, FDateText, MM10ToDIP(static_cast<float>(FTextWidth)));
-        D2DTextOut(Canvas, {x, 1}, FDateText, 0, 0);
+        D2DTextOut(Canvas, {x, ys + 1}, FDateText, 0, 0);
         Canvas.Font() = font;
     }
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
-    TD2DRectF shape{0, -TH, Rt, TH};
+    TD2DRectF shape{0, -TH, Rt, ys + TH};
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
         Canvas.DrawLine({0, y2}, {Rt, y2});

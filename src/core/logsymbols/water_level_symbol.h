@@ -79,6 +79,12 @@ public:
 protected:
     /// The depth, the date and the second depth.
     QStringList ColumnTexts() override { return {DepthString(), FDateText, SndDepthString()}; }
+    /// The depth above the line, the date below it; a rising level's texts stay at its two lines.
+    bool TextSpan(double LineHeight, double& Above, double& Below) const override {
+        Above = LineHeight;
+        Below = FDateText.isEmpty() ? 0 : LineHeight + 2;
+        return fWasserspiegel != schwankend;
+    }
 
 private:
     QString FDateText;

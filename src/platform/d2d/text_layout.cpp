@@ -219,7 +219,11 @@ TShapedPtr shape(const QString& Text, const QFont& Font, TDWriteWordWrapping Wra
     }
     QTextLayout layout(shaped, Font, &layoutDevice());
     QTextOption option;
-    option.setWrapMode(Wrapping == TDWriteWordWrapping::Wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    // as the screen's text engine wraps: at word boundaries, and a word wider than the line at the
+    // line's end rather than running on past it; a layout of no width (a measure) keeps each word whole
+    option.setWrapMode(Wrapping != TDWriteWordWrapping::Wrap ? QTextOption::NoWrap
+                       : MaxWidth > 0                       ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                            : QTextOption::WordWrap);
     option.setUseDesignMetrics(true);
     option.setAlignment(Qt::AlignLeft);
     layout.setTextOption(option);

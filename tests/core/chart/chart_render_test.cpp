@@ -304,9 +304,10 @@ TEST(ChartRender, XYChartWithSubDiagramAndLines) {
 
 TEST(ChartRender, InvertedVerticalAxisLabels) {
     // labels 0 (narrow) and 10 (wide): the wider label ends up where Max lies
+    // the end labels lie within the axis: below its top, above its foot
     auto leftmostInk = [](const QImage& Img, int Y) {
         for (int x = 0; x < Img.width(); ++x)
-            for (int y = Y - 6; y <= Y + 6; ++y)
+            for (int y = Y - 25; y <= Y + 25; ++y)
                 if (Img.pixel(x, y) != qRgb(255, 255, 255)) return x;
         return Img.width();
     };
@@ -319,10 +320,11 @@ TEST(ChartRender, InvertedVerticalAxisLabels) {
             a.SetShowLabels(true);
             a.SetSegmentCount(1);
             a.SetInvert(invert);
-            a.Font()->SetSize(30);
+            a.Font()->SetSize(20);
             a.Draw(&cv, 150, 50, 200, 0, true);
         }
-        const int top = leftmostInk(img, 50), bottom = leftmostInk(img, 250);
+        test::SavePicture(img, invert ? "axis_inv" : "axis_plain");
+        const int top = leftmostInk(img, 75), bottom = leftmostInk(img, 225);
         if (invert)
             EXPECT_LT(top, bottom); // "10" at the top
         else

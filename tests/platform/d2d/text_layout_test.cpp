@@ -104,6 +104,15 @@ TEST(DWriteTextLayout, WrapsAtWordsWithinTheBox) {
     for (const TDWriteLineMetrics& lm : narrow.GetLineMetrics())
         total += lm.length;
     EXPECT_EQ(total, static_cast<uint32_t>(text.size()));
+    // A word wider than the box is broken at its edge, every piece kept.
+    const QString word = "Schluff, Grundwassermessstellenrückbauabschlussdokumentationsunterlagenverzeichnis";
+    TDWriteTextLayout broken(word, f, 80, 100);
+    EXPECT_GE(broken.GetMetrics().lineCount, 4u);
+    EXPECT_LE(broken.GetMetrics().widthIncludingTrailingWhitespace, 80.5f);
+    uint32_t pieces = 0;
+    for (const TDWriteLineMetrics& lm : broken.GetLineMetrics())
+        pieces += lm.length;
+    EXPECT_EQ(pieces, static_cast<uint32_t>(word.size()));
     // No wrapping keeps one line whatever the box.
     TDWriteTextFormat nw = f;
     nw.SetWordWrapping(TDWriteWordWrapping::NoWrap);

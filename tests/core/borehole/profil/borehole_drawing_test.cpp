@@ -187,11 +187,29 @@ TEST_F(BoreholeDrawing, MetafileKeepsTheMarking) {
         }
         EXPECT_EQ(p->Marked(), marked);
         EXPECT_EQ(p->Position(), TPoint(100, 40));
-        // the picture starts at the column's left edge less the staff's part
-        const int32_t staffPart = p->MessLatte()->Width() * 10 - p->MessLatte()->XOffSet();
-        const int32_t z = p->DepthOrigin() - p->Position().Y;
-        EXPECT_TRUE(
-            anyOf(img, QRect(QPoint((staffPart + 40) * 96 / 254, z * 96 / 254 - 1), QSize(3, 3)), dark));
+        // the picture starts where the drawing does, the staff left of the column inside it
+        const TRect b = p->PictureBounds();
+        QImage page = test::BlankImage(1200, 1400);
+        {
+            TPainterCanvas c(&page);
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExtEx(1, 1);
+            c.SetViewportExtEx(1, 1);
+            c.SetViewportOrgEx(400, 200);
+            c.Pen() = TPen{clBlack, LineWidth, psSolid};
+            p->SetMarked(false);
+            p->Draw(c);
+            p->SetMarked(marked);
+        }
+        int inkLeft = page.width();
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < inkLeft; ++x)
+                if (page.pixel(x, y) != qRgb(255, 255, 255)) inkLeft = x;
+        ASSERT_GT(inkLeft, 0) << "the page is too small for the test";
+        EXPECT_LT(inkLeft - 400, p->Position().X - 20) << "the staff stands left of the column";
+        EXPECT_LE(b.Left, inkLeft - 400);
+        const int32_t x = p->Position().X - b.Left, z = p->DepthOrigin() - b.Top;
+        EXPECT_TRUE(anyOf(img, QRect(QPoint((x + 40) * 96 / 254, z * 96 / 254 - 1), QSize(3, 3)), dark));
     }
 }
 
@@ -244,10 +262,16 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
                               dark)); // the well is drawn
         }
     }
-    // the picture width makes room for the diagram and the metafile starts at its left edge
+    // the picture width makes room for the diagram; the picture holds the diagram on the left, the
+    // staff, the log and the well sketch on the right, and starts at the diagram's left edge
     EXPECT_EQ(p->PictWidth(), p->Width() + d->Width() + p->PenetrationDistance() + 100);
-    EXPECT_EQ(p->MetaWidth(),
-              p->Width() + p->MessLatte()->Width() * 10 - p->MessLatte()->XOffSet() + sketch->Width() + 100);
+    const TRect bounds = p->PictureBounds();
+    const int32_t diagramLeft = x - p->PenetrationDistance() - d->Width();
+    EXPECT_LE(bounds.Left, diagramLeft);
+    EXPECT_GE(bounds.Left, diagramLeft - 50); // its axis labels stand out a little at most
+    EXPECT_GT(bounds.Right, x + p->Width() + p->WellDistance());
+    EXPECT_EQ(p->MetaWidth(), bounds.Width());
+    EXPECT_EQ(p->MetaHeight(), bounds.Height());
     QImage meta = test::BlankImage(900, 500);
     {
         TPainterCanvas c(&meta);
@@ -258,11 +282,11 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     }
     test::SavePicture(meta, "blowcount_left_meta");
     EXPECT_EQ(p->Position(), TPoint(700, 40));
-    // bars at 1 m from the first column of the metafile on
-    const int32_t zMeta = p->NameHeight() + p->AltitudeHeight(); // the diagram moves the log to y 0
-    const int32_t dw = d->Width() * 96 / 254;
+    // bars at 1 m from the diagram's left edge on, near the first column of the metafile
+    const int32_t zMeta = z - bounds.Top;
+    const int32_t dl = (diagramLeft - bounds.Left) * 96 / 254, dw = d->Width() * 96 / 254;
     EXPECT_TRUE(anyOf(meta,
-                      QRect(QPoint(0, (zMeta + 95) * 96 / 254), QPoint(dw / 10, (zMeta + 105) * 96 / 254)),
+                      QRect(QPoint(dl, (zMeta + 95) * 96 / 254), QPoint(dl + dw / 10, (zMeta + 105) * 96 / 254)),
                       [](QColor c) { return c != Qt::white; })); // its raster and scale from the left edge
     EXPECT_TRUE(anyOf(meta, QRect(QPoint(0, 0), QPoint(2, 300)), [](QColor c) { return c != Qt::white; }));
 }

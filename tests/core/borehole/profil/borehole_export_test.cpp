@@ -2,6 +2,9 @@
 // raster's size and aspect, a refused raster and a refused DWG leaving an earlier file, the drawing
 // moved to the column's axis, and what a log sheet view and a pile-only log export.
 #include "borehole_fixture.h"
+#include "core/project/project.h"
+#include "platform/gdi/painter_canvas.h"
+#include "support/log_fixture.h"
 #include "core/borehole/well_sketch.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/gdi/picture_file.h"
@@ -128,6 +131,69 @@ TEST_F(BoreholeExport, DwgIsRefusedAndTheEarlierFileStays) {
     WriteBytes(path("alt.dwg"), "alt");
     EXPECT_THROW(P->SaveGraphic(path("alt.dwg"), 100), ECadError);
     EXPECT_EQ(QFileInfo(path("alt.dwg")).size(), 3);
+}
+
+TEST_F(BoreholeExport, ThePictureHoldsEverythingTheLogDrawsOnPaper) {
+    // a real job: descriptions running on below the log, its end depth under them, a diagram beside
+    // it and a photo on the sheet below it
+    std::unique_ptr<TProject> project = MakeLogFixture();
+    TProfil* p = project->Profil(0);
+    ASSERT_NE(p, nullptr);
+    p->SetViewMode(vmProfil);
+    // the paper drawing on its sheet, one pixel a drawing unit
+    QImage sheet = BlankImage(4200, 3400);
+    {
+        TPainterCanvas c(&sheet);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(1, 1);
+        c.SetViewportExtEx(1, 1);
+        c.Pen() = TPen{clBlack, LineWidth, psSolid};
+        p->Draw(c);
+    }
+    QRect ink;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (sheet.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    ASSERT_LT(ink.right(), sheet.width() - 1) << "the sheet is too small for the test";
+    ASSERT_LT(ink.bottom(), sheet.height() - 1) << "the sheet is too small for the test";
+    const TRect b = p->PictureBounds();
+    EXPECT_LE(b.Left, ink.left());
+    EXPECT_LE(b.Top, ink.top());
+    EXPECT_GE(b.Right, ink.right() + 1);
+    EXPECT_GE(b.Bottom, ink.bottom() + 1);
+
+    // the picture at 100 pixels a centimetre: the same drawing, nothing cut off
+    p->SaveGraphic(path("log.png"), 100);
+    const QImage png(path("log.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(b.Width(), b.Height()));
+    SavePicture(png, "log_picture_export");
+    const QRgb brown = qRgb(120, 80, 40);
+    const int photo = CountColor(sheet, brown, ink);
+    EXPECT_GT(photo, 400 * 300 / 3) << "the photo is on the sheet";
+    EXPECT_NEAR(CountColor(png, brown, png.rect()), photo, photo / 20) << "and whole in the picture";
+    auto blue = [](const QImage& Img) {
+        int n = 0;
+        for (int y = 0; y < Img.height(); ++y)
+            for (int x = 0; x < Img.width(); ++x)
+                n += qBlue(Img.pixel(x, y)) > 200 && qRed(Img.pixel(x, y)) < 80 && qGreen(Img.pixel(x, y)) < 80;
+        return n;
+    };
+    const int curve = blue(sheet);
+    EXPECT_GT(curve, 100) << "the diagram's curve is drawn beside the log";
+    EXPECT_NEAR(blue(png), curve, curve / 10) << "and in the picture";
+    // the lowest rows of the drawing are in it as on the sheet
+    auto dark = [](const QImage& Img, QRect Area) {
+        int n = 0;
+        for (int y = Area.top(); y <= Area.bottom(); ++y)
+            for (int x = Area.left(); x <= Area.right(); ++x)
+                n += qGray(Img.pixel(x, y)) < 128;
+        return n;
+    };
+    const int onSheet = dark(sheet, QRect(b.Left, ink.bottom() - 60, b.Width(), 61));
+    EXPECT_GT(onSheet, 0);
+    EXPECT_NEAR(dark(png, QRect(0, ink.bottom() - 60 - b.Top, png.width(), 61)), onSheet, onSheet / 10 + 5);
 }
 
 } // namespace

@@ -1,0 +1,138 @@
+// The borehole log of a real job printed to PDF, from the window and through `kvfile render`, read back
+// as a reader of the paper would: every word of every layer entry is there, no two words overprint and
+// no line runs through a word (the scale caption under the texts, the labels of the water level and
+// the water sample at near depths, the sample name beside the staff).
+#include "app/frame_form.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/foundation/page_setup.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "platform/printing/printer.h"
+#include "platform/ui/message_service.h"
+#include "support/log_fixture.h"
+#include "support/pdf_words.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRectF>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+
+namespace borehole_log_print {
+
+QString joined(const QStringList& L) {
+    return L.join(QStringLiteral("\n  ")).prepend(QStringLiteral("\n  "));
+}
+
+/// The printable area of the log's sheet, in points from the page's top-left corner.
+QRectF printableArea(const TProfil& P) {
+    const TPageSetup* ps = P.PageSetup();
+    const TRect s = ps->Sheet();
+    const double k = test::PtPerMM10;
+    return QRectF(QPointF((s.Left + ps->MarginLeft() * 10) * k, (s.Top + ps->MarginTop() * 10) * k),
+                  QPointF((s.Right - ps->MarginRight() * 10) * k, (s.Bottom - ps->MarginBottom() * 10) * k));
+}
+
+/// The checks of a printed log: the entries' words present, every word on the sheet inside its
+/// frame, no overprint, no crossed word.
+void expectReadable(const QString& Pdf, const QStringList& Entries, const QRectF& Frame) {
+    if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
+        QFile::copy(Pdf, QString::fromLocal8Bit(keep) + "/" + QFileInfo(Pdf).fileName());
+    const test::TPdfPage page = test::ReadPdfPage(Pdf, 1);
+    ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing or " << Pdf.toStdString() << " unreadable";
+    ASSERT_FALSE(page.Lines.empty()) << "no stroked lines read from " << Pdf.toStdString();
+    const QStringList missing = test::MissingWords(page, Entries);
+    EXPECT_TRUE(missing.isEmpty()) << "missing:" << joined(missing).toStdString();
+    QStringList outside;
+    for (const test::TPdfWord& w : page.Words)
+        if (!Frame.adjusted(-1, -1, 1, 1).contains(QRectF(QPointF(w.X1, w.Y1), QPointF(w.X2, w.Y2))))
+            outside << test::DescribeWord(w);
+    EXPECT_TRUE(outside.isEmpty()) << "outside the frame:" << joined(outside).toStdString();
+    const QStringList overlaps = test::OverlappingWords(page);
+    EXPECT_TRUE(overlaps.isEmpty()) << "overprinted:" << joined(overlaps).toStdString();
+    const QStringList crossed = test::WordsCrossedByLines(page);
+    EXPECT_TRUE(crossed.isEmpty()) << "crossed:" << joined(crossed).toStdString();
+}
+
+class BoreholeLogPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Work.Install(Dir, std::make_unique<THeadlessMessages>()));
+        PrintPDF = true;
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        File = Dir.filePath(QStringLiteral("Lindenhof.KVD"));
+        test::WriteLogFixture(File);
+        ASSERT_TRUE(QFileInfo::exists(File));
+        if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
+            QFile::copy(File, QString::fromLocal8Bit(keep) + "/Lindenhof.KVD");
+    }
+    void TearDown() override {
+        Printer().OnAskPdfFileName = {};
+        Form.reset();
+        SetProjectFactory({});
+        SymbolLibrary = FOldLibrary;
+        Work.Restore();
+    }
+
+    void openWindow() {
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        Form->resize(1000, 700);
+        Form->show();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir Dir;
+    QString File;
+    std::unique_ptr<TFrameForm> Form;
+    std::unique_ptr<TSymbolList> Lib;
+    test::TTestWorkplace Work;
+    TSymbolList* FOldLibrary = nullptr;
+};
+
+TEST_F(BoreholeLogPrint, TheFirstLogPrintedFromTheWindowIsReadable) {
+    openWindow();
+    ASSERT_TRUE(Form->Open(File));
+    TProject* project = Form->Project()->Document();
+    ASSERT_EQ(project->Activ()->Name(), QStringLiteral("BK 1"));
+    Form->ViewActions[vmProfil]->trigger();
+    QApplication::processEvents();
+    const QString pdf = Dir.filePath(QStringLiteral("BK1.pdf"));
+    Printer().OnAskPdfFileName = [pdf](const QString&) { return pdf; };
+    Form->ActionFilePDF->trigger();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    expectReadable(pdf, test::LayerEntries(*project->Activ()), printableArea(*project->Activ()));
+}
+
+TEST_F(BoreholeLogPrint, EveryLogRenderedByKvfileIsReadable) {
+    TProject project;
+    ASSERT_EQ(project.LoadFromStream(File), lsOk);
+    ASSERT_EQ(project.Count(), 3);
+    for (int32_t i = 0; i < project.Count(); ++i) {
+        SCOPED_TRACE(project.Profil(i)->Name().toStdString());
+        const QString pdf = Dir.filePath(QStringLiteral("log%1.pdf").arg(i + 1));
+        QProcess p;
+        p.start(QStringLiteral(KVFILE_PATH), {QStringLiteral("render"), File, pdf, QStringLiteral("--view"),
+                                               QStringLiteral("profil"), QStringLiteral("--borehole"),
+                                               QString::number(i + 1)});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        expectReadable(pdf, test::LayerEntries(*project.Profil(i)), printableArea(*project.Profil(i)));
+    }
+}
+
+} // namespace borehole_log_print
