@@ -423,6 +423,8 @@ bool TProfil::PasteItem(TDrawItem* Item) {
         Item->SetWidth(FSignWidthLeft);
         if (LeftText(Item)) BindFreeTextFont(Item, [this] { return fProfilFont; });
         FSpSymbols->Add(owned.release());
+        // its place in this log's layout (a copy keeps that of the log it came from), as a reload gives it
+        UpdateItems();
         own = true;
     }
     markOwn(false);

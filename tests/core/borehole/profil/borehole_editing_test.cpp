@@ -262,6 +262,13 @@ TEST_F(BoreholeEditing, APastedItemGoesWhereItsKindBelongs) {
     EXPECT_EQ(sketch->ActivItem(), wl2);
     EXPECT_EQ(p->SymbolCount(), 2);
     EXPECT_FALSE(p->PasteItem(nullptr));
+
+    // a diagram copied from a log of other widths takes its place beside this log at once, where
+    // saving and reading the project back puts it
+    auto* chart = new TKVChart;
+    chart->SetXOffSet(p->Width() + 200);
+    EXPECT_TRUE(p->PasteItem(chart));
+    EXPECT_EQ(chart->XOffSet(), p->Width());
 }
 
 TEST_F(BoreholeEditing, AddDrawItemTakesOnlyLayersAndWellItemsGoThroughTheSketch) {
