@@ -157,7 +157,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         const int64_t y = depthUnits(t->Depth(), t->Scale());
         int64_t left = x + t->SymbolWidth();
         if (auto* sample = dynamic_cast<TSampleSymbol*>(t)) {
-            const QString label = sample->ContainerName() + sample->GetSampleNumber();
+            const QString label = sample->LogLabel();
             if (!label.isEmpty()) {
                 const double w = TextWidth(label);
                 left = x - sample->TextDist() -

@@ -148,8 +148,7 @@ void keepOnSheet(const TProfil& P, TKVChart& Chart) {
     TTVChart* c = Chart.Chart();
     if (!c || area.Right <= area.Left) return;
     const int64_t left = int64_t{P.Position().X} + Chart.XOffSet() + Chart.XUserOffSet();
-    const int64_t descriptionsEnd = int64_t{P.Position().X} + P.SignWidthLeft() + P.TextWidthLeft() +
-                                    P.TextDistLeft() + P.ProfilWidth() + P.TextDistRight() + P.TextWidthRight();
+    const int64_t descriptionsEnd = int64_t{P.Position().X} + P.SignWidthLeft() + P.TAbstractProfil::GetWidth();
     const int64_t room = int64_t{area.Right} - left;
     if (c->ChartWidth() > room) c->SetChartWidth(Clamp32(std::max<int64_t>(room, MinDiagramWidth)));
     int64_t dx = moveInside(left, left + c->ChartWidth(), area.Left, area.Right);

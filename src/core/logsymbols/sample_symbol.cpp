@@ -171,7 +171,7 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         Canvas.MoveTo(x, y);
         Canvas.LineTo(Clamp32(int64_t{x} - FTextDist), ys);
     }
-    const QString label = FContainerName + GetSampleNumber();
+    const QString label = LogLabel();
     const TFont font = Canvas.Font();
     const QStringList lines = fitLabel(Canvas, label, FLabelRoom, 20);
     const int32_t th = Canvas.TextHeight(QStringLiteral("Xy"));
@@ -221,7 +221,7 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     }
     const float right = GetDIP_Rect().right;
     DrawDepthLine(Canvas, right);
-    const QString label = FContainerName + GetSampleNumber();
+    const QString label = LogLabel();
     const float td = MM10ToDIP(static_cast<float>(FTextDist));
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const float ys = MM10ToDIP(static_cast<float>(TextShift()));
@@ -289,7 +289,7 @@ QString TSampleSymbol::LegendCaption() const {
 void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     const TRestore restore = LegendValues();
     const int32_t left =
-        Clamp32(int64_t{OutRect.Left} + Canvas.TextWidth(FContainerName + GetSampleNumber()) - FTextDist);
+        Clamp32(int64_t{OutRect.Left} + Canvas.TextWidth(LogLabel()) - FTextDist);
     Draw(TPoint{left, OutRect.Top}, Canvas);
     const TRect R = GetDrawRect();
     DrawTextInRect(Canvas, LegendCaption(),

@@ -43,6 +43,8 @@ public:
     TSampleType SampleType() const { return FSampleType; }
     void SetSampleType(TSampleType Value) { FSampleType = Value; }
     QString ContainerName() const { return FContainerName; }
+    /// The label beside the log: container name and sample number.
+    QString LogLabel() const { return FContainerName + GetSampleNumber(); }
     void SetContainerName(const QString& Value) { FContainerName = Value; }
     bool Stretch() const { return FStretch; }
     void SetStretch(bool Value) { FStretch = Value; }

@@ -157,7 +157,7 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
         SymbolLibrary->DrawSymbolDWG(Clamp32(X0), Clamp32(yD - 40), GlyphNumber(), ACADapp);
     }
     line(ACADapp, X0, yD, XR, yD);
-    text(ACADapp, Clamp32(X0 - FTextDist), yD - 5, FContainerName + GetSampleNumber(), FontHeight,
+    text(ACADapp, Clamp32(X0 - FTextDist), yD - 5, LogLabel(), FontHeight,
          acAlignmentBottomRight);
     const int32_t XT = Clamp32(X0 + FSymbolWidth + FTextDist);
     if (HasTop()) {
