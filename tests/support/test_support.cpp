@@ -80,6 +80,15 @@ int CountColor(const QImage& Img, QRgb C, QRect Area) {
     return n;
 }
 
+TFormatPin::TFormatPin(QChar Decimal) : FSaved(DefaultFormatSettings()) {
+    DefaultFormatSettings().DecimalSeparator = Decimal;
+    DefaultFormatSettings().ThousandSeparator = Decimal == u',' ? u'.' : u',';
+}
+
+TFormatPin::~TFormatPin() {
+    DefaultFormatSettings() = FSaved;
+}
+
 TProcessLocale::TProcessLocale(const char* Name) : FSavedQt(QLocale()) {
     if (const char* now = std::setlocale(LC_ALL, nullptr)) FSaved = now;
     FOk = std::setlocale(LC_ALL, Name) != nullptr;

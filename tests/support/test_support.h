@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: byte fixtures written as hex, temporary folders, fixture paths.
 
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
@@ -70,6 +71,19 @@ private:
     std::string FSaved;
     QLocale FSavedQt;
     bool FOk = false;
+};
+
+/// The program's format settings with Decimal as the decimal separator for the life of the object (the
+/// settings before are restored): for tests of texts the user reads, which take the user's separator.
+class TFormatPin {
+public:
+    explicit TFormatPin(QChar Decimal = u'.');
+    ~TFormatPin();
+    TFormatPin(const TFormatPin&) = delete;
+    TFormatPin& operator=(const TFormatPin&) = delete;
+
+private:
+    TFormatSettings FSaved;
 };
 
 /// The German locale of our users.

@@ -56,6 +56,7 @@ TEST_F(BoreholeLayout, WidthsAndHeights) {
 }
 
 TEST_F(BoreholeLayout, Texts) {
+    const test::TFormatPin point;
     NNText = "NN";
     SiteText = "Baukote";
     BenchmarkText = "FP";

@@ -10,6 +10,7 @@ namespace {
 
 class BoreholePanel : public test::BoreholeTest {
 protected:
+    const test::TFormatPin point; // the panels show numbers with the user's separator
     TInspectorBar bar{10, 40};
     TInspectorItem* item(int32_t Panel, int32_t Index) { return bar.Panel(Panel)->Item(Index); }
 };

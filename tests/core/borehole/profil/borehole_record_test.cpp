@@ -310,7 +310,8 @@ TEST_F(BoreholeRecord, KvfileRendersTheLogAndDumpsIt) {
             EXPECT_TRUE(sum.HasEof);
             EXPECT_TRUE(sum.Texts.contains("B 1"));
             EXPECT_TRUE(sum.Texts.contains("Höhenmaßstab 1:100"));
-            EXPECT_TRUE(sum.Texts.contains("6.20 m"));
+            // the program prints with its user's decimal separator
+            EXPECT_TRUE(sum.Texts.contains(QStringLiteral("6") + TFormatSettings::User().DecimalSeparator + QStringLiteral("20 m")));
             EXPECT_GT(sum.Shapes, 50);
         } else if (path.endsWith(".wmf")) {
             QFile f(path);

@@ -591,6 +591,7 @@ TEST(WellSketch, SpreadingLabels) {
 }
 
 TEST(WellPanels, PipeShowsAndTakesBack) {
+    const test::TFormatPin point;
     TInspectorBar bar(3, 12);
     TCasingSymbol p;
     p.SetScale(100);
@@ -680,6 +681,7 @@ TEST(SizeRuler, HandlesAndDragging) {
 }
 
 TEST(WellSpecial, CapLabelsItsTopWhileKappeOK) {
+    const test::TFormatPin point;
     const bool keep = KappeOK;
     TAusbauSpecial cap;
     cap.SetScale(100);
