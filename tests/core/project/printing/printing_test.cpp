@@ -10,6 +10,7 @@
 #include "core/project/project_export.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
+#include "platform/gdi/painter_canvas.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
 #include "support/dxf_check.h"
@@ -37,6 +38,22 @@ int pdfPages(const QString& File) {
     return int(QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
+/// The box of every pixel that is not white, or an empty box.
+QRect inkBox(const QImage& Img) {
+    int l = Img.width(), t = Img.height(), r = -1, b = -1;
+    for (int y = 0; y < Img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(Img.constScanLine(y));
+        for (int x = 0; x < Img.width(); ++x)
+            if ((line[x] & 0xffffff) != 0xffffff) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
+    }
+    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
 class Printing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,7 +71,8 @@ protected:
         SetPrintUI(std::move(ui));
         Printer().OnAskPdfFileName = [this](const QString& Title) {
             Asked << Title;
-            return AnswerPdf.isEmpty() ? QString() : Dir.filePath(AnswerPdf + QString::number(Asked.size()) + ".pdf");
+            return AnswerPdf.isEmpty() ? QString()
+                                       : Dir.filePath(AnswerPdf + QString::number(Asked.size()) + ".pdf");
         };
         Printer().PdfPaperFixed = false;
         Jobs0 = Printer().JobsEnded();
@@ -116,7 +134,8 @@ TEST_F(Printing, EveryViewPrintsToOnePdfWithoutTheDialog) {
         const int expected = v == vmVerzeichnis || v == vmLegende ? Project->GetNumPages() : 1;
         EXPECT_EQ(pdfPages(file), expected) << int(v);
         if (qEnvironmentVariableIsSet("KV_SAVE_PICTURES")) // for looking at the pages
-            QFile::copy(file, QDir(qEnvironmentVariable("KV_SAVE_PICTURES")).filePath(QStringLiteral("print-%1.pdf").arg(int(v))));
+            QFile::copy(file, QDir(qEnvironmentVariable("KV_SAVE_PICTURES"))
+                                  .filePath(QStringLiteral("print-%1.pdf").arg(int(v))));
     }
     EXPECT_EQ(jobs(), 7);
     EXPECT_FALSE(Printer().Printing());
@@ -305,6 +324,43 @@ TEST_F(Printing, ViewExportWritesPicturesMetafilesAndDrawingsSafely) {
     ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("sheet.png")));
     const QPoint sheet(Project->Sheet().X, Project->Sheet().Y);
     EXPECT_EQ(QImage(Dir.filePath("sheet.png")).size(), QSize(sheet.x(), sheet.y()));
+}
+
+// Every view's picture holds all it draws: its ink measured on a drawing at a quarter of the picture's
+// resolution with room on every side is as wide and as high as the ink of the exported picture.
+TEST_F(Printing, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
+    ASSERT_NE(Project->Activ(), nullptr);
+    for (const TViewMode view : {vmProfil, vmAusbau, vmSchnitt, vmKarte, vmLegende, vmDrawing}) {
+        SCOPED_TRACE(int(view));
+        Project->SetViewMode(view);
+        // the drawing: one pixel 0.4 mm, with a sheet's room on every side
+        const TPoint sheet = Project->Sheet();
+        const int room = std::max(sheet.X, sheet.Y) / 4;
+        QImage all(sheet.X / 4 + 2 * room, sheet.Y / 4 + 2 * room, QImage::Format_RGB32);
+        all.fill(Qt::white);
+        {
+            TPainterCanvas c(&all);
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExtEx(4, 4);
+            c.SetViewportExtEx(1, 1);
+            c.SetViewportOrgEx(room, room);
+            Project->DrawPicture(c);
+        }
+        const QRect drawn = inkBox(all);
+        ASSERT_FALSE(drawn.isNull());
+        ASSERT_TRUE(drawn.adjusted(-1, -1, 1, 1).intersected(all.rect()) == drawn.adjusted(-1, -1, 1, 1))
+            << "the drawing runs past the room left for it";
+        const QString file = Dir.filePath(QStringLiteral("view%1.png").arg(int(view)));
+        ASSERT_TRUE(ExportProjectPicture(*Project, file));
+        const QImage picture(file);
+        const QRect inked = inkBox(picture);
+        ASSERT_FALSE(inked.isNull());
+        EXPECT_GE(inked.width(), drawn.width() * 4 - 8) << "the picture cuts the drawing left or right";
+        EXPECT_GE(inked.height(), drawn.height() * 4 - 8) << "the picture cuts the drawing at top or foot";
+        // and it is no larger than what is drawn (the sheet views: their sheet)
+        EXPECT_LE(picture.width(),
+                  std::max(drawn.width() * 4 + 8, view == vmLegende || view == vmDrawing ? sheet.X : 0));
+    }
 }
 
 } // namespace
