@@ -14,6 +14,7 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/project/project_export.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -31,6 +32,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -54,7 +56,8 @@ TSize pictureSize(TProfil& P) {
 /// Draws on a device at Dpi pixels per inch.
 using TDrawOn = std::function<void(QPaintDevice* Device, int Dpi)>;
 /// Draws pages on a device at Dpi pixels per inch, calling NextPage between two pages.
-using TDrawPagesOn = std::function<void(QPaintDevice* Device, int Dpi, const std::function<void()>& NextPage)>;
+using TDrawPagesOn =
+    std::function<void(QPaintDevice* Device, int Dpi, const std::function<void()>& NextPage)>;
 
 /// A white picture of Size (1/10 mm) at Dpi, drawn on and saved as PNG.
 void writePng(const QString& OutFile, TSize Size, int Dpi, const TDrawOn& Draw) {
@@ -86,7 +89,8 @@ void writePdfPages(const QString& OutFile, TSize Size, const TDrawPagesOn& Draw)
 }
 
 void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
-    writePdfPages(OutFile, Size, [&](QPaintDevice* Device, int Dpi, const std::function<void()>&) { Draw(Device, Dpi); });
+    writePdfPages(OutFile, Size,
+                  [&](QPaintDevice* Device, int Dpi, const std::function<void()>&) { Draw(Device, Dpi); });
 }
 
 void drawPaper(TProfil& P, QPaintDevice* Device, int Dpi) {
@@ -215,7 +219,8 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
     if (Options.Form >= 0) {
         // the log-sheet form, with the orientation the main window gives it
         LayerListStyle = Options.Form;
-        if (TPageSetup* s = Project.LogPageSetUp()) s->SetOrientation(Options.Form == 3 ? poLandscape : poPortrait);
+        if (TPageSetup* s = Project.LogPageSetUp())
+            s->SetOrientation(Options.Form == 3 ? poLandscape : poPortrait);
     }
     Project.SetViewMode(Options.View);
     // the paged views: the page asked for, or in a PDF every page
@@ -274,7 +279,8 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
         return;
     }
     throw Exception(
-        QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png, pdf, emf, wmf oder dxf)").arg(kind));
+        QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png, pdf, emf, wmf oder dxf)")
+            .arg(kind));
 }
 
 void RenderProjectFile(const QString& File, const QString& OutFile, const TProjectRenderOptions& Options) {
@@ -282,6 +288,9 @@ void RenderProjectFile(const QString& File, const QString& OutFile, const TProje
     TProjectOpenResult r = TProject::Open(File);
     if (r.Status != lsOk) throw Exception(r.Message);
     RenderProject(*r.Project, OutFile, Options);
+    // what the sheet did not hold, once
+    for (const QString& note : SheetNotes(*r.Project))
+        QTextStream(stderr) << "kvfile: " << note << Qt::endl;
 }
 
 void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {

@@ -5,9 +5,12 @@
 #include "core/borehole/well_sketch.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
 #include "core/project/print_ui.h"
 #include "core/project/project.h"
 #include "core/project/project_export.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/gdi/painter_canvas.h"
@@ -361,6 +364,49 @@ TEST_F(Printing, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
         EXPECT_LE(picture.width(),
                   std::max(drawn.width() * 4 + 8, view == vmLegende || view == vmDrawing ? sheet.X : 0));
     }
+}
+
+// What a sheet does not hold is said once when it is printed: the well sketch beside the log on A4,
+// columns of a section over each other at a small scale, an item of a drawing sheet past its frame.
+TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
+    for (const TViewMode view : {vmProfil, vmSchnitt, vmDrawing, vmKarte, vmLegende}) {
+        Project->SetViewMode(view);
+        EXPECT_EQ(SheetNotes(*Project), QStringList()) << int(view);
+    }
+
+    // the log and its well sketch shown beside it at the shipped widths on A4 portrait: the sketch runs
+    // past the sheet
+    Project->SetViewMode(vmProfil);
+    TProfil* p = Project->Activ();
+    ASSERT_NE(p, nullptr);
+    p->PageSetup()->SetPaperSize(pdDINA4);
+    p->PageSetup()->SetOrientation(poPortrait);
+    ASSERT_NE(p->Ausbau(), nullptr);
+    auto* sketch = dynamic_cast<TAusbau*>(p->Ausbau());
+    ASSERT_NE(sketch, nullptr);
+    sketch->SetVisible(true);
+    QStringList notes = SheetNotes(*Project);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Der Ausbau der Bohrung"))) << notes[0].toStdString();
+    AnswerPdf = QStringLiteral("notes");
+    Capture.Messages->Texts.clear();
+    Project->PrintPDF();
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
+
+    // a section at a scale that puts its columns on each other
+    Project->SetViewMode(vmSchnitt);
+    TSchnitt* s = Project->Schnitt();
+    ASSERT_NE(s, nullptr);
+    s->SetHorzScale(s->HorzScale() * 50);
+    notes = SheetNotes(*Project);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("überdecken sich"))) << notes[0].toStdString();
+    // and one that puts them past the sheet
+    s->SetHorzScale(s->HorzScale() / 500);
+    notes = SheetNotes(*Project);
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("nicht ganz auf dem Blatt"))) << notes[0].toStdString();
 }
 
 } // namespace
