@@ -56,8 +56,7 @@ TSize pictureSize(TProfil& P) {
 /// Draws on a device at Dpi pixels per inch.
 using TDrawOn = std::function<void(QPaintDevice* Device, int Dpi)>;
 /// Draws pages on a device at Dpi pixels per inch, calling NextPage between two pages.
-using TDrawPagesOn =
-    std::function<void(QPaintDevice* Device, int Dpi, const std::function<void()>& NextPage)>;
+using TDrawPagesOn = std::function<void(QPaintDevice* Device, int Dpi, const std::function<void()>& NextPage)>;
 
 /// A white picture of Size (1/10 mm) at Dpi, drawn on and saved as PNG.
 void writePng(const QString& OutFile, TSize Size, int Dpi, const TDrawOn& Draw) {
@@ -89,8 +88,7 @@ void writePdfPages(const QString& OutFile, TSize Size, const TDrawPagesOn& Draw)
 }
 
 void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
-    writePdfPages(OutFile, Size,
-                  [&](QPaintDevice* Device, int Dpi, const std::function<void()>&) { Draw(Device, Dpi); });
+    writePdfPages(OutFile, Size, [&](QPaintDevice* Device, int Dpi, const std::function<void()>&) { Draw(Device, Dpi); });
 }
 
 void drawPaper(TProfil& P, QPaintDevice* Device, int Dpi) {
@@ -219,8 +217,7 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
     if (Options.Form >= 0) {
         // the log-sheet form, with the orientation the main window gives it
         LayerListStyle = Options.Form;
-        if (TPageSetup* s = Project.LogPageSetUp())
-            s->SetOrientation(Options.Form == 3 ? poLandscape : poPortrait);
+        if (TPageSetup* s = Project.LogPageSetUp()) s->SetOrientation(Options.Form == 3 ? poLandscape : poPortrait);
     }
     Project.SetViewMode(Options.View);
     // the paged views: the page asked for, or in a PDF every page
@@ -279,8 +276,7 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
         return;
     }
     throw Exception(
-        QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png, pdf, emf, wmf oder dxf)")
-            .arg(kind));
+        QStringLiteral("Unbekannte Ausgabeart \"%1\" für ein Projekt (png, pdf, emf, wmf oder dxf)").arg(kind));
 }
 
 void RenderProjectFile(const QString& File, const QString& OutFile, const TProjectRenderOptions& Options) {

@@ -165,7 +165,8 @@ QMimeData* TEditCommands::CopyData() {
     if (auto* ole = dynamic_cast<TOLEItem*>(object); ole && (view == vmSchnitt || view == vmDrawing))
         ownFormats(ole);
     QString text;
-    if (borehole && isBlowCount(marked)) static_cast<const TSchlagzahldiagramm*>(marked)->InsertNumbers(text);
+    if (borehole && isBlowCount(marked))
+        static_cast<const TSchlagzahldiagramm*>(marked)->InsertNumbers(text);
     if (!picture && !object && text.isEmpty()) return nullptr;
     auto* md = new QMimeData;
     for (const auto& [mime, data] : own)

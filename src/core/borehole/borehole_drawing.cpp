@@ -14,8 +14,8 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/d2d/direct2d_canvas.h"
-#include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
@@ -161,12 +161,10 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             if (!label.isEmpty()) {
                 const double w = TextWidth(label);
                 left = x - sample->TextDist() -
-                       int64_t(
-                           std::ceil(sample->LabelRoom() > 0 ? std::min<double>(w, sample->LabelRoom()) : w));
+                       int64_t(std::ceil(sample->LabelRoom() > 0 ? std::min<double>(w, sample->LabelRoom()) : w));
             }
         }
-        TBlock b{left, x + t->UsedWidth(TextWidth), y - int64_t(std::ceil(above)),
-                 y + int64_t(std::ceil(below))};
+        TBlock b{left, x + t->UsedWidth(TextWidth), y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below))};
         int64_t shift = 0;
         // down below every block it would meet, until it meets none
         for (bool moved = movable; moved;) {
@@ -209,8 +207,8 @@ void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const 
                 if (tx < x && RectsOverlap(t->DrawRect(), sample->DrawRect()))
                     limit = std::max(limit, tx + t->UsedWidth(TextWidth) + 10);
             }
-            sample->SetLabelRoom(
-                limit == INT64_MIN ? 0 : clamp32(std::max<int64_t>(x - sample->TextDist() - limit, 1)));
+            sample->SetLabelRoom(limit == INT64_MIN ? 0
+                                                     : clamp32(std::max<int64_t>(x - sample->TextDist() - limit, 1)));
         }
     }
     spreadSignTexts(TextWidth, LineHeight);
@@ -258,8 +256,7 @@ void TProfil::drawWellBeside(TCanvas& Canvas) {
     if (!WellSketchVisible(FAusbau.get())) return;
     const TPoint saved = FAusbau->Position();
     FAusbau->SetNameHeight(FNameHeight);
-    FAusbau->SetPosition(
-        TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
+    FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
     FAusbau->SetMarked(true);
     FAusbau->SetMarked(false);
     FAusbau->Draw(Canvas);
@@ -519,8 +516,7 @@ void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
         if (Alone) {
             Canvas.Pen().Width = 1;
             Canvas.Pen().Color = clBlack;
-            Canvas.DrawLine(TD2DPoint2F{0, 0},
-                            TD2DPoint2F{MM10ToDIP(float(int64_t(FSignWidthLeft) + 150)), 0});
+            Canvas.DrawLine(TD2DPoint2F{0, 0}, TD2DPoint2F{MM10ToDIP(float(int64_t(FSignWidthLeft) + 150)), 0});
         }
         return;
     }
@@ -532,9 +528,8 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
     const TD2DMatrix3x2F zero = GetZerolineTransformation() * T0;
     const int32_t n = NumLayers();
     if (FShowPileOnly) {
-        rt.SetTransform(
-            TD2DMatrix3x2F::Translation(MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft)), 0) *
-            zero);
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft)), 0) *
+                        zero);
         for (int32_t i = 0; i < n; ++i) {
             TLayer* l = Layer(i);
             Layer(i)->DrawSoilRectangle(Canvas, TD2DRectF{0, depthDIP(l->SndDepth(), FScale),
@@ -714,8 +709,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     if (!FShowPileOnly && WellSketchVisible(FAusbau.get())) {
         const TPoint saved = FAusbau->Position();
         FAusbau->SetNameHeight(FNameHeight);
-        FAusbau->SetPosition(
-            TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
+        FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
         FAusbau->SetMarked(true);
         FAusbau->SetMarked(false);
         FAusbau->Draw(Canvas);

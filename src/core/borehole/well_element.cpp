@@ -153,8 +153,7 @@ TLabelAnchor<int32_t> TAusbauItem::anchorOn(const TRect& R) const {
 TRect TAusbauItem::GetBeschriftungsRect() const {
     const int32_t y = anchorOn(GetDrawRect()).LineY;
     const int32_t top = Clamp32(int64_t{y} - 30), far = Clamp32(int64_t{FTextDist} + FTextWidth);
-    if (IsLeftPosition(FBeschriftungsPos))
-        return Rect(Clamp32(-int64_t{far}), top, Clamp32(-int64_t{FTextDist}), y);
+    if (IsLeftPosition(FBeschriftungsPos)) return Rect(Clamp32(-int64_t{far}), top, Clamp32(-int64_t{FTextDist}), y);
     return Rect(FTextDist, top, far, y);
 }
 

@@ -71,7 +71,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         // --- header ---
         const QString company = QStringLiteral("Name des Unternehmens:");
         // the screen's instruction to click here stands in for a missing name; paper leaves it out
-        const QString name = !FHeader     ? QString()
+        const QString name = !FHeader      ? QString()
                              : L.Screen() ? FHeader->CompanyNameISOForm()
                                           : FHeader->PrintedCompanyName();
         if (!FHeader) {

@@ -16,6 +16,7 @@ namespace kv {
 
 namespace {
 
+
 int32_t r32(double V) {
     return Round32(V);
 }

@@ -71,10 +71,8 @@ bool ExportProjectDWG(TProject& Project, const QString& FileName, TCanvas* Canva
 
 bool ExportProjectPicture(TProject& Project, const QString& FileName) {
     const QString ext = QFileInfo(FileName).suffix().toUpper();
-    if (ext == QLatin1String("DXF") || ext == QLatin1String("DWG"))
-        return ExportProjectDWG(Project, FileName, nullptr);
-    const bool raster =
-        ext == QLatin1String("JPG") || ext == QLatin1String("BMP") || ext == QLatin1String("PNG");
+    if (ext == QLatin1String("DXF") || ext == QLatin1String("DWG")) return ExportProjectDWG(Project, FileName, nullptr);
+    const bool raster = ext == QLatin1String("JPG") || ext == QLatin1String("BMP") || ext == QLatin1String("PNG");
     if (!raster && ext != QLatin1String("EMF") && ext != QLatin1String("WMF")) return false;
     // everything the view draws, wherever its texts and lines run
     const TRect bounds = Project.PictureBounds();
@@ -128,10 +126,7 @@ bool ExportProjectPicture(TProject& Project, const QString& FileName) {
         c.SetViewportExtEx(1, 1);
         drawPicture(Project, c, bounds);
     }
-    WriteRasterPicture(img, FileName,
-                       ext == QLatin1String("JPG")   ? "JPG"
-                       : ext == QLatin1String("BMP") ? "BMP"
-                                                     : "PNG");
+    WriteRasterPicture(img, FileName, ext == QLatin1String("JPG") ? "JPG" : ext == QLatin1String("BMP") ? "BMP" : "PNG");
     return true;
 }
 

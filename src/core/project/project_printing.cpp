@@ -8,8 +8,8 @@
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/print_ui.h"
-#include "core/project/project.h"
 #include "core/project/project_in_use.h"
+#include "core/project/project.h"
 #include "core/project/sheet_notes.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
@@ -41,8 +41,7 @@ int32_t toMM10(int Pixels, int Dpi) {
 /// The canvas maps 1/10 mm onto the printable area of the page.
 void mapPrintable(TCanvas& Canvas, const TPrinter::TCaps& C) {
     Canvas.SetMapMode(MM_ANISOTROPIC);
-    Canvas.SetWindowExtEx(std::max(1, toMM10(C.PageWidth, C.DpiX)),
-                          std::max(1, toMM10(C.PageHeight, C.DpiY)));
+    Canvas.SetWindowExtEx(std::max(1, toMM10(C.PageWidth, C.DpiX)), std::max(1, toMM10(C.PageHeight, C.DpiY)));
     Canvas.SetViewportExtEx(std::max(1, C.PageWidth), std::max(1, C.PageHeight));
 }
 
@@ -101,8 +100,7 @@ std::unique_ptr<IPrintUI> SetPrintUI(std::unique_ptr<IPrintUI> UI) {
     return old;
 }
 
-TTileLayout ComputeTiles(int32_t W, int32_t H, int32_t PW, int32_t PH, int32_t RX, int32_t BY,
-                         int32_t Overlap) {
+TTileLayout ComputeTiles(int32_t W, int32_t H, int32_t PW, int32_t PH, int32_t RX, int32_t BY, int32_t Overlap) {
     // an overlap as large as the paper would never advance: the tiles then do not overlap
     auto one = [Overlap](int32_t Need, int32_t Paper, int32_t Unprintable, int32_t& Step) {
         Step = Paper - Overlap;
@@ -451,16 +449,14 @@ void TProject::PrintProject() {
             ui.SetProjectProgressLabel(QStringLiteral("CopyLabel"),
                                        QStringLiteral("Kopie %1 von %2").arg(k).arg(copies));
             for (TProfil* p : boreholes) {
-                ui.SetProjectProgressLabel(QStringLiteral("NameLabel"),
-                                           QStringLiteral("Drucke %1").arg(p->Name()));
+                ui.SetProjectProgressLabel(QStringLiteral("NameLabel"), QStringLiteral("Drucke %1").arg(p->Name()));
                 ui.ProcessMessages();
                 if (d.PrintProfil && !ui.ProjectProgressAborted()) {
                     ui.SetProjectProgressLabel(QStringLiteral("ModeLabel"), QStringLiteral("Drucke Profil"));
                     part(vmProfil, p);
                 }
                 if (d.PrintAusbau && !ui.ProjectProgressAborted()) {
-                    ui.SetProjectProgressLabel(QStringLiteral("ModeLabel"),
-                                               QStringLiteral("Drucke Brunnenausbau"));
+                    ui.SetProjectProgressLabel(QStringLiteral("ModeLabel"), QStringLiteral("Drucke Brunnenausbau"));
                     part(vmAusbau, p);
                 }
                 if (d.PrintVerzeichnis && !ui.ProjectProgressAborted()) {

@@ -74,8 +74,7 @@ protected:
         SetPrintUI(std::move(ui));
         Printer().OnAskPdfFileName = [this](const QString& Title) {
             Asked << Title;
-            return AnswerPdf.isEmpty() ? QString()
-                                       : Dir.filePath(AnswerPdf + QString::number(Asked.size()) + ".pdf");
+            return AnswerPdf.isEmpty() ? QString() : Dir.filePath(AnswerPdf + QString::number(Asked.size()) + ".pdf");
         };
         Printer().PdfPaperFixed = false;
         Jobs0 = Printer().JobsEnded();
@@ -137,8 +136,7 @@ TEST_F(Printing, EveryViewPrintsToOnePdfWithoutTheDialog) {
         const int expected = v == vmVerzeichnis || v == vmLegende ? Project->GetNumPages() : 1;
         EXPECT_EQ(pdfPages(file), expected) << int(v);
         if (qEnvironmentVariableIsSet("KV_SAVE_PICTURES")) // for looking at the pages
-            QFile::copy(file, QDir(qEnvironmentVariable("KV_SAVE_PICTURES"))
-                                  .filePath(QStringLiteral("print-%1.pdf").arg(int(v))));
+            QFile::copy(file, QDir(qEnvironmentVariable("KV_SAVE_PICTURES")).filePath(QStringLiteral("print-%1.pdf").arg(int(v))));
     }
     EXPECT_EQ(jobs(), 7);
     EXPECT_FALSE(Printer().Printing());

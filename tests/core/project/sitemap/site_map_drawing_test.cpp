@@ -495,10 +495,8 @@ TEST_F(SiteMapDrawing, BoxAndRadiusAtTheEndsOfTheRangeDraw) {
         const char* Name;
         void (TMap::*Set)(int32_t);
     };
-    const Field fields[] = {{"Left", &TMap::SetLeft},
-                            {"Top", &TMap::SetTop},
-                            {"Width", &TMap::SetWidth},
-                            {"Height", &TMap::SetHeight},
+    const Field fields[] = {{"Left", &TMap::SetLeft},   {"Top", &TMap::SetTop},
+                            {"Width", &TMap::SetWidth}, {"Height", &TMap::SetHeight},
                             {"KvRadius", &TMap::SetKvRadius}};
     Map->SetShowScale(true);
     Map->SetbErase(true);
