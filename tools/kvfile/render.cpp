@@ -16,6 +16,7 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/project/project_export.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -33,6 +34,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -293,6 +295,9 @@ void RenderProjectFile(const QString& File, const QString& OutFile, const TProje
     TProjectOpenResult r = TProject::Open(File);
     if (r.Status != lsOk) throw Exception(r.Message);
     RenderProject(*r.Project, OutFile, Options);
+    // what the sheet did not hold, once
+    for (const QString& note : SheetNotes(*r.Project))
+        QTextStream(stderr) << "kvfile: " << note << Qt::endl;
 }
 
 void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {

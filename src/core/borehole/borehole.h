@@ -43,6 +43,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -236,6 +237,9 @@ public:
     /// wherever they run, the items beside it (diagrams, pictures, signs), the staff, the well sketch
     /// and the blow-count diagram beside it. The picture's size and origin; measured by drawing.
     TRect PictureBounds();
+    /// The page rectangle of the well sketch drawn beside the log, measured by drawing it; none when
+    /// the log shows no sketch beside it.
+    std::optional<TRect> WellBesideBounds();
     /// The log into the active document of the CAD application (borehole_cad.cpp); only in the log,
     /// section and drawing views.
     void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) override;

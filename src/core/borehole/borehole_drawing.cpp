@@ -284,6 +284,14 @@ void TProfil::drawWellBeside(TCanvas& Canvas) {
     FAusbau->SetPosition(saved);
 }
 
+std::optional<TRect> TProfil::WellBesideBounds() {
+    if (FViewMode != vmProfil || !WellSketchVisible(FAusbau.get())) return std::nullopt;
+    TBoundsCanvas c;
+    c.Pen() = TPen{clBlack, LineWidth, psSolid};
+    drawWellBeside(c);
+    return c.Bounds();
+}
+
 void TProfil::DrawAusbau(TCanvas& Canvas) {
     if (FAusbau) FAusbau->Draw(Canvas);
 }

@@ -315,6 +315,7 @@ std::vector<TSampleLineText> TSampleSymbol::LogSheetTexts(const TStreamFont& Fon
         f.CentreLines = Centre;
         t.Fit = FitTextBox(Text, double(int64_t{t.Box.Right} - t.Box.Left), double(int64_t{t.Box.Bottom} - t.Box.Top),
                            Font, f);
+        t.Text = Text;
         texts.push_back(std::move(t));
         return texts.back().Fit;
     };

@@ -10,6 +10,7 @@
 #include "core/project/print_ui.h"
 #include "core/project/project_in_use.h"
 #include "core/project/project.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "platform/gdi/canvas.h"
@@ -197,6 +198,8 @@ void TProject::Print(bool ShowDialog) {
     } else {
         PrintSinglePage(true, true, pending);
     }
+    // what the sheet did not hold, said once for the whole print
+    ShowSheetNotes(*this);
 }
 
 void TProject::PrintPDF() {
