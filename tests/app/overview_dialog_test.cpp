@@ -123,6 +123,7 @@ TEST_F(ObjectOverview, InvalidItemsGoByTheLinkTheMarkedOneByDeleteAfterTheQuesti
 }
 
 TEST_F(ObjectOverview, SortingByDepthPutsUnreadableDepthsLast) {
+    const test::TFormatPin point; // the texts below are written with a decimal point
     TProject p;
     TProfil* b = boreholeIn(p, {0.4, 2.5, 6.0, 7.25});
     TOverviewForm f;

@@ -348,6 +348,7 @@ TEST_F(ProjectOpen, TheWheelZoomsAboutTheMouseAndTheStatusLinksChangeThePage) {
 }
 
 TEST_F(ProjectOpen, ALayerClickedInTheViewIsEditedInTheInspector) {
+    const test::TFormatPin point; // the texts below are written with a decimal point
     const QString file = saveSampleProject();
     TFrameForm& f = start();
     ASSERT_TRUE(f.Open(file));

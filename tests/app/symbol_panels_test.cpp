@@ -159,6 +159,7 @@ protected:
 };
 
 TEST_F(SidePanels, EachItemShowsItsOwnPanelAndAnEditReachesTheFile) {
+    const test::TFormatPin point; // the texts below are written with a decimal point
     const QString file = saveProject();
     TFrameForm& f = open(file);
     test::SavePicture(f.PaintBoxD2->grab().toImage(), "app_side_items");

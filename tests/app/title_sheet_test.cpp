@@ -65,6 +65,7 @@ protected:
 };
 
 TEST_F(TitleSheet, BookmarksAreFilledFromTheProjectAndTheBorehole) {
+    const test::TFormatPin point; // the texts below are written with a decimal point
     P->SetBoreholeType(btBorehole);
     const QList<TTitleSheetField> read = ReadTitleSheetBookmarks(fill("a.docx"));
     EXPECT_EQ(field(read, "Objekt"), QStringLiteral("Erschließung Am Mühlbach"));
