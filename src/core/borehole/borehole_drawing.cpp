@@ -132,8 +132,8 @@ double TProfil::textFoot() const {
 }
 
 QString TProfil::TextsCutMessage() const {
-    return QStringLiteral("Die Texte der Bohrung \u201E%1\u201C passen nicht ganz auf das Blatt: eine größere "
-                          "Papierlänge oder ein größerer Maßstab nimmt sie auf.")
+    return QStringLiteral("Die Texte der Bohrung \u201E%1\u201C passen nicht ganz auf das Blatt; eine größere "
+                          "Papierlänge oder ein größerer Maßstab würde sie aufnehmen.")
         .arg(GetName());
 }
 

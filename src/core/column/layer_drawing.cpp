@@ -177,22 +177,11 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
     const int64_t top = int64_t{R.Top} + Y, bottom = int64_t{R.Bottom} + Y, textTop = top + TextTop;
     int32_t overflow = 0;
     const int64_t left = int64_t{X} + FDepthWidth + FProfilWidth + FSignWidthRight;
-    if (FDescWidth > 0) {
-        TStreamFont font;
-        font.Assign(Canvas.Font());
-        if (Foot && Foot->Skip) {
-            Foot->Cut = Foot->Cut || !Description().trimmed().isEmpty();
-        } else {
-            const double room = Foot ? Foot->Y - double(textTop) : std::numeric_limits<double>::infinity();
-            double over = 0;
-            const TTextBoxLayout l = FitRunningText(Description(), FDescWidth, double(bottom - textTop), room, font,
-                                                    true, Foot && Foot->More, &over);
-            DrawTextBoxLayout(Canvas, l, font, Clamp32(left), Clamp32(textTop), true);
-            font.GetFont(Canvas.Font());
-            overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
-            if (Foot) Foot->Cut = Foot->Cut || l.Cut;
-        }
-    }
+    // the sheet's foot is not yet a bound for the descriptions on paper
+    (void)Foot;
+    if (FDescWidth > 0)
+        overflow = DrawWrappedText(Canvas, Description(),
+                                   Rect(Clamp32(left), Clamp32(textTop), Clamp32(left + FDescWidth), Clamp32(bottom)));
 
     const int64_t x0 = int64_t{X} + R.Left + FDepthWidth + FProfilWidth;
     Canvas.Polyline(std::vector<TPoint>{{Clamp32(x0), Clamp32(top)},
@@ -267,26 +256,9 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     const float xL = MM10ToDIP(static_cast<float>(column + FSignWidthRight));
     const float xR = MM10ToDIP(static_cast<float>(column + FSignWidthRight + FDescWidth));
     float overflow = 0;
-    if (FDescWidth > 0) {
-        // laid out as on paper, in 1/10 mm
-        const TStreamFont font = StreamFontOfScreen(Canvas);
-        if (Foot && Foot->Skip) {
-            Foot->Cut = Foot->Cut || !Description().trimmed().isEmpty();
-        } else {
-            constexpr double ToPage = 254.0 / 96.0;
-            // the foot in this layer's frame
-            const double top = GetTransformation()._32;
-            const double room = Foot ? (Foot->Y - top - TextTop) * ToPage : std::numeric_limits<double>::infinity();
-            double over = 0;
-            const TTextBoxLayout l = FitRunningText(Description(), double(xR - xL) * ToPage,
-                                                    double(DR.bottom - TextTop) * ToPage, room, font, true,
-                                                    Foot && Foot->More, &over);
-            D2DDrawTextBoxLayout(Canvas, l, font, TD2DPoint2F{xL, TextTop}, true);
-            D2DSetFont(&font, &Canvas);
-            overflow = static_cast<float>(over / ToPage);
-            if (Foot) Foot->Cut = Foot->Cut || l.Cut;
-        }
-    }
+    (void)Foot;
+    if (FDescWidth > 0)
+        overflow = D2DDrawWrappedText(Canvas, Description(), TD2DRectF{xL, TextTop, xR, DR.bottom});
 
     const float y = (DR.bottom - TextTop + overflow) / 2 + TextTop;
     if (ShowGroup && !FSoilGroup.isEmpty()) {

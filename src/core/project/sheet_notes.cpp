@@ -44,6 +44,15 @@ void wellBesideNotes(TProject& Project, QStringList& Notes) {
                  .arg(quoted(p->Name()));
 }
 
+/// The log's texts that did not all fit above its sheet's foot (measured as the log draws them).
+void logTextNotes(TProject& Project, QStringList& Notes) {
+    TProfil* p = Project.Activ();
+    if (!p) return;
+    TBoundsCanvas c;
+    p->Draw(c);
+    if (p->TextsCut()) Notes << p->TextsCutMessage();
+}
+
 void drawingNotes(TProject& Project, QStringList& Notes) {
     TDrawing* d = Project.Drawing();
     if (!d) return;
@@ -107,6 +116,7 @@ QStringList SheetNotes(TProject& Project) {
     QStringList notes;
     switch (Project.ViewMode()) {
     case vmProfil:
+        logTextNotes(Project, notes);
         wellBesideNotes(Project, notes);
         break;
     case vmDrawing:
