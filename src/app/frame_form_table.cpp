@@ -381,9 +381,9 @@ void TFrameForm::BtnExportClick() {
     // in the project's folder, named after the borehole, as the type used last
     QString chosen = FTableExportFilter.isEmpty() ? excel : FTableExportFilter;
     const TProfil* borehole = FProject->Document() ? FProject->Document()->Activ() : nullptr;
-    const QString start = QDir(ProjectFolder(Filename()))
-                              .filePath(SafeFileName(borehole ? borehole->Name() : QString(), QStringLiteral("Bohrung")) +
-                                        (chosen == excel ? QStringLiteral(".xlsx") : QStringLiteral(".TXT")));
+    const QString start =
+        ProposedFile(Filename(), SafeFileName(borehole ? borehole->Name() : QString(), QStringLiteral("Bohrung")) +
+                                     (chosen == excel ? QStringLiteral(".xlsx") : QStringLiteral(".TXT")));
     QString file = ChooseTableFile ? ChooseTableFile(true, caption, filter)
                                    : QFileDialog::getSaveFileName(this, caption, start, filter, &chosen);
     if (file.isEmpty()) return;

@@ -28,6 +28,8 @@ public:
     virtual ~ICommandHost() = default;
     /// The open project; null without one.
     virtual IOpenProject* Project() const = 0;
+    /// The project's file; empty for a project never saved.
+    virtual QString Filename() const = 0;
     /// The sheet's paint box and the transform from the sheet (DIP) to the box.
     virtual TTVPaintBoxD2D* SheetBox() const = 0;
     virtual TD2DMatrix3x2F& ViewTransform() = 0;

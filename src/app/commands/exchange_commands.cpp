@@ -1,6 +1,7 @@
 #include "app/commands/exchange_commands.h"
 
 #include "app/commands/command_host.h"
+#include "app/commands/file_commands.h"
 #include "app/project_link.h"
 #include "core/project/online_map.h"
 #include "core/project/project.h"
@@ -47,7 +48,9 @@ void TExchangeCommands::changed() {
 void TExchangeCommands::ExportXML() {
     if (!project()) return;
     const QString name =
-        choose(true, QStringLiteral("Export"), XmlFilter, project()->Name() + QStringLiteral(".xml"));
+        choose(true, QStringLiteral("Export"), XmlFilter,
+               ProposedFile(FHost.Filename(), SafeFileName(project()->Name(), QStringLiteral("Projekt")) +
+                                                  QStringLiteral(".xml")));
     if (!name.isEmpty()) ExportXMLTo(name);
 }
 
@@ -85,7 +88,9 @@ bool TExchangeCommands::ImportXMLFrom(const QString& FileName) {
 void TExchangeCommands::ExportKML() {
     if (!project()) return;
     const QString name =
-        choose(true, QStringLiteral("KML"), KmlFilter, project()->Name() + QStringLiteral(".KML"));
+        choose(true, QStringLiteral("KML"), KmlFilter,
+               ProposedFile(FHost.Filename(), SafeFileName(project()->Name(), QStringLiteral("Projekt")) +
+                                                  QStringLiteral(".KML")));
     if (name.isEmpty()) return;
     const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".KML") : name;
     if (ExportKMLTo(file) > 0 && KMLOpenFile) {

@@ -104,6 +104,9 @@ void readBool(const TInspectorItem* Item, bool& Field) {
     if (Item) Field = Item->BoolValue;
 }
 
+/// The width of the stratigraphy's depth label switched on without one (1/10 mm).
+constexpr int32_t DefaultStratDepthWidth = 100;
+
 /// Millimetres back to 1/10 mm; the old value when the text is no whole number within the item's
 /// bounds (sizes to 100 m).
 int32_t readMM(const TInspectorItem* Item, int32_t Old) {
@@ -353,23 +356,21 @@ void TProfil::ReadPanel(TInspectorBar* IB) {
     readBool(p->Item(16), FStratShortname);
     readBool(p->Item(17), FStratFullname);
     {
-        // item 19 holds the width, item 18 the side: "ohne" none, "rechts" negative, "links" positive;
-        // a side that is none of the choices keeps the old side
-        const bool wasRight = FStratDepthWidth < 0;
-        const int32_t width = std::max(readMM(p->Item(19), FStratDepthWidth), -INT32_MAX);
+        // item 19 holds the width, item 18 the side: "ohne" none, "rechts" negative, "links" positive.
+        // The two switch each other on: "ohne" chosen switches the label off, a width typed while it
+        // is off puts it on the left, a side chosen while there is no width takes the default width. A
+        // side that is none of the choices keeps the old side.
+        const int32_t old = FStratDepthWidth;
+        const int32_t oldWidth = old == INT32_MIN ? INT32_MAX : (old < 0 ? -old : old);
+        const int32_t width = std::max(readMM(p->Item(19), oldWidth), -INT32_MAX);
         int32_t w = width < 0 ? -width : width;
-        switch (choiceIndex(p->Item(18))) {
-        case 0:
-            w = 0;
-            break;
-        case 1:
-            break;
-        case 2:
-            w = -w;
-            break;
-        default:
-            if (wasRight) w = -w;
-            break;
+        int32_t side = choiceIndex(p->Item(18));
+        if (side < 0 || side > 2) side = old == 0 ? 0 : (old < 0 ? 2 : 1);
+        if (side == 0) {
+            if (old != 0 || w == 0) w = 0;
+        } else {
+            if (w == 0) w = DefaultStratDepthWidth;
+            if (side == 2) w = -w;
         }
         FStratDepthWidth = w;
     }
