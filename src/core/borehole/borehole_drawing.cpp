@@ -246,7 +246,6 @@ bool TProfil::drawnByAlone(const TObject* Item) const {
 
 void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
     if (!FSchlagzahldiagramm) return;
-    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
     if (FPenetrationDiagramType == spLeft || FPenetrationDiagramType == spRight)
         FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + blowCountAnchor()), GetDepthOrigin()},
                                   Canvas);
@@ -339,8 +338,6 @@ void TProfil::Draw(TCanvas& Canvas) {
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
-        // the diagram's end depth first: the height of the log (and the scale text under it) depends on it
-        if (NumLayers() > 0) FSchlagzahldiagramm->SetSndDepth(Layer(NumLayers() - 1)->Depth());
         DrawName(Canvas);
         DrawScaleText(Canvas);
         if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
@@ -348,10 +345,7 @@ void TProfil::Draw(TCanvas& Canvas) {
         if (BlowCountHasNumberRow(*FSchlagzahldiagramm)) h = Canvas.TextHeight(QStringLiteral("Xy")) - 5;
         if (BlowCountHasAxisLabel(*FSchlagzahldiagramm)) h += Canvas.TextHeight(QStringLiteral("Xy")) - 5;
         drawAltitudeTexts(Canvas, h, true);
-        if (FMessLatte) {
-            FMessLatte->SetDepth(GetMaxDepth());
-            FMessLatte->Draw(TPoint{x, z}, Canvas);
-        }
+        if (FMessLatte) FMessLatte->Draw(TPoint{x, z}, Canvas);
         drawSpecialItems(Canvas, true);
         FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(x) + blowCountAnchor()), z}, Canvas);
     } else {
@@ -375,10 +369,7 @@ void TProfil::Draw(TCanvas& Canvas) {
                         [this](const QString& f, double d) { return GetDepthString(f, d); }, FSignWidthLeft);
                 item->Draw(at, Canvas);
             }
-            if (FMessLatte) {
-                FMessLatte->SetDepth(GetMaxDepth());
-                FMessLatte->Draw(at, Canvas);
-            }
+            if (FMessLatte) FMessLatte->Draw(at, Canvas);
             drawWellBeside(Canvas);
             if (FShowSchlagzahl) drawBlowCountBeside(Canvas);
         } else {
@@ -402,10 +393,7 @@ void TProfil::Draw(TCanvas& Canvas) {
                 if (fMainFont) fMainFont->GetFont(Canvas.Font());
                 DrawScaleText(Canvas);
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
-                if (FMessLatte) {
-                    FMessLatte->SetDepth(GetMaxDepth());
-                    FMessLatte->Draw(TPoint{x, z}, Canvas);
-                }
+                if (FMessLatte) FMessLatte->Draw(TPoint{x, z}, Canvas);
                 drawWellBeside(Canvas);
                 if (FShowSchlagzahl) drawBlowCountBeside(Canvas);
             }
@@ -558,7 +546,6 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
 
 void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     if (!FSchlagzahldiagramm) return;
-    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
     const int32_t s = FPenetrationDiagramType == spAlone ? 0 : blowCountAnchor();
     Canvas.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(s)), 0) *
                                        GetZerolineTransformation() * T0);
@@ -602,7 +589,6 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
 
     auto drawStaff = [&] {
         if (!FMessLatte) return;
-        FMessLatte->SetDepth(GetMaxDepth());
         FMessLatte->Draw(Canvas);
     };
     auto drawItem = [&](TDrawItem* item) {
