@@ -316,6 +316,17 @@ TEST_F(FieldBookWindow, AnUnreadableRowStaysAndAddsNothing) {
     ASSERT_EQ(Msgs->Texts.size(), 1);
     EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("B 7")));
 
+    // a good row taken together with the unreadable one: the take-over is one step, so neither joins
+    Msgs->Texts.clear();
+    clickRow(1);
+    clickRow(2, Qt::ControlModifier);
+    press(book().BtnExportProfil);
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_EQ(list().topLevelItemCount(), 3);
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("B 7")));
+    EXPECT_TRUE(Msgs->Texts[0].endsWith(QStringLiteral("Es wurde keine Bohrung übernommen.")));
+
     // two rows of which one is gone meanwhile: only the one read is taken and deleted
     exec(QStringLiteral("DELETE FROM borehole WHERE id=3"));
     clickRow(0);
@@ -324,6 +335,11 @@ TEST_F(FieldBookWindow, AnUnreadableRowStaysAndAddsNothing) {
     EXPECT_EQ(project().Count(), 2);
     EXPECT_EQ(project().Activ()->Name(), QStringLiteral("B 8"));
     EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 9"), QStringLiteral("B 7")}));
+    // "Rückgängig" takes the take-over back
+    ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+    Form->ActionEditUndo->trigger();
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_EQ(project().Activ()->Name(), QStringLiteral("B 1"));
 }
 
 QByteArray fileBytes(const QString& Path) {
@@ -561,13 +577,10 @@ TEST_F(FieldBookWindow, ALargeTakeOverShowsProgressAndCanBeCancelled) {
     press(book().BtnExportProfil);
     watch.stop();
     EXPECT_TRUE(shown);
-    const int taken = project().Count() - 1;
-    EXPECT_GT(taken, 0);
-    EXPECT_LT(taken, rows);
-    // what was taken is whole and gone from the field book; the rest stays there
-    EXPECT_EQ(project().Profil(taken)->Name(), QStringLiteral("B %1").arg(taken));
-    EXPECT_EQ(count("borehole"), rows - taken);
-    EXPECT_EQ(list().topLevelItemCount(), rows - taken);
+    // a take-over is one step: cancelled, it takes none, and the field book keeps every row
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_EQ(count("borehole"), rows);
+    EXPECT_EQ(list().topLevelItemCount(), rows);
 }
 
 TEST_F(FieldBookWindow, AFileThatIsNoFieldBookIsNeverChanged) {

@@ -131,12 +131,14 @@ int TExchangeCommands::ImportSEPFrom(const QString& FileName) {
     if (dialog.exec() != QDialog::Accepted) return 2;
     const bool withProject = dialog.ProjectCB->isChecked();
     const std::vector<bool> options = dialog.Options();
+    // the file is read whole before the project changes; what cannot be read changes nothing
     try {
-        if (withProject) ReadSepProject(*p, FileName);
-        CreateSepProfil(*p, FileName, options);
+        TProjectImport header;
+        if (withProject) ReadSepProject(header, FileName);
+        if (!CreateSepProfil(*p, FileName, options, std::move(header)))
+            throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
     } catch (const Exception& e) {
-        ShowError(e.Message());
-        changed();
+        ShowError(QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2").arg(FileName, e.Message()));
         return 0;
     }
     changed();

@@ -414,12 +414,15 @@ public:
     /// An import that replaces the layers: every layer is taken out and kept (layers kept before are
     /// freed), so that RestoreSetAsideLayers can bring them back in one step; no layer stays active.
     void SetAsideLayers();
-    /// Puts the layers kept by SetAsideLayers back in place of the present ones, which are freed;
-    /// false, changing nothing, when none are kept.
+    /// Puts the layers kept by SetAsideLayers back in place of the present ones, which are freed (a
+    /// borehole that had none has none again); false, changing nothing, when nothing was set aside.
     bool RestoreSetAsideLayers();
     /// Frees the layers kept by SetAsideLayers.
-    void ForgetSetAsideLayers() { FSetAsideLayers.clear(); }
-    bool HasSetAsideLayers() const { return !FSetAsideLayers.empty(); }
+    void ForgetSetAsideLayers() {
+        FSetAsideLayers.clear();
+        FLayersSetAside = false;
+    }
+    bool HasSetAsideLayers() const { return FLayersSetAside; }
     /// The column's layers, every item, the blow-count diagram, the staff and the stratigraphy mark.
     void MarkAll(bool NewState) override;
     void MarkCurrentItem() override;
@@ -473,6 +476,8 @@ public:
 private:
     /// The layers an import replaced, kept for RestoreSetAsideLayers.
     std::vector<std::unique_ptr<TLayer>> FSetAsideLayers;
+    /// SetAsideLayers ran (also for a borehole without layers) and nothing has taken it back since.
+    bool FLayersSetAside = false;
     /// The log as its picture shows it: unmarked, without the size ruler, in page coordinates.
     void drawPicture(TCanvas& Canvas);
     /// The borehole's own marking (not the sketch's): marking clears every item's mark.

@@ -121,7 +121,7 @@ int64_t TProfil::sheetLeft() const {
 
 void TProfil::prepareStaff() {
     if (!FMessLatte) return;
-    FMessLatte->SetDepth(GetMaxDepth());
+    // the staff's depth is the column's (its OnGetDepthValue), not set here
     FMessLatte->SetLabelLeft(sheetLeft());
 }
 
@@ -267,7 +267,6 @@ bool TProfil::drawnByAlone(const TObject* Item) const {
 
 void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
     if (!FSchlagzahldiagramm) return;
-    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
     if (FPenetrationDiagramType == spLeft || FPenetrationDiagramType == spRight)
         FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + blowCountAnchor()), GetDepthOrigin()},
                                   Canvas);
@@ -369,8 +368,6 @@ void TProfil::Draw(TCanvas& Canvas) {
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
-        // the diagram's end depth first: the height of the log (and the scale text under it) depends on it
-        if (NumLayers() > 0) FSchlagzahldiagramm->SetSndDepth(Layer(NumLayers() - 1)->Depth());
         DrawName(Canvas);
         DrawScaleText(Canvas);
         if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
@@ -600,7 +597,6 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
 
 void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     if (!FSchlagzahldiagramm) return;
-    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
     const int32_t s = FPenetrationDiagramType == spAlone ? 0 : blowCountAnchor();
     Canvas.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(s)), 0) *
                                        GetZerolineTransformation() * T0);

@@ -624,13 +624,15 @@ void TProfil::SetAsideLayers() {
         FSetAsideLayers.emplace_back(layer);
     }
     std::reverse(FSetAsideLayers.begin(), FSetAsideLayers.end());
+    FLayersSetAside = true;
     ResortLayers();
 }
 
 bool TProfil::RestoreSetAsideLayers() {
-    if (FSetAsideLayers.empty()) return false;
+    if (!FLayersSetAside) return false;
     std::vector<std::unique_ptr<TLayer>> kept = std::move(FSetAsideLayers);
     FSetAsideLayers.clear();
+    FLayersSetAside = false;
     while (FLayers->Count() > 0) {
         LetGoOf(FLayers->DrawItem(FLayers->Count() - 1));
         FLayers->FreeAt(FLayers->Count() - 1);

@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kv {
@@ -317,25 +318,70 @@ void TLayer::ToStrings(QStringList* TheStrings) const {
     c[19] = std::isnan(FZahl1) ? QString() : FloatToStr(FZahl1);
 }
 
+namespace {
+
+QString userFieldCaption(const char* RegName, const char* Fallback) {
+    const TUserField* f = FieldsList().FieldByRegName(QString::fromLatin1(RegName));
+    return f && !f->Caption().isEmpty() ? f->Caption() : QString::fromLatin1(Fallback);
+}
+
+/// The number cells of a table row (1 depth, 17 and 18 whole numbers, 19 decimal) through the number
+/// door, each in its bounds: a cell that holds a number sets its value, one that holds none is handed
+/// to Refused with the reason naming the field. An empty decimal cell gives no value (NaN); an empty
+/// whole-number cell is refused unless EmptyWholeKeeps.
+struct TRowNumbers {
+    double Depth = 0;
+    int32_t Int1 = 0, Int2 = 0;
+    double Zahl1 = 0;
+};
+
+void readRowNumbers(const QStringList& Row, TRowNumbers& N, bool EmptyWholeKeeps,
+                    const std::function<void(const QString&)>& Refused) {
+    auto cell = [&](int i) { return Row.value(i); };
+    QString why;
+    double d = 0;
+    if (TryNumberFromText(cell(1), QStringLiteral("Tiefe [m]"), -MaxDepthValue, MaxDepthValue, d, &why))
+        N.Depth = d;
+    else
+        Refused(why);
+    auto readInt = [&](const QString& Text, const QString& Field, int32_t& Target) {
+        if (EmptyWholeKeeps && Text.trimmed().isEmpty()) return;
+        if (!TryWholeNumberFromText(Text, Field, INT32_MIN, INT32_MAX, Target, &why)) Refused(why);
+    };
+    readInt(cell(17), userFieldCaption("Int1", "Ganzzahl 1"), N.Int1);
+    readInt(cell(18), userFieldCaption("Int2", "Ganzzahl 2"), N.Int2);
+    if (cell(19).trimmed().isEmpty())
+        N.Zahl1 = std::numeric_limits<double>::quiet_NaN();
+    else if (TryNumberFromText(cell(19), userFieldCaption("Dbl1", "Dezimalzahl"), -MaxCoordinateValue,
+                               MaxCoordinateValue, d, &why))
+        N.Zahl1 = d;
+    else
+        Refused(why);
+}
+
+} // namespace
+
+bool TLayer::CheckTableRow(const QStringList& Row, QString* Why) {
+    QString first;
+    TRowNumbers n;
+    readRowNumbers(Row, n, true, [&](const QString& Reason) {
+        if (first.isEmpty()) first = Reason;
+    });
+    if (Why) *Why = first;
+    return first.isEmpty();
+}
+
 void TLayer::FromStrings(const QStringList* TheStrings) {
     if (!TheStrings) return;
     const QStringList& c = *TheStrings;
     auto cell = [&](int i) { return i < c.size() ? c[i] : QString(); };
     // the numbers of the row through the number door: a cell that holds none keeps the layer's value,
     // and the user is told which cell it was rather than finding a meaningless number stored
-    auto refused = [](const QString& Why) {
+    TRowNumbers n{FDepth, FInt1, Fint2, FZahl1};
+    readRowNumbers(c, n, false, [](const QString& Why) {
         ShowWarning(Why + QStringLiteral(" Der bisherige Wert bleibt erhalten."));
-    };
-    auto userField = [](const char* RegName, const char* Fallback) {
-        const TUserField* f = FieldsList().FieldByRegName(QString::fromLatin1(RegName));
-        return f && !f->Caption().isEmpty() ? f->Caption() : QString::fromLatin1(Fallback);
-    };
-    QString why;
-    double d = 0;
-    if (TryNumberFromText(cell(1), QStringLiteral("Tiefe [m]"), -MaxDepthValue, MaxDepthValue, d, &why))
-        FDepth = d;
-    else
-        refused(why);
+    });
+    FDepth = n.Depth;
     FName = cell(2);
     FRemark = cell(3);
     FCondMaterial = cell(4);
@@ -352,19 +398,9 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     FStr2 = cell(15);
     const TUserListField* list = userChoiceList();
     FInt3 = list ? static_cast<int32_t>(list->Strings().indexOf(cell(16))) : -1;
-    auto readInt = [&](const QString& Text, const QString& Field, int32_t& Target) {
-        if (!TryWholeNumberFromText(Text, Field, INT32_MIN, INT32_MAX, Target, &why)) refused(why);
-    };
-    readInt(cell(17), userField("Int1", "Ganzzahl 1"), FInt1);
-    readInt(cell(18), userField("Int2", "Ganzzahl 2"), Fint2);
-    // an empty cell clears the decimal user field
-    if (cell(19).trimmed().isEmpty())
-        FZahl1 = std::numeric_limits<double>::quiet_NaN();
-    else if (TryNumberFromText(cell(19), userField("Dbl1", "Dezimalzahl"), -MaxCoordinateValue, MaxCoordinateValue, d,
-                               &why))
-        FZahl1 = d;
-    else
-        refused(why);
+    FInt1 = n.Int1;
+    Fint2 = n.Int2;
+    FZahl1 = n.Zahl1;
 }
 
 // --- geometry ---

@@ -168,6 +168,10 @@ public:
     void ToStrings(QStringList* TheStrings) const;
     /// Reads the row back; numbers that do not read keep the old value (integers are reported).
     void FromStrings(const QStringList* TheStrings);
+    /// Whether every number cell of a row (depth, whole numbers, decimal) holds a number within its
+    /// bounds, as FromStrings reads them (an empty whole-number or decimal cell passes); false with the
+    /// first refusal, naming the field, in Why.
+    static bool CheckTableRow(const QStringList& Row, QString* Why = nullptr);
 
     // --- overrides of the draw item ---
     TRect GetDrawRect() const override;

@@ -368,6 +368,8 @@ TD2DMatrix3x2F TStadiaRod::GetTransformation() const {
 }
 
 void TStadiaRod::Store(TStream& S) {
+    // the depth as the column gives it now, not as it was when last drawn
+    if (OnGetDepthValue) SetDepth(OnGetDepthValue());
     TSpecialSymbol::Store(S);
     S.WriteByte(FRodType);
     S.WriteDouble(FScaleUnit);

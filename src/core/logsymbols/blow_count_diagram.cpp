@@ -192,7 +192,11 @@ QString TSchlagzahldiagramm::GetListName() const {
 }
 
 double TSchlagzahldiagramm::GetSndDepth() const {
-    if (!fOwnDepth) return F2ndDepth;
+    if (!fOwnDepth) {
+        if (!OnGetEndDepth) return F2ndDepth;
+        const double end = OnGetEndDepth();
+        return end >= MaxEndDepth ? MaxEndDepth : end;
+    }
     // the user's depth as the drawings can use it: a number, within MaxUserDepth
     if (std::isnan(fUserDepth)) return 0.0;
     return std::clamp(fUserDepth, -MaxUserDepth, MaxUserDepth);
@@ -223,6 +227,8 @@ void TSchlagzahldiagramm::SetXUserOffSet(int32_t Value) {
 // --- record ---
 
 void TSchlagzahldiagramm::Store(TStream& S) {
+    // the end depth as the borehole gives it now, not as it was when last drawn
+    if (OnGetEndDepth) SetSndDepth(OnGetEndDepth());
     TSpecialSymbol::Store(S);
     for (int32_t v : fschlag)
         S.WriteInt32(v);
