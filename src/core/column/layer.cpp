@@ -6,6 +6,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/foundation/utilities.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
@@ -332,7 +333,7 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     };
     QString why;
     double d = 0;
-    if (TryNumberFromText(cell(1), QStringLiteral("Tiefe [m]"), -MaxDepthValue, MaxDepthValue, d, &why))
+    if (TryNumberFromText(cell(1), ranges::LayerDepth, d, &why))
         FDepth = d;
     else
         refused(why);
@@ -353,15 +354,18 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     const TUserListField* list = userChoiceList();
     FInt3 = list ? static_cast<int32_t>(list->Strings().indexOf(cell(16))) : -1;
     auto readInt = [&](const QString& Text, const QString& Field, int32_t& Target) {
-        if (!TryWholeNumberFromText(Text, Field, INT32_MIN, INT32_MAX, Target, &why)) refused(why);
+        // the user fields' captions are the user's own: the declared bounds under them
+        if (!TryWholeNumberFromText(Text, Field, ranges::LayerUserInt.MinWhole(), ranges::LayerUserInt.MaxWhole(),
+                                    Target, &why))
+            refused(why);
     };
     readInt(cell(17), userField("Int1", "Ganzzahl 1"), FInt1);
     readInt(cell(18), userField("Int2", "Ganzzahl 2"), Fint2);
     // an empty cell clears the decimal user field
     if (cell(19).trimmed().isEmpty())
         FZahl1 = std::numeric_limits<double>::quiet_NaN();
-    else if (TryNumberFromText(cell(19), userField("Dbl1", "Dezimalzahl"), -MaxCoordinateValue, MaxCoordinateValue, d,
-                               &why))
+    else if (TryNumberFromText(cell(19), userField("Dbl1", "Dezimalzahl"), ranges::LayerUserDouble.Min,
+                               ranges::LayerUserDouble.Max, d, &why))
         FZahl1 = d;
     else
         refused(why);

@@ -3,6 +3,9 @@
 #include "core/foundation/value_bounds.h"
 #include "platform/rtl/format_settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kv {
 
 void CheckXmlDocument(const QByteArray& Bytes) {
@@ -55,6 +58,13 @@ QString ReadElementText(QXmlStreamReader& R) {
         }
     }
     return text;
+}
+
+double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, const TNumberRange& Range, qint64 Line) {
+    const double v = ReadXmlNumber(A, Name, std::max(std::fabs(Range.Min), std::fabs(Range.Max)), Line);
+    QString why;
+    if (!CheckNumber(v, Range, &why)) throw EConvertError(QStringLiteral("%1 (%2, Zeile %3)").arg(why, Name).arg(Line));
+    return v;
 }
 
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double Bound, qint64 Line) {
