@@ -59,7 +59,8 @@ int32_t indexArg(const TCall& C, int N, int32_t Count) {
 /// The number a client put (the server took only an integer or a real for a number), to be checked
 /// against the field's declared range.
 double numberOf(const QVariant& V) {
-    return V.toDouble(); // the door: checked here by the callers
+    const double v = V.toDouble(); // the door: checked here by the callers
+    return v;
 }
 
 /// A whole number put over the bus, through the number door with the field's declared range:

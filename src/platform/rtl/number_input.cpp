@@ -3,6 +3,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QLocale>
 
@@ -301,7 +302,7 @@ THeldNotes& heldNotes() {
 QString valueText(double V) {
     if (std::isnan(V)) return QStringLiteral("keine Zahl");
     if (std::isinf(V)) return V > 0 ? QStringLiteral("unendlich") : QStringLiteral("-unendlich");
-    if (std::fabs(V) >= 1e15) return QString::number(V, 'g', 6).replace(u'.', u',');
+    if (std::fabs(V) >= 1e15) return FloatToStrGeneral(V, 6, TFormatSettings::Invariant()).replace(u'.', u',');
     return boundText(V);
 }
 
