@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -61,7 +62,8 @@ QString ReadElementText(QXmlStreamReader& R) {
 }
 
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, const TNumberRange& Range, qint64 Line) {
-    const double v = ReadXmlNumber(A, Name, std::max(std::fabs(Range.Min), std::fabs(Range.Max)), Line);
+    // the form first (a finite number), then the field's own bounds
+    const double v = ReadXmlNumber(A, Name, std::numeric_limits<double>::max(), Line);
     QString why;
     if (!CheckNumber(v, Range, &why)) throw EConvertError(QStringLiteral("%1 (%2, Zeile %3)").arg(why, Name).arg(Line));
     return v;

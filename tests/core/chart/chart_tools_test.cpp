@@ -39,7 +39,7 @@ TEST(ChartTools, DecadesAndNiceNumbers) {
     // near the top of the double range the rounding of an axis never gives a bound that is no number
     for (double x : {1.7e308, -1.7e308, std::numeric_limits<double>::max()})
         EXPECT_DOUBLE_EQ(NiceCeil(steps, x), x) << x;
-    EXPECT_DOUBLE_EQ(UpperDecade(5e308 / 3), 5e308 / 3);
+    EXPECT_DOUBLE_EQ(UpperDecade(1.7e308), 1.7e308);
     EXPECT_DOUBLE_EQ(UpperDecade(1e308), 1e308);
     EXPECT_GT(LowerDecade(std::numeric_limits<double>::denorm_min()), 0);
 }
