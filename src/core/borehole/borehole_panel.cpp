@@ -4,6 +4,7 @@
 
 #include "core/borehole/well_sketch.h"
 #include "core/column/levelling_staff.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
@@ -160,23 +161,21 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
                        true, 0);
     SetupInspectorItem(p->Item(9), QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12), ptFloat, self,
                        true, 0);
-    SetupInspectorItem(p->Item(10), QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
+    SetupInspectorItem(p->Item(10), ranges::Easting, QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
                        self, true, 0);
-    SetupInspectorItem(p->Item(11), QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
+    SetupInspectorItem(p->Item(11), ranges::Northing, QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
                        true, 0);
     setupChoice(p->Item(12), QStringLiteral("Höhensystem"), QStringLiteral("Höhensystem für die Bohrsäule"),
                 AltSystemNames, FAltSystem, self, 0);
-    SetupInspectorItem(p->Item(13), QStringLiteral("FP-Höhe [m]"),
+    SetupInspectorItem(p->Item(13), ranges::Altitude, QStringLiteral("FP-Höhe [m]"),
                        QStringLiteral("Höhe des Ansatzpunktes zu Festpunkt"), fixedText(FUserAltitude, 8),
                        ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(14), QStringLiteral("NN-Höhe [m]"),
+    SetupInspectorItem(p->Item(14), ranges::AltitudeMSL, QStringLiteral("NN-Höhe [m]"),
                        QStringLiteral("Höhe des Ansatzpunktes zu NN"), fixedText(FNNAltitude, 8), ptFloat,
                        self, true, 0);
-    SetupInspectorItem(p->Item(15), QStringLiteral("Baukote [m]"),
+    SetupInspectorItem(p->Item(15), ranges::SiteAltitude, QStringLiteral("Baukote [m]"),
                        QStringLiteral("Höhe des Ansatzpunktes zu Baukote"), fixedText(FSiteAltitude, 8),
                        ptFloat, self, true, 0);
-    for (int32_t i = 13; i <= 15; ++i)
-        if (p->Item(i)) p->Item(i)->SetBounds(-MaxDepthValue, MaxDepthValue);
     SetupInspectorItem(p->Item(16), QStringLiteral("Bohrverfahren"),
                        QStringLiteral("Bohrverfahren, nur für ISO 22475 Schichtenverzeichnis"), FVerfahren,
                        ptText, self, true, 0);

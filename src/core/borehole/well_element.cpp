@@ -1,6 +1,7 @@
 #include "core/borehole/well_element.h"
 
 #include "core/borehole/well_shapes.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
@@ -119,6 +120,10 @@ void TAusbauItem::Store(TStream& S) {
     S.WriteInt32(FLabelShift);
 }
 
+const TNumberRange& TAusbauItem::DiameterRange() const {
+    return ranges::WellDiameter;
+}
+
 void TAusbauItem::Load(TStream& S) {
     TSpecialSymbol::Load(S);
     if (FileAtLeast20) {
@@ -128,6 +133,7 @@ void TAusbauItem::Load(TStream& S) {
         FDurchmesser = ReadSmallInt(S);
         FHorzScale = ReadSmallInt(S);
     }
+    FDurchmesser = HeldWhole(FDurchmesser, DiameterRange(), DiameterRange().MinWhole());
     FIsCentered = S.ReadBool();
     const uint8_t pos = S.ReadByte();
     if (pos >= BeschriftungsPosCount)

@@ -6,6 +6,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/foundation/utilities.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
@@ -340,20 +341,20 @@ void readRowNumbers(const QStringList& Row, TRowNumbers& N, bool EmptyWholeKeeps
     auto cell = [&](int i) { return Row.value(i); };
     QString why;
     double d = 0;
-    if (TryNumberFromText(cell(1), QStringLiteral("Tiefe [m]"), -MaxDepthValue, MaxDepthValue, d, &why))
+    if (TryNumberFromText(cell(1), ranges::LayerDepth, d, &why))
         N.Depth = d;
     else
         Refused(why);
     auto readInt = [&](const QString& Text, const QString& Field, int32_t& Target) {
         if (EmptyWholeKeeps && Text.trimmed().isEmpty()) return;
-        if (!TryWholeNumberFromText(Text, Field, INT32_MIN, INT32_MAX, Target, &why)) Refused(why);
+        if (!TryWholeNumberFromText(Text, Field, ranges::LayerUserInt.MinWhole(), ranges::LayerUserInt.MaxWhole(), Target, &why)) Refused(why);
     };
     readInt(cell(17), userFieldCaption("Int1", "Ganzzahl 1"), N.Int1);
     readInt(cell(18), userFieldCaption("Int2", "Ganzzahl 2"), N.Int2);
     if (cell(19).trimmed().isEmpty())
         N.Zahl1 = std::numeric_limits<double>::quiet_NaN();
-    else if (TryNumberFromText(cell(19), userFieldCaption("Dbl1", "Dezimalzahl"), -MaxCoordinateValue,
-                               MaxCoordinateValue, d, &why))
+    else if (TryNumberFromText(cell(19), userFieldCaption("Dbl1", "Dezimalzahl"), ranges::LayerUserDouble.Min,
+                               ranges::LayerUserDouble.Max, d, &why))
         N.Zahl1 = d;
     else
         Refused(why);

@@ -2,6 +2,7 @@
 // "Messlatte" in the property inspector.
 
 #include "core/column/levelling_staff.h"
+#include "core/foundation/field_ranges.h"
 #include "core/logsymbols/symbol_panels.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
@@ -47,13 +48,13 @@ void TStadiaRod::SetupPanel(TInspectorBar* IB) {
     panel::SetupBool(p->Item(0), QStringLiteral("Anzeigen"), QStringLiteral("Messlatte anzeigen"), FDisplay, self);
     panel::SetupChoice(p->Item(1), QStringLiteral("Stil"), QStringLiteral("Darstellungsstil"), rodStyles(), FRodType,
                        self);
-    SetupInspectorItem(p->Item(2), QStringLiteral("Abstand"), QStringLiteral("Abstand vom Profil in mm"),
+    SetupInspectorItem(p->Item(2), ranges::StaffDistance, QStringLiteral("Abstand"), QStringLiteral("Abstand vom Profil in mm"),
                        panel::MMText(-FXOffSet), ptFloat, self, true, 0);
     panel::SetupChoice(p->Item(3), QStringLiteral("Bezugspunkt"), QStringLiteral("Höhensystem"), rodReferences(),
                        FHooked ? 0 : FAltSystem + 1, self);
     panel::SetupBool(p->Item(4), QStringLiteral("Auto-Skalierung"), QStringLiteral("automatische Skalierung"),
                      FAutoScale, self);
-    SetupInspectorItem(p->Item(5), QStringLiteral("Skalierung [m]"),
+    SetupInspectorItem(p->Item(5), ranges::StaffInterval, QStringLiteral("Skalierung [m]"),
                        QStringLiteral("Skalierung wenn Auto-Skalierung nicht gewählt ist"),
                        FloatToStrFixed(FScaleUnit, 15, 2), ptFloat, self, true, 0);
     HideInspectorItemsFrom(p, 6);

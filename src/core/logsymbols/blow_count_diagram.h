@@ -175,6 +175,8 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// Holds what a file brought to the declared ranges (noted for the reader).
+    void holdStored();
     /// Bar colour of a row's count.
     TColor rowColor(int32_t N) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
@@ -97,6 +98,10 @@ QString TSampleSymbol::GetListName() const {
     return knownKind(FSampleType) ? QString::fromUtf8(SampleNames[FSampleType]) : QString();
 }
 
+const TNumberRange* TSampleSymbol::SubTypeRange() const {
+    return &ranges::SampleType;
+}
+
 void TSampleSymbol::Store(TStream& S) {
     TSpecialSymbol::Store(S);
     WriteStr(S, FContainerName);
@@ -120,7 +125,7 @@ void TSampleSymbol::Load(TStream& S) {
         const int32_t n = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
         SetSampleNumber(n < -9999 ? QString() : QString::number(n));
     }
-    FSampleType = static_cast<TSampleType>(S.ReadByte());
+    FSampleType = static_cast<TSampleType>(HeldWhole(S.ReadByte(), ranges::SampleType));
     FStretch = S.ReadBool();
     FShowCategory = FileAtLeast64 ? S.ReadBool() : kv::ShowCategory;
 }

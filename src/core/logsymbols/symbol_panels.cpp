@@ -7,6 +7,7 @@
 #include "core/logsymbols/symbol_panels.h"
 
 #include "core/borehole/depth_range.h"
+#include "core/foundation/field_ranges.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
@@ -89,7 +90,7 @@ void SetupBool(TInspectorItem* Item, const QString& Caption, const QString& Hint
 }
 
 void SetupOffset(TInspectorItem* Item, TSpecialSymbol* Symbol) {
-    SetupInspectorItem(Item, QStringLiteral("Versatz [mm]"), QStringLiteral("Versatz des Symbols in X-Richtung"),
+    SetupInspectorItem(Item, ranges::SymbolOffsetMM, QStringLiteral("Versatz [mm]"), QStringLiteral("Versatz des Symbols in X-Richtung"),
                        MMText(Symbol->GetXUserOffSet()), ptFloat, static_cast<TObject*>(Symbol), true, 0);
 }
 

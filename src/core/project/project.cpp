@@ -434,8 +434,13 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
     }
     TMemoryStream m(std::move(bytes));
     ObjectReadFailure() = {};
+    TakeHeldNotes(); // of a reading before
     try {
-        return LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        const TProjectLoadStatus status = LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        // values beyond their fields' bounds were held to them: said once, the project opens
+        const QStringList held = TakeHeldNotes();
+        if (status == lsOk && !held.isEmpty()) ShowInformation(HeldNotesMessage(FileName, held));
+        return status;
     } catch (const Exception& e) {
         throw EReadError(DamagedFileMessage(QStringLiteral("Die Projektdatei"), FileName, e.Message(),
                                             m.Position(), m.Size()));
