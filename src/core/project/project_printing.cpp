@@ -362,6 +362,9 @@ void TProject::PrintSinglePage(bool ShowProgress, bool NewDocument, bool& PagePe
     }
     if (ShowProgress) ui.SetAbortProgress(100);
     if (!aborted && NewDocument) printer.EndDoc();
+    // said once a sheet: the log's texts that did not fit above the sheet's foot
+    if (const TProfil* p = Activ(); !aborted && FViewMode == vmProfil && p && p->TextsCut())
+        ShowWarning(p->TextsCutMessage());
 }
 
 void TProject::PrintProject() {
