@@ -349,9 +349,14 @@ TRect TProject::PictureBounds() {
         Draw(c);
     const TPoint s = Sheet();
     const TRect sheet{0, 0, std::max(s.X, 1), std::max(s.Y, 1)};
-    const std::optional<TRect> b = c.Bounds();
+    std::optional<TRect> b = c.Bounds();
     if (!b) return alone ? TRect{0, 0, std::max(MetaWidth(), 1), std::max(MetaHeight(), 1)} : sheet;
-    if (alone) return *b;
+    // what a damaged file places beyond 100 m of the origin is not held (the picture's width stays a
+    // number)
+    constexpr int32_t Far = 1000000;
+    b = TRect{std::clamp(b->Left, -Far, Far), std::clamp(b->Top, -Far, Far), std::clamp(b->Right, -Far, Far),
+              std::clamp(b->Bottom, -Far, Far)};
+    if (alone) return TRect{b->Left, b->Top, std::max(b->Right, b->Left + 1), std::max(b->Bottom, b->Top + 1)};
     return TRect{std::min(b->Left, sheet.Left), std::min(b->Top, sheet.Top), std::max(b->Right, sheet.Right),
                  std::max(b->Bottom, sheet.Bottom)};
 }
