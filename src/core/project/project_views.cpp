@@ -351,11 +351,13 @@ TRect TProject::PictureBounds() {
     const TRect sheet{0, 0, std::max(s.X, 1), std::max(s.Y, 1)};
     std::optional<TRect> b = c.Bounds();
     if (!b) return alone ? TRect{0, 0, std::max(MetaWidth(), 1), std::max(MetaHeight(), 1)} : sheet;
-    // what a damaged file places beyond 100 m of the origin is not held (the picture's width stays a
-    // number)
-    constexpr int32_t Far = 1000000;
-    b = TRect{std::clamp(b->Left, -Far, Far), std::clamp(b->Top, -Far, Far), std::clamp(b->Right, -Far, Far),
-              std::clamp(b->Bottom, -Far, Far)};
+    // what a damaged file places more than a sheet beyond the view's own size is not held (the picture
+    // stays the size of what a reader can open)
+    const TRect own = alone ? TRect{0, 0, std::max(MetaWidth(), 1), std::max(MetaHeight(), 1)} : sheet;
+    const int32_t far = std::max(own.Right, own.Bottom);
+    b = TRect{std::clamp(b->Left, own.Left - far, own.Right + far), std::clamp(b->Top, own.Top - far, own.Bottom + far),
+              std::clamp(b->Right, own.Left - far, own.Right + far),
+              std::clamp(b->Bottom, own.Top - far, own.Bottom + far)};
     if (alone) return TRect{b->Left, b->Top, std::max(b->Right, b->Left + 1), std::max(b->Bottom, b->Top + 1)};
     return TRect{std::min(b->Left, sheet.Left), std::min(b->Top, sheet.Top), std::max(b->Right, sheet.Right),
                  std::max(b->Bottom, sheet.Bottom)};
