@@ -158,6 +158,9 @@ public:
     void ToStrings(QStringList* TheStrings) const;
     /// Reads the row back; numbers that do not read keep the old value (integers are reported).
     void FromStrings(const QStringList* TheStrings);
+    /// Why a cell of the row cannot be taken (a number column holding no number within its bounds,
+    /// the reason naming the field); empty when it can.
+    static QString CellRefusal(int Column, const QString& Text);
 
     // --- overrides of the draw item ---
     TRect GetDrawRect() const override;
