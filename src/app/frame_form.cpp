@@ -214,7 +214,7 @@ public:
     }
     void TableCopy() override { F.GridCopySelection(); }
     void TablePaste(const QString& Text) override { F.GridPasteText(Text); }
-    void TableDelete() override { F.GridDeleteSelection(); }
+    bool TableDelete() override { return F.GridDeleteSelection(); }
     void TableAddLayer() override { F.AddTableLayer(); }
     void TableCommitEdit() override { F.GridCommitEdit(); }
     void TableRefill() override { F.UpdateLayerGrid(); }
@@ -1386,6 +1386,8 @@ bool TFrameForm::PasteEnabled() const {
 
 void TFrameForm::UpdateUI() {
     if (TUpdateUIRequest* r = TUpdateUIRequest::Of(this)) r->Done();
+    // the layer table shows the layers as they are after whatever changed them
+    RefreshLayerGrid();
     showViewAreas(ViewMode());
     updateMapPane();
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
@@ -1483,6 +1485,7 @@ void TFrameForm::WMShowWelcome() {
 
 void TFrameForm::ModifiedAndRepaint() {
     SetIsModified(true);
+    RefreshLayerGrid();
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
     followSectionList();
     WorkSheet->update();
@@ -1577,6 +1580,7 @@ void TFrameForm::StratigraphyChanged() {
 }
 
 void TFrameForm::RepaintViews() {
+    RefreshLayerGrid();
     PaintBoxD2->update();
     WorkSheet->update();
 }

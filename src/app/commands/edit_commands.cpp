@@ -264,7 +264,11 @@ void TEditCommands::Delete() {
     const TViewMode view = p->ViewMode();
     if (view == vmTable) {
         FHost.SetModified();
-        FHost.TableDelete();
+        // rows deleted come back with undo in one step, as a delete in the log
+        if (FHost.TableDelete()) {
+            deleted(*p, false);
+            FHost.UpdateUI();
+        }
         return;
     }
     if (view == vmSchnitt && p->Schnitt()) {

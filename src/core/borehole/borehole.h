@@ -411,6 +411,9 @@ public:
     TRestoreState DeleteMarkedItem() override;
     /// Puts the kept item back (log view) and makes it active; the sketch's in the well view.
     void RestoreItem() override;
+    /// The layers at Indexes are taken out and kept together for RestoreItem, which brings them all
+    /// back in one step (an item kept before is freed); rsLayer, or rsNone when no index names a layer.
+    TRestoreState DeleteLayers(QList<int32_t> Indexes);
     /// An import that replaces the layers: every layer is taken out and kept (layers kept before are
     /// freed), so that RestoreSetAsideLayers can bring them back in one step; no layer stays active.
     void SetAsideLayers();
@@ -478,6 +481,8 @@ private:
     std::vector<std::unique_ptr<TLayer>> FSetAsideLayers;
     /// SetAsideLayers ran (also for a borehole without layers) and nothing has taken it back since.
     bool FLayersSetAside = false;
+    /// The layers DeleteLayers took out, kept for RestoreItem.
+    std::vector<std::unique_ptr<TLayer>> FDeletedLayers;
     /// The log as its picture shows it: unmarked, without the size ruler, in page coordinates.
     void drawPicture(TCanvas& Canvas);
     /// The borehole's own marking (not the sketch's): marking clears every item's mark.

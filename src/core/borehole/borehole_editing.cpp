@@ -29,6 +29,7 @@
 #include "platform/ui/message_service.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -562,6 +563,7 @@ TRestoreState TProfil::DeleteMarkedItem() {
     const int32_t symbolIndex = layerIndex < 0 && FSpSymbols ? FSpSymbols->IndexOf(item) : -1;
     if (layerIndex < 0 && symbolIndex < 0) return rsNone; // the staff, for one: nothing changes
     LetGoOf(item);
+    FDeletedLayers.clear();
     if (layerIndex >= 0) {
         FLayers->Delete(layerIndex);
         OldItem.reset(item); // a layer kept before is freed here
@@ -595,7 +597,22 @@ void TProfil::RestoreItem() {
         if (FAusbau) FAusbau->RestoreItem();
         return;
     }
-    if ((FViewMode != vmProfil && FViewMode != vmTable) || !OldItem) return;
+    if ((FViewMode != vmProfil && FViewMode != vmTable)) return;
+    if (!FDeletedLayers.empty()) {
+        // the layers of one delete come back together
+        MarkAll(false);
+        for (std::unique_ptr<TLayer>& kept : FDeletedLayers) {
+            TLayer* layer = kept.release();
+            FLayers->Add(layer);
+            ConnectLayer(layer);
+        }
+        FDeletedLayers.clear();
+        ResortLayers();
+        FActivItem = nullptr;
+        CurrentItem = nullptr;
+        return;
+    }
+    if (!OldItem) return;
     TDrawItem* item = OldItem.release();
     if (auto* layer = dynamic_cast<TLayer*>(item)) {
         FLayers->Add(layer);
@@ -611,6 +628,28 @@ void TProfil::RestoreItem() {
     item->SetMarked(true);
     FActivItem = item;
     CurrentItem = item;
+}
+
+TRestoreState TProfil::DeleteLayers(QList<int32_t> Indexes) {
+    std::sort(Indexes.begin(), Indexes.end(), std::greater<int32_t>());
+    Indexes.erase(std::unique(Indexes.begin(), Indexes.end()), Indexes.end());
+    std::vector<std::unique_ptr<TLayer>> taken;
+    // from the bottom up, so the indexes of the layers still to go stay
+    for (int32_t index : Indexes) {
+        if (index < 0 || index >= FLayers->Count()) continue;
+        auto* layer = static_cast<TLayer*>(FLayers->DrawItem(index));
+        LetGoOf(layer);
+        FLayers->Delete(index);
+        layer->SetMarked(false);
+        taken.emplace_back(layer);
+    }
+    if (taken.empty()) return rsNone;
+    OldItem.reset();
+    FDeletedLayers = std::move(taken);
+    FActivItem = nullptr;
+    CurrentItem = nullptr;
+    ResortLayers();
+    return rsLayer;
 }
 
 void TProfil::SetAsideLayers() {

@@ -326,50 +326,55 @@ QString userFieldCaption(const char* RegName, const char* Fallback) {
     return f && !f->Caption().isEmpty() ? f->Caption() : QString::fromLatin1(Fallback);
 }
 
-/// The number cells of a table row (1 depth, 17 and 18 whole numbers, 19 decimal) through the number
-/// door, each in its bounds: a cell that holds a number sets its value, one that holds none is handed
-/// to Refused with the reason naming the field. An empty decimal cell gives no value (NaN); an empty
-/// whole-number cell is refused unless EmptyWholeKeeps.
-struct TRowNumbers {
-    double Depth = 0;
-    int32_t Int1 = 0, Int2 = 0;
-    double Zahl1 = 0;
-};
-
-void readRowNumbers(const QStringList& Row, TRowNumbers& N, bool EmptyWholeKeeps,
-                    const std::function<void(const QString&)>& Refused) {
-    auto cell = [&](int i) { return Row.value(i); };
-    QString why;
-    double d = 0;
-    if (TryNumberFromText(cell(1), ranges::LayerDepth, d, &why))
-        N.Depth = d;
-    else
-        Refused(why);
-    auto readInt = [&](const QString& Text, const QString& Field, int32_t& Target) {
-        if (EmptyWholeKeeps && Text.trimmed().isEmpty()) return;
-        if (!TryWholeNumberFromText(Text, Field, ranges::LayerUserInt.MinWhole(), ranges::LayerUserInt.MaxWhole(), Target, &why)) Refused(why);
-    };
-    readInt(cell(17), userFieldCaption("Int1", "Ganzzahl 1"), N.Int1);
-    readInt(cell(18), userFieldCaption("Int2", "Ganzzahl 2"), N.Int2);
-    if (cell(19).trimmed().isEmpty())
-        N.Zahl1 = std::numeric_limits<double>::quiet_NaN();
-    else if (TryNumberFromText(cell(19), userFieldCaption("Dbl1", "Dezimalzahl"), ranges::LayerUserDouble.Min,
-                               ranges::LayerUserDouble.Max, d, &why))
-        N.Zahl1 = d;
-    else
-        Refused(why);
+/// A number cell of the row (1 depth, 17 and 18 whole numbers, 19 the decimal user field, empty for
+/// none): true with its value, false with the reason; other columns are no numbers and read true.
+bool readNumberCell(int Column, const QString& Text, double& Value, QString* Why) {
+    switch (Column) {
+    case 1:
+        return TryNumberFromText(Text, ranges::LayerDepth, Value, Why);
+    case 17:
+    case 18: {
+        int32_t whole = 0;
+        const bool ok = TryWholeNumberFromText(
+            Text, Column == 17 ? userFieldCaption("Int1", "Ganzzahl 1") : userFieldCaption("Int2", "Ganzzahl 2"),
+            ranges::LayerUserInt.MinWhole(), ranges::LayerUserInt.MaxWhole(), whole, Why);
+        Value = whole;
+        return ok;
+    }
+    case 19:
+        if (Text.trimmed().isEmpty()) {
+            Value = std::numeric_limits<double>::quiet_NaN();
+            return true;
+        }
+        return TryNumberFromText(Text, userFieldCaption("Dbl1", "Dezimalzahl"), ranges::LayerUserDouble.Min,
+                                 ranges::LayerUserDouble.Max, Value, Why);
+    default:
+        return true;
+    }
 }
 
 } // namespace
 
 bool TLayer::CheckTableRow(const QStringList& Row, QString* Why) {
-    QString first;
-    TRowNumbers n;
-    readRowNumbers(Row, n, true, [&](const QString& Reason) {
-        if (first.isEmpty()) first = Reason;
-    });
-    if (Why) *Why = first;
-    return first.isEmpty();
+    // an empty whole-number cell of an imported row keeps the layer's value
+    for (int column : {1, 17, 18, 19}) {
+        const QString text = Row.value(column);
+        if ((column == 17 || column == 18) && text.trimmed().isEmpty()) continue;
+        double value = 0;
+        QString why;
+        if (!readNumberCell(column, text, value, &why)) {
+            if (Why) *Why = why;
+            return false;
+        }
+    }
+    if (Why) Why->clear();
+    return true;
+}
+
+QString TLayer::CellRefusal(int Column, const QString& Text) {
+    double value = 0;
+    QString why;
+    return readNumberCell(Column, Text, value, &why) ? QString() : why;
 }
 
 void TLayer::FromStrings(const QStringList* TheStrings) {
@@ -378,11 +383,15 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     auto cell = [&](int i) { return i < c.size() ? c[i] : QString(); };
     // the numbers of the row through the number door: a cell that holds none keeps the layer's value,
     // and the user is told which cell it was rather than finding a meaningless number stored
-    TRowNumbers n{FDepth, FInt1, Fint2, FZahl1};
-    readRowNumbers(c, n, false, [](const QString& Why) {
-        ShowWarning(Why + QStringLiteral(" Der bisherige Wert bleibt erhalten."));
-    });
-    FDepth = n.Depth;
+    auto number = [&](int Column, auto& Target) {
+        double d = 0;
+        QString why;
+        if (readNumberCell(Column, cell(Column), d, &why))
+            Target = static_cast<std::remove_reference_t<decltype(Target)>>(d);
+        else
+            ShowWarning(why + QStringLiteral(" Der bisherige Wert bleibt erhalten."));
+    };
+    number(1, FDepth);
     FName = cell(2);
     FRemark = cell(3);
     FCondMaterial = cell(4);
@@ -399,9 +408,10 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     FStr2 = cell(15);
     const TUserListField* list = userChoiceList();
     FInt3 = list ? static_cast<int32_t>(list->Strings().indexOf(cell(16))) : -1;
-    FInt1 = n.Int1;
-    Fint2 = n.Int2;
-    FZahl1 = n.Zahl1;
+    number(17, FInt1);
+    number(18, Fint2);
+    // an empty cell clears the decimal user field
+    number(19, FZahl1);
 }
 
 // --- geometry ---

@@ -172,6 +172,9 @@ public:
     /// bounds, as FromStrings reads them (an empty whole-number or decimal cell passes); false with the
     /// first refusal, naming the field, in Why.
     static bool CheckTableRow(const QStringList& Row, QString* Why = nullptr);
+    /// Why a cell of the row cannot be taken (a number column holding no number within its bounds,
+    /// the reason naming the field); empty when it can.
+    static QString CellRefusal(int Column, const QString& Text);
 
     // --- overrides of the draw item ---
     TRect GetDrawRect() const override;

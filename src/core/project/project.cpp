@@ -286,6 +286,10 @@ void TProject::DeleteItem() {
     FRestoreState = FProfil->DeleteMarkedItem();
 }
 
+void TProject::DeleteLayers(const QList<int32_t>& Indexes) {
+    if (FProfil) FRestoreState = FProfil->DeleteLayers(Indexes);
+}
+
 bool TProject::RestoreItem() {
     if (FViewMode == vmDrawing) {
         if (fDrawing) fDrawing->RestoreItem();

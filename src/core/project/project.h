@@ -373,6 +373,8 @@ public:
     TRestoreState RestoreState() const { return FRestoreState; }
     /// Deletes the marked item of the current view (see the source).
     virtual void DeleteItem();
+    /// The layer table deletes the active borehole's layers at Indexes, undone by RestoreItem in one step.
+    void DeleteLayers(const QList<int32_t>& Indexes);
     /// Restores the last delete of the current view; true when a borehole or a borehole's item came
     /// back.
     virtual bool RestoreItem();

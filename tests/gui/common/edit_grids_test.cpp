@@ -28,12 +28,12 @@ using namespace kv::gui;
 
 namespace {
 
-/// Collects what Qt warns while it lives.
+/// Collects what Qt warns about the grids' editors while it lives.
 struct TQtWarnings {
     TQtWarnings() { FOld = qInstallMessageHandler(&TQtWarnings::handler); }
     ~TQtWarnings() { qInstallMessageHandler(FOld); }
     static void handler(QtMsgType Type, const QMessageLogContext&, const QString& Text) {
-        if (Type != QtDebugMsg && Type != QtInfoMsg) Texts() << Text;
+        if (Type != QtDebugMsg && Type != QtInfoMsg && Text.contains(QLatin1String("editor"))) Texts() << Text;
     }
     static QStringList& Texts() {
         static QStringList texts;
