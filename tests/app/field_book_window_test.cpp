@@ -43,6 +43,13 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -650,6 +657,75 @@ TEST_F(FieldBookWindow, OnlyARegularFileIsOpenedAsFieldBook) {
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+/// Frees the window should it wait in the open of the named pipe Fifo beyond a generous time: opens
+/// the pipe's other end (which ends the wait) and tells the test that it had to.
+class TPipeWatch {
+public:
+    explicit TPipeWatch(const QString& Fifo) : FFifo(QFile::encodeName(Fifo)), FThread([this] { watch(); }) {}
+    ~TPipeWatch() {
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FDone = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+    }
+    bool Freed() const { return FFreed; }
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(FMutex);
+        if (FWake.wait_for(lock, std::chrono::minutes(2), [this] { return FDone; })) return;
+        // the window waits for a writer: one comes, writes nothing and goes
+        FFreed = true;
+        while (!FDone) {
+            const int fd = ::open(FFifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            FWake.wait_for(lock, std::chrono::milliseconds(50), [this] { return FDone; });
+        }
+    }
+    QByteArray FFifo;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    bool FDone = false;
+    std::atomic<bool> FFreed{false};
+    std::thread FThread;
+};
+
+TEST_F(FieldBookWindow, APipeBesideTheFieldBookHoldsNothing) {
+    openProject();
+    Form->Feldbuch1->trigger();
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        ASSERT_TRUE(dropOnList(drag.get()));
+    }
+    ASSERT_EQ(list().topLevelItemCount(), 2);
+    const QString journal = BriefcaseDBFile + QStringLiteral("-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    const QByteArray before = fileBytes(BriefcaseDBFile);
+    Msgs->Texts.clear();
+    {
+        TPipeWatch watch(journal);
+        // taken over and deleted afterwards: the borehole joins the project, the delete is refused
+        book().DeleteAfterTransfer()->setChecked(true);
+        clickRow(0);
+        press(book().BtnExportProfil);
+        EXPECT_EQ(project().Count(), 2);
+        // deleted with the Delete key: refused the same way
+        clickRow(0);
+        QTest::keyClick(&list(), Qt::Key_Delete);
+        EXPECT_FALSE(watch.Freed()) << "the window waited on the pipe beside the field book";
+    }
+    const QStringList refusals = Msgs->Texts.filter(journal);
+    ASSERT_EQ(refusals.size(), 2) << Msgs->Texts.join('|').toStdString();
+    for (const QString& t : refusals) EXPECT_TRUE(t.contains(QStringLiteral("benannte Pipe"))) << t.toStdString();
+    EXPECT_EQ(list().topLevelItemCount(), 2);
+    EXPECT_EQ(fileBytes(BriefcaseDBFile), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
