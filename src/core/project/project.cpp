@@ -424,7 +424,10 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
     TMemoryStream m(std::move(bytes));
     ObjectReadFailure() = {};
     try {
-        return LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        const TProjectLoadStatus status = LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        // bytes after the project's end are not taken silently
+        if (status == lsOk && m.Position() < m.Size()) ShowWarning(TrailingBytesText(FileName, m.Position(), m.Size()));
+        return status;
     } catch (const Exception& e) {
         throw EReadError(DamagedFileMessage(QStringLiteral("Die Projektdatei"), FileName, e.Message(),
                                             m.Position(), m.Size()));
