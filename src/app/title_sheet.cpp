@@ -25,13 +25,12 @@ const QString BoxChecked = QString(QChar(0x2612));
 
 /// The program's general number format with up to Precision significant digits.
 QString generalNumber(double Value, int Precision) {
-    QString s = QString::number(Value, 'g', Precision);
-    if (s.contains(QLatin1Char('e'))) s = QString::number(Value, 'f', 2);
-    return s.replace(QLatin1Char('.'), DefaultFormatSettings().DecimalSeparator);
+    const QString s = FloatToStrGeneral(Value, Precision);
+    return s.contains(QLatin1Char('E')) ? FloatToStrFixed(Value, 0, 2) : s;
 }
 
 QString fixed2(double Value) {
-    return QString::number(Value, 'f', 2).replace(QLatin1Char('.'), DefaultFormatSettings().DecimalSeparator);
+    return FloatToStrFixed(Value, 0, 2);
 }
 
 [[noreturn]] void cannotRead(const QString& File) {

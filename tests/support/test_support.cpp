@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace kv::test {
 
 std::vector<uint8_t> Hex(const char* Text) {
@@ -76,6 +78,17 @@ int CountColor(const QImage& Img, QRgb C, QRect Area) {
     for (int y = Area.top(); y <= Area.bottom(); ++y)
         for (int x = Area.left(); x <= Area.right(); ++x) n += Img.pixel(x, y) == C;
     return n;
+}
+
+TProcessLocale::TProcessLocale(const char* Name) : FSavedQt(QLocale()) {
+    if (const char* now = std::setlocale(LC_ALL, nullptr)) FSaved = now;
+    FOk = std::setlocale(LC_ALL, Name) != nullptr;
+    QLocale::setDefault(QLocale(QString::fromLatin1(Name).section(u'.', 0, 0)));
+}
+
+TProcessLocale::~TProcessLocale() {
+    std::setlocale(LC_ALL, FSaved.c_str());
+    QLocale::setDefault(FSavedQt);
 }
 
 } // namespace kv::test

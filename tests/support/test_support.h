@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -52,6 +53,28 @@ private:
     std::shared_ptr<TRegistryStore> FOldStore;
     std::unique_ptr<IMessageService> FOldMessages;
     bool FInstalled = false;
+};
+
+/// The process in the locale Name for the life of the object (the C library's LC_ALL and Qt's default
+/// locale), as on a user's desktop; the locale before is restored. Ok() is false when the machine lacks
+/// it (scripts/install-deps compiles de_DE.UTF-8).
+class TProcessLocale {
+public:
+    explicit TProcessLocale(const char* Name);
+    ~TProcessLocale();
+    TProcessLocale(const TProcessLocale&) = delete;
+    TProcessLocale& operator=(const TProcessLocale&) = delete;
+    bool Ok() const { return FOk; }
+
+private:
+    std::string FSaved;
+    QLocale FSavedQt;
+    bool FOk = false;
+};
+
+/// The German locale of our users.
+struct TGermanLocale : TProcessLocale {
+    TGermanLocale() : TProcessLocale("de_DE.UTF-8") {}
 };
 
 /// A white picture of the size.

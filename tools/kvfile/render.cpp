@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include <cstdio>
+
 #include "program_data.h"
 
 #include "core/borehole/borehole.h"
@@ -14,6 +16,7 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/project/project_export.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -31,6 +34,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -169,6 +173,13 @@ constexpr ViewName ViewNames[] = {{"profil", vmProfil},   {"verzeichnis", vmVerz
 /// Longest side of a sheet picture in pixels: large papers are drawn at a lower resolution.
 constexpr int MaxSheetPixels = 4000;
 
+/// Says on the error output, once, that the log's texts did not all fit on its sheet.
+void sayTextsCut(const TProject& Project) {
+    const TProfil* p = Project.Activ();
+    if (Project.ViewMode() == vmProfil && p && p->TextsCut())
+        std::fprintf(stderr, "kvfile: %s\n", p->TextsCutMessage().toUtf8().constData());
+}
+
 } // namespace
 
 QString ProjectViewNames() {
@@ -266,10 +277,12 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
         const int longest = std::max(sheet.X, sheet.Y);
         const int dpi = std::min(PictureDpi, std::max(1, MaxSheetPixels * 254 / std::max(longest, 1)));
         writePng(OutFile, TSize{sheet.X, sheet.Y}, dpi, drawOn);
+        sayTextsCut(Project);
         return;
     }
     if (kind == QLatin1String("pdf")) {
         writePdfPages(OutFile, TSize{sheet.X, sheet.Y}, drawPages);
+        sayTextsCut(Project);
         return;
     }
     if (kind == QLatin1String("emf") || kind == QLatin1String("wmf")) {
@@ -292,6 +305,9 @@ void RenderProjectFile(const QString& File, const QString& OutFile, const TProje
     TProjectOpenResult r = TProject::Open(File);
     if (r.Status != lsOk) throw Exception(r.Message);
     RenderProject(*r.Project, OutFile, Options);
+    // what the sheet did not hold, once
+    for (const QString& note : SheetNotes(*r.Project))
+        QTextStream(stderr) << "kvfile: " << note << Qt::endl;
 }
 
 void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {

@@ -101,7 +101,9 @@ void TEditCommands::Undo() {
 QImage TEditCommands::ViewPicture() {
     TProject* p = HostDocument(FHost);
     if (!p) return {};
-    const int32_t w = std::clamp(p->MetaWidth(), 1, 20000), h = std::clamp(p->MetaHeight(), 1, 20000);
+    // everything the view draws
+    const TRect b = p->PictureBounds();
+    const int32_t w = std::clamp(b.Width(), 1, 20000), h = std::clamp(b.Height(), 1, 20000);
     // 1/10 mm at 96 dots per inch
     QImage img(std::max(1, w * 96 / 254), std::max(1, h * 96 / 254), QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -110,7 +112,8 @@ QImage TEditCommands::ViewPicture() {
         c.SetMapMode(MM_ANISOTROPIC);
         c.SetWindowExtEx(254, 254);
         c.SetViewportExtEx(96, 96);
-        p->DrawToMeta(c);
+        c.SetViewportOrgEx(-b.Left * 96 / 254, -b.Top * 96 / 254);
+        p->DrawPicture(c);
     }
     return img;
 }

@@ -19,6 +19,7 @@
 #include "core/project/symbol_drop.h"
 #include "core/settings/settings_variables.h"
 #include "gui/column/drag_image.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
@@ -32,7 +33,7 @@
 namespace kv::app {
 
 QString DepthLabelText(double Depth) {
-    return QString::number(Depth, 'f', 2) + QStringLiteral(" m");
+    return FloatToStrFixed(Depth, 0, 2, TFormatSettings::Invariant()) + QStringLiteral(" m");
 }
 
 TPoint GridMoveDelta(TD2DPoint2F Delta, int32_t Grid) {

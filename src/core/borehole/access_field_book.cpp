@@ -315,7 +315,7 @@ private:
         entry.mdb = FMdb;
         entry.object_type = MDB_TABLE;
         entry.table_pg = Page;
-        std::snprintf(entry.object_name, sizeof entry.object_name, "%s", Table.toUtf8().constData());
+        qstrncpy(entry.object_name, Table.toUtf8().constData(), sizeof entry.object_name);
         MdbTableDef* table = mdb_read_table(&entry);
         if (!table) damaged(QStringLiteral("die Tabelle \"%1\" ist unlesbar").arg(Table));
         std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owner(table, mdb_free_tabledef);

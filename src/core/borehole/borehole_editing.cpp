@@ -136,6 +136,23 @@ void keepOnSheet(const TProfil& P, TOLEItem& Item) {
     Item.SetPosition(TPoint{Clamp32(Item.Position().X + dx), Clamp32(Item.Position().Y + dy)});
 }
 
+/// Room between two things beside the log (1/10 mm).
+constexpr int32_t BesideGap = 50;
+
+/// Where a new diagram goes beside the log: right of the log and of what stands there already (the
+/// blow-count diagram on the right, the other diagrams), so that it covers none of them.
+/// BlowCountWidth: the width of the blow-count diagram when it stands right of the log, else 0.
+int32_t freeRightOfLog(const TProfil& P, const TMySortList* Items, int32_t BlowCountWidth) {
+    int64_t x = P.GetWidth();
+    if (BlowCountWidth > 0)
+        x = std::max<int64_t>(x, int64_t{P.GetWidth()} + P.PenetrationDistance() + BlowCountWidth + BesideGap);
+    if (Items)
+        for (TObject* o : *Items)
+            if (auto* c = dynamic_cast<TKVChart*>(o); c && c->Chart())
+                x = std::max<int64_t>(x, int64_t{c->XOffSet()} + c->XUserOffSet() + c->Chart()->ChartWidth() + BesideGap);
+    return Clamp32(x);
+}
+
 /// The narrowest a new diagram is made to stay on the sheet beside the log: room for its labels.
 constexpr int32_t MinDiagramWidth = 300;
 
@@ -329,7 +346,9 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
         break;
     case ssDiagram: {
         auto chart = std::make_unique<TKVChart>();
-        chart->SetXOffSet(w);
+        chart->SetXOffSet(freeRightOfLog(
+            *this, FSpSymbols.get(),
+            FSchlagzahldiagramm && FShowSchlagzahl && FPenetrationDiagramType == spRight ? diagramWidth() : 0));
         keepOnSheet(*this, *chart);
         item = std::move(chart);
         break;

@@ -10,26 +10,17 @@
 #include "core/settings/settings_variables.h"
 #include "platform/geodesy/geodesy.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace kv {
 
 /// A KML number: one digit, a point, 14 digits, "E", the exponent's sign and four digits
 /// (8.5 gives "8.50000000000000E+0000"); a minus sign in front of negative values.
 QString KmlNumber(double V) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", V);
-    QString s = QString::fromLatin1(buf);
-    const qsizetype e = s.indexOf(QChar('E'));
-    if (e < 0) return s;
-    const QChar sign = s[e + 1];
-    QString digits = s.mid(e + 2);
-    while (digits.size() < 4)
-        digits.prepend(QChar('0'));
-    return s.left(e + 1) + sign + digits;
+    return FormatFloat(QStringLiteral("0.00000000000000E+0000"), V, TFormatSettings::Invariant());
 }
 
 bool WriteBoreholeKML(TProfil& P, QStringList& szList, int Feld, bool WithAltitude, int AStyle,

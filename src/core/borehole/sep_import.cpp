@@ -15,6 +15,7 @@
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
 #include "core/foundation/value_bounds.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/number_input.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/rtl/codepage.h"
@@ -351,7 +352,7 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
         c->SetComment(Comment);
         file_(c.release());
     };
-    auto diameterText = [](double D) { return QString::number(D, 'g', 15); };
+    auto diameterText = [](double D) { return FloatToStrGeneral(D, 15, TFormatSettings::Invariant()); };
     double lastBottom = 0;
     struct TFilterFields {
         int Code, Top, Bottom, Diameter, Text;

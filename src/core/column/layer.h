@@ -31,6 +31,16 @@ enum TShiftStateFlag : uint8_t {
 };
 using TShiftState = uint8_t;
 
+/// How far down the descriptions of a log may run: the sheet's foot (paper: drawing units of the sheet;
+/// screen: DIP in the layers' frame). More: texts below this one find no room, so the one drawn ends in
+/// an ellipsis; Skip: no room is left for this text. Cut is set when a text was cut or left out.
+struct TTextFoot {
+    double Y = 0;
+    bool More = false;
+    bool Skip = false;
+    bool Cut = false;
+};
+
 /// The separators at which descriptions are split into words: , blank ; ( ) : /
 const QStringList& LayerWordSeparators();
 
@@ -183,12 +193,12 @@ public:
 
     // --- drawing ---
     /// Paper: description, top line, soil groups and classes, selection marks; returns the text's
-    /// overflow below the layer.
+    /// overflow below the layer. The description runs no further down than Foot (when given).
     virtual int32_t DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast, bool ShowGroup,
-                              bool ShowClass);
+                              bool ShowClass, TTextFoot* Foot = nullptr);
     /// Screen, in the layer's own frame: as on paper plus the pattern column and the outline points.
     virtual float DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast, bool ShowGroup,
-                            bool ShowClass);
+                            bool ShowClass, TTextFoot* Foot = nullptr);
     /// Paper: the depth line and label of the bottom; returns how far the label was pushed down.
     virtual int32_t DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast);
     /// Screen: the same, and the hit outline and lower border.

@@ -68,7 +68,7 @@ double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double B
         throw EConvertError(
             QStringLiteral("'%1' ist kein gültiger Wert für %2: erwartet wird eine Zahl zwischen "
                            "-%3 und %3 (Zeile %4)")
-                .arg(raw, Name, QString::number(Bound, 'g', 10))
+                .arg(raw, Name, FloatToStrGeneral(Bound, 10, TFormatSettings::Invariant()))
                 .arg(Line));
     return v;
 }

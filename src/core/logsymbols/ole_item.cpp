@@ -10,6 +10,7 @@
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/read_file.h"
 #include "platform/rtl/regular_file.h"
 #include "platform/rtl/stream.h"
@@ -433,7 +434,10 @@ QImage fileIcon(const QString& Name) {
 }
 
 QString byteCount(qint64 N) {
-    return QLocale(QLocale::German).toString(N);
+    TFormatSettings german;
+    german.DecimalSeparator = u',';
+    german.ThousandSeparator = u'.';
+    return FormatFloat(QStringLiteral("#,##0"), static_cast<double>(N), german);
 }
 
 /// The message for a file too large for an object.

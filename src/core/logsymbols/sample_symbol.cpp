@@ -40,14 +40,14 @@ QStringList fitLabel(TAnyCanvas& Canvas, const QString& Label, double Room, int3
     if (Room <= 0 || Label.isEmpty()) return {Label};
     auto& font = Canvas.Font();
     const int32_t least =
-        std::max<int32_t>(static_cast<int32_t>(std::abs(int64_t{font.Height}) * 7 / 10), TwoMillimetres);
+        std::max<int32_t>(static_cast<int32_t>(std::abs(static_cast<int64_t>(font.Height)) * 7 / 10), TwoMillimetres);
     font.Height = FittedFontHeight(font.Height, Room, least, [&](int32_t H) {
         font.Height = H;
         return static_cast<double>(Canvas.TextWidth(Label));
     });
     if (Canvas.TextWidth(Label) <= Room) return {Label};
     // the canvas's own advances, per character at a font of height 1
-    const double h = std::max<double>(1, std::abs(int64_t{font.Height}));
+    const double h = std::max<double>(1, std::abs(static_cast<int64_t>(font.Height)));
     TTextBoxMeasure measure;
     measure.Advance = [&](const QString& T, qsizetype I) -> double {
         if (T[I].isLowSurrogate() && I > 0 && T[I - 1].isHighSurrogate()) return 0;
@@ -315,6 +315,7 @@ std::vector<TSampleLineText> TSampleSymbol::LogSheetTexts(const TStreamFont& Fon
         f.CentreLines = Centre;
         t.Fit = FitTextBox(Text, double(int64_t{t.Box.Right} - t.Box.Left), double(int64_t{t.Box.Bottom} - t.Box.Top),
                            Font, f);
+        t.Text = Text;
         texts.push_back(std::move(t));
         return texts.back().Fit;
     };

@@ -23,6 +23,8 @@ class TStreamFont;
 struct TSampleLineText {
     TRect Box;
     TTextBoxLayout Fit;
+    /// The text fitted (to fit it again into a smaller box).
+    QString Text;
 };
 
 /// SndDepth of a sample without a top.

@@ -13,6 +13,7 @@
 #include "core/project/project_in_use.h"
 #include "core/settings/settings_variables.h"
 #include "platform/geodesy/geodesy.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -31,7 +32,7 @@ QList<QSslCertificate>& extraCertificates() {
 }
 
 QString coordinate(double V) {
-    return QStringLiteral("%1").arg(V, 8, 'f', 6).trimmed();
+    return FloatToStrFixed(V, 0, 6, TFormatSettings::Invariant());
 }
 
 } // namespace

@@ -273,6 +273,14 @@ public:
     /// The size of what DrawToMeta draws (1/10 mm); 0 in the other views.
     int32_t MetaWidth() const;
     int32_t MetaHeight() const;
+    /// The view's picture (picture exports, the copied picture): the borehole, well, section or map
+    /// alone (DrawToMeta), the other views their whole sheet as printed (Draw).
+    void DrawPicture(TCanvas& Canvas);
+    /// Where DrawPicture draws on a canvas of one unit a tenth of a millimetre with its origins at 0:
+    /// everything it draws, measured by drawing it (texts and lines running past the view's own frame
+    /// included); the sheet views hold at least their sheet. A picture shifted by the negated top-left
+    /// corner and of this size holds all of it.
+    TRect PictureBounds();
 
     /// The hit test of the current view on paper coordinates.
     virtual TCursorPos IsHit(TCanvas* Canvas, TPoint Pos, TRect& R);

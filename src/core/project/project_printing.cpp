@@ -10,6 +10,7 @@
 #include "core/project/print_ui.h"
 #include "core/project/project_in_use.h"
 #include "core/project/project.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "platform/gdi/canvas.h"
@@ -197,6 +198,8 @@ void TProject::Print(bool ShowDialog) {
     } else {
         PrintSinglePage(true, true, pending);
     }
+    // what the sheet did not hold, said once for the whole print
+    ShowSheetNotes(*this);
 }
 
 void TProject::PrintPDF() {
@@ -359,6 +362,9 @@ void TProject::PrintSinglePage(bool ShowProgress, bool NewDocument, bool& PagePe
     }
     if (ShowProgress) ui.SetAbortProgress(100);
     if (!aborted && NewDocument) printer.EndDoc();
+    // said once a sheet: the log's texts that did not fit above the sheet's foot
+    if (const TProfil* p = Activ(); !aborted && FViewMode == vmProfil && p && p->TextsCut())
+        ShowWarning(p->TextsCutMessage());
 }
 
 void TProject::PrintProject() {

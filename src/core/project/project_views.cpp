@@ -16,6 +16,7 @@
 #include "platform/cad/cad_application.h"
 #include "platform/cad/cad_document.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
@@ -330,6 +331,29 @@ template <class F> int32_t TProject::metaOf(F Measure) const {
     default:
         return 0;
     }
+}
+
+void TProject::DrawPicture(TCanvas& Canvas) {
+    if (MetaWidth() > 0 && MetaHeight() > 0)
+        DrawToMeta(Canvas);
+    else
+        Draw(Canvas);
+}
+
+TRect TProject::PictureBounds() {
+    const bool alone = MetaWidth() > 0 && MetaHeight() > 0;
+    TBoundsCanvas c;
+    if (alone)
+        DrawToMeta(c);
+    else
+        Draw(c);
+    const TPoint s = Sheet();
+    const TRect sheet{0, 0, std::max(s.X, 1), std::max(s.Y, 1)};
+    const std::optional<TRect> b = c.Bounds();
+    if (!b) return alone ? TRect{0, 0, std::max(MetaWidth(), 1), std::max(MetaHeight(), 1)} : sheet;
+    if (alone) return *b;
+    return TRect{std::min(b->Left, sheet.Left), std::min(b->Top, sheet.Top), std::max(b->Right, sheet.Right),
+                 std::max(b->Bottom, sheet.Bottom)};
 }
 
 int32_t TProject::MetaWidth() const {

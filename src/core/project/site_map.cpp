@@ -42,10 +42,7 @@ int32_t addSaturated(int32_t Base, int64_t Offset) {
 
 /// A world coordinate in the status line: one decimal, left-aligned in eight characters.
 QString coordText(double V) {
-    QString t = QString::number(V, 'f', 1);
-    const QChar sep = DefaultFormatSettings().DecimalSeparator;
-    if (sep != '.') t.replace('.', sep);
-    return t.leftJustified(8);
+    return FloatToStrFixed(V, 0, 1).leftJustified(8);
 }
 
 QString coordPair(const char* XName, const char* YName, double X, double Y) {

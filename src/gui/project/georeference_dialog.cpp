@@ -23,10 +23,7 @@ const QString EqualCornersMessage =
 namespace {
 
 QString generalText(double V) {
-    QString t = QString::number(V, 'g', 12);
-    const QChar sep = TFormatSettings::User().DecimalSeparator;
-    if (sep != '.') t.replace('.', sep);
-    return t;
+    return FloatToStrGeneral(V, 12, TFormatSettings::User());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/project/polylines.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ void TDialogHookPoint::LoadPoint(const THookPoint& P) {
         TMySortList* layers = FProfil->Layers();
         for (int32_t i = 0; i < layers->Count(); ++i) {
             auto* l = static_cast<TLayer*>(layers->Items(i));
-            CmbBoxLayer->addItem(QStringLiteral("Schicht %1 - %2 [m]").arg(i + 1).arg(l->Depth(), 0, 'f', 2));
+            CmbBoxLayer->addItem(QStringLiteral("Schicht %1 - %2 [m]").arg(i + 1).arg(FloatToStrFixed(l->Depth(), 0, 2, TFormatSettings::Invariant())));
         }
         CmbBoxLayer->setCurrentIndex(layers->IndexOf(P.Layer()));
         CBHookTop->setChecked(P.HookTop());

@@ -2,6 +2,7 @@
 
 #include "gui/common/accessible_check_rows.h"
 #include "platform/printing/printer.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,6 +175,11 @@ TPrintProjectProgressForm::TPrintProjectProgressForm(QWidget* Parent) : QDialog(
 
 namespace {
 
+/// A length in millimetres with one decimal.
+QString mmText(double MM) {
+    return FloatToStrFixed(MM, 0, 1, TFormatSettings::Invariant());
+}
+
 class TTileBox : public QWidget {
 public:
     TTileBox(const TTilePreviewData& Data, QWidget* Parent) : QWidget(Parent), FData(Data) {
@@ -264,15 +270,15 @@ void TTilePrintPreview::UpdatePrinterInfo() {
     FPrinter[1]->setText(QStringLiteral("Breite: %1 mm").arg(qRound(d.PaperWidthMM)) + QStringLiteral("   ") +
                          QStringLiteral("Höhe: %1 mm").arg(qRound(d.PaperHeightMM)));
     FPrinter[2]->setText(QStringLiteral("davon bedruckbar"));
-    FPrinter[3]->setText(QStringLiteral("Breite: %1 mm").arg(d.PrintableWidthMM, 0, 'f', 1) + QStringLiteral("   ") +
-                         QStringLiteral("Höhe: %1 mm").arg(d.PrintableHeightMM, 0, 'f', 1));
+    FPrinter[3]->setText(QStringLiteral("Breite: %1 mm").arg(mmText(d.PrintableWidthMM)) + QStringLiteral("   ") +
+                         QStringLiteral("Höhe: %1 mm").arg(mmText(d.PrintableHeightMM)));
     FPrinter[4]->setText(QStringLiteral("Ränder") + QStringLiteral("  ") +
                          QStringLiteral("links: %1 mm   rechts: %2 mm")
-                             .arg(d.MarginLeftMM, 0, 'f', 1)
-                             .arg(d.MarginRightMM, 0, 'f', 1));
+                             .arg(mmText(d.MarginLeftMM))
+                             .arg(mmText(d.MarginRightMM)));
     FPrinter[5]->setText(QStringLiteral("oben: %1 mm   unten: %2 mm")
-                             .arg(d.MarginTopMM, 0, 'f', 1)
-                             .arg(d.MarginBottomMM, 0, 'f', 1));
+                             .arg(mmText(d.MarginTopMM))
+                             .arg(mmText(d.MarginBottomMM)));
     PageCountLabel->setText(
         QStringLiteral("Die Druckausgabe erfolgt auf %1 Seiten").arg(d.NumberPageRows * d.NumberPageCol));
 }

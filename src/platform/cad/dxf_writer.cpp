@@ -5,6 +5,7 @@
 #include "platform/cad/cad_patterns.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/read_file.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <dxflib/dl_dxf.h>
 #include <dxflib/dl_writer_ascii.h>
 #include <limits>
@@ -31,9 +30,7 @@ public:
     using DL_WriterA::DL_WriterA;
 
     void dxfReal(int gc, double value) const override {
-        char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof(buf), value);
-        std::string s(buf, res.ptr);
+        std::string s = FloatToStrShortest(value).toStdString();
         if (s.find_first_of(".en") == std::string::npos) s += ".0";
         DL_WriterA::dxfString(gc, s);
     }
@@ -121,8 +118,7 @@ void WriteHeader(TDxfOut& W, IAcadDocument& Doc) {
     const long seed =
         0x30 + 0x400 +
         2L * (ms.Count() + Doc.TextStyles().Count() + static_cast<long>(Doc.Linetypes().size()));
-    char seedText[32];
-    std::snprintf(seedText, sizeof(seedText), "%lX", seed);
+    const std::string seedText = QString::number(seed, 16).toUpper().toStdString();
 
     W.sectionHeader();
     W.dxfString(9, "$ACADVER");
@@ -562,9 +558,7 @@ std::string Encode(const QString& Text, bool Multi) {
             if (b.size() == 1 && b[0] != '?') {
                 out += b[0];
             } else if (c <= 0xFFFF) {
-                char buf[16];
-                std::snprintf(buf, sizeof(buf), "\\U+%04X", c);
-                out += buf;
+                out += "\\U+" + QString::number(c, 16).toUpper().rightJustified(4, u'0').toStdString();
             } else {
                 out += '?';
             }

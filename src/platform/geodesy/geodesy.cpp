@@ -1,4 +1,5 @@
 #include "platform/geodesy/geodesy.h"
+#include "platform/rtl/format_settings.h"
 
 #include <proj.h>
 
@@ -72,7 +73,7 @@ bool TGeoConverter::Convert(double Easting, double Northing, double& Longitude, 
                                 "vorhanden (Rechtswert %3).")
                      .arg(FSystem)
                      .arg(FDatum)
-                     .arg(Easting, 0, 'f', 2);
+                     .arg(FloatToStrFixed(Easting, 0, 2, TFormatSettings::Invariant()));
         return false;
     }
     PJ* pj = FImpl->Transform(code, FError);
@@ -82,8 +83,8 @@ bool TGeoConverter::Convert(double Easting, double Northing, double& Longitude, 
     const PJ_COORD r = proj_trans(pj, PJ_FWD, c);
     if (!std::isfinite(r.xy.x) || !std::isfinite(r.xy.y) || proj_errno(pj) != 0) {
         FError = QStringLiteral("Der Punkt %1 / %2 lässt sich nicht umrechnen.")
-                     .arg(Easting, 0, 'f', 2)
-                     .arg(Northing, 0, 'f', 2);
+                     .arg(FloatToStrFixed(Easting, 0, 2, TFormatSettings::Invariant()),
+                          FloatToStrFixed(Northing, 0, 2, TFormatSettings::Invariant()));
         return false;
     }
     Longitude = r.xy.x;

@@ -1,8 +1,8 @@
 #include "platform/rtl/format_float.h"
 
 #include <QStringList>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace kv {
 
@@ -23,8 +23,8 @@ TDecimal ToDecimal(double Value) {
     TDecimal d;
     if (Value == 0) return d;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(Value));
-    QString s = QString::fromLatin1(buf);
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, 14);
+    const QString s = QString::fromLatin1(buf, res.ptr - buf);
     int e = s.indexOf(QLatin1Char('e'));
     d.Digits = s.left(1) + s.mid(2, e - 2);
     d.Point = s.mid(e + 1).toInt() + 1;

@@ -4,8 +4,9 @@
 #include "platform/rtl/number_input.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace kv {
@@ -30,6 +31,33 @@ QString withSeparator(QString s, const TFormatSettings& FS) {
     if (FS.DecimalSeparator != '.') s.replace('.', FS.DecimalSeparator);
     return s;
 }
+
+/// Value printed by the C++ library's locale-free conversion (point, "e" exponent).
+QString charsOf(double Value, std::chars_format Format, int Precision) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, Value, Format, Precision);
+    if (res.ec != std::errc()) return QStringLiteral("NAN");
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+/// "1e+20" -> "1E20", "1.5e-07" -> "1.5E-7", as the class library writes exponents.
+QString delphiExponent(const QString& s) {
+    const qsizetype e = s.indexOf('e');
+    if (e < 0) return s;
+    const QString mant = s.left(e);
+    QString exp = s.mid(e + 1);
+    const bool negative = exp.startsWith('-');
+    if (exp.startsWith('+') || negative) exp.remove(0, 1);
+    while (exp.size() > 1 && exp.startsWith('0'))
+        exp.remove(0, 1);
+    return mant + (negative ? QStringLiteral("E-") : QStringLiteral("E")) + exp;
+}
+
+bool onlyZeroDigits(const QString& s) {
+    for (QChar c : s)
+        if (c >= '1' && c <= '9') return false;
+    return true;
+}
 } // namespace
 
 QString FloatToStrFixed(double Value, int Precision, int Digits, const TFormatSettings& FS) {
@@ -39,37 +67,41 @@ QString FloatToStrFixed(double Value, int Precision, int Digits, const TFormatSe
     if (Digits > 18) Digits = 18;
     // Round to Precision significant digits first, then print with Digits decimals.
     if (Precision > 0 && Value != 0.0) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*e", Precision - 1, Value);
-        Value = std::strtod(buf, nullptr);
+        if (Precision > 18) Precision = 18;
+        const QByteArray rounded = charsOf(Value, std::chars_format::scientific, Precision - 1).toLatin1();
+        std::from_chars(rounded.constData(), rounded.constData() + rounded.size(), Value);
         int exponent = static_cast<int>(std::floor(std::log10(std::fabs(Value)))) + 1;
         if (exponent > Precision) {
             // too large for fixed notation at this precision: scientific, as the class library does
-            std::snprintf(buf, sizeof buf, "%.*E", Precision - 1, Value);
-            return withSeparator(QString::fromLatin1(buf), FS);
+            QString s = charsOf(Value, std::chars_format::scientific, Precision - 1);
+            const qsizetype e = s.indexOf('e');
+            s[e] = 'E';
+            return withSeparator(s, FS);
         }
     }
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", Digits, Value);
-    QString s = QString::fromLatin1(buf);
-    if (s.startsWith('-') && s.mid(1).toDouble() == 0.0) s.remove(0, 1);
+    QString s = charsOf(Value, std::chars_format::fixed, Digits);
+    // a value that rounds to zero is written without a sign
+    if (s.startsWith('-') && onlyZeroDigits(s)) s.remove(0, 1);
+    return withSeparator(s, FS);
+}
+
+QString FloatToStrGeneral(double Value, int Precision, const TFormatSettings& FS) {
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value > 0 ? "INF" : "-INF";
+    Precision = std::clamp(Precision, 1, 18);
+    QString s = delphiExponent(charsOf(Value, std::chars_format::general, Precision));
+    if (s.startsWith('-') && onlyZeroDigits(s.left(s.indexOf('E')))) s.remove(0, 1);
     return withSeparator(s, FS);
 }
 
 QString FloatToStr(double Value, const TFormatSettings& FS) {
-    if (std::isnan(Value)) return "NAN";
-    if (std::isinf(Value)) return Value > 0 ? "INF" : "-INF";
+    return FloatToStrGeneral(Value, 15, FS);
+}
+
+QString FloatToStrShortest(double Value) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", Value);
-    QString s = QString::fromLatin1(buf);
-    if (s.contains('e')) {
-        // 1e+20 -> 1E20, 1.5e-07 -> 1.5E-7
-        qsizetype e = s.indexOf('e');
-        QString mant = s.left(e);
-        int exp = s.mid(e + 1).toInt();
-        s = mant + "E" + QString::number(exp);
-    }
-    return withSeparator(s, FS);
+    const auto res = std::to_chars(buf, buf + sizeof buf, Value);
+    return QString::fromLatin1(buf, res.ptr - buf);
 }
 
 QString MetresToStr(double Value, const TFormatSettings& FS) {

@@ -1,5 +1,8 @@
 #pragma once
-// Number formatting with the separators of a locale (the user's, or a fixed one for files).
+// Numbers to text and back: the one door numbers leave the program by (files, clipboard, screen, paper).
+// The output never depends on the process locale (LC_NUMERIC, setlocale, QLocale's default): the only
+// separators it uses are those of the TFormatSettings passed, the user's for what a Part shows with
+// the user's separator, Invariant() for files and exchange.
 
 #include <QChar>
 #include <QString>
@@ -24,8 +27,16 @@ TFormatSettings& DefaultFormatSettings();
 QString FloatToStrFixed(double Value, int Precision, int Digits,
                         const TFormatSettings& FS = DefaultFormatSettings());
 
+/// General notation with at most Precision significant digits (trailing zeros dropped), scientific
+/// ("1.5E-7", "1E20") where fixed notation would need more digits than that (FloatToStrF, ffGeneral).
+QString FloatToStrGeneral(double Value, int Precision, const TFormatSettings& FS = DefaultFormatSettings());
+
 /// Shortest form that reads back to the same value with 15 significant digits (FloatToStr).
 QString FloatToStr(double Value, const TFormatSettings& FS = DefaultFormatSettings());
+
+/// The shortest text that reads back to the very same double, with a point and a lower-case "e"
+/// exponent ("0.1", "1e+20", "-2.5e-07"), "nan", "inf" and "-inf": for files other programs read.
+QString FloatToStrShortest(double Value);
 
 /// A length or coordinate in metres as lists and forms show it: to the centimetre (two decimals at most,
 /// trailing zeros dropped), never in scientific notation, so 3456123.45 stays "3456123,45".

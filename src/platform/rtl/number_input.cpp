@@ -2,6 +2,7 @@
 
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QLocale>
 
@@ -19,7 +20,7 @@ bool isAsciiDigit(QChar C) {
 
 /// A bound as a German user reads it: a comma before the decimals, no exponent for everyday sizes.
 QString boundText(double V) {
-    QString s = QString::number(V, 'f', 6);
+    QString s = FloatToStrFixed(V, 0, 6, TFormatSettings::Invariant());
     if (s.contains(u'.')) {
         while (s.endsWith(u'0'))
             s.chop(1);

@@ -1,6 +1,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/stream.h"
 #include "support/test_support.h"
@@ -97,6 +98,43 @@ TEST(FormatSettings, FixedNotationAndParsing) {
     EXPECT_EQ(FloatToStrFixed(97.5, 8, 2, TFormatSettings::Invariant()), "97.50");
     EXPECT_EQ(FloatToStr(0.1, TFormatSettings::Invariant()), "0.1");
     EXPECT_THROW(StrToFloat("1,2x", de), EConvertError);
+}
+
+TEST(FormatSettings, NumbersAreWrittenTheSameInEveryProcessLocale) {
+    test::TGermanLocale german;
+    ASSERT_TRUE(german.Ok()) << "the locale de_DE.UTF-8 is missing (scripts/install-deps makes it)";
+    TFormatSettings de;
+    de.DecimalSeparator = ',';
+    de.ThousandSeparator = '.';
+    const TFormatSettings inv = TFormatSettings::Invariant();
+    const struct {
+        QString Got;
+        const char* Want;
+    } cases[] = {
+        {FloatToStrFixed(-100, 15, 2, inv), "-100.00"},
+        {FloatToStrFixed(-100, 15, 2, de), "-100,00"},
+        {FloatToStrFixed(-35, 8, 2, inv), "-35.00"},
+        {FloatToStrFixed(-0.001, 8, 2, inv), "0.00"},
+        {FloatToStrFixed(-0.001, 8, 2, de), "0,00"},
+        {FloatToStrFixed(-0.004999, 15, 2, inv), "0.00"},
+        {FloatToStrFixed(-0.005, 15, 2, inv), "-0.01"},
+        {FloatToStrFixed(-1234.5678, 15, 1, de), "-1234,6"},
+        {FloatToStrFixed(123456789, 5, 2, inv), "1.2346E+08"},
+        {FloatToStrFixed(-123456789, 5, 2, de), "-1,2346E+08"},
+        {FloatToStr(-0.25, inv), "-0.25"},
+        {FloatToStr(-0.25, de), "-0,25"},
+        {FloatToStr(-1.5e-7, inv), "-1.5E-7"},
+        {FloatToStr(1e20, de), "1E20"},
+        {FloatToStr(-0.0, inv), "0"},
+        {FloatToStrGeneral(3456123.456789, 12, inv), "3456123.45679"},
+        {FloatToStrGeneral(-2.5e-12, 12, de), "-2,5E-12"},
+        {MetresToStr(-3.256, inv), "-3.26"},
+        {FormatFloat("0.00", -2.5, inv), "-2.50"},
+        {FormatFloat("#,##0.0", -12345.67, de), "-12.345,7"},
+        {FormatFloat("0.00E+00", -0.000123, inv), "-1.23E-04"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Got, QString::fromLatin1(c.Want));
 }
 
 TEST(FormatSettings, MetresKeepTheirCentimetres) {

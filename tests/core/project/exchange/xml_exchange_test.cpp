@@ -177,6 +177,46 @@ TEST_F(XmlExchange, DocumentIsUtf8WithEscapedNamesAndPointNumbers) {
     EXPECT_FALSE(q.Profil(0)->ShowSchlagzahl());
 }
 
+TEST_F(XmlExchange, NegativeValuesAreWrittenTheSameInTheGermanLocale) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    TProject& original = *r.Project;
+    TProfil* b = addBorehole(original, QStringLiteral("BS 9"), -3500000.5, 5500000.25);
+    b->SetX(-12.5);
+    b->SetY(-35);
+    b->SetNNAltitude(-4.75);
+    auto* sample = dynamic_cast<TSpecialSymbol*>(b->AddSymbol(ssSample));
+    ASSERT_NE(sample, nullptr);
+    sample->SetDepth(3);
+    sample->SetSndDepth(-100); // a point sample
+
+    auto exportIn = [&](const char* Locale, const QString& Name) {
+        TProcessLocale locale(Locale);
+        EXPECT_TRUE(locale.Ok()) << Locale << " is missing (scripts/install-deps makes it)";
+        SaveToXML(original, path(Name));
+        QFile f(path(Name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray c = exportIn("C.UTF-8", QStringLiteral("c.xml"));
+    const QByteArray german = exportIn("de_DE.UTF-8", QStringLiteral("de.xml"));
+    EXPECT_TRUE(c.contains("TopDepth=\"-100.00\"")) << "a point sample";
+    EXPECT_EQ(german, c);
+
+    TProject copy;
+    {
+        TGermanLocale locale;
+        ImportXMLFile(copy, path("de.xml"));
+    }
+    ASSERT_EQ(copy.Count(), original.Count());
+    for (int32_t i = 0; i < original.Count(); ++i)
+        expectSameBorehole(*original.Profil(i), *copy.Profil(i));
+    TProfil* back = copy.Profil(copy.Count() - 1);
+    EXPECT_DOUBLE_EQ(back->Rechts(), -3500000.5);
+    EXPECT_DOUBLE_EQ(back->Y(), -35);
+    EXPECT_DOUBLE_EQ(back->NNAltitude(), -4.75);
+}
+
 TEST_F(XmlExchange, HandMadeDocumentsReadByName) {
     TProject p;
     p.SetName(QStringLiteral("alt"));
