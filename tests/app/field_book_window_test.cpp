@@ -19,6 +19,7 @@
 #include "gui/project/briefcase_form.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/jet_file_builder.h"
 #include "support/test_support.h"
 
@@ -43,13 +44,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -660,41 +655,6 @@ TEST_F(FieldBookWindow, OnlyARegularFileIsOpenedAsFieldBook) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-/// Frees the window should it wait in the open of the named pipe Fifo beyond a generous time: opens
-/// the pipe's other end (which ends the wait) and tells the test that it had to.
-class TPipeWatch {
-public:
-    explicit TPipeWatch(const QString& Fifo) : FFifo(QFile::encodeName(Fifo)), FThread([this] { watch(); }) {}
-    ~TPipeWatch() {
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FDone = true;
-        }
-        FWake.notify_all();
-        FThread.join();
-    }
-    bool Freed() const { return FFreed; }
-
-private:
-    void watch() {
-        std::unique_lock<std::mutex> lock(FMutex);
-        if (FWake.wait_for(lock, std::chrono::minutes(2), [this] { return FDone; })) return;
-        // the window waits for a writer: one comes, writes nothing and goes
-        FFreed = true;
-        while (!FDone) {
-            const int fd = ::open(FFifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
-            FWake.wait_for(lock, std::chrono::milliseconds(50), [this] { return FDone; });
-        }
-    }
-    QByteArray FFifo;
-    std::mutex FMutex;
-    std::condition_variable FWake;
-    bool FDone = false;
-    std::atomic<bool> FFreed{false};
-    std::thread FThread;
-};
-
 TEST_F(FieldBookWindow, APipeBesideTheFieldBookHoldsNothing) {
     openProject();
     Form->Feldbuch1->trigger();
@@ -708,7 +668,8 @@ TEST_F(FieldBookWindow, APipeBesideTheFieldBookHoldsNothing) {
     const QByteArray before = fileBytes(BriefcaseDBFile);
     Msgs->Texts.clear();
     {
-        TPipeWatch watch(journal);
+        // should the window wait in the open of the pipe, a writer comes after a minute and lets it go
+        const kv::test::TPipeGuard watch({{journal, QStringLiteral("Pipe"), S_IFIFO}});
         // taken over and deleted afterwards: the borehole joins the project, the delete is refused
         book().DeleteAfterTransfer()->setChecked(true);
         clickRow(0);
@@ -717,7 +678,7 @@ TEST_F(FieldBookWindow, APipeBesideTheFieldBookHoldsNothing) {
         // deleted with the Delete key: refused the same way
         clickRow(0);
         QTest::keyClick(&list(), Qt::Key_Delete);
-        EXPECT_FALSE(watch.Freed()) << "the window waited on the pipe beside the field book";
+        EXPECT_FALSE(watch.Fired()) << "the window waited on the pipe beside the field book";
     }
     const QStringList refusals = Msgs->Texts.filter(journal);
     ASSERT_EQ(refusals.size(), 2) << Msgs->Texts.join('|').toStdString();
