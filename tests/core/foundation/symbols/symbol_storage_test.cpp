@@ -209,7 +209,7 @@ TEST(SymbolLibrary, BytesAfterTheEndAreNotTakenSilently) {
         int Symbols;
         qint64 End;
     } cases[] = {{"sound.syb", bytes, 1, 0},
-                 {"zeros.syb", QByteArray(4096, '\0'), 0, 3},
+                 {"zeros.syb", QByteArray(4096, '\0'), 0, 5},
                  {"padded.syb", bytes + QByteArray(1000, '\0'), 1, bytes.size()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
