@@ -607,7 +607,7 @@ std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QString& Path) {
         throw EFieldBookError(
             QStringLiteral("Das Access-Feldbuch \"%1\" ist zu groß für ein Feldbuch und wird nicht gelesen.").arg(Path));
     // libmdb runs in the reader program: a fault of it ends there, in a message here
-    const TForeignReading reading = RunForeignReader(QStringLiteral("mdb"), f.read(kMaxFile), Path);
+    const TForeignReading reading = RunForeignReader(QStringLiteral("mdb"), f.readAll(), Path);
     if (reading.Refused) throw EFieldBookError(reading.Problem);
     if (!reading.Ok)
         throw EFieldBookError(
