@@ -19,6 +19,7 @@
 #include "gui/project/briefcase_form.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/jet_file_builder.h"
 #include "support/test_support.h"
 
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -663,6 +665,41 @@ TEST_F(FieldBookWindow, OnlyARegularFileIsOpenedAsFieldBook) {
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(FieldBookWindow, APipeBesideTheFieldBookHoldsNothing) {
+    openProject();
+    Form->Feldbuch1->trigger();
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        ASSERT_TRUE(dropOnList(drag.get()));
+    }
+    ASSERT_EQ(list().topLevelItemCount(), 2);
+    const QString journal = BriefcaseDBFile + QStringLiteral("-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    const QByteArray before = fileBytes(BriefcaseDBFile);
+    Msgs->Texts.clear();
+    {
+        // should the window wait in the open of the pipe, a writer comes after a minute and lets it go
+        const kv::test::TPipeGuard watch({{journal, QStringLiteral("Pipe"), S_IFIFO}});
+        // taken over and deleted afterwards: the borehole joins the project, the delete is refused
+        book().DeleteAfterTransfer()->setChecked(true);
+        clickRow(0);
+        press(book().BtnExportProfil);
+        EXPECT_EQ(project().Count(), 2);
+        // deleted with the Delete key: refused the same way
+        clickRow(0);
+        QTest::keyClick(&list(), Qt::Key_Delete);
+        EXPECT_FALSE(watch.Fired()) << "the window waited on the pipe beside the field book";
+    }
+    const QStringList refusals = Msgs->Texts.filter(journal);
+    ASSERT_EQ(refusals.size(), 2) << Msgs->Texts.join('|').toStdString();
+    for (const QString& t : refusals) EXPECT_TRUE(t.contains(QStringLiteral("benannte Pipe"))) << t.toStdString();
+    EXPECT_EQ(list().topLevelItemCount(), 2);
+    EXPECT_EQ(fileBytes(BriefcaseDBFile), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 

@@ -4,6 +4,7 @@
 #include "app/frame_form.h"
 #include "app/layer_table_file.h"
 #include "app/project_link.h"
+#include "app/spreadsheet_file.h"
 #include "app/view_rules.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -785,6 +787,36 @@ TEST(LayerTableFile, AnOldWorkbookClaimingMoreDifatSectorsThanItHasIsRefused) {
         else
             EXPECT_EQ(ReadTableFile(file).value(0).value(1), "Tiefe [m]");
     }
+}
+
+TEST(LayerTableFile, AWorkbookThatTakesItsReaderDownIsRefusedAndTheProgramGoesOn) {
+    // this workbook makes the reader of old workbooks overrun a buffer of its own: it runs apart, and
+    // the import is refused with the message
+    const QString damaged = QStringLiteral(KV_FIXTURES_DIR "/app/damaged-workbook.xls");
+    try {
+        ReadTableFile(damaged);
+        ADD_FAILURE() << "the damaged workbook was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("kann nicht als Excel-Datei gelesen werden"))) << e.Message().toStdString();
+    }
+    // a picture named as a workbook is no workbook, said as clearly
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("bild.xls"));
+    QImage(4, 4, QImage::Format_RGB32).save(picture, "PNG");
+    try {
+        ReadXlsFile(picture);
+        ADD_FAILURE() << "the picture was read as a workbook";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden.").arg(picture));
+    }
+    // and the next workbook is read as before
+    const QString file = dir.filePath(QStringLiteral("alt.xls"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(oldWorkbook({{0, 1, "Tiefe [m]"}}));
+    out.close();
+    EXPECT_EQ(ReadTableFile(file).value(0).value(1), "Tiefe [m]");
 }
 
 TEST_F(LayerTable, TypingAfterTheToolButtonFillsTheTableAndClearingKeepsWhatLayersCannotLoseSilently) {

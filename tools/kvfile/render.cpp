@@ -226,7 +226,17 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
     TDocument* paged = Options.View == vmVerzeichnis ? static_cast<TDocument*>(Project.Verzeichnis.get())
                        : Options.View == vmLegende   ? static_cast<TDocument*>(Project.Legend.get())
                                                      : nullptr;
-    if (paged && Options.Page > 0) paged->SetPage(Options.Page);
+    if (paged && Options.Page > 0) {
+        // a page past the last is refused, not drawn as the last or the first
+        const int32_t pages = std::max(1, Project.GetNumPages());
+        if (Options.Page > pages)
+            throw Exception(QStringLiteral("%1 hat keine Seite %2 (es hat %3)")
+                                .arg(Options.View == vmLegende ? QStringLiteral("Die Legende")
+                                                               : QStringLiteral("Das Schichtenverzeichnis"))
+                                .arg(Options.Page)
+                                .arg(pages));
+        paged->SetPage(Options.Page);
+    }
 
     const QString kind = QFileInfo(OutFile).suffix().toLower();
     const int32_t first = paged && Options.Page == 0 && kind == QLatin1String("pdf") ? 1 : 0;

@@ -5,6 +5,8 @@
 #include "core/foundation/field_ranges.h"
 #include "core/logsymbols/symbol_panels.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/ui/message_service.h"
+#include "platform/rtl/number_input.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 
@@ -72,9 +74,17 @@ void TStadiaRod::ReadPanel(TInspectorBar* IB) {
     }
     if (const TInspectorItem* it = p->Item(4)) FAutoScale = it->BoolValue;
     if (!FAutoScale) {
-        // the graduation steps by the interval: 0 or less would never end
-        double unit = 0;
-        if (panel::ReadDepth(p->Item(5), unit) && unit > 0) FScaleUnit = unit;
+        // the graduation steps by the interval: 0 or less would never end, and is refused with the reason
+        if (const TInspectorItem* it = p->Item(5)) {
+            double unit = 0;
+            QString why;
+            if (!TryNumberFromText(it->TextValue, it->Caption, it->MinValue, it->MaxValue, unit, &why))
+                ShowError(why + QStringLiteral(" Der Wert bleibt unverändert."));
+            else if (!(unit > 0))
+                ShowError(QStringLiteral("Der Wert für \"%1\" muss größer als 0 sein. Der Wert bleibt unverändert.").arg(it->Caption));
+            else
+                FScaleUnit = unit;
+        }
     }
 }
 

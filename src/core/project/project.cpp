@@ -444,6 +444,8 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
         // values beyond their fields' bounds were held to them: said once, the project opens
         const QStringList held = TakeHeldNotes();
         if (status == lsOk && !held.isEmpty()) ShowInformation(HeldNotesMessage(FileName, held));
+        // bytes after the project's end are not taken silently
+        if (status == lsOk && m.Position() < m.Size()) ShowWarning(TrailingBytesText(FileName, m.Position(), m.Size()));
         return status;
     } catch (const Exception& e) {
         throw EReadError(DamagedFileMessage(QStringLiteral("Die Projektdatei"), FileName, e.Message(),
