@@ -318,7 +318,7 @@ TEST_F(WindowPlaces, TheLegendDialogComesBackWhereTheUserPutIt) {
     gui::TLegendeDlg* dlg = gui::LegendeDlg();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
     // moved by the user: the desktop moves the window, the program did not place it there
-    const QPoint place = dlg->pos() + QPoint(-37, 23);
+    const QPoint place = dlg->pos() + QPoint(37, 23);
     dlg->move(place);
     dlg->setAttribute(Qt::WA_Moved, false);
     // hidden by another view and shown again with the legend's; closed and opened again
@@ -422,7 +422,8 @@ TEST_F(WindowPlaces, TheExampleProjectsLogsNameTheirStratigraphicUnits) {
     Printer().OnAskPdfFileName = [&](const QString&) { return file; };
     Form->ActionFilePDF->trigger();
     Printer().OnAskPdfFileName = {};
-    const QString text = test::PdfPageText(file, 1);
+    // (a name wider than its box is set on two lines, after the hyphen of a compound)
+    const QString text = test::PdfPageText(file, 1).remove(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Holozän"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Weichsel-Kaltzeit"))) << text.toStdString();
 }

@@ -347,9 +347,13 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
         break;
     case ssDiagram: {
         auto chart = std::make_unique<TKVChart>();
-        chart->SetXOffSet(freeRightOfLog(
+        // the layout puts every diagram's offset at the log's width: the place beside what stands there
+        // is the diagram's own shift from it
+        const int32_t free = freeRightOfLog(
             *this, FSpSymbols.get(),
-            FSchlagzahldiagramm && FShowSchlagzahl && FPenetrationDiagramType == spRight ? diagramWidth() : 0));
+            FSchlagzahldiagramm && FShowSchlagzahl && FPenetrationDiagramType == spRight ? diagramWidth() : 0);
+        chart->SetXOffSet(GetWidth());
+        chart->SetXUserOffSet(Clamp32(int64_t{free} - GetWidth()));
         keepOnSheet(*this, *chart);
         item = std::move(chart);
         break;

@@ -106,7 +106,7 @@ void TDrawItem::Store(TStream& S) {
 
 void TDrawItem::Load(TStream& S) {
     FDepth = HeldNumber(S.ReadDouble(), ranges::Depth);
-    F2ndDepth = HeldNumber(S.ReadDouble(), ranges::SndDepth);
+    F2ndDepth = HeldNumberOrMissing(S.ReadDouble(), ranges::SndDepth);
 }
 
 void TDrawItem::AbstractError(const char* Operation) const {

@@ -326,12 +326,19 @@ QString userFieldCaption(const char* RegName, const char* Fallback) {
     return f && !f->Caption().isEmpty() ? f->Caption() : QString::fromLatin1(Fallback);
 }
 
+/// The depth's range named as the table's column and the inspector's item name it.
+constexpr TNumberRange DepthColumn = [] {
+    TNumberRange r = ranges::LayerDepth;
+    r.Field = "Tiefe [m]";
+    return r;
+}();
+
 /// A number cell of the row (1 depth, 17 and 18 whole numbers, 19 the decimal user field, empty for
 /// none): true with its value, false with the reason; other columns are no numbers and read true.
 bool readNumberCell(int Column, const QString& Text, double& Value, QString* Why) {
     switch (Column) {
     case 1:
-        return TryNumberFromText(Text, ranges::LayerDepth, Value, Why);
+        return TryNumberFromText(Text, DepthColumn, Value, Why);
     case 17:
     case 18: {
         int32_t whole = 0;

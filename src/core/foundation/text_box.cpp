@@ -141,8 +141,11 @@ std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A
             if (j == e) break;
             qsizetype k = j;
             double word = 0;
-            while (k < e && !isBlank(Text[k]))
+            while (k < e && !isBlank(Text[k])) {
                 word += A[size_t(k++)];
+                // a line may end after the hyphen of a compound ("Weichsel-|Kaltzeit")
+                if (k < e && Text[k - 1] == u'-' && k - 1 > j && Text[k - 2].isLetter() && Text[k].isLetter()) break;
+            }
             if (open && curWidth + blanks + word <= room() + Slack) {
                 cur.To = k;
                 curWidth += blanks + word;

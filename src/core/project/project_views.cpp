@@ -354,11 +354,15 @@ TRect TProject::PictureBounds() {
     // what a damaged file places more than a sheet beyond the view's own size is not held (the picture
     // stays the size of what a reader can open)
     const TRect own = alone ? TRect{0, 0, std::max(MetaWidth(), 1), std::max(MetaHeight(), 1)} : sheet;
-    const int32_t far = std::max(own.Right, own.Bottom);
-    b = TRect{std::clamp(b->Left, own.Left - far, own.Right + far), std::clamp(b->Top, own.Top - far, own.Bottom + far),
-              std::clamp(b->Right, own.Left - far, own.Right + far),
-              std::clamp(b->Bottom, own.Top - far, own.Bottom + far)};
-    if (alone) return TRect{b->Left, b->Top, std::max(b->Right, b->Left + 1), std::max(b->Bottom, b->Top + 1)};
+    const int64_t far = std::max(own.Right, own.Bottom);
+    auto hold = [far](int32_t V, int32_t Low, int32_t High) {
+        return Clamp32(std::clamp<int64_t>(V, int64_t{Low} - far, int64_t{High} + far));
+    };
+    b = TRect{hold(b->Left, own.Left, own.Right), hold(b->Top, own.Top, own.Bottom), hold(b->Right, own.Left, own.Right),
+              hold(b->Bottom, own.Top, own.Bottom)};
+    if (alone)
+        return TRect{b->Left, b->Top, std::max(b->Right, Clamp32(int64_t{b->Left} + 1)),
+                     std::max(b->Bottom, Clamp32(int64_t{b->Top} + 1))};
     return TRect{std::min(b->Left, sheet.Left), std::min(b->Top, sheet.Top), std::max(b->Right, sheet.Right),
                  std::max(b->Bottom, sheet.Bottom)};
 }

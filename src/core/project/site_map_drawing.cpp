@@ -144,7 +144,7 @@ TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString
     const TStreamFont& font = M.MapFont();
     const TRect box = M.BoxRect();
     const int64_t rad = M.KvRadius(), reach = rad + ArmLength;
-    const int32_t h = static_cast<int32_t>(std::ceil(TextBoxLineHeight(font)));
+    const int32_t h = ClampFar(Trunc(std::ceil(TextBoxLineHeight(font))));
     TTextBoxFormat f;
     f.Centred = false;
     std::vector<TRect> taken;
@@ -216,7 +216,7 @@ TMapLabels mapNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>
     // the corner is kept for the count, which may leave out one more
     const TStreamFont& font = M.MapFont();
     const TRect box = M.BoxRect();
-    const int32_t h = static_cast<int32_t>(std::ceil(TextBoxLineHeight(font)));
+    const int32_t h = ClampFar(Trunc(std::ceil(TextBoxLineHeight(font))));
     const int64_t w =
         std::min<int64_t>(int64_t(std::ceil(TextBoxWidth(leftOutText(int32_t(Points.size())), font))),
                           box.Right - box.Left - 20);

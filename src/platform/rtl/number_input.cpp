@@ -346,6 +346,10 @@ double HeldNumber(double Number, const TNumberRange& Range, double Default, bool
     return v;
 }
 
+double HeldNumberOrMissing(double Number, const TNumberRange& Range) {
+    return std::isnan(Number) ? Number : HeldNumber(Number, Range);
+}
+
 int32_t HeldWhole(double Number, const TNumberRange& Range, int32_t Default, bool* Held) {
     bool held = false;
     const double v = HeldNumber(Number, Range, Default, &held);

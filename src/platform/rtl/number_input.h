@@ -85,6 +85,9 @@ int32_t WholeNumber(double Number, const TNumberRange& Range);
 /// noted (see TakeHeldNotes) and Held is set.
 double HeldNumber(double Number, const TNumberRange& Range, double Default = 0, bool* Held = nullptr);
 int32_t HeldWhole(double Number, const TNumberRange& Range, int32_t Default = 0, bool* Held = nullptr);
+/// The same for a field where NaN stands for "not given" (a well cap's second depth): NaN stays NaN,
+/// every other value is held as above.
+double HeldNumberOrMissing(double Number, const TNumberRange& Range);
 
 /// What the held values of the reading now running were (one German line each, "Feld: -100000 wurde auf 1
 /// mm gesetzt."), taken and cleared. A reader clears them before it starts and reports them after.

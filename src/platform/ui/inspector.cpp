@@ -47,6 +47,14 @@ void TInspectorItem::Setup(const QString& ACaption, const QString& AHint, const 
     Tag = 0;
 }
 
+namespace {
+/// The field's range under the caption the user reads beside the value, so a refusal names it so.
+TNumberRange shownAs(TNumberRange Range, const QByteArray& Caption) {
+    if (!Caption.isEmpty()) Range.Field = Caption.constData();
+    return Range;
+}
+} // namespace
+
 void TInspectorItem::SetBounds(double Min, double Max) {
     MinValue = Min;
     MaxValue = Max;
@@ -80,12 +88,18 @@ bool TInspectorItem::CheckText(const QString& Text, QString* Error) const {
 }
 
 bool TInspectorItem::TryIntValue(const QString& Text, int32_t& Value, QString* Error) const {
-    if (FRange) return TryWholeNumberFromText(Text, *FRange, Value, Error);
+    if (FRange) {
+        const QByteArray name = Caption.toUtf8();
+        return TryWholeNumberFromText(Text, shownAs(*FRange, name), Value, Error);
+    }
     return TryWholeNumberFromText(Text, Caption, MinWhole(), MaxWhole(), Value, Error);
 }
 
 bool TInspectorItem::TryFloatValue(const QString& Text, double& Value, QString* Error) const {
-    if (FRange) return TryNumberFromText(Text, *FRange, Value, Error);
+    if (FRange) {
+        const QByteArray name = Caption.toUtf8();
+        return TryNumberFromText(Text, shownAs(*FRange, name), Value, Error);
+    }
     return TryNumberFromText(Text, Caption, MinValue, MaxValue, Value, Error);
 }
 

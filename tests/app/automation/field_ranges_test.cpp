@@ -173,12 +173,16 @@ TEST_F(FieldRanges, EveryDoorRefusesWhatLiesOutsideTheDeclaredRange) {
             EXPECT_EQ(it->Range(), row.Range) << it->Caption.toStdString();
             QString why;
             EXPECT_FALSE(it->CheckText(QString::fromLatin1(row.Outside), &why));
-            EXPECT_EQ(why, refusal);
+            // the inspector names the field by the caption the user reads beside it
+            TNumberRange shown = *row.Range;
+            const QByteArray caption = it->Caption.toUtf8();
+            shown.Field = caption.constData();
+            EXPECT_EQ(why, NumberRangeMessage(shown));
             // a value that is no finite number is refused naming the field as well
             for (const char* text : {"inf", "nan", "1e400"}) {
                 why.clear();
                 EXPECT_FALSE(it->CheckText(QString::fromLatin1(text), &why)) << text;
-                EXPECT_TRUE(why.contains(row.Range->Name())) << why.toStdString();
+                EXPECT_TRUE(why.contains(it->Caption)) << why.toStdString();
             }
         }
         if (row.Property) {
