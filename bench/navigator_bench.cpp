@@ -81,6 +81,7 @@ public:
     IOpenProject* Open = nullptr;
     TD2DMatrix3x2F Transform = TD2DMatrix3x2F::Identity();
     IOpenProject* Project() const override { return Open; }
+    QString Filename() const override { return {}; }
     TTVPaintBoxD2D* SheetBox() const override { return nullptr; }
     QWidget* PaperSheet() const override { return nullptr; }
     std::unique_ptr<TCanvas> PaperCanvas() override { return nullptr; }
@@ -98,7 +99,7 @@ public:
     bool TableHasFocus() const override { return false; }
     void TableCopy() override {}
     void TablePaste(const QString&) override {}
-    void TableDelete() override {}
+    bool TableDelete() override { return false; }
     void TableAddLayer() override {}
     void TableCommitEdit() override {}
     void TableRefill() override {}

@@ -1,5 +1,6 @@
-// An Access field book of the field application: the boreholes listed, and each one's rows read as
-// the take-over reads them.
+// An Access field book of the field application, read as the program reads it: libmdb in the reader
+// program, its records taken back here; the boreholes listed, and each one's rows read as the take-over
+// reads them. A fault of libmdb ends the reader program, never this one.
 #include "fuzz_support.h"
 
 #include "core/borehole/access_field_book.h"
@@ -7,8 +8,7 @@
 using namespace kv;
 
 KV_FUZZ_TARGET(access_field_book) {
-    const auto book =
-        OpenAccessFieldBook(QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)), QStringLiteral("feld.mdb"));
+    const auto book = OpenAccessFieldBook(fuzz::WriteTempFile(QStringLiteral("feld.mdb"), Data, Size));
     const std::vector<TFieldBookEntry> entries = book->Entries();
     for (size_t i = 0; i < entries.size() && i < 4; ++i) {
         TFieldBookRow row;

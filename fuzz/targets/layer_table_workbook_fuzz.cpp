@@ -1,4 +1,5 @@
-// The layer table's workbook import (.xlsx and .xls, told by their content) read into a borehole's layers.
+// The layer table's workbook import (.xlsx and .xls, told by their content) read into a borehole's layers, as the
+// program reads it: the workbook parsed in the reader program, whose faults end in a refused file here.
 #include "fuzz_support.h"
 
 #include "app/layer_table_file.h"

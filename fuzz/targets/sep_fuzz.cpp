@@ -11,6 +11,7 @@ using namespace kv;
 KV_FUZZ_TARGET(sep) {
     const QString file = fuzz::WriteTempFile(QStringLiteral("bohrung.SEP"), Data, Size);
     TProject p;
-    ReadSepProject(p, file);
-    if (CreateSepProfil(p, file, std::vector<bool>(5, true))) fuzz::DrawBoreholeInOneView(p, Size);
+    TProjectImport header;
+    ReadSepProject(header, file);
+    if (CreateSepProfil(p, file, std::vector<bool>(5, true), std::move(header))) fuzz::DrawBoreholeInOneView(p, Size);
 }

@@ -2,6 +2,7 @@
 
 #include "app/splash_screen.h"
 #include "app/version_info.h"
+#include "gui/common/dialog_size.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -134,7 +135,7 @@ TBmpAboutForm::TBmpAboutForm(QWidget* Parent, const QImage& Picture, QColor Labe
     layout->setContentsMargins(0, 0, 0, 0);
     Form = new TPictureForm(this, Qt::Widget, Picture, LabelsColor);
     layout->addWidget(Form);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    gui::FixDialogSize(*this);
     Form->Picture->installEventFilter(this);
     Form->Picture->setCursor(Qt::PointingHandCursor);
 }

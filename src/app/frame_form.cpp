@@ -38,6 +38,7 @@
 #include "gui/column/symbol_palette.h"
 #include "gui/common/check_list.h"
 #include "gui/common/dialog_help.h"
+#include "gui/common/dialog_size.h"
 #include "gui/common/window_texts.h"
 #include "gui/documents/legend_selection_dialog.h"
 #include "gui/inspector/inspector_widget.h"
@@ -188,6 +189,7 @@ class TFrameCommandHost : public ICommandHost {
 public:
     explicit TFrameCommandHost(TFrameForm& Form) : F(Form) {}
     IOpenProject* Project() const override { return F.Project(); }
+    QString Filename() const override { return F.Filename(); }
     TTVPaintBoxD2D* SheetBox() const override { return F.PaintBoxD2; }
     TD2DMatrix3x2F& ViewTransform() override { return F.Transform; }
     TViewMode ViewMode() const override { return F.ViewMode(); }
@@ -212,7 +214,7 @@ public:
     }
     void TableCopy() override { F.GridCopySelection(); }
     void TablePaste(const QString& Text) override { F.GridPasteText(Text); }
-    void TableDelete() override { F.GridDeleteSelection(); }
+    bool TableDelete() override { return F.GridDeleteSelection(); }
     void TableAddLayer() override { F.AddTableLayer(); }
     void TableCommitEdit() override { F.GridCommitEdit(); }
     void TableRefill() override { F.UpdateLayerGrid(); }
@@ -850,6 +852,7 @@ void TFrameForm::FormCreate() {
     gui::SetDialogHelp([this](const QString& Topic) { FHelpCommands->ShowHelpTopic(Topic); });
     // the titles of the program's windows and the headings of its tables
     gui::InstallWindowTexts();
+    gui::InstallDialogSizes();
     // 18.
     FFocusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateUI(); });
     // paste follows what the clipboard holds
@@ -1383,6 +1386,8 @@ bool TFrameForm::PasteEnabled() const {
 
 void TFrameForm::UpdateUI() {
     if (TUpdateUIRequest* r = TUpdateUIRequest::Of(this)) r->Done();
+    // the layer table shows the layers as they are after whatever changed them
+    RefreshLayerGrid();
     showViewAreas(ViewMode());
     updateMapPane();
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
@@ -1480,6 +1485,7 @@ void TFrameForm::WMShowWelcome() {
 
 void TFrameForm::ModifiedAndRepaint() {
     SetIsModified(true);
+    RefreshLayerGrid();
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
     followSectionList();
     WorkSheet->update();
@@ -1535,6 +1541,11 @@ void TFrameForm::LblExampleslistClick() {
 
 void TFrameForm::CreateSymbolToolWindows() {
     if (!FPalettes) FPalettes = std::make_unique<gui::TSymbolPalettes>();
+    // a palette closed by its own close button releases its tool button
+    FPalettes->OnClosed = [this](gui::TSymbolPalettes::TPaletteIndex Index) {
+        QAction* buttons[] = {BtnSoftrock, BtnHardrock, BtnEnviro, BtnWellSymbols};
+        if (QAction* b = buttons[Index]) b->setChecked(false);
+    };
     FPalettes->CreateSymbolToolWindows(this);
 }
 
@@ -1569,6 +1580,7 @@ void TFrameForm::StratigraphyChanged() {
 }
 
 void TFrameForm::RepaintViews() {
+    RefreshLayerGrid();
     PaintBoxD2->update();
     WorkSheet->update();
 }

@@ -27,6 +27,7 @@
 #include "platform/rtl/string_list.h"
 
 #include <QImage>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -336,14 +337,18 @@ public:
     virtual void ApplyLayerColumns();
     /// "Schicht" in this view: a new layer in a new last row, which becomes current.
     virtual void AddTableLayer();
-    /// A cell of data row Row changed: its layer reads the row back.
-    void GridLayersCellsChanged(int Row);
+    /// Shows the active borehole's layers as they are now (no layer is added); run by every change.
+    void RefreshLayerGrid();
+    /// The user entered a cell of data row Row: its layer takes it, or keeps its value with a message
+    /// naming the row and the column; the table then shows the layer.
+    void GridLayersCellsChanged(int Row, int Column);
+    /// Layer Row takes the cells (column, text) through the project; a number cell it cannot take is
+    /// left out and named ("Zeile …, Spalte „…“: …") in the list returned.
+    QStringList SetLayerCells(int Row, const QMap<int, QString>& Cells, bool GenerateGraphic);
     /// The editor of a column and the entries of its list.
     TLayerEditor GridLayersGetEditorType(int Column, QStringList& Items) const;
-    /// A row is appended: the active borehole adds a layer; the change event stays suspended until
-    /// GridLayersAutoAddRow.
+    /// A row is appended: the active borehole adds a layer, which the table shows in its last row.
     bool GridLayersCanAddRow();
-    void GridLayersAutoAddRow(int ARow);
     /// The current cell changed / the text being edited changed: shown in the abbreviation field.
     void GridLayersClick();
     void GridLayersEditChange(const QString& Text);
@@ -520,7 +525,8 @@ public:
     /// The table's part of the edit commands.
     void GridCopySelection();
     void GridPasteText(const QString& Text);
-    void GridDeleteSelection();
+    /// Deletes the rows whose shown cells are all selected (true), or clears the selected cells.
+    bool GridDeleteSelection();
     void GridCommitEdit();
 
 protected:
@@ -581,8 +587,8 @@ private:
     void createLayerTable(QWidget* Work);
     /// The change event of the grid is suspended while this is above 0.
     int FGridChangeSuspended = 0;
-    /// The row of the layer GridLayersCanAddRow made, until GridLayersAutoAddRow writes it.
-    QStringList FPendingLayerRow;
+    /// One message for the cells the layers refused.
+    void showRefused(const QStringList& Refused);
     /// The layer table export's file type used last.
     QString FTableExportFilter;
 

@@ -7,6 +7,7 @@
 #include "app/frame_form.h"
 #include "app/layer_table_file.h"
 #include "core/borehole/borehole.h"
+#include "core/column/layer.h"
 #include "core/project/project.h"
 #include "core/settings/abbreviation_parser.h"
 #include "core/settings/choice_lists.h"
@@ -25,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMap>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -117,13 +119,12 @@ void TFrameForm::createLayerTable(QWidget* Work) {
     DlgSelectColumns = new gui::TDlgSelectColumns(this);
 
     GridLayers->OnCanAddRow = [this] { return GridLayersCanAddRow(); };
-    GridLayers->OnAutoAddRow = [this](int Row) { GridLayersAutoAddRow(Row); };
     GridLayers->Delegate()->OnGetEditorType = [this](int Column, QStringList& Items) {
         return GridLayersGetEditorType(Column, Items);
     };
     GridLayers->Delegate()->OnEditChange = [this](const QString& Text) { GridLayersEditChange(Text); };
     connect(GridLayers, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
-        if (FGridChangeSuspended == 0 && Item->column() > 0) GridLayersCellsChanged(Item->row());
+        if (FGridChangeSuspended == 0 && Item->column() > 0) GridLayersCellsChanged(Item->row(), Item->column());
     });
     connect(GridLayers, &QTableWidget::currentCellChanged, this, [this] { GridLayersClick(); });
     // a right click in the table opens the window's context menu ("Neue Schicht", copy, paste)
@@ -147,26 +148,25 @@ void TFrameForm::createLayerTable(QWidget* Work) {
 }
 
 void TFrameForm::UpdateLayerGrid() {
-    ++FGridChangeSuspended;
-    GridLayers->setUpdatesEnabled(false);
-    const QList<QStringList> rows = FProject ? FProject->LayerRows() : QList<QStringList>();
-    GridLayers->clearContents();
-    GridLayers->setRowCount(std::max<int>(0, static_cast<int>(rows.size()) - 1));
-    for (int r = 1; r < rows.size(); ++r)
-        GridLayers->SetRowStrings(r - 1, rows[r]);
     // a borehole without layers gets an empty one, as if the user had appended a row
-    if (rows.size() == 1 && GridLayersCanAddRow()) {
-        GridLayers->setRowCount(1);
-        GridLayersAutoAddRow(0);
-    }
+    if (FProject && FProject->LayerRows().size() == 1) GridLayersCanAddRow();
+    GridLayers->setUpdatesEnabled(false);
+    RefreshLayerGrid();
     GridLayers->setHorizontalHeaderLabels(headings());
-    GridLayers->NumberRows();
     ApplyLayerColumns();
     GridLayers->setUpdatesEnabled(true);
-    --FGridChangeSuspended;
     if (CBParser->isChecked() || CBGenerateGrafik->isChecked())
         LEditAbk->setText(GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
     UpdateUI();
+}
+
+void TFrameForm::RefreshLayerGrid() {
+    if (!GridLayers) return;
+    QList<QStringList> rows = FProject && ViewMode() == vmTable ? FProject->LayerRows() : QList<QStringList>();
+    if (!rows.isEmpty()) rows.removeFirst(); // the headings' row
+    ++FGridChangeSuspended;
+    GridLayers->ShowLayers(rows);
+    --FGridChangeSuspended;
 }
 
 void TFrameForm::ApplyLayerColumns() {
@@ -175,29 +175,15 @@ void TFrameForm::ApplyLayerColumns() {
 }
 
 bool TFrameForm::GridLayersCanAddRow() {
-    if (!FProject) return false;
-    ++FGridChangeSuspended;
-    FPendingLayerRow = FProject->AddLayer();
-    if (FPendingLayerRow.isEmpty()) {
-        --FGridChangeSuspended;
-        return false;
-    }
+    if (!FProject || FProject->AddLayer().isEmpty()) return false;
     SetIsModified(true);
+    RefreshLayerGrid();
     return true;
-}
-
-void TFrameForm::GridLayersAutoAddRow(int ARow) {
-    GridLayers->SetRowStrings(ARow, FPendingLayerRow);
-    GridLayers->NumberRows();
-    FPendingLayerRow.clear();
-    --FGridChangeSuspended;
 }
 
 void TFrameForm::AddTableLayer() {
     if (!GridLayersCanAddRow()) return;
-    const int row = GridLayers->rowCount();
-    GridLayers->setRowCount(row + 1);
-    GridLayersAutoAddRow(row);
+    const int row = GridLayers->rowCount() - 1;
     GridLayers->setCurrentCell(row, 1);
     if (CBParser->isChecked() || CBGenerateGrafik->isChecked()) {
         LEditAbk->setText(GridLayers->CellText(row, 1));
@@ -206,9 +192,41 @@ void TFrameForm::AddTableLayer() {
     }
 }
 
-void TFrameForm::GridLayersCellsChanged(int Row) {
-    if (!FProject || Row < 0) return;
-    if (FProject->LayerFromRow(Row, GridLayers->RowStrings(Row), false)) SetIsModified(true);
+QStringList TFrameForm::SetLayerCells(int Row, const QMap<int, QString>& Cells, bool GenerateGraphic) {
+    QStringList refused;
+    const QList<QStringList> rows = FProject ? FProject->LayerRows() : QList<QStringList>();
+    if (Row < 0 || Row + 1 >= rows.size()) return refused;
+    QStringList cells = rows[Row + 1];
+    while (cells.size() < LayerTableColumns)
+        cells << QString();
+    bool changed = false;
+    for (auto it = Cells.begin(); it != Cells.end(); ++it) {
+        if (it.key() < 1 || it.key() >= LayerTableColumns) continue;
+        const QString why = TLayer::CellRefusal(it.key(), it.value());
+        if (!why.isEmpty()) {
+            const QString heading = it.key() < FirstUserFieldColumn ? LayerColumnHeading(it.key())
+                                                                    : userFieldName(it.key() - FirstUserFieldColumn);
+            refused << QStringLiteral("Zeile %1, Spalte „%2“: %3").arg(Row + 1).arg(heading, why);
+            continue;
+        }
+        changed = changed || cells[it.key()] != it.value();
+        cells[it.key()] = it.value();
+    }
+    if ((changed || GenerateGraphic) && FProject->LayerFromRow(Row, cells, GenerateGraphic)) SetIsModified(true);
+    return refused;
+}
+
+void TFrameForm::showRefused(const QStringList& Refused) {
+    if (!Refused.isEmpty())
+        ShowWarning(Refused.join(QLatin1Char('\n')) + QStringLiteral("\nDer bisherige Wert bleibt erhalten."));
+}
+
+void TFrameForm::GridLayersCellsChanged(int Row, int Column) {
+    if (!FProject || Row < 0 || Column < 1) return;
+    const QStringList refused = SetLayerCells(Row, {{Column, GridLayers->CellText(Row, Column)}}, false);
+    // the cell shows what the layer holds now, a refused value the layer's own
+    RefreshLayerGrid();
+    showRefused(refused);
 }
 
 TLayerEditor TFrameForm::GridLayersGetEditorType(int Column, QStringList& Items) const {
@@ -260,15 +278,18 @@ void TFrameForm::CBParserClick() {
 void TFrameForm::LEditAbkChange(const QString& Text) {
     const int row = GridLayers->currentRow(), col = GridLayers->currentColumn();
     if (row < 0 || col < 1) return;
-    ++FGridChangeSuspended;
     QString text = Text;
     // the depth and the lime content are no descriptions; the numbers of the user fields neither
     if (CBParser->isChecked() && col != 1 && col != 7 && col < 16 && fParser) text = fParser->Parse(Text);
-    GridLayers->SetCellText(row, col, text);
-    --FGridChangeSuspended;
-    if (FProject &&
-        FProject->LayerFromRow(row, GridLayers->RowStrings(row), CBGenerateGrafik->isChecked() && col == 2))
-        SetIsModified(true);
+    const QStringList refused = SetLayerCells(row, {{col, text}}, CBGenerateGrafik->isChecked() && col == 2);
+    if (refused.isEmpty()) {
+        RefreshLayerGrid();
+    } else {
+        // a number being typed is shown as typed until it reads; the layer keeps its value
+        ++FGridChangeSuspended;
+        GridLayers->SetCellText(row, col, text);
+        --FGridChangeSuspended;
+    }
 }
 
 void TFrameForm::LEditAbkKeyEnter(bool Back) {
@@ -381,9 +402,9 @@ void TFrameForm::BtnExportClick() {
     // in the project's folder, named after the borehole, as the type used last
     QString chosen = FTableExportFilter.isEmpty() ? excel : FTableExportFilter;
     const TProfil* borehole = FProject->Document() ? FProject->Document()->Activ() : nullptr;
-    const QString start = QDir(ProjectFolder(Filename()))
-                              .filePath(SafeFileName(borehole ? borehole->Name() : QString(), QStringLiteral("Bohrung")) +
-                                        (chosen == excel ? QStringLiteral(".xlsx") : QStringLiteral(".TXT")));
+    const QString start =
+        ProposedFile(Filename(), SafeFileName(borehole ? borehole->Name() : QString(), QStringLiteral("Bohrung")) +
+                                     (chosen == excel ? QStringLiteral(".xlsx") : QStringLiteral(".TXT")));
     QString file = ChooseTableFile ? ChooseTableFile(true, caption, filter)
                                    : QFileDialog::getSaveFileName(this, caption, start, filter, &chosen);
     if (file.isEmpty()) return;
@@ -394,9 +415,15 @@ void TFrameForm::BtnExportClick() {
 }
 
 bool TFrameForm::ExportLayerTable(const QString& FileName) {
-    QList<QStringList> rows{headings()};
-    for (int r = 0; r < GridLayers->rowCount(); ++r)
-        rows << GridLayers->RowStrings(r);
+    // the layers as they are, whatever the table shows
+    QList<QStringList> rows = FProject ? FProject->LayerRows() : QList<QStringList>();
+    if (rows.isEmpty()) rows << QStringList();
+    rows[0] = headings();
+    for (int r = 1; r < rows.size(); ++r) {
+        while (rows[r].size() < LayerTableColumns)
+            rows[r] << QString();
+        rows[r][0] = QString::number(r);
+    }
     try {
         // the depth and the user numbers go into a workbook as numbers
         WriteTableFile(FileName, rows, {1, 17, 18, 19});
@@ -458,93 +485,72 @@ void TFrameForm::GridPasteText(const QString& Text) {
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty()) return;
-    ++FGridChangeSuspended;
-    try {
-        const int top = std::max(0, GridLayers->currentRow());
-        const int left = std::max(1, GridLayers->currentColumn());
-        for (int i = 0; i < lines.size(); ++i) {
-            const int row = top + i;
-            // every row the paste adds gets a layer of the active borehole
-            if (row >= GridLayers->rowCount()) {
-                if (!GridLayersCanAddRow()) break;
-                GridLayers->setRowCount(row + 1);
-                GridLayersAutoAddRow(row);
-            }
-            const QStringList cells = lines[i].split(QLatin1Char('\t'));
-            for (int c = 0; c < cells.size() && left + c < GridLayers->columnCount(); ++c)
-                GridLayers->SetCellText(row, left + c, cells[c]);
-        }
-        GridLayers->NumberRows();
-        for (int row = 0; row < GridLayers->rowCount(); ++row)
-            FProject->LayerFromRow(row, GridLayers->RowStrings(row), CBGenerateGrafik->isChecked());
-    } catch (...) {
-        --FGridChangeSuspended;
-        SetIsModified(true);
-        throw;
+    const int top = std::max(0, GridLayers->currentRow());
+    const int left = std::max(1, GridLayers->currentColumn());
+    QStringList refused;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int row = top + i;
+        // every row the paste adds gets a layer of the active borehole
+        if (row >= GridLayers->rowCount() && !GridLayersCanAddRow()) break;
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QMap<int, QString> values;
+        for (int c = 0; c < cells.size() && left + c < LayerTableColumns; ++c)
+            values[left + c] = cells[c];
+        refused << SetLayerCells(row, values, CBGenerateGrafik->isChecked());
     }
-    --FGridChangeSuspended;
     SetIsModified(true);
+    RefreshLayerGrid();
+    showRefused(refused);
 }
 
-void TFrameForm::GridDeleteSelection() {
-    if (!FProject) return;
-    const QList<QTableWidgetSelectionRange> ranges = GridLayers->selectedRanges();
-    if (ranges.isEmpty()) return;
-    bool wholeRows = true;
-    for (const QTableWidgetSelectionRange& r : ranges)
-        wholeRows = wholeRows && r.leftColumn() <= 1 && r.rightColumn() >= GridLayers->columnCount() - 1;
-    if (wholeRows) {
-        QList<int> rows;
-        for (const QTableWidgetSelectionRange& r : ranges)
-            for (int row = r.topRow(); row <= r.bottomRow(); ++row)
-                rows << row;
-        std::sort(rows.begin(), rows.end(), std::greater<int>());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        // from the bottom up, so the indexes of the rows still to go stay
-        for (int row : rows)
-            FProject->DeleteLayer(row);
-        UpdateLayerGrid();
+bool TFrameForm::GridDeleteSelection() {
+    if (!FProject) return false;
+    const QModelIndexList selected = GridLayers->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) return false;
+    // rows of which every shown cell is selected go, as one step that undo takes back whole
+    QList<int> touched;
+    for (const QModelIndex& i : selected)
+        if (!touched.contains(i.row())) touched << i.row();
+    const QList<int> whole = GridLayers->WholeSelectedRows();
+    if (whole.size() == touched.size()) {
+        if (TProject* p = FProject->Document())
+            p->DeleteLayers(whole);
+        else
+            for (auto it = whole.rbegin(); it != whole.rend(); ++it)
+                FProject->DeleteLayer(*it);
+        SetIsModified(true);
+        RefreshLayerGrid();
+        GridLayers->clearSelection();
         if (GridLayers->rowCount() > 0)
-            GridLayers->setCurrentCell(std::min(rows.last(), GridLayers->rowCount() - 1), 1);
-        return;
+            GridLayers->setCurrentCell(std::min(whole.first(), GridLayers->rowCount() - 1), 1);
+        return true;
     }
     // cells a layer cannot hold empty keep their values, and the user is told once
-    ++FGridChangeSuspended;
-    QList<int> touched;
+    QMap<int, QMap<int, QString>> cleared;
     QStringList kept;
-    for (const QTableWidgetSelectionRange& r : ranges)
-        for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
-            for (int col = std::max(1, r.leftColumn()); col <= r.rightColumn(); ++col) {
-                if (GridLayers->isColumnHidden(col)) continue;
-                if (!LayerColumnMayBeEmpty(col)) {
-                    const QString heading = GridLayers->horizontalHeaderItem(col)
-                                                ? GridLayers->horizontalHeaderItem(col)->text()
-                                                : LayerColumnHeading(col);
-                    if (!kept.contains(heading)) kept << heading;
-                    continue;
-                }
-                GridLayers->SetCellText(row, col, QString());
-            }
-            touched << row;
+    for (const QModelIndex& i : selected) {
+        const int col = i.column();
+        if (col < 1 || GridLayers->isColumnHidden(col)) continue;
+        if (!LayerColumnMayBeEmpty(col)) {
+            const QString heading = GridLayers->horizontalHeaderItem(col) ? GridLayers->horizontalHeaderItem(col)->text()
+                                                                          : LayerColumnHeading(col);
+            if (!kept.contains(heading)) kept << heading;
+            continue;
         }
-    for (int row : touched)
-        FProject->LayerFromRow(row, GridLayers->RowStrings(row), false);
-    // the table shows what the layers hold
-    const QList<QStringList> rows = FProject->LayerRows();
-    for (int row : touched)
-        if (row + 1 < rows.size()) GridLayers->SetRowStrings(row, rows[row + 1]);
-    --FGridChangeSuspended;
+        cleared[i.row()][col] = QString();
+    }
+    for (auto it = cleared.begin(); it != cleared.end(); ++it)
+        SetLayerCells(it.key(), it.value(), false);
+    RefreshLayerGrid();
     if (!kept.isEmpty())
         ShowInformation(QStringLiteral("Die Spalten „%1“ können nicht geleert werden; ihre Werte bleiben erhalten.")
                             .arg(kept.join(QStringLiteral("“, „"))));
+    return false;
 }
 
 void TFrameForm::GridCommitEdit() {
-    // an open cell editor hands its text to the cell first
-    QWidget* editor = QApplication::focusWidget();
-    if (editor && GridLayers->viewport()->isAncestorOf(editor))
-        QMetaObject::invokeMethod(GridLayers, "commitData", Q_ARG(QWidget*, editor));
-    GridLayersCellsChanged(GridLayers->currentRow());
+    // an open cell editor hands its text to the cell (and so to its layer) first
+    GridLayers->Delegate()->CommitEdit();
 }
 
 } // namespace kv::app

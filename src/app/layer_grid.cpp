@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -111,7 +112,7 @@ void TLayerGridDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index
         }
         return;
     }
-    QStyledItemDelegate::setEditorData(Editor, Index);
+    gui::TEditGrid::setEditorData(Editor, Index);
 }
 
 void TLayerGridDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model,
@@ -127,22 +128,32 @@ void TLayerGridDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model
 
 TLayerGrid::TLayerGrid(QWidget* Parent) : QTableWidget(0, LayerTableColumns, Parent) {
     FDelegate = new TLayerGridDelegate(this);
-    setItemDelegate(FDelegate);
+    FDelegate->OnAppendRow = [this] { return OnCanAddRow && OnCanAddRow(); };
     verticalHeader()->setVisible(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
+}
+
+void TLayerGrid::ShowLayers(const QList<QStringList>& Rows) {
+    if (rowCount() != Rows.size()) setRowCount(static_cast<int>(Rows.size()));
+    for (int r = 0; r < Rows.size(); ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            const QString text = c == 0 ? QString::number(r + 1) : Rows[r].value(c);
+            QTableWidgetItem* it = item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem(text);
+                if (c == 0) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+                setItem(r, c, it);
+            } else if (it->text() != text) {
+                it->setText(text);
+            }
+        }
 }
 
 void TLayerGrid::SetCellText(int Row, int Column, const QString& Text) {
-    QTableWidgetItem* it = item(Row, Column);
-    if (!it) {
-        it = new QTableWidgetItem(Text);
-        if (Column == 0) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-        setItem(Row, Column, it);
-    } else if (it->text() != Text) {
+    if (QTableWidgetItem* it = item(Row, Column))
         it->setText(Text);
-    }
+    else
+        setItem(Row, Column, new QTableWidgetItem(Text));
 }
 
 QString TLayerGrid::CellText(int Row, int Column) const {
@@ -157,76 +168,51 @@ QStringList TLayerGrid::RowStrings(int Row) const {
     return cells;
 }
 
-void TLayerGrid::SetRowStrings(int Row, const QStringList& Cells) {
-    for (int c = 1; c < columnCount(); ++c)
-        SetCellText(Row, c, Cells.value(c));
-}
-
-void TLayerGrid::NumberRows() {
-    for (int r = 0; r < rowCount(); ++r)
-        SetCellText(r, 0, QString::number(r + 1));
-}
-
-bool TLayerGrid::AppendRow() {
-    if (!OnCanAddRow || !OnCanAddRow()) return false;
-    const int row = rowCount();
-    setRowCount(row + 1);
-    if (OnAutoAddRow) OnAutoAddRow(row);
-    return true;
+QList<int> TLayerGrid::WholeSelectedRows() const {
+    QList<int> rows;
+    const QItemSelectionModel* sel = selectionModel();
+    for (int r = 0; r < rowCount(); ++r) {
+        bool whole = false;
+        for (int c = 1; c < columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            whole = sel->isSelected(model()->index(r, c));
+            if (!whole) break;
+        }
+        if (whole) rows << r;
+    }
+    return rows;
 }
 
 void TLayerGrid::AdvanceCell() {
-    int row = currentRow(), col = currentColumn();
-    if (row < 0) return;
-    for (int c = col + 1; c < columnCount(); ++c)
-        if (!isColumnHidden(c)) {
-            setCurrentCell(row, c);
-            return;
-        }
-    if (row + 1 >= rowCount() && !AppendRow()) return;
-    for (int c = 1; c < columnCount(); ++c)
-        if (!isColumnHidden(c)) {
-            setCurrentCell(row + 1, c);
-            return;
-        }
+    FDelegate->Advance();
 }
 
 void TLayerGrid::RetreatCell() {
-    const int row = currentRow(), col = currentColumn();
-    if (row < 0) return;
-    for (int c = col - 1; c >= 1; --c)
-        if (!isColumnHidden(c)) {
-            setCurrentCell(row, c);
-            return;
-        }
-    if (row == 0) return;
-    for (int c = columnCount() - 1; c >= 1; --c)
-        if (!isColumnHidden(c)) {
-            setCurrentCell(row - 1, c);
-            return;
-        }
+    FDelegate->Retreat();
+}
+
+void TLayerGrid::mousePressEvent(QMouseEvent* Event) {
+    const QModelIndex at = indexAt(Event->position().toPoint());
+    QTableWidget::mousePressEvent(Event);
+    if (!at.isValid() || at.column() != 0 || Event->button() != Qt::LeftButton) return;
+    // the row number stands for its row: a click selects the whole row, Ctrl adds it, Shift extends to it
+    const bool shift = Event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    const int from = shift && FRowAnchor >= 0 ? FRowAnchor : at.row();
+    if (!shift) FRowAnchor = at.row();
+    const QItemSelection rows(model()->index(std::min(from, at.row()), 0),
+                              model()->index(std::max(from, at.row()), columnCount() - 1));
+    selectionModel()->select(rows, shift || ctrl ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
 }
 
 void TLayerGrid::keyPressEvent(QKeyEvent* Event) {
-    if (state() != QAbstractItemView::EditingState) {
-        if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
-            AdvanceCell();
-            return;
-        }
-        if (Event->key() == Qt::Key_Down && currentRow() == rowCount() - 1 &&
-            Event->modifiers() == Qt::NoModifier) {
-            const int col = currentColumn();
-            if (AppendRow()) setCurrentCell(rowCount() - 1, col < 1 ? 1 : col);
-            return;
-        }
+    if (state() != QAbstractItemView::EditingState && Event->key() == Qt::Key_Down &&
+        currentRow() == rowCount() - 1 && Event->modifiers() == Qt::NoModifier) {
+        const int col = currentColumn();
+        if (OnCanAddRow && OnCanAddRow()) setCurrentCell(rowCount() - 1, col < 1 ? 1 : col);
+        return;
     }
     QTableWidget::keyPressEvent(Event);
-}
-
-void TLayerGrid::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
-    QTableWidget::closeEditor(Editor, Hint);
-    // Enter ends the edit (the delegate submits) and moves on
-    if (Hint == QAbstractItemDelegate::SubmitModelCache) AdvanceCell();
 }
 
 } // namespace kv::app

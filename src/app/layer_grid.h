@@ -1,15 +1,18 @@
 #pragma once
-// The layer table of the main window: one row per layer of the active borehole, the columns of a
-// layer's table row (TLayer::ToStrings) with their editors. Grid row r is layer r; grid column c is
-// cell c of the layer's row (column 0 the running row number, read-only). The headings stand in the
-// horizontal header.
+// The layer table of the main window: a view of the active borehole's layers, one row per layer, the
+// columns of a layer's table row (TLayer::ToStrings) with their editors. Grid row r is layer r; grid
+// column c is cell c of the layer's row (column 0 the running row number, read-only). The headings
+// stand in the horizontal header. The cells show what ShowLayers was given, the layers' own rows; a
+// cell the user edits is handed on (itemChanged) and shown again as the layer took it.
 //
 // Enter ends an edit and moves to the next shown cell, from the last one of a row to the first of
-// the next row; Enter in the last cell of the table and the down arrow in the last row append a row
-// (when OnCanAddRow allows it; OnAutoAddRow fills it).
+// the next row (the grid's keys are those of every grid, TEditGrid); Enter in the last cell of the
+// table and the down arrow in the last row append a row (when OnCanAddRow allows it: the owner makes
+// its layer and shows it).
+
+#include "gui/common/edit_grid.h"
 
 #include <QStringList>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <functional>
 
@@ -33,10 +36,10 @@ TLayerEditor LayerColumnEditor(int Column);
 /// Whether a layer can hold the column's value empty: not the depth, nor the whole numbers.
 bool LayerColumnMayBeEmpty(int Column);
 
-class TLayerGridDelegate : public QStyledItemDelegate {
+class TLayerGridDelegate : public gui::TEditGrid {
     Q_OBJECT
 public:
-    explicit TLayerGridDelegate(QObject* Parent = nullptr) : QStyledItemDelegate(Parent) {}
+    explicit TLayerGridDelegate(QTableView* View) : gui::TEditGrid(View, gui::TEditGrid::Right, false) {}
     /// The editor kind of a column and the entries of its list.
     std::function<TLayerEditor(int Column, QStringList& Items)> OnGetEditorType;
     /// The text being edited changed.
@@ -54,33 +57,33 @@ public:
     explicit TLayerGrid(QWidget* Parent = nullptr);
 
     TLayerGridDelegate* Delegate() const { return FDelegate; }
-    /// Whether a row may be appended (the owner makes its layer); appending happens only when true.
+    /// Whether a row may be appended: the owner adds a layer and shows it; true when it did.
     std::function<bool()> OnCanAddRow;
-    /// A row was appended at ARow.
-    std::function<void(int ARow)> OnAutoAddRow;
 
+    /// Shows the layers' rows (row i: layer i's cells 0 .. 19); only the cells that differ change,
+    /// column 0 numbers the rows from 1.
+    void ShowLayers(const QList<QStringList>& Rows);
     /// Moves the current cell to the next shown cell (see above); appends a row at the end.
     void AdvanceCell();
     /// Moves the current cell to the previous shown cell, from the first shown data column to the last
     /// shown column of the row above; stays in the first cell of the table.
     void RetreatCell();
-    /// Appends a row when OnCanAddRow allows it; true when it did.
-    bool AppendRow();
-    /// Every row's cells 0 .. columnCount() - 1 (hidden ones included).
+    /// Every row's cells 0 .. columnCount() - 1 (hidden ones included), as shown.
     QStringList RowStrings(int Row) const;
-    void SetRowStrings(int Row, const QStringList& Cells);
-    /// Numbers column 0 from 1 on.
-    void NumberRows();
-    /// Sets the text of a cell, making its item when needed.
+    /// Enters Text into a cell as the user does (handed on through itemChanged).
     void SetCellText(int Row, int Column, const QString& Text);
     QString CellText(int Row, int Column) const;
+    /// The rows of which every shown cell is selected (the row number not counted), ascending.
+    QList<int> WholeSelectedRows() const;
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
-    void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+    void mousePressEvent(QMouseEvent* Event) override;
 
 private:
     TLayerGridDelegate* FDelegate = nullptr;
+    /// The row a click on the row numbers selected last, where Shift extends from.
+    int FRowAnchor = -1;
 };
 
 } // namespace kv::app

@@ -3,6 +3,7 @@
 #include "app/layer_grid.h"
 #include "app/project_link.h"
 #include "app/spreadsheet_file.h"
+#include "core/column/layer.h"
 
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
@@ -23,6 +24,16 @@ QString decode(QByteArray Bytes) {
     QString text = utf8(Bytes);
     if (!utf8.hasError()) return text;
     return FromWin1252(Bytes);
+}
+
+/// The first byte a table text cannot hold (a control character other than tab, line feed and
+/// carriage return); -1 when there is none.
+qsizetype binaryByteAt(const QByteArray& Bytes) {
+    for (qsizetype i = 0; i < Bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(Bytes[i]);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) return i;
+    }
+    return -1;
 }
 
 QChar delimiterOf(const QString& Text) {
@@ -83,20 +94,22 @@ QList<QStringList> ParseTableText(const QByteArray& Bytes) {
     return rows;
 }
 
-void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic) {
-    int index = static_cast<int>(Project.LayerRows().size()) - 1;
+QList<QStringList> CheckedLayerRows(const QList<QStringList>& Rows) {
+    QList<QStringList> layers;
     for (int r = 1; r < Rows.size(); ++r) {
         const QStringList& cells = Rows[r];
         if (cells.value(1).trimmed().isEmpty()) continue;
-        QStringList row = Project.AddLayer();
-        if (row.isEmpty()) break;
-        for (int c = 1; c < std::min<int>(static_cast<int>(cells.size()), LayerTableColumns); ++c) {
-            // an empty whole-number cell gives no value (the layer keeps its own)
-            if ((c == 17 || c == 18) && cells[c].trimmed().isEmpty()) continue;
-            row[c] = cells[c];
-        }
-        Project.LayerFromRow(index++, row, GenerateGraphic);
+        QString why;
+        if (!TLayer::CheckTableRow(cells, &why))
+            throw EConvertError(QStringLiteral("Zeile %1: %2").arg(r + 1).arg(why));
+        layers << cells.mid(0, LayerTableColumns);
     }
+    return layers;
+}
+
+void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic) {
+    // every row checked before a layer changes
+    Project.ImportLayers(CheckedLayerRows(Rows), GenerateGraphic);
 }
 
 QList<QStringList> ReadTableFile(const QString& FileName) {
@@ -107,7 +120,16 @@ QList<QStringList> ReadTableFile(const QString& FileName) {
     const QByteArray head(magic, static_cast<qsizetype>(f.ReadAt(0, magic, sizeof magic)));
     if (head == QByteArray("PK\x03\x04", 4)) return ReadXlsxBytes(f.ReadAll(), FileName);
     if (head == QByteArray("\xD0\xCF\x11\xE0", 4)) return ReadXlsFile(f);
-    return ParseTableText(f.ReadAll());
+    QByteArray bytes = f.ReadAll();
+    // a DOS end-of-file mark may close a text
+    if (bytes.endsWith('\x1A')) bytes.chop(1);
+    if (const qsizetype at = binaryByteAt(bytes); at >= 0)
+        throw EFOpenError(QStringLiteral("Sie ist weder eine Excel-Arbeitsmappe noch eine Tabelle als Text: "
+                                         "Byte %1 ist das Steuerzeichen %2, wie es nur in anderen Dateien "
+                                         "steht.")
+                              .arg(at + 1)
+                              .arg(QStringLiteral("0x%1").arg(uchar(bytes[at]), 2, 16, QLatin1Char('0')).toUpper()));
+    return ParseTableText(bytes);
 }
 
 QByteArray TableText(const QList<QStringList>& Rows) {

@@ -22,12 +22,17 @@ constexpr qint64 MaxLayerTableFileSize = ReadBound::Import;
 
 /// The rows of a table text; see above.
 QList<QStringList> ParseTableText(const QByteArray& Bytes);
-/// Appends a layer to the active borehole for every row after the headings (row 0) whose description
-/// (cell 1) is not empty and reads the row's cells into it (column 0 holds the row numbers); an empty
-/// whole-number cell (17, 18) gives no value. Stops when the borehole takes no more layers.
+/// The layer rows of a table read for import: every row after the headings (row 0) whose depth (cell 1)
+/// is not empty, in the columns of the layer table (column 0 holds the row numbers). A row
+/// whose depth or another number cell holds no number within its bounds raises EConvertError naming
+/// the row's number in the file ("Zeile N") and the field; an empty whole-number cell (17, 18) passes.
+QList<QStringList> CheckedLayerRows(const QList<QStringList>& Rows);
+/// Checks every row (CheckedLayerRows), then replaces the active borehole's layers by them as one
+/// import step (IOpenProject::ImportLayers); a refused row raises its error and changes nothing.
 void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic);
 /// Reads a table file: an Excel workbook (.xls or .xlsx, told by its content) or a table text;
-/// EFOpenError when it cannot be read or is too large.
+/// EFOpenError when it cannot be read, is too large, or holds bytes no table text holds (a picture or
+/// another binary file named as a table).
 QList<QStringList> ReadTableFile(const QString& FileName);
 /// The rows as tab-separated text (see above).
 QByteArray TableText(const QList<QStringList>& Rows);

@@ -16,6 +16,7 @@
 #include "core/project/project_in_use.h"
 #include "gui/column/stadia_rod_dialog.h"
 #include "gui/common/message_box_service.h"
+#include "gui/common/dialog_size.h"
 #include "gui/common/window_texts.h"
 #include "gui/documents/legend_selection_dialog.h"
 #include "gui/foundation/page_setup_dialog.h"
@@ -52,6 +53,7 @@ TKoralVistApplication::TKoralVistApplication(int& Argc, char** Argv) : QApplicat
     IgnoreFileSizeSignal();
     setApplicationName(QString::fromUtf8(ApplicationName));
     gui::InstallWindowTexts();
+    gui::InstallDialogSizes();
     FQtTexts = InstallQtTexts(QStringLiteral("de"));
 }
 

@@ -323,18 +323,17 @@ public:
         TProfil* p = FProject->Activ();
         if (p && Index >= 0 && Index < p->NumLayers()) p->DeleteLayer(Index);
     }
-    bool SetAsideLayers() override {
+    bool SetAsideLayers() override { return FProject->Activ() != nullptr; }
+    bool RestoreSetAsideLayers() override { return false; }
+    bool ImportLayers(const QList<QStringList>& Rows, bool GenerateGraphic) override {
         TProfil* p = FProject->Activ();
         if (!p) return false;
-        // one borehole keeps what an import replaced: undo takes back the last import only
-        for (int32_t i = 0; i < FProject->Count(); ++i)
-            FProject->Profil(i)->ForgetSetAsideLayers();
-        p->SetAsideLayers();
+        TProjectImport import;
+        import.LayersOf = p;
+        import.LayerRows = Rows;
+        import.GenerateGraphic = GenerateGraphic;
+        FProject->ApplyImport(std::move(import));
         return true;
-    }
-    bool RestoreSetAsideLayers() override {
-        TProfil* p = FProject->Activ();
-        return p && p->RestoreSetAsideLayers();
     }
 
     bool Save(const QString& FileName) override {

@@ -147,12 +147,16 @@ public:
     virtual QStringList AddLayer() { return {}; }
     /// Frees layer Index of the active borehole.
     virtual void DeleteLayer(int /*Index*/) {}
-    /// An import replaces the active borehole's layers: they are taken out and kept for
-    /// RestoreSetAsideLayers (TProfil::SetAsideLayers); false without a borehole.
+    /// An import is about to replace the active borehole's layers: true when there is a borehole. The
+    /// import keeps the old layers itself when it is applied (ImportLayers), so nothing changes here.
     virtual bool SetAsideLayers() { return false; }
-    /// The active borehole takes back the layers it set aside, in place of its present ones; false
-    /// when it kept none.
+    /// After an import that failed: a failed import changed nothing, so there is nothing to bring
+    /// back; false.
     virtual bool RestoreSetAsideLayers() { return false; }
+    /// Replaces the active borehole's layers by the checked rows (the columns of the layer table) as
+    /// one import step of the project (TProject::ApplyImport), which "Rückgängig" takes back; false
+    /// without a borehole.
+    virtual bool ImportLayers(const QList<QStringList>& /*Rows*/, bool /*GenerateGraphic*/) { return false; }
 
     /// Writes the project to FileName (in the layer table the active borehole re-sorts its layers
     /// first). False when nothing was written; the error has been shown.

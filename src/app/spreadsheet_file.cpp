@@ -1,79 +1,41 @@
 #include "app/spreadsheet_file.h"
 
-#include "core/foundation/xml_reader_check.h"
-#include "platform/rtl/number_input.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/foreign_reader.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/read_file.h"
 
 #include <QFile>
-#include <climits>
-#include <QXmlStreamReader>
-#include <freexl.h>
 #include <xlsxwriter.h>
-#include <zip.h>
-
-#include <algorithm>
-#include <memory>
 
 namespace kv::app {
 
 namespace {
 
-/// Entries of an .xlsx package larger than this are refused.
-constexpr zip_uint64_t MaxXlsxEntry = 64u * 1024u * 1024u;
-
-[[noreturn]] void cannotRead(const QString& FileName) {
-    throw EFOpenError(
-        QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden.").arg(FileName));
+QString cannotReadText(const QString& FileName) {
+    return QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden.").arg(FileName);
 }
 
-/// CheckXmlDocument on one part of the workbook, its refusal naming the file and the part.
-void checkXml(const QByteArray& Part, const QString& FileName, const char* PartName) {
-    try {
-        CheckXmlDocument(Part);
-    } catch (const EReadError& e) {
-        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden (%2): %3")
-                              .arg(FileName, QLatin1String(PartName), e.Message()));
-    }
-}
-
-void setCell(QList<QStringList>& Rows, int Row, int Column, const QString& Text) {
-    if (Row < 0 || Row >= MaxSpreadsheetRows || Column < 0 || Column >= MaxSpreadsheetColumns ||
-        Text.isEmpty())
-        return;
-    while (Rows.size() <= Row)
-        Rows.append(QStringList());
-    QStringList& r = Rows[Row];
-    while (r.size() <= Column)
-        r.append(QString());
-    r[Column] = Text;
-}
-
-/// A number as the table writes numbers.
-QString numberText(double Value) {
-    return FloatToStr(Value);
-}
-
-/// Whether an old workbook's compound file, of FileSize bytes and starting with Header, claims no more
-/// DIFAT sectors than it has sectors. The workbook reader follows the DIFAT chain as many times as the
-/// header says, allocating at each step: a file of a few kilobytes that claims four billion, on a chain
-/// that returns to itself, took memory without end. A header the reader cannot use at all is left to
-/// the reader to refuse.
-bool difatCountFits(const QByteArray& Header, qint64 FileSize) {
-    if (Header.size() < 512) return true;
-    const auto* b = reinterpret_cast<const uchar*>(Header.constData());
-    const int shift = b[0x1E] | b[0x1F] << 8;
-    if (shift != 9 && shift != 12) return true;
-    const qint64 sectorSize = qint64(1) << shift;
-    const qint64 sectors = std::max<qint64>(0, (FileSize - 1) / sectorSize); // after the header's
-    const quint32 difatSectors = quint32(b[0x48]) | quint32(b[0x49]) << 8 | quint32(b[0x4A]) << 16 |
-                                 quint32(b[0x4B]) << 24;
-    return qint64(difatSectors) <= sectors;
+/// The first worksheet of the workbook, read by the reader program.
+QList<QStringList> readWorkbook(const QString& Kind, const QByteArray& Bytes, const QString& FileName) {
+    const TForeignReading reading = RunForeignReader(Kind, Bytes, FileName);
+    if (reading.Refused) throw EFOpenError(reading.Problem);
+    if (!reading.Ok) throw EFOpenError(cannotReadText(FileName) + QLatin1Char(' ') + reading.Problem);
+    return WorkbookRowsOf(reading.Records, FileName);
 }
 
 } // namespace
+
+QList<QStringList> WorkbookRowsOf(const QList<QStringList>& Records, const QString& FileName) {
+    QList<QStringList> rows;
+    for (const QStringList& r : Records) {
+        if (r.value(0) != QLatin1String("row") || rows.size() >= MaxSpreadsheetRows)
+            throw EFOpenError(cannotReadText(FileName));
+        rows << r.mid(1, MaxSpreadsheetColumns);
+    }
+    return rows;
+}
 
 QList<QStringList> ReadXlsFile(const QString& FileName) {
     TReadableFile file(FileName, MaxSpreadsheetFileSize);
@@ -81,160 +43,15 @@ QList<QStringList> ReadXlsFile(const QString& FileName) {
 }
 
 QList<QStringList> ReadXlsFile(TReadableFile& File) {
-    const QString& FileName = File.Path();
-    QByteArray header(512, '\0');
-    header.truncate(static_cast<qsizetype>(File.ReadAt(0, header.data(), header.size())));
-    if (!difatCountFits(header, File.Size())) cannotRead(FileName);
-    const void* handle = nullptr;
-    // the reader opens a name itself: the name of the file already opened and looked at
-    const QByteArray descriptorPath = QFile::encodeName(File.DescriptorName());
-    const int opened = freexl_open(descriptorPath.constData(), &handle);
-    // the handle is closed on every path, also after a failed open
-    const std::unique_ptr<const void, int (*)(const void*)> guard(handle, freexl_close);
-    unsigned int sheets = 0;
-    if (opened != FREEXL_OK || freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK ||
-        sheets == 0 || freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
-        cannotRead(FileName);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) cannotRead(FileName);
-    rows = std::min<unsigned int>(rows, MaxSpreadsheetRows);
-    columns = std::min<unsigned short>(columns, MaxSpreadsheetColumns);
-    QList<QStringList> result;
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) cannotRead(FileName);
-            QString text;
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                text = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = numberText(v.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                if (v.value.text_value) text = QString::fromUtf8(v.value.text_value);
-                break;
-            default:
-                break;
-            }
-            setCell(result, static_cast<int>(r), c, text);
-        }
-        if (result.size() <= static_cast<int>(r)) result.append(QStringList());
-    }
-    return result;
+    return readWorkbook(QStringLiteral("xls"), File.ReadAll(), File.Path());
 }
-
-namespace {
-
-/// An entry of the package, or empty when there is none; cannotRead when it is too large or broken.
-QByteArray zipEntry(zip_t* Zip, const char* Name, const QString& FileName) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(Zip, Name, 0, &st) != 0) return {};
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > MaxXlsxEntry) cannotRead(FileName);
-    zip_file_t* f = zip_fopen(Zip, Name, 0);
-    if (!f) cannotRead(FileName);
-    QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t n = zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) cannotRead(FileName);
-    return data;
-}
-
-/// "BC12" -> row 11, column 54; false when it is no cell reference.
-bool cellRef(QStringView Ref, int& Row, int& Column) {
-    int i = 0, col = 0;
-    while (i < Ref.size() && Ref[i].isLetter()) {
-        col = col * 26 + (Ref[i].toUpper().unicode() - 'A' + 1);
-        if (col > MaxSpreadsheetColumns) return false;
-        ++i;
-    }
-    int32_t row = 0;
-    if (i == 0 || !TryWholeNumberFromText(Ref.mid(i).toString(), QString(), 1, INT32_MAX, row)) return false;
-    Row = row - 1;
-    Column = col - 1;
-    return true;
-}
-
-/// The text of the current element up to its end, the texts of its <t> children joined.
-QString textOfRichElement(QXmlStreamReader& X) {
-    QString text;
-    const QString name = X.name().toString();
-    while (!X.atEnd()) {
-        X.readNext();
-        if (X.isStartElement() && X.name() == QLatin1String("t"))
-            text += ReadElementText(X);
-        else if (X.isEndElement() && X.name() == name)
-            break;
-    }
-    return text;
-}
-
-} // namespace
 
 QList<QStringList> ReadXlsxFile(const QString& FileName) {
     return ReadXlsxBytes(ReadFileBytes(FileName, MaxSpreadsheetFileSize), FileName);
 }
 
 QList<QStringList> ReadXlsxBytes(const QByteArray& Bytes, const QString& FileName) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(Bytes.constData(), zip_uint64_t(Bytes.size()), 0, &error);
-    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!zip) {
-        if (source) zip_source_free(source);
-        cannotRead(FileName);
-    }
-    const std::unique_ptr<zip_t, void (*)(zip_t*)> guard(zip, zip_discard);
-    QStringList shared;
-    {
-        const QByteArray strings = zipEntry(zip, "xl/sharedStrings.xml", FileName);
-        checkXml(strings, FileName, "xl/sharedStrings.xml");
-        QXmlStreamReader x(strings);
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("si")) shared << textOfRichElement(x);
-        }
-        if (x.hasError()) cannotRead(FileName);
-    }
-    const QByteArray sheet = zipEntry(zip, "xl/worksheets/sheet1.xml", FileName);
-    if (sheet.isEmpty()) cannotRead(FileName);
-    checkXml(sheet, FileName, "xl/worksheets/sheet1.xml");
-    QList<QStringList> result;
-    QXmlStreamReader x(sheet);
-    int row = -1, column = -1;
-    QString type;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement()) continue;
-        if (x.name() == QLatin1String("c")) {
-            type = x.attributes().value(QLatin1String("t")).toString();
-            if (!cellRef(x.attributes().value(QLatin1String("r")), row, column)) row = column = -1;
-        } else if (x.name() == QLatin1String("v")) {
-            const QString v = x.readElementText();
-            if (type == QLatin1String("s")) {
-                int32_t i = 0;
-                const bool ok = TryWholeNumberFromText(v, QString(), 0, INT32_MAX, i);
-                setCell(result, row, column, ok && i < shared.size() ? shared[i] : QString());
-            } else if (type.isEmpty() || type == QLatin1String("n")) {
-                double d = 0; // the workbook's numbers use the point; through the number door
-                setCell(result, row, column, ParseNumberText(v, d) ? numberText(d) : v);
-            } else {
-                setCell(result, row, column, v);
-            }
-        } else if (x.name() == QLatin1String("is")) {
-            setCell(result, row, column, textOfRichElement(x));
-        }
-    }
-    if (x.hasError()) cannotRead(FileName);
-    return result;
+    return readWorkbook(QStringLiteral("xlsx"), Bytes, FileName);
 }
 
 void WriteXlsxFile(const QString& FileName, const QList<QStringList>& Rows, const QSet<int>& NumberColumns) {

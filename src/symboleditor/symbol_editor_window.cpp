@@ -1,5 +1,7 @@
 #include "symboleditor/symbol_editor_window.h"
 
+#include "platform/rtl/number_input.h"
+
 #include "core/foundation/file_format.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_list.h"
@@ -280,6 +282,7 @@ bool TMainForm::Open(const QString& AFilename, bool isV97) {
                 SymbolFileVersionMinor = SymbolFileVersionMinorCurrent;
             }
         } restore;
+        TakeHeldNotes(); // of a reading before
         try {
             if (isV97) {
                 lib = TSymbolList::CreateFromStream(AFilename);
@@ -295,10 +298,13 @@ bool TMainForm::Open(const QString& AFilename, bool isV97) {
             error = QString::fromLocal8Bit(e.what());
         }
     }
+    const QStringList held = TakeHeldNotes();
     if (!lib) {
         ShowError(error); // the library shown before stays
         return false;
     }
+    // values beyond what a symbol holds were held to the bounds: said once, the library opens
+    if (!held.isEmpty()) ShowInformation(HeldNotesMessage(AFilename, held));
     FSymbollist = std::move(lib);
     FName = AFilename;
     FHasName = true;

@@ -23,6 +23,9 @@
 #include <QProcess>
 #include <QRectF>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -132,6 +135,79 @@ TEST_F(BoreholeLogPrint, EveryLogRenderedByKvfileIsReadable) {
         ASSERT_TRUE(p.waitForFinished(300000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         expectReadable(pdf, test::LayerEntries(*project.Profil(i)), printableArea(*project.Profil(i)));
+    }
+}
+
+/// kvfile's rendering of a borehole of File to a PDF, on paper or through the screen canvas; its error
+/// output.
+QString renderLog(const QString& File, const QString& Pdf, int32_t Borehole, bool Screen) {
+    QStringList args{QStringLiteral("render"), File, Pdf, QStringLiteral("--view"), QStringLiteral("profil"),
+                     QStringLiteral("--borehole"), QString::number(Borehole)};
+    if (Screen) args << QStringLiteral("--screen");
+    QProcess p;
+    p.start(QStringLiteral(KVFILE_PATH), args);
+    EXPECT_TRUE(p.waitForFinished(300000));
+    EXPECT_EQ(p.exitCode(), 0);
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
+// descriptions are not yet bounded by the sheet's foot: this fails until they are
+TEST_F(BoreholeLogPrint, DISABLED_ExtremeLogsKeepTheirTextsOnTheSheetAndSayWhatDidNotFit) {
+    const QString file = Dir.filePath(QStringLiteral("Extrem.KVD"));
+    test::WriteStressFixture(file);
+    TProject project;
+    ASSERT_EQ(project.LoadFromStream(file), lsOk);
+    ASSERT_EQ(project.Count(), 3);
+    const QChar ellipsis(0x2026);
+    for (int32_t i = 0; i < project.Count(); ++i) {
+        const TProfil& log = *project.Profil(i);
+        SCOPED_TRACE(log.Name().left(20).toStdString());
+        const QString paper = Dir.filePath(QStringLiteral("extrem%1.pdf").arg(i + 1));
+        const QString screen = Dir.filePath(QStringLiteral("extrem%1-screen.pdf").arg(i + 1));
+        const QString said = renderLog(file, paper, i + 1, false);
+        renderLog(file, screen, i + 1, true);
+        const test::TPdfPage page = test::ReadPdfPage(paper, 1);
+        ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing";
+        // every word on the sheet, inside its printable area
+        const QRectF frame = printableArea(log).adjusted(-1, -1, 1, 1);
+        QStringList outside;
+        for (const test::TPdfWord& w : page.Words)
+            if (!frame.contains(QRectF(QPointF(w.X1, w.Y1), QPointF(w.X2, w.Y2)))) outside << test::DescribeWord(w);
+        EXPECT_TRUE(outside.isEmpty()) << "outside the sheet:" << joined(outside).toStdString();
+        // the descriptions whole, or the cut shown and said once, naming the borehole
+        const QStringList entries = test::LayerEntries(log);
+        const QStringList missing = test::MissingWords(page, entries);
+        bool cutShown = false;
+        for (const test::TPdfWord& w : page.Words)
+            cutShown = cutShown || w.Text.endsWith(ellipsis);
+        if (!missing.isEmpty()) {
+            EXPECT_TRUE(cutShown) << "missing without a sign:" << joined(missing.mid(0, 10)).toStdString();
+            EXPECT_EQ(said.count(QStringLiteral("passen nicht")), 1) << said.toStdString();
+            EXPECT_TRUE(said.contains(log.Name())) << said.toStdString();
+        } else {
+            EXPECT_FALSE(said.contains(QStringLiteral("passen nicht"))) << said.toStdString();
+        }
+        // the description words overprint nothing
+        test::TPdfPage descriptions = page;
+        QSet<QString> described;
+        for (const QString& e : entries)
+            for (const QString& w : e.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                described.insert(w);
+        std::erase_if(descriptions.Words, [&](const test::TPdfWord& w) { return !described.contains(w.Text); });
+        const QStringList overlaps = test::OverlappingWords(descriptions);
+        EXPECT_TRUE(overlaps.isEmpty()) << "overprinted:" << joined(overlaps.mid(0, 10)).toStdString();
+        // the screen sets the description words at the same places, within a millimetre
+        const test::TPdfPage onScreen = test::ReadPdfPage(screen, 1);
+        constexpr double mm = 72 / 25.4;
+        QStringList moved;
+        for (const test::TPdfWord& w : descriptions.Words) {
+            bool same = false;
+            for (const test::TPdfWord& v : onScreen.Words)
+                same = same || (v.Text == w.Text && std::abs(v.X1 - w.X1) <= mm && std::abs(v.Y1 - w.Y1) <= mm);
+            if (!same) moved << test::DescribeWord(w);
+        }
+        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " of " << descriptions.Words.size()
+                                     << " words elsewhere on screen:" << joined(moved.mid(0, 10)).toStdString();
     }
 }
 

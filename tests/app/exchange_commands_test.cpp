@@ -173,6 +173,92 @@ TEST_F(ExchangeCommands, SepImportWithItsOptions) {
     EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('\n')).toStdString();
 }
 
+// An import through the menus is one step: a SEP file damaged after its project records, or an XML
+// file of another root, is refused with one message naming the file and changes nothing (the project's
+// name, date and editor included); a good import is taken back whole by "Rückgängig".
+TEST_F(ExchangeCommands, AnImportChangesAllOrNothingAndRueckgaengigTakesItBackWhole) {
+    openProject();
+    project().SetName(QStringLiteral("Alt"));
+    project().SetDateText(QStringLiteral("01.01.2000"));
+    project().SetBearbeiter(QStringLiteral("Anna"));
+    project().Client = QStringLiteral("Kunde");
+    TProfil* active = project().Activ();
+    auto expectAsBefore = [&] {
+        EXPECT_EQ(project().Name(), QStringLiteral("Alt"));
+        EXPECT_EQ(project().DateText(), QStringLiteral("01.01.2000"));
+        EXPECT_EQ(project().Bearbeiter(), QStringLiteral("Anna"));
+        EXPECT_EQ(project().Client, QStringLiteral("Kunde"));
+        EXPECT_EQ(project().Count(), 2);
+        EXPECT_EQ(project().Activ(), active);
+    };
+    auto sepRecord = [](int Code, int Column, const QString& Text) {
+        QByteArray r(80, ' ');
+        r.replace(10, 3, QByteArray::number(Code).rightJustified(3, ' '));
+        const QByteArray t = ToCP850(Text);
+        r.replace(Column - 1, t.size(), t);
+        return r;
+    };
+    QByteArray date = sepRecord(8, 15, QStringLiteral("01021998"));
+    const QByteArray editor = ToCP850(QStringLiteral("Jörg"));
+    date.replace(41, editor.size(), editor);
+    const QByteArray head = "Kopf\r\n" + sepRecord(2, 15, QStringLiteral("Brunnen")) + "\r\n" +
+                            sepRecord(6, 15, QStringLiteral("Neues Baugebiet")) + "\r\n" + date + "\r\n" +
+                            "          100" + ToCP850(QStringLiteral("3.0//T/Ton/grün//")) + "\r\n";
+    const QString bad = Dir.filePath(QStringLiteral("kaputt.SEP"));
+    WriteBytes(bad, head + "          102" + "5.0/offen/$\r\n");
+    const QString good = Dir.filePath(QStringLiteral("gut.SEP"));
+    WriteBytes(good, head);
+    auto importSep = [&](const QString& File) {
+        Chosen = File;
+        whenOpen<TSepImportDlg>([](TSepImportDlg* D) {
+            D->ProjectCB->setChecked(true);
+            D->LoadPRNCB->setChecked(false);
+            D->Buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        Form->ActionImportSEP->trigger();
+    };
+
+    importSep(bad);
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].startsWith(QStringLiteral("Die Datei ") + bad)) << Msgs->Texts[0].toStdString();
+    expectAsBefore();
+    EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+
+    // an exchange document of another kind: refused by its root
+    Msgs->Texts.clear();
+    Chosen = Dir.filePath(QStringLiteral("fremd.xml"));
+    WriteBytes(Chosen, "<?xml version=\"1.0\"?>\n<kml><Project Name=\"X\"><Boreholes><Borehole Name=\"B\"/>"
+                       "</Boreholes></Project></kml>\n");
+    Form->ActionImportXML->trigger();
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(Chosen)) << Msgs->Texts[0].toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("kein dazORI-Dokument"))) << Msgs->Texts[0].toStdString();
+    expectAsBefore();
+
+    Msgs->Texts.clear();
+    importSep(good);
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+    ASSERT_EQ(project().Count(), 3);
+    EXPECT_EQ(project().Name().trimmed(), QStringLiteral("Neues Baugebiet"));
+    EXPECT_EQ(project().Bearbeiter().trimmed(), QStringLiteral("Jörg"));
+    ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+    Form->ActionEditUndo->trigger();
+    expectAsBefore();
+    EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+
+    // an exchange document's boreholes and project data, taken back in one step as well
+    Chosen = Dir.filePath(QStringLiteral("austausch.xml"));
+    project().SetName(QStringLiteral("Exportiert"));
+    Form->ActionExportXML->trigger();
+    project().SetName(QStringLiteral("Alt"));
+    Form->ActionImportXML->trigger();
+    ASSERT_EQ(project().Count(), 4);
+    EXPECT_EQ(project().Name(), QStringLiteral("Exportiert"));
+    ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+    Form->ActionEditUndo->trigger();
+    expectAsBefore();
+}
+
 TEST_F(ExchangeCommands, ImportsOfAPipeDeviceFolderOrOversizedFileAreRefusedByWhatTheyAre) {
     openProject();
     const QString nodes = Dir.filePath(QStringLiteral("knoten"));

@@ -19,6 +19,7 @@
 #include "gui/project/briefcase_form.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/file_faults.h"
 #include "support/jet_file_builder.h"
 #include "support/test_support.h"
 
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -316,6 +318,17 @@ TEST_F(FieldBookWindow, AnUnreadableRowStaysAndAddsNothing) {
     ASSERT_EQ(Msgs->Texts.size(), 1);
     EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("B 7")));
 
+    // a good row taken together with the unreadable one: the take-over is one step, so neither joins
+    Msgs->Texts.clear();
+    clickRow(1);
+    clickRow(2, Qt::ControlModifier);
+    press(book().BtnExportProfil);
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_EQ(list().topLevelItemCount(), 3);
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("B 7")));
+    EXPECT_TRUE(Msgs->Texts[0].endsWith(QStringLiteral("Es wurde keine Bohrung übernommen.")));
+
     // two rows of which one is gone meanwhile: only the one read is taken and deleted
     exec(QStringLiteral("DELETE FROM borehole WHERE id=3"));
     clickRow(0);
@@ -324,6 +337,11 @@ TEST_F(FieldBookWindow, AnUnreadableRowStaysAndAddsNothing) {
     EXPECT_EQ(project().Count(), 2);
     EXPECT_EQ(project().Activ()->Name(), QStringLiteral("B 8"));
     EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList({QStringLiteral("B 9"), QStringLiteral("B 7")}));
+    // "Rückgängig" takes the take-over back
+    ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+    Form->ActionEditUndo->trigger();
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_EQ(project().Activ()->Name(), QStringLiteral("B 1"));
 }
 
 QByteArray fileBytes(const QString& Path) {
@@ -561,13 +579,10 @@ TEST_F(FieldBookWindow, ALargeTakeOverShowsProgressAndCanBeCancelled) {
     press(book().BtnExportProfil);
     watch.stop();
     EXPECT_TRUE(shown);
-    const int taken = project().Count() - 1;
-    EXPECT_GT(taken, 0);
-    EXPECT_LT(taken, rows);
-    // what was taken is whole and gone from the field book; the rest stays there
-    EXPECT_EQ(project().Profil(taken)->Name(), QStringLiteral("B %1").arg(taken));
-    EXPECT_EQ(count("borehole"), rows - taken);
-    EXPECT_EQ(list().topLevelItemCount(), rows - taken);
+    // a take-over is one step: cancelled, it takes none, and the field book keeps every row
+    EXPECT_EQ(project().Count(), 1);
+    EXPECT_EQ(count("borehole"), rows);
+    EXPECT_EQ(list().topLevelItemCount(), rows);
 }
 
 TEST_F(FieldBookWindow, AFileThatIsNoFieldBookIsNeverChanged) {
@@ -650,6 +665,41 @@ TEST_F(FieldBookWindow, OnlyARegularFileIsOpenedAsFieldBook) {
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(FieldBookWindow, APipeBesideTheFieldBookHoldsNothing) {
+    openProject();
+    Form->Feldbuch1->trigger();
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QMimeData> drag = navigatorDrag(TNavigatorCommands::npBoreholes, 0);
+        ASSERT_TRUE(dropOnList(drag.get()));
+    }
+    ASSERT_EQ(list().topLevelItemCount(), 2);
+    const QString journal = BriefcaseDBFile + QStringLiteral("-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    const QByteArray before = fileBytes(BriefcaseDBFile);
+    Msgs->Texts.clear();
+    {
+        // should the window wait in the open of the pipe, a writer comes after a minute and lets it go
+        const kv::test::TPipeGuard watch({{journal, QStringLiteral("Pipe"), S_IFIFO}});
+        // taken over and deleted afterwards: the borehole joins the project, the delete is refused
+        book().DeleteAfterTransfer()->setChecked(true);
+        clickRow(0);
+        press(book().BtnExportProfil);
+        EXPECT_EQ(project().Count(), 2);
+        // deleted with the Delete key: refused the same way
+        clickRow(0);
+        QTest::keyClick(&list(), Qt::Key_Delete);
+        EXPECT_FALSE(watch.Fired()) << "the window waited on the pipe beside the field book";
+    }
+    const QStringList refusals = Msgs->Texts.filter(journal);
+    ASSERT_EQ(refusals.size(), 2) << Msgs->Texts.join('|').toStdString();
+    for (const QString& t : refusals) EXPECT_TRUE(t.contains(QStringLiteral("benannte Pipe"))) << t.toStdString();
+    EXPECT_EQ(list().topLevelItemCount(), 2);
+    EXPECT_EQ(fileBytes(BriefcaseDBFile), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 

@@ -179,9 +179,11 @@ TEST_F(FileCommands, NewSaveAsCloseEachWayAndReopenFromTheRecentList) {
     const QString file = Dir.filePath("Neu.KVD");
     SaveAnswers = {Dir.filePath("Neu")};
     f.ActionFileSave->trigger();
-    // the dialog proposes the project's name in the documents folder
-    EXPECT_EQ(SaveDialogStarts, QStringList({QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                                 .filePath("Neues Projekt.KVD")}));
+    // the dialog proposes the project's name in the documents folder, or the home folder where there is
+    // none
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(SaveDialogStarts, QStringList({QDir(folder).filePath("Neues Projekt.KVD")}));
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(f.Filename(), file);
     EXPECT_EQ(f.windowTitle(), "Koral Vist - Neu.KVD");

@@ -4,6 +4,7 @@
 #include "app/frame_form.h"
 #include "app/layer_table_file.h"
 #include "app/project_link.h"
+#include "app/spreadsheet_file.h"
 #include "app/view_rules.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -13,7 +14,10 @@
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
+#include "app/commands/exchange_commands.h"
 #include "gui/common/select_columns_dialog.h"
+#include "gui/project/sep_import_dialog.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/message_service.h"
@@ -23,10 +27,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -782,6 +789,36 @@ TEST(LayerTableFile, AnOldWorkbookClaimingMoreDifatSectorsThanItHasIsRefused) {
     }
 }
 
+TEST(LayerTableFile, AWorkbookThatTakesItsReaderDownIsRefusedAndTheProgramGoesOn) {
+    // this workbook makes the reader of old workbooks overrun a buffer of its own: it runs apart, and
+    // the import is refused with the message
+    const QString damaged = QStringLiteral(KV_FIXTURES_DIR "/app/damaged-workbook.xls");
+    try {
+        ReadTableFile(damaged);
+        ADD_FAILURE() << "the damaged workbook was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("kann nicht als Excel-Datei gelesen werden"))) << e.Message().toStdString();
+    }
+    // a picture named as a workbook is no workbook, said as clearly
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("bild.xls"));
+    QImage(4, 4, QImage::Format_RGB32).save(picture, "PNG");
+    try {
+        ReadXlsFile(picture);
+        ADD_FAILURE() << "the picture was read as a workbook";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden.").arg(picture));
+    }
+    // and the next workbook is read as before
+    const QString file = dir.filePath(QStringLiteral("alt.xls"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(oldWorkbook({{0, 1, "Tiefe [m]"}}));
+    out.close();
+    EXPECT_EQ(ReadTableFile(file).value(0).value(1), "Tiefe [m]");
+}
+
 TEST_F(LayerTable, TypingAfterTheToolButtonFillsTheTableAndClearingKeepsWhatLayersCannotLoseSilently) {
     ASSERT_TRUE(Form->Open(saveProject(2)));
     TFrameForm& f = *Form;
@@ -847,5 +884,234 @@ TEST_F(LayerTable, TypingAfterTheToolButtonFillsTheTableAndClearingKeepsWhatLaye
         EXPECT_EQ(g.CellText(r, 19), "");
         EXPECT_EQ(g.CellText(r, 14), "");
     }
+    f.hide();
+}
+
+// --- the table is a view of the layers ---
+
+namespace {
+
+class LayerTableTruth : public LayerTable {
+protected:
+    /// The table shows every layer of the active borehole as it is, and nothing else.
+    void expectTableShowsLayers() {
+        const QList<QStringList> rows = layerRows();
+        TLayerGrid& g = *Form->GridLayers;
+        ASSERT_EQ(g.rowCount(), rows.size() - 1);
+        for (int r = 0; r < g.rowCount(); ++r) {
+            SCOPED_TRACE(r);
+            QStringList layer = rows[r + 1].mid(1);
+            while (layer.size() < LayerTableColumns - 1)
+                layer << QString();
+            EXPECT_EQ(g.RowStrings(r).mid(1), layer);
+        }
+    }
+    /// A project of one borehole whose Count layers are described "Schicht 1" ...
+    void openDescribed(int Count) {
+        ASSERT_TRUE(Form->Open(saveProject(Count)));
+        Form->SetViewMode(vmTable);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        for (int r = 0; r < Count; ++r)
+            Form->GridLayers->SetCellText(r, 2, QStringLiteral("Schicht %1").arg(r + 1));
+        ASSERT_EQ(layerRows()[Count][2], QStringLiteral("Schicht %1").arg(Count));
+    }
+    QStringList descriptions() const {
+        QStringList d;
+        for (const QStringList& row : layerRows().mid(1))
+            d << row.value(2);
+        return d;
+    }
+    /// Clicks a cell of the table, with Keys held.
+    void click(int Row, int Column, Qt::KeyboardModifiers Keys = {}) {
+        TLayerGrid& g = *Form->GridLayers;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, Keys,
+                          g.visualRect(g.model()->index(Row, Column)).center());
+    }
+    int lastShownColumn() const {
+        int c = LayerTableColumns - 1;
+        while (Form->GridLayers->isColumnHidden(c))
+            --c;
+        return c;
+    }
+};
+
+template <class D> void whenOpen(std::function<void(D*)> Step) {
+    QTimer::singleShot(0, [Step] {
+        auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr) << "no such dialog open";
+        Step(dlg);
+    });
+}
+
+} // namespace
+
+TEST_F(LayerTableTruth, DeleteTakesTheRowsWhoseShownCellsAreSelectedAsOneStepThatUndoBringsBack) {
+    openDescribed(6);
+    ASSERT_TRUE(Form->GridLayers->isColumnHidden(LayerTableColumns - 1)) << "a hidden user field";
+    const QStringList all = descriptions();
+    struct Case {
+        const char* How;
+        std::function<void()> Select;
+        QStringList Left;
+    } cases[] = {
+        {"Shift+click to the last shown column",
+         [&] {
+             click(1, 1);
+             click(2, lastShownColumn(), Qt::ShiftModifier);
+         },
+         {all[0], all[3], all[4], all[5]}},
+        {"clicks on the row numbers",
+         [&] {
+             click(3, 0);
+             click(5, 0, Qt::ShiftModifier);
+         },
+         {all[0], all[1], all[2]}},
+        {"a drag across the rows",
+         [&] {
+             TLayerGrid& g = *Form->GridLayers;
+             QTest::mousePress(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, 1)).center());
+             QTest::mouseMove(g.viewport(), g.visualRect(g.model()->index(5, lastShownColumn())).center());
+             QTest::mouseRelease(g.viewport(), Qt::LeftButton, {},
+                                 g.visualRect(g.model()->index(5, lastShownColumn())).center());
+         },
+         {}},
+        {"Ctrl+A",
+         [&] {
+             click(0, 1);
+             QTest::keyClick(Form->GridLayers, Qt::Key_A, Qt::ControlModifier);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.How);
+        c.Select();
+        Form->ActionEditDelete->trigger();
+        EXPECT_EQ(descriptions(), c.Left);
+        expectTableShowsLayers();
+        // "Rückgängig" brings every row back in one step
+        ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+        Form->ActionEditUndo->trigger();
+        EXPECT_EQ(descriptions(), all);
+        expectTableShowsLayers();
+    }
+
+    // a range short of whole rows is cleared, the rows stay
+    click(1, 2);
+    click(2, 3, Qt::ShiftModifier);
+    Form->ActionEditDelete->trigger();
+    EXPECT_EQ(descriptions(), (QStringList{all[0], "", "", all[3], all[4], all[5]}));
+    expectTableShowsLayers();
+    Form->hide();
+}
+
+TEST_F(LayerTableTruth, TheTableShowsTheImportedBoreholeAndEditsItsLayers) {
+    openDescribed(3);
+    QString chosen;
+    Form->ExchangeCommands().ChooseFile = [&chosen](bool, const QString&, const QString&, const QString&) {
+        return chosen;
+    };
+    // a SEP file of one borehole with one layer at 3 m
+    QByteArray name(80, ' ');
+    name.replace(10, 3, "  2");
+    name.replace(14, 11, ToCP850(QStringLiteral("Brunnen Süd")));
+    const QByteArray layer = "          100" + ToCP850(QStringLiteral("3.0//T/Ton/grün//"));
+    chosen = Dir.filePath(QStringLiteral("B.SEP"));
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Kopf\r\n" + name + "\r\n" + layer + "\r\n");
+    f.close();
+    whenOpen<gui::TSepImportDlg>([](gui::TSepImportDlg* D) {
+        D->LoadPRNCB->setChecked(false);
+        D->Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    Form->ActionImportSEP->trigger();
+    ASSERT_EQ(Form->Project()->ActiveBoreholeName(), QStringLiteral("Brunnen Süd"));
+    expectTableShowsLayers();
+    // an edit reaches the imported layer, that cell only
+    const QStringList before = layerRows()[1];
+    Form->GridLayers->SetCellText(0, 3, QStringLiteral("feucht"));
+    QStringList after = before;
+    after[3] = QStringLiteral("feucht");
+    EXPECT_EQ(layerRows()[1], after);
+
+    // the XML exchange alike
+    chosen = Dir.filePath(QStringLiteral("austausch.xml"));
+    Form->ActionExportXML->trigger();
+    ASSERT_TRUE(QFileInfo::exists(chosen));
+    Form->Project()->Document()->SetActiv(Form->Project()->Document()->Profil(0));
+    Form->UpdateLayerGrid();
+    ASSERT_EQ(Form->GridLayers->rowCount(), 3);
+    Form->ActionImportXML->trigger();
+    ASSERT_EQ(Form->Project()->Document()->Count(), 4);
+    expectTableShowsLayers();
+    EXPECT_EQ(Form->GridLayers->rowCount(), 1);
+    Form->hide();
+}
+
+TEST_F(LayerTableTruth, ARefusedCellShowsTheLayersValueNamesRowAndColumnAndIsNotExported) {
+    openDescribed(2);
+    TLayerGrid& g = *Form->GridLayers;
+    const QString depth = layerRows()[2][1];
+    // typed as a user does: to the depth of the second row, then over it
+    click(1, 1);
+    Msgs->Texts.clear();
+    for (const QChar ch : QStringLiteral("abc"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("Zeile 2"))) << Msgs->Texts[0].toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("Tiefe [m]"))) << Msgs->Texts[0].toStdString();
+    EXPECT_EQ(g.CellText(1, 1), depth);
+    EXPECT_EQ(layerRows()[2][1], depth);
+    // a later edit in that row is taken without a word
+    Msgs->Texts.clear();
+    g.SetCellText(1, 2, QStringLiteral("Kies"));
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+    EXPECT_EQ(layerRows()[2][2], "Kies");
+
+    const QString file = Dir.filePath(QStringLiteral("Export.TXT"));
+    ASSERT_TRUE(Form->ExportLayerTable(file));
+    const QList<QStringList> written = ReadTableFile(file);
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[2][1], depth);
+    EXPECT_EQ(written[2][2], "Kies");
+    Form->hide();
+}
+
+// --- the layer table among the grids ---
+
+namespace {
+class EditGrids : public LayerTable {};
+} // namespace
+
+TEST_F(EditGrids, TheLayerTableTakesTypedValuesAndMovesOneShownCellOnEnter) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    TFrameForm& f = *Form;
+    TLayerGrid& g = *f.GridLayers;
+    // the view's tool button: the keyboard is in the table, in its first cell
+    QTest::mouseClick(f.ViewButton[ButtonTagOfView(vmTable)], Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), &g);
+    auto type = [](const QString& Text) {
+        for (const QChar c : Text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const QString old = layerRows()[1][1];
+    type(FloatToStr(0.7));
+    EXPECT_EQ(layerRows()[1][1], FloatToStr(0.7)) << "typed over " << old.toStdString();
+    EXPECT_EQ(g.currentColumn(), 2);
+    type(QStringLiteral("Sand"));
+    type(QStringLiteral("trocken"));
+    EXPECT_EQ(layerRows()[1][2], "Sand");
+    EXPECT_EQ(layerRows()[1][3], "trocken");
+    EXPECT_EQ(g.currentRow(), 0);
+    EXPECT_EQ(g.currentColumn(), 4);
+    // typed over again, the value is replaced, not added to
+    g.setCurrentCell(0, 2);
+    type(QStringLiteral("Kies"));
+    EXPECT_EQ(layerRows()[1][2], "Kies");
     f.hide();
 }

@@ -22,6 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -231,6 +236,81 @@ TEST_F(PrintExport, NothingClosesOrReplacesTheProjectWhileItPrints) {
             if (HasFailure()) return;
         }
     }
+}
+
+/// Runs Steps on the modal window of type T once it is the one open (polled: it opens inside the command).
+template <class T> void whenPrintWindow(std::function<void(T&)> Steps) {
+    auto* timer = new QTimer(qApp);
+    auto left = std::make_shared<int>(500);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, Steps, left] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w && --*left > 0) return;
+        timer->stop();
+        timer->deleteLater();
+        if (w)
+            Steps(*w);
+        else
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " opened";
+    });
+    timer->start(20);
+}
+
+TEST_F(PrintExport, ASheetLargerThanThePaperChosenPrintsInTilesOfThatPaperAndTheWindowKeepsTheKeys) {
+    // the drawing sheet on A1, printed on A3 chosen in the print dialog, into a PDF file
+    Form->ViewActions[vmDrawing]->trigger();
+    TProject& doc = *Form->Project()->Document();
+    ASSERT_NE(doc.Drawing(), nullptr);
+    TPageSetup* setup = doc.Drawing()->PageSetup();
+    ASSERT_TRUE(setup->SetPaperSize(pdDINA1));
+    setup->SetOrientation(poPortrait);
+    PrintOverlap = 200;
+    TilePreview = true;
+    const QString file = Dir.filePath(QStringLiteral("Blatt.pdf"));
+    bool chosen = false, previewed = false;
+    whenPrintWindow<QPrintDialog>([&](QPrintDialog& Dlg) {
+        // "Eigenschaften": the paper A3
+        QPushButton* properties = Dlg.findChild<QPushButton*>(QStringLiteral("properties"));
+        ASSERT_NE(properties, nullptr);
+        whenPrintWindow<QDialog>([&](QDialog& Props) {
+            ASSERT_NE(&Props, static_cast<QDialog*>(&Dlg)) << "the paper's dialog did not open";
+            QComboBox* sizes = Props.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+            ASSERT_NE(sizes, nullptr);
+            const int a3 = sizes->findText(QStringLiteral("A3"), Qt::MatchStartsWith);
+            ASSERT_GE(a3, 0);
+            sizes->setFocus();
+            while (sizes->currentIndex() != a3)
+                QTest::keyClick(sizes, sizes->currentIndex() < a3 ? Qt::Key_Down : Qt::Key_Up);
+            chosen = true;
+            Props.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QTest::mouseClick(properties, Qt::LeftButton);
+        auto* name = Dlg.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        QTest::keyClicks(name, file);
+        whenPrintWindow<gui::TTilePrintPreview>([&](gui::TTilePrintPreview& Preview) {
+            previewed = true;
+            QTest::mouseClick(Preview.OKBtn, Qt::LeftButton);
+        });
+        QTest::keyClick(&Dlg, Qt::Key_Return);
+    });
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Form.get(); }));
+    Form->ActionFilePrint->trigger();
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(previewed);
+    // what is printed of 594 x 841 mm (up to the right and bottom margins, less the print margins) on
+    // 297 x 420 mm overlapping by 20 mm: two by two tiles
+    const QList<QSizeF> pages = test::PdfPageSizes(file);
+    EXPECT_EQ(pages.size(), 4);
+    for (const QSizeF& page : pages) {
+        EXPECT_NEAR(page.width(), 297 / 25.4 * 72, 1);
+        EXPECT_NEAR(page.height(), 420 / 25.4 * 72, 1);
+    }
+    // the window has the keys again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Form.get(); }));
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 
 TEST_F(PrintExport, AWellSketchNamedAfterItsBoreholeFollowsItsRenaming) {

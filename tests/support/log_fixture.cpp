@@ -255,6 +255,93 @@ void WriteLogFixture(const QString& File) {
     MakeLogFixture()->SaveToStream(File);
 }
 
+const QString StressLongName = [] {
+    QString s = QStringLiteral("BK 4 Erkundungsbohrung Nordrand Lindenhof, Ansatzpunkt im Bereich der geplanten "
+                               "Regenrückhaltung, verrohrt bis Endteufe, Messstelle");
+    while (s.size() < 150)
+        s += QStringLiteral(" x");
+    return s.left(150);
+}();
+
+std::unique_ptr<TProject> MakeStressFixture() {
+    auto project = std::make_unique<TProject>();
+    project->SetName(QStringLiteral("Lindenhof, Extremfälle"));
+    project->SetViewMode(vmProfil);
+    auto addLayers = [](TProfil& P, const std::vector<std::pair<double, QString>>& Layers) {
+        double top = 0;
+        const bool described = CreateDescription;
+        for (const auto& [bottom, text] : Layers) {
+            auto* l = new TLayer(P.Scale(), top, bottom);
+            CreateDescription = false;
+            setSoils(*l, top < 1 ? "U, s" : "S, g");
+            CreateDescription = described;
+            l->SetName(text);
+            P.Layers()->Add(l);
+            top = bottom;
+        }
+        P.ResortLayers();
+        P.UpdateItems();
+    };
+    // 60 thin layers, with signs at near depths
+    TProfil* thin = project->CreateNewBoreHole();
+    if (!thin) return project;
+    thin->SetName(StressLongName);
+    {
+        std::vector<std::pair<double, QString>> layers;
+        double bottom = 0;
+        for (int i = 0; i < 60; ++i) {
+            bottom += (2 + i % 4) / 100.0;
+            layers.push_back({bottom, QStringLiteral("Lage %1: Schluff, feinsandig, steif, braun, mit Kieskörnern")
+                                          .arg(i + 1)});
+        }
+        addLayers(*thin, layers);
+        const double depths[] = {0.10, 0.15, 0.20, 0.40, 0.45};
+        int n = 0;
+        for (const double d : depths) {
+            auto* sample = dynamic_cast<TSampleSymbol*>(thin->AddSymbol(ssSample));
+            if (!sample) continue;
+            sample->SetDepth(d);
+            sample->SetSampleType(n % 2 ? stSonderprobe : stBohrkern);
+            sample->SetContainerName(QStringLiteral("BK4/"));
+            sample->SetSampleNumber(QStringLiteral("P%1").arg(++n));
+        }
+        const double levels[] = {0.30, 0.35};
+        for (const double d : levels)
+            if (auto* wl = dynamic_cast<TWaterlevelSymbol*>(thin->AddSymbol(ssWaterlevel))) {
+                wl->SetDepth(d);
+                wl->SetWasserspiegel(angebohrt);
+                wl->SetDateText(QStringLiteral("12.03.2024"));
+            }
+        thin->UpdateItems();
+    }
+    // 200 m
+    if (TProfil* deep = project->CreateNewBoreHole()) {
+        deep->SetName(QStringLiteral("BK 5 tief"));
+        std::vector<std::pair<double, QString>> layers;
+        for (int i = 1; i <= 20; ++i)
+            layers.push_back({i * 10.0, QStringLiteral("Tonstein %1, fest, dunkelgrau, klüftig, Klüfte mit Ton "
+                                                       "belegt, schwach verwittert, Bohrkern vollständig")
+                                            .arg(i)});
+        addLayers(*deep, layers);
+    }
+    // 0,3 m with a long description
+    if (TProfil* shallow = project->CreateNewBoreHole()) {
+        shallow->SetName(QStringLiteral("BK 6 flach"));
+        QString text;
+        for (int i = 0; text.size() < 2000; ++i)
+            text += QStringLiteral("Auffüllung %1 aus Schotter, sandig, mit Ziegelbruch und Betonresten, grau; ")
+                        .arg(i + 1);
+        addLayers(*shallow, {{0.30, text.trimmed()}});
+    }
+    thin->SetMarked(false);
+    project->SetActiv(thin);
+    return project;
+}
+
+void WriteStressFixture(const QString& File) {
+    MakeStressFixture()->SaveToStream(File);
+}
+
 QStringList LayerEntries(const TProfil& P) {
     QStringList entries;
     for (int32_t i = 0; i < P.NumLayers(); ++i)

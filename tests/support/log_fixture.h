@@ -26,6 +26,15 @@ extern const QString FixtureLongWord;
 std::unique_ptr<TProject> MakeLogFixture();
 /// The project saved as File (a .KVD).
 void WriteLogFixture(const QString& File);
+
+/// A project of extreme but legal logs: a borehole with a name of 150 characters and 60 layers of 2 to
+/// 5 cm, each described, with samples and water levels with their dates at near depths; a borehole of
+/// 200 m; one of 0,3 m with a description of 2,000 characters. The first borehole is active.
+std::unique_ptr<TProject> MakeStressFixture();
+/// The stress project saved as File (a .KVD).
+void WriteStressFixture(const QString& File);
+/// A borehole name of 150 characters.
+extern const QString StressLongName;
 /// What the log prints of its layers: each layer's description as the log shows it.
 QStringList LayerEntries(const TProfil& P);
 

@@ -1,3 +1,4 @@
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -6,6 +7,7 @@
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -618,6 +620,78 @@ TEST_F(SymbolEditor, SizesBeyondWhatADrawingHoldsAreRefusedAndNothingIsStored) {
         EXPECT_EQ(sand->GetRealwidth(), 100);
         EXPECT_EQ(sand->GetRealheight(), 100);
     }
+}
+
+TEST_F(SymbolEditor, ALibraryOfCoordinatesSpanningTheIntegerRangeOpensAndARadiusBeyondIsRefused) {
+    // a circle whose box spans the whole 32-bit range, as a damaged or foreign library may hold it
+    const QString file = Dir.filePath("wide.syb");
+    {
+        TSymbolList lib;
+        auto s = symbol(1, "Kreis", skSoftrock);
+        auto* c = new TDrawCircle;
+        c->X1 = INT32_MIN, c->Y1 = INT32_MIN, c->X2 = INT32_MAX, c->Y2 = INT32_MAX;
+        s->Add(c);
+        lib.Add(s.release());
+        lib.SaveToStream(file);
+    }
+    Msgs->Texts.clear();
+    ASSERT_TRUE(Form->Open(file, true));
+    // it opens with its coordinates held to what a symbol holds, and says so
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains("wide.syb")) << Msgs->Texts[0].toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains("Koordinate: -2147483648 wurde auf -1000000 1/10 mm gesetzt"))
+        << Msgs->Texts[0].toStdString();
+    TSymbol* kreis = find("Kreis");
+    ASSERT_NE(kreis, nullptr);
+    const auto* circle = static_cast<const TDrawCircle*>(kreis->Action(1));
+    EXPECT_EQ(circle->X1, -MaxDrawingSize);
+    EXPECT_EQ(circle->X2, MaxDrawingSize);
+
+    // its element dialog opens on it; a radius of 2147483647 is refused with the field and its bounds,
+    // and the element stays as it was
+    Form->SelectSymbol(kreis);
+    QString warning, centre;
+    whenModal<TEditSymbolDlg>([&](TEditSymbolDlg* D) {
+        whenModal<TEditGraphItemDlg>([&](TEditGraphItemDlg* E) {
+            centre = E->Grid->item(0, 1)->text();
+            E->Grid->item(1, 1)->setText("2147483647");
+            whenModal<QMessageBox>([&](QMessageBox* B) {
+                warning = B->text();
+                B->done(QMessageBox::Ok);
+                whenModal<TEditGraphItemDlg>([](TEditGraphItemDlg* E2) { pressButton(E2, QDialogButtonBox::Cancel); });
+            });
+            pressButton(E, QDialogButtonBox::Ok);
+        });
+        D->Actions->setCurrentRow(1);
+        D->BtnEdit->click();
+        pressButton(D, QDialogButtonBox::Ok);
+    });
+    Form->EditProperties();
+    EXPECT_EQ(centre, "0");
+    EXPECT_EQ(warning, NumberRangeMessage(ranges::ElementRadius));
+    circle = static_cast<const TDrawCircle*>(find("Kreis")->Action(1)); // the symbol took the dialog's copy
+    EXPECT_EQ(circle->X1, -MaxDrawingSize);
+    EXPECT_EQ(circle->X2, MaxDrawingSize);
+}
+
+TEST(SymbolElement, ACircleWhoseBoxWouldLeaveTheCoordinatesIsRefused) {
+    TDrawCircle c;
+    c.X1 = 0, c.Y1 = 0, c.X2 = 100, c.Y2 = 100;
+    TDrawActionEditValues v = c.GetEditValues();
+    // a radius that fits, but a centre that puts the box beyond the coordinates
+    v.Rows[0].X = QString::number(MaxDrawingSize);
+    v.Rows[1].X = "10";
+    try {
+        c.SetEditValues(v);
+        ADD_FAILURE() << "taken";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), NumberRangeMessage(ranges::ElementCoordinate));
+    }
+    EXPECT_EQ(c.X2, 100);
+    v.Rows[0].X = "50";
+    c.SetEditValues(v);
+    EXPECT_EQ(c.X1, 40);
+    EXPECT_EQ(c.X2, 60);
 }
 
 TEST_F(SymbolEditor, ElementDialogOffersTheFivePenStyles) {

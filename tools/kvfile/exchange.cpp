@@ -62,8 +62,9 @@ void ImportToProjectFile(const QString& In, const QString& Out) {
             if (!QFileInfo::exists(sep))
                 sep = info.dir().filePath(info.completeBaseName() + QStringLiteral(".sep"));
         }
-        ReadSepProject(project, sep);
-        CreateSepProfil(project, sep, {true, true, true, true, true});
+        TProjectImport header;
+        ReadSepProject(header, sep);
+        CreateSepProfil(project, sep, {true, true, true, true, true}, std::move(header));
     } else {
         throw Exception(QStringLiteral("Unbekannte Eingabeart \"%1\" (xml, sep oder prn)").arg(kind));
     }

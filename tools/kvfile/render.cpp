@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include <cstdio>
+
 #include "program_data.h"
 
 #include "core/borehole/borehole.h"
@@ -14,6 +16,7 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
 #include "core/project/project_export.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -31,6 +34,7 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -222,7 +226,17 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
     TDocument* paged = Options.View == vmVerzeichnis ? static_cast<TDocument*>(Project.Verzeichnis.get())
                        : Options.View == vmLegende   ? static_cast<TDocument*>(Project.Legend.get())
                                                      : nullptr;
-    if (paged && Options.Page > 0) paged->SetPage(Options.Page);
+    if (paged && Options.Page > 0) {
+        // a page past the last is refused, not drawn as the last or the first
+        const int32_t pages = std::max(1, Project.GetNumPages());
+        if (Options.Page > pages)
+            throw Exception(QStringLiteral("%1 hat keine Seite %2 (es hat %3)")
+                                .arg(Options.View == vmLegende ? QStringLiteral("Die Legende")
+                                                               : QStringLiteral("Das Schichtenverzeichnis"))
+                                .arg(Options.Page)
+                                .arg(pages));
+        paged->SetPage(Options.Page);
+    }
 
     const QString kind = QFileInfo(OutFile).suffix().toLower();
     const int32_t first = paged && Options.Page == 0 && kind == QLatin1String("pdf") ? 1 : 0;
@@ -282,6 +296,9 @@ void RenderProjectFile(const QString& File, const QString& OutFile, const TProje
     TProjectOpenResult r = TProject::Open(File);
     if (r.Status != lsOk) throw Exception(r.Message);
     RenderProject(*r.Project, OutFile, Options);
+    // what the sheet did not hold, once
+    for (const QString& note : SheetNotes(*r.Project))
+        QTextStream(stderr) << "kvfile: " << note << Qt::endl;
 }
 
 void RenderBoreholeFile(const QString& File, const QString& OutFile, bool Screen) {

@@ -19,6 +19,7 @@
 #include "core/project/project.h"
 #include "core/project/site_map.h"
 #include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,7 @@ private:
     TAusbau* fWell = nullptr;
     bool fWellHasFillings = false;
     TSchnitt* fSection = nullptr;
+    std::unique_ptr<TStratlistWrapper> fStrat; ///< the shipped stratigraphy, loaded at its first unit
     TPoint fLogPlace{0, 0};
     int32_t fLogTextLeft = -1; ///< -1: the logs keep the settings' place and widths
     bool fFirstSection = true;
@@ -351,7 +353,7 @@ private:
         l->SetCondProgress(named("vorgang"));
         l->SetUsualName(named("üblich"));
         l->SetGeoName(named("geologisch"));
-        l->SetStratigraphie(named("strat"));
+        stratigraphy(*l, named("strat"));
         l->SetRemark(named("bemerkung"));
         l->SetSoilClass(named("klasse"));
         p->Layers()->Add(l.release());
@@ -553,6 +555,23 @@ private:
         fSection->SetMeasure(m);
         fSection->UpdateProfilIndex(fProject.get());
         fSection->UpdateTopAlt();
+    }
+
+    /// The layer's unit as the shipped stratigraphy names it: its name and its abbreviation, given by
+    /// either.
+    void stratigraphy(TLayer& L, const QString& Unit) {
+        if (Unit.isEmpty()) return;
+        if (!fStrat) {
+            const QString file = StratFileName.isEmpty() ? QStringLiteral("KV7STRATIGRAPHIE.KVS")
+                                                         : QFileInfo(StratFileName).fileName();
+            fStrat = std::make_unique<TStratlistWrapper>(DataFolder() + file);
+        }
+        const TStratalist& list = fStrat->Stratalist();
+        TStrata* u = list.GetStrataByName(Unit);
+        if (!u) u = list.GetStrataByAbk(Unit);
+        if (!u) fail(QString("\"%1\" ist keine Einheit der Stratigraphie").arg(Unit));
+        L.SetStratigraphie(u->Fullname());
+        L.SetStratAb(u->Shortname());
     }
 
     void strataLine(const QString& Rest) {

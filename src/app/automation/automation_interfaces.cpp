@@ -14,6 +14,7 @@
 #include "core/chart/chart.h"
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/number_input.h"
@@ -55,27 +56,39 @@ int32_t indexArg(const TCall& C, int N, int32_t Count) {
     return i;
 }
 
-/// A whole number put over the bus, through the number door: InvalidArgs naming the property when it lies
-/// outside [Min, Max].
-int32_t wholeArg(const QVariant& V, const char* Field, int32_t Min, int32_t Max) {
+/// The number a client put (the server took only an integer or a real for a number), to be checked
+/// against the field's declared range.
+double numberOf(const QVariant& V) {
+    const double v = V.toDouble(); // the door: checked here by the callers
+    return v;
+}
+
+/// A whole number put over the bus, through the number door with the field's declared range:
+/// InvalidArgs with the field's name and bounds when it is no whole number within them.
+int32_t wholeArg(const QVariant& V, const TNumberRange& Range) {
     int32_t v = 0;
     QString why;
-    if (!TryWholeNumber(V.toDouble(), QLatin1String(Field), Min, Max, v, &why)) throw invalid(why);
+    if (!TryWholeNumber(numberOf(V), Range, v, &why)) throw invalid(why);
     return v;
 }
 
-/// A scale (1:n) must be at least 1.
-int32_t scaleArg(const QVariant& V, const char* Field) {
-    return wholeArg(V, Field, 1, MaxScaleValue);
-}
-
-/// A depth, altitude or coordinate put over the bus: InvalidArgs naming the property when it is no
-/// finite number or lies farther than Bound from zero.
-double valueArg(const QVariant& V, double Bound, const char* Field) {
-    const double v = V.toDouble();
+/// A number put over the bus, with the field's declared range.
+double valueArg(const QVariant& V, const TNumberRange& Range) {
+    const double v = numberOf(V);
     QString why;
-    if (!CheckNumber(v, QLatin1String(Field), -Bound, Bound, &why)) throw invalid(why);
+    if (!CheckNumber(v, Range, &why)) throw invalid(why);
     return v;
+}
+
+/// A declared range under the name of the property a client puts (for the generic sizes).
+TNumberRange named(TNumberRange Range, const char* Field) {
+    Range.Field = Field;
+    return Range;
+}
+
+/// A scale (1:n) must be at least 1: the declared range of every scale.
+int32_t scaleArg(const QVariant& V) {
+    return wholeArg(V, ranges::Scale);
 }
 
 int32_t clamp32(int64_t V) {
@@ -84,12 +97,12 @@ int32_t clamp32(int64_t V) {
 
 /// A size in millimetres put over the bus, within the sizes a drawing holds (100 m), in 1/10 mm.
 int32_t mmToUnits(const QVariant& V, const char* Field) {
-    return wholeArg(V, Field, -MaxDrawingSizeMM, MaxDrawingSizeMM) * 10;
+    return wholeArg(V, named(ranges::SheetSizeMM, Field)) * 10;
 }
 
 /// A size in 1/10 mm put over the bus, within the sizes a drawing holds.
 int32_t unitsArg(const QVariant& V, const char* Field) {
-    return wholeArg(V, Field, -MaxDrawingSize, MaxDrawingSize);
+    return wholeArg(V, named(ranges::SheetSize, Field));
 }
 
 TArg A(const char* Name, const char* Type, const char* Enum = nullptr) {
@@ -279,7 +292,7 @@ TInterface docInterface() {
                 return QVariant(0);
             },
             [](TCall& C, const QVariant& V) {
-                const int n = V.toInt();
+                const int n = V.toInt(); // an enumeration, checked here against its eight views
                 if (n < 0 || n > 7) throw invalid(QStringLiteral("Viewmode %1 gibt es nicht (0..7).").arg(n));
                 C.Server.Form().SetViewMode(ViewOfViewmode[n]);
             }),
@@ -305,7 +318,7 @@ TInterface docInterface() {
 /// A borehole's depth, altitude or coordinate: refused beyond BOUND.
 #define B_NUMBER(NAME, GET, SET, BOUND)                                                                     \
     P(NAME, A("", "d"), [](TCall& C) { return QVariant(C.As<TProfil>()->GET()); },                         \
-      [](TCall& C, const QVariant& V) { C.As<TProfil>()->SET(valueArg(V, BOUND, NAME)); })
+      [](TCall& C, const QVariant& V) { C.As<TProfil>()->SET(valueArg(V, BOUND)); })
 
 TInterface boreholeInterface() {
     TInterface i{QStringLiteral("IKVBorehole"), {}, {}};
@@ -426,15 +439,15 @@ TInterface boreholeInterface() {
               p.Y = mmToUnits(V, "YPos");
               C.As<TProfil>()->SetPosition(p);
           }),
-        B_NUMBER("MSL", NNAltitude, SetNNAltitude, MaxDepthValue),
-        B_NUMBER("Altitude", FPAltitude, SetFPAltitude, MaxDepthValue),
-        B_NUMBER("SiteAltitude", SiteAltitude, SetSiteAltitude, MaxDepthValue),
-        B_NUMBER("X", X, SetX, MaxCoordinateValue),
-        B_NUMBER("Y", Y, SetY, MaxCoordinateValue),
-        B_NUMBER("East", Rechts, SetRechts, MaxCoordinateValue),
-        B_NUMBER("North", Hoch, SetHoch, MaxCoordinateValue),
+        B_NUMBER("MSL", NNAltitude, SetNNAltitude, ranges::AltitudeMSL),
+        B_NUMBER("Altitude", FPAltitude, SetFPAltitude, ranges::Altitude),
+        B_NUMBER("SiteAltitude", SiteAltitude, SetSiteAltitude, ranges::SiteAltitude),
+        B_NUMBER("X", X, SetX, ranges::BoreholeX),
+        B_NUMBER("Y", Y, SetY, ranges::BoreholeY),
+        B_NUMBER("East", Rechts, SetRechts, ranges::Easting),
+        B_NUMBER("North", Hoch, SetHoch, ranges::Northing),
         P("Scale", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Scale()); },
-          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V, "Scale")); }),
+          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetScale(scaleArg(V)); }),
         P("LayerCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->NumLayers()); }),
         B_VALUE("DateText", "s", toString, DateText, SetDateText),
         B_VALUE("Author", "s", toString, Bearbeiter, SetBearbeiter),
@@ -469,6 +482,9 @@ TInterface boreholeInterface() {
 #define L_TEXT(NAME, GET, SET)                                                                               \
     P(NAME, A("", "s"), [](TCall& C) { return QVariant(C.As<TLayer>()->GET()); },                          \
       [](TCall& C, const QVariant& V) { C.As<TLayer>()->SET(V.toString()); })
+#define L_WHOLE(NAME, GET, SET, RANGE)                                                                      \
+    P(NAME, A("", "i"), [](TCall& C) { return QVariant(C.As<TLayer>()->GET()); },                          \
+      [](TCall& C, const QVariant& V) { C.As<TLayer>()->SET(wholeArg(V, RANGE)); })
 #define L_VALUE(NAME, TYPE, CONV, GET, SET)                                                                 \
     P(NAME, A("", TYPE), [](TCall& C) { return QVariant(C.As<TLayer>()->GET()); },                         \
       [](TCall& C, const QVariant& V) { C.As<TLayer>()->SET(V.CONV()); })
@@ -486,7 +502,7 @@ TInterface layerInterface() {
     i.Properties = {
         P("Depth", A("", "d"), [](TCall& C) { return QVariant(C.As<TLayer>()->Depth()); },
           [](TCall& C, const QVariant& V) {
-              C.As<TLayer>()->SetDepth(valueArg(V, MaxDepthValue, "Depth"));
+              C.As<TLayer>()->SetDepth(valueArg(V, ranges::LayerDepth));
               // the column keeps its layers sorted and chained
               C.OwnerAs<TProfil>()->ResortLayers();
           }),
@@ -504,17 +520,17 @@ TInterface layerInterface() {
         L_TEXT("Stratigraphy", Stratigraphie, SetStratigraphie),
         L_TEXT("UserStr1", UserStr1, SetUserStr1),
         L_TEXT("UserStr2", UserStr2, SetUserStr2),
-        L_VALUE("MST1", "i", toInt, HBA1, SetHBA1),
-        L_VALUE("MST2", "i", toInt, HBA2, SetHBA2),
-        L_VALUE("AST1", "i", toInt, NBA1, SetNBA1),
-        L_VALUE("AST2", "i", toInt, NBA2, SetNBA2),
+        L_WHOLE("MST1", HBA1, SetHBA1, ranges::SoilSymbol),
+        L_WHOLE("MST2", HBA2, SetHBA2, ranges::SoilSymbol),
+        L_WHOLE("AST1", NBA1, SetNBA1, ranges::SoilSymbol),
+        L_WHOLE("AST2", NBA2, SetNBA2, ranges::SoilSymbol),
         L_VALUE("MST1OnlyLeft", "b", toBool, HBA1OnlyLeft, SetHBA1OnlyLeft),
         L_VALUE("MST2OnlyLeft", "b", toBool, HBA2OnlyLeft, SetHBA2OnlyLeft),
-        L_VALUE("UserInt1", "i", toInt, UserInt1, SetUserInt1),
-        L_VALUE("UserInt2", "i", toInt, UserInt2, SetUserInt2),
+        L_WHOLE("UserInt1", UserInt1, SetUserInt1, ranges::LayerUserInt),
+        L_WHOLE("UserInt2", UserInt2, SetUserInt2, ranges::LayerUserInt),
         P("UserDouble", A("", "d"), [](TCall& C) { return QVariant(C.As<TLayer>()->UserDouble1()); },
           [](TCall& C, const QVariant& V) {
-              C.As<TLayer>()->SetUserDouble1(valueArg(V, MaxCoordinateValue, "UserDouble"));
+              C.As<TLayer>()->SetUserDouble1(valueArg(V, ranges::LayerUserDouble));
           }),
         L_TEXT("StratAb", StratAb, SetStratAb),
     };
@@ -523,6 +539,7 @@ TInterface layerInterface() {
 
 #undef L_TEXT
 #undef L_VALUE
+#undef L_WHOLE
 
 // --- IKVSymbol ---
 
@@ -569,21 +586,26 @@ TInterface symbolInterface() {
     i.Properties = {
         P("Depth", A("", "d"), [](TCall& C) { return QVariant(item(C)->Depth()); },
           [](TCall& C, const QVariant& V) {
-              const double D = valueArg(V, MaxDepthValue, "Depth");
+              const double D = valueArg(V, ranges::Depth);
               checkDepths(C, "Depth", D, item(C)->SndDepth());
               item(C)->SetDepth(D);
               depthChanged(C);
           }),
         P("SndDepth", A("", "d"), [](TCall& C) { return QVariant(item(C)->SndDepth()); },
           [](TCall& C, const QVariant& V) {
-              const double D = valueArg(V, MaxDepthValue, "SndDepth");
+              const double D = valueArg(V, ranges::SndDepth);
               checkDepths(C, "SndDepth", item(C)->Depth(), D);
               item(C)->SetSndDepth(D);
               depthChanged(C);
           }),
         P("ClassIndex", A("", "i", "ClassIndex"), [](TCall& C) { return QVariant(item(C)->ClassID()); }),
         P("TypeIndex", A("", "i"), [](TCall& C) { return QVariant(item(C)->SubTypeID()); },
-          [](TCall& C, const QVariant& V) { item(C)->SetSubTypeID(V.toInt()); }),
+          [](TCall& C, const QVariant& V) {
+              // a kind the item does not have is refused, as every number outside its field
+              const TNumberRange* kinds = item(C)->SubTypeRange();
+              if (!kinds) throw invalid(QStringLiteral("Dieses Element hat keine Art (TypeIndex)."));
+              item(C)->SetSubTypeID(wholeArg(V, *kinds));
+          }),
         P("Text", A("", "s"),
           [](TCall& C) {
               if (auto* pipe = itemAs<TCasingSymbol>(C)) return QVariant(pipe->Comment());
@@ -609,7 +631,7 @@ TInterface symbolInterface() {
           },
           [](TCall& C, const QVariant& V) {
               if (auto* well = itemAs<TAusbauItem>(C)) {
-                  well->SetDurchmesser(wholeArg(V, "Diameter", -MaxDrawingSizeMM, MaxDrawingSizeMM));
+                  well->SetDurchmesser(wholeArg(V, well->DiameterRange()));
               } else if (auto* text = itemAs<TFreeText>(C)) {
                   // the left edge stays
                   TRect r = text->GetDrawRect();
@@ -627,7 +649,7 @@ TInterface symbolInterface() {
           },
           [](TCall& C, const QVariant& V) {
               if (auto* pipe = itemAs<TCasingSymbol>(C))
-                  pipe->SetSndDurchmesser(wholeArg(V, "SndDiameter", -MaxDrawingSizeMM, MaxDrawingSizeMM));
+                  pipe->SetSndDurchmesser(wholeArg(V, ranges::PipeSndDiameter));
               else if (auto* chart = itemAs<TKVChart>(C))
                   chart->SetXUserOffSet(mmToUnits(V, "SndDiameter"));
           }),
@@ -637,7 +659,7 @@ TInterface symbolInterface() {
               return QVariant(pipe ? pipe->Color() : 0);
           },
           [](TCall& C, const QVariant& V) {
-              if (auto* pipe = itemAs<TCasingSymbol>(C)) pipe->SetColor(V.toInt());
+              if (auto* pipe = itemAs<TCasingSymbol>(C)) pipe->SetColor(wholeArg(V, ranges::Color));
           }),
         flag<TCasingSymbol>("Transparent", false, &TCasingSymbol::Transparent, &TCasingSymbol::SetTransparent),
         flag<TCasingSymbol>("Centred", true, &TCasingSymbol::Centred, &TCasingSymbol::SetCentred),
@@ -647,7 +669,7 @@ TInterface symbolInterface() {
               return QVariant(s ? s->XOffSet() : 0);
           },
           [](TCall& C, const QVariant& V) {
-              if (auto* s = itemAs<TSpecialSymbol>(C)) s->SetXOffSet(unitsArg(V, "XOffset"));
+              if (auto* s = itemAs<TSpecialSymbol>(C)) s->SetXOffSet(wholeArg(V, ranges::SymbolOffset));
           }),
         flag<TCasingSymbol>("TopLine", true, &TCasingSymbol::DrawTopLine, &TCasingSymbol::SetDrawTopLine),
         flag<TCasingSymbol>("BottomLine", true, &TCasingSymbol::DrawBottomLine, &TCasingSymbol::SetDrawBottomLine),
@@ -796,7 +818,7 @@ TInterface wellInterface() {
           [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetName(V.toString()); }),
         P("HorizontalScale", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->HorzScale()); },
           [](TCall& C, const QVariant& V) {
-              C.As<TAusbau>()->SetHorzScale(scaleArg(V, "HorizontalScale"));
+              C.As<TAusbau>()->SetHorzScale(scaleArg(V));
               C.As<TAusbau>()->UpdateItems();
           }),
         P("SectionCount", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->Layers()->Count()); }),

@@ -527,7 +527,14 @@ QDBusMessage TAutomationServer::properties(const QDBusMessage& Message, TKind Ki
             return Message.createErrorReply(QString::fromLatin1(ErrInvalidArgs),
                                             QStringLiteral("%1 nimmt Werte des Typs %2.").arg(p.Name, p.Type.Type));
         refuseWhileModal(p.Name);
-        p.Set(c, v);
+        try {
+            p.Set(c, v);
+        } catch (TCallError& e) {
+            // a refused value names the property the client put, beside the field's German name
+            if (e.Name == QLatin1String(ErrInvalidArgs) && !e.Message.contains(p.Name))
+                e.Message = QStringLiteral("Eigenschaft \"%1\": %2").arg(p.Name, e.Message);
+            throw;
+        }
         Changed();
         return Message.createReply();
     }

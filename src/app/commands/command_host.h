@@ -28,6 +28,8 @@ public:
     virtual ~ICommandHost() = default;
     /// The open project; null without one.
     virtual IOpenProject* Project() const = 0;
+    /// The project's file; empty for a project never saved.
+    virtual QString Filename() const = 0;
     /// The sheet's paint box and the transform from the sheet (DIP) to the box.
     virtual TTVPaintBoxD2D* SheetBox() const = 0;
     virtual TD2DMatrix3x2F& ViewTransform() = 0;
@@ -61,8 +63,8 @@ public:
     virtual void TableCopy() = 0;
     /// Pastes text at the table's selection; rows added get layers; every row is read back.
     virtual void TablePaste(const QString& Text) = 0;
-    /// Deletes the selected whole rows (their layers) or clears the selected cells.
-    virtual void TableDelete() = 0;
+    /// Deletes the selected whole rows (their layers; true) or clears the selected cells (false).
+    virtual bool TableDelete() = 0;
     /// A new last row with a new layer.
     virtual void TableAddLayer() = 0;
     /// Finishes a pending cell edit and reads the current row back into its layer.

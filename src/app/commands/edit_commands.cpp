@@ -47,18 +47,9 @@ bool isStaff(const TDrawItem* Item) {
 
 namespace {
 
-/// The layers an import replaced are kept by one borehole at most; freed when undo moves on.
+/// Another step now stands to be undone: the last import stays.
 void forgetImport(TProject* P) {
-    if (P)
-        for (int32_t i = 0; i < P->Count(); ++i)
-            P->Profil(i)->ForgetSetAsideLayers();
-}
-
-/// The borehole that kept the layers an import replaced brings them back; false when none did.
-bool undoImport(TProject& P) {
-    for (int32_t i = 0; i < P.Count(); ++i)
-        if (P.Profil(i)->RestoreSetAsideLayers()) return true;
-    return false;
+    if (P) P->ForgetImport();
 }
 
 } // namespace
@@ -66,24 +57,31 @@ bool undoImport(TProject& P) {
 void TEditCommands::Reset() {
     FCanUndo = false;
     FUndoBorehole = false;
-    FUndoImport = false;
     TOLEItem::ForgetContentChange();
 }
 
-void TEditCommands::LayersReplaced() {
+void TEditCommands::Imported() {
     TOLEItem::ForgetContentChange();
     FCanUndo = true;
     FUndoBorehole = false;
-    FUndoImport = true;
     FHost.UpdateUI();
+}
+
+void TEditCommands::LayersReplaced() {
+    Imported();
+}
+
+bool TEditCommands::CanUndo() const {
+    const TProject* p = HostDocument(FHost);
+    return FCanUndo || (p && p->CanUndoImport());
 }
 
 void TEditCommands::Undo() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    if (FUndoImport) {
-        // the import as one step: the borehole's layers as they were before it
-        undoImport(*p);
+    if (p->CanUndoImport()) {
+        // the last import as one step: its boreholes, the layers it replaced and the project's header
+        p->UndoImport();
     } else if (!(FUndoBorehole && p->RestoreProfil()) && !TOLEItem::UndoContentChange()) {
         // a deleted borehole comes back in every view; the section and the sheet restore their own
         // items
@@ -92,7 +90,6 @@ void TEditCommands::Undo() {
     forgetImport(p);
     FCanUndo = false;
     FUndoBorehole = false;
-    FUndoImport = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
     FHost.UpdateUI();
@@ -101,7 +98,9 @@ void TEditCommands::Undo() {
 QImage TEditCommands::ViewPicture() {
     TProject* p = HostDocument(FHost);
     if (!p) return {};
-    const int32_t w = std::clamp(p->MetaWidth(), 1, 20000), h = std::clamp(p->MetaHeight(), 1, 20000);
+    // everything the view draws
+    const TRect b = p->PictureBounds();
+    const int32_t w = std::clamp(b.Width(), 1, 20000), h = std::clamp(b.Height(), 1, 20000);
     // 1/10 mm at 96 dots per inch
     QImage img(std::max(1, w * 96 / 254), std::max(1, h * 96 / 254), QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -110,7 +109,8 @@ QImage TEditCommands::ViewPicture() {
         c.SetMapMode(MM_ANISOTROPIC);
         c.SetWindowExtEx(254, 254);
         c.SetViewportExtEx(96, 96);
-        p->DrawToMeta(c);
+        c.SetViewportOrgEx(-b.Left * 96 / 254, -b.Top * 96 / 254);
+        p->DrawPicture(c);
     }
     return img;
 }
@@ -253,7 +253,6 @@ void TEditCommands::RefreshObjects() {
     forgetImport(HostDocument(FHost));
     FCanUndo = true;
     FUndoBorehole = false;
-    FUndoImport = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
     FHost.UpdateUI();
@@ -265,7 +264,11 @@ void TEditCommands::Delete() {
     const TViewMode view = p->ViewMode();
     if (view == vmTable) {
         FHost.SetModified();
-        FHost.TableDelete();
+        // rows deleted come back with undo in one step, as a delete in the log
+        if (FHost.TableDelete()) {
+            deleted(*p, false);
+            FHost.UpdateUI();
+        }
         return;
     }
     if (view == vmSchnitt && p->Schnitt()) {
@@ -277,7 +280,6 @@ void TEditCommands::Delete() {
             p->DeleteSchnitt();
             FCanUndo = false;
             FUndoBorehole = false;
-            FUndoImport = false;
             if (p->ViewMode() == vmSchnitt) FHost.SetViewMode(vmSchnitt);
             FHost.ClearProperties();
             FHost.UpdateUI();
@@ -312,7 +314,6 @@ void TEditCommands::deleted(TProject& P, bool Borehole) {
     // before it
     TOLEItem::ForgetContentChange();
     forgetImport(&P);
-    FUndoImport = false;
     const TViewMode view = P.ViewMode();
     FUndoBorehole = Borehole && P.RestoreState() == rsProfil && P.CanRestoreProfil();
     FCanUndo = FUndoBorehole || P.RestoreState() != rsNone || P.CanRestoreProfil() ||

@@ -22,16 +22,17 @@ class TEditCommands {
 public:
     explicit TEditCommands(ICommandHost& Host) : FHost(Host) {}
 
-    /// "Rückgängig": a layer-table import is taken back (the borehole gets its old layers), an
-    /// embedded object's content change brought back last is taken back, otherwise the project
-    /// restores what was deleted last; then undo is off until the next delete of an item
-    /// or borehole or the next content change.
+    /// "Rückgängig": the project's last import is taken back whole (TProject::UndoImport: its
+    /// boreholes, the layers it replaced, the header fields), an embedded object's content change
+    /// brought back last is taken back, otherwise the project restores what was deleted last; then
+    /// undo is off until the next import, delete of an item or borehole or content change.
     void Undo();
-    bool CanUndo() const { return FCanUndo; }
+    bool CanUndo() const;
     /// A new project or file: nothing to undo.
     void Reset();
-    /// An import replaced the layers of a borehole, which keeps the old ones (TProfil::SetAsideLayers):
-    /// undo brings them back in one step.
+    /// An import was applied to the project (TProject::ApplyImport): undo takes it back in one step.
+    void Imported();
+    /// The same after the layer table's import.
     void LayersReplaced();
 
     /// "&Kopieren": the table's selection as text when the table has the focus; otherwise a picture of
@@ -93,8 +94,6 @@ private:
     bool FCanUndo = false;
     /// The last delete was a borehole's.
     bool FUndoBorehole = false;
-    /// The last change was an import that replaced a borehole's layers.
-    bool FUndoImport = false;
 };
 
 } // namespace kv::app

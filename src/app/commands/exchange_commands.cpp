@@ -1,6 +1,7 @@
 #include "app/commands/exchange_commands.h"
 
 #include "app/commands/command_host.h"
+#include "app/commands/file_commands.h"
 #include "app/project_link.h"
 #include "core/project/online_map.h"
 #include "core/project/project.h"
@@ -47,7 +48,9 @@ void TExchangeCommands::changed() {
 void TExchangeCommands::ExportXML() {
     if (!project()) return;
     const QString name =
-        choose(true, QStringLiteral("Export"), XmlFilter, project()->Name() + QStringLiteral(".xml"));
+        choose(true, QStringLiteral("Export"), XmlFilter,
+               ProposedFile(FHost.Filename(), SafeFileName(project()->Name(), QStringLiteral("Projekt")) +
+                                                  QStringLiteral(".xml")));
     if (!name.isEmpty()) ExportXMLTo(name);
 }
 
@@ -85,7 +88,9 @@ bool TExchangeCommands::ImportXMLFrom(const QString& FileName) {
 void TExchangeCommands::ExportKML() {
     if (!project()) return;
     const QString name =
-        choose(true, QStringLiteral("KML"), KmlFilter, project()->Name() + QStringLiteral(".KML"));
+        choose(true, QStringLiteral("KML"), KmlFilter,
+               ProposedFile(FHost.Filename(), SafeFileName(project()->Name(), QStringLiteral("Projekt")) +
+                                                  QStringLiteral(".KML")));
     if (name.isEmpty()) return;
     const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".KML") : name;
     if (ExportKMLTo(file) > 0 && KMLOpenFile) {
@@ -126,12 +131,14 @@ int TExchangeCommands::ImportSEPFrom(const QString& FileName) {
     if (dialog.exec() != QDialog::Accepted) return 2;
     const bool withProject = dialog.ProjectCB->isChecked();
     const std::vector<bool> options = dialog.Options();
+    // the file is read whole before the project changes; what cannot be read changes nothing
     try {
-        if (withProject) ReadSepProject(*p, FileName);
-        CreateSepProfil(*p, FileName, options);
+        TProjectImport header;
+        if (withProject) ReadSepProject(header, FileName);
+        if (!CreateSepProfil(*p, FileName, options, std::move(header)))
+            throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
     } catch (const Exception& e) {
-        ShowError(e.Message());
-        changed();
+        ShowError(QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2").arg(FileName, e.Message()));
         return 0;
     }
     changed();

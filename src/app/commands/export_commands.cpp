@@ -167,7 +167,7 @@ void TExportCommands::ExportGraphic() {
 }
 
 QString TExportCommands::exportStart(const QString& Name, const QString& Extension) const {
-    return QDir(ProjectFolder(FHost.Filename ? FHost.Filename() : QString())).filePath(Name + Extension);
+    return ProposedFile(FHost.Filename ? FHost.Filename() : QString(), Name + Extension);
 }
 
 bool TExportCommands::ExportDWG(const QString& FileName) {

@@ -117,17 +117,25 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
         progress->setMinimumDuration(0);
         progress->setValue(0);
     }
+    // every borehole read before the project changes: one that cannot be read, or a cancel, takes none
+    TProjectImport import;
     std::vector<int32_t> taken;
     QStringList messages;
-    for (size_t i = 0; i < ids.size(); ++i) {
+    bool refused = false;
+    for (size_t i = 0; i < ids.size() && !refused; ++i) {
         if (progress) {
             progress->setValue(int(i));
-            if (progress->wasCanceled()) break;
+            if (progress->wasCanceled()) refused = true;
+            if (refused) break;
         }
         const int32_t id = ids[i];
-        TProfil* before = p->Activ();
-        TProfil* b = p->CreateNewBoreHole();
-        if (!b) continue;
+        std::unique_ptr<TProfil> b = p->NewDetachedBorehole();
+        if (!b) {
+            messages << QStringLiteral("Die Bohrung kann nicht angelegt werden.");
+            refused = true;
+            break;
+        }
+        const qsizetype said = messages.size();
         bool ok = false;
         try {
             ok = b->ReadFromBriefcase(*book, id, &messages);
@@ -136,24 +144,27 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
         }
         if (ok) {
             taken.push_back(id);
-            continue;
+            import.Boreholes.push_back(std::move(b));
+        } else if (messages.size() > said) {
+            refused = true;
         }
-        // nothing of a borehole that could not be read stays in the project
-        p->Remove(b);
-        delete b;
-        p->SetActiv(before);
+        // a row gone from the field book meanwhile is passed over
     }
     progress.reset();
     book.reset();
-    if (!taken.empty()) {
-        FHost.ModifiedAndRepaint();
-        FHost.ShowProperties();
-        if (p->ViewMode() == vmTable) FHost.TableRefill();
-        FHost.UpdateUI();
-        // an Access field book keeps what was taken: nothing is written into it
-        if (FForm->DeleteAfterTransfer()->isChecked() && !readOnly) FForm->DeleteBoreholes(taken);
+    if (refused) {
+        messages << QStringLiteral("Es wurde keine Bohrung übernommen.");
+        ShowWarning(messages.join('\n'));
+        return;
     }
-    if (!messages.isEmpty()) ShowWarning(messages.join('\n'));
+    if (taken.empty()) return;
+    p->ApplyImport(std::move(import));
+    FHost.ModifiedAndRepaint();
+    FHost.ShowProperties();
+    if (p->ViewMode() == vmTable) FHost.TableRefill();
+    FHost.UpdateUI();
+    // an Access field book keeps what was taken: nothing is written into it
+    if (FForm->DeleteAfterTransfer()->isChecked() && !readOnly) FForm->DeleteBoreholes(taken);
 }
 
 void TFieldBookCommands::SendToBriefcase(int BoreholeIndex) {

@@ -31,10 +31,11 @@ public:
     void Open();
     /// The window (made on first use).
     gui::TBriefcaseForm* Form();
-    /// Takes the selected rows of the window's list into the project: each becomes a new borehole,
-    /// which becomes active; a row that cannot be read leaves no borehole behind and stays in the
-    /// field book. With "Nach der Übertragung löschen" the boreholes taken are deleted there (not from an
-    /// Access field book, which is only read).
+    /// Takes the selected rows of the window's list into the project as one import step: each becomes
+    /// a new borehole, the last one active. Every row is read first; when one cannot be read, none is
+    /// taken, the user is told why, and the project and the field book stay as they were (a row gone
+    /// from the field book meanwhile is passed over). With "Nach der Übertragung löschen" the boreholes
+    /// taken are deleted there (not from an Access field book, which is only read).
     void TakeFromBriefcase(QTreeWidget* Source);
     /// From this many boreholes on, a take-over shows its progress and can be cancelled.
     static constexpr size_t LargeTakeOver = 20;
@@ -56,7 +57,7 @@ private:
     std::optional<std::vector<int32_t>> draggedRows(const QMimeData* Data, const QObject* Source) const;
     /// Each field-book borehole of the keys (each key once) becomes a new borehole of the project
     /// (TakeFromBriefcase), read from the field book opened once; a large take-over shows a progress
-    /// dialog whose "Abbrechen" keeps what was taken so far.
+    /// dialog whose "Abbrechen" takes none.
     void takeBoreholes(const std::vector<int32_t>& IDs);
 
     ICommandHost& FHost;

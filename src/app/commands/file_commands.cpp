@@ -197,15 +197,21 @@ QString SafeFileName(QString Name, const QString& Fallback) {
 
 QString ProjectFolder(const QString& ProjectFile) {
     if (!ProjectFile.isEmpty()) return QFileInfo(ProjectFile).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // a folder that is there: the documents folder, else the home folder
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
+QString ProposedFile(const QString& ProjectFile, const QString& Name) {
+    return QDir(ProjectFolder(ProjectFile)).filePath(Name);
 }
 
 QString TFileCommands::chooseSaveFile() {
     QString start = FHost.Filename();
     if (start.isEmpty()) {
         const QString untitled = QFileInfo(QString::fromUtf8(UntitledFileName)).completeBaseName();
-        start = QDir(ProjectFolder({})).filePath(
-            SafeFileName(FHost.Project()->ProjectName(), untitled) + QStringLiteral(".KVD"));
+        start = ProposedFile({}, SafeFileName(FHost.Project()->ProjectName(), untitled) + QStringLiteral(".KVD"));
     }
     if (ChooseSaveFile) return ChooseSaveFile(start);
     if (FHost.Headless()) return {};

@@ -73,9 +73,11 @@ struct TRecentFileEntry {
 /// Name as a file name: the characters folders and desktops dislike replaced by "_"; Fallback when
 /// nothing is left.
 QString SafeFileName(QString Name, const QString& Fallback);
-/// The folder a file dialog of the project starts in: that of the project's file, the user's documents
-/// folder for a project not saved yet.
+/// The folder a file dialog of the project starts in: that of the project's file; for a project not
+/// saved yet the user's documents folder, or the home folder when there is none.
 QString ProjectFolder(const QString& ProjectFile);
+/// The file a save or export dialog of the project proposes: Name in ProjectFolder(ProjectFile).
+QString ProposedFile(const QString& ProjectFile, const QString& Name);
 
 /// Texts of the file commands.
 inline const char* const UntitledFileName = "unbenannt.kvd";

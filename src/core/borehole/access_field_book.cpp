@@ -1,6 +1,8 @@
 #include "core/borehole/access_field_book.h"
 
 #include "core/borehole/borehole.h"
+#include "platform/rtl/foreign_reader.h"
+#include "platform/rtl/number_input.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +43,30 @@ uint32_t get32(const char* P) {
     return uint32_t(get16(P)) | uint32_t(get16(P + 2)) << 16;
 }
 
-class TAccessFile;
+/// The tables of an Access file, read from the file itself (inside the reader program) or from what
+/// the reader program handed back.
+class TAccessTables {
+public:
+    virtual ~TAccessTables() = default;
+    /// Calls Visit with every row of the table (in the file's order) until it answers false; raises
+    /// for a missing table, a table without one of the Needed columns and a damaged file.
+    virtual void Scan(const char* Table, std::initializer_list<const char*> Needed,
+                      const std::function<bool(const TFieldBookRow&)>& Visit) = 0;
+};
+
+/// The tables the field book's reader takes, with the columns each must have.
+struct TAccessTableUse {
+    const char* Table;
+    std::initializer_list<const char*> Needed;
+};
+constexpr TAccessTableUse kProjectTable{"project", {"id", "name"}};
+constexpr TAccessTableUse kBoreholeTable{"borehole", {"id", "projectid", "name"}};
+constexpr TAccessTableUse kLayerTable{"layer", {"boreholeid", "depth"}};
+constexpr TAccessTableUse kSymbolTable{"symbols", {"boreholeid", "classindex"}};
 
 class TAccessReader : public IFieldBookReader {
 public:
-    explicit TAccessReader(std::unique_ptr<TAccessFile> File);
+    explicit TAccessReader(std::unique_ptr<TAccessTables> File);
     ~TAccessReader() override;
     std::vector<TFieldBookEntry> Entries() override;
     bool Borehole(int32_t ID, TFieldBookRow& Row) override;
@@ -57,7 +78,7 @@ private:
     const std::map<int32_t, TFieldBookRow>& boreholes();
     const TRowsByBorehole& rowsOf(std::optional<TRowsByBorehole>& Cache, const char* Table,
                                   std::initializer_list<const char*> Needed);
-    std::unique_ptr<TAccessFile> FFile;
+    std::unique_ptr<TAccessTables> FFile;
     // the tables as read once by the first question that needs them
     std::optional<std::map<int32_t, TFieldBookRow>> FBoreholes;
     std::optional<TRowsByBorehole> FLayers;
@@ -65,7 +86,7 @@ private:
 };
 
 /// One open Access file: its bytes, the library's handle over them and the tables of its catalog.
-class TAccessFile {
+class TAccessFile : public TAccessTables {
 public:
     TAccessFile(QByteArray Bytes, const QString& Name) : FBytes(std::move(Bytes)), FName(Name) {
         checkHeader();
@@ -78,14 +99,12 @@ public:
             throw;
         }
     }
-    ~TAccessFile() { mdb_close(FMdb); }
+    ~TAccessFile() override { mdb_close(FMdb); }
     TAccessFile(const TAccessFile&) = delete;
     TAccessFile& operator=(const TAccessFile&) = delete;
 
-    /// Calls Visit with every row of the table (in the file's order) until it answers false; raises
-    /// for a missing table, a table without one of the Needed columns and a damaged file.
     void Scan(const char* Table, std::initializer_list<const char*> Needed,
-              const std::function<bool(const TFieldBookRow&)>& Visit) {
+              const std::function<bool(const TFieldBookRow&)>& Visit) override {
         const auto it = FTables.find(QString::fromLatin1(Table));
         if (it == FTables.end())
             throw EFieldBookError(QStringLiteral("Im Feldbuch \"%1\" fehlt die Tabelle \"%2\".")
@@ -360,12 +379,12 @@ private:
     std::vector<QByteArray> FBind;
 };
 
-TAccessReader::TAccessReader(std::unique_ptr<TAccessFile> File) : FFile(std::move(File)) {}
+TAccessReader::TAccessReader(std::unique_ptr<TAccessTables> File) : FFile(std::move(File)) {}
 TAccessReader::~TAccessReader() = default;
 
 std::vector<TFieldBookEntry> TAccessReader::Entries() {
     std::map<int32_t, QString> projects;
-    FFile->Scan("project", {"id", "name"}, [&](const TFieldBookRow& Row) {
+    FFile->Scan(kProjectTable.Table, kProjectTable.Needed, [&](const TFieldBookRow& Row) {
         int32_t id = 0;
         if (FieldBookKey(FieldBookValue(Row, "id"), id)) projects[id] = FieldBookText(FieldBookValue(Row, "name"));
         return true;
@@ -384,7 +403,7 @@ std::vector<TFieldBookEntry> TAccessReader::Entries() {
 const std::map<int32_t, TFieldBookRow>& TAccessReader::boreholes() {
     if (!FBoreholes) {
         std::map<int32_t, TFieldBookRow> rows;
-        FFile->Scan("borehole", {"id", "projectid", "name"}, [&](const TFieldBookRow& R) {
+        FFile->Scan(kBoreholeTable.Table, kBoreholeTable.Needed, [&](const TFieldBookRow& R) {
             int32_t id = 0;
             if (FieldBookKey(FieldBookValue(R, "id"), id)) rows.emplace(id, R); // the first row of a key counts
             return true;
@@ -427,16 +446,101 @@ const TAccessReader::TRowsByBorehole& TAccessReader::rowsOf(std::optional<TRowsB
 }
 
 std::vector<TFieldBookRow> TAccessReader::Layers(int32_t BoreholeID) {
-    const auto& rows = rowsOf(FLayers, "layer", {"boreholeid", "depth"});
+    const auto& rows = rowsOf(FLayers, kLayerTable.Table, kLayerTable.Needed);
     const auto it = rows.find(BoreholeID);
     return it == rows.end() ? std::vector<TFieldBookRow>{} : it->second;
 }
 
 std::vector<TFieldBookRow> TAccessReader::Symbols(int32_t BoreholeID) {
-    const auto& rows = rowsOf(FSymbols, "symbols", {"boreholeid", "classindex"});
+    const auto& rows = rowsOf(FSymbols, kSymbolTable.Table, kSymbolTable.Needed);
     const auto it = rows.find(BoreholeID);
     return it == rows.end() ? std::vector<TFieldBookRow>{} : it->second;
 }
+
+/// A value of a row as a field of a record: "i" and the whole number, "d" and the bits of the double
+/// in hexadecimal, "s" and the text.
+QString valueField(const QVariant& V) {
+    if (V.typeId() == QMetaType::Int) return QLatin1Char('i') + QString::number(V.toInt());
+    if (V.typeId() == QMetaType::Double) {
+        const double d = V.toDouble();
+        QByteArray bits(sizeof d, '\0');
+        std::memcpy(bits.data(), &d, sizeof d);
+        return QLatin1Char('d') + QString::fromLatin1(bits.toHex());
+    }
+    return QLatin1Char('s') + V.toString();
+}
+
+bool fieldValue(const QString& Field, QVariant& V) {
+    if (Field.isEmpty()) return false;
+    const QString rest = Field.mid(1);
+    switch (Field[0].unicode()) {
+    case 'i': {
+        int32_t i = 0;
+        if (!TryWholeNumberFromText(rest, QString(), INT32_MIN, INT32_MAX, i)) return false;
+        V = int(i);
+        return true;
+    }
+    case 'd': {
+        // the double's own bytes: exactly the value the file holds, whatever it is
+        const QByteArray bits = QByteArray::fromHex(rest.toLatin1());
+        if (rest.size() != 2 * int(sizeof(double)) || bits.size() != int(sizeof(double))) return false;
+        double d = 0;
+        std::memcpy(&d, bits.constData(), sizeof d);
+        V = d;
+        return true;
+    }
+    case 's': V = rest; return true;
+    default: return false;
+    }
+}
+
+/// The tables as the reader program handed them back: per table "table" and its name, then a record
+/// "row" with column names and values in turn per row; or "refused", the table's name and the reason.
+class TAccessDump : public TAccessTables {
+public:
+    TAccessDump(const QList<QStringList>& Records, const QString& Name) {
+        auto damaged = [&Name] {
+            throw EFieldBookError(QStringLiteral("Das Access-Feldbuch \"%1\" kann nicht gelesen werden: Das "
+                                                 "Leseprogramm gab keine lesbaren Daten zurück.")
+                                      .arg(Name));
+        };
+        TTable* table = nullptr;
+        for (const QStringList& r : Records) {
+            const QString kind = r.value(0);
+            if (kind == QLatin1String("table") && r.size() == 2) {
+                table = &FTables[r[1]];
+            } else if (kind == QLatin1String("refused") && r.size() == 3) {
+                FTables[r[1]].Refusal = r[2];
+                table = nullptr;
+            } else if (kind == QLatin1String("row") && table && r.size() % 2 == 1) {
+                TFieldBookRow row;
+                for (qsizetype i = 1; i < r.size(); i += 2) {
+                    QVariant v;
+                    if (!fieldValue(r[i + 1], v)) damaged();
+                    row.insert(r[i], v);
+                }
+                table->Rows.push_back(std::move(row));
+            } else {
+                damaged();
+            }
+        }
+    }
+    void Scan(const char* Table, std::initializer_list<const char*>,
+              const std::function<bool(const TFieldBookRow&)>& Visit) override {
+        const auto it = FTables.find(QString::fromLatin1(Table));
+        if (it == FTables.end()) throw EFieldBookError(QStringLiteral("Die Tabelle \"%1\" fehlt.").arg(QLatin1String(Table)));
+        if (!it->second.Refusal.isEmpty()) throw EFieldBookError(it->second.Refusal);
+        for (const TFieldBookRow& row : it->second.Rows)
+            if (!Visit(row)) break;
+    }
+
+private:
+    struct TTable {
+        QString Refusal;
+        std::vector<TFieldBookRow> Rows;
+    };
+    std::map<QString, TTable> FTables;
+};
 
 } // namespace
 
@@ -470,13 +574,45 @@ std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QByteArray& Bytes, c
     return std::make_unique<TAccessReader>(std::make_unique<TAccessFile>(Bytes, Name));
 }
 
+QList<QStringList> AccessFieldBookRecords(const QByteArray& Bytes, const QString& Name) {
+    TAccessFile file(Bytes, Name);
+    QList<QStringList> records;
+    for (const TAccessTableUse& use : {kProjectTable, kBoreholeTable, kLayerTable, kSymbolTable}) {
+        const QString table = QString::fromLatin1(use.Table);
+        QList<QStringList> rows;
+        try {
+            file.Scan(use.Table, use.Needed, [&rows](const TFieldBookRow& Row) {
+                QStringList r{QStringLiteral("row")};
+                for (auto it = Row.begin(); it != Row.end(); ++it) r << it.key() << valueField(it.value());
+                rows << r;
+                return true;
+            });
+        } catch (const EFieldBookError& e) {
+            records << QStringList{QStringLiteral("refused"), table, e.Message()};
+            continue;
+        }
+        records << QStringList{QStringLiteral("table"), table} << rows;
+    }
+    return records;
+}
+
+std::unique_ptr<IFieldBookReader> OpenAccessFieldBookRecords(const QList<QStringList>& Records, const QString& Name) {
+    return std::make_unique<TAccessReader>(std::make_unique<TAccessDump>(Records, Name));
+}
+
 std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QString& Path) {
     QFile f;
     OpenFieldBookFile(f, Path);
     if (f.size() > kMaxFile)
         throw EFieldBookError(
             QStringLiteral("Das Access-Feldbuch \"%1\" ist zu groß für ein Feldbuch und wird nicht gelesen.").arg(Path));
-    return OpenAccessFieldBook(f.readAll(), Path);
+    // libmdb runs in the reader program: a fault of it ends there, in a message here
+    const TForeignReading reading = RunForeignReader(QStringLiteral("mdb"), f.readAll(), Path);
+    if (reading.Refused) throw EFieldBookError(reading.Problem);
+    if (!reading.Ok)
+        throw EFieldBookError(
+            QStringLiteral("Das Access-Feldbuch \"%1\" kann nicht gelesen werden: %2").arg(Path, reading.Problem));
+    return OpenAccessFieldBookRecords(reading.Records, Path);
 }
 
 QString AccessReadOnlyText(const QString& DatabaseName) {

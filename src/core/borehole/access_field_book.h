@@ -7,7 +7,9 @@
 #include "core/borehole/field_book_database.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kv {
@@ -21,10 +23,17 @@ bool IsJetFile(const QByteArray& FirstBytes);
 void JetHeaderCipher(QByteArray& Page);
 
 /// The reader of an Access field book file; raises EFieldBookError (with the reason) for a file that
-/// cannot be read whole.
+/// cannot be read whole. libmdb reads the file in the reader program (platform/rtl/foreign_reader.h),
+/// so that a fault inside it ends in this error.
 std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QString& Path);
-/// The same over the file's bytes (Name for the messages).
+/// The same over the file's bytes (Name for the messages), read here: for the reader program.
 std::unique_ptr<IFieldBookReader> OpenAccessFieldBook(const QByteArray& Bytes, const QString& Name);
+/// Inside the reader program: the tables the field book's reader takes, as records (a table that cannot
+/// be read as its refusal); raises EFieldBookError for a file that cannot be read at all.
+QList<QStringList> AccessFieldBookRecords(const QByteArray& Bytes, const QString& Name);
+/// The reader over the records AccessFieldBookRecords made; raises EFieldBookError for records it
+/// cannot take.
+std::unique_ptr<IFieldBookReader> OpenAccessFieldBookRecords(const QList<QStringList>& Records, const QString& Name);
 
 /// The message for any write into an Access field book.
 QString AccessReadOnlyText(const QString& DatabaseName);

@@ -418,6 +418,8 @@ TBlowCountBinding TProfil::blowCountBinding() {
     b.OnSetDisplay = [this](bool V) { FShowSchlagzahl = V; };
     b.OnSetXUserOffset = [this](int32_t V) { FPenetrationDistance = V; };
     b.OnGetXUserOffset = [this] { return FPenetrationDistance; };
+    // the diagram ends at the bottom of the last layer
+    b.OnGetEndDepth = [this] { return NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0; };
     return b;
 }
 

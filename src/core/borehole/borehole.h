@@ -43,6 +43,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -194,6 +195,10 @@ public:
     int32_t WellDistance() const { return FWellDistance; }
     void SetWellDistance(int32_t Value) { FWellDistance = Value; }
     TViewMode ViewMode() const { return FViewMode; }
+    /// Whether the last drawing of the log on its sheet left texts cut or out at the sheet's foot.
+    bool TextsCut() const { return FTextsCut; }
+    /// The message that says so: which borehole did not fit, and what would hold it.
+    QString TextsCutMessage() const;
     int32_t NumLayers() const { return FLayers ? FLayers->Count() : 0; }
     int32_t SymbolCount() const { return FSpSymbols ? FSpSymbols->Count() : 0; }
     int32_t TopTextHeight() const { return Clamp32(int64_t{FNameHeight} + FAltitudeHeight); }
@@ -232,6 +237,9 @@ public:
     /// wherever they run, the items beside it (diagrams, pictures, signs), the staff, the well sketch
     /// and the blow-count diagram beside it. The picture's size and origin; measured by drawing.
     TRect PictureBounds();
+    /// The page rectangle of the well sketch drawn beside the log, measured by drawing it; none when
+    /// the log shows no sketch beside it.
+    std::optional<TRect> WellBesideBounds();
     /// The log into the active document of the CAD application (borehole_cad.cpp); only in the log,
     /// section and drawing views.
     void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) override;
@@ -403,15 +411,21 @@ public:
     TRestoreState DeleteMarkedItem() override;
     /// Puts the kept item back (log view) and makes it active; the sketch's in the well view.
     void RestoreItem() override;
+    /// The layers at Indexes are taken out and kept together for RestoreItem, which brings them all
+    /// back in one step (an item kept before is freed); rsLayer, or rsNone when no index names a layer.
+    TRestoreState DeleteLayers(QList<int32_t> Indexes);
     /// An import that replaces the layers: every layer is taken out and kept (layers kept before are
     /// freed), so that RestoreSetAsideLayers can bring them back in one step; no layer stays active.
     void SetAsideLayers();
-    /// Puts the layers kept by SetAsideLayers back in place of the present ones, which are freed;
-    /// false, changing nothing, when none are kept.
+    /// Puts the layers kept by SetAsideLayers back in place of the present ones, which are freed (a
+    /// borehole that had none has none again); false, changing nothing, when nothing was set aside.
     bool RestoreSetAsideLayers();
     /// Frees the layers kept by SetAsideLayers.
-    void ForgetSetAsideLayers() { FSetAsideLayers.clear(); }
-    bool HasSetAsideLayers() const { return !FSetAsideLayers.empty(); }
+    void ForgetSetAsideLayers() {
+        FSetAsideLayers.clear();
+        FLayersSetAside = false;
+    }
+    bool HasSetAsideLayers() const { return FLayersSetAside; }
     /// The column's layers, every item, the blow-count diagram, the staff and the stratigraphy mark.
     void MarkAll(bool NewState) override;
     void MarkCurrentItem() override;
@@ -465,6 +479,10 @@ public:
 private:
     /// The layers an import replaced, kept for RestoreSetAsideLayers.
     std::vector<std::unique_ptr<TLayer>> FSetAsideLayers;
+    /// SetAsideLayers ran (also for a borehole without layers) and nothing has taken it back since.
+    bool FLayersSetAside = false;
+    /// The layers DeleteLayers took out, kept for RestoreItem.
+    std::vector<std::unique_ptr<TLayer>> FDeletedLayers;
     /// The log as its picture shows it: unmarked, without the size ruler, in page coordinates.
     void drawPicture(TCanvas& Canvas);
     /// The borehole's own marking (not the sketch's): marking clears every item's mark.
@@ -481,6 +499,10 @@ private:
     /// the room for their labels left of them, short of the staff; the signs on the left whose texts
     /// would overlap the texts of a sign above them a shift that moves their texts down below those
     /// (texts LineHeight high; widths measured by TextWidth, drawing units).
+    /// The staff's depth and the sheet's edge its labels may reach, before it is drawn.
+    void prepareStaff();
+    /// The sheet's printable left edge from the log's left in the log view; INT64_MIN elsewhere.
+    int64_t sheetLeft() const;
     void prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
                          double LineHeight);
     /// The shifts of prepareDiagrams for the texts of the signs on the left.
@@ -529,6 +551,11 @@ private:
     /// Page y of the bottom of the lowest layer text the paper or CAD drawing drew last (the end-depth
     /// text or a description running on), or INT32_MIN when it drew none; where the scale caption goes.
     int32_t FLowestText = INT32_MIN;
+    /// The last drawing of the log on its sheet cut or left out texts at the sheet's foot.
+    bool FTextsCut = false;
+    /// The page y texts beside the log may reach: the foot of its sheet's printable area in the log
+    /// view; no bound elsewhere (a drawing sheet, a picture).
+    double textFoot() const;
     TSchlagzahlPos FPenetrationDiagramType = spLeft;
     int32_t FPenetrationDistance = 0;
     TDescOpt FDescOpt{};

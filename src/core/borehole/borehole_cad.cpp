@@ -88,7 +88,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
     };
     auto exportStaff = [&] {
         if (!FMessLatte) return;
-        FMessLatte->SetDepth(GetMaxDepth());
         FMessLatte->DrawToDWG(at, ACADapp, fh);
     };
 
@@ -111,7 +110,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                     item->DrawToDWG(at, ACADapp, fh);
                 }
             }
-        if (n > 0) FSchlagzahldiagramm->SetSndDepth(Layer(n - 1)->Depth());
         FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + blowCountAnchor()), Z}, ACADapp, fh);
     } else {
         const TPoint soilAt{Clamp32(int64_t{X} + FSignWidthLeft), Z};
@@ -172,7 +170,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             FAusbau->SetPosition(saved);
         }
         if (FShowSchlagzahl && FSchlagzahldiagramm) {
-            FSchlagzahldiagramm->SetSndDepth(n > 0 ? Layer(n - 1)->Depth() : 0.0);
             FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + blowCountAnchor()), Z}, ACADapp, fh);
         }
     }

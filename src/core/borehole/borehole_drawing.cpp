@@ -7,6 +7,8 @@
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/utilities.h"
 #include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
@@ -111,6 +113,30 @@ struct TStratBox {
 
 // --- paper ---
 
+int64_t TProfil::sheetLeft() const {
+    const TPageSetup* ps = PageSetup();
+    if (FViewMode != vmProfil || !ps) return INT64_MIN;
+    return int64_t(ps->Sheet().Left) + int64_t(ps->MarginLeft()) * 10 - FPosition.X;
+}
+
+void TProfil::prepareStaff() {
+    if (!FMessLatte) return;
+    // the staff's depth is the column's (its OnGetDepthValue), not set here
+    FMessLatte->SetLabelLeft(sheetLeft());
+}
+
+double TProfil::textFoot() const {
+    const TPageSetup* ps = PageSetup();
+    if (FViewMode != vmProfil || !ps) return std::numeric_limits<double>::infinity();
+    return double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10;
+}
+
+QString TProfil::TextsCutMessage() const {
+    return QStringLiteral("Die Texte der Bohrung \u201E%1\u201C passen nicht ganz auf das Blatt; eine größere "
+                          "Papierlänge oder ein größerer Maßstab würde sie aufnehmen.")
+        .arg(GetName());
+}
+
 void TProfil::DrawScaleText(TCanvas& Canvas) {
     if (!FShowScale) return;
     Canvas.Brush().Color = clWhite;
@@ -190,23 +216,18 @@ void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const 
     const bool staff = FMessLatte && FMessLatte->Visible();
     const int64_t staffLeft = staff ? FMessLatte->XOffSet() : 0;
     const int64_t staffRight = staff ? staffLeft + FMessLatte->DrawRect().Width() + 10 : 0;
+    const int64_t sheetLeft = this->sheetLeft();
     for (TObject* o : *FSpSymbols) {
         if (isClass(o, "TKVChart"))
             PrepareDiagram(
                 o, FScale, maxDepth, [this](const QString& f, double d) { return GetDepthString(f, d); },
                 XOffSet);
         if (auto* sample = dynamic_cast<TSampleSymbol*>(o)) {
-            // the label ends short of the staff and of the texts of a sign beside it on the left
+            // the label ends short of the staff and of the sheet's edge; texts of other signs at near depths
+            // are moved apart below (spreadSignTexts), not squeezed beside each other
             const int64_t x = int64_t(sample->XOffSet()) + sample->XUserOffSet();
             const bool staffLeftOfIt = staff && staffLeft < x;
-            int64_t limit = staffLeftOfIt ? staffRight : INT64_MIN;
-            for (TObject* n : *FSpSymbols) {
-                auto* t = dynamic_cast<TTextColumnSymbol*>(n);
-                if (!t || t == sample || !LeftSign(t)) continue;
-                const int64_t tx = int64_t(t->XOffSet()) + t->XUserOffSet();
-                if (tx < x && RectsOverlap(t->DrawRect(), sample->DrawRect()))
-                    limit = std::max(limit, tx + t->UsedWidth(TextWidth) + 10);
-            }
+            int64_t limit = staffLeftOfIt ? std::max(staffRight, sheetLeft) : sheetLeft;
             sample->SetLabelRoom(limit == INT64_MIN ? 0
                                                      : clamp32(std::max<int64_t>(x - sample->TextDist() - limit, 1)));
         }
@@ -246,7 +267,6 @@ bool TProfil::drawnByAlone(const TObject* Item) const {
 
 void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
     if (!FSchlagzahldiagramm) return;
-    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
     if (FPenetrationDiagramType == spLeft || FPenetrationDiagramType == spRight)
         FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + blowCountAnchor()), GetDepthOrigin()},
                                   Canvas);
@@ -263,6 +283,14 @@ void TProfil::drawWellBeside(TCanvas& Canvas) {
     FAusbau->SetPosition(saved);
 }
 
+std::optional<TRect> TProfil::WellBesideBounds() {
+    if (FViewMode != vmProfil || !WellSketchVisible(FAusbau.get())) return std::nullopt;
+    TBoundsCanvas c;
+    c.Pen() = TPen{clBlack, LineWidth, psSolid};
+    drawWellBeside(c);
+    return c.Bounds();
+}
+
 void TProfil::DrawAusbau(TCanvas& Canvas) {
     if (FAusbau) FAusbau->Draw(Canvas);
 }
@@ -272,7 +300,7 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
     const int32_t z = GetDepthOrigin();
     const TPoint at{clamp32(int64_t(x) + FSignWidthLeft), z};
     const int32_t n = NumLayers();
-    const int32_t o = FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem) : 0;
+    const int32_t o = FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem, textFoot(), &FTextsCut) : 0;
     const int32_t yE = clamp32(int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o);
     const int32_t xD = clamp32(int64_t(x) + FSignWidthLeft + FTextWidthLeft);
     const int32_t yO = clamp32(int64_t(yE) - o);
@@ -331,6 +359,7 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
 void TProfil::Draw(TCanvas& Canvas) {
     if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
     FLowestText = INT32_MIN;
+    FTextsCut = false;
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     Canvas.Pen().Style = psSolid;
@@ -339,8 +368,6 @@ void TProfil::Draw(TCanvas& Canvas) {
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     if (FShowSchlagzahl && FPenetrationDiagramType == spAlone && FSchlagzahldiagramm) {
-        // the diagram's end depth first: the height of the log (and the scale text under it) depends on it
-        if (NumLayers() > 0) FSchlagzahldiagramm->SetSndDepth(Layer(NumLayers() - 1)->Depth());
         DrawName(Canvas);
         DrawScaleText(Canvas);
         if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
@@ -349,7 +376,7 @@ void TProfil::Draw(TCanvas& Canvas) {
         if (BlowCountHasAxisLabel(*FSchlagzahldiagramm)) h += Canvas.TextHeight(QStringLiteral("Xy")) - 5;
         drawAltitudeTexts(Canvas, h, true);
         if (FMessLatte) {
-            FMessLatte->SetDepth(GetMaxDepth());
+            prepareStaff();
             FMessLatte->Draw(TPoint{x, z}, Canvas);
         }
         drawSpecialItems(Canvas, true);
@@ -376,7 +403,7 @@ void TProfil::Draw(TCanvas& Canvas) {
                 item->Draw(at, Canvas);
             }
             if (FMessLatte) {
-                FMessLatte->SetDepth(GetMaxDepth());
+                prepareStaff();
                 FMessLatte->Draw(at, Canvas);
             }
             drawWellBeside(Canvas);
@@ -403,7 +430,7 @@ void TProfil::Draw(TCanvas& Canvas) {
                 DrawScaleText(Canvas);
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
                 if (FMessLatte) {
-                    FMessLatte->SetDepth(GetMaxDepth());
+                    prepareStaff();
                     FMessLatte->Draw(TPoint{x, z}, Canvas);
                 }
                 drawWellBeside(Canvas);
@@ -488,7 +515,14 @@ void TProfil::WriteSamples(TDirect2DCanvas& Canvas, double Base, double Top, flo
 void TProfil::drawTitleD2D(TDirect2DCanvas& Canvas, bool Scale, float CaptionTop) {
     D2DSetFont(fMainFont, &Canvas);
     const float mid = MM10ToDIP(float(GetMiddle()));
-    D2DTextOut(Canvas, TD2DPoint2F{mid, 0}, GetName(), 2, 0);
+    {
+        const TStreamFont fallback;
+        TTextBoxFormat centred;
+        centred.Centred = false;
+        centred.CentreLines = true;
+        D2DDrawTextBox(Canvas, GetName(), RectMM10ToDIP(NameBox()), fMainFont ? *fMainFont : fallback, centred);
+        D2DSetFont(fMainFont, &Canvas);
+    }
     if (Scale && FShowScale) D2DTextOut(Canvas, TD2DPoint2F{mid, CaptionTop}, ScaleText(), 2, 0);
     D2DSetFont(fProfilFont, &Canvas);
 }
@@ -532,7 +566,12 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
     }
     const TD2DMatrix3x2F shifted = TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft)), 0) * zero;
     rt.SetTransform(shifted);
-    const float o = FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem) : 0;
+    const double foot = textFoot();
+    const float o = FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem,
+                                             std::isfinite(foot) ? double(MM10ToDIP(float(foot - GetDepthOrigin())))
+                                                                 : foot,
+                                             &FTextsCut)
+                            : 0;
     rt.SetTransform(zero);
     const float y0 = depthDIP(GetMaxDepth(), FScale) + o;
     const float xD = MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft - 50));
@@ -558,7 +597,6 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
 
 void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     if (!FSchlagzahldiagramm) return;
-    FSchlagzahldiagramm->SetSndDepth(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0);
     const int32_t s = FPenetrationDiagramType == spAlone ? 0 : blowCountAnchor();
     Canvas.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(s)), 0) *
                                        GetZerolineTransformation() * T0);
@@ -598,11 +636,12 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     const TD2DMatrix3x2F own = GetTransformation() * t0;
     const TD2DMatrix3x2F zero = GetZerolineTransformation() * t0;
     rt.SetTransform(own);
+    FTextsCut = false;
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     auto drawStaff = [&] {
         if (!FMessLatte) return;
-        FMessLatte->SetDepth(GetMaxDepth());
+        prepareStaff();
         FMessLatte->Draw(Canvas);
     };
     auto drawItem = [&](TDrawItem* item) {

@@ -29,6 +29,7 @@
 #include "platform/ui/message_service.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -134,6 +135,23 @@ void keepOnSheet(const TProfil& P, TOLEItem& Item) {
     const int64_t dx = moveInside(x, x + sized.Width(), area.Left, area.Right);
     const int64_t dy = moveInside(y, y + sized.Height(), area.Top, area.Bottom);
     Item.SetPosition(TPoint{Clamp32(Item.Position().X + dx), Clamp32(Item.Position().Y + dy)});
+}
+
+/// Room between two things beside the log (1/10 mm).
+constexpr int32_t BesideGap = 50;
+
+/// Where a new diagram goes beside the log: right of the log and of what stands there already (the
+/// blow-count diagram on the right, the other diagrams), so that it covers none of them.
+/// BlowCountWidth: the width of the blow-count diagram when it stands right of the log, else 0.
+int32_t freeRightOfLog(const TProfil& P, const TMySortList* Items, int32_t BlowCountWidth) {
+    int64_t x = P.GetWidth();
+    if (BlowCountWidth > 0)
+        x = std::max<int64_t>(x, int64_t{P.GetWidth()} + P.PenetrationDistance() + BlowCountWidth + BesideGap);
+    if (Items)
+        for (TObject* o : *Items)
+            if (auto* c = dynamic_cast<TKVChart*>(o); c && c->Chart())
+                x = std::max<int64_t>(x, int64_t{c->XOffSet()} + c->XUserOffSet() + c->Chart()->ChartWidth() + BesideGap);
+    return Clamp32(x);
 }
 
 /// The narrowest a new diagram is made to stay on the sheet beside the log: room for its labels.
@@ -329,7 +347,13 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
         break;
     case ssDiagram: {
         auto chart = std::make_unique<TKVChart>();
-        chart->SetXOffSet(w);
+        // the layout puts every diagram's offset at the log's width: the place beside what stands there
+        // is the diagram's own shift from it
+        const int32_t free = freeRightOfLog(
+            *this, FSpSymbols.get(),
+            FSchlagzahldiagramm && FShowSchlagzahl && FPenetrationDiagramType == spRight ? diagramWidth() : 0);
+        chart->SetXOffSet(GetWidth());
+        chart->SetXUserOffSet(Clamp32(int64_t{free} - GetWidth()));
         keepOnSheet(*this, *chart);
         item = std::move(chart);
         break;
@@ -543,6 +567,7 @@ TRestoreState TProfil::DeleteMarkedItem() {
     const int32_t symbolIndex = layerIndex < 0 && FSpSymbols ? FSpSymbols->IndexOf(item) : -1;
     if (layerIndex < 0 && symbolIndex < 0) return rsNone; // the staff, for one: nothing changes
     LetGoOf(item);
+    FDeletedLayers.clear();
     if (layerIndex >= 0) {
         FLayers->Delete(layerIndex);
         OldItem.reset(item); // a layer kept before is freed here
@@ -576,7 +601,22 @@ void TProfil::RestoreItem() {
         if (FAusbau) FAusbau->RestoreItem();
         return;
     }
-    if ((FViewMode != vmProfil && FViewMode != vmTable) || !OldItem) return;
+    if ((FViewMode != vmProfil && FViewMode != vmTable)) return;
+    if (!FDeletedLayers.empty()) {
+        // the layers of one delete come back together
+        MarkAll(false);
+        for (std::unique_ptr<TLayer>& kept : FDeletedLayers) {
+            TLayer* layer = kept.release();
+            FLayers->Add(layer);
+            ConnectLayer(layer);
+        }
+        FDeletedLayers.clear();
+        ResortLayers();
+        FActivItem = nullptr;
+        CurrentItem = nullptr;
+        return;
+    }
+    if (!OldItem) return;
     TDrawItem* item = OldItem.release();
     if (auto* layer = dynamic_cast<TLayer*>(item)) {
         FLayers->Add(layer);
@@ -594,6 +634,28 @@ void TProfil::RestoreItem() {
     CurrentItem = item;
 }
 
+TRestoreState TProfil::DeleteLayers(QList<int32_t> Indexes) {
+    std::sort(Indexes.begin(), Indexes.end(), std::greater<int32_t>());
+    Indexes.erase(std::unique(Indexes.begin(), Indexes.end()), Indexes.end());
+    std::vector<std::unique_ptr<TLayer>> taken;
+    // from the bottom up, so the indexes of the layers still to go stay
+    for (int32_t index : Indexes) {
+        if (index < 0 || index >= FLayers->Count()) continue;
+        auto* layer = static_cast<TLayer*>(FLayers->DrawItem(index));
+        LetGoOf(layer);
+        FLayers->Delete(index);
+        layer->SetMarked(false);
+        taken.emplace_back(layer);
+    }
+    if (taken.empty()) return rsNone;
+    OldItem.reset();
+    FDeletedLayers = std::move(taken);
+    FActivItem = nullptr;
+    CurrentItem = nullptr;
+    ResortLayers();
+    return rsLayer;
+}
+
 void TProfil::SetAsideLayers() {
     FSetAsideLayers.clear();
     while (FLayers->Count() > 0) {
@@ -605,13 +667,15 @@ void TProfil::SetAsideLayers() {
         FSetAsideLayers.emplace_back(layer);
     }
     std::reverse(FSetAsideLayers.begin(), FSetAsideLayers.end());
+    FLayersSetAside = true;
     ResortLayers();
 }
 
 bool TProfil::RestoreSetAsideLayers() {
-    if (FSetAsideLayers.empty()) return false;
+    if (!FLayersSetAside) return false;
     std::vector<std::unique_ptr<TLayer>> kept = std::move(FSetAsideLayers);
     FSetAsideLayers.clear();
+    FLayersSetAside = false;
     while (FLayers->Count() > 0) {
         LetGoOf(FLayers->DrawItem(FLayers->Count() - 1));
         FLayers->FreeAt(FLayers->Count() - 1);

@@ -4,6 +4,7 @@
 
 #include "core/borehole/well_sketch.h"
 #include "core/column/levelling_staff.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
@@ -104,6 +105,9 @@ void readBool(const TInspectorItem* Item, bool& Field) {
     if (Item) Field = Item->BoolValue;
 }
 
+/// The width of the stratigraphy's depth label switched on without one (1/10 mm).
+constexpr int32_t DefaultStratDepthWidth = 100;
+
 /// Millimetres back to 1/10 mm; the old value when the text is no whole number within the item's
 /// bounds (sizes to 100 m).
 int32_t readMM(const TInspectorItem* Item, int32_t Old) {
@@ -157,23 +161,21 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
                        true, 0);
     SetupInspectorItem(p->Item(9), QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12), ptFloat, self,
                        true, 0);
-    SetupInspectorItem(p->Item(10), QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
+    SetupInspectorItem(p->Item(10), ranges::Easting, QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
                        self, true, 0);
-    SetupInspectorItem(p->Item(11), QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
+    SetupInspectorItem(p->Item(11), ranges::Northing, QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
                        true, 0);
     setupChoice(p->Item(12), QStringLiteral("Höhensystem"), QStringLiteral("Höhensystem für die Bohrsäule"),
                 AltSystemNames, FAltSystem, self, 0);
-    SetupInspectorItem(p->Item(13), QStringLiteral("FP-Höhe [m]"),
+    SetupInspectorItem(p->Item(13), ranges::Altitude, QStringLiteral("FP-Höhe [m]"),
                        QStringLiteral("Höhe des Ansatzpunktes zu Festpunkt"), fixedText(FUserAltitude, 8),
                        ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(14), QStringLiteral("NN-Höhe [m]"),
+    SetupInspectorItem(p->Item(14), ranges::AltitudeMSL, QStringLiteral("NN-Höhe [m]"),
                        QStringLiteral("Höhe des Ansatzpunktes zu NN"), fixedText(FNNAltitude, 8), ptFloat,
                        self, true, 0);
-    SetupInspectorItem(p->Item(15), QStringLiteral("Baukote [m]"),
+    SetupInspectorItem(p->Item(15), ranges::SiteAltitude, QStringLiteral("Baukote [m]"),
                        QStringLiteral("Höhe des Ansatzpunktes zu Baukote"), fixedText(FSiteAltitude, 8),
                        ptFloat, self, true, 0);
-    for (int32_t i = 13; i <= 15; ++i)
-        if (p->Item(i)) p->Item(i)->SetBounds(-MaxDepthValue, MaxDepthValue);
     SetupInspectorItem(p->Item(16), QStringLiteral("Bohrverfahren"),
                        QStringLiteral("Bohrverfahren, nur für ISO 22475 Schichtenverzeichnis"), FVerfahren,
                        ptText, self, true, 0);
@@ -353,23 +355,21 @@ void TProfil::ReadPanel(TInspectorBar* IB) {
     readBool(p->Item(16), FStratShortname);
     readBool(p->Item(17), FStratFullname);
     {
-        // item 19 holds the width, item 18 the side: "ohne" none, "rechts" negative, "links" positive;
-        // a side that is none of the choices keeps the old side
-        const bool wasRight = FStratDepthWidth < 0;
-        const int32_t width = std::max(readMM(p->Item(19), FStratDepthWidth), -INT32_MAX);
+        // item 19 holds the width, item 18 the side: "ohne" none, "rechts" negative, "links" positive.
+        // The two switch each other on: "ohne" chosen switches the label off, a width typed while it
+        // is off puts it on the left, a side chosen while there is no width takes the default width. A
+        // side that is none of the choices keeps the old side.
+        const int32_t old = FStratDepthWidth;
+        const int32_t oldWidth = old == INT32_MIN ? INT32_MAX : (old < 0 ? -old : old);
+        const int32_t width = std::max(readMM(p->Item(19), oldWidth), -INT32_MAX);
         int32_t w = width < 0 ? -width : width;
-        switch (choiceIndex(p->Item(18))) {
-        case 0:
-            w = 0;
-            break;
-        case 1:
-            break;
-        case 2:
-            w = -w;
-            break;
-        default:
-            if (wasRight) w = -w;
-            break;
+        int32_t side = choiceIndex(p->Item(18));
+        if (side < 0 || side > 2) side = old == 0 ? 0 : (old < 0 ? 2 : 1);
+        if (side == 0) {
+            if (old != 0 || w == 0) w = 0;
+        } else {
+            if (w == 0) w = DefaultStratDepthWidth;
+            if (side == 2) w = -w;
         }
         FStratDepthWidth = w;
     }

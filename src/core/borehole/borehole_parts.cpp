@@ -101,6 +101,7 @@ void BindBlowCountDiagram(TSpecialSymbol& Diagram, const TBlowCountBinding& Bind
         d->OnSetDisplay = Binding.OnSetDisplay;
         d->OnSetXUserOffset = Binding.OnSetXUserOffset;
         d->OnGetXUserOffset = Binding.OnGetXUserOffset;
+        d->OnGetEndDepth = Binding.OnGetEndDepth;
     }
 }
 

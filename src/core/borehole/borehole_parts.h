@@ -46,6 +46,7 @@ struct TBlowCountBinding {
     TBoolProc OnSetDisplay;
     TIntProc OnSetXUserOffset;
     TIntFunc OnGetXUserOffset;
+    TDblValueFunc OnGetEndDepth;
 };
 
 /// A new diagram at the scale with zero offset, width and depth.

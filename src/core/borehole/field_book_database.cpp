@@ -142,7 +142,7 @@ void OpenFieldBookFile(QFile& F, const QString& DatabaseName) {
     QString why;
     TReadableFile door(DatabaseName, ReadBound::FieldBook, &why);
     if (!door.IsOpen()) throw EFieldBookError(cannotOpenText(DatabaseName, why));
-    if (!door.HandTo(F)) throw EFieldBookError(cannotOpenText(DatabaseName, F.errorString()));
+    if (!door.HandTo(F)) throw EFieldBookError(cannotOpenText(DatabaseName, FileErrorText(F, 0)));
 }
 
 bool IsNewFieldBook(const QString& DatabaseName) {
@@ -211,6 +211,18 @@ void TFieldBookConnection::open(bool ReadOnly) {
     // beside it by a reader, and a reader cannot remove them again. While no "-wal" file is there, the
     // file itself holds every row, and it is read as unchangeable, which makes nothing beside it.
     const bool immutable = ReadOnly && !QFileInfo::exists(FFile + QStringLiteral("-wal"));
+    // Any other connection opens the database's side files itself, around the reading door: a named
+    // pipe or a device in the place of one would hold the window for good in that open. They must be
+    // regular files or none.
+    if (!immutable)
+        for (const char* side : {"-journal", "-wal", "-shm"}) {
+            const QString name = FFile + QLatin1String(side);
+            QString why;
+            if (!IsRegularFileOrNew(name, &why))
+                throw EFieldBookError(QStringLiteral("Das Feldbuch \"%1\" wird nicht geöffnet: neben ihm liegt "
+                                                     "\"%2\". %3 Es wurde nichts geschrieben.")
+                                          .arg(FFile, name, why));
+        }
     if (immutable) {
         QUrl uri = QUrl::fromLocalFile(QFileInfo(FFile).absoluteFilePath());
         uri.setQuery(QStringLiteral("immutable=1"));

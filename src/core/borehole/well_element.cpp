@@ -1,6 +1,7 @@
 #include "core/borehole/well_element.h"
 
 #include "core/borehole/well_shapes.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
@@ -9,6 +10,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -118,6 +120,10 @@ void TAusbauItem::Store(TStream& S) {
     S.WriteInt32(FLabelShift);
 }
 
+const TNumberRange& TAusbauItem::DiameterRange() const {
+    return ranges::WellDiameter;
+}
+
 void TAusbauItem::Load(TStream& S) {
     TSpecialSymbol::Load(S);
     if (FileAtLeast20) {
@@ -127,6 +133,7 @@ void TAusbauItem::Load(TStream& S) {
         FDurchmesser = ReadSmallInt(S);
         FHorzScale = ReadSmallInt(S);
     }
+    FDurchmesser = HeldWhole(FDurchmesser, DiameterRange(), DiameterRange().MinWhole());
     FIsCentered = S.ReadBool();
     const uint8_t pos = S.ReadByte();
     if (pos >= BeschriftungsPosCount)
@@ -181,6 +188,28 @@ bool TAusbauItem::MoveCaption(TDirection Direction) {
     return true;
 }
 
+namespace {
+
+/// A label fitted into the room along its leader: Width wide and one line of Font high, whole, else
+/// smaller down to the least height, else cut with an ellipsis. A label on the right ends at the leader's
+/// outer end, as one on the left starts there.
+TTextBoxLayout fitLabel(const QString& Caption, double Width, const TStreamFont& Font, bool Left) {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = true;
+    TTextBoxLayout l = FitTextBox(Caption, std::max(0.0, Width), std::ceil(TextBoxLineHeight(Font)), Font, f);
+    if (!Left) {
+        TStreamFont set;
+        set.Assign(Font);
+        set.SetFontHeight(l.FontHeight);
+        for (TTextBoxLine& line : l.Lines)
+            line.X = std::max(0.0, l.Width - TextBoxWidth(line.Text, set));
+    }
+    return l;
+}
+
+} // namespace
+
 void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R, int32_t Inset) {
     const QString caption = GetCaption();
     if (caption.isEmpty() || !WellLabels) return;
@@ -199,12 +228,15 @@ void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R,
                    Clamp32(int64_t{dy} + 5));
     Canvas.Brush().Style = bsClear;
     Canvas.Polyline(std::vector<TPoint>{{ax, dy}, {leaderStart, ly}, {leaderEnd, ly}});
-    // a caption longer than its leader is set smaller, so that it does not run over the sketch
-    const TFont font = Canvas.Font();
-    ShrinkFontToWidth(Canvas, caption, FTextWidth);
-    const int32_t x = left ? leaderEnd : Clamp32(int64_t{leaderEnd} - Canvas.TextWidth(caption));
-    Canvas.TextOut(x, Clamp32(int64_t{ly} - Canvas.TextHeight(QStringLiteral("Xy")) - 2), caption);
-    Canvas.Font() = font;
+    // the caption keeps to the room along its leader
+    const TFont saved = Canvas.Font();
+    TStreamFont font;
+    font.Assign(saved);
+    const TTextBoxLayout l = fitLabel(caption, FTextWidth, font, left);
+    const int32_t x = std::min(leaderStart, leaderEnd);
+    DrawTextBoxLayout(Canvas, l, font, x,
+                      Clamp32(int64_t{ly} - 2 - Round32(std::ceil(TextBoxLineHeight(font)))), false);
+    Canvas.Font() = saved;
 }
 
 void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, float Inset, float XFrame) {
@@ -223,10 +255,12 @@ void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, f
     rt.FillEllipse(circle, BlackBrush().get());
     rt.DrawEllipse(circle, BlackBrush().get(), 1.0f);
     D2DPolylineRT(rt, {dot, {xa, a.LineY}, {xb, a.LineY}}, 1.0f, BlackBrush().get());
-    const TD2DCanvasFont font = Canvas.Font();
-    ShrinkFontToWidth(Canvas, caption, MM10ToDIP(static_cast<float>(FTextWidth)));
-    const TD2DRectF text = D2DTextOut(Canvas, {xb, a.LineY}, caption, left ? 0 : 1, 1);
-    Canvas.Font() = font;
+    // the caption keeps to the room along its leader, laid out as on paper
+    const TStreamFont font = StreamFontOfScreen(Canvas);
+    const TTextBoxLayout l = fitLabel(caption, FTextWidth, font, left);
+    const float top = a.LineY - MM10ToDIP(2.0f + std::ceil(static_cast<float>(TextBoxLineHeight(font))));
+    const TD2DRectF text{std::min(xa, xb), top, std::max(xa, xb), a.LineY};
+    D2DDrawTextBoxLayout(Canvas, l, font, TD2DPoint2F{text.left, top}, false);
     if (ShapeGeometry) ShapeGeometry = WellGeometryUnion(*ShapeGeometry, text);
 }
 

@@ -110,6 +110,8 @@ public:
     void SetUseDefaultCaption(bool Value) { FUseDefaultCaption = Value; }
     int32_t Durchmesser() const { return FDurchmesser; }
     void SetDurchmesser(int32_t Value) { FDurchmesser = Value; }
+    /// The declared range of the diameter: a hole section's and a pipe's is at least 1 mm.
+    virtual const TNumberRange& DiameterRange() const;
     int32_t HorzScale() const { return FHorzScale; }
     void SetHorzScale(int32_t Value) { FHorzScale = Value; }
     bool IsCentered() const { return FIsCentered; }

@@ -1,5 +1,7 @@
 #include "core/borehole/well_hole_fill.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/borehole/well_shapes.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
@@ -85,6 +87,10 @@ void THoleSymbol::DeleteOutFilling(TPoint OffSet, TCanvas& Canvas, int32_t MaxDu
     PolygonRect(Canvas, Clamp32(int64_t{OffSet.X} - m), top, Clamp32(int64_t{OffSet.X} + r.Left), bottom);
 }
 
+const TNumberRange& THoleSymbol::DiameterRange() const {
+    return ranges::HoleDiameter;
+}
+
 void THoleSymbol::SetupPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TSpecialSymbol::SetupPanel(IB);
@@ -93,7 +99,7 @@ void THoleSymbol::SetupPanel(TInspectorBar* IB) {
     p->Caption = QStringLiteral("Bohrabschnitt");
     SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe bis [m]"), QStringLiteral("Tiefe unter Bezugspunkt"),
                        WellDepthText(GetDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(1), QStringLiteral("Durchmesser [mm]"), QString(),
+    SetupInspectorItem(p->Item(1), DiameterRange(), QStringLiteral("Durchmesser [mm]"), QString(),
                        QString::number(FDurchmesser), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 2);
     p = IB->Panel(1);
@@ -171,6 +177,11 @@ void TFillSymbol::SetWidth(int32_t Value) {
 
 int32_t TFillSymbol::GetSubTypeID() const {
     return fillSubType(FFillType);
+}
+
+const TNumberRange* TFillSymbol::SubTypeRange() const {
+    static constexpr TNumberRange Kinds = WholeRange("Verfüllung", 0, 6);
+    return &Kinds;
 }
 
 void TFillSymbol::SetSubTypeID(int32_t Value) {

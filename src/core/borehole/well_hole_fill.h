@@ -12,6 +12,9 @@
 namespace kv {
 
 class THoleSymbol : public TAusbauItem {
+public:
+    const TNumberRange& DiameterRange() const override;
+
     KV_CLASS(THoleSymbol)
 public:
     THoleSymbol() = default;
@@ -64,6 +67,7 @@ public:
     QString GetListName() const override { return GetCaption(); }
     int32_t GetSubTypeID() const override;
     void SetSubTypeID(int32_t Value) override;
+    const TNumberRange* SubTypeRange() const override;
     TD2DMatrix3x2F GetTransformation() const override { return {}; }
     void Store(TStream& S) override;
     void Load(TStream& S) override;

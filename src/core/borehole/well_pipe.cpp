@@ -1,5 +1,7 @@
 #include "core/borehole/well_pipe.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/borehole/depth_range.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
@@ -81,6 +83,15 @@ int32_t TCasingSymbol::GetSubTypeID() const {
     return -1;
 }
 
+const TNumberRange& TCasingSymbol::DiameterRange() const {
+    return ranges::HoleDiameter;
+}
+
+const TNumberRange* TCasingSymbol::SubTypeRange() const {
+    static constexpr TNumberRange Kinds = WholeRange("Rohrart", 0, 4);
+    return &Kinds;
+}
+
 void TCasingSymbol::SetSubTypeID(int32_t Value) {
     if (Value >= 0 && Value <= 4) FCasingType = pipeTypes[Value];
 }
@@ -137,7 +148,7 @@ void TCasingSymbol::Load(TStream& S) {
     FComment = FileAtLeast20 ? ReadStr(S, FileAtLeast70) : ReadShortStr(S);
     FColor = S.ReadInt32();
     FTransparent = S.ReadBool();
-    FSndDurchmesser = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    FSndDurchmesser = HeldWhole(FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S), ranges::PipeSndDiameter);
     if ((FileAtLeast60 && FileVersionMinor > 1) || FileAtLeast70) {
         const uint8_t arrow = S.ReadByte();
         if (arrow > arRightDown) throw EReadError(QStringLiteral("Ungültige Pfeilart %1").arg(arrow));
@@ -425,10 +436,10 @@ void TCasingSymbol::SetupPanel(TInspectorBar* IB) {
         for (const QString& n : PipeTypeNames())
             it->Values.Add(n);
     }
-    SetupInspectorItem(p->Item(3), QStringLiteral("Durchmesser [mm]"),
+    SetupInspectorItem(p->Item(3), DiameterRange(), QStringLiteral("Durchmesser [mm]"),
                        QStringLiteral("beim Konus der obere Durchmesser"), QString::number(FDurchmesser),
                        ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(4), QStringLiteral("Durchmesser unten bzw. Abstand [mm]"),
+    SetupInspectorItem(p->Item(4), ranges::PipeSndDiameter, QStringLiteral("Durchmesser unten bzw. Abstand [mm]"),
                        QStringLiteral("Konus: unterer Durchmesser \r\nU-Rohr: Schenkelabstand"),
                        QString::number(FSndDurchmesser), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 5);

@@ -28,6 +28,9 @@ enum TArrow : uint8_t { arNone, arLeftDown, arRightDown };
 enum TWellOutput : uint8_t { woPaper, woScreen, woCAD };
 
 class TCasingSymbol : public TAusbauItem {
+public:
+    const TNumberRange& DiameterRange() const override;
+
     KV_CLASS(TCasingSymbol)
 public:
     /// A white, centred full casing of 100 mm with both edges.
@@ -67,6 +70,7 @@ public:
     int32_t GetClassID() const override { return 12; }
     int32_t GetSubTypeID() const override;
     void SetSubTypeID(int32_t Value) override;
+    const TNumberRange* SubTypeRange() const override;
     /// To the pipe's top on its axis (DIP).
     TD2DMatrix3x2F GetTransformation() const override;
     /// In the pipe's own frame: from its top, centred on its axis.

@@ -86,6 +86,11 @@ int32_t TAusbauSpecial::GetSubTypeID() const {
     return -1;
 }
 
+const TNumberRange* TAusbauSpecial::SubTypeRange() const {
+    static constexpr TNumberRange Kinds = WholeRange("Ausbauart", 0, 8);
+    return &Kinds;
+}
+
 void TAusbauSpecial::SetSubTypeID(int32_t Value) {
     if (Value >= 0 && Value <= 8) FCasingType = specialKinds[Value].Kind;
 }

@@ -35,6 +35,7 @@ public:
     int32_t GetClassID() const override { return 13; }
     int32_t GetSubTypeID() const override;
     void SetSubTypeID(int32_t Value) override;
+    const TNumberRange* SubTypeRange() const override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void SetupPanel(TInspectorBar* IB) override;

@@ -9,12 +9,18 @@
 namespace kv {
 
 double LowerDecade(double X) {
-    if (X > 0 && std::isfinite(X)) return std::pow(10.0, std::floor(std::log10(X)));
+    if (X > 0 && std::isfinite(X)) {
+        const double d = std::pow(10.0, std::floor(std::log10(X)));
+        return d > 0 ? d : X; // below the smallest power of ten a double holds: X itself
+    }
     return 0.00001;
 }
 
 double UpperDecade(double X) {
-    if (X > 0 && std::isfinite(X)) return std::pow(10.0, std::ceil(std::log10(X)));
+    if (X > 0 && std::isfinite(X)) {
+        const double d = std::pow(10.0, std::ceil(std::log10(X)));
+        return std::isfinite(d) ? d : X; // above the largest power of ten a double holds: X itself
+    }
     return 1;
 }
 
@@ -42,7 +48,8 @@ double NiceCeil(const std::vector<double>& Steps, double X) {
     }
     // divide by a power of ten for negative exponents: 3 / 100 is nearer 0.03 than 3 x 0.01
     const double r = e >= 0 ? mant * std::pow(10.0, e) : mant / std::pow(10.0, -e);
-    return sign * r;
+    // near the top of the double range the next nice number is none: X itself is the bound
+    return std::isfinite(r) ? sign * r : X;
 }
 
 double AxisStep(int Count, double Max, double Min) {

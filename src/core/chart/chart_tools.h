@@ -16,12 +16,14 @@ namespace streamft {
 class TStreamFont;
 }
 
-/// X > 0: the power of ten at or below X; otherwise 0.00001.
+/// X > 0: the power of ten at or below X; otherwise 0.00001. Always finite and positive (X itself where
+/// no power of ten lies between).
 double LowerDecade(double X);
-/// X > 0: the power of ten at or above X; otherwise 1.
+/// X > 0: the power of ten at or above X; otherwise 1. Always finite (X itself above 1e308).
 double UpperDecade(double X);
 /// X rounded away from zero to the next number m x 10^e with m one of Steps (mantissas from 1 to 10,
-/// ascending); 0 for X = 0 (and for an empty Steps list or a value that is not finite: X unchanged).
+/// ascending); 0 for X = 0 (and for an empty Steps list or a value that is not finite: X unchanged). A
+/// finite X gives a finite result (X itself where the next nice number would overflow).
 double NiceCeil(const std::vector<double>& Steps, double X);
 /// (Max - Min) / Count; 0 for a Count below 1.
 double AxisStep(int Count, double Max, double Min);

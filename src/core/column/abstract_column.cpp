@@ -9,6 +9,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
@@ -415,23 +416,37 @@ QImage TAbstractProfil::CreateBMP() {
     return QImage();
 }
 
+TRect TAbstractProfil::NameBox() const {
+    const TStreamFont fallback;
+    const TStreamFont& font = fMainFont ? *fMainFont : fallback;
+    return TRect{0, 0, std::max(GetWidth(), 0), Round32(std::ceil(TextBoxLineHeight(font)))};
+}
+
 void TAbstractProfil::DrawName(TCanvas& Canvas) {
     Canvas.Brush().Color = clWhite;
     Canvas.Brush().Style = bsClear;
-    if (fMainFont) fMainFont->GetFont(Canvas.Font());
-    const QString name = GetName();
-    Canvas.TextOut(clamp32(int64_t(FPosition.X) + GetMiddle() - Canvas.TextWidth(name) / 2), FPosition.Y,
-                   name);
+    const TStreamFont fallback;
+    const TStreamFont& font = fMainFont ? *fMainFont : fallback;
+    const TRect box = NameBox();
+    TTextBoxFormat centred;
+    centred.Centred = false;
+    centred.CentreLines = true;
+    DrawTextBox(Canvas, GetName(),
+                TRect{clamp32(int64_t(FPosition.X) + box.Left), clamp32(int64_t(FPosition.Y) + box.Top),
+                      clamp32(int64_t(FPosition.X) + box.Right), clamp32(int64_t(FPosition.Y) + box.Bottom)},
+                font, centred);
 }
 
 void TAbstractProfil::DrawNameDWG(IAcadApplication& ACADapp) {
     const TStreamFont fallback;
     const TStreamFont& font = fMainFont ? *fMainFont : fallback;
-    const TCadPoint at = AcadPoint(double(GetMiddle()) + FPosition.X, -double(FPosition.Y));
-    IAcadText* t = AcadAddText(at, GetName(), ACADapp, font.FontHeight() / 1.8, QString());
-    t->SetStyleName(QStringLiteral("MainFont"));
-    t->SetAlignment(acAlignmentTopCenter);
-    t->SetTextAlignmentPoint(at);
+    const TRect box = NameBox();
+    TTextBoxFormat centred;
+    centred.Centred = false;
+    centred.CentreLines = true;
+    const TTextBoxLayout l = FitTextBox(GetName(), box.Right - box.Left, box.Bottom - box.Top, font, centred);
+    AcadAddTextBox(l, double(FPosition.X) + box.Left, double(FPosition.Y) + box.Top, ACADapp,
+                   QStringLiteral("MainFont"));
 }
 
 void TAbstractProfil::SetupPanel(TInspectorBar* IB, bool) {

@@ -245,8 +245,12 @@ public:
     /// the points hooked to a layer), the active and current item no longer point to it, and the
     /// program-wide notice (core/foundation/leaving.h) tells the window and the automation.
     virtual void LetGoOf(TDrawItem* Item);
-    /// The name centred over the log column at the top of the name area, in the main font.
+    /// The name centred over the log column at the top of the name area, in the main font, fitted into
+    /// the column's width (NameBox).
     void DrawName(TCanvas& Canvas);
+    /// The box the name is fitted into, from the column's top-left: the column's width, one line of the
+    /// main font high (1/10 mm).
+    TRect NameBox() const;
 
     void DumpFields(TObjectDumper& D) const override;
 

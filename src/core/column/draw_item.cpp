@@ -1,5 +1,7 @@
 #include "core/column/draw_item.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
@@ -103,8 +105,8 @@ void TDrawItem::Store(TStream& S) {
 }
 
 void TDrawItem::Load(TStream& S) {
-    FDepth = S.ReadDouble();
-    F2ndDepth = S.ReadDouble();
+    FDepth = HeldNumber(S.ReadDouble(), ranges::Depth);
+    F2ndDepth = HeldNumberOrMissing(S.ReadDouble(), ranges::SndDepth);
 }
 
 void TDrawItem::AbstractError(const char* Operation) const {
@@ -254,6 +256,14 @@ void SetupInspectorItem(TInspectorItem* Item, const QString& Caption, const QStr
                         int32_t Level) {
     if (!Item) return;
     Item->Setup(Caption, Hint, Value, PropertyType, Obj, Visible, Level);
+}
+
+void SetupInspectorItem(TInspectorItem* Item, const TNumberRange& Range, const QString& Caption,
+                        const QString& Hint, const QString& Value, TPropertyType PropertyType, void* Obj,
+                        bool Visible, int32_t Level) {
+    if (!Item) return;
+    Item->Setup(Caption, Hint, Value, PropertyType, Obj, Visible, Level);
+    Item->SetRange(Range);
 }
 
 void HideInspectorItemsFrom(TInspectorPanel* Panel, int32_t Index) {

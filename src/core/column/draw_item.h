@@ -14,6 +14,7 @@
 #include "core/foundation/object.h"
 #include "platform/d2d/d2d_types.h"
 #include "platform/d2d/geometry.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -120,6 +121,8 @@ public:
     virtual int32_t GetClassID() const { return -1; }
     virtual int32_t GetSubTypeID() const { return -1; }
     virtual void SetSubTypeID(int32_t) {}
+    /// The declared range of the kinds SetSubTypeID takes; null for an item without kinds.
+    virtual const TNumberRange* SubTypeRange() const { return nullptr; }
     virtual QString GetText() const { return {}; }
     virtual void SetText(const QString&) {}
     virtual QString GetSndText() const { return {}; }
@@ -192,6 +195,10 @@ protected:
 void SetupInspectorItem(TInspectorItem* Item, const QString& Caption, const QString& Hint,
                         const QString& Value, TPropertyType PropertyType, void* Obj, bool Visible,
                         int32_t Level);
+/// The same for a number item (integer, spin or float kind): the item takes the field's declared range.
+void SetupInspectorItem(TInspectorItem* Item, const TNumberRange& Range, const QString& Caption,
+                        const QString& Hint, const QString& Value, TPropertyType PropertyType, void* Obj,
+                        bool Visible, int32_t Level);
 /// Nothing when Panel is null or Index is beyond its last item; else hides every item from Index on.
 void HideInspectorItemsFrom(TInspectorPanel* Panel, int32_t Index);
 

@@ -6,6 +6,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/foundation/utilities.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
@@ -17,6 +18,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kv {
@@ -317,25 +319,86 @@ void TLayer::ToStrings(QStringList* TheStrings) const {
     c[19] = std::isnan(FZahl1) ? QString() : FloatToStr(FZahl1);
 }
 
+namespace {
+
+QString userFieldCaption(const char* RegName, const char* Fallback) {
+    const TUserField* f = FieldsList().FieldByRegName(QString::fromLatin1(RegName));
+    return f && !f->Caption().isEmpty() ? f->Caption() : QString::fromLatin1(Fallback);
+}
+
+/// The depth's range named as the table's column and the inspector's item name it.
+constexpr TNumberRange DepthColumn = [] {
+    TNumberRange r = ranges::LayerDepth;
+    r.Field = "Tiefe [m]";
+    return r;
+}();
+
+/// A number cell of the row (1 depth, 17 and 18 whole numbers, 19 the decimal user field, empty for
+/// none): true with its value, false with the reason; other columns are no numbers and read true.
+bool readNumberCell(int Column, const QString& Text, double& Value, QString* Why) {
+    switch (Column) {
+    case 1:
+        return TryNumberFromText(Text, DepthColumn, Value, Why);
+    case 17:
+    case 18: {
+        int32_t whole = 0;
+        const bool ok = TryWholeNumberFromText(
+            Text, Column == 17 ? userFieldCaption("Int1", "Ganzzahl 1") : userFieldCaption("Int2", "Ganzzahl 2"),
+            ranges::LayerUserInt.MinWhole(), ranges::LayerUserInt.MaxWhole(), whole, Why);
+        Value = whole;
+        return ok;
+    }
+    case 19:
+        if (Text.trimmed().isEmpty()) {
+            Value = std::numeric_limits<double>::quiet_NaN();
+            return true;
+        }
+        return TryNumberFromText(Text, userFieldCaption("Dbl1", "Dezimalzahl"), ranges::LayerUserDouble.Min,
+                                 ranges::LayerUserDouble.Max, Value, Why);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool TLayer::CheckTableRow(const QStringList& Row, QString* Why) {
+    // an empty whole-number cell of an imported row keeps the layer's value
+    for (int column : {1, 17, 18, 19}) {
+        const QString text = Row.value(column);
+        if ((column == 17 || column == 18) && text.trimmed().isEmpty()) continue;
+        double value = 0;
+        QString why;
+        if (!readNumberCell(column, text, value, &why)) {
+            if (Why) *Why = why;
+            return false;
+        }
+    }
+    if (Why) Why->clear();
+    return true;
+}
+
+QString TLayer::CellRefusal(int Column, const QString& Text) {
+    double value = 0;
+    QString why;
+    return readNumberCell(Column, Text, value, &why) ? QString() : why;
+}
+
 void TLayer::FromStrings(const QStringList* TheStrings) {
     if (!TheStrings) return;
     const QStringList& c = *TheStrings;
     auto cell = [&](int i) { return i < c.size() ? c[i] : QString(); };
     // the numbers of the row through the number door: a cell that holds none keeps the layer's value,
     // and the user is told which cell it was rather than finding a meaningless number stored
-    auto refused = [](const QString& Why) {
-        ShowWarning(Why + QStringLiteral(" Der bisherige Wert bleibt erhalten."));
+    auto number = [&](int Column, auto& Target) {
+        double d = 0;
+        QString why;
+        if (readNumberCell(Column, cell(Column), d, &why))
+            Target = static_cast<std::remove_reference_t<decltype(Target)>>(d);
+        else
+            ShowWarning(why + QStringLiteral(" Der bisherige Wert bleibt erhalten."));
     };
-    auto userField = [](const char* RegName, const char* Fallback) {
-        const TUserField* f = FieldsList().FieldByRegName(QString::fromLatin1(RegName));
-        return f && !f->Caption().isEmpty() ? f->Caption() : QString::fromLatin1(Fallback);
-    };
-    QString why;
-    double d = 0;
-    if (TryNumberFromText(cell(1), QStringLiteral("Tiefe [m]"), -MaxDepthValue, MaxDepthValue, d, &why))
-        FDepth = d;
-    else
-        refused(why);
+    number(1, FDepth);
     FName = cell(2);
     FRemark = cell(3);
     FCondMaterial = cell(4);
@@ -352,19 +415,10 @@ void TLayer::FromStrings(const QStringList* TheStrings) {
     FStr2 = cell(15);
     const TUserListField* list = userChoiceList();
     FInt3 = list ? static_cast<int32_t>(list->Strings().indexOf(cell(16))) : -1;
-    auto readInt = [&](const QString& Text, const QString& Field, int32_t& Target) {
-        if (!TryWholeNumberFromText(Text, Field, INT32_MIN, INT32_MAX, Target, &why)) refused(why);
-    };
-    readInt(cell(17), userField("Int1", "Ganzzahl 1"), FInt1);
-    readInt(cell(18), userField("Int2", "Ganzzahl 2"), Fint2);
+    number(17, FInt1);
+    number(18, Fint2);
     // an empty cell clears the decimal user field
-    if (cell(19).trimmed().isEmpty())
-        FZahl1 = std::numeric_limits<double>::quiet_NaN();
-    else if (TryNumberFromText(cell(19), userField("Dbl1", "Dezimalzahl"), -MaxCoordinateValue, MaxCoordinateValue, d,
-                               &why))
-        FZahl1 = d;
-    else
-        refused(why);
+    number(19, FZahl1);
 }
 
 // --- geometry ---

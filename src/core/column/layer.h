@@ -31,6 +31,16 @@ enum TShiftStateFlag : uint8_t {
 };
 using TShiftState = uint8_t;
 
+/// How far down the descriptions of a log may run: the sheet's foot (paper: drawing units of the sheet;
+/// screen: DIP in the layers' frame). More: texts below this one find no room, so the one drawn ends in
+/// an ellipsis; Skip: no room is left for this text. Cut is set when a text was cut or left out.
+struct TTextFoot {
+    double Y = 0;
+    bool More = false;
+    bool Skip = false;
+    bool Cut = false;
+};
+
 /// The separators at which descriptions are split into words: , blank ; ( ) : /
 const QStringList& LayerWordSeparators();
 
@@ -158,6 +168,13 @@ public:
     void ToStrings(QStringList* TheStrings) const;
     /// Reads the row back; numbers that do not read keep the old value (integers are reported).
     void FromStrings(const QStringList* TheStrings);
+    /// Whether every number cell of a row (depth, whole numbers, decimal) holds a number within its
+    /// bounds, as FromStrings reads them (an empty whole-number or decimal cell passes); false with the
+    /// first refusal, naming the field, in Why.
+    static bool CheckTableRow(const QStringList& Row, QString* Why = nullptr);
+    /// Why a cell of the row cannot be taken (a number column holding no number within its bounds,
+    /// the reason naming the field); empty when it can.
+    static QString CellRefusal(int Column, const QString& Text);
 
     // --- overrides of the draw item ---
     TRect GetDrawRect() const override;
@@ -183,12 +200,12 @@ public:
 
     // --- drawing ---
     /// Paper: description, top line, soil groups and classes, selection marks; returns the text's
-    /// overflow below the layer.
+    /// overflow below the layer. The description runs no further down than Foot (when given).
     virtual int32_t DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast, bool ShowGroup,
-                              bool ShowClass);
+                              bool ShowClass, TTextFoot* Foot = nullptr);
     /// Screen, in the layer's own frame: as on paper plus the pattern column and the outline points.
     virtual float DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast, bool ShowGroup,
-                            bool ShowClass);
+                            bool ShowClass, TTextFoot* Foot = nullptr);
     /// Paper: the depth line and label of the bottom; returns how far the label was pushed down.
     virtual int32_t DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast);
     /// Screen: the same, and the hit outline and lower border.

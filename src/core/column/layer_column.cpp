@@ -1,6 +1,13 @@
 #include "core/column/layer_column.h"
 
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/canvas.h"
+
+#include <cmath>
 
 namespace kv {
 
@@ -11,6 +18,13 @@ std::vector<TLayer*> layersOf(const TObjectList& List) {
     for (TObject* o : List)
         if (auto* l = dynamic_cast<TLayer*>(o)) r.push_back(l);
     return r;
+}
+
+/// Whether a layer after Index has a description to place.
+bool textsBelow(const std::vector<TLayer*>& Layers, size_t Index) {
+    for (size_t j = Index + 1; j < Layers.size(); ++j)
+        if (Layers[j]->DescWidth() > 0 && !Layers[j]->Description().trimmed().isEmpty()) return true;
+    return false;
 }
 
 /// True for the layer whose bottom gets no label.
@@ -43,14 +57,24 @@ void UpdateLayerItems(TObjectList& Layers, const TLayerColumnSetup& Setup) {
         SetupLayer(*l, Setup);
 }
 
-int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem) {
+int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem,
+                       double Foot, bool* Cut) {
     const std::vector<TLayer*> layers = layersOf(Layers);
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    const double least = LeastTextBoxLineHeight(font);
+    auto topOf = [&](size_t I) { return double(OffSet.Y) + layers[I]->DrawRect().Top; };
     int32_t textTop = 0;
+    bool cut = false;
     for (size_t i = 0; i < layers.size(); ++i) {
         TLayer* l = layers[i];
+        TTextFoot foot{Foot, textsBelow(layers, i) && i + 1 < layers.size() && topOf(i + 1) + least > Foot,
+                       topOf(i) + textTop + least > Foot, false};
         textTop = l->DrawLayer(OffSet, Canvas, textTop, isLast(i, layers.size(), AltSystem), l->GroupWidth() > 0,
-                               l->ClassWidth() > 0);
+                               l->ClassWidth() > 0, std::isfinite(Foot) ? &foot : nullptr);
+        cut = cut || foot.Cut;
     }
+    if (Cut) *Cut = cut;
     return textTop;
 }
 
@@ -69,14 +93,22 @@ void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, 
     DrawLayerDepths(Layers, OffSet, Canvas, AltSystem);
 }
 
-float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem) {
+float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem, double Foot,
+                     bool* Cut) {
     const std::vector<TLayer*> layers = layersOf(Layers);
+    const double least = LeastTextBoxLineHeight(StreamFontOfScreen(Canvas)) * 96.0 / 254.0;
+    auto topOf = [&](size_t I) { return double(layers[I]->GetTransformation()._32); };
     float textTop = 0;
+    bool cut = false;
     for (size_t i = 0; i < layers.size(); ++i) {
         TLayer* l = layers[i];
+        TTextFoot foot{Foot, textsBelow(layers, i) && i + 1 < layers.size() && topOf(i + 1) + least > Foot,
+                       topOf(i) + textTop + least > Foot, false};
         textTop = l->DrawLayer(Canvas, textTop, isLast(i, layers.size(), AltSystem), l->GroupWidth() > 0,
-                               l->ClassWidth() > 0);
+                               l->ClassWidth() > 0, std::isfinite(Foot) ? &foot : nullptr);
+        cut = cut || foot.Cut;
     }
+    if (Cut) *Cut = cut;
     return textTop;
 }
 

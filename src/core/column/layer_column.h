@@ -5,6 +5,8 @@
 
 #include "core/column/layer.h"
 
+#include <limits>
+
 namespace kv {
 
 class TObjectList;
@@ -34,8 +36,10 @@ void UpdateLayerItems(TObjectList& Layers, const TLayerColumnSetup& Setup);
 /// Paper: the descriptions and labels of every layer, each pushed below what the one before ran
 /// over; returns how far the last one runs on below its bottom. The last layer draws no depth label
 /// unless the column shows sea-level altitudes. Groups and classes are shown when their columns
-/// have a width.
-int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
+/// have a width. No description runs below Foot (the sheet's foot, drawing units): the last one placed
+/// ends in an ellipsis when it or those after it do not fit; Cut (when given) tells whether one did not.
+int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem,
+                       double Foot = std::numeric_limits<double>::infinity(), bool* Cut = nullptr);
 /// Paper: the depth labels of every layer, each pushed below the one before; none without a depth
 /// column.
 void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
@@ -43,7 +47,9 @@ void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, 
 void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
 
 /// Screen, in the canvas's current coordinates (the column's origin): as on paper, in DIP.
-float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
+/// Foot in DIP of those coordinates.
+float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem,
+                     double Foot = std::numeric_limits<double>::infinity(), bool* Cut = nullptr);
 /// Screen: the depth labels; they also build the layers' hit outlines, so they are drawn without a
 /// depth column too.
 void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);

@@ -6,12 +6,17 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
+
+#include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -27,12 +32,19 @@ template <class T> T depthLabelShift(T H, T TH, T TextTop) {
 }
 
 /// The depth line from the column's boundary at (X1, Yb) back to X0, slanting down by Shift; with
-/// Offset > 0 (and room for it) it first runs Offset straight along the boundary.
+/// Offset > 0 (and room for it) it first runs Offset straight along the boundary. A pushed-down line
+/// slants only right of LabelRight (the end of the depth label standing on it), so that it never runs
+/// through the label's last digits (steeper where the room is short).
 std::vector<TD2DPoint2F> depthLinePoints(float X0, float X1, float Yb, float Shift, float Offset, float Slant,
-                                         bool UseOffset) {
-    if (UseOffset) return {{X1, Yb}, {X1 - Offset, Yb}, {X1 - Offset - Slant, Yb + Shift}, {X0, Yb + Shift}};
-    return {{X1, Yb}, {X1 - Slant, Yb + Shift}, {X0, Yb + Shift}};
+                                         bool UseOffset, float LabelRight) {
+    const float top = UseOffset ? X1 - Offset : X1;
+    const float low = Shift != 0 ? std::min(std::max(top - Slant, LabelRight), top) : top - Slant;
+    if (UseOffset) return {{X1, Yb}, {top, Yb}, {low, Yb + Shift}, {X0, Yb + Shift}};
+    return {{X1, Yb}, {low, Yb + Shift}, {X0, Yb + Shift}};
 }
+
+/// Room between a depth label and the slant of its line (1/10 mm).
+constexpr int32_t DepthLabelGap = 5;
 
 std::vector<TPoint> toPoints(const std::vector<TD2DPoint2F>& P) {
     std::vector<TPoint> r;
@@ -152,7 +164,7 @@ void TLayer::DrawSoilDWG(TPoint OffSet, IAcadApplication& ACADapp, bool OutSideD
 // --- paper ---
 
 int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool, bool ShowGroup,
-                          bool ShowClass) {
+                          bool ShowClass, TTextFoot* Foot) {
     const TRect R = GetDrawRect();
     const int32_t X = OffSet.X, Y = OffSet.Y;
     Canvas.Pen().Style = psSolid;
@@ -165,6 +177,8 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
     const int64_t top = int64_t{R.Top} + Y, bottom = int64_t{R.Bottom} + Y, textTop = top + TextTop;
     int32_t overflow = 0;
     const int64_t left = int64_t{X} + FDepthWidth + FProfilWidth + FSignWidthRight;
+    // the sheet's foot is not yet a bound for the descriptions on paper
+    (void)Foot;
     if (FDescWidth > 0)
         overflow = DrawWrappedText(Canvas, Description(),
                                    Rect(Clamp32(left), Clamp32(textTop), Clamp32(left + FDescWidth), Clamp32(bottom)));
@@ -207,8 +221,8 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
     const int32_t shift = Clamp32(depthLabelShift<int64_t>(int64_t{R.Bottom} - R.Top, th, TextTop));
     if (!IsLast) {
         const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
-        Canvas.Polyline(
-            toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset)));
+        Canvas.Polyline(toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset,
+                                                 float(x0) + Canvas.TextWidth(DepthString()) + DepthLabelGap)));
         Canvas.TextOut(x0, Clamp32(int64_t{yb} - th + shift), DepthString());
     }
     return shift;
@@ -216,7 +230,8 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
 
 // --- screen ---
 
-float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowGroup, bool ShowClass) {
+float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowGroup, bool ShowClass,
+                        TTextFoot* Foot) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F t0 = rt.GetTransform();
     rt.SetTransform(GetTransformation() * t0);
@@ -241,6 +256,7 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     const float xL = MM10ToDIP(static_cast<float>(column + FSignWidthRight));
     const float xR = MM10ToDIP(static_cast<float>(column + FSignWidthRight + FDescWidth));
     float overflow = 0;
+    (void)Foot;
     if (FDescWidth > 0)
         overflow = D2DDrawWrappedText(Canvas, Description(), TD2DRectF{xL, TextTop, xR, DR.bottom});
 
@@ -294,7 +310,8 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
     const float shift = FDepthWidth != 0 ? depthLabelShift<float>(yb, th, TextTop) : 0.0f;
     const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
     if (!IsLast && FDepthWidth != 0) {
-        D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset));
+        D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset,
+                                            Canvas.TextWidth(DepthString()) + MM10ToDIP(float(DepthLabelGap))));
         D2DTextOut(Canvas, {0, yb + shift}, DepthString(), 0, 1);
     }
     rt.SetTransform(t0);

@@ -2,6 +2,7 @@
 #include "core/column/layer.h"
 
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/settings/choice_lists.h"
 #include "core/settings/stratigraphy_files.h"
@@ -81,7 +82,7 @@ void TLayer::SetupPanel(TInspectorBar* IB) {
     if (TInspectorPanel* p = IB->Panel(0)) {
         p->Caption = QStringLiteral("Schichtbeschreibung");
         setup(p, 0, QStringLiteral("Tiefe [m]"), {}, panelDepth(GetDepth()), ptFloat);
-        if (TInspectorItem* depth = p->Item(0)) depth->SetBounds(-MaxDepthValue, MaxDepthValue);
+        if (TInspectorItem* depth = p->Item(0)) depth->SetRange(ranges::LayerDepth);
         setup(p, 1, QStringLiteral("Beschreibung"), {}, FName, ptTextButton);
         setup(p, 2, QStringLiteral("Erg. Bemerkungen"), QStringLiteral("Ergänzende Bemerkungen"), FRemark,
               ptTextButton);

@@ -25,6 +25,8 @@
 // another name is a free description appended to the description after a ";".
 
 #include "core/column/layer.h"
+#include "core/foundation/field_ranges.h"
+#include "platform/rtl/format_float.h"
 #include "core/foundation/value_bounds.h"
 #include "core/foundation/xml_reader_check.h"
 #include "core/foundation/xml_text.h"
@@ -84,8 +86,16 @@ void TLayer::WriteXML(QStringList& szList) {
 
 void TLayer::ImportXML(QXmlStreamReader& Node) {
     const QXmlStreamAttributes attrs = Node.attributes();
-    F2ndDepth = ReadXmlNumber(attrs, QLatin1String("TopDepth"), MaxDepthValue, Node.lineNumber());
-    FDepth = ReadXmlNumber(attrs, QLatin1String("BottomDepth"), MaxDepthValue, Node.lineNumber());
+    const double top = ReadXmlNumber(attrs, QLatin1String("TopDepth"), ranges::LayerDepth, Node.lineNumber());
+    const double bottom = ReadXmlNumber(attrs, QLatin1String("BottomDepth"), ranges::LayerDepth, Node.lineNumber());
+    // a layer whose top lies below its bottom is none
+    if (top > bottom)
+        throw EConvertError(QStringLiteral("Die Oberkante der Schicht (%1 m) liegt unter ihrer Unterkante (%2 m) "
+                                           "(Zeile %3)")
+                                .arg(FormatFloat(QStringLiteral("0.0##"), top), FormatFloat(QStringLiteral("0.0##"), bottom))
+                                .arg(Node.lineNumber()));
+    F2ndDepth = top;
+    FDepth = bottom;
     auto text = [&Node] { return ReadElementText(Node); };
     while (Node.readNextStartElement()) {
         const QStringView name = Node.name();

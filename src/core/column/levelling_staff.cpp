@@ -6,7 +6,9 @@
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_fill.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -33,10 +35,22 @@ constexpr int32_t TickLength = 10;
 constexpr int32_t LabelGap = 15;
 constexpr int32_t MostStaffMarks = 1 << 16;
 
+/// A staff label in its box: one line, ending at the staff (starting there when mirrored).
+TTextBoxFormat staffLabelFormat(bool Mirror) {
+    TTextBoxFormat f;
+    f.Centred = true;
+    f.RightLines = !Mirror;
+    return f;
+}
+
 /// Walks the marks of a staff and hands each part to a painter: the segments (box or ruler line),
-/// their ticks and labels, and unless left out the closing mark with its label.
+/// their ticks and labels, and unless left out the closing mark with its label. Marks closer than a
+/// label's height keep every n-th label only, so that no two overprint (the closing label too).
 template <class P>
 void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Decimals, bool ClosingMark) {
+    const double pitch = Painter.LabelPitch();
+    const int32_t every =
+        G.Step > 0 && pitch > G.Step ? static_cast<int32_t>(std::min(std::ceil(pitch / G.Step), 1e6)) : 1;
     bool dark = false;
     int32_t i = 0;
     for (; i < G.Count; ++i) {
@@ -47,21 +61,23 @@ void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Dec
         }
         Painter.Segment(Type, y, next, dark);
         Painter.Tick(Type, y);
-        Painter.Label(y, G.Label(i, Decimals), true);
+        if (i % every == 0) Painter.Label(y, G.Label(i, Decimals), true);
         dark = !dark;
     }
     if (!ClosingMark) return;
     const auto y = Painter.Y(i);
     Painter.Closing(Type, y);
-    Painter.Label(y, G.Label(i, Decimals), false);
+    if (i % every == 0 || (i % every) * G.Step >= pitch) Painter.Label(y, G.Label(i, Decimals), false);
 }
 
 /// Paper: page coordinates, xl and xr the staff's edges. Marks that lie wholly outside what the
 /// canvas shows are left out: a long staff has tens of thousands.
 class TPaperStaff {
 public:
-    TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror)
-        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror) {
+    TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror,
+                int64_t LabelLeft)
+        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror), FLabelLeft(LabelLeft) {
+        FFont.Assign(C.Font());
         if (const std::optional<TRect> v = CanvasVisibleRect(C)) {
             // a label reaches half its height above and below its mark, the lines their pen's width
             const int64_t margin = int64_t{std::abs(C.TextHeight(QStringLiteral("1")))} + std::abs(C.Pen().Width) + 1;
@@ -95,13 +111,21 @@ public:
         else
             line(FXl, Y, (Type == rtNormal ? FXr : FXl) + TickLength, Y);
     }
+    /// A label's height, 1/10 mm.
+    double LabelPitch() { return std::abs(FC.TextHeight(QStringLiteral("1"))); }
     void Label(int32_t Y, const QString& Text, bool Opaque) {
         FC.Pen().Color = clBlack;
         FC.Pen().Style = psSolid;
         FC.Brush().Color = clWhite;
         FC.Brush().Style = Opaque ? bsSolid : bsClear;
-        const int32_t x = FMirror ? FXr + LabelGap : FXl - FC.TextWidth(Text) - LabelGap;
-        FC.TextOut(x, Y - FC.TextHeight(QStringLiteral("1")) / 2, Text);
+        // fitted between the sheet's edge (when known) and the staff, centred on its mark
+        const double h = TextBoxLineHeight(FFont);
+        const int64_t top = int64_t{Y} - Round32(h / 2), bottom = top + Round32(std::ceil(h));
+        const TRect box = FMirror ? TRect{ClampFar(int64_t{FXr} + LabelGap), ClampFar(top), FarCoordinate, ClampFar(bottom)}
+                                  : TRect{ClampFar(std::max<int64_t>(FLabelLeft, -FarCoordinate)), ClampFar(top),
+                                          ClampFar(int64_t{FXl} - LabelGap), ClampFar(bottom)};
+        DrawTextBox(FC, Text, box, FFont, staffLabelFormat(FMirror));
+        FFont.GetFont(FC.Font());
     }
 
 private:
@@ -113,6 +137,8 @@ private:
     const TRodGraduation& FG;
     int32_t FXl, FXr, FOffSetY;
     bool FMirror;
+    int64_t FLabelLeft;
+    TStreamFont FFont;
     int64_t FTop = INT64_MIN, FBottom = INT64_MAX;
 };
 
@@ -120,9 +146,9 @@ private:
 /// are left out; the widest label, which the frame's shape takes, is the first or the closing one.
 class TScreenStaff {
 public:
-    TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror)
+    TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror, float LabelLeft)
         : FC(C), FStep(MM10ToDIP(static_cast<float>(G.Step))), FShift(MM10ToDIP(static_cast<float>(G.Shift))),
-          FMirror(Mirror) {
+          FMirror(Mirror), FLabelLeft(LabelLeft), FFont(StreamFontOfScreen(C)) {
         TD2DMatrix3x2F back = C.RenderTarget().GetTransform();
         if (!back.Invert()) return;
         const TD2DSizeF size = C.RenderTarget().GetSize();
@@ -165,11 +191,18 @@ public:
         else
             FC.DrawLine({Left, Y}, {(Type == rtNormal ? Right() : Left) + TickLength, Y});
     }
+    /// A label's height, 1/10 mm.
+    double LabelPitch() { return FC.TextHeight(QStringLiteral("1")) * 254.0 / 96.0; }
     void Label(float Y, const QString& Text, bool) {
         const float w = FC.TextWidth(Text) + LabelGap;
         FLabelWidth = std::max(FLabelWidth, w);
-        const float x = FMirror ? Right() + LabelGap : Left - w;
-        D2DTextOut(FC, {x, Y - FC.TextHeight(QStringLiteral("1")) / 2}, Text, 0, 0);
+        // as on paper
+        const float h = MM10ToDIP(static_cast<float>(TextBoxLineHeight(FFont)));
+        const float gap = MM10ToDIP(static_cast<float>(LabelGap));
+        const TD2DRectF box = FMirror ? TD2DRectF{Right() + gap, Y - h / 2, 1e7f, Y + h / 2}
+                                      : TD2DRectF{std::max(FLabelLeft, -1e7f), Y - h / 2, Left - gap, Y + h / 2};
+        D2DDrawTextBox(FC, Text, box, FFont, staffLabelFormat(FMirror));
+        D2DSetFont(&FFont, &FC);
     }
     /// The staff with its labels from the first to the last mark, for hit tests.
     TD2DRectF Shape(int32_t Marks) const {
@@ -183,6 +216,8 @@ private:
     float FStep, FShift;
     bool FMirror;
     float FLabelWidth = 0;
+    float FLabelLeft;
+    TStreamFont FFont;
     float FTop = -HUGE_VALF, FBottom = HUGE_VALF;
 };
 
@@ -206,6 +241,8 @@ public:
         AcadAddLine(AcadPoint(FXl, Y), AcadPoint(FXl - TickLength, Y), clBlack, FApp, LineWidth);
     }
     void Closing(TRodType, int32_t) {}
+    /// A label's height, 1/10 mm: the text's height is the font's height / 1.8.
+    double LabelPitch() const { return FFontHeight * 1.8; }
     void Label(int32_t Y, const QString& Text, bool) {
         const TCadPoint at = AcadPoint(FXl - TickLength - 5, Y);
         IAcadText* t = AcadAddText(at, Text, FApp, FFontHeight, QStringLiteral("ProfilFont"));
@@ -331,6 +368,8 @@ TD2DMatrix3x2F TStadiaRod::GetTransformation() const {
 }
 
 void TStadiaRod::Store(TStream& S) {
+    // the depth as the column gives it now, not as it was when last drawn
+    if (OnGetDepthValue) SetDepth(OnGetDepthValue());
     TSpecialSymbol::Store(S);
     S.WriteByte(FRodType);
     S.WriteDouble(FScaleUnit);
@@ -384,7 +423,8 @@ void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = LineWidth;
     TPaperStaff painter(Canvas, g, ClampFar(int64_t(OffSet.X) + r.Left),
-                        ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, Mirror);
+                        ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, Mirror,
+                        FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft);
     layoutStaff(g, FRodType, painter, g.Decimals(false), true);
     DrawMarked(OffSet, Canvas);
 }
@@ -404,7 +444,9 @@ void TStadiaRod::drawScreen(TDirect2DCanvas& Canvas, bool Mirror) {
         Mirror ? TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(-FXOffSet)), 0)
                : GetTransformation();
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, frame);
-    TScreenStaff painter(Canvas, g, Mirror);
+    TScreenStaff painter(Canvas, g, Mirror,
+                         FLabelLeft == INT64_MIN ? -HUGE_VALF
+                                                 : MM10ToDIP(static_cast<float>(FLabelLeft - GetDrawRect().Left)));
     layoutStaff(g, FRodType, painter, g.Decimals(true), true);
     painter.MeasureLabel(g.Label(0, g.Decimals(true)));
     EndD2DFrame(Canvas, painter.Shape(g.Count), saved);

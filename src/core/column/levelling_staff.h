@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The levelling staff beside a borehole column or a cross-section: a narrow scale of alternating black
 // and white boxes (or a ruler line with ticks), one per graduation interval, labelled with altitudes in
 // the owner's altitude system or with depths below the surface, from the column top to its bottom. It
@@ -54,6 +55,10 @@ public:
     void SetRodType(TRodType Value) { FRodType = Value; }
     double ScaleUnit() const { return FScaleUnit; }
     void SetScaleUnit(double Value) { FScaleUnit = Value; }
+    /// How far left the labels may reach, from the x the staff is drawn at (the log's left; the sheet's
+    /// edge in the log view): a label that would reach further is set smaller, then cut. INT64_MIN: no
+    /// bound. Set by the log before each drawing; not stored.
+    void SetLabelLeft(int64_t Value) { FLabelLeft = Value; }
     bool Visible() const { return FDisplay; }
     void SetVisible(bool Value) { FDisplay = Value; }
     bool AutoScale() const { return FAutoScale; }
@@ -121,6 +126,7 @@ private:
 
     TRodType FRodType = rtNormal;
     double FScaleUnit = 0;
+    int64_t FLabelLeft = INT64_MIN;
     bool FDisplay = false;
     bool FAutoScale = false;
     TAltSystem FAltSystem = taBenchmark;

@@ -2,8 +2,11 @@
 // "Messlatte" in the property inspector.
 
 #include "core/column/levelling_staff.h"
+#include "core/foundation/field_ranges.h"
 #include "core/logsymbols/symbol_panels.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/ui/message_service.h"
+#include "platform/rtl/number_input.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 
@@ -47,13 +50,13 @@ void TStadiaRod::SetupPanel(TInspectorBar* IB) {
     panel::SetupBool(p->Item(0), QStringLiteral("Anzeigen"), QStringLiteral("Messlatte anzeigen"), FDisplay, self);
     panel::SetupChoice(p->Item(1), QStringLiteral("Stil"), QStringLiteral("Darstellungsstil"), rodStyles(), FRodType,
                        self);
-    SetupInspectorItem(p->Item(2), QStringLiteral("Abstand"), QStringLiteral("Abstand vom Profil in mm"),
+    SetupInspectorItem(p->Item(2), ranges::StaffDistance, QStringLiteral("Abstand"), QStringLiteral("Abstand vom Profil in mm"),
                        panel::MMText(-FXOffSet), ptFloat, self, true, 0);
     panel::SetupChoice(p->Item(3), QStringLiteral("Bezugspunkt"), QStringLiteral("Höhensystem"), rodReferences(),
                        FHooked ? 0 : FAltSystem + 1, self);
     panel::SetupBool(p->Item(4), QStringLiteral("Auto-Skalierung"), QStringLiteral("automatische Skalierung"),
                      FAutoScale, self);
-    SetupInspectorItem(p->Item(5), QStringLiteral("Skalierung [m]"),
+    SetupInspectorItem(p->Item(5), ranges::StaffInterval, QStringLiteral("Skalierung [m]"),
                        QStringLiteral("Skalierung wenn Auto-Skalierung nicht gewählt ist"),
                        FloatToStrFixed(FScaleUnit, 15, 2), ptFloat, self, true, 0);
     HideInspectorItemsFrom(p, 6);
@@ -71,9 +74,17 @@ void TStadiaRod::ReadPanel(TInspectorBar* IB) {
     }
     if (const TInspectorItem* it = p->Item(4)) FAutoScale = it->BoolValue;
     if (!FAutoScale) {
-        // the graduation steps by the interval: 0 or less would never end
-        double unit = 0;
-        if (panel::ReadDepth(p->Item(5), unit) && unit > 0) FScaleUnit = unit;
+        // the graduation steps by the interval: 0 or less would never end, and is refused with the reason
+        if (const TInspectorItem* it = p->Item(5)) {
+            double unit = 0;
+            QString why;
+            if (!TryNumberFromText(it->TextValue, it->Caption, it->MinValue, it->MaxValue, unit, &why))
+                ShowError(why + QStringLiteral(" Der Wert bleibt unverändert."));
+            else if (!(unit > 0))
+                ShowError(QStringLiteral("Der Wert für \"%1\" muss größer als 0 sein. Der Wert bleibt unverändert.").arg(it->Caption));
+            else
+                FScaleUnit = unit;
+        }
     }
 }
 

@@ -233,7 +233,9 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         L.Box(TRect{x3 + 10, y + 10, x4 - 10, y + 3 * f - 10}, layer->CondMaterial(), entry, 0);
         L.Box(TRect{x4 + 10, y + 10, x5 - 10, y + 3 * f - 10}, layer->CondProgress(), entry, 0);
         L.Box(TRect{x6 + 10, y + 10, r - 10, y + 3 * f - 10}, layer->Row3(), entry, 0);
-        L.Samples(*FProfil, layer->Depth(), layer->SndDepth(), x5 + 10, 0, x6 - 10, 0, y + 10, entry);
+        // the samples keep to their layer's row
+        L.Samples(*FProfil, layer->Depth(), layer->SndDepth(), x5 + 10, 0, x6 - 10, 0, y + 10, entry,
+                  y + 3 * f - 10);
     }
 }
 

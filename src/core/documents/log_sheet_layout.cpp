@@ -122,22 +122,47 @@ void TLogSheetLayout::Box(const TRect& Box, const QString& Text, const TStreamFo
 }
 
 void TLogSheetLayout::Samples(const TProfil& Profil, double Base, double Top, int32_t XKind, int32_t XNr,
-                              int32_t XDepth, int32_t XRight, int32_t Y, const TStreamFont& Font) {
+                              int32_t XDepth, int32_t XRight, int32_t Y, const TStreamFont& Font,
+                              int32_t Bottom) {
     const auto* symbols = Profil.SpSymbols();
     if (!symbols) return;
+    // a text fitted again into its box cut at Bottom
+    auto refit = [&](TLogSheetShape& S, const QString& Text) {
+        S.Y2 = std::min(S.Y2, double(Bottom));
+        S.Text = Text;
+        S.Fit =
+            FitTextBox(Text, std::max(0.0, S.X2 - S.X1), std::max(0.0, S.Y2 - S.Y1), Font, TextBoxMode(1));
+    };
+    // the height of a line at the least size the fitting sets
+    const int32_t fh = Font.FontHeight();
+    const double least = fh != 0 ? LineHeight(Font) * LeastTextBoxHeight(fh) / fh : LineHeight(Font);
     int64_t y = Y;
+    qsizetype last = -1; // the last sample text placed
+    QString rest;        // the texts of the samples that found no room
     for (TObject* o : *symbols) {
         const auto* sample = dynamic_cast<const TSampleSymbol*>(o);
         if (!sample || !(sample->Depth() > Top && sample->Depth() <= Base)) continue;
         int32_t h = 0;
-        for (TSampleLineText& t : sample->LogSheetTexts(Font, XKind, XNr, XDepth, XRight, Clamp32(y), h)) {
+        std::vector<TSampleLineText> texts =
+            sample->LogSheetTexts(Font, XKind, XNr, XDepth, XRight, Clamp32(y), h);
+        if (last >= 0 && y + least > Bottom) {
+            for (const TSampleLineText& t : texts)
+                rest += QStringLiteral(" ") + t.Text;
+            continue;
+        }
+        for (TSampleLineText& t : texts) {
             TLogSheetShape& s = add(TLogSheetStep::Box);
             s.X1 = t.Box.Left, s.Y1 = t.Box.Top, s.X2 = t.Box.Right, s.Y2 = t.Box.Bottom;
             s.Font = Font;
+            s.Text = t.Text;
             s.Fit = std::move(t.Fit);
+            if (s.Y1 + s.Fit.TextHeight > Bottom) refit(s, s.Text);
+            last = qsizetype(FShapes.size()) - 1;
         }
         y += h;
     }
+    // the last text placed takes the rest: whole when its room holds it, else cut with an ellipsis
+    if (!rest.isEmpty()) refit(FShapes[size_t(last)], FShapes[size_t(last)].Text + rest);
 }
 
 void TLogSheetLayout::Hover(const TRect& Box) {

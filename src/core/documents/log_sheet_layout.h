@@ -97,9 +97,11 @@ public:
     /// The height of a line of Font as the boxes set it (1/10 mm).
     static double LineHeight(const TStreamFont& Font);
     /// The lines of the samples of Profil with Top < depth <= Base, from Y down, each text fitted into
-    /// its cell (the sample's log-sheet line for the current form).
+    /// its cell (the sample's log-sheet line for the current form). No text reaches below Bottom: a cell
+    /// that would is fitted into the room left, and when samples are left over the last text drawn ends
+    /// in an ellipsis.
     void Samples(const TProfil& Profil, double Base, double Top, int32_t XKind, int32_t XNr, int32_t XDepth,
-                 int32_t XRight, int32_t Y, const TStreamFont& Font);
+                 int32_t XRight, int32_t Y, const TStreamFont& Font, int32_t Bottom = INT32_MAX);
     /// On screen: the hover fill of a row whose layer is the borehole's current item, and the outline of
     /// the row of its active item. Nothing on paper.
     void Hover(const TRect& Box);

@@ -697,11 +697,11 @@ TLayout TKopf::listLayout(const THeadInfo& Info, int32_t PageNo, double Width, T
     value(lw(bohrung) + 30, 300, 1100, 400, Info.Bohrung);
     value(1150 + lw(fTextAppendix), 0, W - 160, 100, Info.Anlage);
     {
-        // the sheet number in the description font after "Blatt:"; where the cell leaves no room for it
-        // there, under the label
+        // the sheet number in the description font after "Blatt:", whole on one line; where the cell
+        // leaves no room for it there, under the label (a number is never broken, nor set smaller there)
         const QString number = QString::number(PageNo);
         const double after = 1570 + lw(blatt);
-        if (!FitTextBox(number, W - 10 - after, 100, desc, TextBoxMode(0)).Shrunk)
+        if (TextBoxWidth(number, desc) <= W - 10 - after)
             value(after, 0, W - 10, 100, number);
         else
             value(1570, 10 + r32(M.Height(cap, blatt)), W - 10, 100, number);

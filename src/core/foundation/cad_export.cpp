@@ -2,6 +2,7 @@
 
 #include "core/foundation/page_setup.h"
 #include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/arith.h"
 
@@ -95,6 +96,17 @@ IAcadText* AcadAddText(const TCadPoint& Point, const QString& Text, IAcadApplica
     if (!StyleName.isEmpty()) text->SetStyleName(StyleName);
     Colorize(*text, App, clBlack);
     return text;
+}
+
+void AcadAddTextBox(const TTextBoxLayout& Layout, double Left, double Top, IAcadApplication& App,
+                    const QString& StyleName) {
+    const double height = std::abs(double(Layout.FontHeight)) / 1.8;
+    for (const TTextBoxLine& line : Layout.Lines) {
+        const TCadPoint at = AcadPoint(Left + line.X, -(Top + line.Y));
+        IAcadText* t = AcadAddText(at, line.Text, App, height, StyleName);
+        t->SetAlignment(acAlignmentTopLeft);
+        t->SetTextAlignmentPoint(at);
+    }
 }
 
 IAcadMText* AcadAddMText(const TCadPoint& Point, double Width, const QString& Text, const TStreamFont* Font,

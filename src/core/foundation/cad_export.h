@@ -13,6 +13,8 @@
 
 namespace kv {
 
+struct TTextBoxLayout;
+
 class TStreamFont;
 class TPageSetup;
 
@@ -53,6 +55,12 @@ std::unique_ptr<IAcadAcCmColor> AcadColor(IAcadApplication& App, TColor Color);
 /// A text entity at Point with that height, black; its text style is StyleName unless that is empty.
 IAcadText* AcadAddText(const TCadPoint& Point, const QString& Text, IAcadApplication& App, double Height,
                        const QString& StyleName);
+
+/// The lines of a fitted text box (text_box.h) as text entities in StyleName, the box's top-left at
+/// (Left, Top) in drawing units (y downwards, as on paper), each line at its place in the box, at the
+/// layout's height / 1.8 (as AcadAddMText sets a font's height).
+void AcadAddTextBox(const TTextBoxLayout& Layout, double Left, double Top, IAcadApplication& App,
+                    const QString& StyleName);
 
 /// A multi-line text of that width at Point, black, attached top-left; text style as AcadAddText;
 /// height = the font's height / 1.8 when Font is given (it may be null), then Height when that is not -1.

@@ -23,7 +23,7 @@ int32_t FittedFontHeight(int32_t Height, double Width, int32_t Least,
 /// the paper and the screen canvas (their fonts have a signed Height and they measure TextWidth).
 template <class TAnyCanvas> void ShrinkFontToWidth(TAnyCanvas& Canvas, const QString& Text, double Width) {
     auto& font = Canvas.Font();
-    const auto least = static_cast<int32_t>(std::abs(int64_t{font.Height}) / 2);
+    const auto least = static_cast<int32_t>(std::abs(static_cast<int64_t>(font.Height)) / 2);
     font.Height = FittedFontHeight(font.Height, Width, least, [&](int32_t H) {
         font.Height = H;
         return static_cast<double>(Canvas.TextWidth(Text));

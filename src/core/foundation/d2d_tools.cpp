@@ -434,7 +434,8 @@ void D2DSetFont(const TStreamFont* Font, TDirect2DCanvas* Canvas) {
     if (!Font || !Canvas) return;
     TD2DCanvasFont& f = Canvas->Font();
     f.Name = Font->FontName();
-    f.Height = -MulDiv(Font->FontHeight(), 72, 254);
+    // the paper's size on screen: the stored height in 1/10 mm as DIP, an em or a cell height as on paper
+    f.Height = static_cast<float>(Font->FontHeight() * 96.0 / 254.0);
     f.Bold = Font->Bold();
     f.Italic = Font->Italic();
     f.Underline = Font->UnderLine();
@@ -570,8 +571,8 @@ float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QStr
     D2DTextOut(Canvas, {x, Point.y}, head, 0, 0);
     const float w1 = advance(head);
     x += w1;
-    const int32_t height = Canvas.Font().Height;
-    Canvas.Font().Height = Round32(height / 1.8);
+    const float height = Canvas.Font().Height;
+    Canvas.Font().Height = height / 1.8f;
     D2DTextOut(Canvas, {x, Point.y + (Lowered ? lineHeight / 2 : 0)}, index, 0, 0);
     const float w2 = advance(index);
     Canvas.Font().Height = height;

@@ -165,7 +165,9 @@ TD2DStrokeStylePtr D2DStrokeStyle(TPenStyle Style);
 
 // --- text ---
 
-/// The canvas font from a stored font: name, height -MulDiv(FontHeight, 72, 254), style, colour.
+/// The canvas font from a stored font: name, the paper's height in DIP (FontHeight x 96 / 254, an em or a
+/// cell height as on paper), style, colour. The screen shows the paper's layout, so its text has the
+/// paper's size rather than the size the font's points would give on screen.
 /// Nothing happens unless both are given.
 void D2DSetFont(const TStreamFont* Font, TDirect2DCanvas* Canvas);
 /// Format of the canvas font: family, weight 700 or 400, italic, normal stretch, em size, "en-us".

@@ -1,4 +1,6 @@
 #include "core/foundation/object_list.h"
+#include "platform/ui/message_service.h"
+#include "platform/rtl/read_file.h"
 
 #include "core/foundation/damaged_file.h"
 #include "core/foundation/file_format.h"
@@ -297,6 +299,8 @@ void TObjectList::SaveToStream(const QString& FileName) {
 void TObjectList::LoadFromStream(const QString& FileName) {
     TFileStream f(FileName, TFileStream::fmOpenRead);
     ReadData(f);
+    // bytes after the end (a file of zeros reads as an empty list before them) are not taken silently
+    if (const int64_t end = f.Position(), size = f.Size(); end < size) ShowWarning(TrailingBytesText(FileName, end, size));
 }
 
 void TObjectList::DumpFields(TObjectDumper& D) const {

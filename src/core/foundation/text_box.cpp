@@ -141,8 +141,11 @@ std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A
             if (j == e) break;
             qsizetype k = j;
             double word = 0;
-            while (k < e && !isBlank(Text[k]))
+            while (k < e && !isBlank(Text[k])) {
                 word += A[size_t(k++)];
+                // a line may end after the hyphen of a compound ("Weichsel-|Kaltzeit")
+                if (k < e && Text[k - 1] == u'-' && k - 1 > j && Text[k - 2].isLetter() && Text[k].isLetter()) break;
+            }
             if (open && curWidth + blanks + word <= room() + Slack) {
                 cur.To = k;
                 curWidth += blanks + word;
@@ -328,7 +331,10 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int3
             text = lineText(Text, r);
         }
         TTextBoxLine line{std::move(text), indent, y0 + l.LineHeight * double(i)};
-        if (Format.CentreLines) line.X = indent + std::max(0.0, (Width - indent - w) / 2);
+        if (Format.CentreLines)
+            line.X = indent + std::max(0.0, (Width - indent - w) / 2);
+        else if (Format.RightLines)
+            line.X = indent + std::max(0.0, Width - indent - w);
         l.Lines.push_back(std::move(line));
     }
     return l;
@@ -343,6 +349,33 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, cons
         return l;
     }
     return FitTextBox(Text, Width, Height, Font.FontHeight(), Format, FontTextBoxMeasure(Font));
+}
+
+double LeastTextBoxLineHeight(const TStreamFont& Font) {
+    const int32_t h = Font.FontHeight();
+    if (h == 0) return 0;
+    return TextBoxLineHeight(Font) * std::abs(double(LeastTextBoxHeight(h))) / std::abs(double(h));
+}
+
+TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
+                              bool Marks, bool More, double* Overflow) {
+    const QString text = More ? Text + Ellipsis : Text;
+    TTextBoxFormat top;
+    top.Centred = false;
+    top.Marks = Marks;
+    constexpr double Unbounded = 1e12;
+    TTextBoxLayout l = FitTextBox(text, Width, Unbounded, Font, top);
+    Height = std::max(0.0, Height);
+    if (l.TextHeight <= Height) {
+        const double y0 = (Height - l.TextHeight) / 2;
+        for (TTextBoxLine& line : l.Lines)
+            line.Y += y0;
+    } else if (l.TextHeight > Room) {
+        l = FitTextBox(text, Width, std::max(0.0, Room), Font, top);
+    }
+    l.Cut = l.Cut || More;
+    if (Overflow) *Overflow = std::max(0.0, l.TextHeight - Height);
+    return l;
 }
 
 // --- paper ---
@@ -451,7 +484,7 @@ TStreamFont StreamFontOfScreen(const TDirect2DCanvas& Canvas) {
     f.SetStrikeOut(c.StrikeOut);
     f.SetColor(c.Color);
     // the height D2DSetFont made this font's size from
-    f.SetFontHeight(c.Height < 0 ? MulDiv(-c.Height, 254, 72) : Round32(c.Height * 254.0 / 96.0));
+    f.SetFontHeight(Round32(c.Height * 254.0 / 96.0));
     return f;
 }
 

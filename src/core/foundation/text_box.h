@@ -35,6 +35,8 @@ struct TTextBoxFormat {
     bool Bottom = false;
     /// Each line centred horizontally in the box.
     bool CentreLines = false;
+    /// Each line ending at the box's right edge (not with CentreLines).
+    bool RightLines = false;
     /// "#" after a word marks it (the mark takes no room and is drawn as a bar by the painters).
     bool Marks = false;
     /// Lines after the first start this much further right (and are narrower by as much); 1/10 mm.
@@ -88,6 +90,9 @@ TTextBoxMeasure FontTextBoxMeasure(const TStreamFont& Font);
 double TextBoxWidth(const QString& Text, const TStreamFont& Font);
 double TextBoxLineHeight(const TStreamFont& Font);
 
+/// The pitch of a line at the least height a text in Font is set in (LeastTextBoxHeight), 1/10 mm.
+double LeastTextBoxLineHeight(const TStreamFont& Font);
+
 /// The least height a text in a font of Height is set in: 70 % of it, not below 2 mm (and not above
 /// Height itself); same sign as Height.
 int32_t LeastTextBoxHeight(int32_t Height);
@@ -106,6 +111,14 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int3
 /// The same in a font: its own measure and height.
 TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, const TStreamFont& Font,
                           const TTextBoxFormat& Format);
+
+/// A text that may run on below its box (a layer's description beside the log): at the font's height,
+/// wrapped to Width, centred in a box of Height when it fits there, else from the top down. No line
+/// reaches below Room (the height down to the sheet's foot): a text that does not fit there is set
+/// smaller, then cut. More: texts follow that find no room at all, so this one, the last placed, ends in
+/// an ellipsis. Overflow (when given) is how far the lines reach below the box.
+TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
+                              bool Marks, bool More, double* Overflow = nullptr);
 
 /// Draws a layout on the paper canvas (logical unit 1/10 mm) with the box's top-left at (Left, Top), in
 /// Font at the layout's height; marked words are overlined. A device whose whole-pixel font sizes or

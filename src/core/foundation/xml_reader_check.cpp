@@ -3,6 +3,10 @@
 #include "core/foundation/value_bounds.h"
 #include "platform/rtl/format_settings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kv {
 
 void CheckXmlDocument(const QByteArray& Bytes) {
@@ -55,6 +59,14 @@ QString ReadElementText(QXmlStreamReader& R) {
         }
     }
     return text;
+}
+
+double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, const TNumberRange& Range, qint64 Line) {
+    // the form first (a finite number), then the field's own bounds
+    const double v = ReadXmlNumber(A, Name, std::numeric_limits<double>::max(), Line);
+    QString why;
+    if (!CheckNumber(v, Range, &why)) throw EConvertError(QStringLiteral("%1 (%2, Zeile %3)").arg(why, Name).arg(Line));
+    return v;
 }
 
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double Bound, qint64 Line) {

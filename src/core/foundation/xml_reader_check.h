@@ -3,6 +3,7 @@
 // checks a document passes before it is read (nesting depth, no entity declarations), and the text of
 // an element with its children read without recursion.
 
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QByteArray>
@@ -37,5 +38,8 @@ QString ReadElementText(QXmlStreamReader& R);
 /// Attribute Name of A as a number, with a point or a comma: EConvertError naming the attribute and the
 /// Line when it is missing, no number, not finite or farther than Bound from zero.
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double Bound, qint64 Line);
+/// The same within a field's declared range: outside it the refusal names the field, its bounds, the
+/// attribute and the line.
+double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, const TNumberRange& Range, qint64 Line);
 
 } // namespace kv

@@ -8,6 +8,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/foundation/xml_reader_check.h"
 #include "core/settings/init_info.h"
@@ -192,7 +193,11 @@ QString TSchlagzahldiagramm::GetListName() const {
 }
 
 double TSchlagzahldiagramm::GetSndDepth() const {
-    if (!fOwnDepth) return F2ndDepth;
+    if (!fOwnDepth) {
+        if (!OnGetEndDepth) return F2ndDepth;
+        const double end = OnGetEndDepth();
+        return end >= MaxEndDepth ? MaxEndDepth : end;
+    }
     // the user's depth as the drawings can use it: a number, within MaxUserDepth
     if (std::isnan(fUserDepth)) return 0.0;
     return std::clamp(fUserDepth, -MaxUserDepth, MaxUserDepth);
@@ -223,6 +228,8 @@ void TSchlagzahldiagramm::SetXUserOffSet(int32_t Value) {
 // --- record ---
 
 void TSchlagzahldiagramm::Store(TStream& S) {
+    // the end depth as the borehole gives it now, not as it was when last drawn
+    if (OnGetEndDepth) SetSndDepth(OnGetEndDepth());
     TSpecialSymbol::Store(S);
     for (int32_t v : fschlag)
         S.WriteInt32(v);
@@ -290,6 +297,7 @@ void TSchlagzahldiagramm::Load(TStream& S) {
             FRangeSoft = S.ReadInt32();
             FRangeDense = S.ReadInt32();
         }
+        holdStored();
         return;
     }
     // the record of 1.x files
@@ -308,6 +316,16 @@ void TSchlagzahldiagramm::Load(TStream& S) {
         fUserDepth = S.ReadDouble();
         fRasterStyle = readRasterStyle(S);
     }
+    holdStored();
+}
+
+void TSchlagzahldiagramm::holdStored() {
+    for (int32_t& n : fschlag)
+        n = HeldWhole(n, ranges::BlowCount);
+    if (FPunchesPerCM != 0) FPunchesPerCM = HeldWhole(FPunchesPerCM, ranges::BlowCountPerCM); // 0: the default
+    FMaxPunches = HeldWhole(FMaxPunches, ranges::BlowCountMaxPunches, ranges::BlowCountMaxPunches.MaxWhole());
+    SetDepth(HeldNumber(GetDepth(), ranges::BlowCountOffset));
+    fUserDepth = HeldNumber(fUserDepth, ranges::BlowCountEndDepth);
 }
 
 // --- exchange ---
@@ -328,8 +346,7 @@ void TSchlagzahldiagramm::ImportXML(QXmlStreamReader& Node) {
         }
         const QXmlStreamAttributes a = Node.attributes();
         const double depth = ReadXmlNumber(a, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
-        const int32_t value = WholeNumberFromText(a.value(QStringLiteral("Value")).toString(),
-                                                  QStringLiteral("Schlagzahl"), 0, INT32_MAX);
+        const int32_t value = WholeNumberFromText(a.value(QStringLiteral("Value")).toString(), ranges::BlowCount);
         int32_t row = 0;
         if (TryWholeNumber(depth * 10, QStringLiteral("Tiefe"), 0, RowCount - 1, row)) SetBlows(row, value);
         Node.skipCurrentElement();
@@ -352,7 +369,7 @@ void TSchlagzahldiagramm::SetupPanel(TInspectorBar* IB) {
         SetupInspectorItem(p->Item(0), QStringLiteral("Schlagzahlen eingeben..."),
                            QStringLiteral("Öffnet das Fenster zur Eingabe der Schlagzahlen"), {}, ptButton,
                            obj, true, 0);
-        SetupInspectorItem(p->Item(1), QStringLiteral("Vert. Versatz [m]"),
+        SetupInspectorItem(p->Item(1), ranges::BlowCountOffset, QStringLiteral("Vert. Versatz [m]"),
                            QStringLiteral("Vertikaler Versatz vom Ansatzpunkt"), depthText(GetDepth()),
                            ptFloat, obj, true, 0);
         SetupInspectorItem(
@@ -360,7 +377,7 @@ void TSchlagzahldiagramm::SetupPanel(TInspectorBar* IB) {
             QStringLiteral("wenn die Endteufe der Rammsondierung nicht der Bohrung entspricht"), {},
             ptBoolean, obj, true, 0);
         if (p->Item(2)) p->Item(2)->BoolValue = fOwnDepth;
-        SetupInspectorItem(p->Item(3), QStringLiteral("Endteufe [m]"),
+        SetupInspectorItem(p->Item(3), ranges::BlowCountEndDepth, QStringLiteral("Endteufe [m]"),
                            QStringLiteral("Endteufe bei Verwendung der \"Eigene Endteufe\""),
                            depthText(fUserDepth), ptFloat, obj, true, 0);
         HideInspectorItemsFrom(p, 4);
@@ -373,8 +390,9 @@ void TSchlagzahldiagramm::SetupPanel(TInspectorBar* IB) {
                                obj, true, level);
             if (p->Item(i)) p->Item(i)->BoolValue = value;
         };
-        auto integer = [&](int i, const char* caption, const char* hint, int32_t value, int level = 0) {
-            SetupInspectorItem(p->Item(i), QString::fromUtf8(caption), QString::fromUtf8(hint),
+        auto integer = [&](int i, const TNumberRange& range, const char* caption, const char* hint,
+                           int32_t value, int level = 0) {
+            SetupInspectorItem(p->Item(i), range, QString::fromUtf8(caption), QString::fromUtf8(hint),
                                QString::number(value), ptInteger, obj, true, level);
         };
         auto colour = [&](int i, const char* caption, const char* hint, TColor value, int level = 0) {
@@ -395,13 +413,13 @@ void TSchlagzahldiagramm::SetupPanel(TInspectorBar* IB) {
         check(0, "Schlagzahlen anzeigen", "zeigt die Schlagzahlen neben den Säulen an", FShowNumbers);
         check(1, "Tiefenangaben", "zeigt die Tiefen am Diagramm an", FDepthLabels);
         pick(2, "Gitterlinien", "gibt den Stil des Rasters im Diagramm an", RasterStyleNames(), fRasterStyle);
-        integer(3, "Maßstab (Schläge/cm)", "gibt den horizontalen Maßstab in Schlägen/cm an", FPunchesPerCM);
-        integer(4, "Max. Schläge", "Maximale Anzahl zur Darstellung", FMaxPunches);
+        integer(3, ranges::BlowCountPerCM, "Maßstab (Schläge/cm)", "gibt den horizontalen Maßstab in Schlägen/cm an", FPunchesPerCM);
+        integer(4, ranges::BlowCountMaxPunches, "Max. Schläge", "Maximale Anzahl zur Darstellung", FMaxPunches);
         colour(5, "Säulenfarbe", "", FColor);
         check(6, "Farbcodiert", "ändert die Säulenfarbe in Abhängigkeit von der Lagerungsdichte",
               FColorCoded);
-        integer(7, "Grenzwert locker", "locker <= Anzahl Schläge", FRangeSoft, 1);
-        integer(8, "Grenzwert mitteldicht", "mitteldicht <= Anzahl Schläge", FRangeDense, 1);
+        integer(7, ranges::BlowCount, "Grenzwert locker", "locker <= Anzahl Schläge", FRangeSoft, 1);
+        integer(8, ranges::BlowCount, "Grenzwert mitteldicht", "mitteldicht <= Anzahl Schläge", FRangeDense, 1);
         colour(9, "locker", "Farbe für locker gelagert", s.PDSoftColor(), 1);
         colour(10, "mitteldicht", "Farbe für mitteldicht gelagert", s.PDDenseColor(), 1);
         colour(11, "dicht", "Farbe für dicht und sehr dicht gelagert", s.PDCompactColor(), 1);

@@ -66,6 +66,9 @@ public:
     TBoolProc OnSetDisplay;
     TIntProc OnSetXUserOffset;
     TIntFunc OnGetXUserOffset;
+    /// The final depth of the borehole that owns the diagram: without an own depth the diagram ends
+    /// there, whether or not it was drawn (an unowned diagram ends at its stored depth).
+    TDblValueFunc OnGetEndDepth;
 
     /// The count of row Index (Index x 0.1 m to (Index + 1) x 0.1 m); 0 outside 0..299.
     int32_t Blows(int32_t Index) const;
@@ -172,6 +175,8 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// Holds what a file brought to the declared ranges (noted for the reader).
+    void holdStored();
     /// Bar colour of a row's count.
     TColor rowColor(int32_t N) const;
 

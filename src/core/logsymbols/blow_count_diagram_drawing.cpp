@@ -271,7 +271,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         mRight = u10;
     }
 
-    const int32_t savedFont = Canvas.Font().Height;
+    const auto savedFont = Canvas.Font().Height;
     auto tenX = [&](int32_t A) {
         const float d = dip(A * 1000.0 / perCM);
         return left ? W - d : d;

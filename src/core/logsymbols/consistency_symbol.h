@@ -38,6 +38,10 @@ public:
     void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return FConsistence; }
     void SetSubTypeID(int32_t Value) override { SetConsistence(Value); }
+    const TNumberRange* SubTypeRange() const override {
+        static constexpr TNumberRange Kinds = WholeRange("Konsistenz", 0, ctFest);
+        return &Kinds;
+    }
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;

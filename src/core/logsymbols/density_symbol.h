@@ -36,6 +36,10 @@ public:
     void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return FDensity; }
     void SetSubTypeID(int32_t Value) override { SetDensity(Value); }
+    const TNumberRange* SubTypeRange() const override {
+        static constexpr TNumberRange Kinds = WholeRange("Lagerungsdichte", 0, dtSehrDicht);
+        return &Kinds;
+    }
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     /// Dotted and solid lines in the range's column.

@@ -1,5 +1,7 @@
 #include "core/logsymbols/diagram_dialog_model.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "platform/rtl/format_settings.h"
 
 #include <algorithm>
@@ -249,6 +251,8 @@ std::vector<TDblPoint> TDiagramDialogModel::ValidRows(const QList<QStringList>& 
     for (const QStringList& r : Rows) {
         double depth, value;
         if (r.size() < 2 || !readNumber(r[0], depth) || !readNumber(r[1], value)) continue;
+        // a row outside the declared ranges is not taken, as one that is no number
+        if (!CheckNumber(depth, ranges::Depth) || !CheckNumber(value, ranges::DiagramValue)) continue;
         out.push_back({depth, value});
     }
     return out;

@@ -1,5 +1,7 @@
 #include "core/logsymbols/diagram_symbol.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/logsymbols/diagram_dialog_model.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/gdi/metafile_canvas.h"
@@ -197,6 +199,7 @@ void TKVChart::SetText(const QString& Value) {
             (*FData)(r, ValueCol) = FloatOrZero(it.mid(p + 1));
         }
     }
+    holdValues();
     FData->SortRows(DepthCol);
     if (FChart) SetAxisMinMax(*FChart);
 }
@@ -237,10 +240,19 @@ void TKVChart::Store(TStream& S) {
     S.WriteInt32(FLineColor);
 }
 
+void TKVChart::holdValues() {
+    // a gap (NaN) stays a gap; what lies beyond the declared ranges is held to them and noted
+    for (int r = 0; r < FData->Rows(); ++r)
+        for (int c = 0; c < FData->Cols(); ++c)
+            if (double& v = (*FData)(r, c); !std::isnan(v))
+                v = HeldNumber(v, c == DepthCol ? ranges::Depth : ranges::DiagramValue);
+}
+
 void TKVChart::Load(TStream& S) {
     TSpecialSymbol::Load(S);
     if (!FData) FData = std::make_unique<TMtx>();
     FData->LoadFromStream(S);
+    holdValues();
     FChart = std::make_unique<TTVChartD2>();
     if (FileVersionMajor < 6 || (FileVersionMajor == 6 && FileVersionMinor < 9))
         FChart->LoadLegacy(S);

@@ -136,6 +136,8 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// Holds the values a file or a text brought to the declared ranges of depths and measured values.
+    void holdValues();
     /// The page height and the depth range for drawing on paper, as Draw sets them.
     void preparePaperChart();
     /// The depth axis's start and end (the diagram's depth and end depth where the axis is automatic).

@@ -18,6 +18,7 @@
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 
+#include <cerrno>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -888,10 +889,11 @@ bool TOLEItem::DoVerb(int32_t Verb) {
             return false;
         }
         QSaveFile f(target);
+        errno = 0;
         if (f.open(QIODevice::WriteOnly) && f.write(FPackageData) == FPackageData.size() && f.commit())
             return true;
-        ShowWarning(
-            QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2").arg(target, f.errorString()));
+        ShowWarning(QStringLiteral("Die Datei %1 kann nicht geschrieben werden. %2")
+                        .arg(target, FileErrorText(f, errno)));
         return false;
     }
     return false;

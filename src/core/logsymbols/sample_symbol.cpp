@@ -2,6 +2,7 @@
 
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
@@ -40,14 +41,14 @@ QStringList fitLabel(TAnyCanvas& Canvas, const QString& Label, double Room, int3
     if (Room <= 0 || Label.isEmpty()) return {Label};
     auto& font = Canvas.Font();
     const int32_t least =
-        std::max<int32_t>(static_cast<int32_t>(std::abs(int64_t{font.Height}) * 7 / 10), TwoMillimetres);
+        std::max<int32_t>(static_cast<int32_t>(std::abs(static_cast<int64_t>(font.Height)) * 7 / 10), TwoMillimetres);
     font.Height = FittedFontHeight(font.Height, Room, least, [&](int32_t H) {
         font.Height = H;
         return static_cast<double>(Canvas.TextWidth(Label));
     });
     if (Canvas.TextWidth(Label) <= Room) return {Label};
     // the canvas's own advances, per character at a font of height 1
-    const double h = std::max<double>(1, std::abs(int64_t{font.Height}));
+    const double h = std::max<double>(1, std::abs(static_cast<int64_t>(font.Height)));
     TTextBoxMeasure measure;
     measure.Advance = [&](const QString& T, qsizetype I) -> double {
         if (T[I].isLowSurrogate() && I > 0 && T[I - 1].isHighSurrogate()) return 0;
@@ -97,6 +98,10 @@ QString TSampleSymbol::GetListName() const {
     return knownKind(FSampleType) ? QString::fromUtf8(SampleNames[FSampleType]) : QString();
 }
 
+const TNumberRange* TSampleSymbol::SubTypeRange() const {
+    return &ranges::SampleType;
+}
+
 void TSampleSymbol::Store(TStream& S) {
     TSpecialSymbol::Store(S);
     WriteStr(S, FContainerName);
@@ -120,7 +125,7 @@ void TSampleSymbol::Load(TStream& S) {
         const int32_t n = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
         SetSampleNumber(n < -9999 ? QString() : QString::number(n));
     }
-    FSampleType = static_cast<TSampleType>(S.ReadByte());
+    FSampleType = static_cast<TSampleType>(HeldWhole(S.ReadByte(), ranges::SampleType));
     FStretch = S.ReadBool();
     FShowCategory = FileAtLeast64 ? S.ReadBool() : kv::ShowCategory;
 }
@@ -315,6 +320,7 @@ std::vector<TSampleLineText> TSampleSymbol::LogSheetTexts(const TStreamFont& Fon
         f.CentreLines = Centre;
         t.Fit = FitTextBox(Text, double(int64_t{t.Box.Right} - t.Box.Left), double(int64_t{t.Box.Bottom} - t.Box.Top),
                            Font, f);
+        t.Text = Text;
         texts.push_back(std::move(t));
         return texts.back().Fit;
     };

@@ -23,6 +23,8 @@ class TStreamFont;
 struct TSampleLineText {
     TRect Box;
     TTextBoxLayout Fit;
+    /// The text fitted (to fit it again into a smaller box).
+    QString Text;
 };
 
 /// SndDepth of a sample without a top.
@@ -84,7 +86,8 @@ public:
     void SetupPanel(TInspectorBar* IB) override;
     void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return FSampleType; }
-    void SetSubTypeID(int32_t Value) override { FSampleType = static_cast<TSampleType>(Value); }
+    void SetSubTypeID(int32_t Value) override { FSampleType = static_cast<TSampleType>(SoundKind(Value, stEimer)); }
+    const TNumberRange* SubTypeRange() const override;
     QString GetText() const override { return GetSampleNumber(); }
     void SetText(const QString& Value) override { SetSampleNumber(Value); }
     void Store(TStream& S) override;

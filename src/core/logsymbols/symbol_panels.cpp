@@ -7,6 +7,7 @@
 #include "core/logsymbols/symbol_panels.h"
 
 #include "core/borehole/depth_range.h"
+#include "core/foundation/field_ranges.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
@@ -20,6 +21,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/ui/message_service.h"
 #include "platform/rtl/number_input.h"
 #include "platform/rtl/safe_size.h"
 
@@ -57,9 +59,16 @@ QString MMText(int32_t Tenths) {
 }
 
 int32_t ReadMM(const TInspectorItem* Item, int32_t Current) {
+    if (!Item) return Current;
     double mm = 0;
     int32_t tenths = Current;
-    if (Item && Item->TryFloatValue(mm)) TryWholeNumber(mm * 10.0, Item->Caption, -MaxDrawingSize, MaxDrawingSize, tenths);
+    QString why;
+    // a refused value says why; the field shows the value kept
+    if (!TryNumberFromText(Item->TextValue, Item->Caption, Item->MinValue, Item->MaxValue, mm, &why) ||
+        !TryWholeNumber(mm * 10.0, Item->Caption, -MaxDrawingSize, MaxDrawingSize, tenths, &why)) {
+        ShowError(why + QStringLiteral(" Der Wert bleibt unverändert."));
+        return Current;
+    }
     return tenths;
 }
 
@@ -89,7 +98,7 @@ void SetupBool(TInspectorItem* Item, const QString& Caption, const QString& Hint
 }
 
 void SetupOffset(TInspectorItem* Item, TSpecialSymbol* Symbol) {
-    SetupInspectorItem(Item, QStringLiteral("Versatz [mm]"), QStringLiteral("Versatz des Symbols in X-Richtung"),
+    SetupInspectorItem(Item, ranges::SymbolOffsetMM, QStringLiteral("Versatz [mm]"), QStringLiteral("Versatz des Symbols in X-Richtung"),
                        MMText(Symbol->GetXUserOffSet()), ptFloat, static_cast<TObject*>(Symbol), true, 0);
 }
 

@@ -56,6 +56,10 @@ public:
     void ReadPanel(TInspectorBar* IB) override;
     int32_t GetSubTypeID() const override { return fWasserspiegel; }
     void SetSubTypeID(int32_t Value) override { SetWasserspiegel(Value); }
+    const TNumberRange* SubTypeRange() const override {
+        static constexpr TNumberRange Kinds = WholeRange("Wasserstand", 0, versickernd);
+        return &Kinds;
+    }
     QString GetText() const override { return FDateText; }
     void SetText(const QString& Value) override { FDateText = Value; }
     void Store(TStream& S) override;

@@ -38,6 +38,10 @@ public:
     int32_t GetClassID() const override { return ssWeathering; }
     int32_t GetSubTypeID() const override { return FWeathering; }
     void SetSubTypeID(int32_t Value) override { SetWeathering(Value); }
+    const TNumberRange* SubTypeRange() const override {
+        static constexpr TNumberRange Kinds = WholeRange("Verwitterungsgrad", 0, wtVollstaendig);
+        return &Kinds;
+    }
     void Store(TStream& S) override;
     void Load(TStream& S) override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;

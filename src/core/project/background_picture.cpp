@@ -1,5 +1,7 @@
 #include "core/project/background_picture.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
@@ -86,10 +88,10 @@ void TBackgroundPict::Store(TStream& S) const {
 
 void TBackgroundPict::Load(TStream& S) {
     FFilename = readStreamString(S);
-    FX1 = S.ReadDouble();
-    FY1 = S.ReadDouble();
-    FX2 = S.ReadDouble();
-    FY2 = S.ReadDouble();
+    FX1 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
+    FY1 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
+    FX2 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
+    FY2 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
     if (FileAtLeast30) {
         FFromDatabase = S.ReadBool();
         FID = S.ReadInt32();

@@ -8,6 +8,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/free_text.h"
 #include "core/project/cross_section.h"
 #include "core/project/object_overview.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kv {
 
@@ -41,6 +43,22 @@ std::array<TPoint, 4> labelLine(const TSchnitt::TDistanceLabel& L) {
 std::array<std::array<TPoint, 3>, 2> labelArrows(const TSchnitt::TDistanceLabel& L) {
     return {{{{{L.X2, L.Y}, {L.X2 - kTick, L.Y - kTick}, {L.X2 - kTick, L.Y + kTick}}},
              {{{L.X1, L.Y}, {L.X1 + kTick, L.Y - kTick}, {L.X1 + kTick, L.Y + kTick}}}}};
+}
+
+/// The distance label's text: one line above its dimension line and between its ticks, centred; a
+/// distance too short for it sets it smaller or cuts it, so that it does not run over its neighbours.
+TRect distanceTextBox(const TSchnitt::TDistanceLabel& L, const TStreamFont& Font) {
+    const int64_t h = int64_t(std::ceil(TextBoxLineHeight(Font)));
+    return TRect{std::min(L.X1, L.X2), clamp32(int64_t{L.Y} - kTick - h), std::max(L.X1, L.X2),
+                 clamp32(int64_t{L.Y} - kTick)};
+}
+
+TTextBoxFormat distanceTextFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = true;
+    f.CentreLines = true;
+    return f;
 }
 
 /// Everything a section changes on a borehole while it draws the borehole as one of its columns.
@@ -244,8 +262,9 @@ void TSchnitt::Draw(TCanvas& Canvas) {
                 }
                 if (b.ProfilFont()) b.ProfilFont()->GetFont(Canvas.Font());
                 Canvas.Brush().Style = bsClear;
-                Canvas.TextOut(int32_t((int64_t(l.X1) + l.X2) / 2) - Canvas.TextWidth(l.Text) / 2,
-                               clamp32(int64_t(l.Y) - Canvas.TextHeight(QStringLiteral("Xy")) - kTick), l.Text);
+                TStreamFont font;
+                font.Assign(Canvas.Font());
+                DrawTextBox(Canvas, l.Text, distanceTextBox(l, font), font, distanceTextFormat());
             }
             b.Draw(Canvas);
             if (item.Marked()) DrawSelectionHandles(item.DrawRect(), Canvas);
@@ -302,9 +321,16 @@ void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
                         Canvas.Polygon({PointMM10ToDIP(a[0]), PointMM10ToDIP(a[1]), PointMM10ToDIP(a[2])});
                 }
                 D2DSetFont(b.ProfilFont(), &Canvas);
-                const float top = MM10ToDIP(float(l.Y - kTick)) - Canvas.TextHeight(QStringLiteral("Xy"));
-                D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float((int64_t(l.X1) + l.X2) / 2.0)), top}, l.Text,
-                           2, 0);
+                // laid out as on paper
+                TStreamFont font;
+                if (b.ProfilFont())
+                    font.Assign(*b.ProfilFont());
+                else
+                    font.Assign(StreamFontOfScreen(Canvas));
+                const TRect box = distanceTextBox(l, font);
+                const TD2DPoint2F a = PointMM10ToDIP(TPoint{box.Left, box.Top}),
+                                  z = PointMM10ToDIP(TPoint{box.Right, box.Bottom});
+                D2DDrawTextBox(Canvas, l.Text, TD2DRectF{a.x, a.y, z.x, z.y}, font, distanceTextFormat());
             }
             b.Draw(Canvas);
             keeper.Restore();

@@ -15,6 +15,9 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -200,10 +203,53 @@ void TDrawing::AddItem(TObject* AItem, bool IsWell) {
     if (!item) return;
     item->SetParentCollection(parent);
     item->SetItemToDisplay(AItem);
-    const TPageSetup* ps = FPageSetup.get();
-    item->SetPosition(TPoint{Clamp32(int64_t{ps ? ps->MarginLeft() : 0} * 10 + 100),
-                             Clamp32(int64_t{ps ? ps->MarginTop() : 0} * 10 + 350)});
+    item->SetPosition(freePlace(*item));
     Add(item.release());
+}
+
+TPoint TDrawing::freePlace(const TKVItem& Item) const {
+    // the sheet within its margins, beginning at the top left place new items always took
+    const TPageSetup* ps = FPageSetup.get();
+    const TRect sheet = ps ? ps->Sheet() : TRect{0, 0, 2100, 2970};
+    const int64_t left = int64_t{ps ? ps->MarginLeft() : 0} * 10 + 100;
+    const int64_t top = int64_t{ps ? ps->MarginTop() : 0} * 10 + 350;
+    const int64_t right = int64_t{sheet.Right} - (ps ? int64_t{ps->MarginRight()} * 10 : 0);
+    const int64_t bottom = int64_t{sheet.Bottom} - (ps ? int64_t{ps->MarginBottom()} * 10 : 0);
+    constexpr int64_t gap = 50;
+    // the item's size and how far its drawing starts from its position
+    const TRect r = Item.GetDrawRect();
+    const TPoint at = Item.Position();
+    const int64_t dx = int64_t{r.Left} - at.X, dy = int64_t{r.Top} - at.Y;
+    const int64_t w = std::max<int64_t>(int64_t{r.Right} - r.Left, 1), h = std::max<int64_t>(int64_t{r.Bottom} - r.Top, 1);
+    std::vector<TRect> taken;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TKVItem* placed = PlacedItem(i)) taken.push_back(placed->GetDrawRect());
+    // the places beside and below the items there, in reading order
+    std::vector<std::pair<int64_t, int64_t>> places{{left, top}};
+    for (const TRect& t : taken) {
+        places.emplace_back(int64_t{t.Right} + gap, t.Top);
+        places.emplace_back(int64_t{t.Left}, int64_t{t.Bottom} + gap);
+        places.emplace_back(left, int64_t{t.Bottom} + gap);
+    }
+    std::sort(places.begin(), places.end(),
+              [](const auto& A, const auto& B) { return A.second != B.second ? A.second < B.second : A.first < B.first; });
+    auto clear = [&](int64_t X, int64_t Y) {
+        return std::none_of(taken.begin(), taken.end(), [&](const TRect& t) {
+            return X < int64_t{t.Right} + gap && int64_t{t.Left} < X + w + gap && Y < int64_t{t.Bottom} + gap &&
+                   int64_t{t.Top} < Y + h + gap;
+        });
+    };
+    auto inside = [&](int64_t X, int64_t Y) { return X >= left && Y >= top && X + w <= right && Y + h <= bottom; };
+    for (const auto& [x, y] : places)
+        if (inside(x, y) && clear(x, y)) return TPoint{Clamp32(x - dx), Clamp32(y - dy)};
+    // a sheet too small for it: apart from the others all the same, as near to its top left as can be
+    const auto best = std::min_element(places.begin(), places.end(), [&](const auto& A, const auto& B) {
+        const bool a = A.first >= left && A.second >= top && clear(A.first, A.second);
+        const bool b = B.first >= left && B.second >= top && clear(B.first, B.second);
+        if (a != b) return a;
+        return std::max(A.first + w - right, A.second + h - bottom) < std::max(B.first + w - right, B.second + h - bottom);
+    });
+    return TPoint{Clamp32(best->first - dx), Clamp32(best->second - dy)};
 }
 
 void TDrawing::RemoveItem(TObject* AItem, bool IsWell) {

@@ -62,7 +62,8 @@ public:
     /// The free items first; else the current item among the placed items.
     bool SetDrawOrder(TDrawOrder Direction) override;
 
-    /// Places a borehole (as its well when IsWell) or a section once.
+    /// Places a borehole (as its well when IsWell) or a section once, at the first free place of the
+    /// sheet (within its margins, in reading order beside or below the items already there).
     virtual void AddItem(TObject* AItem, bool IsWell);
     virtual void RemoveItem(TObject* AItem, bool IsWell);
     /// The placed item showing a borehole (its well item when IsWell, else its log item) or a section;
@@ -76,6 +77,9 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// Where a new item goes: see AddItem.
+    TPoint freePlace(const TKVItem& Item) const;
+
     bool FUseGrid = false;
     int32_t FGridWidth = 0;
     bool FNoScaleBar = false;

@@ -7,6 +7,7 @@
 #include "core/foundation/kvd_types.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,6 +27,10 @@ struct TPrintDialogData {
     int ToPage = 1;
     bool PageRange = false; ///< out: the user chose a page range (else all pages)
     QString PdfFile;        ///< out: the PDF printer's file when the dialog chose it
+    /// The paper in millimetres, portrait: in the sheet's own (offered for the PDF printer), out the
+    /// paper the user chose (the job prints on it, in tiles when the sheet is larger); empty out: the
+    /// printer's own.
+    QSizeF Paper;
 };
 
 /// The print-project dialog.

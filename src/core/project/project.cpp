@@ -163,16 +163,21 @@ void TProject::SetSelection(int32_t Index) {
 
 // --- boreholes ---
 
-TProfil* TProject::CreateNewBoreHole() {
-    std::unique_ptr<TProfil> p;
+std::unique_ptr<TProfil> TProject::NewDetachedBorehole() {
     try {
-        p = std::make_unique<TProfil>(&BigFont, &NormalFont, FAnlage, FBearbeiter, FEnclosureForm,
-                                      FAnlageAusbau, FUseBoreholeAppendix);
+        auto p = std::make_unique<TProfil>(&BigFont, &NormalFont, FAnlage, FBearbeiter, FEnclosureForm,
+                                           FAnlageAusbau, FUseBoreholeAppendix);
         p->SetDateText(FDatum);
         p->SetName(TAbstractProfil::NewColumnName());
+        return p;
     } catch (const Exception&) {
         return nullptr;
     }
+}
+
+TProfil* TProject::CreateNewBoreHole() {
+    std::unique_ptr<TProfil> p = NewDetachedBorehole();
+    if (!p) return nullptr;
     TProfil* raw = p.release();
     Add(raw);
     bindBorehole(raw);
@@ -217,14 +222,11 @@ bool TProject::ConfirmDeleteProfil(const TProfil* AProfil) const {
     return AskQuestion(text, TMsgButtons::YesNo) == mrYes;
 }
 
-void TProject::DeleteProfil(TProfil* AProfil) {
-    if (!AProfil) return;
-    const int32_t index = IndexOf(AProfil);
-    if (index < 0) return;
-    // the window and the automation let go of it and of what it owns; it is kept for undo
+int32_t TProject::takeOutBorehole(TProfil* AProfil) {
+    const int32_t index = AProfil ? IndexOf(AProfil) : -1;
+    if (index < 0) return -1;
+    // the window and the automation let go of it and of what it owns
     LetGo(TLeaveKind::Borehole, AProfil);
-    FOldProfil.reset();
-    FOldProfilIndex = -1;
     Delete(index);
     if (Map->SelectedProfil == AProfil) Map->SelectedProfil = nullptr;
     if (Verzeichnis->Profil() == AProfil) Verzeichnis->SetProfil(nullptr);
@@ -234,6 +236,15 @@ void TProject::DeleteProfil(TProfil* AProfil) {
     for (TObject* o : *FSchnittColl)
         static_cast<TSchnitt*>(o)->RemoveProfilOrCS(AProfil, this);
     if (FProfil == AProfil) FProfil = Count() > 0 ? Profil(index > 0 ? index - 1 : 0) : nullptr;
+    return index;
+}
+
+void TProject::DeleteProfil(TProfil* AProfil) {
+    if (!AProfil || IndexOf(AProfil) < 0) return;
+    // it is kept for undo, in place of one kept before
+    FOldProfil.reset();
+    FOldProfilIndex = -1;
+    const int32_t index = takeOutBorehole(AProfil);
     if (Count() == 0) {
         TProfil* p = CreateNewBoreHole();
         if (p) p->SetDateText(FDatum);
@@ -273,6 +284,10 @@ void TProject::DeleteItem() {
     }
     // a layer's hooked points are released on its way out (the borehole's OnDeletingLayer)
     FRestoreState = FProfil->DeleteMarkedItem();
+}
+
+void TProject::DeleteLayers(const QList<int32_t>& Indexes) {
+    if (FProfil) FRestoreState = FProfil->DeleteLayers(Indexes);
 }
 
 bool TProject::RestoreItem() {
@@ -423,8 +438,15 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
     }
     TMemoryStream m(std::move(bytes));
     ObjectReadFailure() = {};
+    TakeHeldNotes(); // of a reading before
     try {
-        return LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        const TProjectLoadStatus status = LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        // values beyond their fields' bounds were held to them: said once, the project opens
+        const QStringList held = TakeHeldNotes();
+        if (status == lsOk && !held.isEmpty()) ShowInformation(HeldNotesMessage(FileName, held));
+        // bytes after the project's end are not taken silently
+        if (status == lsOk && m.Position() < m.Size()) ShowWarning(TrailingBytesText(FileName, m.Position(), m.Size()));
+        return status;
     } catch (const Exception& e) {
         throw EReadError(DamagedFileMessage(QStringLiteral("Die Projektdatei"), FileName, e.Message(),
                                             m.Position(), m.Size()));

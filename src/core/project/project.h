@@ -35,6 +35,7 @@
 #include "core/foundation/stream_font.h"
 #include "core/project/cross_section.h"
 #include "core/project/map_transform.h"
+#include "core/project/project_import.h"
 #include "core/project/site_map.h"
 #include "core/project/symbol_drop.h"
 
@@ -273,6 +274,14 @@ public:
     /// The size of what DrawToMeta draws (1/10 mm); 0 in the other views.
     int32_t MetaWidth() const;
     int32_t MetaHeight() const;
+    /// The view's picture (picture exports, the copied picture): the borehole, well, section or map
+    /// alone (DrawToMeta), the other views their whole sheet as printed (Draw).
+    void DrawPicture(TCanvas& Canvas);
+    /// Where DrawPicture draws on a canvas of one unit a tenth of a millimetre with its origins at 0:
+    /// everything it draws, measured by drawing it (texts and lines running past the view's own frame
+    /// included); the sheet views hold at least their sheet. A picture shifted by the negated top-left
+    /// corner and of this size holds all of it.
+    TRect PictureBounds();
 
     /// The hit test of the current view on paper coordinates.
     virtual TCursorPos IsHit(TCanvas* Canvas, TPoint Pos, TRect& R);
@@ -326,6 +335,23 @@ public:
     virtual TProfil* CreateNewBoreHole();
     /// A new active borehole holding a copy of Source's record.
     virtual TProfil* CopyBorehole(TProfil* Source);
+    /// A new borehole made as CreateNewBoreHole makes it, but not yet part of the project: an import
+    /// reads into it before the project changes (TProjectImport). Null on failure.
+    std::unique_ptr<TProfil> NewDetachedBorehole();
+
+    // --- imports (project_import.cpp) ---
+    /// Applies an import read whole and checked: the header fields it sets, the layers it replaces and
+    /// the boreholes it adds (the last one active), as one step that UndoImport takes back whole. The
+    /// import taken back before is forgotten.
+    void ApplyImport(TProjectImport Import);
+    /// The last import can be taken back.
+    bool CanUndoImport() const { return FImportUndo != nullptr; }
+    /// Takes the last import back: its boreholes leave the project (and every section and sheet they
+    /// were put on since), the header fields and the replaced layers are as before, and the borehole
+    /// active before it is active again. False when there is none.
+    bool UndoImport();
+    /// Another step now stands to be undone: the last import stays as it is.
+    void ForgetImport();
     /// Keeps AProfil for undo (freeing one kept before) and removes it from the project and from every
     /// section and sheet. Undo brings it back into the list of boreholes, not onto the sections and
     /// sheets.
@@ -347,6 +373,8 @@ public:
     TRestoreState RestoreState() const { return FRestoreState; }
     /// Deletes the marked item of the current view (see the source).
     virtual void DeleteItem();
+    /// The layer table deletes the active borehole's layers at Indexes, undone by RestoreItem in one step.
+    void DeleteLayers(const QList<int32_t>& Indexes);
     /// Restores the last delete of the current view; true when a borehole or a borehole's item came
     /// back.
     virtual bool RestoreItem();
@@ -463,6 +491,11 @@ private:
     QString FDatum;
     std::unique_ptr<TProfil> FOldProfil;
     int32_t FOldProfilIndex = -1;
+    /// What UndoImport needs of the last import.
+    std::unique_ptr<TImportUndo> FImportUndo;
+    /// Takes AProfil out of the project and of every section, sheet and selection that shows it (the
+    /// holders let go of it first); the caller owns it then. Its index, -1 when it was not in the list.
+    int32_t takeOutBorehole(TProfil* AProfil);
     TRestoreState FRestoreState = rsNone;
     QString FEnclosureForm;
     int32_t FbcProjectID = -1;

@@ -19,25 +19,10 @@ namespace kv {
 
 namespace {
 
-/// What the export draws: the view's drawing alone (DrawToMeta) or, for views without one, the sheet.
-struct TExportArea {
-    TSize Size;
-    bool Sheet = false;
-};
-
-TExportArea exportArea(TProject& Project) {
-    const int32_t w = Project.MetaWidth();
-    const int32_t h = Project.MetaHeight();
-    if (w > 0 && h > 0) return {TSize{w, h}, false};
-    const TPoint s = Project.Sheet();
-    return {TSize{std::max(s.X, 1), std::max(s.Y, 1)}, true};
-}
-
-void drawArea(TProject& Project, TCanvas& Canvas, const TExportArea& Area) {
-    if (Area.Sheet)
-        Project.Draw(Canvas);
-    else
-        Project.DrawToMeta(Canvas);
+/// Draws the view's picture with the top-left corner of its measured Bounds at the canvas's origin.
+void drawPicture(TProject& Project, TCanvas& Canvas, const TRect& Bounds) {
+    Canvas.SetViewportOrgEx(-Bounds.Left, -Bounds.Top);
+    Project.DrawPicture(Canvas);
 }
 
 } // namespace
@@ -89,17 +74,19 @@ bool ExportProjectPicture(TProject& Project, const QString& FileName) {
     if (ext == QLatin1String("DXF") || ext == QLatin1String("DWG")) return ExportProjectDWG(Project, FileName, nullptr);
     const bool raster = ext == QLatin1String("JPG") || ext == QLatin1String("BMP") || ext == QLatin1String("PNG");
     if (!raster && ext != QLatin1String("EMF") && ext != QLatin1String("WMF")) return false;
-    const TExportArea area = exportArea(Project);
+    // everything the view draws, wherever its texts and lines run
+    const TRect bounds = Project.PictureBounds();
+    const TSize size{bounds.Width(), bounds.Height()};
 
     if (ext == QLatin1String("EMF")) {
         TPictureFile file(FileName);
         {
-            TMetafileCanvas c(file.TempName(), area.Size);
+            TMetafileCanvas c(file.TempName(), size);
             c.SetMapMode(MM_ANISOTROPIC);
             c.SetWindowExtEx(1, 1);
             c.SetViewportExtEx(1, 1);
             try {
-                drawArea(Project, c, area);
+                drawPicture(Project, c, bounds);
             } catch (...) {
                 c.Close();
                 throw;
@@ -112,9 +99,9 @@ bool ExportProjectPicture(TProject& Project, const QString& FileName) {
     if (ext == QLatin1String("WMF")) {
         TPictureFile file(FileName);
         {
-            TWmfCanvas c(file.TempName(), area.Size);
+            TWmfCanvas c(file.TempName(), size);
             try {
-                drawArea(Project, c, area);
+                drawPicture(Project, c, bounds);
             } catch (...) {
                 c.Close();
                 throw;
@@ -125,19 +112,19 @@ bool ExportProjectPicture(TProject& Project, const QString& FileName) {
         return true;
     }
     // one pixel a tenth of a millimetre
-    if (!RasterSizeAllowed(area.Size.cx, area.Size.cy)) {
-        ShowError(RasterTooLargeMessage(area.Size.cx, area.Size.cy));
+    if (!RasterSizeAllowed(size.cx, size.cy)) {
+        ShowError(RasterTooLargeMessage(size.cx, size.cy));
         return false;
     }
-    QImage img(area.Size.cx, area.Size.cy, QImage::Format_RGB32);
-    if (img.isNull()) throw EOutOfMemory(RasterTooLargeMessage(area.Size.cx, area.Size.cy));
+    QImage img(size.cx, size.cy, QImage::Format_RGB32);
+    if (img.isNull()) throw EOutOfMemory(RasterTooLargeMessage(size.cx, size.cy));
     img.fill(Qt::white);
     {
         TPainterCanvas c(&img);
         c.SetMapMode(MM_ANISOTROPIC);
         c.SetWindowExtEx(1, 1);
         c.SetViewportExtEx(1, 1);
-        drawArea(Project, c, area);
+        drawPicture(Project, c, bounds);
     }
     WriteRasterPicture(img, FileName, ext == QLatin1String("JPG") ? "JPG" : ext == QLatin1String("BMP") ? "BMP" : "PNG");
     return true;

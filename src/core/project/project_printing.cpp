@@ -10,6 +10,7 @@
 #include "core/project/print_ui.h"
 #include "core/project/project_in_use.h"
 #include "core/project/project.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "platform/gdi/canvas.h"
@@ -47,7 +48,7 @@ void mapPrintable(TCanvas& Canvas, const TPrinter::TCaps& C) {
 /// Makes the PDF printer's paper the paper of the page setup (unless it is fixed).
 void pdfPaperFrom(const TPageSetup* Setup) {
     TPrinter& p = Printer();
-    if (!p.IsPdfPrinter() || p.PdfPaperFixed || !Setup) return;
+    if (!p.IsPdfPrinter() || p.PdfPaperFixed || p.PaperChosen || !Setup) return;
     p.SetPaperSize(QSizeF(Setup->SizeX(), Setup->SizeY()));
 }
 
@@ -175,6 +176,7 @@ void TProject::Print(bool ShowDialog) {
     TPrintDialogData d;
     d.PrinterIndex = GetPrinterIndex();
     d.Orientation = setup->Orientation();
+    d.Paper = QSizeF(setup->SizeX(), setup->SizeY());
     const bool paged = FViewMode == vmVerzeichnis || FViewMode == vmLegende;
     if (paged) {
         d.PageNumbers = true;
@@ -185,6 +187,15 @@ void TProject::Print(bool ShowDialog) {
     printer.SetPrinterIndex(d.PrinterIndex);
     printer.SetOrientation(d.Orientation);
     if (!d.PdfFile.isEmpty()) printer.OutputFileName = d.PdfFile;
+    // the paper chosen in the dialog holds for this job on every printer; a larger sheet is tiled on it
+    struct TChosenPaper {
+        TPrinter& P;
+        ~TChosenPaper() { P.PaperChosen = false; }
+    } chosen{printer};
+    if (ShowDialog && d.Paper.width() >= 1 && d.Paper.height() >= 1) {
+        printer.SetPaperSize(d.Paper);
+        printer.PaperChosen = true;
+    }
     pdfPaperFrom(setup);
     bool pending = false;
     if (paged) {
@@ -197,6 +208,8 @@ void TProject::Print(bool ShowDialog) {
     } else {
         PrintSinglePage(true, true, pending);
     }
+    // what the sheet did not hold, said once for the whole print
+    ShowSheetNotes(*this);
 }
 
 void TProject::PrintPDF() {

@@ -9,7 +9,6 @@
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_exchange.h"
-#include "core/foundation/leaving.h"
 #include "core/foundation/xml_reader_check.h"
 #include "core/foundation/xml_text.h"
 #include "core/project/project.h"
@@ -143,56 +142,42 @@ void SaveToXML(TProject& P, const QString& Filename) {
                        QStringLiteral("Die Datei %1 konnte nicht geschrieben werden. %2"));
 }
 
-void DiscardBoreholesFrom(TProject& P, int First, TProfil* Previous) {
-    P.SetActiv(Previous && P.IndexOf(Previous) >= 0 ? Previous : nullptr);
-    for (int32_t i = P.Count() - 1; i >= First && i >= 0; --i) {
-        TObject* o = P.Items(i);
-        LetGo(TLeaveKind::Borehole, o);
-        P.Delete(i);
-        delete o;
-    }
-}
-
 void ImportXML(TProject& P, QIODevice& Document) {
     const QByteArray bytes = Document.readAll();
     CheckXmlDocument(bytes);
     QXmlStreamReader r(bytes);
     // the imported descriptions stay as they are, not rebuilt from the patterns
     const TDescriptionOff descriptionOff;
-    const int32_t first = P.Count();
-    TProfil* previous = P.Activ();
-    QString name, client, az;
-    bool haveProject = false;
-    try {
-        while (!r.atEnd()) {
-            r.readNext();
-            if (!r.isStartElement()) continue;
-            if (r.name() == u"Project" && !haveProject) {
-                haveProject = true;
-                const QXmlStreamAttributes a = r.attributes();
-                name = a.hasAttribute(QStringLiteral("Name")) ? a.value(QStringLiteral("Name")).toString()
-                                                              : P.Name();
-                client = a.hasAttribute(QStringLiteral("Client"))
-                             ? a.value(QStringLiteral("Client")).toString()
-                             : P.Client;
-                az = a.hasAttribute(QStringLiteral("No")) ? a.value(QStringLiteral("No")).toString() : P.AZ();
-            } else if (r.name() == u"Borehole") {
-                TProfil* p = P.CreateNewBoreHole();
-                if (!p) throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
-                P.SetActiv(p);
-                p->ImportXML(r);
-            }
+    // read whole before the project changes
+    TProjectImport import;
+    bool haveRoot = false, haveProject = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (!haveRoot) {
+            if (r.name() != u"dazORI")
+                throw EReadError(QStringLiteral("Sie ist kein dazORI-Dokument: ihr Wurzelelement ist <%1>, nicht "
+                                                "<dazORI>.")
+                                     .arg(r.name().toString()));
+            haveRoot = true;
+            continue;
         }
-        CheckXmlReader(r);
-    } catch (...) {
-        DiscardBoreholesFrom(P, first, previous);
-        throw;
+        if (r.name() == u"Project" && !haveProject) {
+            haveProject = true;
+            const QXmlStreamAttributes a = r.attributes();
+            if (a.hasAttribute(QStringLiteral("Name"))) import.Name = a.value(QStringLiteral("Name")).toString();
+            if (a.hasAttribute(QStringLiteral("Client")))
+                import.Client = a.value(QStringLiteral("Client")).toString();
+            if (a.hasAttribute(QStringLiteral("No"))) import.AZ = a.value(QStringLiteral("No")).toString();
+        } else if (r.name() == u"Borehole") {
+            std::unique_ptr<TProfil> p = P.NewDetachedBorehole();
+            if (!p) throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
+            p->ImportXML(r);
+            import.Boreholes.push_back(std::move(p));
+        }
     }
-    if (haveProject) {
-        P.SetName(name);
-        P.Client = client;
-        P.SetAZ(az);
-    }
+    CheckXmlReader(r);
+    P.ApplyImport(std::move(import));
 }
 
 void ImportXMLFile(TProject& P, const QString& Filename) {

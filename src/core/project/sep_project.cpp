@@ -1,4 +1,5 @@
-// The project's side of the SEP import: the project data of the file and the new borehole.
+// The project's side of the SEP import: the project data of the file and the new borehole, read whole
+// and then applied as one import step.
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/sep_import.h"
@@ -7,27 +8,23 @@
 
 namespace kv {
 
-void ReadSepProject(TProject& P, const QString& Filename) {
+void ReadSepProject(TProjectImport& Import, const QString& Filename) {
     const TSepFile file(Filename);
     using B = TSepFile::TBadCode;
-    P.SetName(file.ReadSepField(6, 15, 54, B::Skip));
-    P.SetDateText(SepDate(file.ReadSepField(8, 15, 22, B::Skip)));
-    P.SetBearbeiter(file.ReadSepField(8, 42, 59, B::Skip));
+    Import.Name = file.ReadSepField(6, 15, 54, B::Skip);
+    Import.DateText = SepDate(file.ReadSepField(8, 15, 22, B::Skip));
+    Import.Bearbeiter = file.ReadSepField(8, 42, 59, B::Skip);
 }
 
-TProfil* CreateSepProfil(TProject& P, const QString& Filename, const std::vector<bool>& Options) {
-    TProfil* previous = P.Activ();
-    const int32_t first = P.Count();
-    TProfil* p = P.CreateNewBoreHole();
+TProfil* CreateSepProfil(TProject& P, const QString& Filename, const std::vector<bool>& Options,
+                         TProjectImport Import) {
+    std::unique_ptr<TProfil> p = P.NewDetachedBorehole();
     if (!p) return nullptr;
-    try {
-        ReadSepFile(*p, Filename, Options);
-    } catch (...) {
-        DiscardBoreholesFrom(P, first, previous);
-        throw;
-    }
-    P.SetActiv(p);
-    return p;
+    ReadSepFile(*p, Filename, Options);
+    TProfil* raw = p.get();
+    Import.Boreholes.push_back(std::move(p));
+    P.ApplyImport(std::move(Import));
+    return raw;
 }
 
 } // namespace kv

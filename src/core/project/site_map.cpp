@@ -1,5 +1,7 @@
 #include "core/project/site_map.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/borehole/borehole.h"
 #include "core/column/draw_item.h"
 #include "core/foundation/d2d_tools.h"
@@ -109,7 +111,7 @@ void TMap::WriteSettings(TCustomIniFile& Ini) const {
 
 void TMap::ReadSettings(TCustomIniFile& Ini) {
     const QString s = QString::fromLatin1(MapSectionName);
-    fScale = Ini.ReadInteger(s, QStringLiteral("Scale"), 10000);
+    fScale = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Scale"), 10000), ranges::Scale, 10000);
     fAutoscale = Ini.ReadBool(s, QStringLiteral("Autoscale"), true);
     fTop = Ini.ReadInteger(s, QStringLiteral("Top"), 800);
     fLeft = Ini.ReadInteger(s, QStringLiteral("Left"), 400);
@@ -281,9 +283,9 @@ void TMap::AutoScaleToProfils() {
     }
     const TDoublePoint pict{fWidth / U - 0.02, fHeight / U - 0.02};
     const TDoublePoint world{maxX - minX, maxY - minY};
-    fScale = Round32(GetFittedScale(pict, world, true));
-    fOriginX = minX - fScale * 0.01;
-    fOriginY = minY - fScale * 0.01;
+    fScale = HeldWhole(GetFittedScale(pict, world, true), ranges::Scale);
+    fOriginX = HeldNumber(minX - fScale * 0.01, ranges::MapOriginX);
+    fOriginY = HeldNumber(minY - fScale * 0.01, ranges::MapOriginY);
 }
 
 bool TMap::AutoScaleToImage() {
@@ -293,11 +295,14 @@ bool TMap::AutoScaleToImage() {
     fAutoscale = false;
     const TDoublePoint pict{fWidth / U, fHeight / U};
     const TDoublePoint world{FBackground->X2() - FBackground->X1(), FBackground->Y2() - FBackground->Y1()};
-    fScale = Round32(GetFittedScale(pict, world, true));
+    // the scale and origin a picture asks for are held like typed ones (a huge picture: the largest scale)
+    fScale = HeldWhole(GetFittedScale(pict, world, true), ranges::Scale);
     const double dx = fScale * pict.x - world.x;
     if (dx > 0) fOriginX -= dx / 2;
     const double dy = fScale * pict.y - world.y;
     if (dy > 0) fOriginY -= dy / 2;
+    fOriginX = HeldNumber(fOriginX, ranges::MapOriginX);
+    fOriginY = HeldNumber(fOriginY, ranges::MapOriginY);
     return true;
 }
 
@@ -497,9 +502,8 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
         SetupInspectorItem(p->Item(0), QStringLiteral("Bezeichnung"), {}, fName, ptText, self, true, 0);
         SetupInspectorItem(p->Item(1), QStringLiteral("Anlage"), QStringLiteral("Anlagenbezeichnung"),
                            fAnlage, ptText, self, true, 0);
-        SetupInspectorItem(p->Item(2), QStringLiteral("Maßstab"), {}, QString::number(fScale), ptInteger,
-                           self, true, 0);
-        if (p->Item(2)) p->Item(2)->SetBounds(1, MaxScaleValue);
+        SetupInspectorItem(p->Item(2), ranges::Scale, QStringLiteral("Maßstab"), {}, QString::number(fScale),
+                           ptInteger, self, true, 0);
         SetupInspectorItem(p->Item(3), QStringLiteral("automatisch skalieren"),
                            QStringLiteral("skaliert auf alle Bohrungen"), {}, ptBoolean, self, true, 0);
         if (TInspectorItem* it = p->Item(3)) it->BoolValue = fAutoscale;
@@ -511,9 +515,9 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
             it->Values.Add(xy);
             it->Values.Add(rh);
         }
-        SetupInspectorItem(p->Item(5), QStringLiteral("Ursprung X [m]"), {}, FloatToStrFixed(fOriginX, 15, 2),
+        SetupInspectorItem(p->Item(5), ranges::MapOriginX, QStringLiteral("Ursprung X [m]"), {}, FloatToStrFixed(fOriginX, 15, 2),
                            ptFloat, self, true, 0);
-        SetupInspectorItem(p->Item(6), QStringLiteral("Ursprung Y [m]"), {}, FloatToStrFixed(fOriginY, 15, 2),
+        SetupInspectorItem(p->Item(6), ranges::MapOriginY, QStringLiteral("Ursprung Y [m]"), {}, FloatToStrFixed(fOriginY, 15, 2),
                            ptFloat, self, true, 0);
         HideInspectorItemsFrom(p, 7);
     }
@@ -668,7 +672,7 @@ void TMap::Store(TStream& S) const {
 }
 
 void TMap::Load(TStream& S) {
-    fScale = S.ReadInt32();
+    fScale = HeldWhole(S.ReadInt32(), ranges::Scale, 10000);
     fAutoscale = S.ReadBool();
     fAutoOrigin = S.ReadBool();
     fTop = S.ReadInt32();
@@ -676,8 +680,8 @@ void TMap::Load(TStream& S) {
     fWidth = S.ReadInt32();
     fHeight = S.ReadInt32();
     fKvRadius = S.ReadInt32();
-    fOriginX = S.ReadDouble();
-    fOriginY = S.ReadDouble();
+    fOriginX = HeldNumber(S.ReadDouble(), ranges::MapOriginX);
+    fOriginY = HeldNumber(S.ReadDouble(), ranges::MapOriginY);
     fShowBackground = S.ReadBool();
     fShowProfils = S.ReadBool();
     fShowSlice = S.ReadBool();

@@ -6,6 +6,7 @@
 #include "core/borehole/borehole.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/text_box.h"
 #include "core/project/cross_section.h"
 #include "core/project/projected_cross_section.h"
 #include "core/project/site_map.h"
@@ -13,6 +14,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -80,6 +82,152 @@ bool sectionShape(const TMap& M, const TSchnitt& S, TSectionShape& Shape) {
     for (const TProfil* p : members)
         Shape.Line.push_back(worldOf(M, p));
     return true;
+}
+
+/// The scale's caption: one line under the box, as wide as the box.
+TRect scaleBox(const TMap& M) {
+    const int64_t top = int64_t{M.Bottom()} + 50;
+    return TRect{M.BoxRect().Left, Clamp32(top), M.Right(),
+                 Clamp32(top + int64_t(std::ceil(TextBoxLineHeight(M.MapFont()))))};
+}
+
+TTextBoxFormat scaleFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    return f;
+}
+
+// --- borehole names ---
+
+/// A borehole's name on the map (paper, 1/10 mm): its box and fitted line; the leader from the symbol
+/// when the name had to move away from it.
+struct TMapLabel {
+    TRect Box;
+    TTextBoxLayout Fit;
+    bool Leader = false;
+    TPoint From, To;
+};
+
+struct TMapLabels {
+    std::vector<TMapLabel> Labels;
+    /// Names left out where no room was left, and the box of the count said in the map's corner.
+    int32_t LeftOut = 0;
+    TRect CountBox;
+    TTextBoxLayout CountFit;
+};
+
+bool overlaps(const TRect& A, const TRect& B) {
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+bool within(const TRect& A, const TRect& Box) {
+    return A.Left >= Box.Left && A.Top >= Box.Top && A.Right <= Box.Right && A.Bottom <= Box.Bottom;
+}
+
+/// The point of R nearest to P.
+TPoint nearestOn(const TRect& R, TPoint P) {
+    return TPoint{std::clamp(P.X, R.Left, R.Right), std::clamp(P.Y, R.Top, R.Bottom)};
+}
+
+QString leftOutText(int32_t Count) {
+    return Count == 1 ? QStringLiteral("1 Beschriftung ausgelassen")
+                      : QStringLiteral("%1 Beschriftungen ausgelassen").arg(Count);
+}
+
+/// The names of the boreholes at Points (paper) kept apart inside the map's box: each right below its
+/// symbol as before; one that would cover a name placed before, another symbol or the box's edge takes
+/// the first free place around its symbol (further out with a leader line); where none is left it is
+/// left out and counted. Reserved: a box no name may take.
+TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points,
+                      const TRect& Reserved) {
+    TMapLabels r;
+    const TStreamFont& font = M.MapFont();
+    const TRect box = M.BoxRect();
+    const int64_t rad = M.KvRadius(), reach = rad + ArmLength;
+    const int32_t h = ClampFar(Trunc(std::ceil(TextBoxLineHeight(font))));
+    TTextBoxFormat f;
+    f.Centred = false;
+    std::vector<TRect> taken;
+    if (Reserved.Right > Reserved.Left) taken.push_back(Reserved);
+    std::vector<TRect> symbols;
+    for (const auto& [pt, name] : Points)
+        symbols.push_back(TRect{Clamp32(pt.X - reach), Clamp32(pt.Y - reach), Clamp32(pt.X + reach),
+                                Clamp32(pt.Y + reach)});
+    for (size_t i = 0; i < Points.size(); ++i) {
+        const auto& [pt, name] = Points[i];
+        if (name.isEmpty()) continue;
+        const double wide = std::min(std::ceil(TextBoxWidth(name, font)), double(box.Right - box.Left));
+        TMapLabel l;
+        l.Fit = FitTextBox(name, wide, h, font, f);
+        const int64_t w = static_cast<int64_t>(std::ceil(l.Fit.Width));
+        // the places next to the symbol, then rings further out with a leader line
+        const int64_t gap = LabelOffset, step = h + 2 * gap;
+        bool placed = false;
+        for (int64_t ring = 0; ring <= 4 && !placed; ++ring) {
+            const int64_t d = ring * step;
+            const int64_t right = pt.X + rad + gap + d, left = pt.X - rad - gap - d - w;
+            const int64_t below = pt.Y + rad + gap + d, above = pt.Y - rad - gap - d - h;
+            const int64_t mid = pt.Y - h / 2, centre = pt.X - w / 2;
+            const std::pair<int64_t, int64_t> places[] = {{right, below},
+                                                          {right, above},
+                                                          {left, below},
+                                                          {left, above},
+                                                          {right, mid},
+                                                          {left, mid},
+                                                          {centre, below + (ring ? 0 : reach - rad)},
+                                                          {centre, above - (ring ? 0 : reach - rad)}};
+            for (const auto& [x, y] : places) {
+                const TRect b{Clamp32(x), Clamp32(y), Clamp32(x + w), Clamp32(y + h)};
+                if (!within(b, box)) continue;
+                bool free = true;
+                for (const TRect& t : taken)
+                    free = free && !overlaps(b, t);
+                for (size_t j = 0; j < symbols.size() && free; ++j)
+                    free = j == i || !overlaps(b, symbols[j]);
+                if (!free) continue;
+                l.Box = b;
+                l.Leader = ring > 0;
+                if (l.Leader) {
+                    l.To = nearestOn(b, pt);
+                    const double dx = l.To.X - pt.X, dy = l.To.Y - pt.Y, len = std::hypot(dx, dy);
+                    l.From = len > 0 ? TPoint{Clamp32(pt.X + int64_t(std::lround(dx / len * rad))),
+                                              Clamp32(pt.Y + int64_t(std::lround(dy / len * rad)))}
+                                     : pt;
+                }
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            ++r.LeftOut;
+            continue;
+        }
+        taken.push_back(l.Box);
+        r.Labels.push_back(std::move(l));
+    }
+    return r;
+}
+
+/// The names of the boreholes shown in the map's box, kept apart; the count of those left out in
+/// the box's lower right corner.
+TMapLabels mapNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points) {
+    TMapLabels r = placeNames(M, Points, TRect{});
+    if (r.LeftOut == 0) return r;
+    // the corner is kept for the count, which may leave out one more
+    const TStreamFont& font = M.MapFont();
+    const TRect box = M.BoxRect();
+    const int32_t h = ClampFar(Trunc(std::ceil(TextBoxLineHeight(font))));
+    const int64_t w =
+        std::min<int64_t>(int64_t(std::ceil(TextBoxWidth(leftOutText(int32_t(Points.size())), font))),
+                          box.Right - box.Left - 20);
+    const TRect corner{Clamp32(int64_t{box.Right} - 10 - w), Clamp32(int64_t{box.Bottom} - 10 - h),
+                       Clamp32(int64_t{box.Right} - 10), Clamp32(int64_t{box.Bottom} - 10)};
+    r = placeNames(M, Points, corner);
+    r.CountBox = corner;
+    TTextBoxFormat f;
+    f.Centred = false;
+    r.CountFit = FitTextBox(leftOutText(r.LeftOut), double(corner.Right - corner.Left), h, font, f);
+    return r;
 }
 
 // --- paper ---
@@ -186,7 +334,7 @@ void TMap::Draw(TCanvas& Canvas) {
     FMapFont->GetFont(Canvas.Font());
     if (fShowScale) {
         Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(fLeft, Clamp32(int64_t{Bottom()} + 50), ScaleText());
+        DrawTextBox(Canvas, ScaleText(), scaleBox(*this), *FMapFont, scaleFormat());
     }
     TPaperStateGuard guard(Canvas);
     Canvas.IntersectClipRect(fLeft, fTop, Right(), Bottom());
@@ -196,20 +344,32 @@ void TMap::Draw(TCanvas& Canvas) {
     if (fShowProfils) {
         const int32_t r = fKvRadius;
         const bool erase = FbErase && fShowBackground && IsPictureLoaded;
+        std::vector<std::pair<TPoint, QString>> shown;
         for (const TProfil* p : profils()) {
             const TPoint pt = ProfilPoint(p);
             if (pt.X < fLeft || pt.X > Right() || pt.Y <= fTop || pt.Y > Bottom()) continue;
             drawSurveyPoint(Canvas, pt, r);
-            const QString name = p->GetName();
+            shown.emplace_back(pt, p->GetName());
+        }
+        const TMapLabels names = mapNames(*this, shown);
+        const TStreamFont& font = *FMapFont;
+        auto draw = [&](const TRect& Box, const TTextBoxLayout& Fit) {
             if (erase) {
-                const TSize ext = Canvas.TextExtent(name);
-                const int64_t x = int64_t{pt.X} + r + LabelOffset - 1, y = int64_t{pt.Y} + r;
                 Canvas.Brush() = TBrush{clWhite, bsSolid};
-                Canvas.FillRect(TRect{Clamp32(x), Clamp32(y), Clamp32(x + ext.cx), Clamp32(y + ext.cy)});
+                Canvas.FillRect(Box);
             }
             Canvas.Brush().Style = bsClear;
-            Canvas.TextOut(Clamp32(int64_t{pt.X} + r + LabelOffset), Clamp32(int64_t{pt.Y} + r + LabelOffset), name);
+            DrawTextBoxLayout(Canvas, Fit, font, Box.Left, Box.Top, false);
+        };
+        for (const TMapLabel& l : names.Labels) {
+            if (l.Leader) {
+                Canvas.Pen() = TPen{clBlack, 0, psSolid};
+                Canvas.MoveTo(l.From.X, l.From.Y);
+                Canvas.LineTo(l.To.X, l.To.Y);
+            }
+            draw(l.Box, l.Fit);
         }
+        if (names.LeftOut > 0) draw(names.CountBox, names.CountFit);
     }
     if (fShowSlice && FSlices) drawSections(Canvas);
 }
@@ -244,8 +404,12 @@ void TMap::DrawToMeta(TCanvas& Canvas) {
 void TMap::Draw(TDirect2DCanvas& Canvas) {
     if (fAutoscale) AutoScaleToProfils();
     D2DSetFont(FMapFont.get(), &Canvas);
-    if (fShowScale)
-        D2DTextOut(Canvas, PointMM10ToDIP(TPoint{fLeft, Clamp32(int64_t{Bottom()} + 50)}), ScaleText(), 0, 0);
+    if (fShowScale) {
+        const TRect b = scaleBox(*this);
+        const TD2DPoint2F a = PointMM10ToDIP(TPoint{b.Left, b.Top}),
+                          z = PointMM10ToDIP(TPoint{b.Right, b.Bottom});
+        D2DDrawTextBox(Canvas, ScaleText(), TD2DRectF{a.x, a.y, z.x, z.y}, *FMapFont, scaleFormat());
+    }
     FProfilShapes.clear();
     FSliceShapes.clear();
 
@@ -268,8 +432,8 @@ void TMap::Draw(TDirect2DCanvas& Canvas) {
     if (fShowProfils) {
         const float r = MM10ToDIP(static_cast<float>(fKvRadius));
         const float reach = MM10ToDIP(static_cast<float>(int64_t{fKvRadius} + ArmLength));
-        const float label = MM10ToDIP(static_cast<float>(int64_t{fKvRadius} + LabelOffset));
         const bool erase = FbErase && fShowBackground && IsPictureLoaded;
+        std::vector<std::pair<TPoint, QString>> shown;
         for (TProfil* p : profils()) {
             const TD2DPoint2F pt = WorldToDIP(GetCoordX(p), GetCoordY(p));
             TD2DGeometryPtr square = D2DFactory().CreateRectangleGeometry(
@@ -278,16 +442,26 @@ void TMap::Draw(TDirect2DCanvas& Canvas) {
             if (p->GetMarked()) rt.FillGeometry(square.get(), MarkBrush().get());
             FProfilShapes.push_back(TMapHitShape{p, std::move(square)});
             drawSurveyPoint(Canvas, pt, r, reach);
-            const QString name = p->GetName();
-            if (erase) {
-                const TD2DSizeF ext = Canvas.TextExtent(name);
-                const float x = pt.x + MM10ToDIP(static_cast<float>(int64_t{fKvRadius} + LabelOffset - 1)),
-                            y = pt.y + r;
-                rt.FillRectangle(TD2DRectF{x, y, x + ext.width, y + ext.height},
-                                 Canvas.CreateBrush(clWhite).get());
-            }
-            D2DTextOut(Canvas, TD2DPoint2F{pt.x + label, pt.y + label}, name, 0, 0);
+            // the names are laid out as on paper
+            const TPoint paper = ProfilPoint(p);
+            if (paper.X < fLeft || paper.X > Right() || paper.Y <= fTop || paper.Y > Bottom()) continue;
+            shown.emplace_back(paper, p->GetName());
         }
+        const TMapLabels names = mapNames(*this, shown);
+        const TStreamFont& font = *FMapFont;
+        auto local = [&](TPoint P) {
+            return PointMM10ToDIP(TPoint{Clamp32(int64_t{P.X} - fLeft), Clamp32(int64_t{P.Y} - fTop)});
+        };
+        auto draw = [&](const TRect& Box, const TTextBoxLayout& Fit) {
+            const TD2DPoint2F a = local(TPoint{Box.Left, Box.Top}), b = local(TPoint{Box.Right, Box.Bottom});
+            if (erase) rt.FillRectangle(TD2DRectF{a.x, a.y, b.x, b.y}, Canvas.CreateBrush(clWhite).get());
+            D2DDrawTextBoxLayout(Canvas, Fit, font, a, false);
+        };
+        for (const TMapLabel& l : names.Labels) {
+            if (l.Leader) rt.DrawLine(local(l.From), local(l.To), BlackBrush().get(), 0.5f);
+            draw(l.Box, l.Fit);
+        }
+        if (names.LeftOut > 0) draw(names.CountBox, names.CountFit);
     }
     if (fShowSlice) drawSections(Canvas);
     if (FDrawCrossSection && HasCSFirstPoint) drawRubberBand(Canvas);

@@ -1,5 +1,7 @@
 #include "core/project/world_file.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "platform/picture/geotiff_file.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/read_file.h"
@@ -76,15 +78,34 @@ QString TGeoTIFF::WorldFileName(const QString& AGraphFileName) {
     return {};
 }
 
+namespace {
+
+/// Whether the corners a georeference gives lie within the declared range of a picture's corners; a
+/// warning names the file and the range when not (a pixel size of 1e308 gives infinite corners).
+bool cornersWithinRange(const QString& Source, double X1, double Y2, double X2, double Y1) {
+    QString why;
+    for (double v : {X1, Y2, X2, Y1})
+        if (!CheckNumber(v, ranges::PictureCorner, &why)) {
+            ShowWarning(QStringLiteral("Die Georeferenz aus \"%1\" wird nicht verwendet: %2").arg(Source, why));
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
 bool TGeoTIFF::ImportWorldFile(const QString& AGraphFileName, QSize PictureSize, double& X1, double& Y2,
                                double& X2, double& Y1) {
     const QString name = WorldFileName(AGraphFileName);
     TWorldFile w;
     if (name.isEmpty() || !w.LoadFromFile(name)) return false;
-    X1 = w.C;
-    Y2 = w.F;
-    X2 = PictureSize.width() * w.A + w.C;
-    Y1 = PictureSize.height() * w.E + w.F;
+    const double x1 = w.C, y2 = w.F;
+    const double x2 = PictureSize.width() * w.A + w.C, y1 = PictureSize.height() * w.E + w.F;
+    if (!cornersWithinRange(name, x1, y2, x2, y1)) return false;
+    X1 = x1;
+    Y2 = y2;
+    X2 = x2;
+    Y1 = y1;
     if (w.Rotated()) ShowWarning(NotPerpendicularWarning);
     return true;
 }
@@ -101,7 +122,7 @@ bool TGeoTIFF::Import(const QString& AFilename, double& X1, QImage* Destination,
     const QSize size(tif.Width(), tif.Height());
     if (ImportWorldFile(AFilename, size, X1, Y2, X2, Y1)) return true;
     TGeoTiffCorners c;
-    if (!tif.ReadCorners(c)) return false;
+    if (!tif.ReadCorners(c) || !cornersWithinRange(AFilename, c.Left, c.Top, c.Right, c.Bottom)) return false;
     X1 = c.Left;
     Y2 = c.Top;
     X2 = c.Right;

@@ -37,7 +37,8 @@ public:
 
     /// The corners (m) of a picture of PictureSize pixels from its world file: X1 = C, Y2 = F,
     /// X2 = width x A + C, Y1 = height x E + F. False, the outputs untouched, without a usable world
-    /// file; a turned picture gives a warning and its corners are used as they are.
+    /// file; corners outside the declared range of a picture's corners are refused with a warning; a
+    /// turned picture gives a warning and its corners are used as they are.
     static bool ImportWorldFile(const QString& AGraphFileName, QSize PictureSize, double& X1, double& Y2,
                                 double& X2, double& Y1);
 

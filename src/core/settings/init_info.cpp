@@ -1,5 +1,7 @@
 #include "core/settings/init_info.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/foreign_paths.h"
 #include "core/settings/user_fields.h"
 #include "platform/rtl/safe_size.h"
@@ -74,9 +76,10 @@ TInitInfo::~TInitInfo() = default;
 
 namespace {
 
-/// The settings that are sizes on the sheet in 1/10 mm: a damaged or hand-edited store is held to what
-/// a drawing can hold, so that the sums and products formed from them stay inside 32 bits.
-int32_t boundSize(const TSettingDescriptor& D, int32_t Value) {
+/// The declared range of a numeric setting, or null for one without (colours, choices read elsewhere):
+/// a damaged or hand-edited store is held to it, so that the sums and products formed from the sizes
+/// stay inside 32 bits and an opacity stays an opacity.
+const TNumberRange* settingRange(const TSettingDescriptor& D) {
     // clang-format off
     static const QSet<QByteArray> sizes = {
         "LeftPos",        "TopPos",           "TextWidthLeft",     "TextWidthRight",          "SignWidthLeft",
@@ -86,9 +89,17 @@ int32_t boundSize(const TSettingDescriptor& D, int32_t Value) {
         "PrintYMargin",   "PrintOverlap"};
     // clang-format on
     const QByteArray name(D.Variable);
-    if (name == "LineWidth") return ClampSize(Value, 0, MaxPenWidth);
-    if (sizes.contains(name)) return ClampSize(Value, -MaxDrawingSize, MaxDrawingSize);
-    return Value;
+    if (name == "LineWidth") return &ranges::LineWidth;
+    if (name == "DefaultScale") return &ranges::Scale;
+    if (name == "HoverOpacity") return &ranges::HoverOpacity;
+    if (sizes.contains(name)) return &ranges::SheetSize;
+    return nullptr;
+}
+
+/// A value the store brings, held to the setting's declared range (the default where it is no number).
+double boundSetting(const TSettingDescriptor& D, double Value, double Default) {
+    const TNumberRange* r = settingRange(D);
+    return r ? HeldNumber(Value, *r, Default) : Value;
 }
 
 } // namespace
@@ -108,13 +119,15 @@ void TInitInfo::readSetting(const TSettingDescriptor& D) {
         break;
     case TSettingKind::Integer:
     case TSettingKind::Color:
-        SetSettingValue(D, boundSize(D, ReadInteger(D.Section, D.Ident, as<int32_t>(def))));
+        SetSettingValue(D, static_cast<int32_t>(
+                               boundSetting(D, ReadInteger(D.Section, D.Ident, as<int32_t>(def)), as<int32_t>(D.Default))));
         break;
     case TSettingKind::String:
         SetSettingValue(D, localPath(D, ReadString(D.Section, D.Ident, as<QString>(def))));
         break;
     case TSettingKind::Single:
-        SetSettingValue(D, static_cast<float>(ReadFloat(D.Section, D.Ident, as<float>(def))));
+        SetSettingValue(D, static_cast<float>(boundSetting(D, ReadFloat(D.Section, D.Ident, as<float>(def)),
+                                                           static_cast<double>(as<float>(D.Default)))));
         break;
     }
 }

@@ -5,6 +5,8 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -47,6 +49,17 @@ QString columnText(const TStrata& U, bool ShowFullname, bool ShowShortname) {
 
 // --- painters: what the layout asks of a canvas ---
 
+/// Room between a unit's box and its name (1/10 mm).
+constexpr int32_t TextInset = 3;
+
+/// A unit's name in its box: fitted, each line centred, the lines centred in the box.
+TTextBoxFormat centredText() {
+    TTextBoxFormat f;
+    f.Centred = true;
+    f.CentreLines = true;
+    return f;
+}
+
 /// Paper: drawing units, black outlines of width 2, wrapped text.
 class TPaperPainter {
 public:
@@ -82,22 +95,15 @@ public:
             pts.push_back({p.X, p.Y});
         FC.Polyline(pts);
     }
-    /// Wrapped at word boundaries, centred in the box less 3 units on every side, both ways.
+    /// Fitted into the box less 3 units on every side, each line centred, centred both ways.
     void TableText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) {
         FC.Brush().Style = bsClear;
-        TRect inner{X1 + 3, Y1 + 3, X2 - 3, Y2 - 3};
-        TRect measure = inner;
-        const int32_t h = FC.DrawText(Text, measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-        TRect r = inner;
-        r.Top = inner.Top + (inner.Bottom - inner.Top - h) / 2;
-        r.Bottom = r.Top + h;
-        FC.DrawText(Text, r, DT_WORDBREAK | DT_CENTER | DT_NOCLIP | DT_NOPREFIX);
+        TStreamFont font;
+        font.Assign(FC.Font());
+        DrawTextBox(FC, Text, TRect{X1 + TextInset, Y1 + TextInset, X2 - TextInset, Y2 - TextInset}, font,
+                    centredText());
     }
-    /// One line centred on the box.
-    void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) {
-        FC.Brush().Style = bsClear;
-        AlignedTextOut(FC, X1 + (X2 - X1) / 2, Y1 + (Y2 - Y1) / 2 - FC.TextHeight(Text) / 2, Text, 2);
-    }
+    void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { TableText(X1, Y1, X2, Y2, Text); }
     Num LineHeight() { return FC.TextHeight(QStringLiteral("Xy")); }
     /// The depth label with its bottom at Y, starting at X (LeftSide) or ending there.
     void DepthText(Num X, Num Y, const QString& Text, bool LeftSide) {
@@ -154,8 +160,12 @@ private:
         FC.Pen().Width = 1;
         FC.Pen().Style = psSolid;
     }
+    /// As on paper: fitted into the box less 3 units on every side.
     void centred(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) {
-        D2DTextOut(FC, TD2DPoint2F{(X1 + X2) / 2, (Y1 + Y2) / 2}, Text, 2, 2);
+        const TStreamFont font = StreamFontOfScreen(FC);
+        const Num inset = MM10ToDIP(static_cast<float>(TextInset));
+        D2DDrawTextBox(FC, Text, TD2DRectF{X1 + inset, Y1 + inset, X2 - inset, Y2 - inset}, font, centredText());
+        D2DSetFont(&font, &FC);
     }
     static std::vector<TD2DPoint2F> toD2D(const std::vector<Pt>& Points) {
         std::vector<TD2DPoint2F> pts;

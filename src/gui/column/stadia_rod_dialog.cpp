@@ -1,5 +1,8 @@
 #include "gui/column/stadia_rod_dialog.h"
 
+#include "core/foundation/field_ranges.h"
+#include "platform/rtl/number_input.h"
+
 #include "core/column/levelling_staff.h"
 #include "gui/common/dialog_help.h"
 #include "platform/rtl/arith.h"
@@ -29,13 +32,30 @@ namespace kv::gui {
 
 namespace {
 
-/// Millimetres with one decimal as 1/10 mm; false when the text is no number or out of range.
-bool tenthsOf(const QString& Text, int32_t& Tenths) {
+/// The distance typed in millimetres as 1/10 mm, within the staff's declared range; false (the reason in
+/// Error) when the text is no number or lies outside.
+bool tenthsOf(const QString& Text, int32_t& Tenths, QString* Error = nullptr) {
     double mm = 0;
-    if (!TryStrToFloat(Text, mm) || !std::isfinite(mm) ||
-        std::fabs(mm * 10.0) > std::numeric_limits<int32_t>::max())
+    if (!TryStrToFloat(Text, mm) || !std::isfinite(mm)) {
+        if (Error) *Error = QString::fromUtf8(msg::InvalidFloat).arg(Text);
         return false;
+    }
+    if (!CheckNumber(mm, ranges::StaffDistance, Error)) return false;
     Tenths = Round32(mm * 10.0);
+    return true;
+}
+
+/// The graduation's interval in metres, within its declared range; Positive tells a value of 0 or less
+/// from one that is too large or no number.
+bool intervalOf(const QString& Text, double& Unit, QString* Error = nullptr, bool* Positive = nullptr) {
+    double v = 0;
+    if (!TryStrToFloat(Text, v) || !std::isfinite(v)) {
+        if (Error) *Error = QString::fromUtf8(msg::InvalidFloat).arg(Text);
+        return false;
+    }
+    if (Positive) *Positive = v > 0;
+    if (!CheckNumber(v, ranges::StaffInterval, Error)) return false;
+    Unit = v;
     return true;
 }
 
@@ -122,7 +142,7 @@ void TStadiRodDlg::SetRod(const TStadiaRod& Rod) {
 
 void TStadiRodDlg::ApplyTo(TStadiaRod& Rod) const {
     double unit = 0;
-    if (TryStrToFloat(ScaleUnitEdit->text(), unit) && std::isfinite(unit) && unit > 0) Rod.SetScaleUnit(unit);
+    if (intervalOf(ScaleUnitEdit->text(), unit)) Rod.SetScaleUnit(unit);
     Rod.SetAutoScale(AutoScaleRB->isChecked());
     Rod.SetVisible(ShowCB->isChecked());
     Rod.SetRodType(StyleCB->currentIndex() == 1 ? rtLineal : rtNormal);
@@ -135,21 +155,23 @@ void TStadiRodDlg::ApplyTo(TStadiaRod& Rod) const {
 
 bool TStadiRodDlg::CanClose() {
     int32_t tenths = 0;
-    if (!tenthsOf(DistanceEdit->text(), tenths)) {
+    QString why;
+    if (!tenthsOf(DistanceEdit->text(), tenths, &why)) {
         DistanceEdit->setFocus();
-        ShowError(QString::fromUtf8(msg::InvalidFloat).arg(DistanceEdit->text()));
+        ShowError(why);
         return false;
     }
     if (!ManuellScaleRB->isChecked()) return true;
     double unit = 0;
-    if (!TryStrToFloat(ScaleUnitEdit->text(), unit) || !std::isfinite(unit)) {
-        ScaleUnitEdit->setFocus();
-        ShowError(QString::fromUtf8(msg::InvalidFloat).arg(ScaleUnitEdit->text()));
-        return false;
-    }
-    if (unit <= 0) {
-        ShowInformation(QStringLiteral("Der Wert muß größer als 0 sein."));
-        ScaleUnitEdit->setFocus();
+    bool positive = true;
+    if (!intervalOf(ScaleUnitEdit->text(), unit, &why, &positive)) {
+        if (positive) {
+            ScaleUnitEdit->setFocus();
+            ShowError(why);
+        } else {
+            ShowInformation(QStringLiteral("Der Wert muß größer als 0 sein."));
+            ScaleUnitEdit->setFocus();
+        }
         return false;
     }
     return true;

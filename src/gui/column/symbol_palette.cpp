@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QScreen>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <vector>
 
@@ -122,6 +123,11 @@ void TSymbolToolWnd::LoadSymbols() {
                   (Size + PaletteSpacing) * rowsFor(count));
 }
 
+void TSymbolToolWnd::closeEvent(QCloseEvent* Event) {
+    QWidget::closeEvent(Event);
+    if (Event->isAccepted()) emit Closed();
+}
+
 void TSymbolToolWnd::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     if (testAttribute(Qt::WA_Moved)) return; // placed already, by us or by the owner
@@ -171,6 +177,9 @@ void TSymbolPalettes::CreateSymbolToolWindows(QWidget* Owner) {
         w->setWindowTitle(QString::fromUtf8(Specs[i].Caption));
         w->ImageSize = 50;
         w->LoadSymbols();
+        QObject::connect(w, &TSymbolToolWnd::Closed, w, [this, i] {
+            if (OnClosed) OnClosed(static_cast<TPaletteIndex>(i));
+        });
         FWindows[i] = w;
     }
 }

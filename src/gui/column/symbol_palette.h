@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <set>
 
 namespace kv {
@@ -41,7 +42,12 @@ public:
     /// The pictures, in library order.
     QList<TDragImage*> Pictures() const;
 
+signals:
+    /// The user closed the window (its title bar's close button, the system menu).
+    void Closed();
+
 protected:
+    void closeEvent(QCloseEvent* Event) override;
     /// A picture control for the symbol at the position, with its drag properties and hint.
     TDragImage* addPicture(const TSymbol& Symbol, int Left, int Top, int Size);
     void removePictures();
@@ -84,6 +90,8 @@ public:
     void SymbolLibChanged();
 
     TNewSymbolToolsWnd* Window(TPaletteIndex Index) const { return FWindows[Index]; }
+    /// A window was closed by the user (its tool button is to be released); set before the windows are made.
+    std::function<void(TPaletteIndex)> OnClosed;
 
 private:
     QPointer<QWidget> FOwner;

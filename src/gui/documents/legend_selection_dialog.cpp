@@ -191,6 +191,12 @@ void TLegendeDlg::showEvent(QShowEvent* Event) {
     UpdateButtons();
 }
 
+void TLegendeDlg::hideEvent(QHideEvent* Event) {
+    // a dialog not placed by the program is centred on its parent each time it is shown
+    setAttribute(Qt::WA_Moved);
+    QDialog::hideEvent(Event);
+}
+
 void TLegendeDlg::UpdateButtons() {
     const bool src = SoilSrcList->count() > 0;
     const bool dst = SoilDstList->count() > 0;

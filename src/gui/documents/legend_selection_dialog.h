@@ -85,6 +85,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    /// Keeps the place the user gave the window: shown again, it comes back there.
+    void hideEvent(QHideEvent* Event) override;
 
 private:
     /// Moves the selected entries (All: every entry) from one box to the end of the other.

@@ -1,6 +1,7 @@
 #include "gui/logsymbols/blow_count_dialog.h"
 
 #include "core/logsymbols/blow_count_diagram.h"
+#include "gui/common/edit_grid.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -68,19 +69,14 @@ TDlgSchlagzahlen::TDlgSchlagzahlen(QWidget* Parent) : QDialog(Parent) {
     GridData->verticalHeader()->setDefaultSectionSize(21);
     GridData->horizontalHeader()->setStretchLastSection(true);
     GridData->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    GridData->setEditTriggers(QAbstractItemView::AllEditTriggers);
     for (int r = 0; r < BlowCountRows; ++r) {
         auto* it = new QTableWidgetItem(QStringLiteral("0"));
         it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         GridData->setItem(r, 0, it);
     }
-    GridData->installEventFilter(this);
-    // Enter ends an edit and moves to the next cell
-    connect(GridData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
-                if (Hint == QAbstractItemDelegate::SubmitModelCache)
-                    GridData->setCurrentCell(std::min(GridData->currentRow() + 1, BlowCountRows - 1), 0);
-            });
+    // Enter moves to the next row; the table keeps its 300 rows
+    Grid = new TEditGrid(GridData, TEditGrid::Down);
+    Grid->OnKey = [this](QKeyEvent* K) { return gridKey(K); };
     layout->addWidget(GridData);
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -110,7 +106,6 @@ TDlgSchlagzahlen::TDlgSchlagzahlen(QWidget* Parent) : QDialog(Parent) {
         dlg.setWindowTitle(QStringLiteral("Schlagzahlen drucken"));
         return dlg.exec() == QDialog::Accepted;
     };
-    GridData->setCurrentCell(0, 0);
 }
 
 QStringList TDlgSchlagzahlen::Cells() const {
@@ -162,34 +157,25 @@ void TDlgSchlagzahlen::ClearSelection() {
         it->setText(QString());
 }
 
-bool TDlgSchlagzahlen::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == GridData && Event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(Event);
-        if (k->key() == Qt::Key_Delete) {
-            ClearSelection();
-            return true;
-        }
-        if (k->matches(QKeySequence::Copy)) {
-            CopySelection();
-            return true;
-        }
-        if (k->matches(QKeySequence::Paste)) {
-            PasteSelection();
-            return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter moves to the next cell
-            GridData->setCurrentCell(std::min(GridData->currentRow() + 1, BlowCountRows - 1), 0);
-            return true;
-        }
+bool TDlgSchlagzahlen::gridKey(QKeyEvent* K) {
+    if (K->key() == Qt::Key_Delete) {
+        ClearSelection();
+        return true;
     }
-    return QDialog::eventFilter(Watched, Event);
+    if (K->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return true;
+    }
+    if (K->matches(QKeySequence::Paste)) {
+        PasteSelection();
+        return true;
+    }
+    return false;
 }
 
 void TDlgSchlagzahlen::accept() {
     // a cell still being edited counts with what it shows
-    if (QWidget* editor = GridData->focusWidget(); editor && editor != GridData)
-        GridData->setFocus();
+    Grid->CommitEdit();
     int bad = 0;
     QString message;
     std::array<int32_t, BlowCountRows> counts{};

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QDialogButtonBox;
+class QKeyEvent;
 class QPagedPaintDevice;
 class QPrinter;
 class QTableWidget;
@@ -21,6 +22,8 @@ class TSchlagzahldiagramm;
 }
 
 namespace kv::gui {
+
+class TEditGrid;
 
 class TDlgSchlagzahlen : public QDialog {
     Q_OBJECT
@@ -61,10 +64,10 @@ public:
 public slots:
     void accept() override;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
+    /// Delete, copy and paste in the table.
+    bool gridKey(QKeyEvent* K);
+    TEditGrid* Grid = nullptr;
     std::array<int32_t, BlowCountRows> FCounts{};
 };
 

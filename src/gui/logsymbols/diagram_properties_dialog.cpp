@@ -2,6 +2,7 @@
 
 #include "core/logsymbols/diagram_symbol.h"
 #include "gui/chart/chart_widget.h"
+#include "gui/common/edit_grid.h"
 #include "gui/inspector/inspector_widget.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/read_file.h"
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStringDecoder>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -53,22 +53,6 @@ QString cellText(const QTableWidget* G, int Row, int Col) {
     const QTableWidgetItem* it = G->item(Row, Col);
     return it ? it->text() : QString();
 }
-
-/// The table's cell editors: each also passes its keys through the dialog's filter, so that the
-/// table's own keys (row insert, undo, redo) act while a cell is being edited.
-class TGridDelegate : public QStyledItemDelegate {
-public:
-    TGridDelegate(QObject* KeyFilter, QObject* Parent) : QStyledItemDelegate(Parent), FKeyFilter(KeyFilter) {}
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
-                          const QModelIndex& Index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
-        if (editor) editor->installEventFilter(FKeyFilter);
-        return editor;
-    }
-
-private:
-    QObject* FKeyFilter;
-};
 
 void setCell(QTableWidget* G, int Row, int Col, const QString& Text) {
     if (QTableWidgetItem* it = G->item(Row, Col))
@@ -153,14 +137,17 @@ TDlgEditDiagram::TDlgEditDiagram(QWidget* Parent) : QDialog(Parent) {
     GridData = new QTableWidget(StartRows, 2, data);
     GridData->verticalHeader()->setDefaultSectionSize(21);
     GridData->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    GridData->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    GridData->setItemDelegate(new TGridDelegate(this, GridData));
-    GridData->installEventFilter(this);
-    // Enter ends an edit and advances
-    connect(GridData->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
-                if (Hint == QAbstractItemDelegate::SubmitModelCache) advance();
-            });
+    // Enter moves one row on, below the last one a row is added; rows go in and changes are undone
+    // with the table's keys
+    Grid = new TEditGrid(GridData, TEditGrid::Down);
+    Grid->OnAppendRow = [this] {
+        GridData->setRowCount(GridData->rowCount() + 1);
+        return true;
+    };
+    Grid->OnInsertRow = [this] { InsertRow(); };
+    Grid->OnUndo = [this] { return Undo(); };
+    Grid->OnRedo = [this] { return Redo(); };
+    Grid->OnKey = [this](QKeyEvent* K) { return gridKey(K); };
     setHeaders();
     connect(GridData, &QTableWidget::itemChanged, this, [this] {
         if (FRecording) recordChange();
@@ -373,15 +360,8 @@ void TDlgEditDiagram::ClearSelection() {
     recordChange();
 }
 
-void TDlgEditDiagram::commitEdit() {
-    if (QWidget* editor = openEditor()) {
-        emit GridData->itemDelegate()->commitData(editor);
-        emit GridData->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
-
 void TDlgEditDiagram::InsertRow() {
-    commitEdit();
+    Grid->CommitEdit();
     recordChange();
     const int row = std::max(0, GridData->currentRow());
     const int col = std::max(0, GridData->currentColumn());
@@ -428,74 +408,28 @@ void TDlgEditDiagram::Import() {
     if (!file.isEmpty()) ImportFile(file);
 }
 
-QWidget* TDlgEditDiagram::openEditor() const {
-    // the table holds no widgets of its own: a widget at the current cell is its editor
-    return GridData->indexWidget(GridData->currentIndex());
-}
-
-void TDlgEditDiagram::closeEditorUnchanged() {
-    if (QWidget* editor = openEditor())
-        emit GridData->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
 bool TDlgEditDiagram::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == InspectorBar1 && Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
-    // the table's keys, in the table and in the editor of one of its cells alike
-    QWidget* editor = Watched != GridData ? openEditor() : nullptr;
-    if ((Watched == GridData || (editor && Watched == editor)) && Event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(Event);
-        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        // Insert, and Ctrl++ (with Shift where + is a shifted key, or on the keypad)
-        if ((k->key() == Qt::Key_Insert && mods == Qt::NoModifier) ||
-            (k->key() == Qt::Key_Plus && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier)) {
-            InsertRow();
-            return true;
-        }
-        const bool undo = k->matches(QKeySequence::Undo);
-        const bool redo = k->matches(QKeySequence::Redo) ||
-                          (k->key() == Qt::Key_Y && k->modifiers() == Qt::ControlModifier);
-        if (undo || redo) {
-            // an editor with typing in it takes back its own typing first
-            if (auto* line = qobject_cast<QLineEdit*>(editor))
-                if (undo ? line->isUndoAvailable() : line->isRedoAvailable()) return false;
-            closeEditorUnchanged();
-            if (undo)
-                Undo();
-            else
-                Redo();
-            return true;
-        }
-        if (editor) return QDialog::eventFilter(Watched, Event);
-        if (k->key() == Qt::Key_Delete) {
-            ClearSelection();
-            return true;
-        }
-        if (k->matches(QKeySequence::Copy)) {
-            CopySelection();
-            return true;
-        }
-        if (k->matches(QKeySequence::Paste)) {
-            PasteSelection();
-            return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter out of a cell editor reaches the table too: closing that editor moves on
-            if (!openEditor()) advance();
-            return true;
-        }
-    }
     return QDialog::eventFilter(Watched, Event);
 }
 
-void TDlgEditDiagram::advance() {
-    // below the last row a row is added
-    const int next = GridData->currentRow() + 1;
-    const int col = std::max(0, GridData->currentColumn());
-    if (next >= GridData->rowCount()) GridData->setRowCount(next + 1);
-    GridData->setCurrentCell(next, col);
+bool TDlgEditDiagram::gridKey(QKeyEvent* K) {
+    if (K->key() == Qt::Key_Delete) {
+        ClearSelection();
+        return true;
+    }
+    if (K->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return true;
+    }
+    if (K->matches(QKeySequence::Paste)) {
+        PasteSelection();
+        return true;
+    }
+    return false;
 }
 
 void TDlgEditDiagram::accept() {

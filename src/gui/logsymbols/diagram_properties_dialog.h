@@ -16,6 +16,7 @@
 
 class QAction;
 class QDialogButtonBox;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +31,7 @@ class TKVChart;
 namespace kv::gui {
 
 class TChartWidget;
+class TEditGrid;
 class TInspectorWidget;
 
 /// Reads the first worksheet or the lines of a file into rows of cells; raises on a file it cannot read.
@@ -118,14 +120,9 @@ private:
     bool FRecording = true;
 
     void setHeaders();
-    /// A cell being edited takes its text now.
-    void commitEdit();
-    /// The editor open in the current cell, or null.
-    QWidget* openEditor() const;
-    /// Closes the open cell editor without taking its text.
-    void closeEditorUnchanged();
-    /// Enter: the cell below (a row more below the last).
-    void advance();
+    /// Delete, copy and paste in the table.
+    bool gridKey(QKeyEvent* K);
+    TEditGrid* Grid = nullptr;
 };
 
 /// The rows of a text file: cells separated by tabs, else by semicolons, else by commas.

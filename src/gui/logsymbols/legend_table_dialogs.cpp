@@ -2,6 +2,7 @@
 
 #include "core/logsymbols/legend_tables.h"
 #include "gui/common/dialog_help.h"
+#include "gui/common/edit_grid.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -21,11 +22,13 @@ namespace kv::gui {
 
 namespace {
 
-QTableWidget* makeGrid(int Rows, int Cols, QWidget* Parent) {
+/// A table of fixed rows; Enter moves down, the grid takes the focus on opening when FocusOnOpen.
+QTableWidget* makeGrid(int Rows, int Cols, QWidget* Parent, bool FocusOnOpen = true) {
     auto* g = new QTableWidget(Rows, Cols, Parent);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    new TEditGrid(g, TEditGrid::Down, FocusOnOpen);
     return g;
 }
 
@@ -73,7 +76,8 @@ TRamTableDlg::TRamTableDlg(TRamTable& Table, QWidget* Parent) : QDialog(Parent),
     auto* label = new QLabel(QStringLiteral("Titel"), page);
     TitelEdit = new QLineEdit(Table.Titel(), page);
     label->setBuddy(TitelEdit);
-    TableGrid = makeGrid(TRamTable::RowCount, TRamTable::CellCount, page);
+    // the title has the focus on opening
+    TableGrid = makeGrid(TRamTable::RowCount, TRamTable::CellCount, page, false);
     for (int r = 0; r < TRamTable::RowCount; ++r) {
         TableGrid->setRowHeight(r, 24);
         for (int c = 0; c < TRamTable::CellCount; ++c)
@@ -120,7 +124,6 @@ TSoilGrpDlg::TSoilGrpDlg(TSoilGroupTable& Table, QWidget* Parent) : QDialog(Pare
     // 50 rows, more when the table holds more entries
     const int n = static_cast<int>(Table.Codes().size());
     TableGrid = makeGrid(std::max(50, n + 10), 2, this);
-    TableGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     TableGrid->setTabKeyNavigation(true);
     for (int i = 0; i < n; ++i) {
         setCell(TableGrid, i, 0, Table.Codes().at(i));

@@ -4,6 +4,7 @@
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/project/polylines.h"
+#include "gui/common/dialog_size.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
 
@@ -79,7 +80,8 @@ TDialogHookPoint::TDialogHookPoint(QWidget* Parent) : QDialog(Parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setFixedSize(sizeHint());
+    // sized by its texts once they are set, the hook state's among them
+    FixDialogSize(*this);
 }
 
 void TDialogHookPoint::LoadPoint(const THookPoint& P) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -302,7 +303,12 @@ bool TPrintWindows::PrintDialog(TPrintDialogData& Data) {
     QPrinter qp(QPrinter::HighResolution);
     if (Data.PrinterIndex >= 0 && Data.PrinterIndex < names.size() && !pdf)
         qp.setPrinterName(names.at(Data.PrinterIndex));
-    if (pdf || QPrinterInfo::availablePrinterNames().isEmpty()) qp.setOutputFormat(QPrinter::PdfFormat);
+    const bool toPdf = pdf || QPrinterInfo::availablePrinterNames().isEmpty();
+    if (toPdf) qp.setOutputFormat(QPrinter::PdfFormat);
+    // the dialog offers the PDF printer the sheet's own paper, a system printer the paper it is set up
+    // with; the paper the user chooses goes back to the job
+    if (toPdf && Data.Paper.width() >= 1 && Data.Paper.height() >= 1)
+        qp.setPageSize(QPageSize(Data.Paper, QPageSize::Millimeter));
     qp.setPageOrientation(Data.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dlg(&qp, FMainForm);
     QPrintDialog::PrintDialogOptions opts = QPrintDialog::PrintToFile | QPrintDialog::PrintShowPageSize;
@@ -320,6 +326,7 @@ bool TPrintWindows::PrintDialog(TPrintDialogData& Data) {
         Data.PrinterIndex = printer.IndexOf(qp.printerName());
     }
     Data.Orientation = qp.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+    Data.Paper = qp.pageLayout().pageSize().size(QPageSize::Millimeter);
     Data.PageRange = Data.PageNumbers && qp.printRange() == QPrinter::PageRange;
     if (Data.PageRange) {
         Data.FromPage = qp.fromPage();
@@ -343,17 +350,36 @@ bool TPrintWindows::TilePreview(const TTilePreviewData& Data) {
 
 void TPrintWindows::ShowAbort() {
     if (!FAbort) FAbort = new TAbortPrintingWnd(FMainForm);
+    keepInput();
     FAbort->show();
 }
 
+void TPrintWindows::keepInput() {
+    if (QWidget* f = QApplication::focusWidget(); f && FMainForm && f->window() == FMainForm->window())
+        FFocus = f;
+}
 
+void TPrintWindows::restoreInput() {
+    // the window that printed takes the keys again, where they were
+    if (!FMainForm) return;
+    QWidget* w = FMainForm->window();
+    w->activateWindow();
+    w->raise();
+    if (FFocus && FFocus->isVisible())
+        FFocus->setFocus(Qt::OtherFocusReason);
+    else if (!w->focusWidget())
+        w->setFocus(Qt::OtherFocusReason);
+    FFocus = nullptr;
+}
 
 void TPrintWindows::SetAbortProgress(int Percent) {
     if (FAbort) FAbort->ProgressBar1->setValue(std::clamp(Percent, 0, 100));
 }
 
 void TPrintWindows::HideAbort() {
-    if (FAbort) FAbort->hide();
+    if (!FAbort || !FAbort->isVisible()) return;
+    FAbort->hide();
+    restoreInput();
 }
 
 bool TPrintWindows::AbortRequested() {
@@ -363,6 +389,7 @@ bool TPrintWindows::AbortRequested() {
 void TPrintWindows::ShowProjectProgress() {
     delete FProgress.data();
     FProgress = new TPrintProjectProgressForm(FMainForm);
+    keepInput();
     FProgress->show();
 }
 
@@ -383,6 +410,7 @@ void TPrintWindows::HideProjectProgress() {
     FProgress->hide();
     FProgress->deleteLater();
     FProgress = nullptr;
+    restoreInput();
 }
 
 void TPrintWindows::ProcessMessages() {

@@ -106,7 +106,12 @@ public:
     TPrintProjectProgressForm* ProgressForm() const { return FProgress; }
 
 private:
+    /// The main window's focus when a print window shows; given back when it hides.
+    void keepInput();
+    void restoreInput();
+
     QPointer<QWidget> FMainForm;
+    QPointer<QWidget> FFocus;
     QPointer<TAbortPrintingWnd> FAbort;
     QPointer<TPrintProjectProgressForm> FProgress;
 };

@@ -39,7 +39,7 @@ TD2DSolidColorBrushPtr TD2DCanvasBrush::Brush() const {
 }
 
 int32_t TD2DCanvasFont::Size() const {
-    return -MulDiv(Height, 72, 96);
+    return -static_cast<int32_t>(std::lround(double(Height) * 72 / 96));
 }
 
 void TD2DCanvasFont::SetSize(int32_t Points) {
@@ -48,12 +48,12 @@ void TD2DCanvasFont::SetSize(int32_t Points) {
 
 float TD2DCanvasFont::EmSize() const {
     // in float: a height read from a damaged file may lie anywhere in the 32-bit range
-    if (Height <= 0) return -static_cast<float>(Height);
+    if (Height <= 0) return -Height;
     TDWriteTextFormat format(Name, Bold ? DWriteFontWeightBold : DWriteFontWeightNormal,
                              Italic ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal,
                              DWriteFontStretchNormal, 100);
     const float cell = format.CellHeight();
-    return cell > 0 ? static_cast<float>(Height) * 100 / cell : static_cast<float>(Height);
+    return cell > 0 ? Height * 100 / cell : Height;
 }
 
 TD2DSolidColorBrushPtr TD2DCanvasFont::Brush() const {

@@ -37,11 +37,12 @@ public:
 };
 
 /// Height < 0 is the em size in DIP (negated), Height > 0 the cell height (ascent plus descent), as on
-/// the paper canvas; Size is in points at 96 pixels per inch.
+/// the paper canvas; in fractions of a DIP, so that a font of the paper's size in 1/10 mm keeps it
+/// exactly on screen. Size is in points at 96 pixels per inch.
 class TD2DCanvasFont {
 public:
     QString Name = QStringLiteral("Arial");
-    int32_t Height = -11;
+    float Height = -11;
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

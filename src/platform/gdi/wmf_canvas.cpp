@@ -26,26 +26,43 @@ int16_t c16(int64_t V) {
     return static_cast<int16_t>(std::clamp<int64_t>(V, INT16_MIN, INT16_MAX));
 }
 
-U_POINT16 pt(int64_t X, int64_t Y) {
-    return point16_set(c16(X), c16(Y));
-}
-
-/// A rectangle of any two corners, each clamped to the 16-bit range (a position plus an extent may
-/// pass even the 32-bit one).
-U_RECT16 box(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) {
-    return U_RECT16_set(pt(std::min(X1, X2), std::min(Y1, Y2)), pt(std::max(X1, X2), std::max(Y1, Y2)));
-}
-
-std::vector<U_POINT16> pointsOf(const TPoint* P, size_t N) {
-    std::vector<U_POINT16> v(N);
-    for (size_t i = 0; i < N; ++i)
-        v[i] = pt(P[i].X, P[i].Y);
-    return v;
-}
+/// The drawing's units as the file records them: at Inch units an inch in place of 254, so that the
+/// whole drawing fits the format's 16-bit coordinates.
+struct TUnits {
+    int64_t Inch = DrawingUnitsPerInch;
+    int64_t operator()(int64_t V) const {
+        if (Inch == DrawingUnitsPerInch) return V;
+        const int64_t p = V * Inch; // drawings stay far below the range where this overflows
+        return (p >= 0 ? p + DrawingUnitsPerInch / 2 : p - DrawingUnitsPerInch / 2) / DrawingUnitsPerInch;
+    }
+    U_POINT16 pt(int64_t X, int64_t Y) const { return point16_set(c16((*this)(X)), c16((*this)(Y))); }
+    /// A rectangle of any two corners, each clamped to the 16-bit range (a position plus an extent may
+    /// pass even the 32-bit one).
+    U_RECT16 box(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) const {
+        return U_RECT16_set(pt(std::min(X1, X2), std::min(Y1, Y2)), pt(std::max(X1, X2), std::max(Y1, Y2)));
+    }
+    std::vector<U_POINT16> points(const TPoint* P, size_t N) const {
+        std::vector<U_POINT16> v(N);
+        for (size_t i = 0; i < N; ++i)
+            v[i] = pt(P[i].X, P[i].Y);
+        return v;
+    }
+};
 
 } // namespace
 
+QString WmfTooLargeText(TSize Size) {
+    return QStringLiteral("Die Zeichnung kann nicht als WMF-Datei gespeichert werden: Mit %1 × %2 mm ist sie zu "
+                          "groß für das Format, dessen Koordinaten höchstens %3 Einheiten fassen (auf einen "
+                          "Millimeter genau höchstens %4 m). Speichern Sie sie als EMF-Datei.")
+        .arg(Size.cx / 10)
+        .arg(Size.cy / 10)
+        .arg(WmfMaxCoordinate)
+        .arg(WmfMaxCoordinate / 1000);
+}
+
 struct TWmfCanvas::TState {
+    TUnits U;
     WMFTRACK* Track = nullptr;
     QByteArray Name; // the file written
     WMFHANDLES* Handles = nullptr;
@@ -55,19 +72,33 @@ TWmfCanvas::TWmfCanvas(const QString& FileName, TSize Size)
     : TMetafileRecorder(Size), FState(std::make_unique<TState>()) {
     const QByteArray name = QFile::encodeName(FileName);
     FState->Name = name;
+    // The format's coordinates are 16-bit: a larger drawing is recorded in coarser units, down to a
+    // millimetre; one that would need coarser ones still is refused before anything is written.
+    const int64_t extent = std::max<int64_t>({1, Size.cx, Size.cy});
+    FState->U.Inch = std::min<int64_t>(DrawingUnitsPerInch, WmfMaxCoordinate * DrawingUnitsPerInch / extent);
+    if (FState->U.Inch < WmfMinUnitsPerInch) throw EFCreateError(WmfTooLargeText(Size));
     if (wmf_start(name.constData(), 1000000, 250000, &FState->Track) != 0 ||
         wmf_htable_create(128, 128, &FState->Handles) != 0) {
         if (FState->Track) wmf_free(&FState->Track);
         throw EFCreateError(QStringLiteral("Datei \"%1\" kann nicht angelegt werden").arg(FileName));
     }
     // the placeable header: the size in inches at 254 units an inch
-    U_PAIRF* size = U_PAIRF_set(float(std::max(1, Size.cx)) / 254.0f, float(std::max(1, Size.cy)) / 254.0f);
-    char* header = U_WMRHEADER_set(size, 254);
+    const TUnits& u = FState->U;
+    U_PAIRF* size = U_PAIRF_set(float(std::max<int64_t>(1, u(Size.cx))) / float(u.Inch),
+                                float(std::max<int64_t>(1, u(Size.cy))) / float(u.Inch));
+    char* header = U_WMRHEADER_set(size, unsigned(u.Inch));
     std::free(size);
-    if (header) wmf_header_append(reinterpret_cast<U_METARECORD*>(header), FState->Track, 1);
+    if (!header) {
+        // without its header the file is no picture: nothing of it is kept
+        wmf_free(&FState->Track);
+        wmf_htable_free(&FState->Handles);
+        throw EFCreateError(WmfTooLargeText(Size));
+    }
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(header), FState->Track, 1);
     append(U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC));
-    append(U_WMRSETWINDOWEXT_set(pt(std::max(1, Size.cx), std::max(1, Size.cy))));
-    append(U_WMRSETWINDOWORG_set(pt(0, 0)));
+    append(U_WMRSETWINDOWEXT_set(
+        point16_set(c16(std::max<int64_t>(1, u(Size.cx))), c16(std::max<int64_t>(1, u(Size.cy))))));
+    append(U_WMRSETWINDOWORG_set(point16_set(0, 0)));
     append(U_WMRSETBKMODE_set(U_TRANSPARENT));
     append(U_WMRSETPOLYFILLMODE_set(U_ALTERNATE));
     append(U_WMRSETTEXTALIGN_set(U_TA_TOP | U_TA_LEFT));
@@ -109,7 +140,7 @@ uint32_t TWmfCanvas::createPen(const TPen& Pen) {
     uint32_t h = 0;
     append(wcreatepenindirect_set(
         &h, FState->Handles,
-        U_PEN_set(recordedPenStyle(Pen.Style), uint16_t(std::clamp(Pen.Width, 0, 32767)), colorOf(Pen.Color))));
+        U_PEN_set(recordedPenStyle(Pen.Style), uint16_t(std::clamp<int64_t>(Pen.Width > 0 ? std::max<int64_t>(1, FState->U(Pen.Width)) : 0, 0, 32767)), colorOf(Pen.Color))));
     return h;
 }
 
@@ -128,7 +159,7 @@ uint32_t TWmfCanvas::createBrush(const TBrush& Brush) {
 
 uint32_t TWmfCanvas::createFont(const TFont& Font) {
     QByteArray face = ToWin1252(Font.Name.left(31));
-    U_FONT* f = U_FONT_set(c16(Font.Height), 0, c16(Font.Escapement), c16(Font.Orientation),
+    U_FONT* f = U_FONT_set(c16(FState->U(Font.Height)), 0, c16(Font.Escapement), c16(Font.Orientation),
                            Font.Bold ? U_FW_BOLD : U_FW_NORMAL, Font.Italic, Font.Underline, Font.StrikeOut,
                            U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
                            U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
@@ -153,38 +184,38 @@ void TWmfCanvas::recordTextColor(TColor Color) {
 // --- lines and shapes ---
 
 void TWmfCanvas::recordMoveTo(int32_t X, int32_t Y) {
-    append(U_WMRMOVETO_set(pt(X, Y)));
+    append(U_WMRMOVETO_set(FState->U.pt(X, Y)));
 }
 
 void TWmfCanvas::recordLineTo(int32_t X, int32_t Y) {
-    append(U_WMRLINETO_set(pt(X, Y)));
+    append(U_WMRLINETO_set(FState->U.pt(X, Y)));
 }
 
 void TWmfCanvas::recordPolyline(const TPoint* Points, size_t Count) {
-    const std::vector<U_POINT16> p = pointsOf(Points, std::min<size_t>(Count, 16000));
+    const std::vector<U_POINT16> p = FState->U.points(Points, std::min<size_t>(Count, 16000));
     append(U_WMRPOLYLINE_set(uint16_t(p.size()), p.data()));
 }
 
 void TWmfCanvas::recordPolygon(const TPoint* Points, size_t Count) {
-    const std::vector<U_POINT16> p = pointsOf(Points, std::min<size_t>(Count, 16000));
+    const std::vector<U_POINT16> p = FState->U.points(Points, std::min<size_t>(Count, 16000));
     append(U_WMRPOLYGON_set(uint16_t(p.size()), p.data()));
 }
 
 void TWmfCanvas::recordRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    append(U_WMRRECTANGLE_set(box(X1, Y1, X2, Y2)));
+    append(U_WMRRECTANGLE_set(FState->U.box(X1, Y1, X2, Y2)));
 }
 
 void TWmfCanvas::recordRoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t W, int32_t H) {
-    append(U_WMRROUNDRECT_set(c16(W), c16(H), box(X1, Y1, X2, Y2)));
+    append(U_WMRROUNDRECT_set(c16(FState->U(W)), c16(FState->U(H)), FState->U.box(X1, Y1, X2, Y2)));
 }
 
 void TWmfCanvas::recordEllipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    append(U_WMRELLIPSE_set(box(X1, Y1, X2, Y2)));
+    append(U_WMRELLIPSE_set(FState->U.box(X1, Y1, X2, Y2)));
 }
 
 void TWmfCanvas::recordCurve(TCurve Kind, const TRect& Box, TPoint Start, TPoint End) {
-    const U_RECT16 b = box(Box.Left, Box.Top, Box.Right, Box.Bottom);
-    const U_POINT16 s = pt(Start.X, Start.Y), e = pt(End.X, End.Y);
+    const U_RECT16 b = FState->U.box(Box.Left, Box.Top, Box.Right, Box.Bottom);
+    const U_POINT16 s = FState->U.pt(Start.X, Start.Y), e = FState->U.pt(End.X, End.Y);
     switch (Kind) {
     case TCurve::Arc:
         append(U_WMRARC_set(s, e, b));
@@ -210,9 +241,9 @@ void TWmfCanvas::recordText(int32_t X, int32_t Y, const QString& Text, const std
     const QByteArray bytes = ToWin1252(Text.left(8000));
     std::vector<int16_t> dx(size_t(bytes.size()));
     for (size_t i = 0; i < dx.size() && i < Advances.size(); ++i)
-        dx[i] = c16(Advances[i]);
-    append(U_WMREXTTEXTOUT_set(pt(X, Y), int16_t(bytes.size()), 0, bytes.constData(), dx.data(),
-                               box(X, Y, int64_t{X} + Extent.cx, int64_t{Y} + Extent.cy)));
+        dx[i] = c16(FState->U(Advances[i]));
+    append(U_WMREXTTEXTOUT_set(FState->U.pt(X, Y), int16_t(bytes.size()), 0, bytes.constData(), dx.data(),
+                               FState->U.box(X, Y, int64_t{X} + Extent.cx, int64_t{Y} + Extent.cy)));
 }
 
 void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
@@ -230,7 +261,7 @@ void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
     append(U_WMRSAVEDC_set());
     FClipSaved = true;
     if (rects.empty()) {
-        append(U_WMRINTERSECTCLIPRECT_set(box(0, 0, 0, 0)));
+        append(U_WMRINTERSECTCLIPRECT_set(FState->U.box(0, 0, 0, 0)));
         return;
     }
     TRect b = rects[0];
@@ -243,12 +274,12 @@ void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
     // device pixels are drawing units here; the clip is given in logical units
     const int64_t dx = int64_t{FMapping.WindowOrg.X} - FMapping.ViewportOrg.X,
                   dy = int64_t{FMapping.WindowOrg.Y} - FMapping.ViewportOrg.Y;
-    append(U_WMRINTERSECTCLIPRECT_set(box(b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy)));
+    append(U_WMRINTERSECTCLIPRECT_set(FState->U.box(b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy)));
 }
 
 void TWmfCanvas::IntersectClipRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     TCanvas::IntersectClipRect(X1, Y1, X2, Y2);
-    append(U_WMRINTERSECTCLIPRECT_set(box(X1, Y1, X2, Y2)));
+    append(U_WMRINTERSECTCLIPRECT_set(FState->U.box(X1, Y1, X2, Y2)));
 }
 
 int32_t TWmfCanvas::SaveDC() {
@@ -263,7 +294,7 @@ bool TWmfCanvas::RestoreDC(int32_t Level) {
 }
 
 void TWmfCanvas::emitOrigin() {
-    append(U_WMRSETWINDOWORG_set(pt(int64_t{FMapping.WindowOrg.X} - FMapping.ViewportOrg.X,
+    append(U_WMRSETWINDOWORG_set(FState->U.pt(int64_t{FMapping.WindowOrg.X} - FMapping.ViewportOrg.X,
                                     int64_t{FMapping.WindowOrg.Y} - FMapping.ViewportOrg.Y)));
 }
 

@@ -2,7 +2,9 @@
 // The paper canvas that records a placeable Windows metafile (WMF), the 16-bit predecessor of the
 // enhanced metafile: coordinates are held to the 16-bit range, texts are Windows-1252. The picture's
 // window spans its size in drawing units at 254 units an inch (one unit 1/10 mm); the drawing's
-// window and viewport origins move it, their extents are taken as 1:1.
+// window and viewport origins move it, their extents are taken as 1:1. A drawing wider or taller than
+// 32,767 units is recorded in coarser units (fewer an inch, the same size on paper), down to one a
+// millimetre; a larger one is refused.
 //
 //   TWmfCanvas c("log.wmf", TSize{2100, 2970});
 //   ... draw ...
@@ -15,9 +17,18 @@
 
 namespace kv {
 
+/// The most a coordinate of the format holds.
+constexpr int64_t WmfMaxCoordinate = 32767;
+/// The drawing's units an inch, and the fewest the file is recorded in (one a millimetre).
+constexpr int64_t DrawingUnitsPerInch = 254;
+constexpr int64_t WmfMinUnitsPerInch = 26;
+/// Why a drawing of Size (drawing units) is not saved as a WMF file, naming the limit.
+QString WmfTooLargeText(TSize Size);
+
 class TWmfCanvas : public TMetafileRecorder {
 public:
-    /// Raises EFCreateError when the file cannot be created.
+    /// Raises EFCreateError when the file cannot be created, and with WmfTooLargeText, before anything
+    /// is written, when the drawing is too large for the format even in millimetres.
     TWmfCanvas(const QString& FileName, TSize Size);
     ~TWmfCanvas() override;
     /// Ends the recording and writes the file; raises EWriteError when it cannot be written.

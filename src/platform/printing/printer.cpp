@@ -80,6 +80,13 @@ void TPrinter::SetPaperSize(QSizeF Millimetres) {
     if (Millimetres.width() >= 1 && Millimetres.height() >= 1) FPaper = Millimetres;
 }
 
+void TPrinter::systemPaper(QPrinter& P) const {
+    // the paper the user chose, else the one the printer is set up with
+    if (PaperChosen) P.setPageSize(QPageSize(FPaper, QPageSize::Millimeter));
+    P.setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    P.setFullPage(false);
+}
+
 bool TPrinter::BeginDoc() {
     FError.clear();
     if (FJob) {
@@ -122,9 +129,7 @@ bool TPrinter::BeginDoc() {
         job->Paper = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(PrinterName()),
                                                 QPrinter::HighResolution);
         job->Paper->setDocName(FTitle);
-        job->Paper->setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape
-                                                                   : QPageLayout::Portrait);
-        job->Paper->setFullPage(false);
+        systemPaper(*job->Paper);
     }
     job->Canvas = std::make_unique<TPainterCanvas>(job->Device());
     if (!job->Canvas->IsActive()) {
@@ -162,6 +167,7 @@ void TPrinter::EndDoc() {
         FLastPdf = name;
     }
     OutputFileName.clear();
+    PaperChosen = false;
     ++FJobsEnded;
 }
 
@@ -174,6 +180,7 @@ void TPrinter::Abort() {
         job->Pdf.reset();
     }
     OutputFileName.clear();
+    PaperChosen = false;
     FAborted = true;
 }
 
@@ -209,8 +216,7 @@ TPrinter::TCaps TPrinter::Caps() const {
     }
     if (!IsPdfPrinter()) {
         QPrinter p(QPrinterInfo::printerInfo(PrinterName()), QPrinter::HighResolution);
-        p.setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        p.setFullPage(false);
+        systemPaper(p);
         const QRect paper = p.paperRect(QPrinter::DevicePixel).toRect();
         const QRect page = p.pageRect(QPrinter::DevicePixel).toRect();
         c.DpiX = p.logicalDpiX();

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QPaintDevice;
+class QPrinter;
 
 namespace kv {
 
@@ -53,6 +54,9 @@ public:
     void SetPaperSize(QSizeF Millimetres);
     /// When set, callers leave the PDF printer's paper as it is (else they give it the sheet's paper).
     bool PdfPaperFixed = false;
+    /// The user chose the paper (in the print dialog): every printer, the system's as well as the PDF
+    /// printer, prints on PaperSize(), and callers leave it as it is. Cleared when the job ends.
+    bool PaperChosen = false;
     /// Why the last BeginDoc failed; empty when the user gave no PDF file name (cancelled).
     QString LastError() const { return FError; }
     /// The job's title.
@@ -107,6 +111,9 @@ public:
     TCaps Caps() const;
 
 private:
+    /// A system printer's paper and orientation for the job.
+    void systemPaper(QPrinter& P) const;
+
     struct TJob;
     std::unique_ptr<TJob> FJob;
     int FIndex = -1;

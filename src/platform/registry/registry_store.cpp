@@ -336,10 +336,13 @@ void TRegistryStore::load() {
     }
     QByteArray bytes;
     if (QString why; !TryReadFileBytes(FFileName, MaxFileSize, bytes, &why)) {
-        qWarning("Cannot read the settings file %s: %s", qPrintable(FFileName), qPrintable(why));
-        // swapped for a pipe or device since the look at its name: as above
-        if (!IsRegularFileOrNew(FFileName, &FNotAFile)) return;
-        FKeepOldFile = true;
+        // a file that cannot be read (no access, larger than a settings file can be, a read error, or
+        // swapped for a pipe or device since the look at its name) is left as it is: the store keeps
+        // its settings in memory for the rest of the run, as for a name that is no file
+        if (FNotAFile.isEmpty())
+            qWarning("Cannot read the settings file %s: %s", qPrintable(FFileName), qPrintable(why));
+        if (IsRegularFileOrNew(FFileName, &FNotAFile))
+            FNotAFile = QStringLiteral("Sie kann nicht gelesen werden. %1").arg(why);
         return;
     }
     QString text;
@@ -456,13 +459,19 @@ void TRegistryStore::save() {
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
     if (FKeepOldFile && QFile::exists(FFileName)) {
         // Parts of the old file could not be read: keep it beside the new one instead of losing them.
+        // Without the copy the old file is not replaced.
         QString backup = FFileName + QStringLiteral(".bak");
-        QFile::remove(backup);
         QByteArray old;
-        QFile copy(backup);
-        if (TryReadFileBytes(FFileName, MaxFileSize, old) && copy.open(QIODevice::WriteOnly) &&
-            copy.write(old) == old.size())
-            qWarning("Settings file kept as %s", qPrintable(backup));
+        QString why;
+        if (!TryReadFileBytes(FFileName, MaxFileSize, old, &why))
+            throw ERegistryException(QString(msg::RegSaveFailed).arg(FFileName, why));
+        try {
+            SaveFileAtomically(backup, old.constData(), old.size(), QString(msg::RegSaveFailed),
+                               QString(msg::RegSaveFailed));
+        } catch (const EStreamError& e) {
+            throw ERegistryException(e.Message());
+        }
+        qWarning("Settings file kept as %s", qPrintable(backup));
     }
     FKeepOldFile = false;
     const QByteArray bytes = text.toUtf8();

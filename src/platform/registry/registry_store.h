@@ -45,7 +45,7 @@ inline const char* const RegGetDataFailed = "Failed to get data for '%1'";
 inline const char* const RegSetDataFailed = "Failed to set data for '%1'";
 inline const char* const RegInvalidDataType = "Invalid data type for '%1'";
 inline const char* const RegCreateKeyFailed = "Failed to create key %1";
-inline const char* const RegSaveFailed = "Cannot save the settings file \"%1\": %2";
+inline const char* const RegSaveFailed = "Die Einstellungsdatei \"%1\" kann nicht gespeichert werden: %2";
 } // namespace msg
 
 /// Kinds of registry values, with the numbers the export syntax uses in hex(N).
@@ -105,8 +105,9 @@ public:
     /// Empty for a memory store.
     const QString& FileName() const { return FFileName; }
     /// Why the file's name cannot hold the settings (a folder, pipe, device or socket is in its
-    /// place, in German); empty when it can. The store then works in memory for the rest of the run:
-    /// it writes nothing there and locks nothing beside it.
+    /// place, or a file that cannot be read: no access, larger than 64 MB, a read error; in German);
+    /// empty when it can. The store then works in memory for the rest of the run: it leaves the file
+    /// as it is, writes nothing there and locks nothing beside it.
     const QString& NotAFileReason() const { return FNotAFile; }
 
     // Paths are lists of key names from the root ("HKEY_CURRENT_USER", "Software", ...).

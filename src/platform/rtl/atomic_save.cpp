@@ -49,10 +49,7 @@ QString SaveFailureText(const QFileDevice& F, int Err) {
     default:
         break;
     }
-    const QString own = F.errorString();
-    if (Err != 0 && (own.isEmpty() || own == QLatin1String("Unknown error")))
-        return QString::fromLocal8Bit(std::strerror(Err));
-    return own;
+    return FileErrorText(F, Err);
 }
 
 void SaveFileAtomically(const QString& FileName, const void* Data, int64_t Size, const QString& CreateText,

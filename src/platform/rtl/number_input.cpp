@@ -3,6 +3,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QLocale>
 
@@ -185,6 +186,175 @@ int32_t HeldWholeNumber(double Number, int32_t Min, int32_t Max, int32_t Default
     const int64_t r = Round(Number); // saturates, infinities too
     if (Held) *Held = r < Min || r > Max;
     return static_cast<int32_t>(std::clamp<int64_t>(r, Min, Max));
+}
+
+// --- declared ranges ---
+
+bool TNumberRange::Contains(double V) const {
+    if (!(V >= Min && V <= Max)) return false; // NaN too
+    return !Whole || V == std::nearbyint(V);
+}
+
+int32_t TNumberRange::MinWhole() const {
+    return HeldWholeNumber(std::ceil(Min), INT32_MIN, INT32_MAX);
+}
+
+int32_t TNumberRange::MaxWhole() const {
+    return HeldWholeNumber(std::floor(Max), INT32_MIN, INT32_MAX);
+}
+
+QString NumberRangeMessage(const TNumberRange& Range) {
+    const QString text = QStringLiteral("Der Wert für \"%1\" muss zwischen %2 und %3 liegen")
+                             .arg(Range.Name(), boundText(Range.Min), boundText(Range.Max));
+    const QString unit = QString::fromUtf8(Range.Unit);
+    return unit.isEmpty() ? text + u'.' : text + QStringLiteral(" (in %1).").arg(unit);
+}
+
+bool CheckNumber(double Value, const TNumberRange& Range, QString* Error) {
+    if (Range.Contains(Value)) return true;
+    if (Error) *Error = NumberRangeMessage(Range);
+    return false;
+}
+
+double NumberInBounds(double Value, const TNumberRange& Range) {
+    QString why;
+    if (!CheckNumber(Value, Range, &why)) throw EConvertError(why);
+    return Value;
+}
+
+bool TryNumberFromText(const QString& Text, const TNumberRange& Range, double& Value, QString* Error) {
+    if (Range.Whole) {
+        int32_t v = 0;
+        if (!TryWholeNumberFromText(Text, Range, v, Error)) return false;
+        Value = v;
+        return true;
+    }
+    double v = 0;
+    if (!ParseNumberText(Text, v)) {
+        if (Error) *Error = NotANumberMessage(Range.Name(), Text);
+        return false;
+    }
+    if (!CheckNumber(v, Range, Error)) return false;
+    Value = v;
+    return true;
+}
+
+double NumberFromText(const QString& Text, const TNumberRange& Range) {
+    double v = 0;
+    QString why;
+    if (!TryNumberFromText(Text, Range, v, &why)) throw EConvertError(why);
+    return v;
+}
+
+bool TryWholeNumberFromText(const QString& Text, const TNumberRange& Range, int32_t& Value, QString* Error) {
+    int64_t v = 0;
+    if (!ParseWholeNumberText(Text, v)) {
+        if (Error) *Error = NotAWholeNumberMessage(Range.Name(), Text);
+        return false;
+    }
+    if (v < Range.MinWhole() || v > Range.MaxWhole()) {
+        if (Error) *Error = NumberRangeMessage(Range);
+        return false;
+    }
+    Value = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t WholeNumberFromText(const QString& Text, const TNumberRange& Range) {
+    int32_t v = 0;
+    QString why;
+    if (!TryWholeNumberFromText(Text, Range, v, &why)) throw EConvertError(why);
+    return v;
+}
+
+bool TryWholeNumber(double Number, const TNumberRange& Range, int32_t& Value, QString* Error) {
+    if (!std::isfinite(Number) || Number != std::nearbyint(Number) || Number < Range.MinWhole() ||
+        Number > Range.MaxWhole()) {
+        if (Error) *Error = NumberRangeMessage(Range);
+        return false;
+    }
+    Value = static_cast<int32_t>(Number);
+    return true;
+}
+
+int32_t WholeNumber(double Number, const TNumberRange& Range) {
+    int32_t v = 0;
+    QString why;
+    if (!TryWholeNumber(Number, Range, v, &why)) throw EConvertError(why);
+    return v;
+}
+
+namespace {
+
+/// The notes of the reading now running; a damaged file may hold millions of values, so only the first
+/// are kept and the rest counted.
+struct THeldNotes {
+    QStringList Lines;
+    int64_t More = 0;
+};
+constexpr qsizetype MaxHeldNotes = 20;
+
+THeldNotes& heldNotes() {
+    thread_local THeldNotes notes;
+    return notes;
+}
+
+QString valueText(double V) {
+    if (std::isnan(V)) return QStringLiteral("keine Zahl");
+    if (std::isinf(V)) return V > 0 ? QStringLiteral("unendlich") : QStringLiteral("-unendlich");
+    if (std::fabs(V) >= 1e15) return FloatToStrGeneral(V, 6, TFormatSettings::Invariant()).replace(u'.', u',');
+    return boundText(V);
+}
+
+} // namespace
+
+void NoteHeldValue(const TNumberRange& Range, double Was, double Now) {
+    THeldNotes& n = heldNotes();
+    if (n.Lines.size() >= MaxHeldNotes) {
+        ++n.More;
+        return;
+    }
+    const QString unit = QString::fromUtf8(Range.Unit);
+    n.Lines << QStringLiteral("%1: %2 wurde auf %3%4 gesetzt (erlaubt %5 bis %6).")
+                   .arg(Range.Name(), valueText(Was), valueText(Now), unit.isEmpty() ? QString() : u' ' + unit,
+                        boundText(Range.Min), boundText(Range.Max));
+}
+
+QStringList TakeHeldNotes() {
+    THeldNotes& n = heldNotes();
+    QStringList lines = std::move(n.Lines);
+    if (n.More > 0) lines << QStringLiteral("… und %1 weitere Werte.").arg(n.More);
+    n = THeldNotes{};
+    return lines;
+}
+
+QString HeldNotesMessage(const QString& FileName, const QStringList& Notes) {
+    if (Notes.isEmpty()) return {};
+    return QStringLiteral("Die Datei \"%1\" enthält Werte außerhalb der erlaubten Grenzen; sie wurden an die "
+                          "Grenzen gesetzt:\n%2")
+        .arg(FileName, Notes.join(u'\n'));
+}
+
+double HeldNumber(double Number, const TNumberRange& Range, double Default, bool* Held) {
+    double v = Number;
+    if (std::isnan(v)) v = Default;
+    if (Range.Whole && std::isfinite(v)) v = static_cast<double>(Round(v));
+    v = std::clamp(v, Range.Min, Range.Max);
+    const bool held = !(v == Number);
+    if (Held) *Held = held;
+    if (held) NoteHeldValue(Range, Number, v);
+    return v;
+}
+
+double HeldNumberOrMissing(double Number, const TNumberRange& Range) {
+    return std::isnan(Number) ? Number : HeldNumber(Number, Range);
+}
+
+int32_t HeldWhole(double Number, const TNumberRange& Range, int32_t Default, bool* Held) {
+    bool held = false;
+    const double v = HeldNumber(Number, Range, Default, &held);
+    if (Held) *Held = held;
+    return std::clamp(HeldWholeNumber(v, INT32_MIN, INT32_MAX), Range.MinWhole(), Range.MaxWhole());
 }
 
 } // namespace kv

@@ -7,6 +7,7 @@
 // HeldWholeNumber for a value a file brings that is held to its bounds), never by a cast.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -23,6 +24,31 @@ inline constexpr int32_t MaxScaleValue = 1'000'000;
 inline constexpr int32_t MaxFontPoints = 1000;
 inline constexpr int32_t MaxZoomPercent = 100'000;
 
+/// The declaration of a stored number's bounds.
+struct TNumberRange {
+    const char* Field = ""; ///< the German name panels and messages give the value
+    double Min = 0;
+    double Max = 0;
+    const char* Unit = ""; ///< the unit of the bounds ("m", "mm", "1/10 mm", "%"), empty for counts
+    bool Whole = false;    ///< a whole number (or an enumeration's ordinal)
+
+    QString Name() const { return QString::fromUtf8(Field); }
+    /// Whether V is finite and within the bounds (and whole where the range is).
+    bool Contains(double V) const;
+    /// The bounds as whole numbers (within int32).
+    int32_t MinWhole() const;
+    int32_t MaxWhole() const;
+};
+
+/// A whole range (an enumeration's ordinals, a count).
+constexpr TNumberRange WholeRange(const char* Field, double Min, double Max, const char* Unit = "") {
+    return TNumberRange{Field, Min, Max, Unit, true};
+}
+/// A decimal range.
+constexpr TNumberRange DecimalRange(const char* Field, double Min, double Max, const char* Unit = "") {
+    return TNumberRange{Field, Min, Max, Unit, false};
+}
+
 /// Text as a finite number (no bounds); false for anything else. "12,5", "12.5", " -3 ", "1e3" are
 /// numbers; "1.234,5", "$10", "0x10", "inf", "nan", "1e400" and the empty text are not.
 bool ParseNumberText(const QString& Text, double& Value);
@@ -35,6 +61,41 @@ bool ParseWholeNumberText(const QString& Text, int64_t& Value);
 QString NotANumberMessage(const QString& Field, const QString& Text);
 QString NotAWholeNumberMessage(const QString& Field, const QString& Text);
 QString NumberRangeMessage(const QString& Field, double Min, double Max);
+
+/// "Der Wert für "Feld" muss zwischen Min und Max liegen (in Unit)."
+QString NumberRangeMessage(const TNumberRange& Range);
+
+/// The same as below with the declared range: a value that is not finite, lies outside or is not whole
+/// where the range is whole is refused with NumberRangeMessage (text that is no number with
+/// NotANumberMessage or NotAWholeNumberMessage).
+bool CheckNumber(double Value, const TNumberRange& Range, QString* Error = nullptr);
+double NumberInBounds(double Value, const TNumberRange& Range);
+bool TryNumberFromText(const QString& Text, const TNumberRange& Range, double& Value, QString* Error = nullptr);
+double NumberFromText(const QString& Text, const TNumberRange& Range);
+bool TryWholeNumberFromText(const QString& Text, const TNumberRange& Range, int32_t& Value,
+                            QString* Error = nullptr);
+int32_t WholeNumberFromText(const QString& Text, const TNumberRange& Range);
+/// A number (a client's argument, a database value) as a whole number of the range: refused when it is
+/// not finite, not whole or outside.
+bool TryWholeNumber(double Number, const TNumberRange& Range, int32_t& Value, QString* Error = nullptr);
+int32_t WholeNumber(double Number, const TNumberRange& Range);
+
+/// A value a file brings, held to the range: beyond it to the nearer bound, NaN to Default (held to the
+/// range too); a whole range rounds (halves to even). When the value had to be changed the holding is
+/// noted (see TakeHeldNotes) and Held is set.
+double HeldNumber(double Number, const TNumberRange& Range, double Default = 0, bool* Held = nullptr);
+int32_t HeldWhole(double Number, const TNumberRange& Range, int32_t Default = 0, bool* Held = nullptr);
+/// The same for a field where NaN stands for "not given" (a well cap's second depth): NaN stays NaN,
+/// every other value is held as above.
+double HeldNumberOrMissing(double Number, const TNumberRange& Range);
+
+/// What the held values of the reading now running were (one German line each, "Feld: -100000 wurde auf 1
+/// mm gesetzt."), taken and cleared. A reader clears them before it starts and reports them after.
+QStringList TakeHeldNotes();
+/// The note of one held value.
+void NoteHeldValue(const TNumberRange& Range, double Was, double Now);
+/// The report of the noted values for a file: empty when there are none.
+QString HeldNotesMessage(const QString& FileName, const QStringList& Notes);
 
 /// Text as a number within [Min, Max]; false (Value unchanged, the reason in Error) otherwise.
 bool TryNumberFromText(const QString& Text, const QString& Field, double Min, double Max, double& Value,

@@ -4,6 +4,7 @@
 #include "platform/rtl/regular_file.h"
 
 #include <QFile>
+#include <QFileDevice>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,32 +39,74 @@ bool sizeIsTruthful(int Handle, const struct stat& St) {
     return St.st_size > 0;
 }
 
-QString errnoText(int Error) {
-    switch (Error) {
-    case ENOENT:
-        return QStringLiteral("Die Datei gibt es nicht.");
-    case ENOTDIR:
-        return QStringLiteral("Ein Teil des Pfads ist kein Ordner.");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Der Zugriff wurde verweigert.");
-    case ELOOP:
-        return QStringLiteral("Der Pfad enthält zu viele symbolische Verknüpfungen.");
-    case ENAMETOOLONG:
-        return QStringLiteral("Der Name ist zu lang.");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Es sind zu viele Dateien geöffnet.");
-    default:
-        return QString::fromLocal8Bit(std::strerror(Error));
-    }
-}
-
 QString framed(const QString& Path, const QString& Why) {
     return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. %2").arg(Path, Why);
 }
 
 } // namespace
+
+QString SystemErrorText(int Error) {
+    switch (Error) {
+    case ENOENT: return QStringLiteral("Die Datei gibt es nicht.");
+    case ENOTDIR: return QStringLiteral("Ein Teil des Pfads ist kein Ordner.");
+    case EISDIR: return QStringLiteral("Das ist ein Ordner und keine Datei.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Der Zugriff wurde verweigert.");
+    case ELOOP: return QStringLiteral("Der Pfad enthält zu viele symbolische Verknüpfungen.");
+    case ENAMETOOLONG: return QStringLiteral("Der Name ist zu lang.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    case EIO: return QStringLiteral("Der Datenträger meldet einen Ein-/Ausgabefehler (beschädigt oder getrennt?).");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("Das Gerät der Datei ist nicht erreichbar.");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
+    case EFBIG:
+    case EOVERFLOW: return QStringLiteral("Die Datei ist zu groß.");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOMEM: return QStringLiteral("Der Arbeitsspeicher reicht nicht.");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("Die Datei ist in Benutzung.");
+    case EAGAIN: return QStringLiteral("Die Datei ist gerade nicht verfügbar.");
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH: return QStringLiteral("Das Netzlaufwerk der Datei antwortet nicht.");
+    case EINVAL: return QStringLiteral("Die Datei lässt sich so nicht öffnen.");
+    case EEXIST: return QStringLiteral("Die Datei gibt es schon.");
+    case EXDEV: return QStringLiteral("Die Datei liegt auf einem anderen Datenträger.");
+    case EINTR: return QStringLiteral("Der Zugriff wurde unterbrochen.");
+    case 0: return QStringLiteral("Die Ursache ist unbekannt.");
+    default: return QStringLiteral("Das System meldet den Fehler Nr. %1.").arg(Error);
+    }
+}
+
+QString FileErrorText(const QFileDevice& File, int Error) {
+    if (Error != 0) return SystemErrorText(Error);
+    switch (File.error()) {
+    case QFileDevice::NoError: return SystemErrorText(0);
+    case QFileDevice::ReadError: return QStringLiteral("Beim Lesen trat ein Fehler auf.");
+    case QFileDevice::WriteError: return QStringLiteral("Beim Schreiben trat ein Fehler auf.");
+    case QFileDevice::OpenError: return QStringLiteral("Die Datei lässt sich nicht öffnen.");
+    case QFileDevice::ResourceError: return QStringLiteral("Dem System fehlen Mittel (Speicher, Platz oder Dateien).");
+    case QFileDevice::PermissionsError: return QStringLiteral("Der Zugriff wurde verweigert.");
+    case QFileDevice::RenameError: return QStringLiteral("Die Datei lässt sich nicht umbenennen.");
+    case QFileDevice::RemoveError: return QStringLiteral("Die Datei lässt sich nicht löschen.");
+    case QFileDevice::CopyError: return QStringLiteral("Die Datei lässt sich nicht kopieren.");
+    case QFileDevice::TimeOutError: return QStringLiteral("Der Zugriff dauerte zu lange.");
+    default: return QStringLiteral("Die Datei lässt sich nicht bearbeiten.");
+    }
+}
+
+QString TrailingBytesText(const QString& Path, int64_t End, int64_t Size) {
+    return QStringLiteral("Die Datei \"%1\" endet nach %2 Bytes; die %3 Bytes dahinter gehören zu keinem "
+                          "Inhalt und wurden nicht gelesen. Die Datei ist vielleicht beschädigt.")
+        .arg(Path)
+        .arg(End)
+        .arg(Size - End);
+}
 
 QString FileTooLargeText(int64_t Bound) {
     return QStringLiteral("Die Datei ist zu groß (mehr als %1 MB).").arg(Bound >> 20);
@@ -93,14 +136,14 @@ TReadableFile::TReadableFile(const QString& Path, int64_t Bound, QString* Why)
 }
 
 bool TReadableFile::open() {
-    if (FPath.isEmpty()) return fail(errnoText(ENOENT), true);
+    if (FPath.isEmpty()) return fail(SystemErrorText(ENOENT), true);
     // a look-up first refuses what is plainly no file without opening it (opening some devices acts)
     if (QString why; !IsRegularFileOrNew(FPath, &why)) return fail(why, true);
     // without waiting: a name swapped for a pipe meanwhile opens at once instead of blocking
     FHandle = ::open(QFile::encodeName(FPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (FHandle < 0) return fail(errnoText(errno), true);
+    if (FHandle < 0) return fail(SystemErrorText(errno), true);
     struct stat st {};
-    if (::fstat(FHandle, &st) != 0) return fail(errnoText(errno), true);
+    if (::fstat(FHandle, &st) != 0) return fail(SystemErrorText(errno), true);
     if (!S_ISREG(st.st_mode)) return fail(FileKindText(st.st_mode), true);
     const int flags = ::fcntl(FHandle, F_GETFL);
     if (flags != -1) ::fcntl(FHandle, F_SETFL, flags & ~O_NONBLOCK);
@@ -125,7 +168,7 @@ int64_t TReadableFile::Read(void* Buffer, int64_t Count) {
             ::read(FHandle, static_cast<char*>(Buffer) + total, static_cast<size_t>(Count - total));
         if (n < 0) {
             if (errno == EINTR) continue;
-            failRead(errnoText(errno));
+            failRead(SystemErrorText(errno));
         }
         if (n == 0) break;
         total += n;
@@ -157,7 +200,7 @@ int64_t TReadableFile::ReadAt(int64_t Offset, void* Buffer, int64_t Count) {
                                   static_cast<size_t>(Count - total), static_cast<off_t>(Offset + total));
         if (n < 0) {
             if (errno == EINTR) continue;
-            failRead(errnoText(errno));
+            failRead(SystemErrorText(errno));
         }
         if (n == 0) break;
         total += n;
@@ -182,14 +225,14 @@ int OpenFileForUpdate(const QString& Path, QString* Why) {
         if (Why) *Why = reason;
         return -1;
     };
-    if (Path.isEmpty()) return refused(errnoText(ENOENT));
+    if (Path.isEmpty()) return refused(SystemErrorText(ENOENT));
     if (QString why; !IsRegularFileOrNew(Path, &why)) return refused(why);
     const int h = ::open(QFile::encodeName(Path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (h < 0) return refused(errnoText(errno));
+    if (h < 0) return refused(SystemErrorText(errno));
     struct stat st {};
     const bool stated = ::fstat(h, &st) == 0;
     if (!stated || !S_ISREG(st.st_mode)) {
-        const QString reason = stated ? FileKindText(st.st_mode) : errnoText(errno);
+        const QString reason = stated ? FileKindText(st.st_mode) : SystemErrorText(errno);
         ::close(h);
         return refused(reason);
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class QFile;
+class QFileDevice;
 
 namespace kv {
 
@@ -31,6 +32,17 @@ inline constexpr int64_t Template = int64_t{64} << 20;   ///< documents the prog
 /// kind's bound when that is smaller: such a file may yield without end.
 inline constexpr int64_t UnknownSize = int64_t{64} << 20;
 } // namespace ReadBound
+
+/// The reason of a failed system call on a file (its errno) in German, whatever the process's language:
+/// no text of the system or of Qt reaches the user.
+QString SystemErrorText(int Error);
+/// The same for a failed operation of File: by Error when it is not 0 (the errno right after the call),
+/// else by the device's kind of error.
+QString FileErrorText(const QFileDevice& File, int Error);
+
+/// The note for a file whose content ends at End of its Size bytes: what follows was not read (a file of
+/// zeros after a short head, say).
+QString TrailingBytesText(const QString& Path, int64_t End, int64_t Size);
 
 /// "Die Datei ist zu groß (mehr als %1 MB)." for Bound bytes.
 QString FileTooLargeText(int64_t Bound);

@@ -152,7 +152,7 @@ TFileStream::TFileStream(const QString& FileName, TMode Mode, int64_t ReadLimit)
         FFile = ::fdopen(door.Handle(), "rb");
         if (!FFile)
             throw EFOpenError(
-                QString(msg::FOpenError).arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
+                QString(msg::FOpenError).arg(FileName, SystemErrorText(errno)));
         door.Release();
         return;
     }
@@ -166,7 +166,7 @@ TFileStream::TFileStream(const QString& FileName, TMode Mode, int64_t ReadLimit)
         if (!FFile) {
             ::close(h);
             throw EFOpenError(
-                QString(msg::FOpenError).arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
+                QString(msg::FOpenError).arg(FileName, SystemErrorText(errno)));
         }
         return;
     }
@@ -175,7 +175,7 @@ TFileStream::TFileStream(const QString& FileName, TMode Mode, int64_t ReadLimit)
     FFile = std::fopen(QFile::encodeName(FileName).constData(), "w+b");
     if (!FFile)
         throw EFCreateError(
-            QString(msg::FCreateError).arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
+            QString(msg::FCreateError).arg(FileName, SystemErrorText(errno)));
 }
 
 TFileStream::~TFileStream() {

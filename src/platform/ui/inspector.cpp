@@ -40,15 +40,31 @@ void TInspectorItem::Setup(const QString& ACaption, const QString& AHint, const 
         SetBounds(-MaxDrawingSizeMM, MaxDrawingSizeMM);
     else
         SetBounds(-MaxCoordinateValue, MaxCoordinateValue);
+    FRange = nullptr;
     Object = Obj;
     Visible = AVisible;
     Level = ALevel;
     Tag = 0;
 }
 
+namespace {
+/// The field's range under the caption the user reads beside the value, so a refusal names it so.
+TNumberRange shownAs(TNumberRange Range, const QByteArray& Caption) {
+    if (!Caption.isEmpty()) Range.Field = Caption.constData();
+    return Range;
+}
+} // namespace
+
 void TInspectorItem::SetBounds(double Min, double Max) {
     MinValue = Min;
     MaxValue = Max;
+    FRange = nullptr;
+}
+
+void TInspectorItem::SetRange(const TNumberRange& Range) {
+    MinValue = Range.Min;
+    MaxValue = Range.Max;
+    FRange = &Range;
 }
 
 int32_t TInspectorItem::MinWhole() const {
@@ -62,13 +78,29 @@ int32_t TInspectorItem::MaxWhole() const {
 bool TInspectorItem::CheckText(const QString& Text, QString* Error) const {
     if (isWholeKind(PropertyType)) {
         int32_t v = 0;
-        return TryWholeNumberFromText(Text, Caption, MinWhole(), MaxWhole(), v, Error);
+        return TryIntValue(Text, v, Error);
     }
     if (PropertyType == ptFloat) {
         double v = 0;
-        return TryNumberFromText(Text, Caption, MinValue, MaxValue, v, Error);
+        return TryFloatValue(Text, v, Error);
     }
     return true;
+}
+
+bool TInspectorItem::TryIntValue(const QString& Text, int32_t& Value, QString* Error) const {
+    if (FRange) {
+        const QByteArray name = Caption.toUtf8();
+        return TryWholeNumberFromText(Text, shownAs(*FRange, name), Value, Error);
+    }
+    return TryWholeNumberFromText(Text, Caption, MinWhole(), MaxWhole(), Value, Error);
+}
+
+bool TInspectorItem::TryFloatValue(const QString& Text, double& Value, QString* Error) const {
+    if (FRange) {
+        const QByteArray name = Caption.toUtf8();
+        return TryNumberFromText(Text, shownAs(*FRange, name), Value, Error);
+    }
+    return TryNumberFromText(Text, Caption, MinValue, MaxValue, Value, Error);
 }
 
 int32_t TInspectorItem::IntValue(int32_t Default) const {
@@ -78,11 +110,11 @@ int32_t TInspectorItem::IntValue(int32_t Default) const {
 }
 
 bool TInspectorItem::TryIntValue(int32_t& Value) const {
-    return TryWholeNumberFromText(TextValue, Caption, MinWhole(), MaxWhole(), Value);
+    return TryIntValue(TextValue, Value);
 }
 
 bool TInspectorItem::TryFloatValue(double& Value) const {
-    return TryNumberFromText(TextValue, Caption, MinValue, MaxValue, Value);
+    return TryFloatValue(TextValue, Value);
 }
 
 void TInspectorItem::SetIntValue(int32_t Value) {

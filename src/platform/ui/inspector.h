@@ -26,6 +26,7 @@
 // their root object (TObject*) there, so that readers can test the class with a dynamic_cast after
 // converting it back.
 
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/types.h"
 
@@ -91,6 +92,10 @@ public:
     double MinValue = -1.0e10;
     double MaxValue = 1.0e10;
     void SetBounds(double Min, double Max);
+    /// The declared range of the field the item shows: its bounds, and the name and unit its refusals
+    /// give. Setup forgets it.
+    void SetRange(const TNumberRange& Range);
+    const TNumberRange* Range() const { return FRange; }
     /// The bounds as whole numbers, for the integer kinds.
     int32_t MinWhole() const;
     int32_t MaxWhole() const;
@@ -107,6 +112,9 @@ public:
     bool TryIntValue(int32_t& Value) const;
     /// False (and Value unchanged) when TextValue is no number within the bounds.
     bool TryFloatValue(double& Value) const;
+    /// The same for Text, with the reason in Error.
+    bool TryIntValue(const QString& Text, int32_t& Value, QString* Error = nullptr) const;
+    bool TryFloatValue(const QString& Text, double& Value, QString* Error = nullptr) const;
     /// TextValue := the decimal text of Value.
     void SetIntValue(int32_t Value);
     /// Position of TextValue in Values (compared without regard to case), -1 when absent.
@@ -115,6 +123,9 @@ public:
     void* ValueObject() const;
 
     template <class T> T* ObjectAs() const { return static_cast<T*>(Object); }
+
+private:
+    const TNumberRange* FRange = nullptr;
 };
 
 class TInspectorPanel {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QImage>
 #include <cmath>
 
@@ -33,6 +35,13 @@ TEST(ChartTools, DecadesAndNiceNumbers) {
         EXPECT_DOUBLE_EQ(NiceCeil(steps, x), expected) << x;
     EXPECT_DOUBLE_EQ(AxisStep(5, 10, 0), 2);
     EXPECT_DOUBLE_EQ(AxisStep(0, 10, 0), 0);
+
+    // near the top of the double range the rounding of an axis never gives a bound that is no number
+    for (double x : {1.7e308, -1.7e308, std::numeric_limits<double>::max()})
+        EXPECT_DOUBLE_EQ(NiceCeil(steps, x), x) << x;
+    EXPECT_DOUBLE_EQ(UpperDecade(1.7e308), 1.7e308);
+    EXPECT_DOUBLE_EQ(UpperDecade(1e308), 1e308);
+    EXPECT_GT(LowerDecade(std::numeric_limits<double>::denorm_min()), 0);
 }
 
 TEST(ChartTools, MappingBetweenValuesAndCanvas) {

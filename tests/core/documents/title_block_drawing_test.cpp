@@ -5,6 +5,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "support/test_support.h"
 
@@ -448,6 +449,41 @@ TEST_F(TitleBlockDrawing, LayerLogHead) {
         EXPECT_FALSE(hLine(*s, 180 + 100, 260, 250 + 1110));
         EXPECT_GT(ink(*s, 250 + 30, 190, 250 + 1090, 370), 100);  // the title
         EXPECT_GT(ink(*s, 250 + 1600, 180, 250 + width, 280), 5); // "Blatt:" and the page number
+    }
+}
+
+/// A paper canvas that keeps every text drawn with the height of its font.
+class TTextRecorder : public TBoundsCanvas {
+public:
+    struct TText {
+        QString Text;
+        int32_t Height;
+        TPoint At;
+    };
+    std::vector<TText> Texts;
+    void TextOut(int32_t X, int32_t Y, const QString& Text) override {
+        Texts.push_back({Text, std::abs(Font().Height), {X, Y}});
+        TBoundsCanvas::TextOut(X, Y, Text);
+    }
+};
+
+TEST_F(TitleBlockDrawing, LayerLogHeadSheetNumberIsWholeAndReadable) {
+    // the number after "Blatt:" where the cell holds it, under the label where it does not; never
+    // broken into digits, never below 2 mm
+    TKopf k(QStringLiteral("Kopf"));
+    const THeadInfo info = headInfo(vmVerzeichnis);
+    for (const int32_t width : {1700, 1750, 1800, 1900, 2540}) {
+        for (const int32_t page : {7, 12, 123}) {
+            TTextRecorder c;
+            k.BDGListDraw(c, info, page, TPoint{0, 0}, width);
+            const QString number = QString::number(page);
+            const TTextRecorder::TText* found = nullptr;
+            for (const auto& t : c.Texts)
+                if (t.Text.trimmed() == number && t.At.X >= 1560) found = &t;
+            ASSERT_NE(found, nullptr) << "page " << page << " in a head " << width << " wide";
+            EXPECT_GE(found->Height, 20) << "page " << page << " in a head " << width << " wide";
+            EXPECT_LT(found->At.X, width) << "page " << page << " in a head " << width << " wide";
+        }
     }
 }
 

@@ -127,6 +127,9 @@ TEST_F(StaffDialog, EntriesThatCannotBeTakenKeepItOpen) {
         {"-2", "10", "Der Wert muß größer als 0 sein.", d.ScaleUnitEdit},
         {"x", "10", "\"x\" ist keine gültige Zahl.", d.ScaleUnitEdit},
         {"1", "zehn", "\"zehn\" ist keine gültige Zahl.", d.DistanceEdit},
+        // the distance within the bounds the inspector takes (100 m), not the 214 km an integer holds
+        {"1", "214000", "Der Wert für \"Abstand\" muss zwischen -100000 und 100000 liegen (in mm).", d.DistanceEdit},
+        {"1e9", "10", "Der Wert für \"Skalierung\" muss zwischen 0,001 und 100000 liegen (in m).", d.ScaleUnitEdit},
         {"1.5", "10", "", nullptr},
     };
     d.show();

@@ -2,6 +2,8 @@
 #include "platform/registry/registry_ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -175,6 +177,41 @@ TEST(Registry, ReadsForeignAndDamagedFiles) {
     EXPECT_EQ(bak.readAll(), before);
     EXPECT_FALSE(ReadAll(path).contains("AlsoBad"));
     EXPECT_EQ(rw.ReadInteger("Good"), 43);
+}
+
+TEST(Registry, AFileThatCannotBeReadIsLeftAsItIsAndTheSettingsLiveInMemory) {
+    // Unreadable by its size (a sparse file beyond the 64 MB of a settings file: the same refusal of
+    // the reading door as a missing permission) and by its permissions, which bind only where the tests
+    // do not run as the super-user; either way nothing is written over it, nor a backup made.
+    QTemporaryDir dir;
+    struct Case {
+        const char* What;
+        qint64 Size;
+        bool Unreadable;
+    } cases[] = {{"larger than 64 MB", (qint64{64} << 20) + 1, false}, {"no permission", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString path = dir.filePath(QStringLiteral("%1.reg").arg(QLatin1String(c.What).left(2)));
+        WriteAll(path, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n\"x\"=\"1\"\r\n");
+        if (c.Size) ASSERT_TRUE(QFile::resize(path, c.Size));
+        if (c.Unreadable) {
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+            if (QFile f(path); f.open(QIODevice::ReadOnly)) continue; // the super-user reads it all the same
+        }
+        const QFileInfo before(path);
+        auto store = TRegistryStore::CreateFile(path);
+        EXPECT_TRUE(store->NotAFileReason().startsWith(QStringLiteral("Sie kann nicht gelesen werden. ")))
+            << store->NotAFileReason().toStdString();
+        TRegistry reg(KEY_ALL_ACCESS, store);
+        ASSERT_NO_THROW(ASSERT_TRUE(reg.OpenKey(Key, true)));
+        ASSERT_NO_THROW(reg.WriteInteger("Good", 43));
+        EXPECT_EQ(reg.ReadInteger("Good"), 43);
+        const QFileInfo after(path);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+        EXPECT_FALSE(QFile::exists(path + ".bak"));
+        EXPECT_FALSE(QFile::exists(path + ".lock"));
+    }
 }
 
 TEST(Registry, ChangesOfTwoProcessesAreMerged) {

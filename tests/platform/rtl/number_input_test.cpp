@@ -162,6 +162,7 @@ TEST(NumberInput, TheReadersOfOutsideNumbersHaveNoConversionOfTheirOwn) {
         "src/core/logsymbols/blow_count_entry.cpp",
         "src/core/project/project_field_book.cpp",
         "src/app/spreadsheet_file.cpp",
+        "src/reader/workbook_reader.cpp",
         "src/app/automation/automation_interfaces.cpp",
         "src/platform/registry/ini_file.cpp",
         "src/platform/ui/inspector.cpp",

@@ -2,6 +2,7 @@
 
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
@@ -21,7 +22,11 @@ TDrawAction::TDrawAction() : PenColor(clBlack), BrushColor(clWhite), PenWidth(1)
 
 QString TDrawAction::Description() const { return "Unkown"; }
 
-int32_t TDrawAction::readCoord(TStream& S) { return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S); }
+int32_t TDrawAction::readRaw(TStream& S) { return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S); }
+
+// a damaged library's coordinate is held to what a symbol can hold, so that the sums the drawing and the
+// element dialog form from two of them stay inside 32 bits
+int32_t TDrawAction::readCoord(TStream& S) { return HeldWhole(readRaw(S), ranges::ElementCoordinate); }
 
 void TDrawAction::Store(TStream& S) {
     S.WriteInt32(BrushColor);
@@ -33,11 +38,11 @@ void TDrawAction::Store(TStream& S) {
 
 void TDrawAction::Load(TStream& S) {
     BrushColor = S.ReadInt32();
-    BrushStyle = static_cast<TBrushStyle>(S.ReadByte());
+    BrushStyle = static_cast<TBrushStyle>(HeldWhole(S.ReadByte(), ranges::ElementBrushStyle));
     PenColor = S.ReadInt32();
-    PenStyle = static_cast<TPenStyle>(S.ReadByte());
+    PenStyle = static_cast<TPenStyle>(HeldWhole(S.ReadByte(), ranges::ElementPenStyle));
     // a damaged library's width is held to what a drawing can hold
-    PenWidth = ClampSize(readCoord(S), 0, MaxPenWidth);
+    PenWidth = HeldWhole(readRaw(S), ranges::ElementPenWidth);
 }
 
 void TDrawAction::DumpFields(TObjectDumper& D) const {
@@ -116,9 +121,7 @@ void TDrawPolyLine::Load(TStream& S) {
         p.X = readCoord(S);
         p.Y = readCoord(S);
     }
-    NumPoints = readCoord(S);
-    if (NumPoints < 0) NumPoints = 0;
-    if (NumPoints > MaxPoints) NumPoints = MaxPoints; // a damaged file: only ten points are held
+    NumPoints = HeldWhole(readRaw(S), ranges::ElementPointCount); // a damaged file: only ten points are held
 }
 
 void TDrawPolyLine::DumpFields(TObjectDumper& D) const {
@@ -164,20 +167,26 @@ TDrawActionEditValues TDrawAction::GetEditValues() const {
 
 void TDrawAction::SetEditValues(const TDrawActionEditValues& V) {
     // the pen's width is bounded to what a drawing can hold: the CAD line weight is ten times it
-    int32_t width = StrToSize(V.PenWidth, QStringLiteral("Breite"), 0, MaxPenWidth, QString::fromLatin1(UnitTenthMM));
+    int32_t width = WholeNumberFromText(V.PenWidth, ranges::ElementPenWidth);
+    const int32_t brushStyle = WholeNumber(V.BrushStyle, ranges::ElementBrushStyle);
+    const int32_t penStyle = WholeNumber(V.PenStyle, ranges::ElementPenStyle);
     ApplyEditRows(V.Rows); // converts every cell it needs before it assigns any
-    BrushStyle = V.BrushStyle;
+    BrushStyle = static_cast<TBrushStyle>(brushStyle);
     BrushColor = V.BrushColor;
     PenColor = V.PenColor;
     PenWidth = width;
-    PenStyle = V.PenStyle;
+    PenStyle = static_cast<TPenStyle>(penStyle);
 }
 
 int TDrawAction::Edit() { return RunEditor(ClassName(), this); }
 
-int32_t TDrawAction::cell(const std::vector<TEditGridRow>& Rows, size_t Row, int Column) {
+const TNumberRange& TDrawAction::CoordinateRange() {
+    return ranges::ElementCoordinate;
+}
+
+int32_t TDrawAction::cell(const std::vector<TEditGridRow>& Rows, size_t Row, int Column, const TNumberRange& Range) {
     if (Row >= Rows.size()) throw EConvertError(QString(msg::InvalidInteger).arg(QString()));
-    return StrToInt(Column == 1 ? Rows[Row].X : Rows[Row].Y);
+    return WholeNumberFromText(Column == 1 ? Rows[Row].X : Rows[Row].Y, Range);
 }
 
 namespace {
@@ -202,13 +211,19 @@ void TDrawRoundRect::ApplyEditRows(const std::vector<TEditGridRow>& R) {
 }
 
 std::vector<TEditGridRow> TDrawCircle::EditRows() const {
-    // the centre's y from the box's own height
-    return {row("1", X1 + (X2 - X1) / 2, Y1 + (Y2 - Y1) / 2), {"Radius", QString::number((X2 - X1) / 2), QString()}};
+    // the centre's y from the box's own height; formed in 64 bits, as the corners may lie far apart
+    const int64_t half = (int64_t{X2} - X1) / 2;
+    const auto text = [](int64_t V) { return QString::number(V); };
+    return {{"1", text(X1 + half), text(Y1 + (int64_t{Y2} - Y1) / 2)}, {"Radius", text(half), QString()}};
 }
 
 void TDrawCircle::ApplyEditRows(const std::vector<TEditGridRow>& R) {
-    int32_t cx = cell(R, 0, 1), cy = cell(R, 0, 2), r = cell(R, 1, 1);
-    X1 = cx - r, Y1 = cy - r, X2 = cx + r, Y2 = cy + r;
+    const int64_t cx = cell(R, 0, 1), cy = cell(R, 0, 2), r = cell(R, 1, 1, ranges::ElementRadius);
+    // the box the centre and radius give must lie within the coordinates a symbol holds
+    for (int64_t v : {cx - r, cy - r, cx + r, cy + r})
+        if (!ranges::ElementCoordinate.Contains(static_cast<double>(v)))
+            throw EConvertError(NumberRangeMessage(ranges::ElementCoordinate));
+    X1 = int32_t(cx - r), Y1 = int32_t(cy - r), X2 = int32_t(cx + r), Y2 = int32_t(cy + r);
 }
 
 std::vector<TEditGridRow> TDrawPolyLine::EditRows() const {
@@ -218,10 +233,10 @@ std::vector<TEditGridRow> TDrawPolyLine::EditRows() const {
 }
 
 void TDrawPolyLine::ApplyEditRows(const std::vector<TEditGridRow>& R) {
-    int32_t n = cell(R, 0, 1);
+    int32_t n = cell(R, 0, 1, ranges::ElementPointCount);
     std::array<TPoint, MaxPoints> pts{};
     for (size_t i = 0; i < MaxPoints; ++i) pts[i] = TPoint{cell(R, i + 1, 1), cell(R, i + 1, 2)};
-    NumPoints = n < 0 ? 0 : (n > MaxPoints ? MaxPoints : n);
+    NumPoints = n;
     Points = pts;
 }
 

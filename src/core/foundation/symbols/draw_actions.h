@@ -6,6 +6,7 @@
 #include "platform/cad/cad_application.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/types.h"
 
@@ -86,10 +87,15 @@ protected:
     virtual std::vector<TEditGridRow> EditRows() const { return {}; }
     /// Converts every cell first (raising EConvertError), then assigns.
     virtual void ApplyEditRows(const std::vector<TEditGridRow>& Rows) { (void)Rows; }
-    static int32_t cell(const std::vector<TEditGridRow>& Rows, size_t Row, int Column);
+    /// The cell's text as a whole number of Range (a coordinate unless said otherwise); EConvertError
+    /// with the field's name and bounds otherwise.
+    static int32_t cell(const std::vector<TEditGridRow>& Rows, size_t Row, int Column,
+                        const TNumberRange& Range = CoordinateRange());
+    static const TNumberRange& CoordinateRange();
 
     /// int32, or int16 widened with its sign while FileAtLeast20 is off.
     static int32_t readCoord(TStream& S);
+    static int32_t readRaw(TStream& S);
 };
 
 class TDrawLine : public TDrawAction {

@@ -1,5 +1,6 @@
 #include "gui/foundation/symbols/edit_graph_item_dialog.h"
 
+#include "gui/common/edit_grid.h"
 #include "gui/foundation/symbols/color_button.h"
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 #include "gui/foundation/symbols/modal_edit.h"
@@ -27,6 +28,7 @@ TEditGraphItemDlg::TEditGraphItemDlg(QWidget* Parent) : QDialog(Parent) {
     Grid->setHorizontalHeaderLabels({"", "X", "Y"});
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    new TEditGrid(Grid, TEditGrid::Down);
     auto* coords = new QGroupBox(tr("Koordinaten"), this);
     (new QVBoxLayout(coords))->addWidget(Grid);
     layout->addWidget(coords, 1);

@@ -63,6 +63,34 @@ TEST_F(BoreholeExport, ExtensionChoosesTheFormatInAnyCaseAndOthersTouchNothing) 
     EXPECT_EQ(P->ActivItem(), nullptr);
 }
 
+TEST_F(BoreholeExport, ALogTooLongForTheOldMetafileIsRecordedInCoarserUnits) {
+    // 35 m at 1:10 is 3.5 m of paper, 35,000 tenths of a millimetre: beyond the format's 32,767
+    auto log = newBorehole();
+    log->SetName("B 35");
+    addLayer(*log, 0.0, 35.0, 5, -1, "Sand");
+    log->SetScale(10);
+    log->ResortLayers();
+    log->UpdateItems();
+    const int32_t h = log->MetaHeight();
+    ASSERT_GT(h, 35000);
+    log->SaveGraphic(path("lang.wmf"), 100);
+    QFile f(path("lang.wmf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray wmf = f.readAll();
+    ASSERT_GE(wmf.size(), 22 + 18);
+    auto i16 = [&](qsizetype At) { return int16_t(uint8_t(wmf[At]) | uint8_t(wmf[At + 1]) << 8); };
+    // the placeable header: its key, the picture's box and its units an inch
+    EXPECT_EQ(wmf.left(4), QByteArray("\xd7\xcd\xc6\x9a", 4));
+    const int bottom = i16(12), inch = uint16_t(i16(14));
+    EXPECT_GT(bottom, 30000);
+    EXPECT_LT(inch, 254);
+    // the same size on paper: the picture's height in inches as the log's
+    EXPECT_NEAR(double(bottom) / inch, h / 254.0, 0.02);
+    // the last record is the end of the file
+    EXPECT_EQ(wmf.right(6), QByteArray("\x03\x00\x00\x00\x00\x00", 6));
+    EXPECT_TRUE(Capture.Messages->Texts.isEmpty()) << Capture.Messages->Texts.join('|').toStdString();
+}
+
 TEST_F(BoreholeExport, RasterKeepsTheAspectAndIsBoundedBeforeItIsMade) {
     const int32_t w = P->MetaWidth(), h = P->MetaHeight();
     ASSERT_GT(w, 100);

@@ -8,6 +8,8 @@
 #include "core/borehole/well_special.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/project/size_ruler.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
@@ -72,6 +74,54 @@ TEST(WellLabel, RectangleAndHitTest) {
     EXPECT_EQ(p.IsHit({-300, 180}, r), cpInSpecial);
     EXPECT_EQ(r, p.GetBeschriftungsRect());
     EXPECT_EQ(p.IsHit({300, 180}, r), cpNone);
+}
+
+TEST(WellLabel, CaptionKeepsToTheRoomAlongItsLeader) {
+    // the caption stands between the leader's ends above it, whole, smaller down to the least height, or
+    // cut with an ellipsis; a caption on the right ends at the leader's outer end
+    const bool labels = WellLabels;
+    WellLabels = true;
+    const struct {
+        const char* Caption;
+        TBeschriftungsPos Pos;
+        bool Cut;
+    } cases[] = {{"Sumpfrohr", bpRightMid, false},
+                 {"Filterrohr DN 125 PVC-U", bpLeftMid, false},
+                 {"Vollrohr DN 125 aus PVC-U mit Trapezgewinde, verklebt und zusätzlich verschraubt",
+                  bpRightMid, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Caption);
+        TCasingSymbol p;
+        span(p, 100, 300);
+        p.SetComment(QString::fromUtf8(k.Caption));
+        p.SetBeschriftungsPos(k.Pos);
+        test::TRecordingCanvas c;
+        c.Font().Height = 35;
+        TStreamFont font;
+        font.Assign(c.Font());
+        p.DrawBeschriftung(c, TPoint{1000, 0});
+        ASSERT_FALSE(c.Texts.empty());
+        const bool left = k.Pos == bpLeftMid;
+        // leader from 20 to 50 mm beside the axis at 1000
+        const int32_t from = left ? 1000 - 500 : 1000 + 200, to = left ? 1000 - 200 : 1000 + 500;
+        const int32_t line = p.GetBeschriftungsRect().Bottom;
+        for (const auto& t : c.Texts) {
+            TStreamFont set;
+            set.Assign(font);
+            set.SetFontHeight(t.FontHeight);
+            // not below the least height (a canvas whose advances run wider takes a little less)
+            EXPECT_GE(std::abs(t.FontHeight), LeastTextBoxHeight(35) * 8 / 10);
+            EXPECT_GE(t.X, from);
+            EXPECT_LE(t.X + TextBoxWidth(t.Text, set), to + 1);
+            EXPECT_LT(t.Y, line);
+            if (!left && !k.Cut) {
+                // set whole at the font's height, as laid out
+                EXPECT_NEAR(t.X + TextBoxWidth(t.Text, font), to, 2);
+            }
+        }
+        EXPECT_EQ(c.Texts.back().Text.endsWith(QStringLiteral("\u2026")), k.Cut);
+    }
+    WellLabels = labels;
 }
 
 TEST(WellLabel, MovesStepByStep) {

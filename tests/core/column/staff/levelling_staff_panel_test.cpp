@@ -73,15 +73,21 @@ TEST(StaffPanel, ReadsBackWhatWasEdited) {
         TAltSystem System;
         int32_t XOffSet;
         double ScaleUnit;
+        QStringList Says; // each refusal, with its reason
     } rows[] = {
-        {"Ansatzpunkt", "45", "0.5", false, taSurface, -450, 0.5},
-        {"Festpunkt", "30.5", "2.00", false, taBenchmark, -305, 2.0},   // untouched distance stays
-        {"Baukote", "zwölf", "-1", false, taSite, -305, 2.0},            // no number; interval refused
-        {"wie Profil", "-10.25", "0", true, taSealevel, 102, 2.0},      // hooked keeps its own system
-        {"Meeresspiegel", "30.5", "", false, taSealevel, -305, 2.0},    // not in the list; empty interval
+        {"Ansatzpunkt", "45", "0.5", false, taSurface, -450, 0.5, {}},
+        {"Festpunkt", "30.5", "2.00", false, taBenchmark, -305, 2.0, {}}, // untouched distance stays
+        {"Baukote", "zwölf", "-1", false, taSite, -305, 2.0,              // no number; interval refused
+         {"\"zwölf\" ist keine gültige Zahl für \"Abstand\". Der Wert bleibt unverändert.",
+          "Der Wert für \"Skalierung [m]\" muss zwischen 0,001 und 100000 liegen. Der Wert bleibt unverändert."}},
+        {"wie Profil", "-10.25", "0", true, taSealevel, 102, 2.0, // hooked keeps its own system
+         {"Der Wert für \"Skalierung [m]\" muss zwischen 0,001 und 100000 liegen. Der Wert bleibt unverändert."}},
+        {"Meeresspiegel", "30.5", "", false, taSealevel, -305, 2.0, // not in the list; empty interval
+         {"\"\" ist keine gültige Zahl für \"Skalierung [m]\". Der Wert bleibt unverändert."}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Reference);
+        test::TMessageCapture capture;
         TInspectorBar bar(2, 8);
         auto r = ownStaff();
         r->SetupPanel(&bar);
@@ -92,6 +98,7 @@ TEST(StaffPanel, ReadsBackWhatWasEdited) {
         p->Item(3)->TextValue = QString::fromUtf8(row.Reference);
         p->Item(5)->TextValue = QString::fromUtf8(row.Interval);
         r->ReadPanel(&bar);
+        EXPECT_EQ(capture.Messages->Texts, row.Says);
         std::unique_ptr<TObject> o = CloneObject(r.get());
         auto* back = dynamic_cast<TStadiaRod*>(o.get());
         ASSERT_NE(back, nullptr);

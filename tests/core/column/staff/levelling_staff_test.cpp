@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -486,4 +487,41 @@ TEST(LevellingStaff, DamagedDepthOrIntervalGivesABoundedGraduation) {
     }
 }
 
+} // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(LevellingStaff, LabelsKeepApartAndWithinTheSheetsEdge) {
+    // a manual interval finer than a label's height labels every n-th mark only; a label that would
+    // reach past the sheet's edge is fitted into the room left of the staff
+    struct Case {
+        double Interval;
+        int32_t Scale;
+    };
+    for (const Case k : {Case{0.1, 100}, Case{0.1, 50}, Case{0.2, 20}, Case{0.5, 100}, Case{1.0, 20}}) {
+        SCOPED_TRACE(testing::Message() << k.Interval << " m at 1:" << k.Scale);
+        TStadiaRod r;
+        r.SetXOffSet(-100);
+        r.SetAutoScale(false);
+        r.SetScaleUnit(k.Interval);
+        Owner o{taSealevel, 1234.56, 4.0, k.Scale};
+        o.Hook(r);
+        r.SetLabelLeft(-160); // the sheet's edge 60 left of the staff
+        Recorder c;
+        c.Font().Height = 30;
+        r.Draw(TPoint{500, 1000}, c);
+        ASSERT_GE(c.Texts.size(), 2u);
+        std::vector<int32_t> ys;
+        for (const auto& t : c.Texts) {
+            EXPECT_GE(t.X, 500 - 160) << t.Text.toStdString() << " past the sheet's edge";
+            ys.push_back(t.Y);
+        }
+        std::sort(ys.begin(), ys.end());
+        for (size_t i = 1; i < ys.size(); ++i)
+            EXPECT_GE(ys[i] - ys[i - 1], 30) << "labels at " << ys[i - 1] << " and " << ys[i] << " overprint";
+    }
+}
+
+} // namespace
 } // namespace kv

@@ -5,7 +5,9 @@
 #include "core/documents/log_sheet.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/logsymbols/sample_symbol.h"
 #include "core/settings/settings_variables.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,38 @@ TEST_F(LogSheetTest, RowsOfPagesAgreeWithThePageCount) {
             }
             for (int32_t i = 0; i < n; ++i)
                 EXPECT_EQ(seen[static_cast<size_t>(i)], 1) << "layer " << i;
+        }
+    }
+}
+
+TEST_F(LogSheetTest, IsoSampleListKeepsToItsLayersRow) {
+    // ten samples in a layer of one metre: the list ends at the row's foot, its last text cut with "…"
+    LayerListStyle = 3;
+    auto p = borehole(2);
+    p->SetViewMode(vmProfil);
+    for (int32_t i = 0; i < 10; ++i) {
+        auto* s = dynamic_cast<TSampleSymbol*>(p->AddSymbol(ssSample));
+        ASSERT_NE(s, nullptr);
+        s->SetDepth(0.1 + i * 0.08);
+        s->SetSampleNumber(QStringLiteral("BK1/%1").arg(i + 1));
+    }
+    p->SetViewMode(vmVerzeichnis);
+    TBoundsCanvas c;
+    for (const int32_t foot : {1150, 1250, INT32_MAX}) {
+        SCOPED_TRACE(foot);
+        TLogSheetLayout L(c);
+        L.Samples(*p, 1.0, 0.0, 100, 0, 600, 0, 1000, font, foot);
+        ASSERT_FALSE(L.Shapes().empty());
+        for (const TLogSheetShape& s : L.Shapes())
+            EXPECT_LE(s.Y1 + s.Fit.TextHeight, double(foot)) << s.Text.toStdString();
+        const TTextBoxLayout& last = L.Shapes().back().Fit;
+        if (foot == INT32_MAX) {
+            EXPECT_EQ(L.Shapes().size(), 10u);
+            EXPECT_FALSE(last.Cut);
+        } else {
+            EXPECT_LT(L.Shapes().size(), 10u);
+            EXPECT_TRUE(last.Cut);
+            EXPECT_TRUE(last.Lines.back().Text.endsWith(QStringLiteral("\u2026")));
         }
     }
 }

@@ -279,7 +279,7 @@ TEST(D2DTools, SetFontFromAStoredFont) {
     EXPECT_EQ(canvas.Font().Name, "Arial"); // nothing without both
     D2DSetFont(&font, &canvas);
     EXPECT_EQ(canvas.Font().Name, "Times New Roman");
-    EXPECT_EQ(canvas.Font().Height, -10); // -MulDiv(35, 72, 254) = -9.92
+    EXPECT_FLOAT_EQ(canvas.Font().Height, 35 * 96.0f / 254); // the paper's 3.5 mm at 96 DIP an inch
     EXPECT_TRUE(canvas.Font().Bold);
     EXPECT_FALSE(canvas.Font().Italic);
     EXPECT_FALSE(canvas.Font().Underline);
@@ -289,7 +289,8 @@ TEST(D2DTools, SetFontFromAStoredFont) {
     EXPECT_EQ(format->GetFontFamilyName(), "Times New Roman");
     EXPECT_EQ(format->GetFontWeight(), 700);
     EXPECT_EQ(format->GetFontStyle(), TDWriteFontStyle::Normal);
-    EXPECT_FLOAT_EQ(format->GetFontSize(), 10);
+    EXPECT_FLOAT_EQ(format->GetFontSize(), canvas.Font().EmSize());
+    EXPECT_LT(format->GetFontSize(), canvas.Font().Height) << "a cell height, not an em";
     EXPECT_EQ(format->GetLocaleName(), "en-us");
 }
 

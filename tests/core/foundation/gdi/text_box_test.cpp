@@ -39,6 +39,11 @@ TEST(TextBox, WrapsAtBlanksAndTabsAndBreaksWordsWiderThanTheLine) {
         {"x Kalkkonkretionen y", 80, {"x", "Kalkkonk", "retionen", "y"}, true},
         {"a\r\nb c\nd", 100, {"a", "b c", "d"}, false},
         {"abc", 5, {"a", "b", "c"}, true}, // narrower than a character: one a line
+        // a compound may end a line after its hyphen, and stays whole where it fits
+        {"Weichsel-Kaltzeit", 100, {"Weichsel-", "Kaltzeit"}, false},
+        {"Weichsel-Kaltzeit", 170, {"Weichsel-Kaltzeit"}, false},
+        {"Ton-", 30, {"Ton", "-"}, true},  // a hyphen ending the text is no break
+        {"2-3 m", 20, {"2-", "3", "m"}, true}, // nor one between digits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

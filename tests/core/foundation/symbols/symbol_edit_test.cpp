@@ -29,7 +29,10 @@ TEST(DrawActionEdit, RowsOfEachKind) {
     ASSERT_EQ(v.Rows.size(), 11u);
     EXPECT_EQ(v.Rows[0], (TEditGridRow{"Anzahl Punkte", "3", ""}));
     EXPECT_EQ(v.Rows[3], (TEditGridRow{"3", "7", "8"}));
-    v.Rows[0].X = "12";
+    v.Rows[0].X = "12"; // a polyline holds ten points: more is refused, not cut
+    EXPECT_THROW(p.SetEditValues(v), EConvertError);
+    EXPECT_EQ(p.NumPoints, 3);
+    v.Rows[0].X = "10";
     p.SetEditValues(v);
     EXPECT_EQ(p.NumPoints, 10);
 

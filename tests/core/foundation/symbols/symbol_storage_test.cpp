@@ -3,8 +3,11 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/read_file.h"
+#include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -188,6 +191,36 @@ TEST(SymbolLibrary, FileWithAndWithoutHeader) {
     TSymbolList l;
     EXPECT_THROW(l.ReadData(tiny), EReadError);
     EXPECT_THROW(TSymbolList::CreateFromStream(dir.filePath("none.syb")), EFOpenError);
+}
+
+TEST(SymbolLibrary, BytesAfterTheEndAreNotTakenSilently) {
+    // a file of zeros reads as a headerless empty list followed by zeros; a library followed by zeros
+    // reads whole: both with the note of what was left unread, a sound library without a word
+    QTemporaryDir dir;
+    TSymbolList lib;
+    lib.Add(symbol(5, "Ton", "T").release());
+    lib.SaveToStream(dir.filePath("a.syb"));
+    QFile sound(dir.filePath("a.syb"));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sound.readAll();
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        int Symbols;
+        qint64 End;
+    } cases[] = {{"sound.syb", bytes, 1, 0},
+                 {"zeros.syb", QByteArray(4096, '\0'), 0, 5},
+                 {"padded.syb", bytes + QByteArray(1000, '\0'), 1, bytes.size()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TMessageCapture capture;
+        const QString file = dir.filePath(QString::fromLatin1(c.Name));
+        test::WriteBytes(file, c.Bytes);
+        const auto read = TSymbolList::CreateFromStream(file);
+        EXPECT_EQ(read->Count(), c.Symbols);
+        const QStringList says = c.End ? QStringList{TrailingBytesText(file, c.End, c.Bytes.size())} : QStringList();
+        EXPECT_EQ(capture.Messages->Texts, says);
+    }
 }
 
 TEST(SymbolLibrary, Lookups) {

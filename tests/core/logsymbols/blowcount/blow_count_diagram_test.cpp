@@ -306,7 +306,7 @@ TEST(BlowCountDiagram, RecordsOfOldFiles) {
         EXPECT_EQ(m.Position(), m.Size());
         EXPECT_EQ(d.XOffSet(), 10);
         EXPECT_EQ(d.Blows(0), 1);
-        EXPECT_EQ(d.Blows(1), -3); // widened with sign
+        EXPECT_EQ(d.Blows(1), 0); // widened with sign, and a negative count is held to none
         EXPECT_EQ(d.Blows(98), 99);
         EXPECT_EQ(d.Blows(100), c.Counts == 300 ? 101 : 0);
         EXPECT_EQ(d.PunchesPerCM(), 10);

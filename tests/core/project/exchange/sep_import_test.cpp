@@ -78,12 +78,20 @@ protected:
     }
 };
 
+/// The project data of a SEP file, applied alone.
+void takeSepProject(TProject& P, const QString& File) {
+    TProjectImport header;
+    ReadSepProject(header, File);
+    P.ApplyImport(std::move(header));
+}
+
 TEST_F(SepImport, FileWithPrintFileAndWellIntoTheProject) {
     write(QStringLiteral("BK1.PRN"), ToCP850(QString::fromUtf8(PrnText)));
     CreateDescription = true;
     TProject p;
-    ReadSepProject(p, Sep);
-    TProfil* b = CreateSepProfil(p, Sep, {true, true, true, true, true});
+    TProjectImport header;
+    ReadSepProject(header, Sep);
+    TProfil* b = CreateSepProfil(p, Sep, {true, true, true, true, true}, std::move(header));
     EXPECT_TRUE(CreateDescription);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(p.Activ(), b);
@@ -231,7 +239,7 @@ TEST_F(SepImport, AFileWithoutABoreholeIsRefused) {
         for (int how = 0; how < 2; ++how) {
             try {
                 if (how == 0)
-                    ReadSepProject(p, file);
+                    takeSepProject(p, file);
                 else
                     CreateSepProfil(p, file, {true, true, true, false, true});
                 ADD_FAILURE() << "no error";
@@ -263,13 +271,13 @@ TEST_F(SepImport, ProjectDataOnlyFromLinesOfEightyCharacters) {
     TProject p;
     p.SetName(QStringLiteral("alt"));
     const QByteArray r6 = record(6, {{15, "Kurz"}});
-    ReadSepProject(p, write(QStringLiteral("short.sep"), "Kopf\r\n" + r6.left(79) + "\r\n" + r6 + "X\r\n"));
+    takeSepProject(p, write(QStringLiteral("short.sep"), "Kopf\r\n" + r6.left(79) + "\r\n" + r6 + "X\r\n"));
     EXPECT_EQ(p.Name(), QString());
     EXPECT_EQ(p.DateText(), QStringLiteral(".."));
     // the project's lookup passes over a line whose code is no number
     QByteArray bad = r6;
     bad.replace(10, 3, " a6");
-    ReadSepProject(p, write(QStringLiteral("skip.sep"), "Kopf\r\n" + bad + "\r\n" + r6 + "\r\n"));
+    takeSepProject(p, write(QStringLiteral("skip.sep"), "Kopf\r\n" + bad + "\r\n" + r6 + "\r\n"));
     EXPECT_EQ(p.Name().trimmed(), QStringLiteral("Kurz"));
 }
 
@@ -286,6 +294,47 @@ TEST(SepFields, NumbersAndCodes) {
     EXPECT_EQ(SepRecordCode("1234567890 99"), 99);
     EXPECT_EQ(SepRecordCode("123456789099 "), std::nullopt);
     EXPECT_EQ(SepDate(QStringLiteral("01021998")), QStringLiteral("01.02.1998"));
+}
+
+// The file is read whole before the project changes: one damaged after its project records leaves the
+// project's name, date and editor and its boreholes as they were; a good one is one step that
+// UndoImport takes back whole, header included.
+TEST_F(SepImport, AFailedImportChangesNothingAndUndoTakesBackAGoodOneWhole) {
+    TProject p;
+    p.SetName(QStringLiteral("Alt"));
+    p.SetDateText(QStringLiteral("01.01.2000"));
+    p.SetBearbeiter(QStringLiteral("Anna"));
+    TProfil* before = addBorehole(p, QStringLiteral("B 1"), 0, 0);
+    auto expectAsBefore = [&] {
+        EXPECT_EQ(p.Name(), QStringLiteral("Alt"));
+        EXPECT_EQ(p.DateText(), QStringLiteral("01.01.2000"));
+        EXPECT_EQ(p.Bearbeiter(), QStringLiteral("Anna"));
+        ASSERT_EQ(p.Count(), 1);
+        EXPECT_EQ(p.Activ(), before);
+        EXPECT_FALSE(p.CanUndoImport());
+    };
+    const QString bad = write(QStringLiteral("bad.sep"), sepFile({layer(102, "5.0/offen/$")}));
+    TProjectImport header;
+    ReadSepProject(header, bad);
+    EXPECT_THROW(CreateSepProfil(p, bad, {true, true, true, false, true}, std::move(header)), Exception);
+    expectAsBefore();
+
+    TProjectImport good;
+    ReadSepProject(good, Sep);
+    TProfil* b = CreateSepProfil(p, Sep, {true, true, true, false, true}, std::move(good));
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.Activ(), b);
+    EXPECT_EQ(p.Bearbeiter().trimmed(), QStringLiteral("Jürgen Weiß"));
+    // the new borehole shown on a section leaves it with the undo
+    p.AddSchnitt();
+    TSchnitt* section = p.Schnitt();
+    ASSERT_NE(section, nullptr);
+    section->Add(b);
+    ASSERT_TRUE(p.UndoImport());
+    expectAsBefore();
+    EXPECT_EQ(section->IndexOf(b), -1);
+    EXPECT_FALSE(p.UndoImport());
 }
 
 } // namespace

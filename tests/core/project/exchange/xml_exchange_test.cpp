@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace kv;
 using namespace kv::test;
@@ -392,6 +393,95 @@ TEST_F(XmlExchange, DamagedDocumentAddsNoBoreholeAndNamesTheLine) {
         EXPECT_EQ(p.Activ(), before);
         EXPECT_EQ(p.Name(), QStringLiteral("Neues Projekt"));
     }
+}
+
+// A document of another kind is refused by its root, naming it; a good one joins the project as one
+// step that UndoImport takes back whole: its boreholes, and the name, client and number it set.
+TEST_F(XmlExchange, AnotherRootIsRefusedAndAnImportIsTakenBackWhole) {
+    TProject p;
+    p.SetName(QStringLiteral("Alt"));
+    p.Client = QStringLiteral("Kunde");
+    p.SetAZ(QStringLiteral("AZ 1"));
+    TProfil* before = addBorehole(p, QStringLiteral("vorher"), 0, 0);
+    auto expectAsBefore = [&] {
+        EXPECT_EQ(p.Name(), QStringLiteral("Alt"));
+        EXPECT_EQ(p.Client, QStringLiteral("Kunde"));
+        EXPECT_EQ(p.AZ(), QStringLiteral("AZ 1"));
+        ASSERT_EQ(p.Count(), 1);
+        EXPECT_EQ(p.Activ(), before);
+        EXPECT_FALSE(p.CanUndoImport());
+    };
+    const QByteArray good = document("<Project Name=\"Neu\" Client=\"Bauherr\" No=\"AZ 2\">",
+                                     "<Borehole Name=\"A\"></Borehole><Borehole Name=\"B\"></Borehole>");
+    QByteArray other = good;
+    other.replace("dazORI>", "kml>");
+    WriteBytes(path("fremd.xml"), other);
+    try {
+        ImportXMLFile(p, path("fremd.xml"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Die Datei ") + path("fremd.xml") +
+                                           QStringLiteral(" kann nicht importiert werden: Sie ist kein "
+                                                          "dazORI-Dokument: ihr Wurzelelement ist <kml>")))
+            << e.Message().toStdString();
+    }
+    expectAsBefore();
+
+    import(p, good);
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_EQ(p.Name(), QStringLiteral("Neu"));
+    EXPECT_EQ(p.Activ()->Name(), QStringLiteral("B"));
+    ASSERT_TRUE(p.UndoImport());
+    expectAsBefore();
+}
+
+// The blow counts the document holds come from the diagram alone, not from the depth a drawing of the
+// borehole left in it: the example project, never drawn, exports every count of BK 5.
+TEST_F(XmlExchange, EveryBlowCountIsExportedWithoutADrawing) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    TProfil* bk5 = nullptr;
+    for (int32_t i = 0; i < r.Project->Count(); ++i)
+        if (r.Project->Profil(i)->Name() == u"BK 5") bk5 = r.Project->Profil(i);
+    ASSERT_NE(bk5, nullptr);
+    auto* diagram = static_cast<TSchlagzahldiagramm*>(bk5->Schlagzahldiagramm());
+    QList<int32_t> counts;
+    for (int32_t row = 0; row < TSchlagzahldiagramm::RowCount; ++row)
+        if (diagram->Blows(row) != 0) counts << row;
+    ASSERT_EQ(counts.size(), 50);
+
+    QStringList lines;
+    WriteXMLToList(*r.Project, &lines);
+    const qsizetype start = lines.indexOf(QRegularExpression(QStringLiteral("^<Borehole Name=\"BK 5\".*")));
+    ASSERT_GE(start, 0);
+    const qsizetype end = lines.indexOf(QStringLiteral("</Borehole>"), start);
+    QStringList blows;
+    for (qsizetype i = start; i < end; ++i)
+        if (lines[i].startsWith(QStringLiteral("<Blow "))) blows << lines[i];
+    for (int32_t row : counts)
+        EXPECT_TRUE(blows.contains(QStringLiteral("<Blow Depth=\"%1\" Value=\"%2\"/>")
+                                       .arg(FloatToStrFixed(row / 10.0, 15, 2, TFormatSettings::Invariant()))
+                                       .arg(diagram->Blows(row))))
+            << "row " << row;
+
+    // the command-line tool writes the same document
+    QProcess tool;
+    tool.start(QStringLiteral(KVFILE_PATH), {QStringLiteral("export"),
+                                             QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"),
+                                             path("kvfile.xml")});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    QFile exported(path("kvfile.xml"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(exported.readAll()), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+    // and so does the project file: read back, the file's diagram ends where its borehole does
+    r.Project->SaveToStream(path("Beispiel.KVD"));
+    TProjectOpenResult back = TProject::Open(path("Beispiel.KVD"));
+    ASSERT_EQ(back.Status, lsOk) << back.Message.toStdString();
+    QStringList again;
+    WriteXMLToList(*back.Project, &again);
+    EXPECT_EQ(again, lines);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // World files of every kind and GeoTIFF georeference, checked against what the GDAL tools say.
+#include "core/foundation/field_ranges.h"
 #include "core/project/background_picture.h"
 #include "core/project/world_file.h"
 #include "picture_files.h"
@@ -134,6 +135,28 @@ TEST_F(Georeference, PicturesWithoutUsableWorldFileAskForAGeoreference) {
         EXPECT_EQ(t.Y2(), 4);
     }
     EXPECT_TRUE(Messages->Texts.isEmpty());
+}
+
+TEST_F(Georeference, AWorldFileWhoseCornersLieBeyondEveryCoordinateIsNotUsed) {
+    // each number finite, but the corners they give are not (1e308 x 200 pixels) or lie far beyond any
+    // coordinate: the picture keeps its plain corners, and the user is told which file and why
+    const QString png = savePicture("far.png");
+    for (const QByteArray& text : {QByteArray("1e308\n0\n0\n-1e308\n1000\n2000\n"),
+                                   QByteArray("0.5\n0\n0\n-0.5\n1e300\n2000\n"),
+                                   QByteArray("0.5\n0\n0\n-0.5\n1000\n-1e300\n")}) {
+        SCOPED_TRACE(text.constData());
+        Messages->Texts.clear();
+        WriteBytes(path("far.pgw"), text);
+        TBackgroundPict b;
+        b.SetFilename(png);
+        EXPECT_FALSE(b.LoadGraphic(png, true));
+        for (double v : {b.X1(), b.Y1(), b.X2(), b.Y2()})
+            EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= MaxCoordinateValue) << v;
+        EXPECT_EQ(b.X2(), 200);
+        ASSERT_EQ(Messages->Texts.size(), 1);
+        EXPECT_TRUE(Messages->Texts[0].contains("far.pgw")) << Messages->Texts[0].toStdString();
+        EXPECT_TRUE(Messages->Texts[0].contains(NumberRangeMessage(ranges::PictureCorner)));
+    }
 }
 
 TEST_F(Georeference, ATurnedWorldFileWarnsAndIsUsedAsItStands) {

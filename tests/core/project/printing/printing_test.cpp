@@ -5,11 +5,15 @@
 #include "core/borehole/well_sketch.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
 #include "core/project/print_ui.h"
 #include "core/project/project.h"
 #include "core/project/project_export.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
+#include "platform/gdi/painter_canvas.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
 #include "support/dxf_check.h"
@@ -35,6 +39,22 @@ int pdfPages(const QString& File) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray data = f.readAll();
     return int(QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+/// The box of every pixel that is not white, or an empty box.
+QRect inkBox(const QImage& Img) {
+    int l = Img.width(), t = Img.height(), r = -1, b = -1;
+    for (int y = 0; y < Img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(Img.constScanLine(y));
+        for (int x = 0; x < Img.width(); ++x)
+            if ((line[x] & 0xffffff) != 0xffffff) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
+    }
+    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
 }
 
 class Printing : public ::testing::Test {
@@ -305,6 +325,86 @@ TEST_F(Printing, ViewExportWritesPicturesMetafilesAndDrawingsSafely) {
     ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("sheet.png")));
     const QPoint sheet(Project->Sheet().X, Project->Sheet().Y);
     EXPECT_EQ(QImage(Dir.filePath("sheet.png")).size(), QSize(sheet.x(), sheet.y()));
+}
+
+// Every view's picture holds all it draws: its ink measured on a drawing at a quarter of the picture's
+// resolution with room on every side is as wide and as high as the ink of the exported picture.
+TEST_F(Printing, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
+    ASSERT_NE(Project->Activ(), nullptr);
+    for (const TViewMode view : {vmProfil, vmAusbau, vmSchnitt, vmKarte, vmLegende, vmDrawing}) {
+        SCOPED_TRACE(int(view));
+        Project->SetViewMode(view);
+        // the drawing: one pixel 0.4 mm, with a sheet's room on every side
+        const TPoint sheet = Project->Sheet();
+        const int room = std::max(sheet.X, sheet.Y) / 4;
+        QImage all(sheet.X / 4 + 2 * room, sheet.Y / 4 + 2 * room, QImage::Format_RGB32);
+        all.fill(Qt::white);
+        {
+            TPainterCanvas c(&all);
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExtEx(4, 4);
+            c.SetViewportExtEx(1, 1);
+            c.SetViewportOrgEx(room, room);
+            Project->DrawPicture(c);
+        }
+        const QRect drawn = inkBox(all);
+        ASSERT_FALSE(drawn.isNull());
+        ASSERT_TRUE(drawn.adjusted(-1, -1, 1, 1).intersected(all.rect()) == drawn.adjusted(-1, -1, 1, 1))
+            << "the drawing runs past the room left for it";
+        const QString file = Dir.filePath(QStringLiteral("view%1.png").arg(int(view)));
+        ASSERT_TRUE(ExportProjectPicture(*Project, file));
+        const QImage picture(file);
+        const QRect inked = inkBox(picture);
+        ASSERT_FALSE(inked.isNull());
+        EXPECT_GE(inked.width(), drawn.width() * 4 - 8) << "the picture cuts the drawing left or right";
+        EXPECT_GE(inked.height(), drawn.height() * 4 - 8) << "the picture cuts the drawing at top or foot";
+        // and it is no larger than what is drawn (the sheet views: their sheet)
+        EXPECT_LE(picture.width(),
+                  std::max(drawn.width() * 4 + 8, view == vmLegende || view == vmDrawing ? sheet.X : 0));
+    }
+}
+
+// What a sheet does not hold is said once when it is printed: the well sketch beside the log on A4,
+// columns of a section over each other at a small scale, an item of a drawing sheet past its frame.
+TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
+    for (const TViewMode view : {vmProfil, vmSchnitt, vmDrawing, vmKarte, vmLegende}) {
+        Project->SetViewMode(view);
+        EXPECT_EQ(SheetNotes(*Project), QStringList()) << int(view);
+    }
+
+    // the log and its well sketch shown beside it at the shipped widths on A4 portrait: the sketch runs
+    // past the sheet
+    Project->SetViewMode(vmProfil);
+    TProfil* p = Project->Activ();
+    ASSERT_NE(p, nullptr);
+    p->PageSetup()->SetPaperSize(pdDINA4);
+    p->PageSetup()->SetOrientation(poPortrait);
+    ASSERT_NE(p->Ausbau(), nullptr);
+    auto* sketch = dynamic_cast<TAusbau*>(p->Ausbau());
+    ASSERT_NE(sketch, nullptr);
+    sketch->SetVisible(true);
+    QStringList notes = SheetNotes(*Project);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Der Ausbau der Bohrung"))) << notes[0].toStdString();
+    AnswerPdf = QStringLiteral("notes");
+    Capture.Messages->Texts.clear();
+    Project->PrintPDF();
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
+
+    // a section at a scale that puts its columns on each other
+    Project->SetViewMode(vmSchnitt);
+    TSchnitt* s = Project->Schnitt();
+    ASSERT_NE(s, nullptr);
+    s->SetHorzScale(s->HorzScale() * 50);
+    notes = SheetNotes(*Project);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("überdecken sich"))) << notes[0].toStdString();
+    // and one that puts them past the sheet
+    s->SetHorzScale(s->HorzScale() / 500);
+    notes = SheetNotes(*Project);
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("nicht ganz auf dem Blatt"))) << notes[0].toStdString();
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "core/column/levelling_staff.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/project/object_overview.h"
 #include "core/project/placed_items.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -266,6 +269,32 @@ TEST_F(SectionDrawing, OneStaffForTheSectionOrOneForEachColumn) {
     test::SavePicture(own, "section_own_staffs");
     EXPECT_GT(darkCount(own, b2Rod), withOne + 100);
     EXPECT_TRUE(b2->ShowRod());
+}
+
+TEST_F(SectionDrawing, DistanceTextsKeepBetweenTheirTicks) {
+    // at 1:500 the distances stand whole between their ticks; at 1:20000 the columns stand close and
+    // the texts are set smaller or cut with an ellipsis, never running past their ticks
+    for (const int32_t scale : {500, 20000}) {
+        SCOPED_TRACE(scale);
+        s->SetHorzScale(scale);
+        test::TRecordingCanvas c;
+        s->Draw(c);
+        for (TProfil* b : {b2, b3, b4}) {
+            TSchnitt::TDistanceLabel l;
+            ASSERT_TRUE(s->GetDistanceLabel(b, l));
+            int found = 0;
+            for (const auto& t : c.Texts) {
+                TStreamFont f;
+                f.SetFontName(c.Font().Name);
+                f.SetFontHeight(t.FontHeight);
+                if (t.Y >= l.Y || t.Y < l.Y - 100 || t.X + 1 < l.X1 || t.X > l.X2) continue;
+                ++found;
+                EXPECT_LE(t.X + TextBoxWidth(t.Text, f), l.X2 + 2) << t.Text.toStdString();
+                if (scale == 500) EXPECT_EQ(t.Text, l.Text);
+            }
+            EXPECT_GE(found, 1) << l.Text.toStdString();
+        }
+    }
 }
 
 TEST_F(SectionDrawing, DistanceLabelsOnlyForColumnsApart) {

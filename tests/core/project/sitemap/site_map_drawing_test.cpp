@@ -5,6 +5,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/text_box.h"
 #include "core/project/cross_section.h"
 #include "core/project/projected_cross_section.h"
 #include "core/project/site_map.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -193,7 +195,7 @@ TEST_F(SiteMapDrawing, OnPaperLabelsStandBesideTheSymbolsAndTheScaleTextBelowThe
     EXPECT_EQ(c.Texts[0].X, 400);
     EXPECT_EQ(c.Texts[0].Y, 2200 + 50);
     EXPECT_FALSE(c.TextClipped[0]);
-    for (TProfil* p : {B1, B2, B3, B4, B5}) {
+    for (TProfil* p : {B1, B2, B3, B4}) {
         SCOPED_TRACE(p->GetName().toStdString());
         const TRecordingCanvas::TText* t = c.text(p->GetName());
         ASSERT_TRUE(t);
@@ -201,6 +203,11 @@ TEST_F(SiteMapDrawing, OnPaperLabelsStandBesideTheSymbolsAndTheScaleTextBelowThe
         EXPECT_EQ(t->X, pt.X + 10 + 5); // point radius 10
         EXPECT_EQ(t->Y, pt.Y + 10 + 5);
     }
+    // a name that would run past the box's right edge stands left of its symbol, inside the box
+    const TRecordingCanvas::TText* t5 = c.text(B5->GetName());
+    ASSERT_TRUE(t5);
+    EXPECT_LT(t5->X, Map->ProfilPoint(B5).X);
+    EXPECT_LE(t5->X + TextBoxWidth(B5->GetName(), Map->MapFont()), Map->Right());
     for (bool clipped : std::vector<bool>(c.TextClipped.begin() + 1, c.TextClipped.end()))
         EXPECT_TRUE(clipped);
     EXPECT_FALSE(c.text("B6")); // beyond the box
@@ -229,6 +236,43 @@ TEST_F(SiteMapDrawing, OnPaperABoreholeOnTheTopEdgeIsLeftOutAndOneOnTheBottomEdg
         TMapRecorder c;
         Map->Draw(c);
         EXPECT_EQ(c.text("B3") != nullptr, k.Drawn);
+    }
+}
+
+TEST_F(SiteMapDrawing, OnPaperNamesOfDenseBoreholesStayApartInsideTheBoxOrAreCounted) {
+    // boreholes 20 m apart at 1:1000 and 1:20000: no two names overprint or leave the box; at the small
+    // scale the names that find no room are left out and counted in the box's corner
+    Map->SetShowBackground(false);
+    Map->SetShowSlice(false);
+    for (int32_t i = 0; i < 36; ++i)
+        addBorehole(QStringLiteral("KB %1/24").arg(101 + i), 15 + (i % 6) * 20.0, 15 + (i / 6) * 20.0);
+    for (const int32_t scale : {1000, 20000}) {
+        SCOPED_TRACE(scale);
+        Map->SetScale(scale);
+        TMapRecorder c;
+        Map->Draw(c);
+        const TStreamFont& font = Map->MapFont();
+        const double h = TextBoxLineHeight(font);
+        const TRect box = Map->BoxRect();
+        std::vector<QRectF> boxes;
+        int32_t names = 0, counted = 0;
+        for (const TRecordingCanvas::TText& t : c.Texts) {
+            if (t.Text.startsWith(QStringLiteral("Maßstab"))) continue;
+            const QRectF r(t.X, t.Y, TextBoxWidth(t.Text, font), h);
+            EXPECT_TRUE(QRectF(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top).contains(r))
+                << t.Text.toStdString();
+            for (const QRectF& o : boxes)
+                EXPECT_FALSE(o.adjusted(0.5, 0.5, -0.5, -0.5).intersects(r)) << t.Text.toStdString();
+            boxes.push_back(r);
+            if (t.Text.endsWith(QStringLiteral("ausgelassen")))
+                counted = t.Text.section(' ', 0, 0).toInt();
+            else
+                ++names;
+        }
+        // B6 lies beyond the box at 1:1000 only
+        EXPECT_EQ(names + counted, scale == 1000 ? 36 + 5 : 36 + 6);
+        if (scale == 1000) EXPECT_EQ(counted, 0);
+        if (scale == 20000) EXPECT_GT(counted, 0);
     }
 }
 
@@ -263,8 +307,10 @@ TEST_F(SiteMapDrawing, OnPaperALabelGetsAWhiteBoxOnlyWhenErasingOverALoadedPictu
         }
         ASSERT_EQ(c.Fills.size(), 5u); // one per borehole in the box
         const TPoint p = m.ProfilPoint(B1);
-        const int32_t w = c.TextWidth("B1"), h = c.TextHeight("B1");
-        EXPECT_EQ(c.Fills[0], (TRect{p.X + 14, p.Y + 10, p.X + 14 + w, p.Y + 10 + h}));
+        // the box of the name, right below the symbol
+        const int32_t w = int32_t(std::ceil(TextBoxWidth("B1", m.MapFont())));
+        const int32_t h = int32_t(std::ceil(TextBoxLineHeight(m.MapFont())));
+        EXPECT_EQ(c.Fills[0], (TRect{p.X + 15, p.Y + 15, p.X + 15 + w, p.Y + 15 + h}));
     }
 }
 

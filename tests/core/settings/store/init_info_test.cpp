@@ -2,12 +2,17 @@
 // registry file, value kinds, the rows the store only reads, view print settings and diagram defaults.
 
 #include "core/settings/init_info.h"
+#include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
+#include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace kv;
 using namespace Qt::StringLiterals;
@@ -309,4 +314,33 @@ TEST_F(SettingsStore, EditWritesOnlyAfterOk) {
     EXPECT_EQ(info.Edit(), EditChanged);
     EXPECT_EQ(*stored(store, u"Layout"_s, u"LineWidth"_s), TRegValue::Integer(5));
     RegisterEditor(u"TInitInfo"_s, {});
+}
+
+TEST_F(SettingsStore, NumbersBeyondTheirDeclaredRangeAreHeldToIt) {
+    // a damaged or hand-edited store: an opacity that is none, sizes and a scale no drawing holds
+    const struct {
+        double Alpha;
+        float Opacity;
+    } rows[] = {
+        {std::numeric_limits<double>::infinity(), 1.0f},
+        {-std::numeric_limits<double>::infinity(), 0.0f},
+        {std::numeric_limits<double>::quiet_NaN(), 0.5f},
+        {7, 1.0f},
+        {0.25, 0.25f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Alpha);
+        auto store = TRegistryStore::CreateMemory();
+        TInitInfo info(Key, store);
+        info.ReadFromfile();
+        info.WriteFloat(u"D2D"_s, u"HoverAlpha"_s, row.Alpha);
+        info.WriteInteger(u"Layout"_s, u"LineWidth"_s, -3);
+        info.WriteInteger(u"Profil"_s, u"DefaultScale"_s, 0);
+        info.WriteInteger(u"Profil"_s, u"TextWidthLeft"_s, INT32_MAX);
+        info.ReadFromfile();
+        EXPECT_EQ(HoverOpacity, row.Opacity);
+        EXPECT_EQ(LineWidth, 0);
+        EXPECT_EQ(DefaultScale, 1);
+        EXPECT_EQ(TextWidthLeft, MaxDrawingSize);
+    }
 }

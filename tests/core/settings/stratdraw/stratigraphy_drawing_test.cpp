@@ -298,7 +298,7 @@ TEST(StrataTable, TornOutlinePoints) {
 
 // --- legend table on the screen ---
 
-TEST(StrataTableScreen, SameLayoutInDipWithUnwrappedText) {
+TEST(StrataTableScreen, SameLayoutInDipWithNamesFittedIntoTheirBoxes) {
     Sample s;
     s.L.Font().SetFontHeight(35);
     s.Mark(true, {"Jura 3", "Trias 1", "Trias 2", "Trias 3"});
@@ -321,12 +321,11 @@ TEST(StrataTableScreen, SameLayoutInDipWithUnwrappedText) {
     EXPECT_EQ(img.pixel(14, jy + 4), rgbOf(Blue));
     EXPECT_EQ(img.pixel(int(10 + w + 4), int(jy + u / 2 + 4)), rgbOf(Yellow));    // j3
     EXPECT_EQ(img.pixel(int(10 + 2 * w + 4), int(jy + u / 2 + 4)), rgbOf(Green)); // j3a
-    // the long name stays on one line below the abbreviation and runs out of its box on both sides
+    // the long name is fitted into its box as on paper: nothing of it beside the box, all of it within
     const int jy3 = int(jy + u / 2), boxLeft = int(10 + 2 * w), boxRight = int(10 + 3 * w);
-    const auto [first, last] = inkRows(img, boxRight + 2, boxRight + 20, jy3, int(jy3 + u), 0);
-    ASSERT_GE(first, 0);
-    EXPECT_LT(last - first, int(u / 2));
-    EXPECT_GE(inkRows(img, boxLeft - 20, boxLeft - 2, jy3, int(jy3 + u), 0).first, 0);
+    EXPECT_EQ(inkRows(img, boxRight + 2, boxRight + 20, jy3, int(jy3 + u), 0).first, -1);
+    EXPECT_EQ(inkRows(img, boxLeft - 20, boxLeft - 2, jy3 + 2, int(jy3 + u) - 2, 0).first, -1);
+    EXPECT_GE(inkRows(img, boxLeft + 4, boxRight - 4, jy3 + 4, int(jy3 + u) - 4, 0).first, 0);
 }
 
 // --- column boxes ---
@@ -396,12 +395,38 @@ TEST(StrataColumnBox, NamesAndMissingLabels) {
             continue;
         }
         ASSERT_EQ(rec.Texts.size(), 2u);
-        // centred: half the text width left of the middle, half a line above it
-        const int32_t w = rec.TextWidth(c.Text);
+        // fitted into the box: one line, centred, within the box's width
+        const int32_t w = rec.TextWidth(rec.Texts[0].Text);
         EXPECT_EQ(rec.Texts[0].Text, c.Text);
-        EXPECT_EQ(rec.Texts[0].X, 200 - w / 2);
-        EXPECT_EQ(rec.Texts[0].Y, 105 - 10);
+        EXPECT_NEAR(rec.Texts[0].X + w / 2.0, 200, 12);
+        EXPECT_GE(rec.Texts[0].X, 100);
     }
+}
+
+TEST(StrataColumnBox, ALongNameIsFittedIntoItsBox) {
+    // the shipped "so Oberer Buntsandstein (Röt)" in a column 10 mm wide: set smaller, wrapped, a word
+    // wider than the box broken; nothing beyond the box on paper or screen
+    TStratalist L;
+    TStrata* u = addUnit(L, nullptr, "so", "Oberer Buntsandstein (R\u00f6t)", Yellow);
+    const TRect box{1000, 500, 1100, 1300};
+    QImage img = test::BlankImage(1400, 1500);
+    {
+        TPainterCanvas c(&img);
+        c.Font().Name = QStringLiteral("Arial");
+        c.Font().Height = 35;
+        u->DrawRect(c, box, true, true, QString(), 0, true, 0);
+    }
+    test::SavePicture(img, "strat_column_long_name");
+    int inside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool in = x >= box.Left - 2 && x <= box.Right + 2 && y >= box.Top - 2 && y <= box.Bottom + 2;
+            if (!isDark(img, x, y)) continue;
+            EXPECT_TRUE(in) << "ink at " << x << "," << y << " outside the box";
+            if (!in) return;
+            inside += x > box.Left + 3 && x < box.Right - 3 && y > box.Top + 3 && y < box.Bottom - 3;
+        }
+    EXPECT_GT(inside, 100) << "the name is drawn";
 }
 
 TEST(StrataColumnBox, ScreenPushDownAndRender) {

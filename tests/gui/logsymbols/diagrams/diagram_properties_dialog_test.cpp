@@ -307,7 +307,8 @@ TEST_F(DiagramDialog, TheTablesKeysActWhileACellIsBeingEdited) {
 
         // Ctrl++ on the keypad with a cell's editor open: a row, no "+" in any cell
         g.setCurrentCell(1, 1);
-        ASSERT_NE(g.indexWidget(g.currentIndex()), nullptr) << "moving to a cell opens its editor";
+        key(Qt::Key_F2);
+        ASSERT_NE(g.indexWidget(g.currentIndex()), nullptr) << "F2 opens the cell's editor";
         ASSERT_EQ(Dlg.focusWidget(), g.indexWidget(g.currentIndex()));
         key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
         EXPECT_EQ(cell(1, 1), "");
@@ -326,10 +327,10 @@ TEST_F(DiagramDialog, TheTablesKeysActWhileACellIsBeingEdited) {
 
         // typing in an editor is taken back first, then the table's last step
         g.setCurrentCell(0, 1);
+        QTest::keyClicks(Dlg.focusWidget(), "7");
         auto* line = qobject_cast<QLineEdit*>(Dlg.focusWidget());
         ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, "77");
+        QTest::keyClicks(line, "7");
         EXPECT_EQ(line->text(), "77");
         key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(line->text(), "1");

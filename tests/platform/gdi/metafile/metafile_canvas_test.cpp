@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -152,6 +153,20 @@ TEST(WmfCanvas, RecordsAPlaceableMetafile) {
     EXPECT_EQ(w.Texts, QStringList{QStringLiteral("Bohrung B 1 – Höhe")}); // "–" is in Windows-1252
     EXPECT_GE(w.Shapes, 5);
     EXPECT_THROW(TWmfCanvas("/nonexistent/folder/x.wmf", TSize{100, 100}), EFCreateError);
+}
+
+TEST(WmfCanvas, ADrawingTooLargeEvenInMillimetresIsRefusedBeforeAnythingIsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("riesig.wmf");
+    // 40 m of paper: one unit a millimetre would still need 40,000
+    try {
+        TWmfCanvas c(path, TSize{400000, 2000});
+        ADD_FAILURE() << "the canvas was made";
+    } catch (const EFCreateError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("höchstens 32767 Einheiten"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("als EMF-Datei"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 // A text at the edge of the coordinate range (a borehole far out in a damaged project) is recorded with

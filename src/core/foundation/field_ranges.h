@@ -1,0 +1,118 @@
+#pragma once
+// The declared range of every stored number of the model: its German name, its bounds and their unit.
+// Every door takes a value's bounds from here: the file readers hold a value to them and note it
+// (HeldNumber, HeldWhole), the inspector items take them with SetRange, the dialogs, the imports, the
+// automation's puts and the settings reader refuse what lies outside with NumberRangeMessage.
+// Enumerations are whole ranges of their ordinals.
+
+#include "core/foundation/kvd_types.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/number_input.h"
+#include "platform/rtl/safe_size.h"
+
+namespace kv::ranges {
+
+// --- depths, altitudes and coordinates (m) ---
+
+/// A depth below the borehole's reference point: a layer's bottom, a symbol's depth.
+inline constexpr TNumberRange Depth = DecimalRange("Tiefe", -MaxDepthValue, MaxDepthValue, "m");
+/// The depth of a layer's bottom or top: not above the reference point, not deeper than the deepest
+/// borehole (some 12 km) by much.
+inline constexpr TNumberRange LayerDepth = DecimalRange("Tiefe", 0, 15000, "m");
+/// The second depth of a symbol or layer (top, or "bis").
+inline constexpr TNumberRange SndDepth = DecimalRange("Tiefe bis", -MaxDepthValue, MaxDepthValue, "m");
+/// An altitude (above sea level or another reference).
+inline constexpr TNumberRange Altitude = DecimalRange("Höhe", -MaxDepthValue, MaxDepthValue, "m");
+inline constexpr TNumberRange AltitudeMSL = DecimalRange("Höhe über NN", -MaxDepthValue, MaxDepthValue, "m");
+inline constexpr TNumberRange SiteAltitude = DecimalRange("Geländehöhe", -MaxDepthValue, MaxDepthValue, "m");
+/// A coordinate of the world (easting, northing, a map's origin, a picture's corner).
+inline constexpr TNumberRange Coordinate = DecimalRange("Koordinate", -MaxCoordinateValue, MaxCoordinateValue, "m");
+inline constexpr TNumberRange BoreholeX = DecimalRange("X", -MaxCoordinateValue, MaxCoordinateValue, "m");
+inline constexpr TNumberRange BoreholeY = DecimalRange("Y", -MaxCoordinateValue, MaxCoordinateValue, "m");
+inline constexpr TNumberRange Easting = DecimalRange("Rechtswert", -MaxCoordinateValue, MaxCoordinateValue, "m");
+inline constexpr TNumberRange Northing = DecimalRange("Hochwert", -MaxCoordinateValue, MaxCoordinateValue, "m");
+inline constexpr TNumberRange MapOriginX = DecimalRange("Ursprung X", -MaxCoordinateValue, MaxCoordinateValue, "m");
+inline constexpr TNumberRange MapOriginY = DecimalRange("Ursprung Y", -MaxCoordinateValue, MaxCoordinateValue, "m");
+/// The corners of a georeferenced picture, read from its world file or GeoTIFF tags.
+inline constexpr TNumberRange PictureCorner =
+    DecimalRange("Bildecke", -MaxCoordinateValue, MaxCoordinateValue, "m");
+
+// --- scales ---
+
+/// A scale denominator (1:n) of a log, a sketch, a section or the map.
+inline constexpr TNumberRange Scale = WholeRange("Maßstab", 1, MaxScaleValue);
+
+// --- layers ---
+
+/// The number of a soil's symbol in the library (main and secondary soil types).
+inline constexpr TNumberRange SoilSymbol = WholeRange("Symbolnummer", INT32_MIN, INT32_MAX);
+inline constexpr TNumberRange LayerUserInt = WholeRange("Ganzzahl", INT32_MIN, INT32_MAX);
+inline constexpr TNumberRange LayerUserDouble =
+    DecimalRange("Dezimalzahl", -MaxCoordinateValue, MaxCoordinateValue);
+
+// --- special symbols ---
+
+/// The horizontal offset of a symbol beside its column, typed in mm.
+inline constexpr TNumberRange SymbolOffsetMM = DecimalRange("Versatz", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
+/// The same in the model's 1/10 mm, as a client puts it.
+inline constexpr TNumberRange SymbolOffset = WholeRange("XOffset", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
+/// The kind of a sample.
+inline constexpr TNumberRange SampleType = WholeRange("Probenart", stSonderprobe, stEimer);
+/// The distance of the levelling staff from the log, typed in mm.
+inline constexpr TNumberRange StaffDistance = DecimalRange("Abstand", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
+/// The interval of the staff's graduation when it is not scaled by itself.
+inline constexpr TNumberRange StaffInterval = DecimalRange("Skalierung", 0.001, MaxDepthValue, "m");
+
+// --- blow-count diagram ---
+
+/// The vertical offset of the diagram from the borehole's top.
+inline constexpr TNumberRange BlowCountOffset = DecimalRange("Vert. Versatz", -MaxDepthValue, MaxDepthValue, "m");
+/// The diagram's own final depth.
+inline constexpr TNumberRange BlowCountEndDepth = DecimalRange("Endteufe", 0, MaxDepthValue, "m");
+/// The largest count the bars show, and the horizontal scale in blows per cm.
+inline constexpr TNumberRange BlowCountMaxPunches = WholeRange("Max. Schläge", 1, 10000);
+inline constexpr TNumberRange BlowCountPerCM = WholeRange("Maßstab (Schläge/cm)", 1, 10000);
+/// A count of blows.
+inline constexpr TNumberRange BlowCount = WholeRange("Schlagzahl", 0, INT32_MAX);
+
+// --- diagrams ---
+
+/// A value of a diagram's series: any measured quantity, but far inside what the axis arithmetic holds.
+inline constexpr TNumberRange DiagramValue = DecimalRange("Messwert", -1.0e15, 1.0e15);
+
+// --- well sketch ---
+
+/// The diameter of a hole section (and of a pipe), in mm.
+inline constexpr TNumberRange HoleDiameter = WholeRange("Durchmesser", 1, MaxDrawingSizeMM, "mm");
+/// The diameter of the other elements of a well (a filling, a head), in mm.
+inline constexpr TNumberRange WellDiameter = WholeRange("Durchmesser", 0, MaxDrawingSizeMM, "mm");
+/// The second diameter of a pipe (a cone's lower one, a U-pipe's distance), in mm.
+inline constexpr TNumberRange PipeSndDiameter = WholeRange("Durchmesser unten", 0, MaxDrawingSizeMM, "mm");
+
+// --- symbol elements of the library (1/10 mm) ---
+
+inline constexpr TNumberRange ElementCoordinate =
+    WholeRange("Koordinate", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
+inline constexpr TNumberRange ElementRadius = WholeRange("Radius", 0, MaxDrawingSize, "1/10 mm");
+inline constexpr TNumberRange ElementPenWidth = WholeRange("Breite", 0, MaxPenWidth, "1/10 mm");
+inline constexpr TNumberRange ElementPointCount = WholeRange("Anzahl Punkte", 0, 10);
+inline constexpr TNumberRange ElementBrushStyle = WholeRange("Füllstil", bsSolid, bsDiagCross);
+inline constexpr TNumberRange ElementPenStyle = WholeRange("Linienstil", psSolid, psInsideFrame);
+
+// --- colours and sheet sizes ---
+
+/// A colour as stored ($00BBGGRR, or a system colour with the high byte set).
+inline constexpr TNumberRange Color = WholeRange("Farbe", INT32_MIN, INT32_MAX);
+/// A size on the sheet typed in mm.
+inline constexpr TNumberRange SheetSizeMM = WholeRange("Größe", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
+
+// --- settings ---
+
+/// The opacity of the hover marking, 0 (clear) to 1 (opaque).
+inline constexpr TNumberRange HoverOpacity = DecimalRange("Durchsichtigkeit", 0, 1);
+/// A size on the sheet in 1/10 mm (column widths, distances, margins).
+inline constexpr TNumberRange SheetSize = WholeRange("Größe", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
+/// A line width in 1/10 mm.
+inline constexpr TNumberRange LineWidth = WholeRange("Linienbreite", 0, MaxPenWidth, "1/10 mm");
+
+} // namespace kv::ranges

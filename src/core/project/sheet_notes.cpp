@@ -1,0 +1,139 @@
+#include "core/project/sheet_notes.h"
+
+#include "core/borehole/borehole.h"
+#include "core/foundation/page_setup.h"
+#include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/placed_items.h"
+#include "core/project/project.h"
+#include "platform/gdi/bounds_canvas.h"
+#include "platform/ui/message_service.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+/// The sheet less its margins, 1/10 mm.
+TRect frameOf(const TProject& Project) {
+    const TPoint s = Project.Sheet();
+    const TRect m = Project.Margin();
+    return TRect{m.Left, m.Top, std::max(m.Left, s.X - m.Right), std::max(m.Top, s.Y - m.Bottom)};
+}
+
+bool inside(const TRect& Box, const TRect& Frame) {
+    return Box.Left >= Frame.Left && Box.Top >= Frame.Top && Box.Right <= Frame.Right &&
+           Box.Bottom <= Frame.Bottom;
+}
+
+QString quoted(const QString& Name) {
+    return QStringLiteral("\u201E") + Name + QStringLiteral("\u201C");
+}
+
+void wellBesideNotes(TProject& Project, QStringList& Notes) {
+    TProfil* p = Project.Activ();
+    if (!p) return;
+    const std::optional<TRect> well = p->WellBesideBounds();
+    if (!well || inside(*well, frameOf(Project))) return;
+    Notes << QStringLiteral(
+                 "Der Ausbau der Bohrung %1 passt nicht neben das Profil auf das Blatt; ein breiteres "
+                 "Papier oder ein kleinerer Abstand zum Profil würde ihn aufnehmen.")
+                 .arg(quoted(p->Name()));
+}
+
+/// The log's texts that did not all fit above its sheet's foot (measured as the log draws them).
+void logTextNotes(TProject& Project, QStringList& Notes) {
+    TProfil* p = Project.Activ();
+    if (!p) return;
+    TBoundsCanvas c;
+    p->Draw(c);
+    if (p->TextsCut()) Notes << p->TextsCutMessage();
+}
+
+void drawingNotes(TProject& Project, QStringList& Notes) {
+    TDrawing* d = Project.Drawing();
+    if (!d) return;
+    const TRect frame = frameOf(Project);
+    QStringList outside;
+    for (TObject* o : *d) {
+        auto* item = dynamic_cast<TKVItem*>(o);
+        if (!item) continue;
+        TBoundsCanvas c;
+        item->SetNoScaleBar(d->NoScaleBar());
+        item->Draw(TPoint{0, 0}, c);
+        if (const std::optional<TRect> b = c.Bounds(); b && !inside(*b, frame))
+            outside << quoted(item->GetListName());
+    }
+    if (outside.isEmpty()) return;
+    Notes << QStringLiteral("Auf dem Zeichenblatt %1 reicht %2 über den Rahmen hinaus.")
+                 .arg(quoted(d->Name()), outside.join(QStringLiteral(", ")));
+}
+
+void sectionNotes(TProject& Project, QStringList& Notes) {
+    TSchnitt* s = Project.Schnitt();
+    if (!s) return;
+    {
+        // the columns take their places as the section draws them
+        TBoundsCanvas c;
+        s->Draw(c);
+    }
+    const TRect frame = frameOf(Project);
+    std::vector<const TProfilImSchnitt*> columns;
+    for (int32_t i = 0; i < s->DrawItems().Count(); ++i)
+        if (auto* item = dynamic_cast<const TProfilImSchnitt*>(s->DrawItems().Items(i));
+            item && item->Profil())
+            columns.push_back(item);
+    QStringList past;
+    for (const TProfilImSchnitt* c : columns)
+        if (!inside(c->DrawRect(), frame)) past << quoted(c->Profil()->Name());
+    if (!past.isEmpty())
+        Notes << QStringLiteral(
+                     "Im Profilschnitt %1 liegen die Bohrungen %2 nicht ganz auf dem Blatt; ein größeres "
+                     "Papier oder ein kleinerer Maßstab würde sie aufnehmen.")
+                     .arg(quoted(s->Name()), past.join(QStringLiteral(", ")));
+    std::sort(columns.begin(), columns.end(), [](const TProfilImSchnitt* A, const TProfilImSchnitt* B) {
+        return A->DrawRect().Left < B->DrawRect().Left;
+    });
+    QStringList over;
+    for (size_t i = 1; i < columns.size(); ++i)
+        if (columns[i]->DrawRect().Left < columns[i - 1]->DrawRect().Right)
+            over << quoted(columns[i - 1]->Profil()->Name()) + QStringLiteral(" und ") +
+                        quoted(columns[i]->Profil()->Name());
+    if (!over.isEmpty())
+        Notes << QStringLiteral(
+                     "Im Profilschnitt %1 überdecken sich im Maßstab 1:%2 die Säulen der Bohrungen %3.")
+                     .arg(quoted(s->Name()))
+                     .arg(s->HorzScale())
+                     .arg(over.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QStringList SheetNotes(TProject& Project) {
+    QStringList notes;
+    switch (Project.ViewMode()) {
+    case vmProfil:
+        logTextNotes(Project, notes);
+        wellBesideNotes(Project, notes);
+        break;
+    case vmDrawing:
+        drawingNotes(Project, notes);
+        break;
+    case vmSchnitt:
+        sectionNotes(Project, notes);
+        break;
+    default:
+        break;
+    }
+    return notes;
+}
+
+void ShowSheetNotes(TProject& Project) {
+    const QStringList notes = SheetNotes(Project);
+    if (!notes.isEmpty()) ShowWarning(notes.join(QStringLiteral("\n")));
+}
+
+} // namespace kv

@@ -1,0 +1,274 @@
+#include "platform/rtl/foreign_reader.h"
+
+#include "platform/rtl/exceptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_READER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_READER_SANITIZED 1
+#endif
+#endif
+
+namespace kv {
+
+namespace {
+
+constexpr char kProgramName[] = "kvreader";
+constexpr int kRefusedExit = 2;
+
+struct TSubstitute {
+    QString Program;
+    QStringList Arguments;
+    TForeignReaderLimits Limits;
+};
+TSubstitute& substitute() {
+    static TSubstitute s;
+    return s;
+}
+
+QString crashText() {
+    return QStringLiteral("Das Leseprogramm ist beim Lesen abgebrochen; die Datei ist vermutlich beschädigt.");
+}
+
+QString memoryText(int64_t Bytes) {
+    return QStringLiteral("Zum Lesen der Datei reicht der erlaubte Speicher nicht (%1 MB).").arg(Bytes >> 20);
+}
+
+QByteArray escaped(const QString& Field) {
+    const QByteArray utf8 = Field.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool unescaped(QByteArrayView Field, QString& Text) {
+    QByteArray out;
+    out.reserve(Field.size());
+    for (qsizetype i = 0; i < Field.size(); ++i) {
+        const char c = Field[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= Field.size()) return false;
+        switch (Field[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default: return false;
+        }
+    }
+    Text = QString::fromUtf8(out);
+    return true;
+}
+
+bool writeAll(int Fd, const QByteArray& Bytes) {
+    qsizetype done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t n = ::write(Fd, Bytes.constData() + done, size_t(Bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+[[noreturn]] void finish(const QByteArray& Out, int Code) {
+    const bool written = writeAll(STDOUT_FILENO, Out);
+    // no exit handlers: nothing of the libraries' state is worth tidying, and a leak report of theirs
+    // would turn a sound reading into a failed one
+    ::_exit(written ? Code : 1);
+}
+
+void bound(int Resource, rlim_t Value) {
+    struct rlimit l;
+    l.rlim_cur = l.rlim_max = Value;
+    setrlimit(Resource, &l);
+}
+
+} // namespace
+
+QByteArray ForeignRecord(const QStringList& Fields) {
+    QByteArray line;
+    for (qsizetype i = 0; i < Fields.size(); ++i) {
+        if (i > 0) line += '\t';
+        line += escaped(Fields[i]);
+    }
+    return line + '\n';
+}
+
+bool ParseForeignRecords(const QByteArray& Text, QList<QStringList>& Records, QString* Why) {
+    Records.clear();
+    auto fail = [&] {
+        Records.clear();
+        if (Why) *Why = QStringLiteral("Das Leseprogramm gab keine lesbaren Daten zurück.");
+        return false;
+    };
+    qsizetype at = 0;
+    bool ended = false;
+    while (at < Text.size()) {
+        if (ended) return fail(); // nothing may follow the end
+        const qsizetype eol = Text.indexOf('\n', at);
+        if (eol < 0) return fail(); // a record cut off
+        const QByteArrayView line(Text.constData() + at, eol - at);
+        at = eol + 1;
+        if (line == "end") {
+            ended = true;
+            continue;
+        }
+        QStringList fields;
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype tab = line.indexOf('\t', from);
+            QString field;
+            if (!unescaped(line.sliced(from, (tab < 0 ? line.size() : tab) - from), field)) return fail();
+            fields << field;
+            if (tab < 0) break;
+            from = tab + 1;
+        }
+        Records << fields;
+    }
+    return ended ? true : fail();
+}
+
+QString ForeignReaderProgram() {
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kProgramName));
+    if (QCoreApplication::instance() && QFileInfo(beside).isExecutable()) return beside;
+    return QStringLiteral(KV_READER_BUILD_PATH);
+}
+
+void SetForeignReaderProgram(const QString& Program, const QStringList& Arguments,
+                             const TForeignReaderLimits& Limits) {
+    substitute() = TSubstitute{Program, Arguments, Program.isEmpty() ? TForeignReaderLimits{} : Limits};
+}
+
+TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name) {
+    const TSubstitute& sub = substitute();
+    const TForeignReaderLimits& limits = sub.Limits;
+    TForeignReading result;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProgram(sub.Program.isEmpty() ? ForeignReaderProgram() : sub.Program);
+    p.setArguments(sub.Arguments + QStringList{Kind, Name});
+    p.start();
+    if (!p.waitForStarted(limits.Seconds * 1000)) {
+        result.Problem = QStringLiteral("Das Leseprogramm \"%1\" fehlt oder lässt sich nicht starten.")
+                             .arg(QLatin1String(kProgramName));
+        return result;
+    }
+    p.write(Bytes);
+    p.closeWriteChannel();
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = qint64(limits.Seconds) * 1000;
+    auto stop = [&](const QString& Why) {
+        p.kill();
+        p.waitForFinished(-1);
+        result.Problem = Why;
+        return result;
+    };
+    while (p.state() != QProcess::NotRunning) {
+        const qint64 left = deadline - clock.elapsed();
+        if (left <= 0)
+            return stop(QStringLiteral("Das Lesen dauerte länger als %1 Sekunden und wurde abgebrochen.")
+                            .arg(limits.Seconds));
+        p.waitForReadyRead(int(std::min<qint64>(left, 500)));
+        out += p.readAllStandardOutput();
+        if (out.size() > limits.OutputBytes)
+            return stop(QStringLiteral("Die Datei ergibt mehr Daten, als gelesen werden (mehr als %1 MB).")
+                            .arg(limits.OutputBytes >> 20));
+    }
+    out += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit) {
+        result.Problem = crashText();
+        return result;
+    }
+    QString why;
+    const bool parsed = ParseForeignRecords(out, result.Records, &why);
+    if (p.exitCode() == kRefusedExit && !parsed && out.startsWith("error\t")) {
+        QList<QStringList> records;
+        if (ParseForeignRecords(out + "end\n", records) && records.size() == 1 && records[0].size() == 2) {
+            result.Refused = true;
+            result.Problem = records[0][1];
+            return result;
+        }
+    }
+    if (p.exitCode() != 0) {
+        result.Records.clear();
+        result.Problem = crashText();
+        return result;
+    }
+    if (!parsed) {
+        result.Problem = why;
+        return result;
+    }
+    result.Ok = true;
+    return result;
+}
+
+int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds) {
+    const TForeignReaderLimits limits;
+    bound(RLIMIT_CPU, rlim_t(limits.Seconds));
+    bound(RLIMIT_CORE, 0);
+#ifndef KV_READER_SANITIZED
+    // the address sanitizer reserves its shadow memory beyond any such bound; it bounds allocations
+    // itself (the reader's default options)
+    bound(RLIMIT_AS, rlim_t(limits.MemoryBytes));
+#endif
+    auto refuse = [](const QString& Why) {
+        finish(ForeignRecord({QStringLiteral("error"), Why}), kRefusedExit);
+    };
+    if (argc != 3) refuse(QStringLiteral("Aufruf: kvreader ART NAME (die Datei auf der Standardeingabe)"));
+    const QString kind = QString::fromUtf8(argv[1]);
+    const QString name = QString::fromUtf8(argv[2]);
+    const auto parse = Kinds.find(kind);
+    if (parse == Kinds.end()) refuse(QStringLiteral("Unbekannte Art von Datei: %1").arg(kind));
+    try {
+        QByteArray bytes;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) refuse(QStringLiteral("Die Datei kam nicht beim Leseprogramm an."));
+            if (n == 0) break;
+            bytes.append(buffer, n);
+        }
+        const QList<QStringList> records = parse->second(bytes, name);
+        QByteArray out;
+        for (const QStringList& r : records) out += ForeignRecord(r);
+        finish(out + "end\n", 0);
+    } catch (const Exception& e) {
+        refuse(e.Message());
+    } catch (const std::bad_alloc&) {
+        refuse(memoryText(limits.MemoryBytes));
+    } catch (const std::exception&) {
+        refuse(crashText());
+    }
+    return 1;
+}
+
+} // namespace kv

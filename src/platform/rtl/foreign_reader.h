@@ -1,0 +1,65 @@
+#pragma once
+// Foreign readers kept apart: libraries of others that parse a file the user names (old Excel
+// workbooks, Access field books) run in a small program of their own, "kvreader", started for each
+// file with bounds on its time and memory. The file's bytes, read through the reading door, go to its
+// standard input; it hands back plain records on its standard output. A crash, a memory error, a hang
+// or unbounded memory inside a library ends that program, never this one: the caller gets the reason
+// in German and tells the user that the file cannot be read.
+//
+// The records: one a line, fields separated by tabs, UTF-8, with backslash, tab, line feed and carriage
+// return written as \\, \t, \n and \r. The last line is "end"; a refusal is the one record
+// "error<TAB>reason" with exit code 2.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace kv {
+
+/// The bounds of one reading.
+struct TForeignReaderLimits {
+    int Seconds = 20;                       ///< wall time, and the reader's processor time
+    int64_t MemoryBytes = int64_t{2} << 30; ///< address space of the reader
+    int64_t OutputBytes = int64_t{1} << 30; ///< the most bytes of records taken from it
+};
+
+/// What a reading gave: the records, or the reason why there are none.
+struct TForeignReading {
+    bool Ok = false;
+    /// The reader refused the file itself (Problem is its reason); false for a fault of the reader.
+    bool Refused = false;
+    QList<QStringList> Records;
+    QString Problem;
+};
+
+/// Runs the reader for Kind ("xls", "xlsx", "mdb") over Bytes; Name is the file's name for the messages.
+TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name);
+
+/// The reader program: beside the running program (build folder and installation alike), else the one
+/// of the build folder this was built in.
+QString ForeignReaderProgram();
+
+/// For the tests: another program (with arguments before the reader's own) and other bounds; an empty
+/// Program restores the reader and the bounds.
+void SetForeignReaderProgram(const QString& Program, const QStringList& Arguments = {},
+                             const TForeignReaderLimits& Limits = {});
+
+/// One record as a line.
+QByteArray ForeignRecord(const QStringList& Fields);
+/// The records of Text, which must end with the record "end" (left out of Records); false with the
+/// reason in *Why for anything else.
+bool ParseForeignRecords(const QByteArray& Text, QList<QStringList>& Records, QString* Why = nullptr);
+
+/// The parsing of one kind inside the reader: the file's bytes and name to records (without "end");
+/// raises kv::Exception with the reason for a file it refuses.
+using TForeignParse = std::function<QList<QStringList>(const QByteArray& Bytes, const QString& Name)>;
+/// The reader program's main: bounds itself, reads its standard input, runs the parse of the kind its
+/// arguments name and writes the records.
+int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds);
+
+} // namespace kv

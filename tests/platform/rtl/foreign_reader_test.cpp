@@ -1,0 +1,89 @@
+// The foreign readers' program kept apart: its records read back exactly or refused whole, and
+// whatever becomes of the program (a crash, a hang, a flood of output, a refusal, nothing at all) ends
+// in a reason in German, never in a fault of this program.
+#include "platform/rtl/foreign_reader.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+/// The reader program replaced by a shell script for the test's life (its arguments: kind and name).
+struct TScriptReader {
+    explicit TScriptReader(const QString& Script, const TForeignReaderLimits& Limits = {}) {
+        SetForeignReaderProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Script, QStringLiteral("sh")},
+                                Limits);
+    }
+    ~TScriptReader() { SetForeignReaderProgram(QString()); }
+};
+
+} // namespace
+
+TEST(ForeignReader, RecordsGoBackAndForthExactlyAndMalformedOnesAreRefusedWhole) {
+    const QList<QStringList> records{{QStringLiteral("row"), QStringLiteral("a\tb"), QString(), QStringLiteral("x\\ny\r\nz")},
+                                     {QStringLiteral("row")},
+                                     {QStringLiteral("Grün ÄÖÜ €")}};
+    QByteArray text;
+    for (const QStringList& r : records) text += ForeignRecord(r);
+    QList<QStringList> back;
+    ASSERT_TRUE(ParseForeignRecords(text + "end\n", back));
+    EXPECT_EQ(back, records);
+
+    for (const QByteArray& bad : {text, text + "end", text + "end\nrow\n", QByteArray("row\\q\nend\n"),
+                                  QByteArray("row\\\nend\n"), QByteArray()}) {
+        SCOPED_TRACE(bad.toStdString());
+        QString why;
+        EXPECT_FALSE(ParseForeignRecords(bad, back, &why));
+        EXPECT_TRUE(back.isEmpty());
+        EXPECT_EQ(why, QStringLiteral("Das Leseprogramm gab keine lesbaren Daten zurück."));
+    }
+}
+
+TEST(ForeignReader, WhateverBecomesOfTheReaderEndsInAReason) {
+    TForeignReaderLimits quick;
+    quick.Seconds = 2;
+    quick.OutputBytes = 1 << 20;
+    struct Case {
+        const char* What;
+        const char* Script;
+        bool Ok;
+        bool Refused;
+        const char* Problem; // a part of the reason
+    } cases[] = {
+        {"records", "cat >/dev/null; printf 'row\\t%s\\tb\\nend\\n' \"$2\"", true, false, ""},
+        {"a crash", "cat >/dev/null; kill -SEGV $$", false, false, "abgebrochen"},
+        {"an abort after half the records", "printf 'row\\tx\\n'; kill -ABRT $$", false, false, "abgebrochen"},
+        {"a hang", "exec sleep 600", false, false, "länger als 2 Sekunden"},
+        {"a flood", "exec yes row", false, false, "mehr als 1 MB"},
+        {"a failure without a word", "exit 3", false, false, "abgebrochen"},
+        {"records without their end", "printf 'row\\tx\\n'", false, false, "keine lesbaren Daten"},
+        {"a refusal", "printf 'error\\tDie Datei ist keine Mappe.\\n'; exit 2", false, true, "Die Datei ist keine Mappe."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TScriptReader reader(QString::fromUtf8(c.Script), quick);
+        const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(100000, 'x'), QStringLiteral("a.xls"));
+        EXPECT_EQ(r.Ok, c.Ok) << r.Problem.toStdString();
+        EXPECT_EQ(r.Refused, c.Refused);
+        EXPECT_TRUE(r.Problem.contains(QString::fromUtf8(c.Problem))) << r.Problem.toStdString();
+        if (c.Ok) EXPECT_EQ(r.Records, (QList<QStringList>{{QStringLiteral("row"), QStringLiteral("a.xls"), QStringLiteral("b")}}));
+        else EXPECT_TRUE(r.Records.isEmpty());
+    }
+    {
+        SetForeignReaderProgram(QStringLiteral("/nonexistent/kvreader"));
+        const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(), QStringLiteral("a.xls"));
+        SetForeignReaderProgram(QString());
+        EXPECT_FALSE(r.Ok);
+        EXPECT_TRUE(r.Problem.contains(QStringLiteral("fehlt oder lässt sich nicht starten"))) << r.Problem.toStdString();
+    }
+}
+
+TEST(ForeignReader, TheReaderProgramIsFoundAndRefusesWhatItDoesNotKnow) {
+    // no program of its own beside the test: the build folder's
+    EXPECT_TRUE(ForeignReaderProgram().endsWith(QStringLiteral("/kvreader")));
+    const TForeignReading r = RunForeignReader(QStringLiteral("gif"), QByteArray("GIF89a"), QStringLiteral("a.gif"));
+    EXPECT_TRUE(r.Refused);
+    EXPECT_EQ(r.Problem, QStringLiteral("Unbekannte Art von Datei: gif"));
+}
