@@ -1,5 +1,7 @@
 #include "core/logsymbols/special_symbol.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
@@ -79,11 +81,11 @@ void TSpecialSymbol::Store(TStream& S) {
 
 void TSpecialSymbol::Load(TStream& S) {
     TDrawItem::Load(S);
-    FSymbolWidth = readPlacement(S);
-    FTextDist = readPlacement(S);
-    FTextWidth = readPlacement(S);
-    FXOffSet = readPlacement(S);
-    FXUserOffSet = readPlacement(S);
+    FSymbolWidth = HeldWhole(readPlacement(S), ranges::Extent);
+    FTextDist = HeldWhole(readPlacement(S), ranges::SheetDistance);
+    FTextWidth = HeldWhole(readPlacement(S), ranges::Extent);
+    FXOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
+    FXUserOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
 }
 
 TCursorPos TSpecialSymbol::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
