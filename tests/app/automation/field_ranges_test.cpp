@@ -10,6 +10,7 @@
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/page_setup.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/dip_symbol.h"
@@ -292,14 +293,23 @@ TEST_F(FieldRanges, AFileValueOutsideIsHeldToTheBoundAndNoted) {
             << notes[0].toStdString();
     }
     {
-        // the bars of a test are drawn at blows per cm: none is held to one
+        // the bars of a test are drawn at blows per cm: less than one is held to one (0 stands for the default)
         TSPTSymbol spt;
-        spt.SetPunchesPerCM(0);
+        spt.SetPunchesPerCM(-4);
         spt.SetBlows(1, -7);
         const auto back = readBack(spt, notes);
         EXPECT_EQ(back->PunchesPerCM(), 1);
         EXPECT_EQ(back->GetBlows(1), 0);
         EXPECT_EQ(notes.size(), 2);
+    }
+    {
+        // the page's margins are held as the fields of the drawings are, not cut off without a word
+        TPageSetup page;
+        page.SetMarginLeft(-250000);
+        EXPECT_EQ(readBack(page, notes)->MarginLeft(), ranges::PageMargin.MinWhole());
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Rand: -250000 wurde auf -100000 mm gesetzt")))
+            << notes[0].toStdString();
     }
     {
         // a value within the range is read as it is, without a note
