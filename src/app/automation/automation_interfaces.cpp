@@ -460,7 +460,9 @@ TInterface boreholeInterface() {
             [](TCall& C) { return QVariant(C.As<TProfil>()->StratigraphieDatei()); },
             [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetStratigraphieDatei(fileArg(V, true)); }),
         P("StratDepthWidth", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->StratDepthWidth()); },
-          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetStratDepthWidth(unitsArg(V, ranges::StratDepthWidth, "StratDepthWidth")); }),
+          [](TCall& C, const QVariant& V) {
+              C.As<TProfil>()->SetStratDepthWidth(unitsArg(V, ranges::StratDepthWidth, "StratDepthWidth"));
+          }),
         P(
             "ScalebarVisible", A("", "b"),
             [](TCall& C) {
@@ -845,7 +847,9 @@ TInterface wellInterface() {
         P("DepthVisible", A("", "b"), [](TCall& C) { return QVariant(C.As<TAusbau>()->ShowDepth()); },
           [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetShowDepth(V.toBool()); }),
         P("DepthIntend", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextDistLeft()); },
-          [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetTextDistLeft(unitsArg(V, ranges::SheetDistance, "DepthIntend")); }),
+          [](TCall& C, const QVariant& V) {
+              C.As<TAusbau>()->SetTextDistLeft(unitsArg(V, ranges::SheetDistance, "DepthIntend"));
+          }),
     };
     return i;
 }

@@ -517,8 +517,8 @@ void TProfil::Load(TStream& S) {
 }
 
 void TProfil::holdStored() {
-    for (int32_t* width : {&FSignWidthLeft, &FSignWidthRight, &FGroupWidth, &FClassWidth, &FBaselineWidth,
-                           &FStratWidth})
+    for (int32_t* width :
+         {&FSignWidthLeft, &FSignWidthRight, &FGroupWidth, &FClassWidth, &FBaselineWidth, &FStratWidth})
         *width = HeldWhole(*width, ranges::Extent);
     for (int32_t* distance : {&FPenetrationDistance, &FStratPos, &FWellDistance})
         *distance = HeldWhole(*distance, ranges::SheetDistance);

@@ -4,15 +4,15 @@
 #include "core/borehole/borehole.h"
 #include "core/borehole/field_book_database.h"
 #include "core/column/layer.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/value_bounds.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/spt_symbol.h"
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
-#include "core/foundation/field_ranges.h"
-#include "core/foundation/value_bounds.h"
 #include "platform/rtl/number_input.h"
 
 #include <QRegularExpression>
@@ -125,8 +125,10 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
 
     // every number read before the first is set: a value refused leaves this borehole empty
     const double x = realColumn(b, "x", ranges::BoreholeX), y = realColumn(b, "y", ranges::BoreholeY);
-    const double east = realColumn(b, "east", ranges::Easting), north = realColumn(b, "north", ranges::Northing);
-    const double msl = realColumn(b, "msl", ranges::AltitudeMSL), benchmark = realColumn(b, "benchmark", ranges::Altitude),
+    const double east = realColumn(b, "east", ranges::Easting),
+                 north = realColumn(b, "north", ranges::Northing);
+    const double msl = realColumn(b, "msl", ranges::AltitudeMSL),
+                 benchmark = realColumn(b, "benchmark", ranges::Altitude),
                  site = realColumn(b, "site", ranges::SiteAltitude);
     struct TLayerNumbers {
         double Depth;
@@ -134,9 +136,9 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     };
     std::vector<TLayerNumbers> layerNumbers;
     for (const TFieldBookRow& q : layers)
-        layerNumbers.push_back({realColumn(q, "depth", ranges::Depth),
-                                {wholeColumn(q, "df1"), wholeColumn(q, "df2"), wholeColumn(q, "mf1"),
-                                 wholeColumn(q, "mf2")}});
+        layerNumbers.push_back(
+            {realColumn(q, "depth", ranges::Depth),
+             {wholeColumn(q, "df1"), wholeColumn(q, "df2"), wholeColumn(q, "mf1"), wholeColumn(q, "mf2")}});
     struct TSymbolNumbers {
         int32_t ClassIndex, TypeIndex;
         double Depth, SndDepth;

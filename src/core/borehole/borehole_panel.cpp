@@ -149,17 +149,18 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     SetupInspectorItem(p->Item(5), QStringLiteral("Anlage SV"),
                        QStringLiteral("Anlagenbezeichnung des Schichtenverzeichnisses"), FEnclosureForm,
                        ptText, self, true, 0);
-    SetupInspectorItem(p->Item(6), ranges::Scale, QStringLiteral("Maßstab"), QStringLiteral("Maßstab der Bohrsäule"),
-                       QString::number(FScale), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(6), ranges::Scale, QStringLiteral("Maßstab"),
+                       QStringLiteral("Maßstab der Bohrsäule"), QString::number(FScale), ptInteger, self,
+                       true, 0);
     SetupInspectorItem(p->Item(7), ranges::SnapGridCM, QStringLiteral("Rasterfang [cm]"),
                        QStringLiteral("Raster beim Ziehen mit der Maus"),
                        QString::number(Round32(FRasterWidth * 100)), ptInteger, self, true, 0);
     const QString userSystem = QStringLiteral("Lagekoordinate im benutzerdefinierten System");
     const QString gaussKrueger = QStringLiteral("Gauss-Krüger Lagekoordinate");
-    SetupInspectorItem(p->Item(8), ranges::BoreholeX, QStringLiteral("X [m]"), userSystem, fixedText(FX, 12), ptFloat, self,
-                       true, 0);
-    SetupInspectorItem(p->Item(9), ranges::BoreholeY, QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12), ptFloat, self,
-                       true, 0);
+    SetupInspectorItem(p->Item(8), ranges::BoreholeX, QStringLiteral("X [m]"), userSystem, fixedText(FX, 12),
+                       ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(9), ranges::BoreholeY, QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12),
+                       ptFloat, self, true, 0);
     SetupInspectorItem(p->Item(10), ranges::Easting, QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
                        self, true, 0);
     SetupInspectorItem(p->Item(11), ranges::Northing, QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
@@ -247,13 +248,11 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     setupBool(p->Item(10), QStringLiteral("OLE-Objekte"),
               QStringLiteral("OLE-Objekte im Schlagzahldiagramm anzeigen"), FOLEItemWithPD, self, 1);
     SetupInspectorItem(p->Item(11), ranges::SheetDistanceMM, QStringLiteral("Abstand [mm]"), besides,
-                       mmText(FPenetrationDistance),
-                       ptInteger, self, true, 1);
+                       mmText(FPenetrationDistance), ptInteger, self, true, 1);
     setupBool(p->Item(12), QStringLiteral("Stratigraphie"),
               QStringLiteral("Säule mit stratigraphischen Einheiten anzeigen"), FShowStratigraphie, self);
     SetupInspectorItem(p->Item(13), ranges::SheetDistanceMM, QStringLiteral("Abstand [mm]"), besides,
-                       mmText(FStratPos), ptInteger,
-                       self, true, 1);
+                       mmText(FStratPos), ptInteger, self, true, 1);
     SetupInspectorItem(p->Item(14), ranges::ExtentMM, QStringLiteral("Breite [mm]"),
                        QStringLiteral("Breite der Stratigraphiesäule"), mmText(FStratWidth), ptInteger, self,
                        true, 1);
@@ -267,7 +266,8 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     setupChoice(p->Item(18), QStringLiteral("Teufenangabe"), {}, DepthSideNames,
                 FStratDepthWidth == 0 ? 0 : (FStratDepthWidth < 0 ? 2 : 1), self, 1);
     SetupInspectorItem(
-        p->Item(19), ranges::ExtentMM, QStringLiteral("Teufenbreite [mm]"), QStringLiteral("Breite der Teufenangabe"),
+        p->Item(19), ranges::ExtentMM, QStringLiteral("Teufenbreite [mm]"),
+        QStringLiteral("Breite der Teufenangabe"),
         mmText(static_cast<int32_t>(std::min<int64_t>(std::llabs(FStratDepthWidth), INT32_MAX))), ptInteger,
         self, true, 1);
     setupButton(p->Item(20), QStringLiteral("Stratigrapiedatei"),

@@ -349,7 +349,8 @@ int32_t FieldBookInt(const QVariant& V, const char* Column, int32_t Min, int32_t
 double FieldBookReal(const QVariant& V, const char* Column, const TNumberRange& Range) {
     double d = 0;
     QString why;
-    if (!columnNumber(V, d)) badColumn(V, Column, NotANumberMessage(QString::fromLatin1(Column), V.toString()));
+    if (!columnNumber(V, d))
+        badColumn(V, Column, NotANumberMessage(QString::fromLatin1(Column), V.toString()));
     TNumberRange column = Range;
     column.Field = Column;
     if (!CheckNumber(d, column, &why)) badColumn(V, Column, why);

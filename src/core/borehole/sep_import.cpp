@@ -384,7 +384,8 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
         auto fill = std::make_unique<TFillSymbol>();
         fill->SetFillType(kind);
         fill->SetDepth(*depth);
-        fill->SetWidth(HeldWhole(W.GetMaxDiameter() * UnitsPerMeter / std::max(1, W.HorzScale()), ranges::Extent));
+        fill->SetWidth(
+            HeldWhole(W.GetMaxDiameter() * UnitsPerMeter / std::max(1, W.HorzScale()), ranges::Extent));
         file_(fill.release());
         W.Fillings()->Resort();
         W.ChainFillings();

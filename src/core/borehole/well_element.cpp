@@ -321,8 +321,9 @@ void TAusbauItem::setupLabelItems(TInspectorPanel* Panel) {
         for (const QString& n : LabelPositionNames())
             it->Values.Add(n);
     }
-    SetupInspectorItem(Panel->Item(1), ranges::SheetDistanceMM, QStringLiteral("vertikaler Versatz [mm]"), QString(),
-                       QString::number(FLabelShift / 10), ptInteger, static_cast<TObject*>(this), true, 0);
+    SetupInspectorItem(Panel->Item(1), ranges::SheetDistanceMM, QStringLiteral("vertikaler Versatz [mm]"),
+                       QString(), QString::number(FLabelShift / 10), ptInteger, static_cast<TObject*>(this),
+                       true, 0);
 }
 
 void TAusbauItem::readLabelItems(TInspectorPanel* Panel) {

@@ -206,17 +206,16 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("Brunnenstube");
-    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Rohres"),
-                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Rohres"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(2), ranges::PipeSndDiameter, QStringLiteral("Durchmesser oben [mm]"), QString(),
-                       QString::number(FSndDurchmesser), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"),
+                       QStringLiteral("OK des Rohres"), WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("UK des Rohres"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(2), ranges::PipeSndDiameter, QStringLiteral("Durchmesser oben [mm]"),
+                       QString(), QString::number(FSndDurchmesser), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(3), DiameterRange(), QStringLiteral("Durchmesser unten [mm]"), QString(),
                        QString::number(FDurchmesser), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(4), ranges::ConeLength, QStringLiteral("Länge Konus [m]"), QString(),
-                       WellDepthText(FConeLength),
-                       ptFloat, self, true, 0);
+                       WellDepthText(FConeLength), ptFloat, self, true, 0);
     if (TInspectorItem* it = p->Item(5)) {
         it->Setup(QStringLiteral("Ausrichtung Konus"), QString(),
                   alignmentNames().at(static_cast<int>(FConeAlignment)), ptValuesList, self, true, 0);

@@ -98,7 +98,8 @@ void THoleSymbol::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     p->Caption = QStringLiteral("Bohrabschnitt");
     SetupInspectorItem(p->Item(0), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
-                       QStringLiteral("Tiefe unter Bezugspunkt"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
+                       QStringLiteral("Tiefe unter Bezugspunkt"), WellDepthText(GetDepth()), ptFloat, self,
+                       true, 0);
     SetupInspectorItem(p->Item(1), DiameterRange(), QStringLiteral("Durchmesser [mm]"), QString(),
                        QString::number(FDurchmesser), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 2);
@@ -258,7 +259,8 @@ void TFillSymbol::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     p->Caption = QStringLiteral("Bohrlochfüllung");
     SetupInspectorItem(p->Item(0), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
-                       QStringLiteral("Tiefe unter Bezugspunkt"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
+                       QStringLiteral("Tiefe unter Bezugspunkt"), WellDepthText(GetDepth()), ptFloat, self,
+                       true, 0);
     if (TInspectorItem* it = p->Item(1)) {
         it->Setup(QStringLiteral("Material"), QString(), FillingCaption(FFillType), ptValuesList, self, true,
                   0);

@@ -426,10 +426,10 @@ void TCasingSymbol::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("Verrohrung");
-    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Rohres"),
-                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Rohres"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"),
+                       QStringLiteral("OK des Rohres"), WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("UK des Rohres"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
     if (TInspectorItem* it = p->Item(2)) {
         const int32_t i = GetSubTypeID();
         it->Setup(QStringLiteral("Rohrtyp"), QStringLiteral("Art der Verrohrung"),

@@ -711,7 +711,8 @@ void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     SetupInspectorItem(p->Item(0), QStringLiteral("Bezeichnung"), QString(), GetName(), ptText, self, true,
                        0);
     SetupInspectorItem(p->Item(1), ranges::Scale, QStringLiteral("Horz. Maßstab"),
-                       QStringLiteral("Horizontaler Maßstab"), QString::number(FHorzScale), ptInteger, self, true, 0);
+                       QStringLiteral("Horizontaler Maßstab"), QString::number(FHorzScale), ptInteger, self,
+                       true, 0);
     SetupInspectorItem(p->Item(2), QStringLiteral("Anlage wie Bohrung"),
                        QStringLiteral("verwendet die gleiche Anlagenbezeichnung wie das Einzelprofil"),
                        QString(), ptBoolean, self, true, 0);
@@ -728,8 +729,8 @@ void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     SetupInspectorItem(p->Item(1), ranges::SheetDistanceMM, QStringLiteral("oben [mm]"),
                        QStringLiteral("Abstand vom oberen Blattrand"), QString::number(FPosition.Y / 10),
                        ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(2), ranges::ExtentMM, QStringLiteral("Breite der Beschriftung [mm]"), QString(),
-                       QString::number(FTextWidthRight / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(2), ranges::ExtentMM, QStringLiteral("Breite der Beschriftung [mm]"),
+                       QString(), QString::number(FTextWidthRight / 10), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(3), ranges::SheetDistanceMM, QStringLiteral("Abstand der Beschriftung [mm]"),
                        QStringLiteral("Abstand von der Mittes des Brunnens"),
                        QString::number(FTextDistRight / 10), ptInteger, self, true, 0);
@@ -742,8 +743,8 @@ void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     if (p->Item(5)) p->Item(5)->BoolValue = FMessLatte->Visible();
     SetupInspectorItem(p->Item(6), QStringLiteral("Messlatte bearbeiten..."), QString(), QString(), ptButton,
                        static_cast<TObject*>(FMessLatte.get()), true, 0);
-    SetupInspectorItem(p->Item(7), ranges::SheetDistanceMM, QStringLiteral("Tiefenangabe einrücken [mm]"), QString(),
-                       QString::number(FTextDistLeft / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(7), ranges::SheetDistanceMM, QStringLiteral("Tiefenangabe einrücken [mm]"),
+                       QString(), QString::number(FTextDistLeft / 10), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 8);
 }
 

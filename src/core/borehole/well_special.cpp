@@ -199,10 +199,11 @@ void TAusbauSpecial::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("Sonderzeichen");
-    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Elements"),
-                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Elements"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"),
+                       QStringLiteral("OK des Elements"), WellDepthText(GetSndDepth()), ptFloat, self, true,
+                       0);
+    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("UK des Elements"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
     if (TInspectorItem* it = p->Item(2)) {
         QString value;
         for (int i = 0; i < 8; ++i)
@@ -344,8 +345,9 @@ void TSEBAKappe::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("SEBA-Kappe");
-    SetupInspectorItem(p->Item(0), ranges::Depth, QStringLiteral("Tiefe [m]"), QStringLiteral("Tiefe des Elements"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::Depth, QStringLiteral("Tiefe [m]"),
+                       QStringLiteral("Tiefe des Elements"), WellDepthText(GetDepth()), ptFloat, self, true,
+                       0);
     const double snd = GetSndDepth();
     SetupInspectorItem(p->Item(1), ranges::SndDepth, QStringLiteral("Bemaßung zu [m]"),
                        QStringLiteral("zeichnet den Abstand zu dieser Tiefe ein"),

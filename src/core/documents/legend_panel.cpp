@@ -69,10 +69,10 @@ void TLegend::SetupPanel(TInspectorBar* IB) {
               StratOwnPage, self);
     setupBool(p->Item(3), QStringLiteral("verwendete Einheiten"),
               QStringLiteral("nur verwendete Einheiten anzeigen"), UsedOnly, self);
-    SetupInspectorItem(p->Item(4), ranges::ExtentMM, QStringLiteral("Breite [mm]"), {}, QString::number(UnitWidth / 10),
-                       ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(5), ranges::ExtentMM, QStringLiteral("Höhe [mm]"), {}, QString::number(UnitHeight / 10),
-                       ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(4), ranges::ExtentMM, QStringLiteral("Breite [mm]"), {},
+                       QString::number(UnitWidth / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(5), ranges::ExtentMM, QStringLiteral("Höhe [mm]"), {},
+                       QString::number(UnitHeight / 10), ptInteger, self, true, 0);
     setupBool(p->Item(6), QStringLiteral("Abkürzungen"), QStringLiteral("mit den Abkürzungen beschriften"),
               ShowShortname, self);
     setupBool(p->Item(7), QStringLiteral("voller Name"), QStringLiteral("mit dem vollen Namen beschriften"),

@@ -110,7 +110,8 @@ void TSPTSymbol::Load(TStream& S) {
     for (int32_t& n : fschlag)
         n = HeldWhole(readCount(S), ranges::BlowCount);
     FPunchesPerCM = readCount(S);
-    if (FPunchesPerCM != 0) FPunchesPerCM = HeldWhole(FPunchesPerCM, ranges::BlowCountPerCM); // 0: the default
+    if (FPunchesPerCM != 0)
+        FPunchesPerCM = HeldWhole(FPunchesPerCM, ranges::BlowCountPerCM); // 0: the default
     FColor = S.ReadInt32();
     FShowNumbers = S.ReadBool();
     FN30Only = FileAtLeast60 ? S.ReadBool() : false;

@@ -218,7 +218,8 @@ void TWaterlevelSymbol::SetupPanel(TInspectorBar* IB) {
     depthItem(p0->Item(0), QStringLiteral("Tiefe [m]"), GetDepth(), self);
     // no rise or fall (-100) shows as an empty field
     SetupInspectorItem(p0->Item(1), ranges::SndDepth, QStringLiteral("Anstieg/Abfall von [m]"), QString(),
-                       GetSndDepth() > -100 ? panel::DepthText(GetSndDepth()) : QString(), ptFloat, self, true, 0);
+                       GetSndDepth() > -100 ? panel::DepthText(GetSndDepth()) : QString(), ptFloat, self,
+                       true, 0);
     SetupChoice(p0->Item(2), QStringLiteral("Art"), QString(), waterLevelKinds(), fWasserspiegel, self);
     SetupInspectorItem(p0->Item(3), QStringLiteral("Datum/Uhrzeit"), QString(), FDateText, ptText, self, true, 0);
     HideInspectorItemsFrom(p0, 4);
@@ -289,11 +290,11 @@ void TInklinSymbol::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     depthItem(p0->Item(0), QStringLiteral("Tiefe [m]"), GetDepth(), self);
     SetupInspectorItem(p0->Item(1), ranges::DipDirection, QStringLiteral("Einfallsrichtung [°]"),
-                       QStringLiteral("Einfallsrichtung 0°-360° - nicht das Streichen"), degreesText(FDirection),
-                       ptInteger, self, true, 0);
+                       QStringLiteral("Einfallsrichtung 0°-360° - nicht das Streichen"),
+                       degreesText(FDirection), ptInteger, self, true, 0);
     SetupInspectorItem(p0->Item(2), ranges::DipAngle, QStringLiteral("Einfallswinkel [°]"),
-                       QStringLiteral("Einfallswinkel 0°-90°"),
-                       degreesText(FInklination), ptInteger, self, true, 0);
+                       QStringLiteral("Einfallswinkel 0°-90°"), degreesText(FInklination), ptInteger, self,
+                       true, 0);
     HideInspectorItemsFrom(p0, 3);
     offsetPanel(IB, this);
 }
@@ -369,7 +370,8 @@ void TSPTSymbol::SetupPanel(TInspectorBar* IB) {
     depthItem(p0->Item(0), QStringLiteral("Tiefe [m]"), GetDepth(), self);
     static const char* const bands[] = {"0 - 15,2 cm", "15,2 - 30,5 cm", "30,5 - 45,7 cm"};
     for (int32_t i = 0; i < 3; ++i)
-        SetupInspectorItem(p0->Item(i + 1), ranges::BlowCount, QStringLiteral("n %1").arg(QLatin1String(bands[i])),
+        SetupInspectorItem(p0->Item(i + 1), ranges::BlowCount,
+                           QStringLiteral("n %1").arg(QLatin1String(bands[i])),
                            QStringLiteral("Schlagzahl %1").arg(QLatin1String(bands[i])),
                            QString::number(GetBlows(i)), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p0, 4);
@@ -378,8 +380,8 @@ void TSPTSymbol::SetupPanel(TInspectorBar* IB) {
         SetupBool(p1->Item(1), QStringLiteral("Schlagzahlen anzeigen"),
                   QStringLiteral("Schlagzahlen an den Säulen anzeigen"), FShowNumbers, self);
         SetupInspectorItem(p1->Item(2), ranges::BlowCountPerCM, QStringLiteral("n/cm"),
-                           QStringLiteral("Maßstab: Schlagzahl/cm"),
-                           QString::number(FPunchesPerCM), ptInteger, self, true, 0);
+                           QStringLiteral("Maßstab: Schlagzahl/cm"), QString::number(FPunchesPerCM),
+                           ptInteger, self, true, 0);
         SetupInspectorItem(p1->Item(3), QStringLiteral("Farbe"), QStringLiteral("Säulenfarbe"), QString(), ptFixedColor,
                            self, true, 0);
         if (TInspectorItem* it = p1->Item(3)) it->ColorValue = FColor;
@@ -448,14 +450,13 @@ void TFreeText::SetupPanel(TInspectorBar* IB) {
     // the second panel keeps no caption of an object shown before
     if (TInspectorPanel* p1 = displayPanel(IB)) {
         SetupInspectorItem(p1->Item(0), ranges::SheetDistanceMM, QStringLiteral("links [mm]"),
-                           QStringLiteral("Position vom linken Rand der Bohrung"),
-                           MMText(FPosition.X), ptFloat, self, true, 0);
+                           QStringLiteral("Position vom linken Rand der Bohrung"), MMText(FPosition.X),
+                           ptFloat, self, true, 0);
         SetupInspectorItem(p1->Item(1), ranges::SheetDistanceMM, QStringLiteral("oben [mm]"),
-                           QStringLiteral("Position vom oberen Rand der Bohrung"),
-                           MMText(FPosition.Y), ptFloat, self, true, 0);
+                           QStringLiteral("Position vom oberen Rand der Bohrung"), MMText(FPosition.Y),
+                           ptFloat, self, true, 0);
         SetupInspectorItem(p1->Item(2), ranges::ExtentMM, QStringLiteral("Breite [mm]"),
-                           QStringLiteral("Breite des Textelements"),
-                           MMText(FWidth), ptFloat, self, true, 0);
+                           QStringLiteral("Breite des Textelements"), MMText(FWidth), ptFloat, self, true, 0);
         SetupInspectorItem(p1->Item(3), QStringLiteral("Schrift"), QString(), FFont->FontName(), ptFont, self, true, 0);
         if (TInspectorItem* it = p1->Item(3)) {
             it->FontValue = panelFont(*FFont);

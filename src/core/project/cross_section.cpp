@@ -122,8 +122,8 @@ void TSchnitt::ReadData(TStream& S) {
     for (int32_t* v : {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth, &FNameHeight,
                        &FBaseHeight, &FTextWidthLeft, &FTextWidthRight})
         *v = readInt(S);
-    for (int32_t* v : {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth, &FTextWidthLeft,
-                       &FTextWidthRight})
+    for (int32_t* v :
+         {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth, &FTextWidthLeft, &FTextWidthRight})
         *v = HeldWhole(*v, ranges::Extent);
     for (int32_t* v : {&FNameHeight, &FBaseHeight})
         *v = HeldWhole(*v, ranges::SheetDistance);

@@ -523,7 +523,8 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
     }
     if (TInspectorPanel* p = IB.Panel(1)) {
         p->Caption = QStringLiteral("Darstellung");
-        auto mm = [&](int32_t i, const TNumberRange& Range, const char* Caption, const char* Hint, int32_t V) {
+        auto mm = [&](int32_t i, const TNumberRange& Range, const char* Caption, const char* Hint,
+                      int32_t V) {
             SetupInspectorItem(p->Item(i), Range, QString::fromUtf8(Caption), QString::fromUtf8(Hint),
                                QString::number(V / 10), ptInteger, self, true, 0);
         };

@@ -1,12 +1,12 @@
 #include "gui/foundation/page_setup_dialog.h"
 
-#include "gui/foundation/paper_size_dialog.h"
 #include "core/foundation/field_ranges.h"
+#include "gui/foundation/paper_size_dialog.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
-#include "platform/ui/editor_registry.h"
-#include "platform/rtl/safe_size.h"
 #include "platform/rtl/number_input.h"
+#include "platform/rtl/safe_size.h"
+#include "platform/ui/editor_registry.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
