@@ -9,6 +9,7 @@
 #include "core/borehole/field_book_database.h"
 #include "core/borehole/sep_import.h"
 #include "core/column/layer.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/xml_reader_check.h"
 #include "platform/registry/ini_file.h"
 #include "platform/rtl/exceptions.h"
@@ -87,7 +88,7 @@ KV_FUZZ_TARGET(number_text) {
         } catch (const EFieldBookError&) {
         }
         try {
-            expectWithin(FieldBookReal(QVariant(t), "depth", MaxDepthValue), -MaxDepthValue, MaxDepthValue);
+            expectWithin(FieldBookReal(QVariant(t), "depth", ranges::Depth), -MaxDepthValue, MaxDepthValue);
         } catch (const EFieldBookError&) {
         }
         FieldBookKey(QVariant(t), i);
@@ -124,7 +125,7 @@ KV_FUZZ_TARGET(number_text) {
     } catch (const EFieldBookError&) {
     }
     try {
-        expectWithin(FieldBookReal(QVariant(sent), "x", MaxCoordinateValue), -MaxCoordinateValue,
+        expectWithin(FieldBookReal(QVariant(sent), "x", ranges::BoreholeX), -MaxCoordinateValue,
                      MaxCoordinateValue);
     } catch (const EFieldBookError&) {
     }

@@ -95,14 +95,14 @@ int32_t clamp32(int64_t V) {
     return Clamp32(V);
 }
 
-/// A size in millimetres put over the bus, within the sizes a drawing holds (100 m), in 1/10 mm.
-int32_t mmToUnits(const QVariant& V, const char* Field) {
-    return wholeArg(V, named(ranges::SheetSizeMM, Field)) * 10;
+/// A length in whole millimetres put over the bus, within the field's declared range (in mm), in 1/10 mm.
+int32_t mmToUnits(const QVariant& V, const TNumberRange& Range, const char* Field) {
+    return wholeArg(V, named(Range, Field)) * 10;
 }
 
-/// A size in 1/10 mm put over the bus, within the sizes a drawing holds.
-int32_t unitsArg(const QVariant& V, const char* Field) {
-    return wholeArg(V, named(ranges::SheetSize, Field));
+/// A length in 1/10 mm put over the bus, within the field's declared range.
+int32_t unitsArg(const QVariant& V, const TNumberRange& Range, const char* Field) {
+    return wholeArg(V, named(Range, Field));
 }
 
 TArg A(const char* Name, const char* Type, const char* Enum = nullptr) {
@@ -430,13 +430,13 @@ TInterface boreholeInterface() {
         P("XPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().X / 10); },
           [](TCall& C, const QVariant& V) {
               TPoint p = C.As<TProfil>()->Position();
-              p.X = mmToUnits(V, "XPos");
+              p.X = mmToUnits(V, ranges::SheetDistanceMM, "XPos");
               C.As<TProfil>()->SetPosition(p);
           }),
         P("YPos", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->Position().Y / 10); },
           [](TCall& C, const QVariant& V) {
               TPoint p = C.As<TProfil>()->Position();
-              p.Y = mmToUnits(V, "YPos");
+              p.Y = mmToUnits(V, ranges::SheetDistanceMM, "YPos");
               C.As<TProfil>()->SetPosition(p);
           }),
         B_NUMBER("MSL", NNAltitude, SetNNAltitude, ranges::AltitudeMSL),
@@ -460,7 +460,9 @@ TInterface boreholeInterface() {
             [](TCall& C) { return QVariant(C.As<TProfil>()->StratigraphieDatei()); },
             [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetStratigraphieDatei(fileArg(V, true)); }),
         P("StratDepthWidth", A("", "i"), [](TCall& C) { return QVariant(C.As<TProfil>()->StratDepthWidth()); },
-          [](TCall& C, const QVariant& V) { C.As<TProfil>()->SetStratDepthWidth(unitsArg(V, "StratDepthWidth")); }),
+          [](TCall& C, const QVariant& V) {
+              C.As<TProfil>()->SetStratDepthWidth(unitsArg(V, ranges::StratDepthWidth, "StratDepthWidth"));
+          }),
         P(
             "ScalebarVisible", A("", "b"),
             [](TCall& C) {
@@ -635,10 +637,10 @@ TInterface symbolInterface() {
               } else if (auto* text = itemAs<TFreeText>(C)) {
                   // the left edge stays
                   TRect r = text->GetDrawRect();
-                  r.Right = clamp32(int64_t(r.Left) + mmToUnits(V, "Diameter"));
+                  r.Right = clamp32(int64_t(r.Left) + mmToUnits(V, ranges::ExtentMM, "Diameter"));
                   text->SetDrawRect(r);
               } else if (auto* chart = itemAs<TKVChart>(C)) {
-                  if (chart->Chart()) chart->Chart()->SetChartWidth(mmToUnits(V, "Diameter"));
+                  if (chart->Chart()) chart->Chart()->SetChartWidth(mmToUnits(V, ranges::ExtentMM, "Diameter"));
               }
           }),
         P("SndDiameter", A("", "i"),
@@ -651,7 +653,7 @@ TInterface symbolInterface() {
               if (auto* pipe = itemAs<TCasingSymbol>(C))
                   pipe->SetSndDurchmesser(wholeArg(V, ranges::PipeSndDiameter));
               else if (auto* chart = itemAs<TKVChart>(C))
-                  chart->SetXUserOffSet(mmToUnits(V, "SndDiameter"));
+                  chart->SetXUserOffSet(mmToUnits(V, ranges::SymbolOffsetMM, "SndDiameter"));
           }),
         P("Color", A("", "i"),
           [](TCall& C) {
@@ -834,18 +836,20 @@ TInterface wellInterface() {
           }),
         P("LabelWidth", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextWidthRight() / 10); },
           [](TCall& C, const QVariant& V) {
-              C.As<TAusbau>()->SetTextWidthRight(mmToUnits(V, "LabelWidth"));
+              C.As<TAusbau>()->SetTextWidthRight(mmToUnits(V, ranges::ExtentMM, "LabelWidth"));
               C.As<TAusbau>()->UpdateItems();
           }),
         P("LabelDistance", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextDistRight() / 10); },
           [](TCall& C, const QVariant& V) {
-              C.As<TAusbau>()->SetTextDistRight(mmToUnits(V, "LabelDistance"));
+              C.As<TAusbau>()->SetTextDistRight(mmToUnits(V, ranges::SheetDistanceMM, "LabelDistance"));
               C.As<TAusbau>()->UpdateItems();
           }),
         P("DepthVisible", A("", "b"), [](TCall& C) { return QVariant(C.As<TAusbau>()->ShowDepth()); },
           [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetShowDepth(V.toBool()); }),
         P("DepthIntend", A("", "i"), [](TCall& C) { return QVariant(C.As<TAusbau>()->TextDistLeft()); },
-          [](TCall& C, const QVariant& V) { C.As<TAusbau>()->SetTextDistLeft(unitsArg(V, "DepthIntend")); }),
+          [](TCall& C, const QVariant& V) {
+              C.As<TAusbau>()->SetTextDistLeft(unitsArg(V, ranges::SheetDistance, "DepthIntend"));
+          }),
     };
     return i;
 }

@@ -1,5 +1,7 @@
 #include "core/borehole/borehole.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/borehole/borehole_parts.h"
 #include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
@@ -507,8 +509,27 @@ void TProfil::loadParts(TStream& S) {
 void TProfil::Load(TStream& S) {
     if (!FileAtLeast20) {
         readRecordV1(S);
-        return;
+    } else {
+        readRecord(S);
     }
+    holdStored();
+    UpdateItems();
+}
+
+void TProfil::holdStored() {
+    for (int32_t* width :
+         {&FSignWidthLeft, &FSignWidthRight, &FGroupWidth, &FClassWidth, &FBaselineWidth, &FStratWidth})
+        *width = HeldWhole(*width, ranges::Extent);
+    for (int32_t* distance : {&FPenetrationDistance, &FStratPos, &FWellDistance})
+        *distance = HeldWhole(*distance, ranges::SheetDistance);
+    FStratDepthWidth = HeldWhole(FStratDepthWidth, ranges::StratDepthWidth);
+    FX = HeldNumber(FX, ranges::BoreholeX);
+    FY = HeldNumber(FY, ranges::BoreholeY);
+    FRechts = HeldNumber(FRechts, ranges::Easting);
+    FHoch = HeldNumber(FHoch, ranges::Northing);
+}
+
+void TProfil::readRecord(TStream& S) {
     FSizeItem = NewSizeRuler();
     FSignWidthLeft = S.ReadInt32();
     FSignWidthRight = S.ReadInt32();
@@ -567,7 +588,6 @@ void TProfil::Load(TStream& S) {
     FStratDepthWidth = FileAtLeast70 ? S.ReadInt32() : 0;
     FTextDistLeft = 0;
     FTextDistRight = 0;
-    UpdateItems();
 }
 
 void TProfil::readRecordV1(TStream& S) {
@@ -604,7 +624,6 @@ void TProfil::readRecordV1(TStream& S) {
     FWellDistance = 100;
     FTextDistLeft = 0;
     FTextDistRight = 0;
-    UpdateItems();
 }
 
 void TProfil::DumpFields(TObjectDumper& D) const {

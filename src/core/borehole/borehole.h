@@ -489,6 +489,11 @@ private:
     void markOwn(bool Value);
     QString fillLabel(const QString& Template, bool WithName) const;
     void readRecordV1(TStream& S);
+    /// The record of a file of version 2 and later.
+    void readRecord(TStream& S);
+    /// Holds what a file brought to the declared ranges of the layout and the position (noted for the
+    /// reader).
+    void holdStored();
     void loadParts(TStream& S);
     void drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone);
     void drawSpecialItems(TCanvas& Canvas, bool Alone);

@@ -4,14 +4,15 @@
 #include "core/borehole/borehole.h"
 #include "core/borehole/field_book_database.h"
 #include "core/column/layer.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/value_bounds.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/spt_symbol.h"
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
-#include "core/foundation/value_bounds.h"
 #include "platform/rtl/number_input.h"
 
 #include <QRegularExpression>
@@ -33,12 +34,9 @@ int32_t wholeColumn(const TFieldBookRow& Row, const char* Column) {
     return FieldBookInt(FieldBookValue(Row, Column), Column, INT32_MIN, INT32_MAX);
 }
 
-double depthColumn(const TFieldBookRow& Row, const char* Column) {
-    return FieldBookReal(FieldBookValue(Row, Column), Column, MaxDepthValue);
-}
-
-double coordinateColumn(const TFieldBookRow& Row, const char* Column) {
-    return FieldBookReal(FieldBookValue(Row, Column), Column, MaxCoordinateValue);
+/// A decimal column read for a field with a declared range.
+double realColumn(const TFieldBookRow& Row, const char* Column, const TNumberRange& Range) {
+    return FieldBookReal(FieldBookValue(Row, Column), Column, Range);
 }
 
 void addCommentText(TProfil& P, const QString& Text, int32_t Top) {
@@ -126,18 +124,21 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     const std::vector<TFieldBookRow> symbols = book->Symbols(BoreholeID);
 
     // every number read before the first is set: a value refused leaves this borehole empty
-    const double x = coordinateColumn(b, "x"), y = coordinateColumn(b, "y");
-    const double east = coordinateColumn(b, "east"), north = coordinateColumn(b, "north");
-    const double msl = depthColumn(b, "msl"), benchmark = depthColumn(b, "benchmark"), site = depthColumn(b, "site");
+    const double x = realColumn(b, "x", ranges::BoreholeX), y = realColumn(b, "y", ranges::BoreholeY);
+    const double east = realColumn(b, "east", ranges::Easting),
+                 north = realColumn(b, "north", ranges::Northing);
+    const double msl = realColumn(b, "msl", ranges::AltitudeMSL),
+                 benchmark = realColumn(b, "benchmark", ranges::Altitude),
+                 site = realColumn(b, "site", ranges::SiteAltitude);
     struct TLayerNumbers {
         double Depth;
         int32_t Patterns[4];
     };
     std::vector<TLayerNumbers> layerNumbers;
     for (const TFieldBookRow& q : layers)
-        layerNumbers.push_back({depthColumn(q, "depth"),
-                                {wholeColumn(q, "df1"), wholeColumn(q, "df2"), wholeColumn(q, "mf1"),
-                                 wholeColumn(q, "mf2")}});
+        layerNumbers.push_back(
+            {realColumn(q, "depth", ranges::Depth),
+             {wholeColumn(q, "df1"), wholeColumn(q, "df2"), wholeColumn(q, "mf1"), wholeColumn(q, "mf2")}});
     struct TSymbolNumbers {
         int32_t ClassIndex, TypeIndex;
         double Depth, SndDepth;
@@ -147,8 +148,8 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     for (const TFieldBookRow& q : symbols)
         symbolNumbers.push_back({wholeColumn(q, "classindex"),
                                  wholeColumn(q, "typeindex"),
-                                 depthColumn(q, "depth"),
-                                 depthColumn(q, "snddepth"),
+                                 realColumn(q, "depth", ranges::Depth),
+                                 realColumn(q, "snddepth", ranges::SndDepth),
                                  {wholeColumn(q, "num1"), wholeColumn(q, "num2"), wholeColumn(q, "num3")}});
 
     SetName(text("name"));
@@ -174,9 +175,9 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     if (!pdblows.isEmpty() && diagram) {
         const QStringList values = pdblows.split(',');
         for (int32_t i = 0; i < values.size() && i < TSchlagzahldiagramm::RowCount; ++i) {
-            // a value that is no whole number gives 0
+            // a value that is no count of blows gives 0
             int32_t v = 0;
-            TryWholeNumberFromText(values[i], QStringLiteral("pdblows"), INT32_MIN, INT32_MAX, v);
+            TryWholeNumberFromText(values[i], ranges::BlowCount, v);
             diagram->SetBlows(i, v);
             if (v > 0) FShowSchlagzahl = true;
         }

@@ -149,18 +149,18 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     SetupInspectorItem(p->Item(5), QStringLiteral("Anlage SV"),
                        QStringLiteral("Anlagenbezeichnung des Schichtenverzeichnisses"), FEnclosureForm,
                        ptText, self, true, 0);
-    SetupInspectorItem(p->Item(6), QStringLiteral("Maßstab"), QStringLiteral("Maßstab der Bohrsäule"),
-                       QString::number(FScale), ptInteger, self, true, 0);
-    if (p->Item(6)) p->Item(6)->SetBounds(1, MaxScaleValue);
-    SetupInspectorItem(p->Item(7), QStringLiteral("Rasterfang [cm]"),
+    SetupInspectorItem(p->Item(6), ranges::Scale, QStringLiteral("Maßstab"),
+                       QStringLiteral("Maßstab der Bohrsäule"), QString::number(FScale), ptInteger, self,
+                       true, 0);
+    SetupInspectorItem(p->Item(7), ranges::SnapGridCM, QStringLiteral("Rasterfang [cm]"),
                        QStringLiteral("Raster beim Ziehen mit der Maus"),
                        QString::number(Round32(FRasterWidth * 100)), ptInteger, self, true, 0);
     const QString userSystem = QStringLiteral("Lagekoordinate im benutzerdefinierten System");
     const QString gaussKrueger = QStringLiteral("Gauss-Krüger Lagekoordinate");
-    SetupInspectorItem(p->Item(8), QStringLiteral("X [m]"), userSystem, fixedText(FX, 12), ptFloat, self,
-                       true, 0);
-    SetupInspectorItem(p->Item(9), QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12), ptFloat, self,
-                       true, 0);
+    SetupInspectorItem(p->Item(8), ranges::BoreholeX, QStringLiteral("X [m]"), userSystem, fixedText(FX, 12),
+                       ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(9), ranges::BoreholeY, QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12),
+                       ptFloat, self, true, 0);
     SetupInspectorItem(p->Item(10), ranges::Easting, QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
                        self, true, 0);
     SetupInspectorItem(p->Item(11), ranges::Northing, QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
@@ -193,24 +193,27 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
         const char* Caption;
         const char* Hint;
         int32_t Value;
+        const TNumberRange& Range;
     };
+    const TNumberRange& distance = ranges::SheetDistanceMM;
+    const TNumberRange& width = ranges::ExtentMM;
     const std::array<TWidth, 12> widths = {
-        {{"links [mm]", "Abstand vom linken Blattrand", FPosition.X},
-         {"oben [mm]", "Abstand vom oberen Blattrand", FPosition.Y},
+        {{"links [mm]", "Abstand vom linken Blattrand", FPosition.X, distance},
+         {"oben [mm]", "Abstand vom oberen Blattrand", FPosition.Y, distance},
          {"Sonderzeichen links [mm]", "Breite der Sonderzeichen (Wasserps., Proben etc.) links der Säule",
-          FSignWidthLeft},
-         {"Teufe [mm]", "Breite der Teufenbeschriftung links der Säule", FTextWidthLeft},
-         {"Säule [mm]", "Breite der Bohrsäule", FProfilWidth},
+          FSignWidthLeft, width},
+         {"Teufe [mm]", "Breite der Teufenbeschriftung links der Säule", FTextWidthLeft, width},
+         {"Säule [mm]", "Breite der Bohrsäule", FProfilWidth, width},
          {"Sonderzeichen rechts [mm]", "Breite der Sonderzeichen (Konsistenz etc.) rechts der Säule",
-          FSignWidthRight},
-         {"Beschreibung [mm]", "Breite der Schichtbeschreibung", FTextWidthRight},
-         {"Bodengruppe [mm]", "Breite der Bodengruppensymbole", FGroupWidth},
-         {"Bodenklasse [mm]", "Breite der Bodenklassensymbole", FClassWidth},
-         {"Ansatzpunkt [mm]", "zusätzliche Breite der Ansatzlinie", FBaselineWidth},
-         {"Profilname [mm]", "vertikaler Abstand Profilname zur Ansatzlinie", FNameHeight},
-         {"Maßstab [mm]", "vertikaler Abstand Maßstab-Bohrsäule", FBaseHeight}}};
+          FSignWidthRight, width},
+         {"Beschreibung [mm]", "Breite der Schichtbeschreibung", FTextWidthRight, width},
+         {"Bodengruppe [mm]", "Breite der Bodengruppensymbole", FGroupWidth, width},
+         {"Bodenklasse [mm]", "Breite der Bodenklassensymbole", FClassWidth, width},
+         {"Ansatzpunkt [mm]", "zusätzliche Breite der Ansatzlinie", FBaselineWidth, width},
+         {"Profilname [mm]", "vertikaler Abstand Profilname zur Ansatzlinie", FNameHeight, distance},
+         {"Maßstab [mm]", "vertikaler Abstand Maßstab-Bohrsäule", FBaseHeight, distance}}};
     for (size_t i = 0; i < widths.size(); ++i)
-        SetupInspectorItem(p->Item(int32_t(i)), u(widths[i].Caption), u(widths[i].Hint),
+        SetupInspectorItem(p->Item(int32_t(i)), widths[i].Range, u(widths[i].Caption), u(widths[i].Hint),
                            mmText(widths[i].Value), ptInteger, self, true, 0);
     setupBool(p->Item(12), QStringLiteral("nur Säule anzeigen"),
               QStringLiteral("zeigt die Bohrsäule ohne Texte und Symbole an"), FShowPileOnly, self);
@@ -224,7 +227,7 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
 
     p = IB->Panel(2);
     p->Caption = QStringLiteral("Anzeigeoptionen");
-    const QString distance = QStringLiteral("Abstand von der Bohrsäule");
+    const QString besides = QStringLiteral("Abstand von der Bohrsäule");
     setupBool(p->Item(0), QStringLiteral("Messlatte"), {}, FMessLatte && FMessLatte->Visible(), self);
     SetupInspectorItem(p->Item(1), QStringLiteral("Messlatte bearbeiten..."), {}, {}, ptButton,
                        static_cast<TObject*>(FMessLatte.get()), true, 0);
@@ -232,7 +235,7 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     setupBool(p->Item(3), QStringLiteral("Höhenmaßstab"), {}, FShowScale, self);
     setupBool(p->Item(4), QStringLiteral("Ausbau"), QStringLiteral("Brunnenausbau anzeigen"),
               ausbau && ausbau->Visible(), self);
-    SetupInspectorItem(p->Item(5), QStringLiteral("Abstand Ausbau [mm]"),
+    SetupInspectorItem(p->Item(5), ranges::SheetDistanceMM, QStringLiteral("Abstand Ausbau [mm]"),
                        QStringLiteral("Abstand der Ausbauskizze vom Profil"), mmText(FWellDistance),
                        ptInteger, self, true, 1);
     setupBool(p->Item(6), QStringLiteral("Schlagzahldiagramm"), {}, FShowSchlagzahl, self);
@@ -244,13 +247,13 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
               QStringLiteral("Freie Texte im Schlagzahldiagramm anzeigen"), FFreeTextWithPD, self, 1);
     setupBool(p->Item(10), QStringLiteral("OLE-Objekte"),
               QStringLiteral("OLE-Objekte im Schlagzahldiagramm anzeigen"), FOLEItemWithPD, self, 1);
-    SetupInspectorItem(p->Item(11), QStringLiteral("Abstand [mm]"), distance, mmText(FPenetrationDistance),
-                       ptInteger, self, true, 1);
+    SetupInspectorItem(p->Item(11), ranges::SheetDistanceMM, QStringLiteral("Abstand [mm]"), besides,
+                       mmText(FPenetrationDistance), ptInteger, self, true, 1);
     setupBool(p->Item(12), QStringLiteral("Stratigraphie"),
               QStringLiteral("Säule mit stratigraphischen Einheiten anzeigen"), FShowStratigraphie, self);
-    SetupInspectorItem(p->Item(13), QStringLiteral("Abstand [mm]"), distance, mmText(FStratPos), ptInteger,
-                       self, true, 1);
-    SetupInspectorItem(p->Item(14), QStringLiteral("Breite [mm]"),
+    SetupInspectorItem(p->Item(13), ranges::SheetDistanceMM, QStringLiteral("Abstand [mm]"), besides,
+                       mmText(FStratPos), ptInteger, self, true, 1);
+    SetupInspectorItem(p->Item(14), ranges::ExtentMM, QStringLiteral("Breite [mm]"),
                        QStringLiteral("Breite der Stratigraphiesäule"), mmText(FStratWidth), ptInteger, self,
                        true, 1);
     setupBool(p->Item(15), QStringLiteral("Zusammenfassen"),
@@ -263,7 +266,8 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     setupChoice(p->Item(18), QStringLiteral("Teufenangabe"), {}, DepthSideNames,
                 FStratDepthWidth == 0 ? 0 : (FStratDepthWidth < 0 ? 2 : 1), self, 1);
     SetupInspectorItem(
-        p->Item(19), QStringLiteral("Teufenbreite [mm]"), QStringLiteral("Breite der Teufenangabe"),
+        p->Item(19), ranges::ExtentMM, QStringLiteral("Teufenbreite [mm]"),
+        QStringLiteral("Breite der Teufenangabe"),
         mmText(static_cast<int32_t>(std::min<int64_t>(std::llabs(FStratDepthWidth), INT32_MAX))), ptInteger,
         self, true, 1);
     setupButton(p->Item(20), QStringLiteral("Stratigrapiedatei"),

@@ -18,6 +18,7 @@
 // attribute order read the same.
 
 #include "core/borehole/borehole_exchange.h"
+#include "core/foundation/field_ranges.h"
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
@@ -168,7 +169,7 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
                 const QString valueText = c.value(QStringLiteral("Value")).toString();
                 int32_t value = 0;
                 QString why;
-                if (!TryWholeNumberFromText(valueText, QStringLiteral("Schlagzahl"), 0, INT32_MAX, value, &why))
+                if (!TryWholeNumberFromText(valueText, ranges::BlowCount, value, &why))
                     throw EConvertError(QStringLiteral("%1 (Zeile %2)").arg(why).arg(Node.lineNumber()));
                 // the row by the depth when there is one, else by the position
                 int32_t row = children;

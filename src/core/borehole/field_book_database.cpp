@@ -346,12 +346,14 @@ int32_t FieldBookInt(const QVariant& V, const char* Column, int32_t Min, int32_t
     return v;
 }
 
-double FieldBookReal(const QVariant& V, const char* Column, double Bound) {
+double FieldBookReal(const QVariant& V, const char* Column, const TNumberRange& Range) {
     double d = 0;
     QString why;
-    const QString field = QString::fromLatin1(Column);
-    if (!columnNumber(V, d)) badColumn(V, Column, NotANumberMessage(field, V.toString()));
-    if (!CheckNumber(d, field, -Bound, Bound, &why)) badColumn(V, Column, why);
+    if (!columnNumber(V, d))
+        badColumn(V, Column, NotANumberMessage(QString::fromLatin1(Column), V.toString()));
+    TNumberRange column = Range;
+    column.Field = Column;
+    if (!CheckNumber(d, column, &why)) badColumn(V, Column, why);
     return d;
 }
 

@@ -6,6 +6,7 @@
 // application's Access files are read, never written. Only regular files are opened as field books.
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/number_input.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -106,8 +107,9 @@ void FieldBookTransaction(TFieldBookConnection& Conn, F&& Body) {
 /// as 0; anything else that is no finite whole number within the bounds ("inf", "nan", "1e300", "zwei")
 /// raises EFieldBookError naming the column and the value. Column is the column's name as the table has it.
 int32_t FieldBookInt(const QVariant& V, const char* Column, int32_t Min, int32_t Max);
-/// The same for a decimal number at most Bound away from zero.
-double FieldBookReal(const QVariant& V, const char* Column, double Bound);
+/// The same for a decimal number within the declared range of the field it is read for (under the
+/// column's name).
+double FieldBookReal(const QVariant& V, const char* Column, const TNumberRange& Range);
 /// A key column (id, boreholeid, projectid): false when the value is no whole number of 32 bits, so that
 /// the row matches nothing; null reads as 0.
 bool FieldBookKey(const QVariant& V, int32_t& Key);

@@ -3,6 +3,8 @@
 
 #include "core/borehole/sep_import.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_hole_fill.h"
 #include "core/borehole/well_pipe.h"
@@ -107,7 +109,7 @@ std::optional<double> SepNumber(const QString& Text) {
     if (!re.match(Text).hasMatch()) return std::nullopt;
     // through the number door, within what a depth or a diameter can be: beyond it a field is no number
     double v = 0;
-    if (!TryNumberFromText(Text, QString(), -MaxDepthValue, MaxDepthValue, v)) return std::nullopt;
+    if (!TryNumberFromText(Text, ranges::Depth, v)) return std::nullopt;
     return v;
 }
 
@@ -337,7 +339,7 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
     if (!finalDepth || !bore || *finalDepth <= 0 || *bore <= 0) return;
     auto hole = std::make_unique<THoleSymbol>();
     hole->SetDepth(*finalDepth);
-    hole->SetDurchmesser(HeldWholeNumber(*bore, 0, MaxDrawingSizeMM));
+    hole->SetDurchmesser(HeldWhole(*bore, hole->DiameterRange()));
     hole->SetWidth(W.GetWidth());
     file_(hole.release());
     W.ResortLayers();
@@ -348,7 +350,7 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
         c->SetCasingType(Kind);
         c->SetDepth(Bottom);
         c->SetSndDepth(Top);
-        c->SetDurchmesser(HeldWholeNumber(Diameter, -MaxDrawingSizeMM, MaxDrawingSizeMM));
+        c->SetDurchmesser(HeldWhole(Diameter, c->DiameterRange()));
         c->SetComment(Comment);
         file_(c.release());
     };
@@ -382,8 +384,8 @@ void ReadWellSepFile(TAusbau& W, const QString& AFileName) {
         auto fill = std::make_unique<TFillSymbol>();
         fill->SetFillType(kind);
         fill->SetDepth(*depth);
-        fill->SetWidth(HeldWholeNumber(W.GetMaxDiameter() * UnitsPerMeter / std::max(1, W.HorzScale()), 0,
-                                       MaxDrawingSize));
+        fill->SetWidth(
+            HeldWhole(W.GetMaxDiameter() * UnitsPerMeter / std::max(1, W.HorzScale()), ranges::Extent));
         file_(fill.release());
         W.Fillings()->Resort();
         W.ChainFillings();

@@ -143,7 +143,7 @@ void TAusbauItem::Load(TStream& S) {
         FUseDefaultCaption = true;
     } else if (FileAtLeast30) {
         FUseDefaultCaption = S.ReadBool();
-        FLabelShift = S.ReadInt32();
+        FLabelShift = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
     } else {
         FUseDefaultCaption = InstallationText;
     }
@@ -321,8 +321,9 @@ void TAusbauItem::setupLabelItems(TInspectorPanel* Panel) {
         for (const QString& n : LabelPositionNames())
             it->Values.Add(n);
     }
-    SetupInspectorItem(Panel->Item(1), QStringLiteral("vertikaler Versatz [mm]"), QString(),
-                       QString::number(FLabelShift / 10), ptInteger, static_cast<TObject*>(this), true, 0);
+    SetupInspectorItem(Panel->Item(1), ranges::SheetDistanceMM, QStringLiteral("vertikaler Versatz [mm]"),
+                       QString(), QString::number(FLabelShift / 10), ptInteger, static_cast<TObject*>(this),
+                       true, 0);
 }
 
 void TAusbauItem::readLabelItems(TInspectorPanel* Panel) {

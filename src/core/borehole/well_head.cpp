@@ -1,5 +1,7 @@
 #include "core/borehole/well_head.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
 #include "platform/rtl/arith.h"
@@ -67,15 +69,15 @@ void TWellHead::Store(TStream& S) {
 
 void TWellHead::Load(TStream& S) {
     TCasingSymbol::Load(S);
-    FConeLength = S.ReadDouble();
+    FConeLength = HeldNumber(S.ReadDouble(), ranges::ConeLength);
     const uint8_t a = S.ReadByte();
     if (a > static_cast<uint8_t>(TAlignment::taCenter))
         throw EReadError(QStringLiteral("Ungültige Ausrichtung des Konus %1").arg(a));
     FConeAlignment = static_cast<TAlignment>(a);
-    FCementTickness = S.ReadInt32();
+    FCementTickness = HeldWhole(S.ReadInt32(), ranges::Extent);
     FDeleteInner = S.ReadBool();
     FDrawManhole = S.ReadBool();
-    FManholeWidth = S.ReadInt32();
+    FManholeWidth = HeldWhole(S.ReadInt32(), ranges::WellDiameter);
     FDrawVent = S.ReadBool();
     FCapColor = S.ReadInt32();
 }
@@ -204,16 +206,16 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("Brunnenstube");
-    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Rohres"),
-                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(1), QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Rohres"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(2), QStringLiteral("Durchmesser oben [mm]"), QString(),
-                       QString::number(FSndDurchmesser), ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(3), QStringLiteral("Durchmesser unten [mm]"), QString(),
+    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"),
+                       QStringLiteral("OK des Rohres"), WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("UK des Rohres"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(2), ranges::PipeSndDiameter, QStringLiteral("Durchmesser oben [mm]"),
+                       QString(), QString::number(FSndDurchmesser), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(3), DiameterRange(), QStringLiteral("Durchmesser unten [mm]"), QString(),
                        QString::number(FDurchmesser), ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(4), QStringLiteral("Länge Konus [m]"), QString(), WellDepthText(FConeLength),
-                       ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(4), ranges::ConeLength, QStringLiteral("Länge Konus [m]"), QString(),
+                       WellDepthText(FConeLength), ptFloat, self, true, 0);
     if (TInspectorItem* it = p->Item(5)) {
         it->Setup(QStringLiteral("Ausrichtung Konus"), QString(),
                   alignmentNames().at(static_cast<int>(FConeAlignment)), ptValuesList, self, true, 0);
@@ -224,7 +226,7 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
     SetupInspectorItem(p->Item(6), QStringLiteral("Einstieg"), QStringLiteral("Schachtdeckel darstellen"),
                        QString(), ptBoolean, self, true, 0);
     if (p->Item(6)) p->Item(6)->BoolValue = FDrawManhole;
-    SetupInspectorItem(p->Item(7), QStringLiteral("Durchmesser Einstieg [mm]"),
+    SetupInspectorItem(p->Item(7), ranges::WellDiameter, QStringLiteral("Durchmesser Einstieg [mm]"),
                        QStringLiteral("Durchmesser des Deckels"), QString::number(FManholeWidth), ptInteger,
                        self, true, 0);
     SetupInspectorItem(p->Item(8), QStringLiteral("Entlüftung"),
@@ -232,7 +234,7 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
     if (p->Item(8)) p->Item(8)->BoolValue = FDrawVent;
     HideInspectorItemsFrom(p, 9);
     p = IB->Panel(1);
-    SetupInspectorItem(p->Item(7), QStringLiteral("Wandstärke [mm]"), QString(),
+    SetupInspectorItem(p->Item(7), ranges::ExtentMM, QStringLiteral("Wandstärke [mm]"), QString(),
                        QString::number(FCementTickness / 10), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(8), QStringLiteral("Innenraum Transparent"), QString(), QString(), ptBoolean,
                        self, true, 0);
@@ -250,7 +252,7 @@ void TWellHead::ReadPanel(TInspectorBar* IB) {
     if (p->Item(1)) SetDepth(WellDepthValue(p->Item(1)->TextValue));
     if (p->Item(2)) FSndDurchmesser = p->Item(2)->IntValue(FSndDurchmesser);
     if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
-    if (p->Item(4)) FConeLength = StrToFloat(p->Item(4)->TextValue);
+    if (p->Item(4)) p->Item(4)->TryFloatValue(FConeLength);
     if (p->Item(5)) {
         const int32_t i = alignmentNames().indexOf(p->Item(5)->TextValue);
         if (i >= 0) FConeAlignment = static_cast<TAlignment>(i);

@@ -97,8 +97,9 @@ void THoleSymbol::SetupPanel(TInspectorBar* IB) {
     TInspectorPanel* p = IB->Panel(0);
     TObject* self = this;
     p->Caption = QStringLiteral("Bohrabschnitt");
-    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe bis [m]"), QStringLiteral("Tiefe unter Bezugspunkt"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("Tiefe unter Bezugspunkt"), WellDepthText(GetDepth()), ptFloat, self,
+                       true, 0);
     SetupInspectorItem(p->Item(1), DiameterRange(), QStringLiteral("Durchmesser [mm]"), QString(),
                        QString::number(FDurchmesser), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 2);
@@ -257,8 +258,9 @@ void TFillSymbol::SetupPanel(TInspectorBar* IB) {
     TInspectorPanel* p = IB->Panel(0);
     TObject* self = this;
     p->Caption = QStringLiteral("Bohrlochfüllung");
-    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe bis [m]"), QStringLiteral("Tiefe unter Bezugspunkt"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("Tiefe unter Bezugspunkt"), WellDepthText(GetDepth()), ptFloat, self,
+                       true, 0);
     if (TInspectorItem* it = p->Item(1)) {
         it->Setup(QStringLiteral("Material"), QString(), FillingCaption(FFillType), ptValuesList, self, true,
                   0);

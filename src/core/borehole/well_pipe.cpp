@@ -142,6 +142,8 @@ void TCasingSymbol::Store(TStream& S) {
 
 void TCasingSymbol::Load(TStream& S) {
     TAusbauItem::Load(S);
+    // the offset of a pipe is kept in mm of the well
+    FXOffSet = HeldWhole(FXOffSet, ranges::WellOffset);
     const uint8_t type = S.ReadByte();
     if (type > asHorzFilter) throw EReadError(QStringLiteral("Ungültige Rohrart %1").arg(type));
     FCasingType = static_cast<TAusbauSymbol>(type);
@@ -399,7 +401,7 @@ void TCasingSymbol::setupLookItems(TInspectorPanel* P) {
     SetupInspectorItem(P->Item(3), QStringLiteral("Zentriert"),
                        QStringLiteral("Rohr in der Mitte der Bohrung"), QString(), ptBoolean, self, true, 0);
     if (P->Item(3)) P->Item(3)->BoolValue = FCentred;
-    SetupInspectorItem(P->Item(4), QStringLiteral("Horizontaler Versatz [mm]"),
+    SetupInspectorItem(P->Item(4), ranges::WellOffset, QStringLiteral("Horizontaler Versatz [mm]"),
                        QStringLiteral("Versatz von der Längssachse, positive Werte versetzen nach rechts"),
                        QString::number(FXOffSet), ptInteger, self, true, 0);
     SetupInspectorItem(P->Item(5), QStringLiteral("Transparent"), QStringLiteral("Füllung durchsichtig?"),
@@ -424,10 +426,10 @@ void TCasingSymbol::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("Verrohrung");
-    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Rohres"),
-                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(1), QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Rohres"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"),
+                       QStringLiteral("OK des Rohres"), WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("UK des Rohres"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
     if (TInspectorItem* it = p->Item(2)) {
         const int32_t i = GetSubTypeID();
         it->Setup(QStringLiteral("Rohrtyp"), QStringLiteral("Art der Verrohrung"),

@@ -1,4 +1,6 @@
 #include "core/borehole/well_sketch.h"
+
+#include "core/foundation/field_ranges.h"
 #include "core/project/object_overview.h"
 
 #include "core/borehole/well_head.h"
@@ -118,7 +120,7 @@ void TAusbau::Store(TStream& S) {
 
 void TAusbau::Load(TStream& S) {
     TAbstractProfil::Load(S);
-    FHorzScale = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    FHorzScale = HeldWhole(FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S), ranges::Scale);
     FShowDepth = S.ReadBool();
     FVisible = S.ReadBool();
     if (FileAtLeast65) {
@@ -708,9 +710,9 @@ void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     p->Caption = QStringLiteral("Ausbauskizze");
     SetupInspectorItem(p->Item(0), QStringLiteral("Bezeichnung"), QString(), GetName(), ptText, self, true,
                        0);
-    SetupInspectorItem(p->Item(1), QStringLiteral("Horz. Maßstab"), QStringLiteral("Horizontaler Maßstab"),
-                       QString::number(FHorzScale), ptInteger, self, true, 0);
-    if (p->Item(1)) p->Item(1)->SetBounds(1, MaxScaleValue);
+    SetupInspectorItem(p->Item(1), ranges::Scale, QStringLiteral("Horz. Maßstab"),
+                       QStringLiteral("Horizontaler Maßstab"), QString::number(FHorzScale), ptInteger, self,
+                       true, 0);
     SetupInspectorItem(p->Item(2), QStringLiteral("Anlage wie Bohrung"),
                        QStringLiteral("verwendet die gleiche Anlagenbezeichnung wie das Einzelprofil"),
                        QString(), ptBoolean, self, true, 0);
@@ -721,15 +723,15 @@ void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     HideInspectorItemsFrom(p, 4);
     p = IB->Panel(1);
     p->Caption = QStringLiteral("Darstellung");
-    SetupInspectorItem(p->Item(0), QStringLiteral("links [mm]"),
+    SetupInspectorItem(p->Item(0), ranges::SheetDistanceMM, QStringLiteral("links [mm]"),
                        QStringLiteral("Abstand vom linken Blattrand"), QString::number(FPosition.X / 10),
                        ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(1), QStringLiteral("oben [mm]"),
+    SetupInspectorItem(p->Item(1), ranges::SheetDistanceMM, QStringLiteral("oben [mm]"),
                        QStringLiteral("Abstand vom oberen Blattrand"), QString::number(FPosition.Y / 10),
                        ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(2), QStringLiteral("Breite der Beschriftung [mm]"), QString(),
-                       QString::number(FTextWidthRight / 10), ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(3), QStringLiteral("Abstand der Beschriftung [mm]"),
+    SetupInspectorItem(p->Item(2), ranges::ExtentMM, QStringLiteral("Breite der Beschriftung [mm]"),
+                       QString(), QString::number(FTextWidthRight / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(3), ranges::SheetDistanceMM, QStringLiteral("Abstand der Beschriftung [mm]"),
                        QStringLiteral("Abstand von der Mittes des Brunnens"),
                        QString::number(FTextDistRight / 10), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(4), QStringLiteral("Tiefenangaben"),
@@ -741,8 +743,8 @@ void TAusbau::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
     if (p->Item(5)) p->Item(5)->BoolValue = FMessLatte->Visible();
     SetupInspectorItem(p->Item(6), QStringLiteral("Messlatte bearbeiten..."), QString(), QString(), ptButton,
                        static_cast<TObject*>(FMessLatte.get()), true, 0);
-    SetupInspectorItem(p->Item(7), QStringLiteral("Tiefenangabe einrücken [mm]"), QString(),
-                       QString::number(FTextDistLeft / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(7), ranges::SheetDistanceMM, QStringLiteral("Tiefenangabe einrücken [mm]"),
+                       QString(), QString::number(FTextDistLeft / 10), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 8);
 }
 

@@ -1,5 +1,7 @@
 #include "core/borehole/well_special.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/borehole/depth_range.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -197,10 +199,11 @@ void TAusbauSpecial::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("Sonderzeichen");
-    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe ab [m]"), QStringLiteral("OK des Elements"),
-                       WellDepthText(GetSndDepth()), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(1), QStringLiteral("Tiefe bis [m]"), QStringLiteral("UK des Elements"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::SndDepth, QStringLiteral("Tiefe ab [m]"),
+                       QStringLiteral("OK des Elements"), WellDepthText(GetSndDepth()), ptFloat, self, true,
+                       0);
+    SetupInspectorItem(p->Item(1), ranges::Depth, QStringLiteral("Tiefe bis [m]"),
+                       QStringLiteral("UK des Elements"), WellDepthText(GetDepth()), ptFloat, self, true, 0);
     if (TInspectorItem* it = p->Item(2)) {
         QString value;
         for (int i = 0; i < 8; ++i)
@@ -212,10 +215,11 @@ void TAusbauSpecial::SetupPanel(TInspectorBar* IB) {
         for (const QString& n : SpecialTypeNames())
             it->Values.Add(n);
     }
-    SetupInspectorItem(p->Item(3), QStringLiteral("Durchmesser [mm]"),
+    SetupInspectorItem(p->Item(3), DiameterRange(), QStringLiteral("Durchmesser [mm]"),
                        QStringLiteral("beim Konus der obere Durchmesser"), QString::number(FDurchmesser),
                        ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(4), QStringLiteral("Wandstärke [mm]"),
+    // the wall of a shaft is kept as the element's second diameter
+    SetupInspectorItem(p->Item(4), ranges::PipeSndDiameter, QStringLiteral("Wandstärke [mm]"),
                        QStringLiteral("nur beim Schacht relevant"), QString::number(FSndDurchmesser),
                        ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 5);
@@ -341,13 +345,14 @@ void TSEBAKappe::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p = IB->Panel(0);
     p->Caption = QStringLiteral("SEBA-Kappe");
-    SetupInspectorItem(p->Item(0), QStringLiteral("Tiefe [m]"), QStringLiteral("Tiefe des Elements"),
-                       WellDepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p->Item(0), ranges::Depth, QStringLiteral("Tiefe [m]"),
+                       QStringLiteral("Tiefe des Elements"), WellDepthText(GetDepth()), ptFloat, self, true,
+                       0);
     const double snd = GetSndDepth();
-    SetupInspectorItem(p->Item(1), QStringLiteral("Bemaßung zu [m]"),
+    SetupInspectorItem(p->Item(1), ranges::SndDepth, QStringLiteral("Bemaßung zu [m]"),
                        QStringLiteral("zeichnet den Abstand zu dieser Tiefe ein"),
                        std::isnan(snd) ? QString() : WellDepthText(snd), ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(2), QStringLiteral("Durchmesser [mm]"),
+    SetupInspectorItem(p->Item(2), DiameterRange(), QStringLiteral("Durchmesser [mm]"),
                        QStringLiteral("beim Konus der obere Durchmesser"), QString::number(FDurchmesser),
                        ptInteger, self, true, 0);
     HideInspectorItemsFrom(p, 3);

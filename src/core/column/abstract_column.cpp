@@ -1,5 +1,7 @@
 #include "core/column/abstract_column.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/column/layer.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
@@ -539,11 +541,19 @@ void TAbstractProfil::Load(TStream& S) {
         FAltSystem = S.ReadByte() != 0 ? taSealevel : taBenchmark;
         FSiteAltitude = 0;
     }
-    FScale = S.ReadInt32();
+    FScale = HeldWhole(S.ReadInt32(), ranges::Scale);
     for (int32_t* v : {&FTextWidthLeft, &FTextDistLeft, &FProfilWidth, &FTextWidthRight, &FTextDistRight,
                        &FNameHeight, &FAltitudeHeight, &FBaseHeight})
         *v = readInt(S);
-    FRasterWidth = S.ReadDouble();
+    for (int32_t* width : {&FTextWidthLeft, &FProfilWidth, &FTextWidthRight})
+        *width = HeldWhole(*width, ranges::Extent);
+    for (int32_t* distance : {&FPosition.X, &FPosition.Y, &FTextDistLeft, &FTextDistRight, &FNameHeight,
+                              &FAltitudeHeight, &FBaseHeight})
+        *distance = HeldWhole(*distance, ranges::SheetDistance);
+    FNNAltitude = HeldNumber(FNNAltitude, ranges::AltitudeMSL);
+    FUserAltitude = HeldNumber(FUserAltitude, ranges::Altitude);
+    FSiteAltitude = HeldNumber(FSiteAltitude, ranges::SiteAltitude);
+    FRasterWidth = HeldNumber(S.ReadDouble(), ranges::SnapGrid);
 
     auto layers = std::make_unique<TMySortList>(true, 0);
     layers->ReadData(S);

@@ -78,7 +78,7 @@ void TStadiaRod::ReadPanel(TInspectorBar* IB) {
         if (const TInspectorItem* it = p->Item(5)) {
             double unit = 0;
             QString why;
-            if (!TryNumberFromText(it->TextValue, it->Caption, it->MinValue, it->MaxValue, unit, &why))
+            if (!it->TryFloatValue(it->TextValue, unit, &why))
                 ShowError(why + QStringLiteral(" Der Wert bleibt unverändert."));
             else if (!(unit > 0))
                 ShowError(QStringLiteral("Der Wert für \"%1\" muss größer als 0 sein. Der Wert bleibt unverändert.").arg(it->Caption));

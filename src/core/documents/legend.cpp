@@ -1,4 +1,5 @@
 #include "core/documents/legend.h"
+#include "core/foundation/field_ranges.h"
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
@@ -775,7 +776,7 @@ void TLegend::Load(TStream& S) {
     fAutomatic = S.ReadBool();
     fOwnPage = S.ReadBool();
     fShowSizeAndShare = S.ReadBool();
-    fVertSymDist = S.ReadInt32();
+    fVertSymDist = HeldWhole(S.ReadInt32(), ranges::SheetDistanceMM); // kept in mm
     readIDs(S, fSoilSrcList, fSoilDstList);
     readIDs(S, fBDGSrcList, fBDGDstList);
 
@@ -802,8 +803,8 @@ void TLegend::Load(TStream& S) {
     UsedOnly = S.ReadBool();
     Visible = S.ReadBool();
     StratOwnPage = S.ReadBool();
-    UnitHeight = S.ReadInt32();
-    UnitWidth = S.ReadInt32();
+    UnitHeight = HeldWhole(S.ReadInt32(), ranges::Extent);
+    UnitWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
     FFont.Load(S);
     if (FileAtLeast71) ReadStr(S, true, FAnlage);
 }

@@ -1,6 +1,7 @@
 // The legend's panels of the inspector bar ("Legende", "Stratigraphie") and the input box of a pattern
 // entry's text.
 #include "core/documents/legend.h"
+#include "core/foundation/field_ranges.h"
 
 #include "platform/rtl/arith.h"
 #include "platform/ui/editor_registry.h"
@@ -53,7 +54,7 @@ void TLegend::SetupPanel(TInspectorBar* IB) {
               QStringLiteral("jeweils eigene Seite für Bodenarten und Symbole"), fOwnPage, self);
     setupBool(p->Item(3), QStringLiteral("Korngrößenbereich"),
               QStringLiteral("Korngrößenbereich und Nebengemenganteile anzeigen"), fShowSizeAndShare, self);
-    SetupInspectorItem(p->Item(4), QStringLiteral("Abstand [mm]"),
+    SetupInspectorItem(p->Item(4), ranges::SheetDistanceMM, QStringLiteral("Abstand [mm]"),
                        QStringLiteral("vertikaler Abstand Symbolgruppen [mm]"), QString::number(fVertSymDist),
                        ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(5), QStringLiteral("Anlage"), {}, FAnlage, ptText, self, true, 0);
@@ -68,10 +69,10 @@ void TLegend::SetupPanel(TInspectorBar* IB) {
               StratOwnPage, self);
     setupBool(p->Item(3), QStringLiteral("verwendete Einheiten"),
               QStringLiteral("nur verwendete Einheiten anzeigen"), UsedOnly, self);
-    SetupInspectorItem(p->Item(4), QStringLiteral("Breite [mm]"), {}, QString::number(UnitWidth / 10),
-                       ptInteger, self, true, 0);
-    SetupInspectorItem(p->Item(5), QStringLiteral("Höhe [mm]"), {}, QString::number(UnitHeight / 10),
-                       ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(4), ranges::ExtentMM, QStringLiteral("Breite [mm]"), {},
+                       QString::number(UnitWidth / 10), ptInteger, self, true, 0);
+    SetupInspectorItem(p->Item(5), ranges::ExtentMM, QStringLiteral("Höhe [mm]"), {},
+                       QString::number(UnitHeight / 10), ptInteger, self, true, 0);
     setupBool(p->Item(6), QStringLiteral("Abkürzungen"), QStringLiteral("mit den Abkürzungen beschriften"),
               ShowShortname, self);
     setupBool(p->Item(7), QStringLiteral("voller Name"), QStringLiteral("mit dem vollen Namen beschriften"),

@@ -12,6 +12,12 @@
 
 namespace kv::ranges {
 
+/// A range typed in mm as the model stores it, in whole 1/10 mm: the range a reader holds the stored
+/// value to.
+constexpr TNumberRange InTenthMM(const TNumberRange& MM) {
+    return TNumberRange{MM.Field, MM.Min * 10, MM.Max * 10, "1/10 mm", true};
+}
+
 // --- depths, altitudes and coordinates (m) ---
 
 /// A depth below the borehole's reference point: a layer's bottom, a symbol's depth.
@@ -42,6 +48,24 @@ inline constexpr TNumberRange PictureCorner =
 /// A scale denominator (1:n) of a log, a sketch, a section or the map.
 inline constexpr TNumberRange Scale = WholeRange("Maßstab", 1, MaxScaleValue);
 
+/// The grid the mouse snaps depths to in a column, typed in cm (0: none), and as stored in m.
+inline constexpr TNumberRange SnapGridCM = WholeRange("Rasterfang", 0, 100000, "cm");
+inline constexpr TNumberRange SnapGrid = DecimalRange("Rasterfang", 0, 1000, "m");
+
+// --- the sheet's layout (typed in mm, stored in 1/10 mm) ---
+
+/// A position or a distance on the sheet: from the sheet's edge, from a column or between parts (a
+/// label's shift, an indent); it may lie on either side.
+inline constexpr TNumberRange SheetDistanceMM =
+    DecimalRange("Abstand", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
+inline constexpr TNumberRange SheetDistance = InTenthMM(SheetDistanceMM);
+/// The width or the height of a part of a drawing: a column, a label, a picture, a wall.
+inline constexpr TNumberRange ExtentMM = DecimalRange("Abmessung", 0, MaxDrawingSizeMM, "mm");
+inline constexpr TNumberRange Extent = InTenthMM(ExtentMM);
+/// The width of the stratigraphy's depth label, stored with its side: negative on the right.
+inline constexpr TNumberRange StratDepthWidth =
+    WholeRange("Teufenbreite", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
+
 // --- layers ---
 
 /// The number of a soil's symbol in the library (main and secondary soil types).
@@ -60,6 +84,9 @@ inline constexpr TNumberRange SymbolOffset = WholeRange("XOffset", -MaxDrawingSi
 inline constexpr TNumberRange SampleType = WholeRange("Probenart", stSonderprobe, stEimer);
 /// The distance of the levelling staff from the log, typed in mm.
 inline constexpr TNumberRange StaffDistance = DecimalRange("Abstand", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
+/// The direction and the angle of a dip, typed in degrees (stored in radians).
+inline constexpr TNumberRange DipDirection = DecimalRange("Einfallsrichtung", 0, 360, "°");
+inline constexpr TNumberRange DipAngle = DecimalRange("Einfallswinkel", 0, 90, "°");
 /// The interval of the staff's graduation when it is not scaled by itself.
 inline constexpr TNumberRange StaffInterval = DecimalRange("Skalierung", 0.001, MaxDepthValue, "m");
 
@@ -86,10 +113,19 @@ inline constexpr TNumberRange DiagramValue = DecimalRange("Messwert", -1.0e15, 1
 inline constexpr TNumberRange HoleDiameter = WholeRange("Durchmesser", 1, MaxDrawingSizeMM, "mm");
 /// The diameter of the other elements of a well (a filling, a head), in mm.
 inline constexpr TNumberRange WellDiameter = WholeRange("Durchmesser", 0, MaxDrawingSizeMM, "mm");
+/// The horizontal offset of a pipe from the well's axis, in mm of the well.
+inline constexpr TNumberRange WellOffset =
+    WholeRange("Horizontaler Versatz", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
+/// The length of a well head's cone.
+inline constexpr TNumberRange ConeLength = DecimalRange("Länge Konus", 0, MaxDepthValue, "m");
 /// The second diameter of a pipe (a cone's lower one, a U-pipe's distance), in mm.
 inline constexpr TNumberRange PipeSndDiameter = WholeRange("Durchmesser unten", 0, MaxDrawingSizeMM, "mm");
 
-// --- symbol elements of the library (1/10 mm) ---
+// --- symbols of the library (1/10 mm) ---
+
+/// The size of a symbol's drawing.
+inline constexpr TNumberRange SymbolWidth = WholeRange("Breite", 0, MaxDrawingSize, "1/10 mm");
+inline constexpr TNumberRange SymbolHeight = WholeRange("Höhe", 0, MaxDrawingSize, "1/10 mm");
 
 inline constexpr TNumberRange ElementCoordinate =
     WholeRange("Koordinate", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
@@ -99,12 +135,17 @@ inline constexpr TNumberRange ElementPointCount = WholeRange("Anzahl Punkte", 0,
 inline constexpr TNumberRange ElementBrushStyle = WholeRange("Füllstil", bsSolid, bsDiagCross);
 inline constexpr TNumberRange ElementPenStyle = WholeRange("Linienstil", psSolid, psInsideFrame);
 
+// --- page setup (mm) ---
+
+/// A margin of the printed page; a negative one reaches beyond the paper's edge.
+inline constexpr TNumberRange PageMargin = WholeRange("Rand", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
+/// The width or the height of the paper.
+inline constexpr TNumberRange PaperSize = WholeRange("Papiergröße", 0, MaxDrawingSizeMM, "mm");
+
 // --- colours and sheet sizes ---
 
 /// A colour as stored ($00BBGGRR, or a system colour with the high byte set).
 inline constexpr TNumberRange Color = WholeRange("Farbe", INT32_MIN, INT32_MAX);
-/// A size on the sheet typed in mm.
-inline constexpr TNumberRange SheetSizeMM = WholeRange("Größe", -MaxDrawingSizeMM, MaxDrawingSizeMM, "mm");
 
 // --- settings ---
 

@@ -1,5 +1,7 @@
 #include "core/foundation/page_setup.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "platform/rtl/arith.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
@@ -72,11 +74,11 @@ void TPageSetup::Load(TStream& S) {
     int32_t v[8];
     for (int32_t& x : v)
         x = S.ReadInt32();
-    // margins and sheet in mm as a damaged file may give them, held to what a drawing can hold
-    auto mm = [](int32_t V) { return ClampSize(V, -MaxDrawingSizeMM, MaxDrawingSizeMM); };
-    FMargin = TRect{mm(v[0]), mm(v[1]), mm(v[2]), mm(v[3])};
-    SetSizeX(ClampSize(v[4], 0, MaxDrawingSizeMM));
-    SetSizeY(ClampSize(v[5], 0, MaxDrawingSizeMM));
+    // margins and sheet in mm as a damaged file may give them, held to their declared ranges
+    auto margin = [](int32_t V) { return HeldWhole(V, ranges::PageMargin); };
+    FMargin = TRect{margin(v[0]), margin(v[1]), margin(v[2]), margin(v[3])};
+    SetSizeX(HeldWhole(v[4], ranges::PaperSize));
+    SetSizeY(HeldWhole(v[5], ranges::PaperSize));
     // The low byte; anything but portrait is shown and printed as landscape.
     FOrientation = (v[6] & 0xFF) == poPortrait ? poPortrait : poLandscape;
     if (!SetPaperSize(v[7] & 0xFF)) FPaper = pdDINA4;

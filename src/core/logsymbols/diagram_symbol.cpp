@@ -511,7 +511,7 @@ void TKVChart::SetupPanel(TInspectorBar* IB) {
         TObject* self = this;
         SetupInspectorItem(p->Item(0), QStringLiteral("Diagramm bearbeiten..."), QString(), QString(),
                            ptButton, self, true, 0);
-        SetupInspectorItem(p->Item(1), QStringLiteral("Abstand [mm]"),
+        SetupInspectorItem(p->Item(1), ranges::SymbolOffsetMM, QStringLiteral("Abstand [mm]"),
                            QStringLiteral("Horizontaler Abstand des Diagramms vom Profil"),
                            QString::number(GetXUserOffSet() / 10), ptInteger, self, true, 0);
         SetupInspectorItem(p->Item(2), QStringLiteral("Bohrsäule ersetzen"),

@@ -1,5 +1,7 @@
 #include "core/logsymbols/dip_symbol.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -25,6 +27,14 @@ double toDegrees(double Rad) {
 
 double toRadians(double Deg) {
     return Deg * std::numbers::pi / 180.0;
+}
+
+/// An angle a file brings in radians, held to the declared range of its degrees (the rounding of the
+/// conversion aside: a stored 360° stays as it is).
+double heldAngle(double Radians, const TNumberRange& Degrees) {
+    const double d = toDegrees(Radians);
+    if (d >= Degrees.Min - 1e-9 && d <= Degrees.Max + 1e-9) return Radians;
+    return toRadians(HeldNumber(d, Degrees));
 }
 
 } // namespace
@@ -61,7 +71,7 @@ QString TInklinSymbol::GetText() const {
 
 void TInklinSymbol::SetText(const QString& Value) {
     double v = 0;
-    if (TryStrToFloat(Value, v)) FDirection = toRadians(v);
+    if (TryNumberFromText(Value, ranges::DipDirection, v)) FDirection = toRadians(v);
 }
 
 QString TInklinSymbol::GetSndText() const {
@@ -70,7 +80,7 @@ QString TInklinSymbol::GetSndText() const {
 
 void TInklinSymbol::SetSndText(const QString& Value) {
     double v = 0;
-    if (TryStrToFloat(Value, v)) FInklination = toRadians(v);
+    if (TryNumberFromText(Value, ranges::DipAngle, v)) FInklination = toRadians(v);
 }
 
 TD2DRectF TInklinSymbol::GetDIP_Rect() const {
@@ -87,8 +97,8 @@ void TInklinSymbol::Store(TStream& S) {
 void TInklinSymbol::Load(TStream& S) {
     fLegendHeight = 140;
     TSpecialSymbol::Load(S);
-    FDirection = S.ReadDouble();
-    FInklination = S.ReadDouble();
+    FDirection = heldAngle(S.ReadDouble(), ranges::DipDirection);
+    FInklination = heldAngle(S.ReadDouble(), ranges::DipAngle);
 }
 
 void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {

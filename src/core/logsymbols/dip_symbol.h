@@ -44,9 +44,9 @@ public:
     void ReadPanel(TInspectorBar* IB) override;
     /// Direction in degrees.
     QString GetText() const override;
-    /// Degrees to Direction; text that is no number is ignored.
+    /// Degrees to Direction; text that is no number within the direction's range is ignored.
     void SetText(const QString& Value) override;
-    /// Inklination in degrees.
+    /// Inklination in degrees (text that is no number within the angle's range is ignored).
     QString GetSndText() const override;
     void SetSndText(const QString& Value) override;
     TD2DRectF GetDIP_Rect() const override;

@@ -1,5 +1,7 @@
 #include "core/logsymbols/free_text.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -89,9 +91,9 @@ void TFreeText::Store(TStream& S) {
 void TFreeText::Load(TStream& S) {
     TSpecialSymbol::Load(S);
     FText = ReadSymbolText(S, 255);
-    FPosition.X = readCoordinate(S);
-    FPosition.Y = readCoordinate(S);
-    FWidth = readCoordinate(S);
+    FPosition.X = HeldWhole(readCoordinate(S), ranges::SheetDistance);
+    FPosition.Y = HeldWhole(readCoordinate(S), ranges::SheetDistance);
+    FWidth = HeldWhole(readCoordinate(S), ranges::Extent);
     FFont = std::make_unique<TStreamFont>();
     FFont->Load(S);
 }

@@ -1,5 +1,7 @@
 #include "core/logsymbols/ole_item.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/foreign_paths.h"
 #include "core/foundation/gdi_helpers.h"
@@ -677,10 +679,10 @@ void TOLEItem::Store(TStream& S) {
 
 void TOLEItem::Load(TStream& S) {
     TSpecialSymbol::Load(S);
-    FPosition.X = S.ReadInt32();
-    FPosition.Y = S.ReadInt32();
-    FWidth = S.ReadInt32();
-    FHeight = S.ReadInt32();
+    FPosition.X = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
+    FPosition.Y = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
+    FWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
+    FHeight = HeldWhole(S.ReadInt32(), ranges::Extent);
     fKeepRatio = S.ReadBool();
     fDoPrint = S.ReadBool();
     createContainer();
@@ -1000,16 +1002,16 @@ void TOLEItem::SetupPanel(TInspectorBar* IB) {
             : QStringLiteral(" Originalgröße %1 mm x %2 mm").arg(FExtent.cx / 100).arg(FExtent.cy / 100);
     if (TInspectorPanel* p = IB->Panel(0)) {
         p->Caption = QStringLiteral("OLE-Objekt");
-        SetupInspectorItem(p->Item(0), QStringLiteral("Position von oben [mm]"),
+        SetupInspectorItem(p->Item(0), ranges::SheetDistanceMM, QStringLiteral("Position von oben [mm]"),
                            QStringLiteral("Abstand vom Profil"), QString::number(FPosition.Y / 10), ptInteger,
                            obj, true, 0);
-        SetupInspectorItem(p->Item(1), QStringLiteral("Position von links [mm]"),
+        SetupInspectorItem(p->Item(1), ranges::SheetDistanceMM, QStringLiteral("Position von links [mm]"),
                            QStringLiteral("Abstand vom Profil"), QString::number(FPosition.X / 10), ptInteger,
                            obj, true, 0);
-        SetupInspectorItem(p->Item(2), QStringLiteral("Breite [mm]"),
+        SetupInspectorItem(p->Item(2), ranges::ExtentMM, QStringLiteral("Breite [mm]"),
                            QStringLiteral("Breite des Objekts") + natural, QString::number(FWidth / 10),
                            ptInteger, obj, true, 0);
-        SetupInspectorItem(p->Item(3), QStringLiteral("Höhe [mm]"),
+        SetupInspectorItem(p->Item(3), ranges::ExtentMM, QStringLiteral("Höhe [mm]"),
                            QStringLiteral("Höhe des Objekts") + natural, QString::number(FHeight / 10),
                            ptInteger, obj, true, 0);
         SetupInspectorItem(p->Item(4), QStringLiteral("Objekt öffnen..."), {}, {}, ptButton, obj, true, 0);

@@ -1,5 +1,7 @@
 #include "core/logsymbols/special_symbol.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
@@ -82,8 +84,8 @@ void TSpecialSymbol::Load(TStream& S) {
     FSymbolWidth = readPlacement(S);
     FTextDist = readPlacement(S);
     FTextWidth = readPlacement(S);
-    FXOffSet = readPlacement(S);
-    FXUserOffSet = readPlacement(S);
+    FXOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
+    FXUserOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
 }
 
 TCursorPos TSpecialSymbol::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,

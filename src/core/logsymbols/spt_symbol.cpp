@@ -1,5 +1,7 @@
 #include "core/logsymbols/spt_symbol.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -106,8 +108,10 @@ void TSPTSymbol::Load(TStream& S) {
     fLegendHeight = 160;
     TSpecialSymbol::Load(S);
     for (int32_t& n : fschlag)
-        n = readCount(S);
+        n = HeldWhole(readCount(S), ranges::BlowCount);
     FPunchesPerCM = readCount(S);
+    if (FPunchesPerCM != 0)
+        FPunchesPerCM = HeldWhole(FPunchesPerCM, ranges::BlowCountPerCM); // 0: the default
     FColor = S.ReadInt32();
     FShowNumbers = S.ReadBool();
     FN30Only = FileAtLeast60 ? S.ReadBool() : false;

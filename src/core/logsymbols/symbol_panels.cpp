@@ -64,7 +64,7 @@ int32_t ReadMM(const TInspectorItem* Item, int32_t Current) {
     int32_t tenths = Current;
     QString why;
     // a refused value says why; the field shows the value kept
-    if (!TryNumberFromText(Item->TextValue, Item->Caption, Item->MinValue, Item->MaxValue, mm, &why) ||
+    if (!Item->TryFloatValue(Item->TextValue, mm, &why) ||
         !TryWholeNumber(mm * 10.0, Item->Caption, -MaxDrawingSize, MaxDrawingSize, tenths, &why)) {
         ShowError(why + QStringLiteral(" Der Wert bleibt unverändert."));
         return Current;
@@ -136,8 +136,10 @@ TInspectorPanel* displayPanel(TInspectorBar* IB) {
     return p1;
 }
 
-void depthItem(TInspectorItem* Item, const QString& Caption, double Depth, TObject* Obj) {
-    SetupInspectorItem(Item, Caption, QString(), panel::DepthText(Depth), ptFloat, Obj, true, 0);
+/// A symbol's depth (Range: ranges::Depth) or its second depth (ranges::SndDepth).
+void depthItem(TInspectorItem* Item, const QString& Caption, double Depth, TObject* Obj,
+               const TNumberRange& Range = ranges::Depth) {
+    SetupInspectorItem(Item, Range, Caption, QString(), panel::DepthText(Depth), ptFloat, Obj, true, 0);
 }
 
 /// Panel 1 with the offset item only.
@@ -156,7 +158,7 @@ void readOffsetPanel(TInspectorBar* IB, TSpecialSymbol* S) {
 void rangeItems(TInspectorPanel* p0, TDrawItem* S) {
     TObject* self = S;
     depthItem(p0->Item(0), QStringLiteral("Tiefe OK [m]"), S->GetDepth(), self);
-    depthItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), S->GetSndDepth(), self);
+    depthItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), S->GetSndDepth(), self, ranges::SndDepth);
 }
 
 /// Degrees as the dip's integer items show them; the stored radians change only when the shown
@@ -215,8 +217,9 @@ void TWaterlevelSymbol::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     depthItem(p0->Item(0), QStringLiteral("Tiefe [m]"), GetDepth(), self);
     // no rise or fall (-100) shows as an empty field
-    SetupInspectorItem(p0->Item(1), QStringLiteral("Anstieg/Abfall von [m]"), QString(),
-                       GetSndDepth() > -100 ? panel::DepthText(GetSndDepth()) : QString(), ptFloat, self, true, 0);
+    SetupInspectorItem(p0->Item(1), ranges::SndDepth, QStringLiteral("Anstieg/Abfall von [m]"), QString(),
+                       GetSndDepth() > -100 ? panel::DepthText(GetSndDepth()) : QString(), ptFloat, self,
+                       true, 0);
     SetupChoice(p0->Item(2), QStringLiteral("Art"), QString(), waterLevelKinds(), fWasserspiegel, self);
     SetupInspectorItem(p0->Item(3), QStringLiteral("Datum/Uhrzeit"), QString(), FDateText, ptText, self, true, 0);
     HideInspectorItemsFrom(p0, 4);
@@ -240,7 +243,7 @@ void TSampleSymbol::SetupPanel(TInspectorBar* IB) {
     TInspectorPanel* p0 = beginPanel(this, IB, 1720, QStringLiteral("Probensymbol"));
     if (!p0) return;
     TObject* self = this;
-    SetupInspectorItem(p0->Item(0), QStringLiteral("Tiefe OK [m]"), QString(),
+    SetupInspectorItem(p0->Item(0), ranges::SndDepth, QStringLiteral("Tiefe OK [m]"), QString(),
                        HasTop() ? panel::DepthText(GetSndDepth()) : QString(), ptFloat, self, true, 0);
     depthItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), GetDepth(), self);
     SetupChoice(p0->Item(2), QStringLiteral("Kategorie"), QStringLiteral("Entnahmekategorie nach ISO 22475-1"),
@@ -286,11 +289,12 @@ void TInklinSymbol::SetupPanel(TInspectorBar* IB) {
     if (!p0) return;
     TObject* self = this;
     depthItem(p0->Item(0), QStringLiteral("Tiefe [m]"), GetDepth(), self);
-    SetupInspectorItem(p0->Item(1), QStringLiteral("Einfallsrichtung [°]"),
-                       QStringLiteral("Einfallsrichtung 0°-360° - nicht das Streichen"), degreesText(FDirection),
-                       ptInteger, self, true, 0);
-    SetupInspectorItem(p0->Item(2), QStringLiteral("Einfallswinkel [°]"), QStringLiteral("Einfallswinkel 0°-90°"),
-                       degreesText(FInklination), ptInteger, self, true, 0);
+    SetupInspectorItem(p0->Item(1), ranges::DipDirection, QStringLiteral("Einfallsrichtung [°]"),
+                       QStringLiteral("Einfallsrichtung 0°-360° - nicht das Streichen"),
+                       degreesText(FDirection), ptInteger, self, true, 0);
+    SetupInspectorItem(p0->Item(2), ranges::DipAngle, QStringLiteral("Einfallswinkel [°]"),
+                       QStringLiteral("Einfallswinkel 0°-90°"), degreesText(FInklination), ptInteger, self,
+                       true, 0);
     HideInspectorItemsFrom(p0, 3);
     offsetPanel(IB, this);
 }
@@ -366,7 +370,8 @@ void TSPTSymbol::SetupPanel(TInspectorBar* IB) {
     depthItem(p0->Item(0), QStringLiteral("Tiefe [m]"), GetDepth(), self);
     static const char* const bands[] = {"0 - 15,2 cm", "15,2 - 30,5 cm", "30,5 - 45,7 cm"};
     for (int32_t i = 0; i < 3; ++i)
-        SetupInspectorItem(p0->Item(i + 1), QStringLiteral("n %1").arg(QLatin1String(bands[i])),
+        SetupInspectorItem(p0->Item(i + 1), ranges::BlowCount,
+                           QStringLiteral("n %1").arg(QLatin1String(bands[i])),
                            QStringLiteral("Schlagzahl %1").arg(QLatin1String(bands[i])),
                            QString::number(GetBlows(i)), ptInteger, self, true, 0);
     HideInspectorItemsFrom(p0, 4);
@@ -374,8 +379,9 @@ void TSPTSymbol::SetupPanel(TInspectorBar* IB) {
         SetupOffset(p1->Item(0), this);
         SetupBool(p1->Item(1), QStringLiteral("Schlagzahlen anzeigen"),
                   QStringLiteral("Schlagzahlen an den Säulen anzeigen"), FShowNumbers, self);
-        SetupInspectorItem(p1->Item(2), QStringLiteral("n/cm"), QStringLiteral("Maßstab: Schlagzahl/cm"),
-                           QString::number(FPunchesPerCM), ptInteger, self, true, 0);
+        SetupInspectorItem(p1->Item(2), ranges::BlowCountPerCM, QStringLiteral("n/cm"),
+                           QStringLiteral("Maßstab: Schlagzahl/cm"), QString::number(FPunchesPerCM),
+                           ptInteger, self, true, 0);
         SetupInspectorItem(p1->Item(3), QStringLiteral("Farbe"), QStringLiteral("Säulenfarbe"), QString(), ptFixedColor,
                            self, true, 0);
         if (TInspectorItem* it = p1->Item(3)) it->ColorValue = FColor;
@@ -443,12 +449,14 @@ void TFreeText::SetupPanel(TInspectorBar* IB) {
     HideInspectorItemsFrom(p0, 1);
     // the second panel keeps no caption of an object shown before
     if (TInspectorPanel* p1 = displayPanel(IB)) {
-        SetupInspectorItem(p1->Item(0), QStringLiteral("links [mm]"), QStringLiteral("Position vom linken Rand der Bohrung"),
-                           MMText(FPosition.X), ptFloat, self, true, 0);
-        SetupInspectorItem(p1->Item(1), QStringLiteral("oben [mm]"), QStringLiteral("Position vom oberen Rand der Bohrung"),
-                           MMText(FPosition.Y), ptFloat, self, true, 0);
-        SetupInspectorItem(p1->Item(2), QStringLiteral("Breite [mm]"), QStringLiteral("Breite des Textelements"),
-                           MMText(FWidth), ptFloat, self, true, 0);
+        SetupInspectorItem(p1->Item(0), ranges::SheetDistanceMM, QStringLiteral("links [mm]"),
+                           QStringLiteral("Position vom linken Rand der Bohrung"), MMText(FPosition.X),
+                           ptFloat, self, true, 0);
+        SetupInspectorItem(p1->Item(1), ranges::SheetDistanceMM, QStringLiteral("oben [mm]"),
+                           QStringLiteral("Position vom oberen Rand der Bohrung"), MMText(FPosition.Y),
+                           ptFloat, self, true, 0);
+        SetupInspectorItem(p1->Item(2), ranges::ExtentMM, QStringLiteral("Breite [mm]"),
+                           QStringLiteral("Breite des Textelements"), MMText(FWidth), ptFloat, self, true, 0);
         SetupInspectorItem(p1->Item(3), QStringLiteral("Schrift"), QString(), FFont->FontName(), ptFont, self, true, 0);
         if (TInspectorItem* it = p1->Item(3)) {
             it->FontValue = panelFont(*FFont);

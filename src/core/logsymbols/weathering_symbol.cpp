@@ -1,4 +1,6 @@
 #include "core/logsymbols/weathering_symbol.h"
+
+#include "core/foundation/field_ranges.h"
 #include "core/logsymbols/symbol_panels.h"
 
 #include "core/foundation/cad_export.h"
@@ -98,10 +100,10 @@ void TWeatheringSymbol::SetupPanel(TInspectorBar* IB) {
     TObject* self = this;
     TInspectorPanel* p0 = IB->Panel(0);
     p0->Caption = QStringLiteral("Verwitterungsstufe für Fels");
-    SetupInspectorItem(p0->Item(0), QStringLiteral("Tiefe OK [m]"), QString(), panel::DepthText(GetDepth()), ptFloat,
-                       self, true, 0);
-    SetupInspectorItem(p0->Item(1), QStringLiteral("Tiefe UK [m]"), QString(), panel::DepthText(GetSndDepth()),
-                       ptFloat, self, true, 0);
+    SetupInspectorItem(p0->Item(0), ranges::Depth, QStringLiteral("Tiefe OK [m]"), QString(),
+                       panel::DepthText(GetDepth()), ptFloat, self, true, 0);
+    SetupInspectorItem(p0->Item(1), ranges::SndDepth, QStringLiteral("Tiefe UK [m]"), QString(),
+                       panel::DepthText(GetSndDepth()), ptFloat, self, true, 0);
     panel::SetupChoice(p0->Item(2), QStringLiteral("Stufe"), QString(), WeatheringPanelTexts(), FWeathering, self);
     HideInspectorItemsFrom(p0, 3);
     if (TInspectorPanel* p1 = IB->Panel(1)) {

@@ -1,5 +1,7 @@
 #include "core/project/cross_section.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
@@ -77,10 +79,10 @@ TProfil* TSchnitt::Profil(int32_t Index) const {
 void TSchnitt::ReadData(TStream& S) {
     CreateOwnedParts();
     FreeAll(); // the listed boreholes are not owned: this only empties the list
-    FHorzScale = S.ReadInt32();
-    FVertScale = S.ReadInt32();
-    FXPos = readInt(S);
-    FYPos = readInt(S);
+    FHorzScale = HeldWhole(S.ReadInt32(), ranges::Scale);
+    FVertScale = HeldWhole(S.ReadInt32(), ranges::Scale);
+    FXPos = HeldWhole(readInt(S), ranges::SheetDistance);
+    FYPos = HeldWhole(readInt(S), ranges::SheetDistance);
     if (FileAtLeast30) {
         const int32_t system = S.ReadInt32();
         if (system < taBenchmark || system > taSurface)
@@ -120,6 +122,11 @@ void TSchnitt::ReadData(TStream& S) {
     for (int32_t* v : {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth, &FNameHeight,
                        &FBaseHeight, &FTextWidthLeft, &FTextWidthRight})
         *v = readInt(S);
+    for (int32_t* v :
+         {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth, &FTextWidthLeft, &FTextWidthRight})
+        *v = HeldWhole(*v, ranges::Extent);
+    for (int32_t* v : {&FNameHeight, &FBaseHeight})
+        *v = HeldWhole(*v, ranges::SheetDistance);
     auto rod = std::make_unique<TStadiaRod>(TBlank{});
     rod->Load(S);
     FMessLatte = std::move(rod);
@@ -146,8 +153,8 @@ void TSchnitt::ReadData(TStream& S) {
         FXYValues = true;
     }
     if (FileAtLeast70 || (FileAtLeast50 && FileVersionMinor >= 1)) {
-        FClassWidth = S.ReadInt32();
-        FBaseLineWidth = S.ReadInt32();
+        FClassWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
+        FBaseLineWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
     }
 
     // Old section lines and plain polylines become strata lines.

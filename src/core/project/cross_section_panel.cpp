@@ -2,6 +2,7 @@
 // coordinates, scales) and panel "Darstellung" (position, column widths in millimetres, switches).
 
 #include "core/column/levelling_staff.h"
+#include "core/foundation/field_ranges.h"
 #include "core/project/cross_section.h"
 #include "platform/rtl/number_input.h"
 #include "platform/ui/inspector.h"
@@ -29,25 +30,28 @@ const QString& rhName() {
     return s;
 }
 
-/// Caption and hint of the millimetre items of panel "Darstellung" (items 0 to 11).
+/// Caption, hint and declared range of the millimetre items of panel "Darstellung" (items 0 to 11).
 struct TMMItem {
     const char* Caption;
     const char* Hint;
+    const TNumberRange& Range;
 };
 
 constexpr std::array<TMMItem, 12> kMMItems{{
-    {"links [mm]", "Abstand vom linken Blattrand"},
-    {"oben [mm]", "Abstand vom oberen Blattrand"},
-    {"Sonderzeichen links [mm]", "Breite der Sonderzeichen (Wasserps., Proben etc.) links der Säule"},
-    {"Teufe [mm]", "Breite der Teufenbeschriftung links der Säule"},
-    {"Säule [mm]", "Breite der Bohrsäule"},
-    {"Sonderzeichen rechts [mm]", "Breite der Sonderzeichen (Konsistenz etc.) rechts der Säule"},
-    {"Beschreibung [mm]", "Breite der Schichtbeschreibung"},
-    {"Bodengruppe [mm]", "Breite der Bodengruppensymbole"},
-    {"Bodenklasse [mm]", "Breite der Bodenklassensymbole"},
-    {"Ansatzpunkt [mm]", "zusätzliche Breite der Ansatzlinie"},
-    {"Profilname [mm]", "vertikaler Abstand Profilname zur Ansatzlinie"},
-    {"Maßstab [mm]", "vertikaler Abstand Maßstab-Bohrsäule"},
+    {"links [mm]", "Abstand vom linken Blattrand", ranges::SheetDistanceMM},
+    {"oben [mm]", "Abstand vom oberen Blattrand", ranges::SheetDistanceMM},
+    {"Sonderzeichen links [mm]", "Breite der Sonderzeichen (Wasserps., Proben etc.) links der Säule",
+     ranges::ExtentMM},
+    {"Teufe [mm]", "Breite der Teufenbeschriftung links der Säule", ranges::ExtentMM},
+    {"Säule [mm]", "Breite der Bohrsäule", ranges::ExtentMM},
+    {"Sonderzeichen rechts [mm]", "Breite der Sonderzeichen (Konsistenz etc.) rechts der Säule",
+     ranges::ExtentMM},
+    {"Beschreibung [mm]", "Breite der Schichtbeschreibung", ranges::ExtentMM},
+    {"Bodengruppe [mm]", "Breite der Bodengruppensymbole", ranges::ExtentMM},
+    {"Bodenklasse [mm]", "Breite der Bodenklassensymbole", ranges::ExtentMM},
+    {"Ansatzpunkt [mm]", "zusätzliche Breite der Ansatzlinie", ranges::ExtentMM},
+    {"Profilname [mm]", "vertikaler Abstand Profilname zur Ansatzlinie", ranges::SheetDistanceMM},
+    {"Maßstab [mm]", "vertikaler Abstand Maßstab-Bohrsäule", ranges::SheetDistanceMM},
 }};
 
 } // namespace
@@ -81,14 +85,12 @@ void TSchnitt::SetupPanel(TInspectorBar* IB) {
             it->Values.Add(xyName());
             it->Values.Add(rhName());
         }
-        SetupInspectorItem(p->Item(6), QStringLiteral("Horz. Maßstab 1:"),
+        SetupInspectorItem(p->Item(6), ranges::Scale, QStringLiteral("Horz. Maßstab 1:"),
                            QStringLiteral("Horizontaler Maßstab"), QString::number(FHorzScale), ptInteger,
                            self, true, 0);
-        SetupInspectorItem(p->Item(7), QStringLiteral("Vert. Maßstab 1:"),
+        SetupInspectorItem(p->Item(7), ranges::Scale, QStringLiteral("Vert. Maßstab 1:"),
                            QStringLiteral("Vertikaler Maßstab"), QString::number(FVertScale), ptInteger, self,
                            true, 0);
-        for (int32_t i : {6, 7})
-            if (p->Item(i)) p->Item(i)->SetBounds(1, MaxScaleValue);
         HideInspectorItemsFrom(p, 8);
     }
     if (TInspectorPanel* p = IB->Panel(1)) {
@@ -98,7 +100,7 @@ void TSchnitt::SetupPanel(TInspectorBar* IB) {
                                              FClassWidth,  FBaseLineWidth,  FNameHeight,     FBaseHeight};
         const auto& items = kMMItems;
         for (size_t i = 0; i < items.size(); ++i)
-            SetupInspectorItem(p->Item(int32_t(i)), QString::fromUtf8(items[i].Caption),
+            SetupInspectorItem(p->Item(int32_t(i)), items[i].Range, QString::fromUtf8(items[i].Caption),
                                QString::fromUtf8(items[i].Hint), QString::number(values[i] / 10), ptInteger,
                                self, true, 0);
         auto check = [&](int32_t i, const char* Caption, const char* Hint, bool V) {

@@ -1,4 +1,5 @@
 #include "core/project/polylines.h"
+#include "core/foundation/field_ranges.h"
 #include "platform/ui/editor_registry.h"
 
 #include "core/column/abstract_column.h"
@@ -335,7 +336,7 @@ void TPolyLine::StoreLine(TStream& S) {
 
 void TPolyLine::LoadLine(TStream& S, const char* PointClass) {
     fColor = S.ReadInt32();
-    fLineWidth = ClampSize(S.ReadInt32(), 0, MaxPenWidth);
+    fLineWidth = HeldWhole(S.ReadInt32(), ranges::LineWidth);
     fStyle = readPenStyle(S);
     if (!FLinePoints) FLinePoints = std::make_unique<TObjectList>(true, 0);
     readPointList(*FLinePoints, S, PointClass);
@@ -891,9 +892,8 @@ void setupLineItems(TInspectorPanel* P, int32_t First, void* Self, TPenStyle Sty
         for (const QString& s : LineStyleNames())
             it->Values.Add(s);
     }
-    SetupInspectorItem(P->Item(First + 1), QStringLiteral("Linienbreite"), QStringLiteral("Dicke der Linien"),
-                       QString::number(Width), ptInteger, Self, true, 0);
-    if (TInspectorItem* it = P->Item(First + 1)) it->SetBounds(0, MaxPenWidth);
+    SetupInspectorItem(P->Item(First + 1), ranges::LineWidth, QStringLiteral("Linienbreite"),
+                       QStringLiteral("Dicke der Linien"), QString::number(Width), ptInteger, Self, true, 0);
     SetupInspectorItem(P->Item(First + 2), QStringLiteral("Linienfarbe"),
                        QStringLiteral("Farbe der Umrandung"), {}, ptColor, Self, true, 0);
     if (TInspectorItem* it = P->Item(First + 2)) it->ColorValue = Color;

@@ -1,4 +1,5 @@
 #include "core/project/section_line_pen.h"
+#include "core/foundation/field_ranges.h"
 
 #include "core/foundation/object_dumper.h"
 #include "platform/registry/registry_ini_file.h"
@@ -24,7 +25,7 @@ void TMyPen::Load(TStream& S) {
     const uint8_t style = S.ReadByte();
     const int32_t color = S.ReadInt32();
     if (style > psInsideFrame) throw EReadError(QStringLiteral("Ungültige Linienart %1").arg(style));
-    Width = width;
+    Width = HeldWhole(width, ranges::LineWidth);
     Style = static_cast<TPenStyle>(style);
     Color = color;
 }
@@ -36,7 +37,7 @@ void TMyPen::WriteToIniFile(TCustomIniFile& Ini, const QString& Section, const Q
 }
 
 void TMyPen::ReadFromIniFile(TCustomIniFile& Ini, const QString& Section, const QString& Name) {
-    Width = Ini.ReadInteger(Section, Name + QLatin1String("Width"), Width);
+    Width = HeldWhole(Ini.ReadInteger(Section, Name + QLatin1String("Width"), Width), ranges::LineWidth);
     const int32_t style = Ini.ReadInteger(Section, Name + QLatin1String("Style"), psSolid);
     Style = style >= psSolid && style <= psInsideFrame ? static_cast<TPenStyle>(style) : psSolid;
     Color = Ini.ReadInteger(Section, Name + QLatin1String("Color"), Color);

@@ -113,10 +113,10 @@ void TMap::ReadSettings(TCustomIniFile& Ini) {
     const QString s = QString::fromLatin1(MapSectionName);
     fScale = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Scale"), 10000), ranges::Scale, 10000);
     fAutoscale = Ini.ReadBool(s, QStringLiteral("Autoscale"), true);
-    fTop = Ini.ReadInteger(s, QStringLiteral("Top"), 800);
-    fLeft = Ini.ReadInteger(s, QStringLiteral("Left"), 400);
-    fWidth = Ini.ReadInteger(s, QStringLiteral("Width"), 1400);
-    fHeight = Ini.ReadInteger(s, QStringLiteral("Height"), 1400);
+    fTop = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Top"), 800), ranges::SheetDistance);
+    fLeft = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Left"), 400), ranges::SheetDistance);
+    fWidth = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Width"), 1400), ranges::Extent);
+    fHeight = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Height"), 1400), ranges::Extent);
     fKvRadius = Ini.ReadInteger(s, QStringLiteral("KvRadius"), 10);
     fShowBackground = Ini.ReadBool(s, QStringLiteral("ShowBackground"), false);
     fShowProfils = Ini.ReadBool(s, QStringLiteral("ShowProfils"), true);
@@ -523,8 +523,9 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
     }
     if (TInspectorPanel* p = IB.Panel(1)) {
         p->Caption = QStringLiteral("Darstellung");
-        auto mm = [&](int32_t i, const char* Caption, const char* Hint, int32_t V) {
-            SetupInspectorItem(p->Item(i), QString::fromUtf8(Caption), QString::fromUtf8(Hint),
+        auto mm = [&](int32_t i, const TNumberRange& Range, const char* Caption, const char* Hint,
+                      int32_t V) {
+            SetupInspectorItem(p->Item(i), Range, QString::fromUtf8(Caption), QString::fromUtf8(Hint),
                                QString::number(V / 10), ptInteger, self, true, 0);
         };
         auto check = [&](int32_t i, const char* Caption, const char* Hint, bool V) {
@@ -532,13 +533,13 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
                                self, true, 0);
             if (TInspectorItem* it = p->Item(i)) it->BoolValue = V;
         };
-        mm(0, "links [mm]", "Abstand vom linken Blattrand", fLeft);
-        mm(1, "oben [mm]", "Abstand vom oberen Blattrand", fTop);
-        mm(2, "Breite [mm]", "", fWidth);
-        mm(3, "Höhe [mm]", "", fHeight);
+        mm(0, ranges::SheetDistanceMM, "links [mm]", "Abstand vom linken Blattrand", fLeft);
+        mm(1, ranges::SheetDistanceMM, "oben [mm]", "Abstand vom oberen Blattrand", fTop);
+        mm(2, ranges::ExtentMM, "Breite [mm]", "", fWidth);
+        mm(3, ranges::ExtentMM, "Höhe [mm]", "", fHeight);
         check(4, "Bohrungen", "Bohransatzpunkte anzeigen", fShowProfils);
         check(5, "Profilschnitte", "Schnitte anzeigen", fShowSlice);
-        SetupInspectorItem(p->Item(6), QStringLiteral("Linienstärke"), {},
+        SetupInspectorItem(p->Item(6), ranges::LineWidth, QStringLiteral("Linienstärke"), {},
                            QString::number(obj_SliceLine->Width), ptInteger, self, true, 0);
         SetupInspectorItem(p->Item(7), QStringLiteral("Linienfarbe"), {}, {}, ptColor, self, true, 0);
         if (TInspectorItem* it = p->Item(7)) it->ColorValue = obj_SliceLine->Color;
@@ -675,10 +676,10 @@ void TMap::Load(TStream& S) {
     fScale = HeldWhole(S.ReadInt32(), ranges::Scale, 10000);
     fAutoscale = S.ReadBool();
     fAutoOrigin = S.ReadBool();
-    fTop = S.ReadInt32();
-    fLeft = S.ReadInt32();
-    fWidth = S.ReadInt32();
-    fHeight = S.ReadInt32();
+    fTop = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
+    fLeft = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
+    fWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
+    fHeight = HeldWhole(S.ReadInt32(), ranges::Extent);
     fKvRadius = S.ReadInt32();
     fOriginX = HeldNumber(S.ReadDouble(), ranges::MapOriginX);
     fOriginY = HeldNumber(S.ReadDouble(), ranges::MapOriginY);

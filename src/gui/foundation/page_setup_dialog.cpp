@@ -1,11 +1,12 @@
 #include "gui/foundation/page_setup_dialog.h"
 
+#include "core/foundation/field_ranges.h"
 #include "gui/foundation/paper_size_dialog.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
-#include "platform/ui/editor_registry.h"
-#include "platform/rtl/safe_size.h"
 #include "platform/rtl/number_input.h"
+#include "platform/rtl/safe_size.h"
+#include "platform/ui/editor_registry.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -103,8 +104,11 @@ bool TPageSetupDlg::ReadMargins(TRect& Margins, QString& Error, QLineEdit*& Fiel
                                                         {MarginBottomEdit, "Unten"}};
     int32_t values[4];
     for (int i = 0; i < 4; ++i) {
-        if (!TryWholeNumberFromText(edits[i].first->text(), QStringLiteral("Rand %1").arg(QString::fromUtf8(edits[i].second)),
-                                    -MaxDrawingSize, MaxDrawingSize, values[i], &Error)) {
+        // the margin's declared range, under the name the dialog gives the field
+        const QByteArray name = QStringLiteral("Rand %1").arg(QString::fromUtf8(edits[i].second)).toUtf8();
+        TNumberRange range = ranges::PageMargin;
+        range.Field = name.constData();
+        if (!TryWholeNumberFromText(edits[i].first->text(), range, values[i], &Error)) {
             Field = edits[i].first;
             return false;
         }

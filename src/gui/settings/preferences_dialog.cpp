@@ -1,5 +1,7 @@
 #include "gui/settings/preferences_dialog.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
@@ -493,9 +495,9 @@ bool TPreferencesDlg::TakeBack(TInitInfo& Info) {
     // every field that must convert is checked first: nothing is taken when one does not
     int32_t scale = 0, raster = 0, lineWidth = 0;
     try {
-        scale = WholeNumberFromText(ScaleEdit->text(), QStringLiteral("Maßstab 1:"), 1, MaxScaleValue);
-        raster = WholeNumberFromText(RasterEdit->text(), QStringLiteral("Rasterfang (cm)"), 0, MaxDrawingSizeMM);
-        lineWidth = StrToSize(LineWidthEdit->text(), QStringLiteral("Linienbreite"), 0, MaxPenWidth, QString::fromLatin1(UnitTenthMM));
+        scale = WholeNumberFromText(ScaleEdit->text(), ranges::Scale);
+        raster = WholeNumberFromText(RasterEdit->text(), ranges::SnapGridCM);
+        lineWidth = WholeNumberFromText(LineWidthEdit->text(), ranges::LineWidth);
     } catch (const EConvertError& e) {
         ShowError(e.Message());
         return false;

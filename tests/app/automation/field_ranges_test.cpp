@@ -4,13 +4,18 @@
 #include "app/automation/automation_server.h"
 #include "app/frame_form.h"
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_head.h"
 #include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/page_setup.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "core/project/site_map.h"
@@ -27,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 
 using namespace kv;
 using namespace kv::app;
@@ -120,6 +126,7 @@ struct TDoors {
     void* Object = nullptr;
     void* Owner = nullptr;
     const char* Outside = "";
+    const char* ClientField = nullptr; ///< the name a client's refusal gives, where not the range's
 };
 
 TEST_F(FieldRanges, EveryDoorRefusesWhatLiesOutsideTheDeclaredRange) {
@@ -129,6 +136,11 @@ TEST_F(FieldRanges, EveryDoorRefusesWhatLiesOutsideTheDeclaredRange) {
     TSchlagzahldiagramm blows;
     TStadiaRod staff;
     TMap map(nullptr, nullptr);
+    TInklinSymbol dip;
+    TSPTSymbol spt;
+    TWellHead head;
+    auto* sketch = static_cast<TAusbau*>(B->Ausbau());
+    ASSERT_NE(sketch, nullptr);
     const TDoors rows[] = {
         {"Schicht: Tiefe", &ranges::LayerDepth, [&](TInspectorBar& IB) { layer->SetupPanel(&IB); }, 0, 0,
          TKind::Layer, "Depth", layer, B, "99999"},
@@ -157,6 +169,21 @@ TEST_F(FieldRanges, EveryDoorRefusesWhatLiesOutsideTheDeclaredRange) {
          TKind::Borehole, "Scale", B, &Project, "2147483647"},
         {"Karte: Ursprung X", &ranges::MapOriginX, [&](TInspectorBar& IB) { map.SetupPanel(IB, true); }, 0, 5,
          TKind::App, nullptr, nullptr, nullptr, "1e300"},
+        // the sheet's layout: widths are not negative, distances lie on either side but within a drawing
+        {"Ausbauskizze: Breite der Beschriftung", &ranges::ExtentMM,
+         [&](TInspectorBar& IB) { sketch->SetupPanel(&IB, true); }, 1, 2, TKind::Well, "LabelWidth", sketch, B,
+         "-5", "LabelWidth"},
+        {"Ausbauskizze: Abstand der Beschriftung", &ranges::SheetDistanceMM,
+         [&](TInspectorBar& IB) { sketch->SetupPanel(&IB, true); }, 1, 3, TKind::Well, "LabelDistance", sketch, B,
+         "100001", "LabelDistance"},
+        {"Streichen und Fallen: Einfallswinkel", &ranges::DipAngle, [&](TInspectorBar& IB) { dip.SetupPanel(&IB); },
+         0, 2, TKind::App, nullptr, nullptr, nullptr, "91"},
+        {"SPT: Schlagzahlen je cm", &ranges::BlowCountPerCM, [&](TInspectorBar& IB) { spt.SetupPanel(&IB); }, 1, 2,
+         TKind::App, nullptr, nullptr, nullptr, "0"},
+        {"Brunnenstube: Länge Konus", &ranges::ConeLength, [&](TInspectorBar& IB) { head.SetupPanel(&IB); }, 0, 4,
+         TKind::App, nullptr, nullptr, nullptr, "-1"},
+        {"Verrohrung: Horizontaler Versatz", &ranges::WellOffset, [&](TInspectorBar& IB) { head.SetupPanel(&IB); },
+         1, 4, TKind::App, nullptr, nullptr, nullptr, "200000"},
     };
     for (const TDoors& row : rows) {
         SCOPED_TRACE(row.Kind);
@@ -191,7 +218,9 @@ TEST_F(FieldRanges, EveryDoorRefusesWhatLiesOutsideTheDeclaredRange) {
             const double outside = QString::fromLatin1(row.Outside).replace(u',', u'.').toDouble(&ok);
             ASSERT_TRUE(ok);
             if (row.Range->Name() != ranges::BlowCountOffset.Name()) {
-                EXPECT_EQ(put(row.AutomationKind, row.Property, object, row.Owner, outside), refusal);
+                TNumberRange client = *row.Range;
+                if (row.ClientField) client.Field = row.ClientField;
+                EXPECT_EQ(put(row.AutomationKind, row.Property, object, row.Owner, outside), NumberRangeMessage(client));
             }
             for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
                 EXPECT_FALSE(put(row.AutomationKind, row.Property, object, row.Owner, v).isEmpty());
@@ -250,6 +279,37 @@ TEST_F(FieldRanges, AFileValueOutsideIsHeldToTheBoundAndNoted) {
         EXPECT_DOUBLE_EQ(back->GetDepth(), MaxDepthValue);
         EXPECT_DOUBLE_EQ(back->UserDepth(), MaxDepthValue);
         EXPECT_EQ(notes.size(), 3);
+    }
+    {
+        // an angle kept in radians is held to the degrees of its range; a full turn stays as it is
+        TInklinSymbol dip;
+        dip.SetInklination(2.0 * std::numbers::pi / 3.0);
+        dip.SetDirection(2.0 * std::numbers::pi);
+        const auto back = readBack(dip, notes);
+        EXPECT_DOUBLE_EQ(back->Inklination(), std::numbers::pi / 2.0);
+        EXPECT_DOUBLE_EQ(back->Direction(), 2.0 * std::numbers::pi);
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Einfallswinkel: ")) && notes[0].contains(QStringLiteral("90 °")))
+            << notes[0].toStdString();
+    }
+    {
+        // the bars of a test are drawn at blows per cm: less than one is held to one (0 stands for the default)
+        TSPTSymbol spt;
+        spt.SetPunchesPerCM(-4);
+        spt.SetBlows(1, -7);
+        const auto back = readBack(spt, notes);
+        EXPECT_EQ(back->PunchesPerCM(), 1);
+        EXPECT_EQ(back->GetBlows(1), 0);
+        EXPECT_EQ(notes.size(), 2);
+    }
+    {
+        // the page's margins are held as the fields of the drawings are, not cut off without a word
+        TPageSetup page;
+        page.SetMarginLeft(-250000);
+        EXPECT_EQ(readBack(page, notes)->MarginLeft(), ranges::PageMargin.MinWhole());
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Rand: -250000 wurde auf -100000 mm gesetzt")))
+            << notes[0].toStdString();
     }
     {
         // a value within the range is read as it is, without a note

@@ -1,5 +1,7 @@
 #include "core/foundation/symbols/symbol.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -73,8 +75,8 @@ void TSymbol::ReadData(TStream& S) {
     }
     DrawMethod = static_cast<TDrawMethod>(S.ReadByte());
     // a damaged library's size is held to what a drawing can hold
-    FWidth = ClampSize(readInt(S), 0, MaxDrawingSize);
-    FHeight = ClampSize(readInt(S), 0, MaxDrawingSize);
+    FWidth = HeldWhole(readInt(S), ranges::SymbolWidth);
+    FHeight = HeldWhole(readInt(S), ranges::SymbolHeight);
     ID = readInt(S);
     Kind = static_cast<TSymbolKind>(S.ReadByte());
     Color = S.ReadInt32();
@@ -136,9 +138,8 @@ TSymbolEditValues TSymbol::GetEditValues() const {
 }
 
 void TSymbol::SetEditValues(const TSymbolEditValues& V) {
-    const QString unit = QString::fromLatin1(UnitTenthMM);
-    const int32_t w = StrToSize(V.Width, QStringLiteral("Breite"), 0, MaxDrawingSize, unit),
-                  h = StrToSize(V.Height, QStringLiteral("Höhe"), 0, MaxDrawingSize, unit), id = StrToInt(V.ID);
+    const int32_t w = WholeNumberFromText(V.Width, ranges::SymbolWidth),
+                  h = WholeNumberFromText(V.Height, ranges::SymbolHeight), id = StrToInt(V.ID);
     FDescField = V.DescField;
     NameHBA = V.NameHBA;
     ShortNameHBA = V.ShortNameHBA;

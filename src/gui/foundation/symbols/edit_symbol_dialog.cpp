@@ -1,5 +1,7 @@
 #include "gui/foundation/symbols/edit_symbol_dialog.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/gdi_helpers.h"
 #include "gui/foundation/symbols/color_button.h"
 #include "gui/foundation/symbols/modal_edit.h"
@@ -162,12 +164,12 @@ TEditSymbolDlg::TEditSymbolDlg(TSymbol* ASymbol, QWidget* Parent) : QDialog(Pare
     connect(SymWidth, &QLineEdit::textChanged, this, [this](const QString& T) {
         int32_t v = 0;
         // the preview follows a size a drawing can hold; OK refuses any other with a message
-        if (Symbol && TryWholeNumberFromText(T, QStringLiteral("Breite"), 0, MaxDrawingSize, v)) Symbol->SetRealwidth(v);
+        if (Symbol && TryWholeNumberFromText(T, ranges::SymbolWidth, v)) Symbol->SetRealwidth(v);
         RefreshPreviews();
     });
     connect(SymHeight, &QLineEdit::textChanged, this, [this](const QString& T) {
         int32_t v = 0;
-        if (Symbol && TryWholeNumberFromText(T, QStringLiteral("Höhe"), 0, MaxDrawingSize, v)) Symbol->SetRealheight(v);
+        if (Symbol && TryWholeNumberFromText(T, ranges::SymbolHeight, v)) Symbol->SetRealheight(v);
         RefreshPreviews();
     });
     connect(DeleteBackground, &QCheckBox::toggled, this, [this](bool On) {

@@ -4,6 +4,7 @@
 #include "borehole_fixture.h"
 #include "core/borehole/access_field_book.h"
 #include "core/borehole/field_book_database.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "support/jet_file_builder.h"
 
@@ -97,9 +98,9 @@ TEST(AccessFieldBook, BuiltFilesReadAlikeByMdbtoolsAndTheProgram) {
     const auto layers = book->Layers(2);
     ASSERT_EQ(layers.size(), 3u);
     EXPECT_EQ(FieldBookInt(FieldBookValue(layers[0], "id"), "id", 0, INT32_MAX), 11);
-    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[1], "depth"), "depth", MaxDepthValue), 2.75);
+    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[1], "depth"), "depth", ranges::Depth), 2.75);
     EXPECT_EQ(FieldBookText(FieldBookValue(layers[1], "description")), QStringLiteral("Ton, schluffig; MARKE"));
-    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[2], "depth"), "depth", MaxDepthValue), -0.5);
+    EXPECT_DOUBLE_EQ(FieldBookReal(FieldBookValue(layers[2], "depth"), "depth", ranges::Depth), -0.5);
     EXPECT_EQ(FieldBookText(FieldBookValue(layers[2], "description")), longText);
     EXPECT_FALSE(FieldBookValue(layers[2], "color").isValid());
     try {

@@ -79,9 +79,9 @@ TEST(StaffPanel, ReadsBackWhatWasEdited) {
         {"Festpunkt", "30.5", "2.00", false, taBenchmark, -305, 2.0, {}}, // untouched distance stays
         {"Baukote", "zwölf", "-1", false, taSite, -305, 2.0,              // no number; interval refused
          {"\"zwölf\" ist keine gültige Zahl für \"Abstand\". Der Wert bleibt unverändert.",
-          "Der Wert für \"Skalierung [m]\" muss zwischen 0,001 und 100000 liegen. Der Wert bleibt unverändert."}},
+          "Der Wert für \"Skalierung [m]\" muss zwischen 0,001 und 100000 liegen (in m). Der Wert bleibt unverändert."}},
         {"wie Profil", "-10.25", "0", true, taSealevel, 102, 2.0, // hooked keeps its own system
-         {"Der Wert für \"Skalierung [m]\" muss zwischen 0,001 und 100000 liegen. Der Wert bleibt unverändert."}},
+         {"Der Wert für \"Skalierung [m]\" muss zwischen 0,001 und 100000 liegen (in m). Der Wert bleibt unverändert."}},
         {"Meeresspiegel", "30.5", "", false, taSealevel, -305, 2.0, // not in the list; empty interval
          {"\"\" ist keine gültige Zahl für \"Skalierung [m]\". Der Wert bleibt unverändert."}},
     };
