@@ -167,9 +167,18 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
-    // the text blocks top to bottom in list (depth) order
+    // the text blocks top to bottom in list (depth) order, after the altitude caption over the log's top
+    // left corner, which keeps its place
     std::vector<TTextColumnSymbol*> signs;
     std::vector<TLabelBlock> blocks;
+    if (FShowAltitude) {
+        const QString caption =
+            UseAltSymbol ? AltitudeMarkText(Altitude(), altitudeCaption(FAltSystem)) : GetTopAltitudeText();
+        const int64_t mark = UseAltSymbol ? int64_t(std::lround(LineHeight * 2.0 / 3.0)) + 10 : 0;
+        signs.push_back(nullptr);
+        blocks.push_back({0, mark + int64_t(std::ceil(TextWidth(caption))),
+                          -int64_t(std::ceil(LineHeight)) - 5, 0, false});
+    }
     for (TObject* o : *FSpSymbols) {
         auto* t = dynamic_cast<TTextColumnSymbol*>(o);
         if (!t || !LeftSign(t)) continue;
@@ -194,7 +203,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     }
     const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks);
     for (size_t i = 0; i < signs.size(); ++i)
-        signs[i]->SetTextShift(clamp32(shifts[i]));
+        if (signs[i]) signs[i]->SetTextShift(clamp32(shifts[i]));
 }
 
 void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
