@@ -4,6 +4,7 @@
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_parts.h"
+#include "core/column/label_spread.h"
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
@@ -16,8 +17,8 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/d2d/direct2d_canvas.h"
-#include "platform/gdi/canvas.h"
 #include "platform/gdi/bounds_canvas.h"
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
@@ -166,12 +167,18 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
-    // the text blocks already placed, top to bottom in list (depth) order
-    struct TBlock {
-        int64_t L, R, T, B;
-    };
-    std::vector<TBlock> placed;
-    const int64_t gap = 5;
+    // the text blocks top to bottom in list (depth) order, after the altitude caption over the log's top
+    // left corner, which keeps its place
+    std::vector<TTextColumnSymbol*> signs;
+    std::vector<TLabelBlock> blocks;
+    if (FShowAltitude) {
+        const QString caption =
+            UseAltSymbol ? AltitudeMarkText(Altitude(), altitudeCaption(FAltSystem)) : GetTopAltitudeText();
+        const int64_t mark = UseAltSymbol ? int64_t(std::lround(LineHeight * 2.0 / 3.0)) + 10 : 0;
+        signs.push_back(nullptr);
+        blocks.push_back({0, mark + int64_t(std::ceil(TextWidth(caption))),
+                          -int64_t(std::ceil(LineHeight)) - 5, 0, false});
+    }
     for (TObject* o : *FSpSymbols) {
         auto* t = dynamic_cast<TTextColumnSymbol*>(o);
         if (!t || !LeftSign(t)) continue;
@@ -190,22 +197,13 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
                        int64_t(std::ceil(sample->LabelRoom() > 0 ? std::min<double>(w, sample->LabelRoom()) : w));
             }
         }
-        TBlock b{left, x + t->UsedWidth(TextWidth), y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below))};
-        int64_t shift = 0;
-        // down below every block it would meet, until it meets none
-        for (bool moved = movable; moved;) {
-            moved = false;
-            for (const TBlock& p : placed) {
-                const bool acrossX = p.L < b.R && b.L < p.R;
-                if (acrossX && p.T < b.B + shift && b.T + shift < p.B) {
-                    shift = p.B + gap - b.T;
-                    moved = true;
-                }
-            }
-        }
-        t->SetTextShift(clamp32(shift));
-        placed.push_back({b.L, b.R, b.T + shift, b.B + shift});
+        signs.push_back(t);
+        blocks.push_back({left, x + t->UsedWidth(TextWidth), y - int64_t(std::ceil(above)),
+                          y + int64_t(std::ceil(below)), movable});
     }
+    const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks);
+    for (size_t i = 0; i < signs.size(); ++i)
+        if (signs[i]) signs[i]->SetTextShift(clamp32(shifts[i]));
 }
 
 void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,

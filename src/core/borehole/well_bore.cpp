@@ -223,6 +223,7 @@ void SpreadWellLabels(std::vector<TAusbauItem*> Items, bool ShowDepth, int32_t L
         else if (p != bpUserLeft && p != bpUserRight)
             i->SetBeschriftungsPos(bpUserLeft);
         i->SetLabelShift(0);
+        i->SetLabelPlace(0, i->LabelClear()); // the stored places are spread, not the last drawing's
         if (i->Caption().isEmpty()) continue;
         (i->BeschriftungsPos() == bpUserLeft ? left : right).push_back(i);
     }

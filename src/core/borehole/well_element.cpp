@@ -153,14 +153,26 @@ TLabelAnchor<int32_t> TAusbauItem::anchorOn(const TRect& R) const {
     // formed in 64 bits: a rectangle or shift from a damaged file saturates instead of wrapping round
     const TLabelAnchor<int64_t> a =
         LabelAnchorOf<int64_t>(FBeschriftungsPos, R.Left, R.Top, R.Right, R.Bottom, FLabelShift, 30, 10);
-    return TLabelAnchor<int32_t>{Clamp32(a.X), Clamp32(a.DotY), Clamp32(a.LineY)};
+    // the label line stands lower by the drop the sketch's layout gave it; the dot stays on the element
+    return TLabelAnchor<int32_t>{Clamp32(a.X), Clamp32(a.DotY), Clamp32(a.LineY + FLabelDrop)};
+}
+
+int32_t TAusbauItem::LabelFar() const {
+    return Clamp32(int64_t{FTextDist} + FTextWidth);
+}
+
+int32_t TAusbauItem::LabelNear() const {
+    // the text moves out of the well, never past the leader's outer end
+    const int32_t far = LabelFar();
+    return FLabelClear > FTextDist && FLabelClear < far ? FLabelClear : FTextDist;
 }
 
 TRect TAusbauItem::GetBeschriftungsRect() const {
     const int32_t y = anchorOn(GetDrawRect()).LineY;
-    const int32_t top = Clamp32(int64_t{y} - 30), far = Clamp32(int64_t{FTextDist} + FTextWidth);
-    if (IsLeftPosition(FBeschriftungsPos)) return Rect(Clamp32(-int64_t{far}), top, Clamp32(-int64_t{FTextDist}), y);
-    return Rect(FTextDist, top, far, y);
+    const int32_t top = Clamp32(int64_t{y} - 30), near = LabelNear(), far = LabelFar();
+    if (IsLeftPosition(FBeschriftungsPos))
+        return Rect(Clamp32(-int64_t{far}), top, Clamp32(-int64_t{near}), y);
+    return Rect(near, top, far, y);
 }
 
 bool TAusbauItem::MoveCaption(TDirection Direction) {
@@ -220,8 +232,8 @@ void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R,
     const int32_t ax = Clamp32(int64_t{OffSet.X} + a.X + (left ? Inset : -Inset));
     const int32_t dy = Clamp32(int64_t{OffSet.Y} + a.DotY);
     const int32_t ly = Clamp32(int64_t{OffSet.Y} + a.LineY);
-    const int32_t leaderStart = Clamp32(OffSet.X + sign * FTextDist);
-    const int32_t leaderEnd = Clamp32(OffSet.X + sign * (int64_t{FTextDist} + FTextWidth));
+    const int32_t leaderStart = Clamp32(OffSet.X + sign * LabelNear());
+    const int32_t leaderEnd = Clamp32(OffSet.X + sign * int64_t{LabelFar()});
     Canvas.Pen() = TPen{clBlack, 1, psSolid};
     Canvas.Brush() = TBrush{clBlack, bsSolid};
     Canvas.Ellipse(Clamp32(int64_t{ax} - 5), Clamp32(int64_t{dy} - 5), Clamp32(int64_t{ax} + 5),
@@ -232,7 +244,7 @@ void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R,
     const TFont saved = Canvas.Font();
     TStreamFont font;
     font.Assign(saved);
-    const TTextBoxLayout l = fitLabel(caption, FTextWidth, font, left);
+    const TTextBoxLayout l = fitLabel(caption, double(LabelFar()) - LabelNear(), font, left);
     const int32_t x = std::min(leaderStart, leaderEnd);
     DrawTextBoxLayout(Canvas, l, font, x,
                       Clamp32(int64_t{ly} - 2 - Round32(std::ceil(TextBoxLineHeight(font)))), false);
@@ -243,13 +255,14 @@ void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, f
     const QString caption = GetCaption();
     if (caption.isEmpty() || !WellLabels) return;
     const bool left = IsLeftPosition(FBeschriftungsPos);
-    const TLabelAnchor<float> a =
+    TLabelAnchor<float> a =
         LabelAnchorOf<float>(FBeschriftungsPos, R.left, R.top, R.right, R.bottom,
                              MM10ToDIP(static_cast<float>(FLabelShift)), MM10ToDIP(30), MM10ToDIP(10));
+    a.LineY += MM10ToDIP(static_cast<float>(FLabelDrop));
     const TD2DPoint2F dot{a.X + (left ? Inset : -Inset), a.DotY};
     const float sign = left ? -1.0f : 1.0f;
-    const float xa = sign * MM10ToDIP(static_cast<float>(FTextDist)) - XFrame;
-    const float xb = sign * MM10ToDIP(static_cast<float>(int64_t{FTextDist} + FTextWidth)) - XFrame;
+    const float xa = sign * MM10ToDIP(static_cast<float>(LabelNear())) - XFrame;
+    const float xb = sign * MM10ToDIP(static_cast<float>(LabelFar())) - XFrame;
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DEllipse circle{dot, MM10ToDIP(5), MM10ToDIP(5)};
     rt.FillEllipse(circle, BlackBrush().get());
@@ -257,7 +270,7 @@ void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, f
     D2DPolylineRT(rt, {dot, {xa, a.LineY}, {xb, a.LineY}}, 1.0f, BlackBrush().get());
     // the caption keeps to the room along its leader, laid out as on paper
     const TStreamFont font = StreamFontOfScreen(Canvas);
-    const TTextBoxLayout l = fitLabel(caption, FTextWidth, font, left);
+    const TTextBoxLayout l = fitLabel(caption, double(LabelFar()) - LabelNear(), font, left);
     const float top = a.LineY - MM10ToDIP(2.0f + std::ceil(static_cast<float>(TextBoxLineHeight(font))));
     const TD2DRectF text{std::min(xa, xb), top, std::max(xa, xb), a.LineY};
     D2DDrawTextBoxLayout(Canvas, l, font, TD2DPoint2F{text.left, top}, false);
@@ -275,10 +288,10 @@ void TAusbauItem::drawLabelDWG(TPoint OffSet, IAcadApplication& ACADapp, double 
     const int32_t dy = CadY(int64_t{OffSet.Y} + a.DotY);
     const int32_t ly = CadY(int64_t{OffSet.Y} + a.LineY);
     const int64_t sign = left ? -1 : 1;
-    const int32_t xb = CadX(OffSet.X + sign * (int64_t{FTextDist} + FTextWidth));
+    const int32_t xb = CadX(OffSet.X + sign * int64_t{LabelFar()});
     AcadAddCircle(AcadPoint(ax, dy), 5, clBlack, ACADapp, false, clBlack);
-    AcadAddPolyline({{ax, dy}, {CadX(OffSet.X + sign * FTextDist), ly}, {xb, ly}}, clBlack, ACADapp,
-                    LineWidth);
+    AcadAddPolyline({{ax, dy}, {CadX(OffSet.X + sign * int64_t{LabelNear()}), ly}, {xb, ly}}, clBlack,
+                    ACADapp, LineWidth);
     IAcadText* t = AcadAddText(AcadPoint(xb, ly), caption, ACADapp, FontHeight, QStringLiteral("ProfilFont"));
     t->SetAlignment(left ? acAlignmentBottomLeft : acAlignmentBottomRight);
     t->SetTextAlignmentPoint(AcadPoint(xb, ly + 2.0));

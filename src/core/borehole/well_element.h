@@ -121,6 +121,19 @@ public:
     int32_t LabelShift() const { return FLabelShift; }
     void SetLabelShift(int32_t Value) { FLabelShift = Value; }
     QString Caption() const { return GetCaption(); }
+    /// How far below its own place the label stands, so that it keeps clear of the labels above it, and
+    /// the least distance of its text from the well's axis, so that it stands outside the well (drawing
+    /// units). Set by the sketch's layout before drawing; not stored.
+    int32_t LabelDrop() const { return FLabelDrop; }
+    int32_t LabelClear() const { return FLabelClear; }
+    void SetLabelPlace(int32_t Drop, int32_t Clear) {
+        FLabelDrop = Drop;
+        FLabelClear = Clear;
+    }
+    /// The label's room across: from the axis to the text's near end and to its far end (the leader's
+    /// outer end), drawing units, both on the label's side.
+    int32_t LabelNear() const;
+    int32_t LabelFar() const;
 
     /// (-(Width div 2), top, Width div 2, bottom): top and bottom are SndDepth and Depth on the page.
     TRect GetDrawRect() const override;
@@ -138,7 +151,7 @@ public:
 
     /// A real length in mm at the horizontal scale, in drawing units (0 without a scale).
     virtual int32_t MMToPixel(int32_t mm) const;
-    /// The label's text rectangle, 30 units high, standing on the label line.
+    /// The label's text rectangle, 30 units high, standing on the label line (where it is drawn).
     virtual TRect GetBeschriftungsRect() const;
     /// Moves the label one step; true when something changed.
     virtual bool MoveCaption(TDirection Direction);
@@ -178,6 +191,8 @@ protected:
     bool FIsCentered = false;
     TBeschriftungsPos FBeschriftungsPos = bpLeftTop;
     int32_t FLabelShift = 0;
+    int32_t FLabelDrop = 0;
+    int32_t FLabelClear = 0;
 };
 
 /// A depth as the well panels show it ("###0.0#").

@@ -5,21 +5,24 @@
 
 #include "core/borehole/well_head.h"
 #include "core/borehole/well_special.h"
+#include "core/column/label_spread.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
-#include "platform/rtl/number_input.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/inspector.h"
 
@@ -609,7 +612,73 @@ std::vector<TDrawItem*> TAusbau::depthItems(bool WellOnly) const {
     return unique;
 }
 
+void TAusbau::placeLabels() {
+    TStreamFont font;
+    if (fProfilFont) font.Assign(*fProfilFont);
+    const double lineHeight = std::ceil(TextBoxLineHeight(font));
+    const auto width = [&](const QString& Text) { return TextBoxWidth(Text, font); };
+    // the well's outer edges beside the axis: no label text stands within them
+    const std::vector<TAusbauItem*> items = wellItems();
+    int64_t right = 0, left = 0;
+    for (const TAusbauItem* i : items) {
+        const TRect r = i->DrawRect();
+        right = std::max<int64_t>(right, r.Right);
+        left = std::max<int64_t>(left, -int64_t{r.Left});
+    }
+    const int64_t clearGap = 20;
+    struct TEntry {
+        TAusbauItem* Item = nullptr;
+        TWaterlevelSymbol* Level = nullptr;
+        TLabelBlock Block;
+    };
+    std::vector<TEntry> entries;
+    for (TAusbauItem* i : items) {
+        const bool onLeft = IsLeftPosition(i->BeschriftungsPos());
+        i->SetLabelPlace(0, Clamp32((onLeft ? left : right) + clearGap));
+        if (!WellLabels || i->Caption().isEmpty()) continue;
+        const TRect r = i->GetBeschriftungsRect();
+        // the text stands on the label line, the leader runs across the whole room
+        entries.push_back(
+            {i,
+             nullptr,
+             {r.Left, r.Right, int64_t{r.Bottom} - 2 - int64_t(lineHeight), int64_t{r.Bottom} + 1}});
+    }
+    for (TObject* o : *FCasings) {
+        auto* level = dynamic_cast<TWaterlevelSymbol*>(o);
+        if (!level) continue;
+        level->SetTextShift(0);
+        level->SetTextLead(0);
+        const int64_t x = level->DrawRect().Left;
+        const int64_t start = x + Round32(level->Layout(false).TextX);
+        // the texts of a level drawn in the well lead out of it, to the labels' side
+        if (x < right)
+            level->SetTextLead(Clamp32(std::max<int64_t>(right + clearGap, FTextDistRight) - start));
+        double above = 0, below = 0;
+        const bool movable = static_cast<TTextColumnSymbol*>(level)->TextSpan(lineHeight, above, below);
+        const int64_t y = level->Scale() ? Round32(level->Depth() * UnitsPerMeter / level->Scale()) : 0;
+        const int64_t textLeft = start + level->TextLead();
+        const int64_t textRight =
+            textLeft + level->UsedWidth(width) - level->SymbolWidth() - level->TextDist();
+        entries.push_back(
+            {nullptr,
+             level,
+             {textLeft, textRight, y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)), movable}});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TEntry& a, const TEntry& b) { return a.Block.Top < b.Block.Top; });
+    std::vector<TLabelBlock> blocks;
+    blocks.reserve(entries.size());
+    for (const TEntry& e : entries)
+        blocks.push_back(e.Block);
+    const std::vector<int64_t> drops = SpreadLabelBlocks(blocks);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (entries[k].Item) entries[k].Item->SetLabelPlace(Clamp32(drops[k]), entries[k].Item->LabelClear());
+        if (entries[k].Level) entries[k].Level->SetTextShift(Clamp32(drops[k]));
+    }
+}
+
 void TAusbau::Draw(TCanvas& Canvas) {
+    placeLabels();
     DrawName(Canvas);
     if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
     FLabelHeight = Canvas.TextHeight(QStringLiteral("Xy"));
@@ -630,6 +699,7 @@ void TAusbau::DrawDepths(TCanvas& Canvas) {
 }
 
 void TAusbau::Draw(TDirect2DCanvas& Canvas) {
+    placeLabels();
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F saved = rt.GetTransform();
     rt.SetTransform(GetTransformation() * saved);
@@ -669,6 +739,7 @@ void TAusbau::DrawToMeta(TCanvas& Canvas) {
 }
 
 void TAusbau::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
+    placeLabels();
     const TCadSheetLimits limits(ACADapp, PageSetup());
     const double fh = (fProfilFont ? fProfilFont->FontHeight() : 32) / 1.8;
     DrawNameDWG(ACADapp);

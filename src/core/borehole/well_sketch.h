@@ -149,6 +149,10 @@ private:
     std::vector<TAusbauItem*> wellItems() const;
     /// The items for depth labels, sorted by depth without duplicates.
     std::vector<TDrawItem*> depthItems(bool WellOnly) const;
+    /// Places the labels for a drawing (paper, screen and CAD alike): every element's label and every
+    /// water level's texts stand outside the well, and those that would meet one above them move down
+    /// below it, their leader lines running from their own depths. Stored shifts stay as they are.
+    void placeLabels();
     /// The list that holds Item (Layers, Fillings or Casings), or null.
     TObjectList* listOf(const TObject* Item) const;
     void fileItem(TDrawItem* Item);

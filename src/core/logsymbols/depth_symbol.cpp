@@ -61,26 +61,30 @@ int32_t TTextColumnSymbol::UsedWidth(const std::function<double(const QString&)>
 }
 
 void TTextColumnSymbol::DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right) {
+    const int32_t right = Clamp32(int64_t{Right} + FTextLead);
     if (FTextShift == 0) {
         Canvas.MoveTo(X, Y);
-        Canvas.LineTo(Right, Y);
+        Canvas.LineTo(right, Y);
         return;
     }
-    const int64_t glyph = int64_t{X} + FSymbolWidth, shifted = int64_t{Y} + FTextShift;
+    const int64_t glyph = int64_t{X} + FSymbolWidth + FTextLead, shifted = int64_t{Y} + FTextShift;
     Canvas.Polyline(std::vector<TPoint>{{X, Y},
                                         {Clamp32(glyph + FTextDist / 2), Y},
                                         {Clamp32(glyph + FTextDist), Clamp32(shifted)},
-                                        {Right, Clamp32(shifted)}});
+                                        {right, Clamp32(shifted)}});
 }
 
 void TTextColumnSymbol::DrawDepthLine(TDirect2DCanvas& Canvas, float Right) {
+    const float lead = MM10ToDIP(static_cast<float>(FTextLead));
     if (FTextShift == 0) {
-        Canvas.DrawLine({0, 0}, {Right, 0});
+        Canvas.DrawLine({0, 0}, {Right + lead, 0});
         return;
     }
-    const float glyph = MM10ToDIP(static_cast<float>(FSymbolWidth)), gap = MM10ToDIP(static_cast<float>(FTextDist));
+    const float glyph = MM10ToDIP(static_cast<float>(FSymbolWidth)) + lead,
+                gap = MM10ToDIP(static_cast<float>(FTextDist));
     const float shifted = MM10ToDIP(static_cast<float>(FTextShift));
-    D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {Right, shifted}}, 1.0f);
+    D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {Right + lead, shifted}},
+                1.0f);
 }
 
 void TTextColumnSymbol::SetWidth(int32_t Value) {

@@ -7,6 +7,7 @@
 #include "core/logsymbols/special_symbol.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -110,6 +111,11 @@ public:
     /// as a leader. Set by the owner's layout before drawing; not stored.
     int32_t TextShift() const { return FTextShift; }
     void SetTextShift(int32_t Value) { FTextShift = Value; }
+    /// How far right of their column the symbol's texts stand (drawing units, 0 or more), the line at
+    /// the depth running on to them: a well sketch leads a water level's texts out of the well. Set by
+    /// the owner's layout before drawing; not stored.
+    int32_t TextLead() const { return FTextLead; }
+    void SetTextLead(int32_t Value) { FTextLead = std::max(Value, 0); }
     /// How far the symbol's texts reach above and below the line at its depth, for texts LineHeight
     /// high (drawing units); false when its texts are not moved by a shift (they stay at the depth).
     virtual bool TextSpan(double LineHeight, double& Above, double& Below) const {
@@ -121,13 +127,15 @@ public:
 protected:
     /// The texts written into the text column.
     virtual QStringList ColumnTexts() { return {DepthString()}; }
-    /// The line at the depth from (X, Y) to Right, stepping down to the shifted texts after the glyph.
+    /// The line at the depth from (X, Y) to Right (and on by the lead), stepping down to the shifted texts
+    /// after the glyph.
     void DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right);
-    /// The same on the screen, in the symbol's frame (the depth at y 0), to Right (DIP).
+    /// The same on the screen, in the symbol's frame (the depth at y 0), to Right (DIP, and on by the lead).
     void DrawDepthLine(TDirect2DCanvas& Canvas, float Right);
 
 private:
     int32_t FTextShift = 0;
+    int32_t FTextLead = 0;
 };
 
 /// A narrow column from Depth (top) down to SndDepth (bottom) of a fixed width.

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace kv {
 
@@ -108,8 +109,17 @@ void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const int32_t y = Clamp32(int64_t{PageY(GetDepth())} + OffSet.Y);
     Canvas.Brush().Style = bsClear;
     const int32_t xt = Clamp32(int64_t{X0} + FSymbolWidth / 2 + FTextDist);
-    Canvas.MoveTo(xt, y);
-    Canvas.LineTo(R.Right, y);
+    // the texts stand at ys, below the depth when a sign just above keeps them down
+    const int32_t ys = Clamp32(int64_t{y} + TextShift());
+    if (TextShift() == 0) {
+        Canvas.MoveTo(xt, y);
+        Canvas.LineTo(R.Right, y);
+    } else {
+        Canvas.Polyline(std::vector<TPoint>{{Clamp32(int64_t{X0} + FSymbolWidth / 2), y},
+                                            {Clamp32(int64_t{xt} - FTextDist / 2), y},
+                                            {xt, ys},
+                                            {R.Right, ys}});
+    }
     auto at = [&](int i) { return TPoint{Clamp32(int64_t{X0} + p[i].X), Clamp32(int64_t{y} + p[i].Y)}; };
     auto line = [&](int a, int b) {
         Canvas.MoveTo(at(a).X, at(a).Y);
@@ -119,8 +129,8 @@ void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     line(0, 3);
     line(3, 4);
     line(3, 5);
-    Canvas.TextOut(xt, Clamp32(int64_t{y} - Canvas.TextHeight(QStringLiteral("A"))), DepthString());
-    Canvas.TextOut(xt, y, AngleText());
+    Canvas.TextOut(xt, Clamp32(int64_t{ys} - Canvas.TextHeight(QStringLiteral("A"))), DepthString());
+    Canvas.TextOut(xt, ys, AngleText());
     DrawMarked(OffSet, Canvas);
 }
 
@@ -128,9 +138,19 @@ void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const float xt = MM10ToDIP(FSymbolWidth / 2.0f + FTextDist);
-    rt.DrawLine({xt, 0}, {MM10ToDIP(static_cast<float>(GetWidth())), 0}, BlackBrush().get(), 1.0f);
-    D2DTextOut(Canvas, {xt, 0}, DepthString(), 0, 1);
-    D2DTextOut(Canvas, {xt, 0}, AngleText(), 0, 0);
+    const float right = MM10ToDIP(static_cast<float>(GetWidth()));
+    const float ys = MM10ToDIP(static_cast<float>(TextShift()));
+    if (TextShift() == 0)
+        rt.DrawLine({xt, 0}, {right, 0}, BlackBrush().get(), 1.0f);
+    else
+        D2DPolylineRT(rt,
+                      {{MM10ToDIP(FSymbolWidth / 2.0f), 0},
+                       {xt - MM10ToDIP(FTextDist / 2.0f), 0},
+                       {xt, ys},
+                       {right, ys}},
+                      1.0f, BlackBrush().get());
+    D2DTextOut(Canvas, {xt, ys}, DepthString(), 0, 1);
+    D2DTextOut(Canvas, {xt, ys}, AngleText(), 0, 0);
     const TD2DMatrix3x2F frame = GetTransformation() * saved;
     rt.SetTransform(TD2DMatrix3x2F::Rotation(static_cast<float>(toDegrees(FDirection))) * frame);
     auto P = [](int i) { return PointMM10ToDIP(DipGlyph[i]); };

@@ -60,6 +60,16 @@ public:
     void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
     void DumpFields(TObjectDumper& D) const override;
 
+protected:
+    /// The depth and the angles.
+    QStringList ColumnTexts() override { return {DepthString(), AngleText()}; }
+    /// The depth above the line, the angles below it.
+    bool TextSpan(double LineHeight, double& Above, double& Below) const override {
+        Above = LineHeight;
+        Below = LineHeight;
+        return true;
+    }
+
 private:
     /// The legend sample's angles (45° and 20°) until the result goes out of scope.
     TRestore LegendValues();

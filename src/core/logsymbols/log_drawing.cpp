@@ -82,6 +82,10 @@ void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, doub
     }
 }
 
+QString AltitudeMarkText(double Altitude, const QString& Caption) {
+    return FormatFloat(AltitudeFormat(), Altitude) + QStringLiteral(" m ") + Caption;
+}
+
 void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, const QString& Caption) {
     const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
     const int32_t b = Round32(h * 2.0 / 3.0);
@@ -90,8 +94,7 @@ void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, co
     const TPoint tri[3] = {{X, Y - b}, {X + b, Y - b}, {X + b / 2, Y}};
     Canvas.Polygon(tri, 3);
     Canvas.Brush().Color = clWhite;
-    Canvas.TextOut(X + b + 10, Y - h,
-                   FormatFloat(AltitudeFormat(), Altitude) + QStringLiteral(" m ") + Caption);
+    Canvas.TextOut(X + b + 10, Y - h, AltitudeMarkText(Altitude, Caption));
 }
 
 } // namespace kv

@@ -51,8 +51,9 @@ void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, doub
                     bool SkipFirstLabel, double SeaLevel, double Benchmark, double TopDepth,
                     const QString& Template);
 
-/// The collar marker: a white downward triangle with its tip at (X, Y), then the altitude in the
-/// altitude format, " m " and Caption, beside it.
+/// The text beside the collar marker: the altitude in the altitude format, " m " and Caption.
+QString AltitudeMarkText(double Altitude, const QString& Caption);
+/// The collar marker: a white downward triangle with its tip at (X, Y), then its text beside it.
 void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, const QString& Caption);
 
 } // namespace kv

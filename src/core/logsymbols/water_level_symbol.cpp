@@ -131,7 +131,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const int32_t ys = L.Rising ? y : below(y, TextShift());
     DrawDepthLine(Canvas, X0, y, right);
-    const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX));
+    const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX) + TextLead());
     Canvas.TextOut(tx, below(ys, -Canvas.TextHeight(QStringLiteral("A"))), DepthString());
     {
         // the date keeps to the text column
@@ -143,8 +143,8 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     if (L.Rising) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
-        Canvas.LineTo(right, y2);
-        Canvas.TextOut(Clamp32(int64_t{X0} + FSymbolWidth + FTextDist),
+        Canvas.LineTo(Clamp32(int64_t{right} + TextLead()), y2);
+        Canvas.TextOut(Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + TextLead()),
                        below(y2, -Canvas.TextHeight(QStringLiteral("A"))), SndDepthString());
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
@@ -167,7 +167,8 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     DrawDepthLine(Canvas, Rt);
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const float ys = L.Rising ? 0.0f : dip(TextShift());
-    const float x = dip(L.TextX);
+    const float lead = dip(TextLead());
+    const float x = dip(L.TextX) + lead;
     D2DTextOut(Canvas, {x, ys}, DepthString(), 0, 1);
     {
         const TD2DCanvasFont font = Canvas.Font();
@@ -176,11 +177,11 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
         Canvas.Font() = font;
     }
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
-    TD2DRectF shape{0, -TH, Rt, ys + TH};
+    TD2DRectF shape{0, -TH, Rt + lead, ys + TH};
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
-        Canvas.DrawLine({0, y2}, {Rt, y2});
-        D2DTextOut(Canvas, {dip(double(FSymbolWidth) + FTextDist), y2}, SndDepthString(), 0, 1);
+        Canvas.DrawLine({0, y2}, {Rt + lead, y2});
+        D2DTextOut(Canvas, {dip(double(FSymbolWidth) + FTextDist) + lead, y2}, SndDepthString(), 0, 1);
         if (GetDepth() < GetSndDepth()) {
             shape.bottom = y2;
         } else {

@@ -4,10 +4,12 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
+#include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 
 #include <limits>
@@ -444,5 +446,83 @@ TEST_F(BoreholeDrawing, LayerLinesEndAtTheDescription) {
             QRect(px(classLeft + 1, 0).x(), ym - 1, px(classLeft + 10, 0).x() - px(classLeft + 1, 0).x(), 3),
             dark))
             << what;
+    }
+}
+
+namespace {
+
+/// A paper canvas that keeps the box of every text drawn.
+class TTextBoxes : public TBoundsCanvas {
+public:
+    struct TText {
+        QString Text;
+        TRect Box;
+    };
+    std::vector<TText> Texts;
+    void TextOut(int32_t X, int32_t Y, const QString& Text) override {
+        if (!Text.trimmed().isEmpty()) {
+            const TSize s = TextExtent(Text);
+            Texts.push_back({Text, TRect{X, Y, X + s.cx, Y + s.cy}});
+        }
+        TBoundsCanvas::TextOut(X, Y, Text);
+    }
+    const TText* find(const QString& Text) const {
+        for (const TText& t : Texts)
+            if (t.Text == Text) return &t;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(BoreholeDrawing, SignTextsKeepApartFromEachOtherAndFromTheAltitude) {
+    // a water level just below the top, under the altitude caption; a dip 5 cm below the water level
+    // at 1.8 m, its angles below its line where the level's date stands
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "altitude mark" : "altitude text");
+        const bool savedMark = UseAltSymbol;
+        UseAltSymbol = mark;
+        auto p = loggedBorehole();
+        p->SetShowAltitude(true);
+        auto top = TWaterlevelSymbol::CreateWithValues(0.02, 100, p->SignWidthLeft(), 0);
+        top->SetDateText("02.04.2024");
+        const QString topDepth = top->DepthString();
+        p->SpSymbols()->Add(top.release());
+        auto dip = TInklinSymbol::CreateWithValues(1.85, 100, p->SignWidthLeft(), 0);
+        dip->SetDirection(0.5);
+        dip->SetInklination(0.3);
+        const QString angles = dip->AngleText(), dipDepth = dip->DepthString();
+        p->SpSymbols()->Add(dip.release());
+        QString levelDepth;
+        for (TObject* o : *p->SpSymbols())
+            if (auto* w = dynamic_cast<TWaterlevelSymbol*>(o); w && w->Depth() == 1.8) {
+                w->SetDateText("01.04.2024");
+                levelDepth = w->DepthString();
+            }
+        p->SpSymbols()->Resort();
+        p->UpdateItems();
+        TTextBoxes c;
+        p->Draw(c);
+        test::SavePicture(paper(*p), mark ? "sign_texts_apart_mark" : "sign_texts_apart");
+        UseAltSymbol = savedMark;
+        const QString altitude = mark ? QString() : p->GetTopAltitudeText();
+        std::vector<const TTextBoxes::TText*> texts;
+        for (const QString& t : {topDepth, QStringLiteral("02.04.2024"), levelDepth,
+                                 QStringLiteral("01.04.2024"), dipDepth, angles}) {
+            const TTextBoxes::TText* found = c.find(t);
+            ASSERT_NE(found, nullptr) << t.toStdString();
+            texts.push_back(found);
+        }
+        for (const TTextBoxes::TText& t : c.Texts)
+            if (t.Text.contains(QStringLiteral("102")) && t.Box.Bottom <= p->DepthOrigin() + 5)
+                texts.push_back(&t);
+        ASSERT_EQ(texts.size(), 7u) << "the altitude caption";
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t k = i + 1; k < texts.size(); ++k) {
+                const TRect& a = texts[i]->Box;
+                const TRect& b = texts[k]->Box;
+                EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                    << texts[i]->Text.toStdString() << " over " << texts[k]->Text.toStdString();
+            }
     }
 }

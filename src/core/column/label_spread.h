@@ -1,0 +1,26 @@
+#pragma once
+// Labels that compete for the same place beside a column (the texts of the log's signs, the labels of a
+// well sketch) are kept apart by one rule: taken from the top down, each label that would meet one
+// already placed moves down below it (its leader line then runs from its own depth to where it stands).
+// Labels that cannot move (a rising water level's texts stay at its two lines) keep their place and
+// still keep the others away. Nothing stored is changed: the owner applies the shifts for its drawing.
+
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+/// A label's box where it would stand unmoved, drawing units (y down).
+struct TLabelBlock {
+    int64_t Left = 0, Right = 0, Top = 0, Bottom = 0;
+    bool Movable = true;
+};
+
+/// The gap kept between two labels, drawing units.
+constexpr int64_t LabelGap = 5;
+
+/// How far each block moves down (0 or more), in the order given: each block, taken in that order (top
+/// down), moves below every block placed before it that it would meet, until it meets none.
+std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap = LabelGap);
+
+} // namespace kv

@@ -1,0 +1,146 @@
+// The labels of a well sketch keep apart and outside the well: a sketch as a user builds it, with long
+// labels, water levels at near depths with their dates, a cap at the top and a filter pipe inside a
+// gravel pack of the same depths, drawn on paper; every text's box is measured.
+
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_pipe.h"
+#include "core/borehole/well_sketch.h"
+#include "core/borehole/well_special.h"
+#include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/settings/settings_variables.h"
+#include "platform/gdi/bounds_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kv;
+
+namespace well_labels {
+
+struct LibraryScope {
+    std::unique_ptr<TSymbolList> Lib =
+        TSymbolList::CreateFromStream(QString(KV_DATA_DIR) + "/KV7Symbole.SYB");
+    TSymbolList* Saved = SymbolLibrary;
+    LibraryScope() { SymbolLibrary = Lib.get(); }
+    ~LibraryScope() { SymbolLibrary = Saved; }
+};
+
+/// A paper canvas that keeps the box of every text drawn.
+class TTextBoxes : public TBoundsCanvas {
+public:
+    struct TText {
+        QString Text;
+        TRect Box;
+    };
+    std::vector<TText> Texts;
+    void TextOut(int32_t X, int32_t Y, const QString& Text) override {
+        if (!Text.trimmed().isEmpty()) {
+            const TSize s = TextExtent(Text);
+            Texts.push_back({Text, TRect{X, Y, X + s.cx, Y + s.cy}});
+        }
+        TBoundsCanvas::TextOut(X, Y, Text);
+    }
+};
+
+bool overlap(const TRect& A, const TRect& B) {
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+class WellLabelPlacement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keepLabels = kv::WellLabels;
+        kv::WellLabels = true;
+        sketch = std::make_unique<TAusbau>(&mainFont, &profilFont);
+        sketch->SetName("GWM 1");
+        sketch->SetPosition({100, 100});
+        sketch->SetScale(100);
+        auto hole = THoleSymbol::CreateWithValues(9.0, 100, 0, 0);
+        hole->SetDurchmesser(324);
+        sketch->Layers()->Add(hole.release());
+        for (auto [bottom, kind] :
+             {std::pair{2.5, asTon}, std::pair{8.0, asFilterkies}, std::pair{9.0, asBohrklein}}) {
+            auto f = TFillSymbol::CreateWithValues(bottom, 100, 0, 0);
+            f->SetFillType(kind);
+            sketch->Fillings()->Add(f.release());
+        }
+        auto pipe = [&](TAusbauSymbol k, double top, double bottom, const char* text) {
+            auto p = TCasingSymbol::CreateWithValues(bottom, 100, 0, 0);
+            p->SetCasingType(k);
+            p->SetSndDepth(top);
+            p->SetDurchmesser(125);
+            p->SetComment(QString::fromUtf8(text));
+            pipes.push_back(p.get());
+            sketch->Casings()->Add(p.release());
+        };
+        pipe(asFullCasing, 0.0, 2.5, "Vollrohr DN 125 PVC-U, Gewinde nach DIN 4925");
+        pipe(asFilterCasing, 2.5, 8.0, "Filterrohr DN 125, Schlitzweite 1 mm, PVC-U");
+        auto cap = TAusbauSpecial::CreateWithValues(0.1, 100, 0, 0);
+        cap->SetCasingType(asKappe);
+        cap->SetSndDepth(0.0);
+        cap->SetDurchmesser(160);
+        cap->SetComment("Abschlusskappe abschließbar");
+        sketch->Casings()->Add(cap.release());
+        for (auto [depth, date] : {std::pair{3.10, "12.03.2024"}, std::pair{3.15, "14.03.2024"}}) {
+            auto wl = TWaterlevelSymbol::CreateWithValues(depth, 100, 0, 0);
+            wl->SetDateText(date);
+            sketch->InsertSpecialItem(wl.release());
+        }
+        sketch->ResortItems();
+        sketch->ChainFillings();
+        sketch->UpdateFillings();
+        sketch->UpdateItems();
+        sketch->MarkAll(false);
+    }
+    void TearDown() override { kv::WellLabels = keepLabels; }
+
+    LibraryScope library;
+    TStreamFont mainFont, profilFont;
+    std::unique_ptr<TAusbau> sketch;
+    std::vector<TCasingSymbol*> pipes;
+    bool keepLabels = false;
+};
+
+TEST_F(WellLabelPlacement, KeepApartAndOutsideTheWell) {
+    QImage img = test::BlankImage(sketch->Width() + 400, sketch->Height() + 200);
+    {
+        TPainterCanvas c(&img);
+        sketch->Draw(c);
+    }
+    test::SavePicture(img, "well_labels_apart");
+    // the well's outer edges on the page: the hole, as wide as its largest section
+    const int32_t axis = sketch->Position().X + sketch->Middle();
+    int32_t wellLeft = axis, wellRight = axis;
+    for (TObject* o : *sketch->Layers()) {
+        const TRect r = static_cast<TDrawItem*>(o)->DrawRect();
+        wellLeft = std::min(wellLeft, axis + r.Left);
+        wellRight = std::max(wellRight, axis + r.Right);
+    }
+    TTextBoxes c;
+    sketch->Draw(c);
+    std::vector<TTextBoxes::TText> labels;
+    for (const auto& t : c.Texts)
+        if (t.Text != sketch->Name()) labels.push_back(t);
+    // every caption and both water levels with their dates, whole or with their cut shown
+    ASSERT_EQ(labels.size(), 11u);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TRect& a = labels[i].Box;
+        SCOPED_TRACE(labels[i].Text.toStdString());
+        EXPECT_TRUE(a.Left >= wellRight || a.Right <= wellLeft) << "within the well";
+        EXPECT_GE(a.Left, sketch->Position().X);
+        EXPECT_LE(a.Right, sketch->Position().X + sketch->Width());
+        for (size_t k = i + 1; k < labels.size(); ++k)
+            EXPECT_FALSE(overlap(a, labels[k].Box)) << "over " << labels[k].Text.toStdString();
+    }
+    // the stored places stay as they were
+    for (TCasingSymbol* p : pipes)
+        EXPECT_EQ(p->LabelShift(), 0);
+}
+
+} // namespace well_labels
