@@ -46,6 +46,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -425,7 +426,8 @@ TEST_F(WindowPlaces, TheExampleProjectsLogsNameTheirStratigraphicUnits) {
     // (a name wider than its box is set on two lines, after the hyphen of a compound)
     const QString text = test::PdfPageText(file, 1).remove(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Holozän"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Weichsel-Kaltzeit"))) << text.toStdString();
+    // (the text reader joins a line ending in a hyphen to the next without it)
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Weichsel-?Kaltzeit")))) << text.toStdString();
 }
 
 } // namespace

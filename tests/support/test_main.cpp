@@ -1,6 +1,7 @@
 // Test entry point: a headless application (fonts, painting, clipboard, widgets), every stored class
 // registered, and a data folder and settings file of its own, so that no test touches the user's.
 #include "core/class_registration.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
     qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
     qputenv("KV_REGISTRY_FILE", (home.path() + "/registry.reg").toUtf8());
     QApplication app(argc, argv);
+    // The separators shown to the user are the point's in every run, whatever the process locale: a
+    // test of the German display pins its own (test::TFormatPin). The runs in de_DE.UTF-8 then show
+    // that nothing else of what the program writes or shows follows the process locale.
+    kv::DefaultFormatSettings() = kv::TFormatSettings{};
     ::testing::InitGoogleTest(&argc, argv);
     kv::RegisterAllClasses();
     return RUN_ALL_TESTS();

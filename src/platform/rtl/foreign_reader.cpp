@@ -1,12 +1,14 @@
 #include "platform/rtl/foreign_reader.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +29,8 @@ namespace kv {
 namespace {
 
 constexpr char kProgramName[] = "kvreader";
+/// The decimal separator the program shows, handed to the reader for the numbers of tables.
+constexpr char kDecimalVariable[] = "KV_READER_DECIMAL_SEPARATOR";
 constexpr int kRefusedExit = 2;
 
 struct TSubstitute {
@@ -173,6 +177,10 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setProgram(sub.Program.isEmpty() ? ForeignReaderProgram() : sub.Program);
     p.setArguments(sub.Arguments + QStringList{Kind, Name});
+    // the numbers of a table come back with the separator this program shows, not the reader's locale's
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kDecimalVariable), QString(DefaultFormatSettings().DecimalSeparator));
+    p.setProcessEnvironment(env);
     p.start();
     if (!p.waitForStarted(limits.Seconds * 1000)) {
         result.Problem = QStringLiteral("Das Leseprogramm \"%1\" fehlt oder lässt sich nicht starten.")
@@ -243,6 +251,11 @@ int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignPar
         finish(ForeignRecord({QStringLiteral("error"), Why}), kRefusedExit);
     };
     if (argc != 3) refuse(QStringLiteral("Aufruf: kvreader ART NAME (die Datei auf der Standardeingabe)"));
+    const QString decimal = qEnvironmentVariable(kDecimalVariable);
+    if (decimal == QLatin1String(".") || decimal == QLatin1String(",")) {
+        DefaultFormatSettings().DecimalSeparator = decimal[0];
+        DefaultFormatSettings().ThousandSeparator = decimal[0] == u',' ? u'.' : u',';
+    }
     const QString kind = QString::fromUtf8(argv[1]);
     const QString name = QString::fromUtf8(argv[2]);
     const auto parse = Kinds.find(kind);
