@@ -151,62 +151,106 @@ QString renderLog(const QString& File, const QString& Pdf, int32_t Borehole, boo
     return QString::fromUtf8(p.readAllStandardError());
 }
 
-// descriptions are not yet bounded by the sheet's foot: this fails until they are
-TEST_F(BoreholeLogPrint, DISABLED_ExtremeLogsKeepTheirTextsOnTheSheetAndSayWhatDidNotFit) {
+constexpr double PtPerMM = 72 / 25.4;
+
+/// The logs of the stress fixture rendered by kvfile on paper and through the screen canvas: their
+/// pages, their descriptions' words and what kvfile said.
+struct TExtremeLog {
+    QString Name, Said;
+    QRectF Frame;
+    QStringList Entries;
+    test::TPdfPage Paper, Screen, Descriptions;
+};
+
+std::vector<TExtremeLog> renderExtremeLogs(const QTemporaryDir& Dir) {
     const QString file = Dir.filePath(QStringLiteral("Extrem.KVD"));
     test::WriteStressFixture(file);
     TProject project;
-    ASSERT_EQ(project.LoadFromStream(file), lsOk);
-    ASSERT_EQ(project.Count(), 3);
-    const QChar ellipsis(0x2026);
+    EXPECT_EQ(project.LoadFromStream(file), lsOk);
+    EXPECT_EQ(project.Count(), 3);
+    std::vector<TExtremeLog> logs;
     for (int32_t i = 0; i < project.Count(); ++i) {
         const TProfil& log = *project.Profil(i);
-        SCOPED_TRACE(log.Name().left(20).toStdString());
+        TExtremeLog l;
+        l.Name = log.Name();
+        l.Frame = printableArea(log).adjusted(-1, -1, 1, 1);
+        l.Entries = test::LayerEntries(log);
         const QString paper = Dir.filePath(QStringLiteral("extrem%1.pdf").arg(i + 1));
         const QString screen = Dir.filePath(QStringLiteral("extrem%1-screen.pdf").arg(i + 1));
-        const QString said = renderLog(file, paper, i + 1, false);
+        l.Said = renderLog(file, paper, i + 1, false);
         renderLog(file, screen, i + 1, true);
-        const test::TPdfPage page = test::ReadPdfPage(paper, 1);
-        ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing";
-        // every word on the sheet, inside its printable area
-        const QRectF frame = printableArea(log).adjusted(-1, -1, 1, 1);
-        QStringList outside;
-        for (const test::TPdfWord& w : page.Words)
-            if (!frame.contains(QRectF(QPointF(w.X1, w.Y1), QPointF(w.X2, w.Y2)))) outside << test::DescribeWord(w);
+        l.Paper = test::ReadPdfPage(paper, 1);
+        l.Screen = test::ReadPdfPage(screen, 1);
+        QSet<QString> described;
+        for (const QString& e : l.Entries)
+            for (const QString& w : e.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                described.insert(w);
+        l.Descriptions = l.Paper;
+        std::erase_if(l.Descriptions.Words, [&](const test::TPdfWord& w) { return !described.contains(w.Text); });
+        logs.push_back(std::move(l));
+    }
+    return logs;
+}
+
+QStringList wordsOutside(const test::TPdfPage& Page, const QRectF& Frame) {
+    QStringList outside;
+    for (const test::TPdfWord& w : Page.Words)
+        if (!Frame.contains(QRectF(QPointF(w.X1, w.Y1), QPointF(w.X2, w.Y2)))) outside << test::DescribeWord(w);
+    return outside;
+}
+
+TEST_F(BoreholeLogPrint, ExtremeLogsKeepTheirDescriptionsOnTheSheetAndSayWhatDidNotFit) {
+    const QChar ellipsis(0x2026);
+    for (const TExtremeLog& log : renderExtremeLogs(Dir)) {
+        SCOPED_TRACE(log.Name.left(20).toStdString());
+        ASSERT_FALSE(log.Paper.Words.empty()) << "pdftotext (poppler-utils) missing";
+        // the descriptions end above the sheet's foot, one below the other
+        const QStringList outside = wordsOutside(log.Descriptions, log.Frame);
         EXPECT_TRUE(outside.isEmpty()) << "outside the sheet:" << joined(outside).toStdString();
-        // the descriptions whole, or the cut shown and said once, naming the borehole
-        const QStringList entries = test::LayerEntries(log);
-        const QStringList missing = test::MissingWords(page, entries);
+        const QStringList overlaps = test::OverlappingWords(log.Descriptions);
+        EXPECT_TRUE(overlaps.isEmpty()) << "overprinted:" << joined(overlaps.mid(0, 10)).toStdString();
+        // whole, or the cut shown and said once, naming the borehole
+        const QStringList missing = test::MissingWords(log.Paper, log.Entries);
         bool cutShown = false;
-        for (const test::TPdfWord& w : page.Words)
+        for (const test::TPdfWord& w : log.Paper.Words)
             cutShown = cutShown || w.Text.endsWith(ellipsis);
         if (!missing.isEmpty()) {
             EXPECT_TRUE(cutShown) << "missing without a sign:" << joined(missing.mid(0, 10)).toStdString();
-            EXPECT_EQ(said.count(QStringLiteral("passen nicht")), 1) << said.toStdString();
-            EXPECT_TRUE(said.contains(log.Name())) << said.toStdString();
+            EXPECT_EQ(log.Said.count(QStringLiteral("passen nicht")), 1) << log.Said.toStdString();
+            EXPECT_TRUE(log.Said.contains(log.Name)) << log.Said.toStdString();
         } else {
-            EXPECT_FALSE(said.contains(QStringLiteral("passen nicht"))) << said.toStdString();
+            EXPECT_FALSE(log.Said.contains(QStringLiteral("passen nicht"))) << log.Said.toStdString();
         }
-        // the description words overprint nothing
-        test::TPdfPage descriptions = page;
-        QSet<QString> described;
-        for (const QString& e : entries)
-            for (const QString& w : e.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                described.insert(w);
-        std::erase_if(descriptions.Words, [&](const test::TPdfWord& w) { return !described.contains(w.Text); });
-        const QStringList overlaps = test::OverlappingWords(descriptions);
-        EXPECT_TRUE(overlaps.isEmpty()) << "overprinted:" << joined(overlaps.mid(0, 10)).toStdString();
-        // the screen sets the description words at the same places, within a millimetre
-        const test::TPdfPage onScreen = test::ReadPdfPage(screen, 1);
-        constexpr double mm = 72 / 25.4;
+        // the screen starts the descriptions' lines where the paper does
         QStringList moved;
-        for (const test::TPdfWord& w : descriptions.Words) {
+        for (const test::TPdfWord& w : log.Descriptions.Words) {
             bool same = false;
-            for (const test::TPdfWord& v : onScreen.Words)
-                same = same || (v.Text == w.Text && std::abs(v.X1 - w.X1) <= mm && std::abs(v.Y1 - w.Y1) <= mm);
+            for (const test::TPdfWord& v : log.Screen.Words)
+                same = same || (v.Text == w.Text && std::abs(v.Y1 - w.Y1) <= PtPerMM);
             if (!same) moved << test::DescribeWord(w);
         }
-        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " of " << descriptions.Words.size()
+        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words on other lines on screen:"
+                                     << joined(moved.mid(0, 10)).toStdString();
+    }
+}
+
+// Not yet: below descriptions cut at the sheet's foot the end depth and the scale caption are set past
+// it, a borehole longer than the sheet has its staff labels in the bottom margin, and the screen sets a
+// line's words narrower than the paper (up to 1 mm at a line's end)
+TEST_F(BoreholeLogPrint, DISABLED_ExtremeLogsKeepEveryTextOnTheSheetAndInItsPlaceOnScreen) {
+    for (const TExtremeLog& log : renderExtremeLogs(Dir)) {
+        SCOPED_TRACE(log.Name.left(20).toStdString());
+        const QStringList outside = wordsOutside(log.Paper, log.Frame);
+        EXPECT_TRUE(outside.isEmpty()) << "outside the sheet:" << joined(outside).toStdString();
+        QStringList moved;
+        for (const test::TPdfWord& w : log.Descriptions.Words) {
+            bool same = false;
+            for (const test::TPdfWord& v : log.Screen.Words)
+                same = same || (v.Text == w.Text && std::abs(v.X1 - w.X1) <= PtPerMM &&
+                                std::abs(v.Y1 - w.Y1) <= PtPerMM);
+            if (!same) moved << test::DescribeWord(w);
+        }
+        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " of " << log.Descriptions.Words.size()
                                      << " words elsewhere on screen:" << joined(moved.mid(0, 10)).toStdString();
     }
 }

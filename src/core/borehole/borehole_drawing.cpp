@@ -565,11 +565,8 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
     const TD2DMatrix3x2F shifted = TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft)), 0) * zero;
     rt.SetTransform(shifted);
     const double foot = textFoot();
-    const float o = FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem,
-                                             std::isfinite(foot) ? double(MM10ToDIP(float(foot - GetDepthOrigin())))
-                                                                 : foot,
-                                             &FTextsCut)
-                            : 0;
+    const float o =
+        FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem, foot - double(GetDepthOrigin()), &FTextsCut) : 0;
     rt.SetTransform(zero);
     const float y0 = depthDIP(GetMaxDepth(), FScale) + o;
     const float xD = MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft - 50));

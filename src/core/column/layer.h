@@ -32,11 +32,12 @@ enum TShiftStateFlag : uint8_t {
 using TShiftState = uint8_t;
 
 /// How far down the descriptions of a log may run: the sheet's foot (paper: drawing units of the sheet;
-/// screen: DIP in the layers' frame). More: texts below this one find no room, so the one drawn ends in
-/// an ellipsis; Skip: no room is left for this text. Cut is set when a text was cut or left out.
+/// screen: 1/10 mm below the layers' origin, so that both lay the texts out alike). Below: texts follow
+/// this one (it ends in an ellipsis when they find no room); Skip: no room is left for this text. Cut is
+/// set when a text was cut or left out.
 struct TTextFoot {
     double Y = 0;
-    bool More = false;
+    bool Below = false;
     bool Skip = false;
     bool Cut = false;
 };

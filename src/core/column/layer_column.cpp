@@ -68,8 +68,7 @@ int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas
     bool cut = false;
     for (size_t i = 0; i < layers.size(); ++i) {
         TLayer* l = layers[i];
-        TTextFoot foot{Foot, textsBelow(layers, i) && i + 1 < layers.size() && topOf(i + 1) + least > Foot,
-                       topOf(i) + textTop + least > Foot, false};
+        TTextFoot foot{Foot, textsBelow(layers, i), topOf(i) + textTop + least > Foot, false};
         textTop = l->DrawLayer(OffSet, Canvas, textTop, isLast(i, layers.size(), AltSystem), l->GroupWidth() > 0,
                                l->ClassWidth() > 0, std::isfinite(Foot) ? &foot : nullptr);
         cut = cut || foot.Cut;
@@ -96,14 +95,15 @@ void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, 
 float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem, double Foot,
                      bool* Cut) {
     const std::vector<TLayer*> layers = layersOf(Layers);
-    const double least = LeastTextBoxLineHeight(StreamFontOfScreen(Canvas)) * 96.0 / 254.0;
-    auto topOf = [&](size_t I) { return double(layers[I]->GetTransformation()._32); };
+    // in 1/10 mm, as on paper
+    const double least = LeastTextBoxLineHeight(StreamFontOfScreen(Canvas));
+    auto topOf = [&](size_t I) { return double(layers[I]->DrawRect().Top); };
     float textTop = 0;
     bool cut = false;
     for (size_t i = 0; i < layers.size(); ++i) {
         TLayer* l = layers[i];
-        TTextFoot foot{Foot, textsBelow(layers, i) && i + 1 < layers.size() && topOf(i + 1) + least > Foot,
-                       topOf(i) + textTop + least > Foot, false};
+        const double below = std::round(double(textTop) * 254.0 / 96.0);
+        TTextFoot foot{Foot, textsBelow(layers, i), topOf(i) + below + least > Foot, false};
         textTop = l->DrawLayer(Canvas, textTop, isLast(i, layers.size(), AltSystem), l->GroupWidth() > 0,
                                l->ClassWidth() > 0, std::isfinite(Foot) ? &foot : nullptr);
         cut = cut || foot.Cut;

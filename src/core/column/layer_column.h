@@ -47,7 +47,7 @@ void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, 
 void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
 
 /// Screen, in the canvas's current coordinates (the column's origin): as on paper, in DIP.
-/// Foot in DIP of those coordinates.
+/// Foot in 1/10 mm below the column's origin (the layers are laid out in the paper's units).
 float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem,
                      double Foot = std::numeric_limits<double>::infinity(), bool* Cut = nullptr);
 /// Screen: the depth labels; they also build the layers' hit outlines, so they are drawn without a

@@ -177,11 +177,24 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
     const int64_t top = int64_t{R.Top} + Y, bottom = int64_t{R.Bottom} + Y, textTop = top + TextTop;
     int32_t overflow = 0;
     const int64_t left = int64_t{X} + FDepthWidth + FProfilWidth + FSignWidthRight;
-    // the sheet's foot is not yet a bound for the descriptions on paper
-    (void)Foot;
-    if (FDescWidth > 0)
-        overflow = DrawWrappedText(Canvas, Description(),
-                                   Rect(Clamp32(left), Clamp32(textTop), Clamp32(left + FDescWidth), Clamp32(bottom)));
+    if (FDescWidth > 0) {
+        TStreamFont font;
+        font.Assign(Canvas.Font());
+        if (Foot && Foot->Skip) {
+            // left out: the texts below still start below the last one placed
+            Foot->Cut = Foot->Cut || !Description().trimmed().isEmpty();
+            overflow = Clamp32(std::max<int64_t>(0, textTop - bottom));
+        } else {
+            const double room = Foot ? Foot->Y - double(textTop) : std::numeric_limits<double>::infinity();
+            double over = 0;
+            const TTextBoxLayout l = FitRunningText(Description(), FDescWidth, double(bottom - textTop), room, font,
+                                                    true, Foot && Foot->Below, &over);
+            DrawTextBoxLayout(Canvas, l, font, Clamp32(left), Clamp32(textTop), true);
+            font.GetFont(Canvas.Font());
+            overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
+            if (Foot) Foot->Cut = Foot->Cut || l.Cut;
+        }
+    }
 
     const int64_t x0 = int64_t{X} + R.Left + FDepthWidth + FProfilWidth;
     Canvas.Polyline(std::vector<TPoint>{{Clamp32(x0), Clamp32(top)},
@@ -256,9 +269,29 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     const float xL = MM10ToDIP(static_cast<float>(column + FSignWidthRight));
     const float xR = MM10ToDIP(static_cast<float>(column + FSignWidthRight + FDescWidth));
     float overflow = 0;
-    (void)Foot;
-    if (FDescWidth > 0)
-        overflow = D2DDrawWrappedText(Canvas, Description(), TD2DRectF{xL, TextTop, xR, DR.bottom});
+    if (FDescWidth > 0) {
+        const TStreamFont font = StreamFontOfScreen(Canvas);
+        // laid out in 1/10 mm from the layer's own depths, as on paper, so that the lines, the room down to
+        // the foot and the overflow handed on are the paper's
+        constexpr double ToPage = 254.0 / 96.0;
+        const double textTop = std::round(double(TextTop) * ToPage);
+        const double height = double(int64_t{GetDrawRect().Bottom} - GetDrawRect().Top) - textTop;
+        if (Foot && Foot->Skip) {
+            Foot->Cut = Foot->Cut || !Description().trimmed().isEmpty();
+            overflow = static_cast<float>(std::max(0.0, -height) / ToPage);
+        } else {
+            const double room =
+                Foot ? Foot->Y - double(GetDrawRect().Top) - textTop : std::numeric_limits<double>::infinity();
+            double over = 0;
+            // the width as on paper, so that the lines break at the same words
+            const TTextBoxLayout l =
+                FitRunningText(Description(), double(FDescWidth), height, room, font, true, Foot && Foot->Below, &over);
+            D2DDrawTextBoxLayout(Canvas, l, font, TD2DPoint2F{xL, TextTop}, true);
+            D2DSetFont(&font, &Canvas);
+            overflow = static_cast<float>(std::ceil(over) / ToPage);
+            if (Foot) Foot->Cut = Foot->Cut || l.Cut;
+        }
+    }
 
     const float y = (DR.bottom - TextTop + overflow) / 2 + TextTop;
     if (ShowGroup && !FSoilGroup.isEmpty()) {

@@ -357,24 +357,61 @@ double LeastTextBoxLineHeight(const TStreamFont& Font) {
     return TextBoxLineHeight(Font) * std::abs(double(LeastTextBoxHeight(h))) / std::abs(double(h));
 }
 
+namespace {
+
+/// The lines of a running text at the font's height: wrapped to Width, a word wider than a line broken at
+/// its end, from the box's top.
+TTextBoxLayout wrappedRunningText(const QString& Text, double Width, const TStreamFont& Font, bool Marks) {
+    TTextBoxLayout l;
+    l.FontHeight = Font.FontHeight();
+    l.Width = Width;
+    const int32_t h = magnitude(Font.FontHeight());
+    if (Text.isEmpty() || h == 0) return l;
+    const TTextBoxMeasure m = FontTextBoxMeasure(Font);
+    std::vector<double> a = advancesOf(Text, m, Marks);
+    for (double& v : a)
+        v *= h;
+    bool broken = false;
+    const std::vector<TRange> ranges = wrapRanges(Text, a, Width, 0, broken);
+    l.EmSize = h * m.EmPerHeight;
+    l.LineHeight = h * m.LinePerHeight;
+    l.Broken = broken;
+    l.TextHeight = l.LineHeight * double(ranges.size());
+    for (size_t i = 0; i < ranges.size(); ++i)
+        l.Lines.push_back(TTextBoxLine{lineText(Text, ranges[i]), 0, l.LineHeight * double(i)});
+    return l;
+}
+
+} // namespace
+
 TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
-                              bool Marks, bool More, double* Overflow) {
-    const QString text = More ? Text + Ellipsis : Text;
+                              bool Marks, bool Below, double* Overflow) {
     TTextBoxFormat top;
     top.Centred = false;
     top.Marks = Marks;
-    constexpr double Unbounded = 1e12;
-    TTextBoxLayout l = FitTextBox(text, Width, Unbounded, Font, top);
-    Height = std::max(0.0, Height);
-    if (l.TextHeight <= Height) {
-        const double y0 = (Height - l.TextHeight) / 2;
-        for (TTextBoxLine& line : l.Lines)
-            line.Y += y0;
-    } else if (l.TextHeight > Room) {
-        l = FitTextBox(text, Width, std::max(0.0, Room), Font, top);
+    const double least = LeastTextBoxLineHeight(Font);
+    double y0 = 0;
+    auto place = [&](const QString& T) {
+        TTextBoxLayout l = wrappedRunningText(T, Width, Font, Marks);
+        // centred in its box when it fits there, else from the top down; within what is left of the sheet
+        const double box = std::min(Height, Room);
+        y0 = 0;
+        if (l.TextHeight <= box)
+            y0 = (box - l.TextHeight) / 2;
+        else if (l.TextHeight > Room)
+            l = FitTextBox(T, Width, std::max(0.0, Room), Font, top); // set smaller, then cut
+        return l;
+    };
+    TTextBoxLayout l = place(Text);
+    // the texts below find no room before the sheet's foot: this one, the last placed, says so
+    const bool last = Below && std::max(Height, y0 + l.TextHeight) + least > Room;
+    if (last) {
+        l = place(Text + Ellipsis);
+        l.Cut = true;
     }
-    l.Cut = l.Cut || More;
-    if (Overflow) *Overflow = std::max(0.0, l.TextHeight - Height);
+    for (TTextBoxLine& line : l.Lines)
+        line.Y += y0;
+    if (Overflow) *Overflow = std::max(0.0, y0 + l.TextHeight - Height);
     return l;
 }
 

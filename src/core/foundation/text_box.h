@@ -113,12 +113,15 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, cons
                           const TTextBoxFormat& Format);
 
 /// A text that may run on below its box (a layer's description beside the log): at the font's height,
-/// wrapped to Width, centred in a box of Height when it fits there, else from the top down. No line
-/// reaches below Room (the height down to the sheet's foot): a text that does not fit there is set
-/// smaller, then cut. More: texts follow that find no room at all, so this one, the last placed, ends in
-/// an ellipsis. Overflow (when given) is how far the lines reach below the box.
+/// wrapped to Width (a word wider than a line broken at its end), centred in a box of Height when it fits
+/// there, else from the top down; Height is negative when the text above already ran past this box. No
+/// line reaches below Room (the height down to the sheet's foot): a text centred in a box that reaches
+/// past the foot is centred in the part above it, one that does not fit there is set smaller, then cut.
+/// Below: texts follow this one; when the next would find no room above the foot (not even a line at the
+/// least height), this one, the last placed, ends in an ellipsis. Overflow (when given) is how far the
+/// lines reach below the box.
 TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
-                              bool Marks, bool More, double* Overflow = nullptr);
+                              bool Marks, bool Below, double* Overflow = nullptr);
 
 /// Draws a layout on the paper canvas (logical unit 1/10 mm) with the box's top-left at (Left, Top), in
 /// Font at the layout's height; marked words are overlined. A device whose whole-pixel font sizes or
