@@ -9,6 +9,7 @@
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
