@@ -1,5 +1,7 @@
 #include "core/column/label_spread.h"
 
+#include <cstddef>
+
 namespace kv {
 
 std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap) {
