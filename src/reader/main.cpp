@@ -7,14 +7,6 @@
 
 using namespace kv;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_READER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_READER_SANITIZED 1
-#endif
-#endif
-
 #ifdef KV_READER_SANITIZED
 // under the address sanitizer no bound of the address space is set (its shadow memory lies beyond
 // any): it bounds the allocations itself

@@ -16,14 +16,6 @@
 #include <cerrno>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_READER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_READER_SANITIZED 1
-#endif
-#endif
-
 namespace kv {
 
 namespace {

@@ -19,6 +19,16 @@
 #include <functional>
 #include <map>
 
+/// Defined in a build with the address sanitizer, whose shadow memory lies beyond any address-space
+/// bound: the reader then leaves that bound to the sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_READER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_READER_SANITIZED 1
+#endif
+#endif
+
 namespace kv {
 
 /// The bounds of one reading.
