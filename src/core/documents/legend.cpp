@@ -8,6 +8,7 @@
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
@@ -360,6 +361,24 @@ int32_t TLegend::GetBottomEdge() {
     return Clamp32(b);
 }
 
+namespace {
+
+/// The font of the legend's headings in the CAD drawing (the default font where the project has none).
+TStreamFont legendHeadingFont(const TLegendProject* Project) {
+    TStreamFont f;
+    if (Project && Project->HeadingFont()) f.Assign(*Project->HeadingFont());
+    return f;
+}
+
+/// The line a heading takes on paper and screen, where it is drawn in the element font (1/10 mm).
+int32_t headingLineHeight(const TLegendProject* Project) {
+    TStreamFont f;
+    if (Project && Project->ElementFont()) f.Assign(*Project->ElementFont());
+    return Round32(std::ceil(TextBoxLineHeight(f)));
+}
+
+} // namespace
+
 TLegendMetrics TLegend::PaperMetrics() const {
     // a paper canvas whose logical unit is 1/10 mm; nothing it draws is kept
     struct TReference {
@@ -409,10 +428,15 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
             y = stepped(y, D);
     };
     auto add = [&](TLegendPieceKind Kind, const TRect& Box, int32_t Index = -1, int32_t Variant = 0,
-                   const QString& Text = QString()) {
-        out.Pieces.push_back(TLegendPiece{Kind, page, Box, Index, Variant, Text});
+                   const QString& Text = QString(), const TRect& TextBox = TRect{}) {
+        out.Pieces.push_back(TLegendPiece{Kind, page, Box, Index, Variant, Text, TextBox});
     };
-    auto heading = [&](const QString& Text) { add(lpHeading, TRect{x, y, x, y + L}, -1, 0, Text); };
+    // a heading is drawn in the element font: its line, up to the page's right edge
+    const int32_t headLine = std::max(L, headingLineHeight(fProject));
+    auto heading = [&](const QString& Text) {
+        add(lpHeading, TRect{x, y, x, y + L}, -1, 0, Text,
+            TRect{x, y, std::max(x, rightLimit), Clamp32(int64_t{y} + headLine)});
+    };
     auto entries = [&](const TLegendList& List, TLegendPieceKind Kind) {
         for (int32_t i = 0; i < List.Count(); ++i) {
             if (x == x0 + C) {
@@ -420,7 +444,10 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
                 advance(80);
             } else
                 x = x0 + C;
-            add(Kind, TRect{x, y, x + 100, y + 50}, i);
+            // the name beside the box up to the next column (or the page's edge), a row step high
+            const int32_t right = x == x0 ? x0 + C - 20 : rightLimit;
+            add(Kind, TRect{x, y, x + 100, y + 50}, i, 0, QString(),
+                TRect{x + 150, y - 15, std::max(x + 150, right), y + 65});
         }
     };
 
@@ -602,11 +629,15 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
     };
 
     auto add = [&](TLegendPieceKind Kind, const TRect& Box, int32_t Index = -1, int32_t Variant = 0,
-                   const QString& Text = QString()) {
-        out.Pieces.push_back(TLegendPiece{Kind, 1, Box, Index, Variant, Text});
+                   const QString& Text = QString(), const TRect& TextBox = TRect{}) {
+        out.Pieces.push_back(TLegendPiece{Kind, 1, Box, Index, Variant, Text, TextBox});
     };
+    // the drawing's right edge: the right column as wide as the left one
+    constexpr int32_t XR = X2 + (X2 - X1);
+    const TStreamFont headingFont = legendHeadingFont(fProject);
+    const int64_t headLine = Round32(std::ceil(TextBoxLineHeight(headingFont)));
     auto heading = [&](int64_t Top, const QString& Text) {
-        add(lpHeading, box(X1, Top, X1, Top), -1, 0, Text);
+        add(lpHeading, box(X1, Top, X1, Top), -1, 0, Text, box(X1, Top, XR, Top + headLine));
     };
     auto entries = [&](const TLegendList& List, TLegendPieceKind Kind) {
         for (int32_t i = 0; i < List.Count(); ++i) {
@@ -615,7 +646,8 @@ TLegendLayout TLegend::LayoutDWG(int32_t TextHeight) const {
                 y += 80;
             } else
                 x = X2;
-            add(Kind, box(x, y, x + 100, y + 50), i);
+            add(Kind, box(x, y, x + 100, y + 50), i, 0, QString(),
+                box(x + 150, y - 15, x == X1 ? X2 - 20 : XR, y + 65));
         }
     };
 

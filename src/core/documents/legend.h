@@ -150,6 +150,9 @@ struct TLegendPiece {
     /// 1 with N30 only, 0 without.
     int32_t Variant = 0;
     QString Text;
+    /// The room of the piece's own text (a heading, the name beside a soil's box): the text is fitted
+    /// into it (text_box.h), so that it never runs into the next column or past the page's edge.
+    TRect TextBox{};
 };
 
 struct TLegendLayout {

@@ -8,6 +8,7 @@
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/legend_tables.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/spt_symbol.h"
@@ -63,6 +64,16 @@ private:
     int32_t FOld = -1;
 };
 
+/// A heading from the top-left of its line; a soil's name centred on its box, from the left.
+TTextBoxFormat headingFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    return f;
+}
+TTextBoxFormat entryFormat() {
+    return TTextBoxFormat{};
+}
+
 /// The pattern set of one symbol over the whole area.
 TPatternStruc singlePattern(int32_t ID) {
     TPatternStruc p{};
@@ -99,9 +110,8 @@ void TLegend::Draw(TCanvas& Canvas) {
         if (p.Page != page) continue;
         switch (p.Kind) {
         case lpHeading:
-            fonts.Underlined.GetFont(Canvas.Font());
             Canvas.Brush().Style = bsClear;
-            Canvas.TextOut(p.Box.Left, p.Box.Top, p.Text);
+            DrawTextBox(Canvas, p.Text, p.TextBox, fonts.Underlined, headingFormat());
             fonts.Element.GetFont(Canvas.Font());
             break;
         case lpSoil:
@@ -117,10 +127,7 @@ void TLegend::Draw(TCanvas& Canvas) {
             Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
             Canvas.Brush().Style = bsClear;
             Canvas.Rectangle(b.Left, b.Top, b.Right, b.Bottom);
-            fonts.Element.GetFont(Canvas.Font());
-            const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
-            Canvas.TextOut(Clamp32(int64_t{b.Left} + 150), Clamp32(b.Top + (int64_t{b.Bottom} - b.Top - h) / 2),
-                           e->fEntry);
+            DrawTextBox(Canvas, e->fEntry, p.TextBox, fonts.Element, entryFormat());
             break;
         }
         case lpSizeAndShare: {
@@ -160,8 +167,7 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
         const TD2DRectF box = RectMM10ToDIP(p.Box);
         switch (p.Kind) {
         case lpHeading:
-            D2DSetFont(&fonts.Underlined, &Canvas);
-            D2DTextOut(Canvas, D2DRectTopLeft(box), p.Text, 0, 0);
+            D2DDrawTextBox(Canvas, p.Text, RectMM10ToDIP(p.TextBox), fonts.Underlined, headingFormat());
             break;
         case lpSoil:
         case lpEnvironment: {
@@ -173,10 +179,7 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
                 SymbolLibrary->DrawArea(box, Canvas, singlePattern(e->fiD), c, c, 100.0f);
             }
             rt.DrawRectangle(box, BlackBrush().get(), 1.0f);
-            D2DSetFont(&fonts.Element, &Canvas);
-            const TPoint mid{Clamp32(int64_t{p.Box.Left} + 150),
-                             static_cast<int32_t>((int64_t{p.Box.Top} + p.Box.Bottom) / 2)};
-            D2DTextOut(Canvas, PointMM10ToDIP(mid), e->fEntry, 0, 2);
+            D2DDrawTextBox(Canvas, e->fEntry, RectMM10ToDIP(p.TextBox), fonts.Element, entryFormat());
             break;
         }
         case lpSizeAndShare:
@@ -209,23 +212,21 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
 
 void TLegend::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
     const TLegendFonts fonts(fProject);
-    const double headingHeight = fonts.Heading.FontHeight() / 1.8;
-    const double textHeight = fonts.Element.FontHeight() / 1.8;
-    const int32_t T = Round32(textHeight);
+    const int32_t T = Round32(fonts.Element.FontHeight() / 1.8);
 
-    auto text = [&](TPoint At, const QString& Text, double Height, const QString& Style, int Alignment) {
-        const TCadPoint p = AcadPoint(At.X, CadY(At.Y));
-        IAcadText* t = AcadAddText(p, Text, ACADapp, Height, Style);
-        t->SetAlignment(Alignment);
-        t->SetTextAlignmentPoint(p);
+    // the text fitted into its room, as on paper
+    auto text = [&](const TRect& Box, const QString& Text, const TStreamFont& Font, const QString& Style,
+                    const TTextBoxFormat& Format) {
+        const TTextBoxLayout l = FitTextBox(Text, double(int64_t{Box.Right} - Box.Left),
+                                            double(int64_t{Box.Bottom} - Box.Top), Font, Format);
+        AcadAddTextBox(l, Box.Left, Box.Top, ACADapp, Style);
     };
 
     for (const TLegendPiece& p : LayoutDWG(T).Pieces) {
         const TRect& b = p.Box;
         switch (p.Kind) {
         case lpHeading:
-            text(TPoint{b.Left, b.Top}, p.Text, headingHeight, QStringLiteral("MainFont"),
-                 acAlignmentTopLeft);
+            text(p.TextBox, p.Text, fonts.Heading, QStringLiteral("MainFont"), headingFormat());
             break;
         case lpSoil:
         case lpEnvironment: {
@@ -238,9 +239,7 @@ void TLegend::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             }
             AcadAddRectangle(AcadPoint(b.Left, CadY(b.Top)), AcadPoint(b.Right, CadY(b.Bottom)), clBlack,
                              ACADapp, true, clWhite, LineWidth);
-            text(
-                TPoint{Clamp32(int64_t{b.Left} + 150), static_cast<int32_t>((int64_t{b.Top} + b.Bottom) / 2)},
-                e->fEntry, textHeight, QStringLiteral("ProfilFont"), acAlignmentMiddleLeft);
+            text(p.TextBox, e->fEntry, fonts.Element, QStringLiteral("ProfilFont"), entryFormat());
             break;
         }
         case lpSample:

@@ -94,6 +94,11 @@ TLegendTablePiece Piece(TLegendTablePiece::TKind Kind, double X, double Y, const
     return p;
 }
 
+/// One-line texts from the top-left of their room; wrapped texts vertically centred.
+TTextBoxFormat pieceFormat(const TLegendTablePiece& P) {
+    return TextBoxMode(P.Kind == TLegendTablePiece::lpWrapped ? 0 : 1);
+}
+
 float D(double PageUnits) {
     return MM10ToDIP(static_cast<float>(PageUnits));
 }
@@ -145,24 +150,17 @@ void DrawLegendTableLayout(const TLegendTableLayout& Layout, int32_t Left, int32
         const int32_t x = Left + Round32(p.X), y = Top + Round32(p.Y);
         switch (p.Kind) {
         case TLegendTablePiece::lpText:
-            Canvas.TextOut(x, y, p.Text);
-            break;
-        case TLegendTablePiece::lpTitle: {
-            const bool underline = Canvas.Font().Underline;
-            Canvas.Font().Underline = true;
-            Canvas.TextOut(x, y, p.Text);
-            Canvas.Font().Underline = underline;
-            break;
-        }
-        case TLegendTablePiece::lpWrapped:
-        {
+        case TLegendTablePiece::lpTitle:
+        case TLegendTablePiece::lpWrapped: {
             TStreamFont font;
             font.Assign(Canvas.Font());
+            if (p.Kind == TLegendTablePiece::lpTitle) font.SetUnderLine(true);
             DrawTextBox(Canvas, p.Text, TRect{x, y, Left + Round32(p.Right), Top + Round32(p.Bottom)}, font,
-                        TextBoxMode(0));
+                        pieceFormat(p));
             Canvas.Font().Height = font.FontHeight();
-        }
+            Canvas.Font().Underline = false;
             break;
+        }
         case TLegendTablePiece::lpEllipse:
         case TLegendTablePiece::lpBox: {
             // a 50 high label centred in its row
@@ -186,23 +184,16 @@ void DrawLegendTableLayout(const TLegendTableLayout& Layout, float Left, float T
         const TD2DPoint2F at{Left + D(p.X), Top + D(p.Y)};
         switch (p.Kind) {
         case TLegendTablePiece::lpText:
-            D2DTextOut(Canvas, at, p.Text, 0, 0);
-            break;
-        case TLegendTablePiece::lpTitle: {
-            const bool underline = Canvas.Font().Underline;
-            Canvas.Font().Underline = true;
-            D2DTextOut(Canvas, at, p.Text, 0, 0);
-            Canvas.Font().Underline = underline;
-            break;
-        }
-        case TLegendTablePiece::lpWrapped:
-        {
+        case TLegendTablePiece::lpTitle:
+        case TLegendTablePiece::lpWrapped: {
             const TD2DCanvasFont saved = Canvas.Font();
-            D2DDrawTextBox(Canvas, p.Text, TD2DRectF{at.x, at.y, Left + D(p.Right), Top + D(p.Bottom)},
-                           StreamFontOfScreen(Canvas), TextBoxMode(0));
+            TStreamFont font = StreamFontOfScreen(Canvas);
+            if (p.Kind == TLegendTablePiece::lpTitle) font.SetUnderLine(true);
+            D2DDrawTextBox(Canvas, p.Text, TD2DRectF{at.x, at.y, Left + D(p.Right), Top + D(p.Bottom)}, font,
+                           pieceFormat(p));
             Canvas.Font() = saved;
-        }
             break;
+        }
         case TLegendTablePiece::lpEllipse:
         case TLegendTablePiece::lpBox:
             Canvas.Brush().Color = clWhite;
@@ -224,22 +215,18 @@ void DrawLegendTableLayout(const TLegendTableLayout& Layout, int32_t Left, int32
         const double x = Left + p.X, y = Top + p.Y;
         switch (p.Kind) {
         case TLegendTablePiece::lpText:
-        case TLegendTablePiece::lpTitle: {
-            if (p.Text.trimmed().isEmpty()) break; // nothing to see
-            const QString text =
-                p.Kind == TLegendTablePiece::lpTitle ? QStringLiteral("%%u") + p.Text : p.Text;
-            IAcadText* t = AcadAddText(AcadPoint(x, -y), text, ACADapp, FontHeight, style);
-            t->SetAlignment(acAlignmentTopLeft);
-            t->SetTextAlignmentPoint(AcadPoint(x, -y));
-            break;
-        }
+        case TLegendTablePiece::lpTitle:
         case TLegendTablePiece::lpWrapped: {
-            if (p.Text.isEmpty()) break;
-            const double mid = Top + (p.Y + p.Bottom) / 2;
-            IAcadMText* t =
-                AcadAddMText(AcadPoint(x, -mid), p.Right - p.X, p.Text, nullptr, ACADapp, style, FontHeight);
-            t->SetAttachmentPoint(acAttachmentPointMiddleLeft);
-            t->SetInsertionPoint(AcadPoint(x, -mid));
+            if (p.Text.trimmed().isEmpty()) break; // nothing to see
+            // the texts are FontHeight high, their font 1.8 times that (as the export's text styles)
+            TStreamFont font;
+            font.SetFontHeight(std::max(1, Round32(FontHeight * 1.8)));
+            TTextBoxLayout l = FitTextBox(p.Text, std::max(0.0, p.Right - p.X), std::max(0.0, p.Bottom - p.Y),
+                                          font, pieceFormat(p));
+            if (p.Kind == TLegendTablePiece::lpTitle)
+                for (TTextBoxLine& line : l.Lines)
+                    line.Text.prepend(QStringLiteral("%%u"));
+            AcadAddTextBox(l, x, y, ACADapp, style);
             break;
         }
         case TLegendTablePiece::lpEllipse:
@@ -364,12 +351,15 @@ int32_t TRamTable::Edit() {
 TLegendTableLayout TRamTable::Layout(const TLegendTextMeasure& Measure) {
     fLegendHeight = 260;
     TLegendTableLayout l;
-    l.push_back(Piece(TLegendTablePiece::lpTitle, 0, 0, fTitel));
     const double h = Measure.Height(QStringLiteral("Xy"));
+    // the title over the table's width, each cell up to the next one
+    l.push_back(Piece(TLegendTablePiece::lpTitle, 0, 0, fTitel, 500 + (CellCount - 1) * 170, h));
     double y = h;
     for (int r = 0; r < RowCount; ++r) {
-        for (int k = 0; k < CellCount; ++k)
-            l.push_back(Piece(TLegendTablePiece::lpText, k == 0 ? 0 : 500 + (k - 1) * 170, y, Cell(r, k)));
+        for (int k = 0; k < CellCount; ++k) {
+            const double x = k == 0 ? 0 : 500 + (k - 1) * 170;
+            l.push_back(Piece(TLegendTablePiece::lpText, x, y, Cell(r, k), (k == 0 ? 500 : x + 170) - 10, y + h));
+        }
         y += h;
     }
     return l;
@@ -480,7 +470,8 @@ TLegendTableLayout TSoilGroupTable::Layout(const TLegendTextMeasure&) {
     fRowSpace = 70;
     UpdateLegendHeight();
     TLegendTableLayout l;
-    l.push_back(Piece(TLegendTablePiece::lpTitle, 0, 0, fTitel));
+    // the title over both columns
+    l.push_back(Piece(TLegendTablePiece::lpTitle, 0, 0, fTitel, 1550, fRowSpace));
     double y = fRowSpace, x = 0;
     for (qsizetype i = 0; i < FCodes.size(); ++i) {
         l.push_back(Piece(LabelKind(), x, y, FCodes[i], x, y + fRowSpace));
@@ -531,12 +522,14 @@ TLegendTableLayout TSizeAndShare::Layout(const TLegendTextMeasure& Measure) {
     fLegendHeight = 150;
     TLegendTableLayout l;
     const double h = Measure.Height(QStringLiteral("Xy"));
+    // a block's title, then its codes and texts up to the next block (the second one 700 wide)
     auto block = [&](double Left, const QString& Titel, const QStringList* Rows, int Count) {
-        l.push_back(Piece(TLegendTablePiece::lpTitle, Left, 0, Titel));
-        const double x = Left + Measure.Width(Titel) + 70;
+        const double right = Left + 790;
+        const double x = std::min(Left + Measure.Width(Titel) + 70, right - 200);
+        l.push_back(Piece(TLegendTablePiece::lpTitle, Left, 0, Titel, x - 10, h));
         for (int k = 0; k < Count; ++k) {
-            l.push_back(Piece(TLegendTablePiece::lpText, x, k * h, Rows[k].value(0)));
-            l.push_back(Piece(TLegendTablePiece::lpText, x + 40, k * h, Rows[k].value(1)));
+            l.push_back(Piece(TLegendTablePiece::lpText, x, k * h, Rows[k].value(0), x + 40, (k + 1) * h));
+            l.push_back(Piece(TLegendTablePiece::lpText, x + 40, k * h, Rows[k].value(1), right, (k + 1) * h));
         }
     };
     block(0, SizeTitel, SizeTable.data(), int(SizeTable.size()));
@@ -575,14 +568,22 @@ TLegendTableLayout TProfilTypes::Layout(const TLegendTextMeasure& Measure) {
     const double xR =
         Measure.Width(QStringLiteral("Bohrung mit durchgehender Gewinnung nichtgekernter Proben") + u"BP"_s) +
         70;
-    const QString dash = QStringLiteral(" -  ");
+    // the dash a blank after the code's room (a line starts with no blank)
+    const QString dash = QStringLiteral("-  ");
+    const double blank = Measure.Width(QStringLiteral(" "));
+    // the right column's texts as wide as its longest one
+    double rightText = 0;
+    for (const TRow& row : Rows())
+        rightText = std::max(rightText, Measure.Width(dash + QString::fromUtf16(row.RightText)));
     for (int r = 1; r <= 6; ++r) {
         const TRow& row = Rows()[size_t(r - 1)];
-        const double y = r * (h + 10);
-        l.push_back(Piece(TLegendTablePiece::lpText, 0, y, QString::fromUtf16(row.LeftCode)));
-        l.push_back(Piece(TLegendTablePiece::lpText, 56, y, dash + QString::fromUtf16(row.LeftText)));
-        l.push_back(Piece(TLegendTablePiece::lpText, xR, y, QString::fromUtf16(row.RightCode)));
-        l.push_back(Piece(TLegendTablePiece::lpText, xR + 56, y, dash + QString::fromUtf16(row.RightText)));
+        const double y = r * (h + 10), b = y + h + 10;
+        l.push_back(Piece(TLegendTablePiece::lpText, 0, y, QString::fromUtf16(row.LeftCode), 56 + blank, b));
+        l.push_back(
+            Piece(TLegendTablePiece::lpText, 56 + blank, y, dash + QString::fromUtf16(row.LeftText), xR, b));
+        l.push_back(Piece(TLegendTablePiece::lpText, xR, y, QString::fromUtf16(row.RightCode), xR + 56 + blank, b));
+        l.push_back(Piece(TLegendTablePiece::lpText, xR + 56 + blank, y, dash + QString::fromUtf16(row.RightText),
+                          xR + 56 + blank + rightText + 70, b));
     }
     return l;
 }

@@ -38,7 +38,7 @@ void RegisterLegendTableClasses();
 /// One drawn piece of a legend table, in page units (0.1 mm) relative to the entry's top-left corner.
 struct TLegendTablePiece {
     enum TKind : uint8_t {
-        lpText,    ///< a line of text with its top-left corner at (X, Y)
+        lpText,    ///< a line of text from the top-left of its room (X, Y)-(Right, Bottom), fitted into it
         lpTitle,   ///< the same, underlined
         lpWrapped, ///< text wrapped into (X, Y)-(Right, Bottom), left-aligned, vertically centred
         lpEllipse, ///< a code in an ellipse label in the row (X, Y)-(X, Bottom)

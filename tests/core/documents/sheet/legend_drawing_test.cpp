@@ -262,6 +262,40 @@ TEST_F(LegendDrawing, SmallProjectOnPaperAndScreen) {
     EXPECT_EQ(ownVariants(l), before);
 }
 
+TEST_F(LegendDrawing, LongEntriesKeepToTheirColumn) {
+    // Entries whose texts are far longer than a column: each stays in its room beside its box, up to
+    // the next column or the page's edge, on paper and on screen alike; the text is set, not dropped.
+    const auto p = smallProject();
+    TLegend l(&project);
+    l.Rebuild();
+    setPaper(l, pdDINA4);
+    l.SetShowSizeAndShare(false);
+    l.Visible = false;
+    const QString longText = QStringLiteral("Feinsand, schwach mittelsandig, schwach schluffig, mit "
+                                            "Kies- und Steinanteilen und vereinzelten Holzresten");
+    for (int32_t i = 0; i < l.SoilDstList().Count(); ++i)
+        l.SoilDstList().ObjectAs<TSoilListEntry>(i)->fEntry = longText;
+    const TLegendLayout layout = l.Layout(l.PaperMetrics());
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "screen" : "paper");
+        const TPage s = onScreen ? screen(l, QStringLiteral("legend_long_screen"))
+                                 : paper(l, QStringLiteral("legend_long_paper"));
+        int rooms = 0;
+        for (const TLegendPiece& piece : layout.Pieces) {
+            if (piece.Kind != lpSoil) continue;
+            const TRect& t = piece.TextBox;
+            ASSERT_LT(t.Left, t.Right);
+            EXPECT_LE(t.Right, l.GetRightEdge());
+            EXPECT_GT(dark(s.Img, s.Area(t)), 50) << "the text is set in its room";
+            // nothing between the room's end and the next column's box, nor past the page's edge
+            const TRect after{t.Right + 4, piece.Box.Top, t.Right + 16, piece.Box.Bottom};
+            EXPECT_EQ(dark(s.Img, s.Area(after)), 0) << t.Right;
+            ++rooms;
+        }
+        EXPECT_EQ(rooms, 3);
+    }
+}
+
 TEST_F(LegendDrawing, EachPageShowsOnlyItsOwnPieces) {
     // A5: 18 rows of soils fill page 1, the water levels go to page 2
     TLegend l;
@@ -396,18 +430,18 @@ TEST_F(LegendDrawing, CadDrawingOfTheWholeLegend) {
     EXPECT_EQ(soilsHeading[QStringLiteral("valign")].toInt(), 3) << "top";
     EXPECT_EQ(at(QStringLiteral("Boden- und Felsarten")), std::make_pair(100.0, -100.0));
     // soil rows from y 2T + 100 + 80, the second entry in the right column; the environmental block 150
-    // below the last row
+    // below the last row; each name's line (36 high) centred on its box's middle (row + 25), from its top
     auto entryText = [&](const TLegendList& List, int32_t I) {
         return List.ObjectAs<TSoilListEntry>(I)->fEntry;
     };
-    EXPECT_EQ(at(entryText(l.SoilDstList(), 0)), std::make_pair(250.0, -245.0));
-    EXPECT_EQ(at(entryText(l.SoilDstList(), 1)), std::make_pair(1400.0, -245.0));
-    EXPECT_EQ(at(entryText(l.SoilDstList(), 2)), std::make_pair(250.0, -325.0));
+    EXPECT_EQ(at(entryText(l.SoilDstList(), 0)), std::make_pair(250.0, -227.0));
+    EXPECT_EQ(at(entryText(l.SoilDstList(), 1)), std::make_pair(1400.0, -227.0));
+    EXPECT_EQ(at(entryText(l.SoilDstList(), 2)), std::make_pair(250.0, -307.0));
     EXPECT_EQ(texts.value(entryText(l.SoilDstList(), 0))[QStringLiteral("style")].toString(), "ProfilFont");
     EXPECT_DOUBLE_EQ(texts.value(entryText(l.SoilDstList(), 0))[QStringLiteral("height")].toDouble(), E);
     EXPECT_EQ(at(QStringLiteral("Signaturen der Umweltgeologie (nicht DIN-gemäß)")),
               std::make_pair(100.0, -450.0));
-    EXPECT_EQ(at(entryText(l.BDGDstList(), 0)), std::make_pair(250.0, -595.0));
+    EXPECT_EQ(at(entryText(l.BDGDstList(), 0)), std::make_pair(250.0, -577.0));
     // each pattern box framed
     int frames = 0;
     for (const QJsonObject& pl : test::EntitiesOfType(dxf, QStringLiteral("LWPOLYLINE"))) {

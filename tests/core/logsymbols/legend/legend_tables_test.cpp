@@ -495,26 +495,32 @@ TEST(LegendTableDrawing, IntoCad) {
     EXPECT_EQ(ram.last()["text"].toString(), "-");
     EXPECT_EQ(test::XY(ram.last()["align_point"]), std::make_pair(100.0 + 500 + 5 * 170, -6 * 36.0));
     EXPECT_EQ(ram[7]["plain"].toString(), "Spitzenquerschnitt [cm²]");
-    // soil groups: per group an ellipse with its code and the description beside it
+    // soil groups: per group an ellipse with its code and the description beside it, fitted into its
+    // cell as lines of text
     QList<QJsonObject> grp = slice(1);
     EXPECT_EQ(kinds(grp, "ELLIPSE").size(), 28);
-    EXPECT_EQ(kinds(grp, "MTEXT").size(), 28);
-    const QList<QJsonObject> codes = kinds(grp, "TEXT");
-    ASSERT_EQ(codes.size(), 29);
-    EXPECT_EQ(codes[1]["text"].toString(), "GE");
-    EXPECT_EQ(codes[1]["style"].toString(), "SoilGroupFont");
-    EXPECT_EQ(test::XY(codes[1]["align_point"]), std::make_pair(137.5, -(500.0 + 105)));
-    EXPECT_EQ(codes[2]["text"].toString(), "GW"); // second in the row
-    EXPECT_EQ(test::XY(codes[2]["align_point"]), std::make_pair(937.5, -(500.0 + 105)));
-    EXPECT_EQ(test::XY(codes[3]["align_point"]), std::make_pair(137.5, -(500.0 + 175)));
+    EXPECT_EQ(kinds(grp, "MTEXT").size(), 0);
+    QList<QJsonObject> codes, lines;
+    for (const QJsonObject& t : kinds(grp, "TEXT"))
+        (t["style"].toString() == "SoilGroupFont" ? codes : lines) << t;
+    ASSERT_EQ(codes.size(), 28);
+    EXPECT_EQ(codes[0]["text"].toString(), "GE");
+    EXPECT_EQ(test::XY(codes[0]["align_point"]), std::make_pair(137.5, -(500.0 + 105)));
+    EXPECT_EQ(codes[1]["text"].toString(), "GW"); // second in the row
+    EXPECT_EQ(test::XY(codes[1]["align_point"]), std::make_pair(937.5, -(500.0 + 105)));
+    EXPECT_EQ(test::XY(codes[2]["align_point"]), std::make_pair(137.5, -(500.0 + 175)));
     const QJsonObject e = kinds(grp, "ELLIPSE")[0];
     EXPECT_EQ(test::XY(e["center"]), std::make_pair(137.5, -605.0));
     EXPECT_EQ(e["ratio"].toDouble(), 50.0 / 75);
-    const QJsonObject d = kinds(grp, "MTEXT")[0];
-    EXPECT_EQ(d["plain"].toString(), "Kies, enggestuft");
-    EXPECT_EQ(d["attachment"].toInt(), 4);
-    EXPECT_EQ(test::XY(d["insert"]), std::make_pair(200.0, -605.0));
-    EXPECT_EQ(d["width"].toDouble(), 650);
+    ASSERT_GE(lines.size(), 1 + 28) << "the title and a line or more per description";
+    EXPECT_EQ(lines[1]["plain"].toString(), "Kies, enggestuft");
+    // from the cell's left, its one line centred in the row (500 + 70 .. 500 + 140)
+    const auto [dx, dy] = test::XY(lines[1]["align_point"]);
+    EXPECT_EQ(dx, 200.0);
+    EXPECT_LT(dy, -570.0);
+    EXPECT_GT(dy - 36, -640.0);
+    for (const QJsonObject& l : lines)
+        EXPECT_LE(test::XY(l["align_point"]).first, 100.0 + 800 + 100) << l["plain"].toString().toStdString();
     // soil classes: boxes
     QList<QJsonObject> cls = slice(2);
     const QList<QJsonObject> boxes = kinds(cls, "LWPOLYLINE");
@@ -536,8 +542,8 @@ TEST(LegendTableDrawing, IntoCad) {
     ASSERT_EQ(types.size(), 24);
     EXPECT_EQ(types[0]["text"].toString(), "B");
     EXPECT_EQ(test::XY(types[0]["align_point"]), std::make_pair(100.0, -(2000.0 + 36 + 10)));
-    EXPECT_EQ(types[1]["plain"].toString(), " -  Bohrung");
-    EXPECT_EQ(types[23]["plain"].toString(), " -  Schwere Rammsonde");
+    EXPECT_EQ(types[1]["plain"].toString(), "-  Bohrung");
+    EXPECT_EQ(types[23]["plain"].toString(), "-  Schwere Rammsonde");
     EXPECT_GT(test::XY(types[2]["align_point"]).first, 100.0 + 500);
 }
 
