@@ -2,6 +2,7 @@
 
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/gdi/canvas.h"
 
 namespace kv {
@@ -31,12 +32,16 @@ void TKopfItem::Load(TStream&) {}
 
 void TKopfItem::Draw(TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
-    if (CaptionFont) CaptionFont->GetFont(Canvas.Font());
-    Canvas.TextOut(fx, fy, FLeftCaption);
-    if (UserFont) UserFont->GetFont(Canvas.Font());
-    Canvas.TextOut(fx + fLCWidth, fy, FUserText);
-    if (CaptionFont) CaptionFont->GetFont(Canvas.Font());
-    Canvas.TextOut(fx + fLCWidth + fUTWidth, fy, FRightCaption);
+    // the line's three fields side by side, each text fitted into its own width and the line's height
+    const TStreamFont fallback;
+    const TStreamFont& caption = CaptionFont ? *CaptionFont : fallback;
+    const TStreamFont& user = UserFont ? *UserFont : fallback;
+    TTextBoxFormat f;
+    f.Centred = false;
+    const int32_t x1 = fx + fLCWidth, x2 = x1 + fUTWidth, bottom = fy + fHeight;
+    DrawTextBox(Canvas, FLeftCaption, TRect{fx, fy, x1, bottom}, caption, f);
+    DrawTextBox(Canvas, FUserText, TRect{x1, fy, x2, bottom}, user, f);
+    DrawTextBox(Canvas, FRightCaption, TRect{x2, fy, x2 + FRCWidth, bottom}, caption, f);
     Canvas.Pen() = TPen{clBlack, 2, psSolid};
     Canvas.MoveTo(fx + fLCWidth, fy + fHeight);
     Canvas.LineTo(fx + fLCWidth + fUTWidth, fy + fHeight);

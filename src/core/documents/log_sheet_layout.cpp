@@ -72,13 +72,11 @@ void TLogSheetLayout::Polyline(std::vector<TPoint> Points, TLogSheetPen Pen) {
 
 void TLogSheetLayout::Text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign,
                            int VAlign) {
-    if (Text.isEmpty()) return;
-    TLogSheetShape& s = add(TLogSheetStep::Text);
-    s.X1 = X, s.Y1 = Y;
-    s.Text = Text;
-    s.Font = Font;
-    s.HAlign = HAlign;
-    s.VAlign = VAlign;
+    // the form's caption in the box of its own line: set whole, as one line, on paper and screen alike
+    const double w = std::ceil(Width(Font, Text)) + 1, h = std::ceil(LineHeight(Font));
+    const double x = HAlign == 2 ? X - w / 2 : X, y = VAlign == 1 ? Y - h : Y;
+    TTextBoxFormat f = TextBoxMode(HAlign == 2 ? 2 : 1);
+    Box(TRect{r32(x), r32(y), r32(x + w), r32(y + h)}, Text, Font, f);
 }
 
 void TLogSheetLayout::FittedText(double X, double Y, double Width, const QString& Text,
@@ -95,7 +93,9 @@ double TLogSheetLayout::LineHeight(const TStreamFont& Font) {
 
 void TLogSheetLayout::CentredText(int32_t A, int32_t B, double Y, const QString& Text,
                                   const TStreamFont& Font) {
-    this->Text(static_cast<double>(A + (int64_t{B} - A) / 2), Y, Text, Font, 2);
+    // centred in its column, and never wider than it
+    const double h = std::ceil(LineHeight(Font));
+    Box(TRect{A, r32(Y), std::max(A, B), r32(Y + h)}, Text, Font, TextBoxMode(2));
 }
 
 void TLogSheetLayout::Wrapped(const TRect& Box, const QString& Text, const TStreamFont& Font) {
@@ -196,15 +196,6 @@ void TLogSheetLayout::Draw(TCanvas& Canvas) const {
             Canvas.Pen() = TPen{clBlack, s.Pen.Paper, psSolid};
             Canvas.Polyline(s.Points);
             break;
-        case TLogSheetStep::Text: {
-            s.Font.GetFont(Canvas.Font());
-            const TSize ext = Canvas.TextExtent(s.Text);
-            int32_t x = r32(s.X1), y = r32(s.Y1);
-            if (s.HAlign == 2) x -= ext.cx / 2;
-            if (s.VAlign == 1) y -= ext.cy;
-            Canvas.TextOut(x, y, s.Text);
-            break;
-        }
         case TLogSheetStep::Box:
             DrawTextBoxLayout(Canvas, s.Fit, s.Font, r32(s.X1), r32(s.Y1), s.Marks);
             break;
@@ -237,10 +228,6 @@ void TLogSheetLayout::Draw(TDirect2DCanvas& Canvas) const {
             D2DPolylineRT(rt, points, s.Pen.Screen, BlackBrush().get());
             break;
         }
-        case TLogSheetStep::Text:
-            D2DSetFont(&s.Font, &Canvas);
-            D2DTextOut(Canvas, dipPoint(s.X1, s.Y1), s.Text, s.HAlign, s.VAlign);
-            break;
         case TLogSheetStep::Box:
             D2DDrawTextBoxLayout(Canvas, s.Fit, s.Font, dipPoint(s.X1, s.Y1), s.Marks);
             break;

@@ -38,7 +38,6 @@ enum class TLogSheetStep : uint8_t {
     Line,     ///< (X1, Y1)-(X2, Y2)
     Frame,    ///< rectangle outline (X1, Y1)-(X2, Y2)
     Polyline, ///< through Points
-    Text,     ///< one line at (X1, Y1) with HAlign (0 starts, 2 centred) and VAlign (0 top, 1 bottom)
     Box,      ///< a text fitted into its box (Fit, laid out once for both canvases)
     Hover,    ///< screen only: the box filled with the hover brush
     Mark      ///< screen only: the box outlined with the mark brush
@@ -51,8 +50,6 @@ struct TLogSheetShape {
     TLogSheetPen Pen;
     QString Text;
     TStreamFont Font;
-    int HAlign = 0;
-    int VAlign = 0;
     /// Box: the fitted lines, relative to (X1, Y1); "#" marks words.
     TTextBoxLayout Fit;
     bool Marks = false;
@@ -77,8 +74,8 @@ public:
     void Line(double X1, double Y1, double X2, double Y2, TLogSheetPen Pen);
     void Frame(double X1, double Y1, double X2, double Y2, TLogSheetPen Pen);
     void Polyline(std::vector<TPoint> Points, TLogSheetPen Pen);
-    /// Top-left at (X, Y); HAlign 2 centres the text on X (paper: X - width div 2); VAlign 1 puts its
-    /// bottom at Y. An empty text is no step.
+    /// A caption of the form in the box of its own line: top-left at (X, Y); HAlign 2 centres it on X
+    /// (paper: X - width div 2); VAlign 1 puts its bottom at Y. An empty text is no step.
     void Text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign = 0,
               int VAlign = 0);
     /// A text at (X, Y) that ends inside its cell, Width wide: fitted into a box one line of the font
@@ -86,7 +83,7 @@ public:
     /// Bottom: the lines end at the box's foot.
     void FittedText(double X, double Y, double Width, const QString& Text, const TStreamFont& Font,
                     double Height = 0, bool Bottom = false);
-    /// A text centred in the column [A, B]: at A + (B - A) div 2.
+    /// A text centred in the column [A, B], fitted into its width.
     void CentredText(int32_t A, int32_t B, double Y, const QString& Text, const TStreamFont& Font);
     /// Texts fitted into boxes (text_box.h): whole at the font's height, else smaller, and cut with an
     /// ellipsis only when even the least height does not hold them. Wrapped: "#" marks words, centred

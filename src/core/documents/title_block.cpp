@@ -25,7 +25,7 @@ namespace kv {
 
 namespace kopf_layout {
 
-enum class TKind { Line, Frame, Text, TextRect, Indented, Logo };
+enum class TKind { Line, Frame, TextRect, Indented, Logo };
 
 /// One drawing step in 1/10 mm relative to the block's origin. Pens are black and solid, brushes
 /// clear; each line carries its paper width (1/10 mm) and its screen width (DIP).
@@ -37,8 +37,6 @@ struct TShape {
     QString Text;
     TStreamFont Font;
     int32_t Mode = 0;    ///< TextRect and Indented: 0 vertically centred, 1 from the top, 2 top and centred
-    int HAlign = 0;      ///< Text: 0 starts at X1, 1 ends there, 2 centred on it
-    int VAlign = 0;      ///< Text: 0 top at Y1, 1 bottom there, 2 centred on it
     double Indent = 0;   ///< Indented: indent of the continuation lines
     bool Second = false; ///< Logo: the layer-log logo instead of the company logo
     TTextBoxLayout Fit;  ///< TextRect and Indented: the text fitted into its cell, for both canvases
@@ -58,15 +56,21 @@ struct TLayout {
         line(X1, Y1, X2, Y2, Paper, Screen);
         Shapes.back().Kind = TKind::Frame;
     }
+    /// A caption in the box of its own line, set whole (HAlign 0 starts at X, 1 ends there, 2 centred on
+    /// it; VAlign 0 top at Y, 1 bottom there, 2 centred on it).
     void text(double X, double Y, const QString& Text, const TStreamFont& Font, int HAlign = 0,
               int VAlign = 0) {
-        TShape s;
-        s.Kind = TKind::Text;
-        s.X1 = X, s.Y1 = Y;
-        s.Text = Text;
-        s.Font.Assign(Font);
-        s.HAlign = HAlign, s.VAlign = VAlign;
-        Shapes.push_back(std::move(s));
+        const double w = std::ceil(TextBoxWidth(Text, Font)) + 1, h = std::ceil(TextBoxLineHeight(Font));
+        const double x = HAlign == 1 ? X - w : HAlign == 2 ? X - w / 2 : X;
+        const double y = VAlign == 1 ? Y - h : VAlign == 2 ? Y - h / 2 : Y;
+        textRect(x, y, x + w, y + h, Text, Font, HAlign == 2 ? 2 : 1);
+        if (HAlign == 1) Shapes.back().Fit = rightAligned(Shapes.back());
+    }
+    /// A one-line fit moved to end at its box's right edge.
+    static TTextBoxLayout rightAligned(const TShape& S) {
+        TTextBoxFormat f = TextBoxMode(1);
+        f.RightLines = true;
+        return FitTextBox(S.Text, std::max(0.0, S.X2 - S.X1), std::max(0.0, S.Y2 - S.Y1), S.Font, f);
     }
     /// A text fitted into its cell (text_box.h): whole, set smaller, or cut with an ellipsis.
     void textRect(double X1, double Y1, double X2, double Y2, const QString& Text, const TStreamFont& Font,
@@ -734,16 +738,6 @@ void TKopf::drawLayout(TCanvas& Canvas, const TLayout& L, TPoint Offset) {
                 Canvas.LineTo(atX(s.X2), atY(s.Y2));
             }
             break;
-        case TKind::Text: {
-            if (s.Text.isEmpty()) break;
-            s.Font.GetFont(Canvas.Font());
-            Canvas.Brush().Style = bsClear;
-            const TSize ext = Canvas.TextExtent(s.Text);
-            const int64_t x = atX(s.X1) - (s.HAlign == 1 ? ext.cx : s.HAlign == 2 ? ext.cx / 2 : 0);
-            const int64_t y = atY(s.Y1) - (s.VAlign == 1 ? ext.cy : s.VAlign == 2 ? ext.cy / 2 : 0);
-            Canvas.TextOut(Clamp32(x), Clamp32(y), s.Text);
-            break;
-        }
         case TKind::TextRect:
         case TKind::Indented:
             if (s.Text.isEmpty()) break;
@@ -767,11 +761,6 @@ void TKopf::drawLayout(TDirect2DCanvas& Canvas, const TLayout& L) {
             break;
         case TKind::Frame:
             rt.DrawRectangle(dipRect(s), BlackBrush().get(), s.ScreenWidth);
-            break;
-        case TKind::Text:
-            if (s.Text.isEmpty()) break;
-            D2DSetFont(&s.Font, &Canvas);
-            D2DTextOut(Canvas, dip(s.X1, s.Y1), s.Text, s.HAlign, s.VAlign);
             break;
         case TKind::TextRect:
         case TKind::Indented:
