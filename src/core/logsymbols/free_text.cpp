@@ -7,6 +7,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/depth_symbol.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
@@ -22,6 +23,16 @@ namespace {
 
 int32_t readCoordinate(TStream& S) {
     return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+}
+
+/// The item's rectangle is as wide as its width and as high as its text: the text is wrapped to the
+/// width at the font's height (a word wider than it broken), from the top, and sets the height.
+constexpr double FreeTextRoom = 1e7;
+
+TTextBoxFormat freeTextFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    return f;
 }
 
 } // namespace
@@ -101,9 +112,10 @@ void TFreeText::Load(TStream& S) {
 void TFreeText::Draw(TPoint OffSet, TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     const TFont kept = Canvas.Font();
-    FFont->GetFont(Canvas.Font());
     const int32_t x = Clamp32(int64_t{FPosition.X} + OffSet.X), y = Clamp32(int64_t{FPosition.Y} + OffSet.Y);
-    FHeight = DrawWrappedText(Canvas, FText, TRect{x, y, Clamp32(int64_t{x} + FWidth), y});
+    const TTextBoxLayout l = FitTextBox(FText, std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
+    DrawTextBoxLayout(Canvas, l, *FFont, x, y, false);
+    FHeight = Round32(std::ceil(l.TextHeight));
     Canvas.Font() = kept;
     DrawMarked(OffSet, Canvas);
 }
@@ -114,11 +126,11 @@ void TFreeText::Draw(TDirect2DCanvas& Canvas) {
     DrawHovered(Canvas);
     TD2DRectF r = GetDIP_Rect();
     const TD2DCanvasFont kept = Canvas.Font();
-    D2DSetFont(FFont.get(), &Canvas);
-    const float h = D2DDrawWrappedText(Canvas, FText, r);
-    r.bottom = r.top + h;
-    // the height is kept in 0.1 mm, the unit DrawRect reads it in
-    FHeight = Round32(h * 254.0 / 96.0);
+    // laid out as on paper; the height is kept in 0.1 mm, the unit DrawRect reads it in
+    const TTextBoxLayout l = FitTextBox(FText, std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
+    D2DDrawTextBoxLayout(Canvas, l, *FFont, TD2DPoint2F{r.left, r.top}, false);
+    FHeight = Round32(std::ceil(l.TextHeight));
+    r.bottom = r.top + MM10ToDIP(float(FHeight));
     // back to the owner's standard font, or, without an owner's font, to the font the canvas had (as on
     // paper): the items drawn after the text keep theirs
     if (FOnGetStandradFont)

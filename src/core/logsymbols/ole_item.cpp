@@ -7,6 +7,8 @@
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/painter_canvas.h"
@@ -458,6 +460,13 @@ QByteArray contentHash(const QByteArray& Bytes) {
 
 // --- paper helpers ---
 
+/// The object's caption in its frame: centred, each line centred.
+TTextBoxFormat captionFormat() {
+    TTextBoxFormat f;
+    f.CentreLines = true;
+    return f;
+}
+
 void drawPlaceholder(TCanvas& Canvas, const TRect& R, const QString& Name) {
     Canvas.Pen().Color = clBlack;
     Canvas.Pen().Style = psSolid;
@@ -465,7 +474,9 @@ void drawPlaceholder(TCanvas& Canvas, const TRect& R, const QString& Name) {
     Canvas.Brush().Style = bsClear;
     Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
     const TRect inner = ClampedRect(int64_t{R.Left} + 20, R.Top, int64_t{R.Right} - 20, R.Bottom);
-    DrawTextInRect(Canvas, Name, inner, 0);
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    DrawTextBox(Canvas, Name, inner, font, captionFormat());
     Canvas.Brush().Style = bsSolid;
 }
 
@@ -986,8 +997,10 @@ void TOLEItem::Draw(TDirect2DCanvas& Canvas) {
         Canvas.RenderTarget().DrawBitmap(&bmp, &r, 1.0f, TD2DInterpolationMode::Linear);
     } else {
         Canvas.RenderTarget().DrawRectangle(r, BlackBrush().get(), 1.0f);
-        D2DTextRect(Canvas, TD2DRectF{r.left + MM10ToDIP(20), r.top, r.right - MM10ToDIP(20), r.bottom},
-                    ObjectTypeName(), 2, 2);
+        D2DDrawTextBox(Canvas, ObjectTypeName(),
+                       TD2DRectF{r.left + MM10ToDIP(20), r.top, std::max(r.left + MM10ToDIP(20), r.right - MM10ToDIP(20)),
+                                 r.bottom},
+                       StreamFontOfScreen(Canvas), captionFormat());
     }
     EndD2DFrame(Canvas, r, saved);
 }

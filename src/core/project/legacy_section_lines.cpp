@@ -2,7 +2,9 @@
 
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "core/project/polylines.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
@@ -79,6 +81,14 @@ void TUserLine::Draw(TCanvas& Canvas, int32_t HorzScale, int32_t VertScale, TPoi
         return TPoint{Offset.X + Round32(P->X / HorzScale * 10000),
                       Offset.Y - Round32(P->Z / VertScale * 10000)};
     };
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    const double line = std::ceil(TextBoxLineHeight(font));
+    // a point's name above it, from the point up to the next point on its right (the last one its own
+    // width), in two lines at most
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = true;
     const TPoint first = at(Point(0));
     Canvas.MoveTo(first.X, first.Y);
     for (int32_t i = 0; i < Count(); ++i) {
@@ -86,7 +96,13 @@ void TUserLine::Draw(TCanvas& Canvas, int32_t HorzScale, int32_t VertScale, TPoi
         if (!p) continue;
         const TPoint q = at(p);
         Canvas.LineTo(q.X, q.Y);
-        Canvas.TextOut(q.X, q.Y - Canvas.TextHeight(p->Text), p->Text);
+        if (!p->Text.isEmpty()) {
+            int64_t right = int64_t{q.X} + int64_t(std::ceil(TextBoxWidth(p->Text, font))) + 1;
+            if (const TLinePoint* n = i + 1 < Count() ? Point(i + 1) : nullptr; n && at(n).X > q.X)
+                right = std::max<int64_t>(q.X, int64_t{at(n).X} - 10);
+            DrawTextBox(Canvas, p->Text,
+                        TRect{q.X, Clamp32(q.Y - int64_t(2 * line)), Clamp32(right), q.Y}, font, f);
+        }
         Canvas.MoveTo(q.X, q.Y);
     }
 }

@@ -11,6 +11,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/utilities.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -556,48 +557,91 @@ void TRealPolygon::Load(TStream& S) {
     ReadStr(S, FileAtLeast70, FName);
 }
 
-void TRealPolygon::DrawLabels(TPoint OffSet, TCanvas& Canvas) {
-    if (!FLinePoints) return;
-    Canvas.Brush().Style = bsClear;
-    const int32_t th = Canvas.TextHeight(QStringLiteral("Xy"));
-    for (TObject* o : *FLinePoints) {
+namespace {
+
+/// A point's name on a line: its left end and foot (1/10 mm, the line's own coordinates).
+struct TLineLabel {
+    TPoint At;
+    QString Text;
+};
+
+/// The boxes of a line's point names: each ends at its point's foot and reaches right up to the next
+/// name on its right (the rightmost one as wide as its text), two lines high at most, so that names of
+/// near points do not run into each other.
+std::vector<TRect> lineLabelBoxes(const std::vector<TLineLabel>& Labels, const TStreamFont& Font) {
+    const int64_t line = int64_t(std::ceil(TextBoxLineHeight(Font)));
+    std::vector<TRect> boxes;
+    boxes.reserve(Labels.size());
+    for (const TLineLabel& l : Labels) {
+        int64_t right = int64_t{l.At.X} + int64_t(std::ceil(TextBoxWidth(l.Text, Font))) + 1;
+        for (const TLineLabel& n : Labels)
+            if (n.At.X > l.At.X) right = std::min<int64_t>(right, std::max<int64_t>(l.At.X, int64_t{n.At.X} - 10));
+        boxes.push_back(TRect{l.At.X, Clamp32(int64_t{l.At.Y} - 2 * line), Clamp32(right), l.At.Y});
+    }
+    return boxes;
+}
+
+TTextBoxFormat lineLabelFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = true;
+    return f;
+}
+
+/// The water-level signs of a line's points (at their points) and the names of its points.
+std::vector<std::pair<TPoint, TSymbol*>> labelPoints(const TRealPolygon& Line, std::vector<TLineLabel>* Labels) {
+    std::vector<std::pair<TPoint, TSymbol*>> signs;
+    if (Line.PointCount() == 0) return signs;
+    for (TObject* o : Line.LinePoints()) {
         auto* p = dynamic_cast<TRCPoint*>(o);
         if (!p) continue;
-        const TPoint pt = RealToScreen(p->X(), p->Z());
-        const int32_t x = pt.X + OffSet.X, y = pt.Y + OffSet.Y;
+        const TPoint pt = Line.RealToScreen(p->X(), p->Z());
         const auto* h = dynamic_cast<THookPoint*>(p);
         TSymbol* sym = nullptr;
         if (h && h->WaterLevelSymbol() != wlNone && SymbolLibrary)
             sym = SymbolLibrary->GetSymbol(waterLevelSymbolID(h->WaterLevelSymbol()));
-        if (sym) {
-            SymbolLibrary->DrawSymbol(x - sym->Width() / 2, y - sym->Height(), sym->ID, Canvas);
-            Canvas.Brush().Style = bsClear;
-            if (!p->Name.isEmpty()) Canvas.TextOut(x + sym->Width() / 2 + 10, y - th, p->Name);
-        } else if (!p->Name.isEmpty()) {
-            Canvas.TextOut(x, y - th, p->Name);
-        }
+        if (sym) signs.emplace_back(pt, sym);
+        // the name beside the water-level sign, else at the point
+        if (!p->Name.isEmpty())
+            Labels->push_back(
+                TLineLabel{TPoint{sym ? Clamp32(int64_t{pt.X} + sym->Width() / 2 + 10) : pt.X, pt.Y}, p->Name});
+    }
+    return signs;
+}
+
+} // namespace
+
+void TRealPolygon::DrawLabels(TPoint OffSet, TCanvas& Canvas) {
+    std::vector<TLineLabel> labels;
+    const std::vector<std::pair<TPoint, TSymbol*>> signs = labelPoints(*this, &labels);
+    for (const auto& [pt, sym] : signs)
+        SymbolLibrary->DrawSymbol(pt.X + OffSet.X - sym->Width() / 2, pt.Y + OffSet.Y - sym->Height(), sym->ID,
+                                  Canvas);
+    Canvas.Brush().Style = bsClear;
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    const std::vector<TRect> boxes = lineLabelBoxes(labels, font);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TRect& b = boxes[i];
+        DrawTextBox(Canvas, labels[i].Text,
+                    TRect{Clamp32(int64_t{b.Left} + OffSet.X), Clamp32(int64_t{b.Top} + OffSet.Y),
+                          Clamp32(int64_t{b.Right} + OffSet.X), Clamp32(int64_t{b.Bottom} + OffSet.Y)},
+                    font, lineLabelFormat());
     }
 }
 
 void TRealPolygon::DrawLabels(TDirect2DCanvas& Canvas) {
-    if (!FLinePoints) return;
-    for (TObject* o : *FLinePoints) {
-        auto* p = dynamic_cast<TRCPoint*>(o);
-        if (!p) continue;
-        const TD2DPoint2F pt = PointMM10ToDIP(RealToScreen(p->X(), p->Z()));
-        const auto* h = dynamic_cast<THookPoint*>(p);
-        TSymbol* sym = nullptr;
-        if (h && h->WaterLevelSymbol() != wlNone && SymbolLibrary)
-            sym = SymbolLibrary->GetSymbol(waterLevelSymbolID(h->WaterLevelSymbol()));
-        if (sym) {
-            const float w = MM10ToDIP(float(sym->Width())), hgt = MM10ToDIP(float(sym->Height()));
-            SymbolLibrary->DrawSymbol(sym->ID, TD2DPoint2F{pt.x - w / 2, pt.y - hgt}, Canvas);
-            if (!p->Name.isEmpty())
-                D2DTextOut(Canvas, TD2DPoint2F{pt.x + w / 2 + MM10ToDIP(10), pt.y}, p->Name, 0, 1);
-        } else if (!p->Name.isEmpty()) {
-            D2DTextOut(Canvas, pt, p->Name, 0, 1);
-        }
+    std::vector<TLineLabel> labels;
+    const std::vector<std::pair<TPoint, TSymbol*>> signs = labelPoints(*this, &labels);
+    for (const auto& [pt, sym] : signs) {
+        const TD2DPoint2F at = PointMM10ToDIP(pt);
+        const float w = MM10ToDIP(float(sym->Width())), hgt = MM10ToDIP(float(sym->Height()));
+        SymbolLibrary->DrawSymbol(sym->ID, TD2DPoint2F{at.x - w / 2, at.y - hgt}, Canvas);
     }
+    const TStreamFont font = StreamFontOfScreen(Canvas);
+    const std::vector<TRect> boxes = lineLabelBoxes(labels, font);
+    for (size_t i = 0; i < labels.size(); ++i)
+        D2DDrawTextBox(Canvas, labels[i].Text, RectMM10ToDIP(boxes[i]), font, lineLabelFormat());
 }
 
 void TRealPolygon::Draw(TPoint OffSet, TCanvas& Canvas) {

@@ -60,6 +60,16 @@ TTextBoxFormat centredText() {
     return f;
 }
 
+/// The depth label: one line at the foot of its room, from the room's left edge (the label left of the
+/// column) or ending at its right edge.
+TTextBoxFormat depthFormat(bool LeftSide) {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = true;
+    f.RightLines = !LeftSide;
+    return f;
+}
+
 /// Paper: drawing units, black outlines of width 2, wrapped text.
 class TPaperPainter {
 public:
@@ -105,10 +115,15 @@ public:
     }
     void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { TableText(X1, Y1, X2, Y2, Text); }
     Num LineHeight() { return FC.TextHeight(QStringLiteral("Xy")); }
-    /// The depth label with its bottom at Y, starting at X (LeftSide) or ending there.
-    void DepthText(Num X, Num Y, const QString& Text, bool LeftSide) {
+    /// The depth label on its leader between X1 and X2, its bottom at Y, starting at X1 (LeftSide) or
+    /// ending at X2.
+    void DepthText(Num X1, Num X2, Num Y, const QString& Text, bool LeftSide) {
         FC.Brush().Style = bsClear;
-        AlignedTextOut(FC, X, Y - LineHeight(), Text, LeftSide ? 0 : 1);
+        TStreamFont font;
+        font.Assign(FC.Font());
+        const Num h = Coord(std::ceil(TextBoxLineHeight(font)));
+        DrawTextBox(FC, Text, TRect{X1, Y - h, X2, Y}, font, depthFormat(LeftSide));
+        font.GetFont(FC.Font());
     }
 
 private:
@@ -150,8 +165,11 @@ public:
     void TableText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
     void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
     Num LineHeight() { return FC.TextHeight(QStringLiteral("Xy")); }
-    void DepthText(Num X, Num Y, const QString& Text, bool LeftSide) {
-        D2DTextOut(FC, TD2DPoint2F{X, Y}, Text, LeftSide ? 0 : 1, 1);
+    void DepthText(Num X1, Num X2, Num Y, const QString& Text, bool LeftSide) {
+        const TStreamFont font = StreamFontOfScreen(FC);
+        const Num h = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font))));
+        D2DDrawTextBox(FC, Text, TD2DRectF{X1, Y - h, X2, Y}, font, depthFormat(LeftSide));
+        D2DSetFont(&font, &FC);
     }
 
 private:
@@ -273,7 +291,8 @@ typename P::Num drawColumnBox(const TStrata& U, P& Painter, typename P::Num Left
         Painter.Line({Pt{x0, Bottom}, Pt{Num(x0 + sign * o), Bottom},
                       Pt{Num(x0 + sign * (o + P::Kink())), Num(Bottom + d)}, Pt{xe, Num(Bottom + d)}});
     }
-    Painter.DepthText(xe, Bottom + d, DepthString, leftSide);
+    // the label on its leader, between the box and the leader's end
+    Painter.DepthText(std::min(x0, xe), std::max(x0, xe), Bottom + d, DepthString, leftSide);
     return d;
 }
 

@@ -5,6 +5,9 @@
 #include "core/column/abstract_column.h"
 #include "core/column/layer.h"
 #include "core/foundation/file_format.h"
+#include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/object_list.h"
 #include "core/project/polylines.h"
 #include "core/settings/settings_variables.h"
@@ -397,4 +400,38 @@ TEST(SoilPolygon, DroppedSymbolsAndPanel) {
 }
 
 } // namespace
+TEST(LineLabels, NamesOfNearPointsStayApart) {
+    // Points 1 cm apart with names longer than that: each name keeps to the room up to the next point
+    // on its right (set smaller, wrapped above its point, or cut with an ellipsis), the last one is
+    // set whole; nothing of a name reaches the next one.
+    TRealPolyLine line;
+    const char* names[] = {"Grundwassermessstelle GWM 12", "Bohrung B 13 (verfüllt)", "B 14"};
+    for (int i = 0; i < 3; ++i) {
+        line.LinePoints().Add(line.MakePoint(100.0 * i + 200, 500));
+        line.Point(i)->Name = QString::fromUtf8(names[i]);
+    }
+    test::TRecordingCanvas c;
+    c.Font().Height = 35;
+    line.Draw(TPoint{0, 0}, c);
+    TStreamFont f;
+    f.SetFontName(c.Font().Name);
+    int first = 0, last = 0;
+    for (const auto& t : c.Texts) {
+        f.SetFontHeight(t.FontHeight);
+        const double right = t.X + TextBoxWidth(t.Text, f);
+        EXPECT_LE(t.Y, 500) << "above its point";
+        if (t.X < 300) {
+            ++first;
+            EXPECT_LE(right, 290 + 1) << t.Text.toStdString();
+        } else if (t.X < 400) {
+            EXPECT_LE(right, 390 + 1) << t.Text.toStdString();
+        } else {
+            ++last;
+            EXPECT_EQ(t.Text, "B 14");
+        }
+    }
+    EXPECT_GE(first, 1);
+    EXPECT_EQ(last, 1);
+}
+
 } // namespace kv

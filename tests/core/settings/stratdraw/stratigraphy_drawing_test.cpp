@@ -3,6 +3,8 @@
 
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -346,7 +348,7 @@ TEST(StrataColumnBox, LeaderLinesAndPushDownOnPaper) {
         int32_t DepthWidth;
         int32_t Result;
         std::vector<TPoint> Leader;
-        TPoint Text; // top-left of the depth text
+        TPoint Text; // top-left of the depth text; on the right its top-right
     } cases[] = {
         // high enough (50 >= clearance 10 + line 20): straight leader to the left
         {{100, 100, 200, 150}, 80, 0, {{100, 150}, {20, 150}}, {20, 130}},
@@ -354,8 +356,8 @@ TEST(StrataColumnBox, LeaderLinesAndPushDownOnPaper) {
         // 20 high: pushed down by 10 with a kinked leader
         {{100, 100, 200, 120}, 80, 10, {{100, 120}, {90, 120}, {50, 130}, {20, 130}}, {20, 110}},
         // on the right: mirrored, the text ends at the leader's end
-        {{100, 100, 200, 150}, -80, 0, {{200, 150}, {280, 150}}, {240, 130}},
-        {{100, 100, 200, 105}, -80, 25, {{200, 105}, {210, 105}, {250, 130}, {280, 130}}, {240, 110}},
+        {{100, 100, 200, 150}, -80, 0, {{200, 150}, {280, 150}}, {280, 130}},
+        {{100, 100, 200, 105}, -80, 25, {{200, 105}, {210, 105}, {250, 130}, {280, 130}}, {280, 110}},
     };
     for (const Case& c : cases) {
         PointRecorder rec;
@@ -370,7 +372,10 @@ TEST(StrataColumnBox, LeaderLinesAndPushDownOnPaper) {
         EXPECT_EQ(rec.Polylines[0], c.Leader);
         ASSERT_EQ(rec.Texts.size(), 1u);
         EXPECT_EQ(rec.Texts[0].Text, "2.50");
-        EXPECT_EQ(rec.Texts[0].X, c.Text.X);
+        TStreamFont f;
+        f.Assign(rec.Font());
+        const double w = c.DepthWidth < 0 ? TextBoxWidth(QStringLiteral("2.50"), f) : 0;
+        EXPECT_NEAR(rec.Texts[0].X + w, c.Text.X, 1);
         EXPECT_EQ(rec.Texts[0].Y, c.Text.Y);
     }
 }
