@@ -53,6 +53,20 @@ TRect distanceTextBox(const TSchnitt::TDistanceLabel& L, const TStreamFont& Font
                  clamp32(int64_t{L.Y} - kTick)};
 }
 
+/// The scale caption's line, centred on At and its top there: the caption is set whole on one line.
+TRect scaleTextBox(const QString& Text, TPoint At, const TStreamFont& Font) {
+    const int64_t w = int64_t(std::ceil(TextBoxWidth(Text, Font))) + 1;
+    const int64_t h = int64_t(std::ceil(TextBoxLineHeight(Font)));
+    return TRect{clamp32(At.X - w / 2), At.Y, clamp32(At.X - w / 2 + w), clamp32(int64_t{At.Y} + h)};
+}
+
+TTextBoxFormat scaleTextFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.CentreLines = true;
+    return f;
+}
+
 TTextBoxFormat distanceTextFormat() {
     TTextBoxFormat f;
     f.Centred = false;
@@ -195,6 +209,18 @@ TPoint TSchnitt::scaleTextPos() const {
 
 // --- drawing ---
 
+int32_t TSchnitt::columnTextWidth(int64_t Left, const std::vector<int64_t>& Lefts) const {
+    const int32_t width = FTextWidthRight;
+    if (FShowPileOnly || width <= 0) return width;
+    const auto next = std::upper_bound(Lefts.begin(), Lefts.end(), Left);
+    if (next == Lefts.end()) return width;
+    // the room up to the next column less a gap; the texts keep at least a narrow band (columns that
+    // overlap even so are noted)
+    const int64_t excess = int64_t{GetColumnTotalWidth()} + ColumnGap - (*next - Left);
+    if (excess <= 0) return width;
+    return Clamp32(std::max<int64_t>(std::min(width, LeastColumnText), int64_t{width} - excess));
+}
+
 void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>& Column,
                          const std::function<void(TDrawItem&)>& Other) {
     const double h = FHorzScale != 0 ? FHorzScale : 1;
@@ -202,6 +228,13 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
     // The text band of the last column becomes the section's when the drawing ends; the columns of
     // this drawing use the band of the previous one.
     int32_t lastTextHeight = fTopTextHeight;
+    auto columnX = [&](const TProfil& B) { return int64_t{Round32(10000 * GetProfilX(&B) / h)} + FXPos; };
+    // the left edges of the columns: a column's texts end before the next column on its right
+    std::vector<int64_t> lefts;
+    for (int32_t i = 0; i < fDrawItems->Count(); ++i)
+        if (auto* item = dynamic_cast<TProfilImSchnitt*>(fDrawItems->Items(i)); item && item->Profil())
+            lefts.push_back(columnX(*item->Profil()));
+    std::sort(lefts.begin(), lefts.end());
     for (int32_t i = 0; i < fDrawItems->Count(); ++i) {
         TObject* o = fDrawItems->Items(i);
         auto* item = dynamic_cast<TProfilImSchnitt*>(o);
@@ -215,6 +248,7 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
         try {
             TSaveArray m = Measure();
             m[10] = saved.Measure[10]; // the borehole keeps its well distance
+            m[7] = columnTextWidth(columnX(*b), lefts);
             b->SetMeasure(m);
             b->SetAltSystem(FAltsystem);
             b->SetShowPileOnly(FShowPileOnly);
@@ -277,9 +311,10 @@ void TSchnitt::Draw(TCanvas& Canvas) {
     FMessLatte->Draw(TPoint{FXPos, staffY}, Canvas);
     if (SchnittScaleText) {
         const QString text = scaleText();
-        const TPoint at = scaleTextPos();
         Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(clamp32(at.X - int64_t(Canvas.TextWidth(text)) / 2), at.Y, text);
+        TStreamFont font;
+        font.Assign(Canvas.Font());
+        DrawTextBox(Canvas, text, scaleTextBox(text, scaleTextPos(), font), font, scaleTextFormat());
     }
     if (FMirrorAxis)
         FMessLatte->DrawMirror(TPoint{clamp32(int64_t(FXPos) + GetAxisOffset() + GetDrawWidth()), staffY}, Canvas);
@@ -347,8 +382,10 @@ void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
     keeper.Restore();
     // The scale text above the staff, as on paper.
     if (SchnittScaleText) {
-        const TPoint at = scaleTextPos();
-        D2DTextOut(Canvas, PointMM10ToDIP(at), scaleText(), 2, 0);
+        const QString text = scaleText();
+        const TStreamFont font = StreamFontOfScreen(Canvas);
+        D2DDrawTextBox(Canvas, text, RectMM10ToDIP(scaleTextBox(text, scaleTextPos(), font)), font,
+                       scaleTextFormat());
     }
     if (FMirrorAxis) {
         rt.SetTransform(translationMM10(clamp32(int64_t(GetPolygonOffset().X) + GetDrawWidth()), staffY) * t0);

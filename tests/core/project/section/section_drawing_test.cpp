@@ -19,6 +19,7 @@
 #include "platform/ui/inspector.h"
 #include "section_fixture.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -295,6 +296,52 @@ TEST_F(SectionDrawing, DistanceTextsKeepBetweenTheirTicks) {
             EXPECT_GE(found, 1) << l.Text.toStdString();
         }
     }
+}
+
+TEST_F(SectionDrawing, LayerTextsEndBeforeTheNextColumn) {
+    // Long layer texts in every column, the columns closer than their width at the chosen scale: each
+    // column's texts are fitted into the room up to the next column, which keeps its own; the last
+    // column keeps the full text width. The section still notes the columns that overlap.
+    const QString longText = QStringLiteral("Sand, schwach schluffig, kiesig, mit Steinen und Holzresten, "
+                                            "erdfeucht, mitteldicht gelagert, braun bis dunkelbraun");
+    for (TProfil* b : {b1, b2, b3, b4})
+        for (int32_t i = 0; i < b->Layers()->Count(); ++i)
+            b->Layers()->ItemAs<TLayer>(i)->SetDescriptionText(longText);
+    TSaveArray m = s->Measure();
+    m[7] = 500; // 5 cm of layer text right of the log
+    s->SetMeasure(m);
+    const int64_t total = s->GetColumnTotalWidth();
+    // B 1 and B 2 are 50 m apart: at this scale their columns are 3 cm closer than a column is wide
+    s->SetHorzScale(Round32(50.0 * 10000 / double(total - 300)));
+    test::TRecordingCanvas c;
+    s->Draw(c);
+    std::vector<int32_t> lefts;
+    for (int32_t i = 0; i < s->DrawItems().Count(); ++i)
+        if (auto* item = dynamic_cast<const TProfilImSchnitt*>(s->DrawItems().Items(i)); item && item->Profil())
+            lefts.push_back(item->DrawRect().Left);
+    std::sort(lefts.begin(), lefts.end());
+    ASSERT_EQ(lefts.size(), 4u);
+    ASSERT_LT(lefts[1] - lefts[0], total) << "the columns overlap at this scale";
+    int texts = 0, lastColumn = 0;
+    for (const auto& t : c.Texts) {
+        QString line = t.Text;
+        line.remove(QChar(0x2026));
+        if (line.trimmed().size() < 3 || !longText.contains(line.trimmed())) continue; // not a layer text
+        TStreamFont f;
+        f.SetFontName(c.Font().Name);
+        f.SetFontHeight(t.FontHeight);
+        const auto next = std::upper_bound(lefts.begin(), lefts.end(), t.X);
+        if (next == lefts.end()) {
+            ++lastColumn;
+            continue;
+        }
+        ++texts;
+        EXPECT_LE(t.X + TextBoxWidth(t.Text, f), *next + 2) << t.Text.toStdString() << " at " << t.X;
+    }
+    EXPECT_GT(texts, 0);
+    EXPECT_GT(lastColumn, 0);
+    // the section's own widths stay as they were
+    EXPECT_EQ(s->Measure()[7], 500);
 }
 
 TEST_F(SectionDrawing, DistanceLabelsOnlyForColumnsApart) {
