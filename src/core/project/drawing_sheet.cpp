@@ -12,10 +12,12 @@
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "core/settings/init_info.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -207,7 +209,19 @@ void TDrawing::AddItem(TObject* AItem, bool IsWell) {
     Add(item.release());
 }
 
-TPoint TDrawing::freePlace(const TKVItem& Item) const {
+TRect TDrawing::extentOf(TKVItem& Item) const {
+    // what the item draws (a log's sign labels, a section's distance labels) and its own rectangle
+    TRect r = Item.GetDrawRect();
+    TBoundsCanvas c;
+    Item.SetNoScaleBar(FNoScaleBar);
+    Item.Draw(TPoint{0, 0}, c);
+    if (const std::optional<TRect> b = c.Bounds())
+        r = TRect{std::min(r.Left, b->Left), std::min(r.Top, b->Top), std::max(r.Right, b->Right),
+                  std::max(r.Bottom, b->Bottom)};
+    return r;
+}
+
+TPoint TDrawing::freePlace(TKVItem& Item) const {
     // the sheet within its margins, beginning at the top left place new items always took
     const TPageSetup* ps = FPageSetup.get();
     const TRect sheet = ps ? ps->Sheet() : TRect{0, 0, 2100, 2970};
@@ -216,14 +230,14 @@ TPoint TDrawing::freePlace(const TKVItem& Item) const {
     const int64_t right = int64_t{sheet.Right} - (ps ? int64_t{ps->MarginRight()} * 10 : 0);
     const int64_t bottom = int64_t{sheet.Bottom} - (ps ? int64_t{ps->MarginBottom()} * 10 : 0);
     constexpr int64_t gap = 50;
-    // the item's size and how far its drawing starts from its position
-    const TRect r = Item.GetDrawRect();
+    // the item's size and how far its drawing starts from its position, with all it draws
+    const TRect r = extentOf(Item);
     const TPoint at = Item.Position();
     const int64_t dx = int64_t{r.Left} - at.X, dy = int64_t{r.Top} - at.Y;
     const int64_t w = std::max<int64_t>(int64_t{r.Right} - r.Left, 1), h = std::max<int64_t>(int64_t{r.Bottom} - r.Top, 1);
     std::vector<TRect> taken;
     for (int32_t i = 0; i < Count(); ++i)
-        if (TKVItem* placed = PlacedItem(i)) taken.push_back(placed->GetDrawRect());
+        if (TKVItem* placed = PlacedItem(i)) taken.push_back(extentOf(*placed));
     // the places beside and below the items there, in reading order
     std::vector<std::pair<int64_t, int64_t>> places{{left, top}};
     for (const TRect& t : taken) {

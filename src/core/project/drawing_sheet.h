@@ -63,7 +63,8 @@ public:
     bool SetDrawOrder(TDrawOrder Direction) override;
 
     /// Places a borehole (as its well when IsWell) or a section once, at the first free place of the
-    /// sheet (within its margins, in reading order beside or below the items already there).
+    /// sheet (within its margins, in reading order beside or below the items already there), where
+    /// nothing it draws covers what another item draws. Items already placed stay where they are.
     virtual void AddItem(TObject* AItem, bool IsWell);
     virtual void RemoveItem(TObject* AItem, bool IsWell);
     /// The placed item showing a borehole (its well item when IsWell, else its log item) or a section;
@@ -78,7 +79,9 @@ public:
 
 private:
     /// Where a new item goes: see AddItem.
-    TPoint freePlace(const TKVItem& Item) const;
+    TPoint freePlace(TKVItem& Item) const;
+    /// The box of an item at its position: its rectangle and everything it draws (1/10 mm).
+    TRect extentOf(TKVItem& Item) const;
 
     bool FUseGrid = false;
     int32_t FGridWidth = 0;

@@ -53,6 +53,16 @@ public:
     int Drawn = 0;
 };
 
+/// A section whose drawing reaches 20 mm right of its frame (as a column's sign labels may).
+class TLabelledSection : public TTestSection {
+public:
+    void Draw(TCanvas& C) override {
+        TTestSection::Draw(C);
+        C.MoveTo(XPos() + 200, YPos() + 50);
+        C.LineTo(XPos() + 400, YPos() + 50);
+    }
+};
+
 TPolyLine* newLine(std::initializer_list<TPoint> Points, TColor C = clBlack) {
     auto* l = new TPolyLine;
     l->SetColor(C);
@@ -199,11 +209,12 @@ TEST_F(SheetTest, PlacingAndRemoving) {
     d.AddItem(&s0, false);
     d.AddItem(&s1, true);
     ASSERT_EQ(d.Count(), 2);
-    EXPECT_EQ(d.PlacedItem(0)->Position(), (TPoint{300, 500}));
+    // at the sheet's first place (300, 500) with all it draws: its frame's 3 wide stroke reaches 2 out
+    EXPECT_EQ(d.PlacedItem(0)->Position(), (TPoint{302, 502}));
     EXPECT_EQ(d.PlacedItem(0)->ClassName(), "TCrossSectionItem");
     EXPECT_EQ(d.FindItem(&s1, false), 1);
     EXPECT_EQ(d.FindItem(d.PlacedItem(0), false), 0);
-    EXPECT_EQ(d.PlacedItem(0)->DrawRect(), (TRect{300, 500, 500, 600}));
+    EXPECT_EQ(d.PlacedItem(0)->DrawRect(), (TRect{302, 502, 502, 602}));
     s0.SetName("Schnitt A");
     EXPECT_EQ(d.PlacedItem(0)->ListName(), "Schnitt A");
 
@@ -236,6 +247,28 @@ TEST_F(SheetTest, PlacingAndRemoving) {
     EXPECT_EQ(lost.ListName(), "Zuordnung zur Bohrung fehlt");
     test::TMessageCapture cap;
     EXPECT_EQ(lost.Edit(), 2);
+}
+
+TEST_F(SheetTest, NewItemsKeepClearOfWhatTheOthersDraw) {
+    // The first section draws past its frame: the second is placed beside what it draws, not beside its
+    // frame; an item stored outside the frame stays where it is.
+    TLabelledSection wide;
+    TObjectList list{false, 0};
+    list.Add(&wide);
+    list.Add(&s1);
+    TDrawing d;
+    d.InitalizeItems(nullptr, &list);
+    d.AddItem(&wide, false);
+    d.AddItem(&s1, false);
+    ASSERT_EQ(d.Count(), 2);
+    const TRect first = d.PlacedItem(0)->DrawRect(), second = d.PlacedItem(1)->DrawRect();
+    EXPECT_EQ(second.Top, first.Top) << "beside it";
+    EXPECT_GE(second.Left, first.Left + 400) << "clear of its drawing";
+    d.PlacedItem(0)->SetPosition({-5000, 100});
+    d.RemoveItem(&s1, false);
+    d.AddItem(&s1, false);
+    EXPECT_EQ(d.PlacedItem(0)->Position(), (TPoint{-5000, 100}));
+    list.Clear();
 }
 
 TEST_F(SheetTest, HitOrderOnPaperAndScreen) {
@@ -450,6 +483,7 @@ protected:
         d.InitalizeItems(nullptr, &sections);
         d.AddItem(&section, false);
         d.PlacedItem(0)->SetPosition({1000, 100});
+        section.Drawn = 0; // placing it measured what it draws
     }
     TTestSection section;
     TObjectList sections{false, 0};
@@ -522,6 +556,46 @@ TEST_F(SheetPictureTest, OnScreen) {
     strata->SetMarked(false);
     EXPECT_EQ(d.D2IsHit(PointMM10ToDIP({1100, 575}), {}, hit), cpInSpecial);
     EXPECT_EQ(hit, strata);
+}
+
+TEST_F(SheetTest, FreeTextKeepsToItsWidthOnPaperAndScreen) {
+    // A word wider than the item is broken at its edge, and the text wraps to the same lines on paper
+    // and on screen: both give the item the same height, and no ink passes its right edge.
+    TFreeText text;
+    text.FontText().SetFontHeight(40);
+    text.SetText(QStringLiteral("Grundwassermessstellenausbauverzeichnis siehe Anlage 3"));
+    text.SetDrawRect(TRect{100, 100, 500, 100}); // 4 cm wide
+    // 1/10 mm at 96 dpi: paper maps its units, screen takes DIP
+    auto inkRight = [](const QImage& Img) {
+        int right = -1;
+        for (int y = 0; y < Img.height(); ++y)
+            for (int x = 0; x < Img.width(); ++x)
+                if (qGray(Img.pixel(x, y)) < 160) right = std::max(right, x);
+        return right;
+    };
+    QImage paper = test::BlankImage(400, 200);
+    {
+        TPainterCanvas c(&paper);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(254, 254);
+        c.SetViewportExtEx(96, 96);
+        text.Draw(TPoint{0, 0}, c);
+    }
+    const int32_t paperHeight = text.DrawRect().Bottom - text.DrawRect().Top;
+    QImage screen = test::BlankImage(400, 200);
+    {
+        TDirect2DCanvas c(&screen);
+        c.BeginDraw();
+        text.Draw(c);
+        c.EndDraw();
+    }
+    const int32_t screenHeight = text.DrawRect().Bottom - text.DrawRect().Top;
+    EXPECT_EQ(paperHeight, screenHeight);
+    EXPECT_GE(paperHeight, 3 * 40) << "the long word broken over two lines, then the rest";
+    const int edge = int(500 * 96.0 / 254) + 1;
+    EXPECT_LE(inkRight(paper), edge);
+    EXPECT_LE(inkRight(screen), edge);
+    EXPECT_GT(inkRight(paper), edge - 20);
 }
 
 TEST_F(SheetTest, FreeTextOnScreenLeavesTheFontOfTheItemsAfterIt) {
