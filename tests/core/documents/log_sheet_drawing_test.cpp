@@ -309,18 +309,20 @@ TEST_F(LogSheetDrawing, TrialPitAndNoBorehole) {
     // name, "/Blatt" and the page number stand on one bottom line, in that order
     const auto *name = find(texts, QStringLiteral("BK 1")), *blatt = find(texts, QStringLiteral("/Blatt"));
     ASSERT_TRUE(name && blatt);
-    const int32_t bottom = name->Y + std::abs(name->FontHeight);
+    // each a line of its font (the recording canvas sets a caption smaller where its crude widths
+    // exceed the line's box, so the sheet's own fonts give the lines)
+    const TStreamFont& entry = sheet.WriteFont();
+    const TStreamFont& normal = sheet.NormalFont();
+    const double bottom = name->Y + TextBoxLineHeight(entry);
     EXPECT_EQ(name->X, l + 280);
-    EXPECT_EQ(bottom, blatt->Y + std::abs(blatt->FontHeight));
-    TStreamFont entry, normal;
-    entry.SetFontHeight(name->FontHeight);
-    normal.SetFontHeight(blatt->FontHeight);
+    EXPECT_NEAR(bottom, blatt->Y + TextBoxLineHeight(normal), 1);
     EXPECT_EQ(blatt->X, l + 320 + Round32(TextBoxWidth(QStringLiteral("BK 1"), entry)));
     bool numbered = false;
     const int32_t numberX = Round32(l + 320 + TextBoxWidth(QStringLiteral("BK 1"), entry) +
                                     TextBoxWidth(QStringLiteral("/Blatt"), normal) + 15);
     for (const auto& s : texts)
-        numbered |= s.Text == QStringLiteral("1") && s.X == numberX && s.Y + 40 == bottom;
+        numbered |= s.Text == QStringLiteral("1") && std::abs(s.X - numberX) <= 1 &&
+                    std::abs(s.Y + TextBoxLineHeight(entry) - bottom) <= 1;
     EXPECT_TRUE(numbered) << "the sheet number after \"/Blatt\"";
 
     // without a borehole: both kinds, no sheet number, empty rows; Draw asks for page 0
