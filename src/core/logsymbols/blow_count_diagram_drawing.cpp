@@ -180,11 +180,15 @@ std::vector<TDiagramText> countTexts(const TSchlagzahldiagramm& D, const TStream
     for (int32_t i = 0; i < Rows; ++i) {
         const int32_t n = D.Blows(i);
         if (n < 1) continue;
-        const double gap = D.BarLength(n) + 5.0;
-        TDiagramText t = lineText(QString::number(n), Font, D.LeftHand() ? -gap : gap, (i + 0.5) * row,
-                                  D.LeftHand() ? 1 : 0, 2);
-        t.Top = (i + 0.5) * row - h / 2;
-        t.Bottom = t.Top + h;
+        // centred on its row, below the count axis, beyond the bars of every row it spans
+        const double top = std::max(0.0, (i + 0.5) * row - h / 2);
+        int32_t bar = 0;
+        for (int32_t k = std::max<int32_t>(0, int32_t(top / row)); k < Rows && k * row < top + h; ++k)
+            bar = std::max(bar, D.BarLength(D.Blows(k)));
+        const double gap = bar + 5.0;
+        TDiagramText t = lineText(QString::number(n), Font, D.LeftHand() ? -gap : gap, 0, D.LeftHand() ? 1 : 0, 0);
+        t.Top = top;
+        t.Bottom = top + h;
         t.Format.Centred = true;
         texts.push_back(std::move(t));
     }
@@ -448,7 +452,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         if (fRasterStyle == rstRasterZahl) {
             const std::vector<TDiagramText> texts = rasterTexts(*this, font, perCM);
             drawTexts(Canvas, texts, font, left ? W : 0.0f);
-            mTop = std::min(mTop, dip(texts.front().Top));
+            if (!texts.empty()) mTop = std::min(mTop, dip(texts.front().Top));
         }
         break;
     case rstMillimeter: {
