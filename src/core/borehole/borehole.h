@@ -240,6 +240,10 @@ public:
     /// The page rectangle of the well sketch drawn beside the log, measured by drawing it; none when
     /// the log shows no sketch beside it.
     std::optional<TRect> WellBesideBounds();
+    /// What the print says about the blow-count diagram beside the log in the log view: that it did
+    /// not fit the sheet there, or that it is drawn narrower than its own horizontal scale so that it
+    /// does; empty when it stands on the sheet as it is (or is not shown beside the log).
+    QString BlowCountSheetNote();
     /// The log into the active document of the CAD application (borehole_cad.cpp); only in the log,
     /// section and drawing views.
     void DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) override;
@@ -523,18 +527,36 @@ private:
     void drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
     void drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
     TBlowCountBinding blowCountBinding();
-    /// How far right of Position.X the blow-count diagram is drawn (its frame's origin).
-    int64_t blowCountShift() const;
+    /// The blow-count diagram's place for the drawing that follows (paper, screen, CAD, hit tests,
+    /// picture sizes all take it from here): its frame's x from Position.X, the horizontal scale it is
+    /// drawn at (0: its own) and whether it stands on the sheet. Right of the log it keeps its distance
+    /// from the log's right edge, left of the log from the leftmost thing drawn there (the staff and its
+    /// labels, sample labels), so that it covers none of them; with the diagram alone it stands right of
+    /// the water levels. In the log view a diagram that would pass the sheet's edge is drawn narrower
+    /// (more blows per cm) down to a least width; one that does not fit even so keeps its own scale
+    /// and is said by the print (BlowCountSheetNote).
+    struct TBlowCountPlace {
+        int64_t Origin = 0;
+        int32_t PerCM = 0;
+        bool Fits = true;
+    };
+    TBlowCountPlace blowCountPlace();
+    /// Sets the diagram's side and drawn scale from blowCountPlace and returns its frame's x from
+    /// Position.X: every drawing and hit test of the diagram beside the log goes through here.
+    int64_t placeBlowCount();
+    /// The diagram's rectangle relative to (Position.X, zero line) as placed by placeBlowCount.
+    TRect blowCountRect();
+    /// The left edge of what the log draws left of its column (the staff with its labels, the signs'
+    /// texts), relative to Position.X, at most 0.
+    int64_t leftOfLogInk();
+    /// The sheet's printable right edge from the log's left in the log view; INT64_MAX elsewhere.
+    int64_t sheetRight() const;
     /// The paper tests of the blow-count diagram, the layers and the items drawn with the diagram
     /// alone, at a point relative to (Position.X, zero line); the hit becomes current.
     TCursorPos hitBlowCount(TPoint Local, TRect& R);
     TCursorPos hitLayers(TPoint Pos, TPoint Local, int32_t& Index, TRect& R);
     TCursorPos hitItemsAlone(TPoint Local);
     bool diagramMarked() const;
-    int32_t diagramWidth() const;
-    /// Where the blow-count diagram stands, relative to the borehole's X: the edge it keeps its
-    /// distance from. The distance itself the diagram adds (its user offset is PenetrationDistance).
-    int32_t blowCountAnchor() const;
     /// The column widths, scale and readers the borehole hands to its layers.
     TLayerColumnSetup layerColumnSetup();
     /// The well sketch beside the log: Gap right of the log, or of a right-hand blow-count diagram.

@@ -110,7 +110,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                     item->DrawToDWG(at, ACADapp, fh);
                 }
             }
-        FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + blowCountAnchor()), Z}, ACADapp, fh);
+        FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + placeBlowCount()), Z}, ACADapp, fh);
     } else {
         const TPoint soilAt{Clamp32(int64_t{X} + FSignWidthLeft), Z};
         for (int32_t i = 0; i < n; ++i)
@@ -170,7 +170,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             FAusbau->SetPosition(saved);
         }
         if (FShowSchlagzahl && FSchlagzahldiagramm) {
-            FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + blowCountAnchor()), Z}, ACADapp, fh);
+            FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + placeBlowCount()), Z}, ACADapp, fh);
         }
     }
 

@@ -266,7 +266,7 @@ bool TProfil::drawnByAlone(const TObject* Item) const {
 void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
     if (!FSchlagzahldiagramm) return;
     if (FPenetrationDiagramType == spLeft || FPenetrationDiagramType == spRight)
-        FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + blowCountAnchor()), GetDepthOrigin()},
+        FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + placeBlowCount()), GetDepthOrigin()},
                                   Canvas);
 }
 
@@ -378,7 +378,7 @@ void TProfil::Draw(TCanvas& Canvas) {
             FMessLatte->Draw(TPoint{x, z}, Canvas);
         }
         drawSpecialItems(Canvas, true);
-        FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(x) + blowCountAnchor()), z}, Canvas);
+        FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(x) + placeBlowCount()), z}, Canvas);
     } else {
         if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
         if (DiagramOnly()) {
@@ -592,7 +592,7 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
 
 void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
     if (!FSchlagzahldiagramm) return;
-    const int32_t s = FPenetrationDiagramType == spAlone ? 0 : blowCountAnchor();
+    const int64_t s = placeBlowCount();
     Canvas.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(s)), 0) *
                                        GetZerolineTransformation() * T0);
     FSchlagzahldiagramm->Draw(Canvas);
@@ -664,7 +664,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
                     drawItem(item);
                 }
             }
-        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(blowCountAnchor())), 0) * zero);
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(placeBlowCount())), 0) * zero);
         FSchlagzahldiagramm->Draw(Canvas);
         rt.SetTransform(own);
         DrawHoverRect(Canvas);

@@ -142,11 +142,11 @@ constexpr int32_t BesideGap = 50;
 
 /// Where a new diagram goes beside the log: right of the log and of what stands there already (the
 /// blow-count diagram on the right, the other diagrams), so that it covers none of them.
-/// BlowCountWidth: the width of the blow-count diagram when it stands right of the log, else 0.
-int32_t freeRightOfLog(const TProfil& P, const TMySortList* Items, int32_t BlowCountWidth) {
+/// BlowCountRight: the right edge of the blow-count diagram from the log's left when it stands right of
+/// the log, else 0.
+int32_t freeRightOfLog(const TProfil& P, const TMySortList* Items, int64_t BlowCountRight) {
     int64_t x = P.GetWidth();
-    if (BlowCountWidth > 0)
-        x = std::max<int64_t>(x, int64_t{P.GetWidth()} + P.PenetrationDistance() + BlowCountWidth + BesideGap);
+    if (BlowCountRight > 0) x = std::max<int64_t>(x, BlowCountRight + BesideGap);
     if (Items)
         for (TObject* o : *Items)
             if (auto* c = dynamic_cast<TKVChart*>(o); c && c->Chart())
@@ -351,7 +351,7 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
         // is the diagram's own shift from it
         const int32_t free = freeRightOfLog(
             *this, FSpSymbols.get(),
-            FSchlagzahldiagramm && FShowSchlagzahl && FPenetrationDiagramType == spRight ? diagramWidth() : 0);
+            FSchlagzahldiagramm && FShowSchlagzahl && FPenetrationDiagramType == spRight ? blowCountRect().Right : 0);
         chart->SetXOffSet(GetWidth());
         chart->SetXUserOffSet(Clamp32(int64_t{free} - GetWidth()));
         keepOnSheet(*this, *chart);

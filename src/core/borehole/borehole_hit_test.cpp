@@ -46,7 +46,7 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
                 if (!drawnByAlone(s)) continue;
                 if (const TCursorPos r = item(s, zero); r != cpNone) return r;
             }
-        if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(blowCountAnchor())); r != cpNone)
+        if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(placeBlowCount())); r != cpNone)
             return r;
         return TAbstractProfil::D2IsHit(Coordinates, Transform, HitItem);
     }
@@ -61,7 +61,7 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
         }
     }
     if (FShowSchlagzahl && FSchlagzahldiagramm) {
-        const int32_t s = FPenetrationDiagramType == spAlone ? 0 : blowCountAnchor();
+        const int64_t s = placeBlowCount();
         if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(s)); r != cpNone) return r;
     }
     if (FSpSymbols)
@@ -96,22 +96,9 @@ bool isOneOf(const TObject* Item, std::initializer_list<const char*> Names) {
 
 } // namespace
 
-int64_t TProfil::blowCountShift() const {
-    switch (FPenetrationDiagramType) {
-    case spLeft:
-        return -int64_t(diagramWidth()) - FPenetrationDistance;
-    case spRight:
-        return int64_t(GetWidth()) + FPenetrationDistance;
-    case spAlone:
-        // drawn right of the water levels when they stand in the diagram
-        return int64_t(FPenetrationDistance) + (FWLWithPD ? FSignWidthLeft : 0);
-    }
-    return 0;
-}
-
 TCursorPos TProfil::hitBlowCount(TPoint Local, TRect& R) {
     if (!FShowSchlagzahl || !FSchlagzahldiagramm) return cpNone;
-    const int64_t shift = blowCountShift();
+    const int64_t shift = placeBlowCount();
     TRect r;
     if (FSchlagzahldiagramm->IsHit(TPoint{clamp32(Local.X - shift), Local.Y}, r) != cpInSpecial) return cpNone;
     CurrentItem = FSchlagzahldiagramm.get();
@@ -269,7 +256,7 @@ void TProfil::GetRectCurItem(TRect& R) {
     }
     int64_t dx = FPosition.X;
     if (isLayer(current)) dx += FSignWidthLeft;
-    if (current == FSchlagzahldiagramm.get()) dx += blowCountShift();
+    if (current == FSchlagzahldiagramm.get()) dx += placeBlowCount();
     R = moved(current->DrawRect(), dx, GetDepthOrigin());
 }
 

@@ -7,10 +7,12 @@
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/utilities.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "core/settings/stratigraphy_files.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_float.h"
@@ -70,26 +72,130 @@ int32_t TProfil::GetMiddle() const {
     return clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth / 2);
 }
 
-int32_t TProfil::diagramWidth() const {
-    return FSchlagzahldiagramm ? FSchlagzahldiagramm->Width() : 0;
+// --- the blow-count diagram beside the log ---
+
+namespace {
+
+/// The narrowest bar area a blow-count diagram is drawn with to stay on its sheet (1/10 mm).
+constexpr int32_t LeastBlowCountBars = 150;
+
+} // namespace
+
+int64_t TProfil::sheetRight() const {
+    const TPageSetup* ps = PageSetup();
+    if (FViewMode != vmProfil || !ps) return INT64_MAX;
+    return int64_t(ps->Sheet().Right) - int64_t(ps->MarginRight()) * 10 - FPosition.X;
 }
 
-int32_t TProfil::blowCountAnchor() const {
-    switch (FPenetrationDiagramType) {
-    case spLeft:
-        return -diagramWidth();
-    case spRight:
-        return GetWidth();
-    default:
-        return FWLWithPD ? FSignWidthLeft : 0;
+int64_t TProfil::leftOfLogInk() {
+    TBoundsCanvas c;
+    c.Pen() = TPen{clBlack, LineWidth, psSolid};
+    if (fProfilFont) fProfilFont->GetFont(c.Font());
+    if (FMessLatte) {
+        prepareStaff();
+        FMessLatte->Draw(TPoint{FPosition.X, GetDepthOrigin()}, c);
     }
+    if (!FShowPileOnly && !DiagramOnly()) drawSpecialItems(c, false);
+    const std::optional<TRect> b = c.Bounds();
+    return b ? std::min<int64_t>(0, int64_t(b->Left) - FPosition.X) : 0;
+}
+
+TProfil::TBlowCountPlace TProfil::blowCountPlace() {
+    TBlowCountPlace place;
+    auto* d = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get());
+    if (!d) return place;
+    d->SetSchlagzahlPos(FPenetrationDiagramType);
+    d->SetFittedPunchesPerCM(0);
+    const bool left = FPenetrationDiagramType == spLeft;
+    const int64_t leftInk = left ? leftOfLogInk() : 0;
+    // the frame's x: right of the log, right of the water levels with the diagram alone, or so far left
+    // that the diagram's right edge keeps its distance from what stands left of the log
+    auto origin = [&] {
+        switch (FPenetrationDiagramType) {
+        case spLeft:
+            return leftInk - FPenetrationDistance - d->DrawRect().Right;
+        case spRight:
+            return int64_t(GetWidth());
+        case spAlone:
+            break;
+        }
+        return int64_t(FWLWithPD ? FSignWidthLeft : 0);
+    };
+    place.Origin = origin();
+    const int64_t sheetL = sheetLeft(), sheetR = sheetRight();
+    if (sheetL == INT64_MIN || d->GetScale() <= 0) return place;
+    // how far the diagram with its labels and arrows reaches past the sheet's edge on its side
+    auto overshoot = [&] {
+        TBoundsCanvas c;
+        c.Pen() = TPen{clBlack, LineWidth, psSolid};
+        if (fProfilFont) fProfilFont->GetFont(c.Font());
+        d->Draw(TPoint{Clamp32(int64_t(FPosition.X) + place.Origin), GetDepthOrigin()}, c);
+        const std::optional<TRect> b = c.Bounds();
+        if (!b) return int64_t(0);
+        return left ? sheetL - (int64_t(b->Left) - FPosition.X) : int64_t(b->Right) - FPosition.X - sheetR;
+    };
+    int64_t past = overshoot();
+    if (past <= 0) return place;
+    // narrower: the bars and the raster take the room, the labels keep their size
+    const int32_t own = d->EffectivePunchesPerCM();
+    const int64_t bars = int64_t(d->MaxW()) - past;
+    if (bars < LeastBlowCountBars) {
+        place.Fits = false;
+        return place;
+    }
+    int32_t perCM = Clamp32((int64_t(d->DrawnMaxPunches()) * 100 + bars - 1) / bars);
+    for (int tries = 0; tries < 8; ++tries, ++perCM) {
+        if (perCM <= own) continue;
+        d->SetFittedPunchesPerCM(perCM);
+        place.Origin = origin();
+        past = overshoot();
+        if (past <= 0) {
+            place.PerCM = perCM;
+            return place;
+        }
+    }
+    d->SetFittedPunchesPerCM(0);
+    place.Origin = origin();
+    place.Fits = false;
+    return place;
+}
+
+int64_t TProfil::placeBlowCount() {
+    return blowCountPlace().Origin;
+}
+
+TRect TProfil::blowCountRect() {
+    if (!FSchlagzahldiagramm) return TRect{};
+    const int64_t x = placeBlowCount();
+    const TRect r = FSchlagzahldiagramm->DrawRect();
+    return Rect(Clamp32(x + r.Left), r.Top, Clamp32(x + r.Right), r.Bottom);
+}
+
+QString TProfil::BlowCountSheetNote() {
+    if (FViewMode != vmProfil || !FShowSchlagzahl || !FSchlagzahldiagramm || FShowPileOnly) return QString();
+    auto* d = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get());
+    if (!d) return QString();
+    const TBlowCountPlace place = blowCountPlace();
+    const QString name = QStringLiteral("\u201E") + GetName() + QStringLiteral("\u201C");
+    if (!place.Fits)
+        return QStringLiteral("Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt; "
+                              "ein breiteres Papier, ein größerer Abstand des Profils vom Blattrand oder ein "
+                              "größerer Maßstab (Schläge/cm) würde es aufnehmen.")
+            .arg(name);
+    if (place.PerCM > 0)
+        return QStringLiteral("Das Schlagzahldiagramm der Bohrung %1 ist mit %2 statt %3 Schlägen je cm gezeichnet, "
+                              "damit es neben dem Profil auf das Blatt passt.")
+            .arg(name)
+            .arg(place.PerCM)
+            .arg(d->PunchesPerCM() > 0 ? d->PunchesPerCM() : TSchlagzahldiagramm::DefaultPunchesPerCM);
+    return QString();
 }
 
 int32_t TProfil::wellSketchOffset(int32_t Gap) const {
-    int64_t x = int64_t(GetWidth()) + Gap;
+    int64_t x = GetWidth();
     if (FShowSchlagzahl && FSchlagzahldiagramm && FPenetrationDiagramType == spRight)
-        x += int64_t(diagramWidth()) + FPenetrationDistance;
-    return clamp32(x);
+        x = std::max<int64_t>(x, const_cast<TProfil*>(this)->blowCountRect().Right);
+    return clamp32(x + Gap);
 }
 
 bool TProfil::diagramMarked() const {
@@ -98,8 +204,10 @@ bool TProfil::diagramMarked() const {
 
 int32_t TProfil::GetPictWidth() const {
     int64_t w = GetWidth();
-    if (FShowSchlagzahl && !FShowPileOnly && FPenetrationDiagramType != spAlone)
-        w += int64_t(diagramWidth()) + FPenetrationDistance + 100;
+    if (FShowSchlagzahl && FSchlagzahldiagramm && !FShowPileOnly && FPenetrationDiagramType != spAlone) {
+        const TRect r = const_cast<TProfil*>(this)->blowCountRect();
+        w = std::max<int64_t>(w, r.Right) - std::min<int64_t>(0, r.Left) + 100;
+    }
     return clamp32(w);
 }
 

@@ -271,7 +271,7 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
         const int64_t h = c.TextHeight(FCaption);
         const int64_t labels = FShowLabels ? h : 0;
         const int64_t top = down ? y + tick + 5 + labels : y - tick - 5 - h - labels;
-        TextOutAligned(ACanvas, FCaption, Clamp32(int64_t{X} + Length / 2), 2, Clamp32(top));
+        TextOutAligned(ACanvas, FCaption, Clamp32(int64_t{X} + Length / 2), 2, Clamp32(top), std::max(Length, 0));
     }
 }
 
@@ -335,10 +335,10 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     if (FShowCaption && !FCaption.isEmpty()) {
         FCaptionFont->SetCanvasFont(ACanvas);
         const TSize ext = c.TextExtent(FCaption);
-        const int y = Clamp32(int64_t{Y} + Length / 2 + ext.cx / 2);
+        const int y = Clamp32(int64_t{Y} + Length / 2 + std::min<int64_t>(ext.cx, Length) / 2);
         const int left = Clamp32(FLeftside ? x - tick - w - ext.cy - 30 : x + tick + w + 15);
         TFont f = c.Font();
-        TextOutRotated(ACanvas, &f, left, y, 90, FCaption);
+        TextOutRotated(ACanvas, &f, left, y, 90, FCaption, std::max(Length, 0));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "core/chart/chart_d2.h"
 
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/rtl/format_float.h"
 
 #include <algorithm>
@@ -42,6 +44,26 @@ TD2Pointslist ToDIP(const std::vector<TDblPoint>& P) {
     return out;
 }
 
+/// One line at a point through the text fitting in the canvas font, as the paper's TextOutAligned: Align
+/// 0 starts at P.x, 1 ends there, 2 centred; VAlign 0 top at P.y, 1 foot, 2 centred. A text wider than
+/// MaxWidth (DIP, when not negative) is set smaller, then cut.
+void lineAt(TDirect2DCanvas& Canvas, TD2DPoint2F P, const QString& Text, int Align, int VAlign, float MaxWidth = -1) {
+    const TD2DCanvasFont kept = Canvas.Font();
+    const TStreamFont font = StreamFontOfScreen(Canvas);
+    constexpr double ToPage = 254.0 / 96.0;
+    TLineTextBox b = LineTextBox(Text, font, P.x * ToPage, P.y * ToPage, Align, VAlign);
+    if (MaxWidth >= 0 && b.Right - b.Left > MaxWidth * ToPage) {
+        const double w = MaxWidth * ToPage, x = P.x * ToPage;
+        b.Left = Align == 0 ? x : Align == 1 ? x - w : x - w / 2;
+        b.Right = b.Left + w;
+    }
+    D2DDrawTextBox(Canvas, Text,
+                   TD2DRectF{MM10ToDIP(float(b.Left)), MM10ToDIP(float(b.Top)), MM10ToDIP(float(b.Right)),
+                             MM10ToDIP(float(b.Bottom))},
+                   font, b.Format);
+    Canvas.Font() = kept;
+}
+
 } // namespace
 
 void SetD2ChartFont(const TChartFont* Font, TDirect2DCanvas* Canvas) {
@@ -77,7 +99,7 @@ void TTVChartD2::drawHorzAxis(TDirect2DCanvas& Canvas, const TTVHorzAxis& A, flo
             if (labels && tk.Labelled) {
                 const QString s = A.LabelText(tk.Value);
                 const float w = Canvas.TextWidth(s);
-                if (spacing.Take(x - w / 2, x + w / 2)) D2DTextOut(Canvas, {x, out * lab}, s, 2, down ? 0 : 1);
+                if (spacing.Take(x - w / 2, x + w / 2)) lineAt(Canvas, {x, out * lab}, s, 2, down ? 0 : 1);
             }
         } else {
             rt.DrawLine({x, out * t / 2}, {x, 0.0f}, grey.get(), Stroke);
@@ -87,12 +109,13 @@ void TTVChartD2::drawHorzAxis(TDirect2DCanvas& Canvas, const TTVHorzAxis& A, flo
     if (Full && A.ShowCaption() && !A.Caption().isEmpty()) {
         SetD2ChartFont(A.CaptionFont(), &Canvas);
         const float h = Canvas.TextHeight(A.Caption());
+        // as on paper: no wider than the axis
         if (down)
-            D2DTextOut(Canvas, {L / 2, lab + (A.ShowLabels() ? h : 0)}, A.Caption(), 2, 0);
+            lineAt(Canvas, {L / 2, lab + (A.ShowLabels() ? h : 0)}, A.Caption(), 2, 0, L);
         else if (A.ShowLabels())
-            D2DTextOut(Canvas, {L / 2, -lab - 2 * h}, A.Caption(), 2, 0);
+            lineAt(Canvas, {L / 2, -lab - 2 * h}, A.Caption(), 2, 0, L);
         else
-            D2DTextOut(Canvas, {L / 2, -lab}, A.Caption(), 2, 1);
+            lineAt(Canvas, {L / 2, -lab}, A.Caption(), 2, 1, L);
     }
 }
 
@@ -119,7 +142,7 @@ void TTVChartD2::drawVertAxis(TDirect2DCanvas& Canvas, const TTVVertAxis& A, flo
                 const float h = Canvas.TextHeight(s);
                 const float top = static_cast<float>(VertAxisLabelTop(y, L, h));
                 if (spacing.Take(top, top + h)) {
-                    D2DTextOut(Canvas, {out * lab, top}, s, A.Leftside() ? 1 : 0, 0);
+                    lineAt(Canvas, {out * lab, top}, s, A.Leftside() ? 1 : 0, 0);
                     wmax = std::max(wmax, Canvas.TextWidth(s));
                 }
             }
@@ -133,7 +156,7 @@ void TTVChartD2::drawVertAxis(TDirect2DCanvas& Canvas, const TTVVertAxis& A, flo
         const TD2DPoint2F p{-MM10ToDIP(static_cast<float>(A.TickLen() + 30)) - wmax, L / 2};
         const TD2DMatrix3x2F saved = rt.GetTransform();
         rt.SetTransform(TD2DMatrix3x2F::Rotation(270, p) * saved);
-        D2DTextOut(Canvas, p, A.Caption(), 2, 1);
+        lineAt(Canvas, p, A.Caption(), 2, 1, L);
         rt.SetTransform(saved);
     }
 }

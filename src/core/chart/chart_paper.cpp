@@ -3,6 +3,8 @@
 
 #include "core/chart/chart.h"
 #include "core/chart/chart_tools.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/rtl/arith.h"
 
 #include <algorithm>
@@ -291,20 +293,27 @@ void TTVChart::DrawLegend(TCanvas* ACanvas, const std::vector<TLegendItem>& Item
     const int count = static_cast<int>(Items.size());
     const int cols = std::max(1, FLegendCols);
     const int rowsPerCol = std::max(1, FLegendRows);
-    auto entry = [&](const TLegendItem& it, int x, int y, int mid, int gap) {
+    TStreamFont font;
+    font.Assign(c.Font());
+    const int line = static_cast<int>(std::ceil(TextBoxLineHeight(font)));
+    // an entry's text keeps to its column (Width from x): set smaller, then cut
+    auto entry = [&](const TLegendItem& it, int x, int y, int mid, int gap, int Width) {
         const TPointerStyle& ps = it.Pointer;
+        int left;
         if (WithLines) {
             c.Pen() = TPen{ps.Color, ALinewidth, psSolid};
             c.MoveTo(x, y + mid);
             c.LineTo(x + L, y + mid);
             DrawMarker(ACanvas, x + L / 2, y + mid, ps.Size, ps.Color, ps.Style);
-            c.Brush().Style = bsClear;
-            c.TextOut(x + L + gap, y, it.Text);
+            left = x + L + gap;
         } else {
             DrawMarker(ACanvas, x, y + mid, ps.Size, ps.Color, ps.Style);
-            c.Brush().Style = bsClear;
-            c.TextOut(x + ps.Size + gap, y, it.Text);
+            left = x + ps.Size + gap;
         }
+        c.Brush().Style = bsClear;
+        const int right = std::max(left, std::min(x + Width - 10, FChartWidth));
+        DrawTextBox(c, it.Text, TRect{left, y, right, y + line}, font, TextBoxMode(1));
+        font.GetFont(c.Font());
     };
     if (FLegendPosition == akTop || FLegendPosition == akBottom) {
         const int rows = (count - 1) / cols + 1;
@@ -313,7 +322,7 @@ void TTVChart::DrawLegend(TCanvas* ACanvas, const std::vector<TLegendItem>& Item
         const int top = FLegendPosition == akTop ? 10 : FChartHeight - rows * (h + 10) - 10;
         for (int k = 0; k < count; ++k) {
             const int row = k / cols, col = k % cols;
-            entry(Items[k], FMarginLeft + colWidth * col, top + row * (10 + h), h / 2, 20);
+            entry(Items[k], FMarginLeft + colWidth * col, top + row * (10 + h), h / 2, 20, colWidth);
         }
     } else if (FLegendPosition == akLeft || FLegendPosition == akRight) {
         const int columns = (count - 1) / rowsPerCol + 1;
@@ -322,7 +331,7 @@ void TTVChart::DrawLegend(TCanvas* ACanvas, const std::vector<TLegendItem>& Item
         const int dx = (FLegendPosition == akLeft ? FMarginLeft : FMarginRight) / columns;
         for (int k = 0; k < count; ++k) {
             const int col = k / rowsPerCol, row = k % rowsPerCol;
-            entry(Items[k], x0 + dx * col, FMarginTop + p * row, p / 2, 10);
+            entry(Items[k], x0 + dx * col, FMarginTop + p * row, p / 2, 10, dx);
         }
     }
 }

@@ -1,5 +1,8 @@
 #include "core/chart/chart_tools.h"
 
+#include "core/foundation/canvas_text.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/rtl/arith.h"
 
 #include <algorithm>
@@ -57,21 +60,21 @@ double AxisStep(int Count, double Max, double Min) {
     return (Max - Min) / Count;
 }
 
-void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align, int Y) {
-    if (!ACanvas) return;
-    switch (Align) {
-    case 0:
-        ACanvas->TextOut(X, Y, Text);
-        break;
-    case 1:
-        ACanvas->TextOut(Clamp32(int64_t{X} - ACanvas->TextWidth(Text)), Y, Text);
-        break;
-    case 2:
-        ACanvas->TextOut(Clamp32(int64_t{X} - ACanvas->TextWidth(Text) / 2), Y, Text);
-        break;
-    default:
-        break;
+void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align, int Y, int MaxWidth) {
+    if (!ACanvas || Align > 2) return;
+    TStreamFont font;
+    font.Assign(ACanvas->Font());
+    TLineTextBox b = LineTextBox(Text, font, X, Y, Align, 0);
+    if (MaxWidth >= 0 && b.Right - b.Left > MaxWidth) {
+        // narrowed about its anchor: the text is set smaller, then cut
+        const double w = MaxWidth;
+        b.Left = Align == 0 ? X : Align == 1 ? X - w : X - w / 2;
+        b.Right = b.Left + w;
     }
+    DrawTextBox(*ACanvas, Text,
+                TRect{Clamp32(std::llround(b.Left)), Clamp32(std::llround(b.Top)), Clamp32(std::llround(std::ceil(b.Right))),
+                      Clamp32(std::llround(std::ceil(b.Bottom)))},
+                font, b.Format);
 }
 
 namespace {
@@ -111,10 +114,19 @@ int MirrorInRange(int Low, int High, int V) {
     return Clamp32(int64_t{Low} + High - V);
 }
 
-void TextOutRotated(TCanvas* ACanvas, const TFont* AFont, int X, int Y, int Angle, const QString& Text) {
+void TextOutRotated(TCanvas* ACanvas, const TFont* AFont, int X, int Y, int Angle, const QString& Text,
+                    int MaxWidth) {
     if (!ACanvas || Text.isEmpty()) return;
     const TFont saved = ACanvas->Font();
     TFont f = AFont ? *AFont : saved;
+    if (MaxWidth >= 0) {
+        // as the text fitting sets a text smaller: down to its least height at most
+        ACanvas->Font() = f;
+        const int32_t height = f.Height;
+        ShrinkFontToWidth(*ACanvas, Text, MaxWidth);
+        const int32_t least = LeastTextBoxHeight(height);
+        f.Height = std::abs(ACanvas->Font().Height) < std::abs(least) ? least : ACanvas->Font().Height;
+    }
     f.Escapement = Angle * 10;
     f.Orientation = Angle * 10;
     ACanvas->Font() = f;

@@ -27,9 +27,10 @@ double UpperDecade(double X);
 double NiceCeil(const std::vector<double>& Steps, double X);
 /// (Max - Min) / Count; 0 for a Count below 1.
 double AxisStep(int Count, double Max, double Min);
-/// Align 0: Text starts at X; 1: ends at X; 2: centred on X (X - width div 2); other values draw
-/// nothing. Y is the top of the text.
-void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align, int Y);
+/// Align 0: Text starts at X; 1: ends at X; 2: centred on X; other values draw nothing. Y is the top of
+/// the text. Placed through the text fitting in the canvas font: a text wider than MaxWidth (when not
+/// negative) is set smaller, down to its least height, then cut with an ellipsis.
+void TextOutAligned(TCanvas* ACanvas, const QString& Text, int X, uint8_t Align, int Y, int MaxWidth = -1);
 /// The value pair (X, Y) in the rectangle: XMin on the left edge, YMin on the top edge; rounded to the
 /// nearest integer, halves to even. A range of zero width (or a value that is not finite) maps to the
 /// rectangle's left or top edge.
@@ -42,7 +43,9 @@ bool ScreenToReal(const TRect& Rect, TPoint P, double XMin, double YMin, double 
 /// Low + High - V.
 int MirrorInRange(int Low, int High, int V);
 /// Text rotated by Angle degrees counter-clockwise about its start (X, Y), in the font's name, style
-/// and its height on the canvas (AFont, else the canvas font); nothing for an empty text.
-void TextOutRotated(TCanvas* ACanvas, const TFont* AFont, int X, int Y, int Angle, const QString& Text);
+/// and its height on the canvas (AFont, else the canvas font); nothing for an empty text. A text longer
+/// than MaxWidth (when not negative) is set smaller, down to the least height of the text fitting.
+void TextOutRotated(TCanvas* ACanvas, const TFont* AFont, int X, int Y, int Angle, const QString& Text,
+                    int MaxWidth = -1);
 
 } // namespace kv

@@ -511,6 +511,19 @@ TTextBoxLayout D2DDrawTextBox(TDirect2DCanvas& Canvas, const QString& Text, cons
     return l;
 }
 
+TLineTextBox LineTextBox(const QString& Text, const TStreamFont& Font, double X, double Y, int Align, int VAlign) {
+    const double w = std::ceil(TextBoxWidth(Text, Font)) + 1, h = std::ceil(TextBoxLineHeight(Font));
+    TLineTextBox b;
+    b.Left = Align == 0 ? X : Align == 1 ? X - w : X - w / 2;
+    b.Top = VAlign == 0 ? Y : VAlign == 1 ? Y - h : Y - h / 2;
+    b.Right = b.Left + w;
+    b.Bottom = b.Top + h;
+    b.Format.Centred = false;
+    b.Format.CentreLines = Align == 2;
+    b.Format.RightLines = Align == 1;
+    return b;
+}
+
 TStreamFont StreamFontOfScreen(const TDirect2DCanvas& Canvas) {
     const TD2DCanvasFont& c = Canvas.Font();
     TStreamFont f;

@@ -141,6 +141,16 @@ TTextBoxLayout DrawTextBox(TCanvas& Canvas, const QString& Text, const TRect& Re
 TTextBoxLayout D2DDrawTextBox(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect,
                               const TStreamFont& Font, const TTextBoxFormat& Format);
 
+/// The box of one line of Text at a point (1/10 mm) and the format that sets it there: Align 0 the
+/// line starts at X, 1 it ends at X, 2 it is centred on X; VAlign 0 its top at Y, 1 its foot at Y, 2
+/// centred on Y. The box is as wide as the line and one line high, so the text is set whole in it; a
+/// caller that has less room narrows the box.
+struct TLineTextBox {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    TTextBoxFormat Format;
+};
+TLineTextBox LineTextBox(const QString& Text, const TStreamFont& Font, double X, double Y, int Align, int VAlign);
+
 /// The stream font a screen canvas font stands for (its em size in DIP as 1/10 mm): for the screen
 /// twins of routines that draw with the canvas's font.
 TStreamFont StreamFontOfScreen(const TDirect2DCanvas& Canvas);

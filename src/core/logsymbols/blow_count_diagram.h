@@ -96,8 +96,16 @@ public:
     void SetRangeSoft(int32_t Value) { FRangeSoft = Value; }
     int32_t PunchesPerCM() const { return FPunchesPerCM; }
     void SetPunchesPerCM(int32_t Value) { FPunchesPerCM = Value; }
-    /// The horizontal scale the drawings use: PunchesPerCM, or the default for 0 or less.
-    int32_t EffectivePunchesPerCM() const { return FPunchesPerCM > 0 ? FPunchesPerCM : DefaultPunchesPerCM; }
+    /// The horizontal scale the drawings use: the fitted one when the owner set one, else PunchesPerCM,
+    /// or the default for 0 or less.
+    int32_t EffectivePunchesPerCM() const {
+        if (FFittedPunchesPerCM > 0) return FFittedPunchesPerCM;
+        return FPunchesPerCM > 0 ? FPunchesPerCM : DefaultPunchesPerCM;
+    }
+    /// The horizontal scale the owner draws the diagram at when its sheet holds it beside the log only
+    /// narrower than its own scale gives (0: its own). Set before each drawing, never stored.
+    int32_t FittedPunchesPerCM() const { return FFittedPunchesPerCM; }
+    void SetFittedPunchesPerCM(int32_t Value) { FFittedPunchesPerCM = Value; }
     int32_t MaxPunches() const { return FMaxPunches; }
     void SetMaxPunches(int32_t Value) { FMaxPunches = Value; }
     bool ShowNumbers() const { return FShowNumbers; }
@@ -164,8 +172,9 @@ public:
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
     void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
 
-    /// The caption of the count axis at Point (paper): the standard text with "10" as an index, the
-    /// user's text, or nothing for xbAltitude.
+    /// The caption of the count axis over the bars, its top at Point.Y, from the depth axis at Point.X
+    /// towards the bars' ends (paper): the standard text with "10" as an index, the user's text, or
+    /// nothing for xbAltitude; set smaller or cut so that it spans the bars and the arrow at most.
     virtual void DrawXAxisLabel(TPoint Point, TCanvas& Canvas);
     /// The density colour of a count from the settings (loose, medium dense, dense).
     virtual TColor GetBlowColor(int32_t N) const;
@@ -185,6 +194,7 @@ private:
     int32_t FRangeDense = 0;
     int32_t FRangeSoft = 0;
     int32_t FPunchesPerCM = 0;
+    int32_t FFittedPunchesPerCM = 0;
     int32_t FMaxPunches = 0;
     std::array<int32_t, RowCount> fschlag{};
     bool FShowNumbers = false;

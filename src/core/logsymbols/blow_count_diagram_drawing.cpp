@@ -9,6 +9,8 @@
 #include "core/foundation/cad_export.h"
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/utilities.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/log_drawing.h"
@@ -100,8 +102,6 @@ struct TPageLayout {
         if (Left) return {{X0, YT}, {X0 + 25, YT - 10}, {X0 + 25, YT + 10}};
         return {{XR + 25, YT}, {XR, YT - 10}, {XR, YT + 10}};
     }
-    /// Left edge of the raster number of i x 10 blows.
-    int32_t RasterNumberX(int32_t I) const { return Left ? X0 + MaxW - I * Step10 : X0 + I * Step10; }
 };
 
 /// The raster steps of a style: x step, x major, y step, y major; false for the styles without grid.
@@ -122,17 +122,179 @@ bool gridSteps(TRasterStyle Style, const TPageLayout& L, int32_t (&Steps)[4]) {
     }
 }
 
+/// A text of the diagram and the box it may use, 1/10 mm from the diagram's axis corner (the top of
+/// the depth axis), y down; paper, screen and CAD place it there through the text fitting.
+struct TDiagramText {
+    QString Text;
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    TTextBoxFormat Format;
+};
+
+/// One line at a point (see LineTextBox), relative to the axis corner.
+TDiagramText lineText(const QString& Text, const TStreamFont& Font, double X, double Y, int Align, int VAlign) {
+    const TLineTextBox b = LineTextBox(Text, Font, X, Y, Align, VAlign);
+    return TDiagramText{Text, b.Left, b.Top, b.Right, b.Bottom, b.Format};
+}
+
+/// Drops the texts whose boxes would reach into the box of the one kept before them (the texts in
+/// order down the diagram); a kept text followed by dropped ones ends in an ellipsis, so the cut shows.
+void keepApart(std::vector<TDiagramText>& Texts, const TStreamFont& Font) {
+    std::vector<TDiagramText> kept;
+    double bottom = -HUGE_VAL;
+    bool cut = false;
+    auto mark = [&] {
+        if (!cut || kept.empty()) return;
+        TDiagramText& t = kept.back();
+        t.Text += QChar(0x2026);
+        const double w = std::ceil(TextBoxWidth(t.Text, Font)) + 1;
+        if (t.Format.RightLines)
+            t.Left = t.Right - w;
+        else if (t.Format.CentreLines) {
+            const double m = (t.Left + t.Right) / 2;
+            t.Left = m - w / 2;
+            t.Right = m + w / 2;
+        } else
+            t.Right = t.Left + w;
+        cut = false;
+    };
+    for (TDiagramText& t : Texts) {
+        if (t.Top < bottom - 0.5) {
+            cut = true;
+            continue;
+        }
+        mark();
+        kept.push_back(std::move(t));
+        bottom = kept.back().Bottom;
+    }
+    mark();
+    Texts = std::move(kept);
+}
+
+/// The counts beside their bars, each in a row's height (set smaller down to the least height, never
+/// below), those that would overprint the one above left out. Relative to the axis corner.
+std::vector<TDiagramText> countTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, int32_t Rows) {
+    std::vector<TDiagramText> texts;
+    if (D.Scale() <= 0) return texts;
+    const double row = UnitsPerMeter / 10.0 / D.Scale();
+    const double h = std::clamp(row, LeastTextBoxLineHeight(Font), TextBoxLineHeight(Font));
+    for (int32_t i = 0; i < Rows; ++i) {
+        const int32_t n = D.Blows(i);
+        if (n < 1) continue;
+        // centred on its row, below the count axis, beyond the bars of every row it spans
+        const double top = std::max(0.0, (i + 0.5) * row - h / 2);
+        int32_t bar = 0;
+        for (int32_t k = std::max<int32_t>(0, int32_t(top / row)); k < Rows && k * row < top + h; ++k)
+            bar = std::max(bar, D.BarLength(D.Blows(k)));
+        const double gap = bar + 5.0;
+        TDiagramText t = lineText(QString::number(n), Font, D.LeftHand() ? -gap : gap, 0, D.LeftHand() ? 1 : 0, 0);
+        t.Top = top;
+        t.Bottom = top + h;
+        t.Format.Centred = true;
+        texts.push_back(std::move(t));
+    }
+    keepApart(texts, Font);
+    return texts;
+}
+
+/// The depth labels of the whole metres beside the depth axis (the first left out), on the side away
+/// from the bars; those that would overprint the one above left out.
+std::vector<TDiagramText> depthTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, double Span,
+                                     double SeaLevel, double Benchmark) {
+    std::vector<TDiagramText> texts;
+    if (D.Scale() <= 0 || !(Span >= 1)) return texts;
+    const int32_t metres = static_cast<int32_t>(std::min(std::floor(Span), 1000.0));
+    for (int32_t d = 1; d <= metres; ++d) {
+        const double y = double(UnitsPerMeter) * d / D.Scale();
+        const QString text = ReplaceDepthPlaceholders(DepthMask, d, SeaLevel, Benchmark);
+        texts.push_back(D.LeftHand() ? lineText(text, Font, 15, y, 0, 2) : lineText(text, Font, -15, y, 1, 2));
+    }
+    keepApart(texts, Font);
+    return texts;
+}
+
+/// The raster's count numbers above the bar area, each centred on its line of 10 blows in a box as
+/// wide as the step (they never reach into each other). X of the axis corner is 0.
+std::vector<TDiagramText> rasterTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, int32_t PerCM) {
+    std::vector<TDiagramText> texts;
+    const double step = 1000.0 / PerCM, h = std::ceil(TextBoxLineHeight(Font));
+    for (int32_t i = 0; i <= D.DrawnMaxPunches() / 10; ++i) {
+        const double x = D.LeftHand() ? -i * step : i * step;
+        TDiagramText t;
+        t.Text = QString::number(i * 10);
+        t.Left = x - step / 2;
+        t.Right = x + step / 2;
+        t.Bottom = -5;
+        t.Top = t.Bottom - h;
+        t.Format.Centred = false;
+        t.Format.CentreLines = true;
+        texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+/// The caption of the count axis (the user's text) over the diagram, from its far end to the arrow.
+TDiagramText userCaption(const TSchlagzahldiagramm& D, const TStreamFont& Font, double Width, double Top) {
+    TDiagramText t;
+    t.Text = D.XAxisText();
+    const double h = std::ceil(TextBoxLineHeight(Font));
+    t.Left = D.LeftHand() ? -Width - 25 : 0;
+    t.Right = D.LeftHand() ? 0 : Width + 25;
+    t.Top = Top;
+    t.Bottom = Top + h;
+    t.Format.Centred = false;
+    t.Format.RightLines = D.LeftHand();
+    return t;
+}
+
+void drawTexts(TCanvas& Canvas, const std::vector<TDiagramText>& Texts, const TStreamFont& Font, int32_t X,
+               int32_t Y) {
+    Canvas.Brush().Style = bsClear;
+    for (const TDiagramText& t : Texts)
+        DrawTextBox(Canvas, t.Text,
+                    TRect{ClampFar(X + std::llround(t.Left)), ClampFar(Y + std::llround(t.Top)),
+                          ClampFar(X + std::llround(t.Right)), ClampFar(Y + std::llround(t.Bottom))},
+                    Font, t.Format);
+    Font.GetFont(Canvas.Font());
+}
+
+void drawTexts(TDirect2DCanvas& Canvas, const std::vector<TDiagramText>& Texts, const TStreamFont& Font,
+               float X) {
+    auto d = [](double V) { return MM10ToDIP(static_cast<float>(V)); };
+    for (const TDiagramText& t : Texts)
+        D2DDrawTextBox(Canvas, t.Text, TD2DRectF{X + d(t.Left), d(t.Top), X + d(t.Right), d(t.Bottom)}, Font,
+                       t.Format);
+    D2DSetFont(&Font, &Canvas);
+}
+
+/// The paper canvas's font as the text fitting takes it.
+TStreamFont fontOf(TCanvas& Canvas) {
+    TStreamFont f;
+    f.Assign(Canvas.Font());
+    return f;
+}
+
 } // namespace
 
 // --- paper ---
 
 void TSchlagzahldiagramm::DrawXAxisLabel(TPoint Point, TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
-    if (fXBeschriftung == xbStandard)
-        TextOutWithIndex(Canvas, Point.X, Point.Y, StandardCaption(), CaptionIndexFrom, CaptionIndexCount,
-                         true);
-    else if (fXBeschriftung == xbUser)
-        Canvas.TextOut(Point.X, Point.Y, fXAxisText);
+    const TStreamFont font = fontOf(Canvas);
+    const double width = MaxW();
+    if (fXBeschriftung == xbStandard) {
+        // the index's smaller run has no place in a text box: the caption is set smaller, down to the
+        // least height, so that it spans the diagram and its arrow at most
+        const int32_t saved = Canvas.Font().Height;
+        ShrinkFontToWidth(Canvas, StandardCaption(), width + 25);
+        const int32_t least = LeastTextBoxHeight(saved);
+        if (std::abs(Canvas.Font().Height) < std::abs(least)) Canvas.Font().Height = least;
+        const int64_t w = std::min<int64_t>(Canvas.TextWidth(StandardCaption()), int64_t(width) + 25);
+        TextOutWithIndex(Canvas, Clamp32(LeftHand() ? int64_t{Point.X} - w : int64_t{Point.X}), Point.Y,
+                         StandardCaption(), CaptionIndexFrom, CaptionIndexCount, true);
+        Canvas.Font().Height = saved;
+    } else if (fXBeschriftung == xbUser) {
+        drawTexts(Canvas, {userCaption(*this, font, width, 0)}, font, Point.X, Point.Y);
+    }
 }
 
 void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
@@ -160,10 +322,8 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
     } else if (gridSteps(fRasterStyle, L, steps)) {
         DrawRaster(Canvas, L.Area(), steps[0], steps[1], steps[2], steps[3]);
         if (fRasterStyle == rstRasterZahl) {
-            Canvas.Brush().Style = bsClear;
-            const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
-            for (int32_t i = 0; i <= DrawnMaxPunches() / 10; ++i)
-                Canvas.TextOut(L.RasterNumberX(i), L.YT - h, QString::number(i * 10));
+            const TStreamFont font = fontOf(Canvas);
+            drawTexts(Canvas, rasterTexts(*this, font, perCM), font, L.Axis(), L.YT);
         }
     }
 
@@ -177,34 +337,24 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
         Canvas.Rectangle(std::min(a, e), L.RowY(i), std::max(a, e), L.RowY(i + 1));
     }
 
-    if (FShowNumbers) {
-        Canvas.Brush().Style = bsClear;
-        const int32_t savedHeight = Canvas.Font().Height;
-        const int32_t rh = Round32(UnitsPerMeter * 0.1 / GetScale());
-        if (rh < std::abs(savedHeight)) Canvas.Font().Height = std::abs(rh - 2);
-        const int32_t dy = ((UnitsPerMeter / 10) / GetScale() - Canvas.TextHeight(QStringLiteral("12"))) / 2;
-        for (int32_t i = 0; i < L.Rows; ++i) {
-            const int32_t n = Blows(i);
-            if (n < 1) continue;
-            const QString text = QString::number(n);
-            const int32_t x = Clamp32(L.Left ? int64_t{L.XR} - Canvas.TextWidth(text) - BarLength(n)
-                                             : int64_t{L.X0} + BarLength(n));
-            Canvas.TextOut(x, L.RowY(i) + dy, text);
-        }
-        Canvas.Font().Height = savedHeight;
-    }
+    const TStreamFont font = fontOf(Canvas);
+    if (FShowNumbers) drawTexts(Canvas, countTexts(*this, font, L.Rows), font, L.Axis(), L.YT);
 
-    const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
-    // above the diagram's left end, as on the screen
-    DrawXAxisLabel(TPoint{L.X0, L.YT - (fRasterStyle == rstRasterZahl ? 2 * h : h)}, Canvas);
+    const int32_t h = Round32(std::ceil(TextBoxLineHeight(font)));
+    // above the diagram, from its far end on, as on the screen
+    DrawXAxisLabel(TPoint{L.Axis(), L.YT - 5 - (fRasterStyle == rstRasterZahl ? 2 * h : h)}, Canvas);
 
     if (FDepthLabels) {
         const TRect area = L.Area();
+        // the ticks of the whole metres; their labels kept apart
         DrawDepthRuler(Canvas, area, 10, 0.0, 1.0, !L.Left, L.HalfMetre(), L.Metre(), true, MSLProfil(),
-                       BenchmarkProfil(), GetDepth(), DepthMask);
-        const QString caption = QStringLiteral("Tiefe (m)");
-        Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(L.Left ? L.XR - Canvas.TextWidth(caption) : L.X0, L.YB + 40, caption);
+                       BenchmarkProfil(), GetDepth(), QString());
+        const double span = double(int64_t{L.YB} - L.YT) * GetScale() / UnitsPerMeter;
+        std::vector<TDiagramText> texts =
+            depthTexts(*this, font, span, MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth());
+        texts.push_back(lineText(QStringLiteral("Tiefe (m)"), font, 0, double(int64_t{L.YB} - L.YT) + 40,
+                                 L.Left ? 1 : 0, 0));
+        drawTexts(Canvas, texts, font, L.Axis(), L.YT);
     }
     DrawMarked(OffSet, Canvas);
 }
@@ -212,12 +362,13 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
 void TSchlagzahldiagramm::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     fLegendHeight = 250;
     FSchlagzahlPos = spRight;
+    FFittedPunchesPerCM = 0;
     SetSndDepth(0.5);
     Draw(TPoint{OutRect.Left, OutRect.Top + 120}, Canvas);
     if (!FColorCoded) return;
     const TInitInfo& s = BlowCountSettings();
-    Canvas.Brush().Style = bsClear;
-    Canvas.TextOut(OutRect.Right, OutRect.Top + 50, QStringLiteral("Farben"));
+    const TStreamFont font = fontOf(Canvas);
+    std::vector<TDiagramText> texts{lineText(QStringLiteral("Farben"), font, 0, 50, 0, 0)};
     const TColor colours[3] = {s.PDSoftColor(), s.PDDenseColor(), s.PDCompactColor()};
     const char* names[3] = {"locker", "mitteldicht", "dicht"};
     for (int k = 0; k < 3; ++k) {
@@ -225,9 +376,9 @@ void TSchlagzahldiagramm::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
         Canvas.Brush().Style = bsSolid;
         Canvas.Brush().Color = colours[k];
         Canvas.Rectangle(OutRect.Right, top, OutRect.Right + 100, top + 30);
-        Canvas.Brush().Style = bsClear;
-        Canvas.TextOut(OutRect.Right + 120, top, QString::fromUtf8(names[k]));
+        texts.push_back(lineText(QString::fromUtf8(names[k]), font, 120, 120 + 40 * k, 0, 0));
     }
+    drawTexts(Canvas, texts, font, OutRect.Right, OutRect.Top);
     Canvas.Brush().Style = bsSolid;
     Canvas.Brush().Color = clWhite;
 }
@@ -245,10 +396,13 @@ float dip(double MM10) {
 void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
     if (GetScale() <= 0) return;
     TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
     const TD2DRectF area = GetDIP_Rect();
     const float W = area.right, H = std::min(area.bottom, dip(MaxDrawnSpan * UnitsPerMeter / GetScale()));
     const bool left = LeftHand();
+    // left of the log the depth axis stands at the diagram's right edge, as on paper
+    const float x0 = left ? dip(GetWidth()) - W : 0.0f;
+    const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, TD2DMatrix3x2F::Translation(x0, 0) * GetTransformation());
+    const TStreamFont font = StreamFontOfScreen(Canvas);
     const int32_t perCM = EffectivePunchesPerCM();
     const double span = std::min(GetSndDepth() - GetDepth(), MaxDrawnSpan);
     const TD2DBrush* black = BlackBrush().get();
@@ -271,7 +425,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         mRight = u10;
     }
 
-    const auto savedFont = Canvas.Font().Height;
+    const float savedFont = Canvas.Font().Height;
     auto tenX = [&](int32_t A) {
         const float d = dip(A * 1000.0 / perCM);
         return left ? W - d : d;
@@ -296,9 +450,9 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         metreLines();
         rt.DrawRectangle(area, black, 1.0f);
         if (fRasterStyle == rstRasterZahl) {
-            for (int32_t i = 0; i <= DrawnMaxPunches() / 10; ++i)
-                D2DTextOut(Canvas, {tenX(i), -dip(5)}, QString::number(i * 10), 2, 1);
-            mTop = std::min(mTop, -(Canvas.TextHeight(QStringLiteral("1")) + dip(5)));
+            const std::vector<TDiagramText> texts = rasterTexts(*this, font, perCM);
+            drawTexts(Canvas, texts, font, left ? W : 0.0f);
+            if (!texts.empty()) mTop = std::min(mTop, dip(texts.front().Top));
         }
         break;
     case rstMillimeter: {
@@ -331,30 +485,44 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         rt.DrawRectangle(bar, black, 0.5f);
     }
 
-    if (FShowNumbers) {
-        Canvas.Font().Height = -std::max(Round32(MM10ToDIP(float(1000 / GetScale()))), 6);
-        for (int32_t i = 0; i < rows; ++i) {
-            const int32_t n = Blows(i);
-            if (n == 0) continue;
-            const float x = barDip(n) + dip(5);
-            D2DTextOut(Canvas, {left ? W - x : x, rowY(i + 0.5)}, QString::number(n), left ? 1 : 0, 2);
+    const float axis = left ? W : 0.0f;
+    // the texts' boxes widen the hit shape (relative to the axis, 1/10 mm)
+    auto widen = [&](const std::vector<TDiagramText>& Texts) {
+        for (const TDiagramText& t : Texts) {
+            mLeft = std::min(mLeft, axis + dip(t.Left));
+            mRight = std::max(mRight, axis + dip(t.Right) - W);
+            mTop = std::min(mTop, dip(t.Top));
+            mBottom = std::max(mBottom, dip(t.Bottom) - H);
         }
-        Canvas.Font().Height = savedFont;
+    };
+    if (FShowNumbers) {
+        const std::vector<TDiagramText> texts = countTexts(*this, font, rows);
+        drawTexts(Canvas, texts, font, axis);
+        widen(texts);
     }
 
     if (fXBeschriftung != xbAltitude) {
-        float h = Canvas.TextHeight(QStringLiteral("Xy"));
-        if (fRasterStyle == rstRasterZahl) h = dip(5) + 2 * h;
-        if (fXBeschriftung == xbStandard)
-            D2DTextOutWithIndex(Canvas, {0, -h}, StandardCaption(), CaptionIndexFrom, CaptionIndexCount,
-                                true);
-        else
-            D2DTextOut(Canvas, {0, -h}, fXAxisText, 0, 0);
-        mTop = std::min(mTop, -h);
+        const float line = dip(std::ceil(TextBoxLineHeight(font)));
+        const float top = -dip(5) - (fRasterStyle == rstRasterZahl ? 2 * line : line);
+        if (fXBeschriftung == xbStandard) {
+            // as on paper: set smaller to span the bars and the arrow at most
+            ShrinkFontToWidth(Canvas, StandardCaption(), dip(MaxW() + 25));
+            const float least = std::min(std::fabs(savedFont), std::max(0.7f * std::fabs(savedFont), dip(20)));
+            if (std::fabs(Canvas.Font().Height) < least) Canvas.Font().Height = savedFont < 0 ? -least : least;
+            const float w = std::min(Canvas.TextWidth(StandardCaption()), dip(MaxW() + 25));
+            D2DTextOutWithIndex(Canvas, {left ? axis - w : axis, top}, StandardCaption(), CaptionIndexFrom,
+                                CaptionIndexCount, true);
+            Canvas.Font().Height = savedFont;
+        } else {
+            const std::vector<TDiagramText> texts{userCaption(*this, font, MaxW(), 0)};
+            rt.SetTransform(TD2DMatrix3x2F::Translation(0, top) * rt.GetTransform());
+            drawTexts(Canvas, texts, font, axis);
+            rt.SetTransform(TD2DMatrix3x2F::Translation(0, -top) * rt.GetTransform());
+        }
+        mTop = std::min(mTop, top);
     }
 
     if (FDepthLabels) {
-        const double sea = MSLProfil() - GetDepth(), bench = BenchmarkProfil() - GetDepth();
         const int32_t metres = span >= 0 ? wholeMetres(span) : -1;
         for (int32_t d = 0; d <= metres; ++d) {
             const float y = dip(double(UnitsPerMeter) * d / GetScale());
@@ -362,28 +530,22 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
                 rt.DrawLine({-dip(10), y}, {0, y}, black, 1.0f);
             else
                 rt.DrawLine({W, y}, {W + dip(10), y}, black, 1.0f);
-            if (d == 0) continue;
-            const QString text = ReplaceDepthPlaceholders(DepthMask, d, sea, bench);
-            const float tw = Canvas.TextWidth(text);
-            if (!left) {
-                D2DTextOut(Canvas, {-dip(15), y}, text, 1, 2);
-                mLeft = std::min(mLeft, -dip(15) - tw);
-            } else {
-                D2DTextOut(Canvas, {W + dip(15), y}, text, 0, 2);
-                mRight = std::max(mRight, dip(15) + tw);
-            }
         }
-        const QString caption = QStringLiteral("Tiefe (m)");
-        D2DTextOut(Canvas, {left ? W : 0, H + dip(40)}, caption, left ? 1 : 0, 0);
-        mBottom = std::max(mBottom, Canvas.TextHeight(caption) + dip(40));
+        std::vector<TDiagramText> texts =
+            depthTexts(*this, font, span, MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth());
+        texts.push_back(lineText(QStringLiteral("Tiefe (m)"), font, 0, double(H) * 254.0 / 96.0 + 40,
+                                 left ? 1 : 0, 0));
+        drawTexts(Canvas, texts, font, axis);
+        widen(texts);
     }
 
-    EndD2DFrame(Canvas, TD2DRectF{mLeft, mTop, W + mRight, H + mBottom}, saved);
+    EndD2DFrame(Canvas, TD2DRectF{x0 + mLeft, mTop, x0 + W + mRight, H + mBottom}, saved);
 }
 
 void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     fLegendHeight = 250;
     FSchlagzahlPos = spRight;
+    FFittedPunchesPerCM = 0;
     SetSndDepth(0.5);
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F saved = rt.GetTransform();
@@ -392,7 +554,8 @@ void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF&
     rt.SetTransform(saved);
     if (!FColorCoded) return;
     const TInitInfo& s = BlowCountSettings();
-    D2DTextOut(Canvas, {OutRect.right, OutRect.top + dip(50)}, QStringLiteral("Farben"), 0, 0);
+    const TStreamFont font = StreamFontOfScreen(Canvas);
+    std::vector<TDiagramText> texts{lineText(QStringLiteral("Farben"), font, 0, 50, 0, 0)};
     const TColor colours[3] = {s.PDSoftColor(), s.PDDenseColor(), s.PDCompactColor()};
     const char* names[3] = {"locker", "mitteldicht", "dicht"};
     for (int k = 0; k < 3; ++k) {
@@ -401,8 +564,11 @@ void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF&
                             OutRect.top + dip(a + 30)};
         rt.FillRectangle(box, Canvas.CreateBrush(colours[k]).get());
         rt.DrawRectangle(box, BlackBrush().get(), 0.5f);
-        D2DTextOut(Canvas, {box.right + dip(20), box.top}, QString::fromUtf8(names[k]), 0, 0);
+        texts.push_back(lineText(QString::fromUtf8(names[k]), font, 120, a, 0, 0));
     }
+    rt.SetTransform(TD2DMatrix3x2F::Translation(0, OutRect.top) * saved);
+    drawTexts(Canvas, texts, font, OutRect.right);
+    rt.SetTransform(saved);
 }
 
 // --- CAD ---
@@ -421,13 +587,42 @@ std::vector<TPoint> negated(std::vector<TPoint> Points, bool Close) {
     return Points;
 }
 
-IAcadText* cadText(IAcadApplication& App, double X, double Y, const QString& Text, double Height,
-                   int Alignment) {
-    const TCadPoint at = AcadPoint(X, Y);
-    IAcadText* t = AcadAddText(at, Text, App, Height, QStringLiteral("ProfilFont"));
-    t->SetAlignment(Alignment);
-    t->SetTextAlignmentPoint(at);
-    return t;
+/// The font a CAD text of that height is fitted in (text boxes go into CAD at the font's height / 1.8).
+TStreamFont cadFont(double Height) {
+    TStreamFont f;
+    f.SetFontHeight(Clamp32(std::llround(std::clamp(Height, 1.0, 1e6) * 1.8)));
+    return f;
+}
+
+/// Texts relative to the page point (X, Y) (y down) into the CAD drawing, each fitted into its box.
+void cadTexts(IAcadApplication& App, const std::vector<TDiagramText>& Texts, const TStreamFont& Font, double X,
+              double Y) {
+    for (const TDiagramText& t : Texts)
+        AcadAddTextBox(FitTextBox(t.Text, t.Right - t.Left, t.Bottom - t.Top, Font, t.Format), X + t.Left,
+                       Y + t.Top, App, QStringLiteral("ProfilFont"));
+}
+
+/// One line at the CAD point (X, Y) (y up) aligned to it as the alignment says.
+void cadText(IAcadApplication& App, double X, double Y, const QString& Text, double Height, int Alignment) {
+    int across = 0, down = 0;
+    switch (Alignment) {
+    case acAlignmentTopCenter:
+    case acAlignmentMiddleCenter:
+    case acAlignmentBottomCenter:
+        across = 2;
+        break;
+    case acAlignmentTopRight:
+    case acAlignmentMiddleRight:
+    case acAlignmentBottomRight:
+        across = 1;
+        break;
+    default:
+        break;
+    }
+    if (Alignment >= acAlignmentMiddleLeft && Alignment <= acAlignmentMiddleRight) down = 2;
+    if (Alignment >= acAlignmentBottomLeft) down = 1;
+    const TStreamFont font = cadFont(Height);
+    cadTexts(App, {lineText(Text, font, 0, 0, across, down)}, font, X, -Y);
 }
 
 } // namespace
@@ -457,10 +652,10 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
             AcadAddLine(cadAt(l.From), cadAt(l.To), l.Major ? clBlack : RasterGrey, ACADapp);
         AcadAddRectangle(AcadPoint(area.Left, -double(area.Top)), AcadPoint(area.Right, -double(area.Bottom)),
                          clBlack, ACADapp, true, clWhite, LineWidth);
-        if (fRasterStyle == rstRasterZahl)
-            for (int32_t i = 0; i <= DrawnMaxPunches() / 10; ++i)
-                cadText(ACADapp, L.RasterNumberX(i), -(double(L.YT) - 5), QString::number(i * 10), FontHeight,
-                        acAlignmentBottomCenter);
+        if (fRasterStyle == rstRasterZahl) {
+            const TStreamFont font = cadFont(FontHeight);
+            cadTexts(ACADapp, rasterTexts(*this, font, perCM), font, L.Axis(), L.YT);
+        }
     }
 
     for (int32_t i = 0; i < L.Rows; ++i) {
@@ -469,12 +664,11 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         const int32_t a = L.Axis(), e = L.BarEnd(BarLength(n));
         AcadAddRectangle(AcadPoint(std::min(a, e), -double(y0)), AcadPoint(std::max(a, e), -double(y1)),
                          clBlack, ACADapp, false, rowColor(n), LineWidth);
-        if (FShowNumbers) {
-            const double height = std::max(std::abs(double(y1) - y0) - 5, 8.0);
-            const double mid = -(double(y0) + y1) / 2.0;
-            cadText(ACADapp, L.Left ? e - 5.0 : e + 5.0, mid, QString::number(n), height,
-                    L.Left ? acAlignmentMiddleRight : acAlignmentMiddleLeft);
-        }
+    }
+    if (FShowNumbers) {
+        // as on paper: in the rows' height, kept apart
+        const TStreamFont font = cadFont(FontHeight);
+        cadTexts(ACADapp, countTexts(*this, font, L.Rows), font, L.Axis(), L.YT);
     }
 
     if (fXBeschriftung != xbAltitude) {
@@ -485,19 +679,17 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
     }
 
     if (FDepthLabels) {
-        const double sea = MSLProfil() - GetDepth(), bench = BenchmarkProfil() - GetDepth();
         const int32_t metres = wholeMetres(GetSndDepth());
         for (int32_t d = 1; d <= metres; ++d) {
             const double y = double(L.YT) + static_cast<int32_t>(int64_t(d) * L.Metre());
-            const QString text = ReplaceDepthPlaceholders(DepthMask, d, sea, bench);
-            if (!L.Left) {
-                AcadAddLine(AcadPoint(L.X0, -y), AcadPoint(L.X0 - 10.0, -y), clBlack, ACADapp, LineWidth);
-                cadText(ACADapp, L.X0 - 15.0, -y, text, FontHeight, acAlignmentMiddleRight);
-            } else {
-                AcadAddLine(AcadPoint(L.XR, -y), AcadPoint(L.XR + 10.0, -y), clBlack, ACADapp, LineWidth);
-                cadText(ACADapp, L.XR + 15.0, -y, text, FontHeight, acAlignmentMiddleLeft);
-            }
+            const double x = L.Axis(), tick = L.Left ? x + 10.0 : x - 10.0;
+            AcadAddLine(AcadPoint(x, -y), AcadPoint(tick, -y), clBlack, ACADapp, LineWidth);
         }
+        // as on paper: kept apart
+        const TStreamFont font = cadFont(FontHeight);
+        cadTexts(ACADapp,
+                 depthTexts(*this, font, GetSndDepth(), MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth()),
+                 font, L.Axis(), L.YT);
         cadText(ACADapp, L.Left ? L.XR : L.X0, -(double(L.YB) + 40), QStringLiteral("Tiefe [m]"), FontHeight,
                 L.Left ? acAlignmentTopRight : acAlignmentTopLeft);
     }
@@ -505,6 +697,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
 
 void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp,
                                           double FontHeight) {
+    FFittedPunchesPerCM = 0;
     SetSndDepth(0.5);
     DrawToDWG(TPoint{OutRect.Left, Clamp32(int64_t{OutRect.Top} + 120)}, ACADapp, FontHeight);
     if (!FColorCoded) return;

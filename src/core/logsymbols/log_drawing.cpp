@@ -1,8 +1,12 @@
 #include "core/logsymbols/log_drawing.h"
 
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/utilities.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_float.h"
+
+#include <cmath>
 
 namespace kv {
 
@@ -13,6 +17,10 @@ template <class F> void rasterLines(int32_t First, int32_t End, int32_t Step, F&
     if (Step <= 0) return;
     for (int64_t d = Step; int64_t(First) + d < End; d += Step)
         Line(static_cast<int32_t>(First + d), d);
+}
+
+TRect boxOf(const TLineTextBox& B) {
+    return TRect{Round32(B.Left), Round32(B.Top), Round32(std::ceil(B.Right)), Round32(std::ceil(B.Bottom))};
 }
 
 } // namespace
@@ -59,6 +67,10 @@ void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, doub
     if (LabelStep <= 0) return;
     Canvas.Pen().Color = clBlack;
     Canvas.Pen().Width = 2;
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    const double line = TextBoxLineHeight(font);
+    int64_t lastBottom = INT64_MIN;
     double v = StartValue;
     bool first = true;
     for (int64_t y = Rect.Top; y <= Rect.Bottom; y += LabelStep) {
@@ -70,12 +82,15 @@ void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, doub
             Canvas.MoveTo(Rect.Right, yy);
             Canvas.LineTo(Rect.Right + TickLength, yy);
         }
-        if (!(first && SkipFirstLabel)) {
+        // a label that would reach into the one above is left out
+        if (!(first && SkipFirstLabel) && !Template.isEmpty() && yy - line / 2 >= double(lastBottom) - 0.5) {
             const QString text =
                 ReplaceDepthPlaceholders(Template, v, SeaLevel - TopDepth, Benchmark - TopDepth);
-            const TSize ext = Canvas.TextExtent(text);
-            const int32_t x = LabelsLeft ? Rect.Left - TickLength - 5 - ext.cx : Rect.Right + TickLength + 5;
-            Canvas.TextOut(x, yy - ext.cy / 2, text);
+            const TLineTextBox b = LabelsLeft ? LineTextBox(text, font, Rect.Left - TickLength - 5, yy, 1, 2)
+                                              : LineTextBox(text, font, Rect.Right + TickLength + 5, yy, 0, 2);
+            Canvas.Brush().Style = bsClear;
+            DrawTextBox(Canvas, text, boxOf(b), font, b.Format);
+            lastBottom = int64_t(std::ceil(b.Bottom));
         }
         first = false;
         v += Increment;
@@ -94,7 +109,11 @@ void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, co
     const TPoint tri[3] = {{X, Y - b}, {X + b, Y - b}, {X + b / 2, Y}};
     Canvas.Polygon(tri, 3);
     Canvas.Brush().Color = clWhite;
-    Canvas.TextOut(X + b + 10, Y - h, AltitudeMarkText(Altitude, Caption));
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    const QString text = AltitudeMarkText(Altitude, Caption);
+    const TLineTextBox box = LineTextBox(text, font, X + b + 10, Y - h, 0, 0);
+    DrawTextBox(Canvas, text, boxOf(box), font, box.Format);
 }
 
 } // namespace kv

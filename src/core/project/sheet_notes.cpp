@@ -44,6 +44,13 @@ void wellBesideNotes(TProject& Project, QStringList& Notes) {
                  .arg(quoted(p->Name()));
 }
 
+/// The blow-count diagram beside the log that did not fit the sheet, or fits it only drawn narrower.
+void blowCountNotes(TProject& Project, QStringList& Notes) {
+    TProfil* p = Project.Activ();
+    if (!p) return;
+    if (const QString note = p->BlowCountSheetNote(); !note.isEmpty()) Notes << note;
+}
+
 /// The log's texts that did not all fit above its sheet's foot (measured as the log draws them).
 void logTextNotes(TProject& Project, QStringList& Notes) {
     TProfil* p = Project.Activ();
@@ -118,6 +125,7 @@ QStringList SheetNotes(TProject& Project) {
     case vmProfil:
         logTextNotes(Project, notes);
         wellBesideNotes(Project, notes);
+        blowCountNotes(Project, notes);
         break;
     case vmDrawing:
         drawingNotes(Project, notes);

@@ -1,7 +1,7 @@
 #pragma once
 // What a view draws where its sheet does not hold it. Drawing never speaks; the print, the PDF and
 // kvfile ask here once after drawing and say each note once: a well sketch beside the log that runs
-// past the sheet, items of a drawing sheet that reach past its frame, columns of a section past the
+// past the sheet, a blow-count diagram beside the log that does not fit it (or only drawn narrower), items of a drawing sheet that reach past its frame, columns of a section past the
 // sheet or over each other at the section's scale.
 
 #include <QStringList>

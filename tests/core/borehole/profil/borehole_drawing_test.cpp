@@ -2,6 +2,7 @@
 
 #include "core/borehole/well_sketch.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/page_setup.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/dip_symbol.h"
@@ -220,7 +221,6 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     auto* d = p->Schlagzahldiagramm();
     for (int i = 0; i < 62; ++i)
         static_cast<TSchlagzahldiagramm*>(d)->SetBlows(i, 5 + (i * 7) % 30);
-    p->SetShowSchlagzahl(true);
     auto* sketch = static_cast<TAusbau*>(p->Ausbau());
     sketch->SetVisible(true);
     sketch->AddDrawItem(asHole, 6.2, false);
@@ -228,28 +228,34 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     sketch->AddDrawItem(asFilterkies, 6.2, false);
     p->SetPosition({700, 40});
     const int32_t x = p->Position().X, z = p->DepthOrigin();
+    const int32_t dist = p->PenetrationDistance();
+    // what the log draws without the diagram: left of the column the staff with its labels
+    const QImage logPaper = paper(*p, 1100), logScreen = screen(*p, 1100);
+    sketch->SetVisible(false);
+    const TRect logOnly = p->PictureBounds();
+    sketch->SetVisible(true);
+    ASSERT_LT(logOnly.Left, x - 50) << "the fixture has a staff left of the column";
+    p->SetShowSchlagzahl(true);
     for (TSchlagzahlPos side : {spRight, spLeft}) {
         p->SetPenetrationDiagramType(side);
         const QImage onPaper = paper(*p, 1100);
         const QImage onScreen = screen(*p, 1100);
         test::SavePicture(onPaper, side == spRight ? "blowcount_right_paper" : "blowcount_left_paper");
         test::SavePicture(onScreen, side == spRight ? "blowcount_right_screen" : "blowcount_left_screen");
-        // the diagram's bars at 1 m: right of the log, or left of it
-        const int32_t dist = p->PenetrationDistance();
-        const int32_t dx = side == spRight ? x + p->Width() + dist : x - dist - d->Width();
+        // the depth axis stands the distance away: right of the log, or left of the staff's labels
+        const int32_t axis = side == spRight ? x + p->Width() + dist : logOnly.Left - dist;
         for (const QImage* img : {&onPaper, &onScreen}) {
-            EXPECT_TRUE(anyOf(*img, QRect(px(dx, z + 95), px(dx + d->Width(), z + 105)), [](QColor c) {
-                return c != Qt::white;
-            })) << side;
-            // the distance counts once: the depth axis stands the distance away from the log, and the
-            // diagram reaches no further out than its own width (and its arrow)
-            const int32_t axis = side == spRight ? dx : x - dist;
-            EXPECT_TRUE(anyOf(*img, QRect(px(axis, z + 300) - QPoint(2, 0), px(axis, z + 310) + QPoint(2, 0)),
-                              dark))
+            SCOPED_TRACE(img == &onPaper ? "paper" : "screen");
+            // the bars at 1 m beside the axis, away from the log
+            const QRect bars = side == spRight ? QRect(px(axis + 5, z + 95), px(axis + 60, z + 105))
+                                               : QRect(px(axis - 60, z + 95), px(axis - 5, z + 105));
+            EXPECT_TRUE(anyOf(*img, bars, [](QColor c) { return c != Qt::white; })) << side;
+            EXPECT_TRUE(anyOf(*img, QRect(px(axis, z + 300) - QPoint(2, 0), px(axis, z + 310) + QPoint(2, 0)), dark))
                 << side;
-            const QRect beyond = side == spRight ? QRect(px(dx + d->Width() + 50, z), px(dx + d->Width() + 90, z + 2))
-                                                 : QRect(px(dx - 90, z), px(dx - 50, z + 2));
-            EXPECT_FALSE(anyOf(*img, beyond.adjusted(0, -2, 0, 2), dark)) << side;
+            // the diagram covers nothing of the log, its staff and its labels
+            const QImage& log = img == &onPaper ? logPaper : logScreen;
+            const QRect logArea(px(logOnly.Left, z - 40), px(x + p->Width(), z + 640));
+            EXPECT_EQ(img->copy(logArea), log.copy(logArea)) << side;
         }
         if (side == spRight) {
             // the well sketch stands beside the diagram, not over it
@@ -258,19 +264,20 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
             sketch->SetVisible(true);
             const QImage withWell = paper(*p, 1700);
             test::SavePicture(withWell, "blowcount_right_well_paper");
-            const QRect area(px(dx - 10, z - 20), px(dx + d->Width() + 40, z + 640));
+            const QRect area(px(axis - 10, z - 20), px(axis + d->Width() + 40, z + 640));
             EXPECT_EQ(withWell.copy(area), withoutWell.copy(area));
-            EXPECT_TRUE(anyOf(withWell, QRect(px(dx + d->Width() + 50, z), px(dx + d->Width() + 1500, z + 620)),
+            EXPECT_TRUE(anyOf(withWell, QRect(px(axis + d->Width() + 50, z), px(axis + d->Width() + 1500, z + 620)),
                               dark)); // the well is drawn
         }
     }
-    // the picture width makes room for the diagram; the picture holds the diagram on the left, the
-    // staff, the log and the well sketch on the right, and starts at the diagram's left edge
-    EXPECT_EQ(p->PictWidth(), p->Width() + d->Width() + p->PenetrationDistance() + 100);
+    // the picture width makes room for the diagram from its left edge to the log's right; the picture
+    // holds the diagram on the left, the staff, the log and the well sketch on the right, and starts at
+    // the diagram's left edge
     const TRect bounds = p->PictureBounds();
-    const int32_t diagramLeft = x - p->PenetrationDistance() - d->Width();
-    EXPECT_LE(bounds.Left, diagramLeft);
-    EXPECT_GE(bounds.Left, diagramLeft - 50); // its axis labels stand out a little at most
+    const int32_t diagramLeft = logOnly.Left - dist - d->Width();
+    EXPECT_EQ(p->PictWidth(), p->Width() + (x - diagramLeft) + 100);
+    EXPECT_LE(bounds.Left, diagramLeft + 20);
+    EXPECT_GE(bounds.Left, diagramLeft - 50); // its count numbers stand out a little at most
     EXPECT_GT(bounds.Right, x + p->Width() + p->WellDistance());
     EXPECT_EQ(p->MetaWidth(), bounds.Width());
     EXPECT_EQ(p->MetaHeight(), bounds.Height());
@@ -288,9 +295,72 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     const int32_t zMeta = z - bounds.Top;
     const int32_t dl = (diagramLeft - bounds.Left) * 96 / 254, dw = d->Width() * 96 / 254;
     EXPECT_TRUE(anyOf(meta,
-                      QRect(QPoint(dl, (zMeta + 95) * 96 / 254), QPoint(dl + dw / 10, (zMeta + 105) * 96 / 254)),
+                      QRect(QPoint(dl, (zMeta + 95) * 96 / 254), QPoint(dl + dw / 2, (zMeta + 105) * 96 / 254)),
                       [](QColor c) { return c != Qt::white; })); // its raster and scale from the left edge
     EXPECT_TRUE(anyOf(meta, QRect(QPoint(0, 0), QPoint(2, 300)), [](QColor c) { return c != Qt::white; }));
+    // the paper's hit test finds the diagram where it is drawn, on both sides
+    for (TSchlagzahlPos side : {spRight, spLeft}) {
+        p->SetPenetrationDiagramType(side);
+        const int32_t axis = side == spRight ? x + p->Width() + dist : logOnly.Left - dist;
+        TRect r;
+        EXPECT_EQ(p->IsHit(nullptr, TPoint{side == spRight ? axis + 30 : axis - 30, z + 100}, r), cpInSpecial)
+            << side;
+        EXPECT_EQ(p->Current(), d) << side;
+    }
+}
+
+TEST_F(BoreholeDrawing, ABlowCountDiagramBesideTheLogStaysOnItsSheetOrIsSaid) {
+    // a sheet's printable area from (sheetLeft) to (sheetRight); a diagram that would pass its edge is
+    // drawn narrower, one that does not fit even so is said
+    auto p = loggedBorehole();
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    for (int i = 0; i < 62; ++i)
+        d->SetBlows(i, 5 + (i * 7) % 60);
+    d->SetShowNumbers(true);
+    d->SetRasterStyle(rstRasterZahl);
+    d->SetMaxPunches(60);
+    d->SetPunchesPerCM(10);
+    p->SetShowSchlagzahl(true);
+    TPageSetup* ps = p->PageSetup();
+    ASSERT_NE(ps, nullptr);
+    ps->SetOrientation(poLandscape);
+    const int32_t sheetLeft = ps->Sheet().Left + ps->MarginLeft() * 10;
+    const int32_t sheetRight = ps->Sheet().Right - ps->MarginRight() * 10;
+    const int32_t own = d->Width();
+    struct Case {
+        TSchlagzahlPos Side;
+        int32_t X; // the log's position
+        bool Narrower, Fits;
+    };
+    const int32_t w = p->Width();
+    const Case cases[] = {
+        {spRight, sheetLeft + 200, false, true},                                  // room enough
+        {spRight, sheetRight - w - p->PenetrationDistance() - own / 2, true, true}, // half the room
+        {spRight, sheetRight - w - 50, false, false},                             // no room
+        {spLeft, sheetRight - w - 50, false, true},
+        {spLeft, sheetLeft + own + 100, true, true},
+        {spLeft, sheetLeft + 300, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Side) + " at " + std::to_string(c.X));
+        p->SetPenetrationDiagramType(c.Side);
+        p->SetPosition({c.X, 40});
+        const QString note = p->BlowCountSheetNote();
+        const TRect b = p->PictureBounds();
+        if (c.Fits) {
+            EXPECT_GE(b.Left, sheetLeft);
+            EXPECT_LE(b.Right, sheetRight + 10); // the well sketch is not shown; the pen's half width
+            EXPECT_EQ(d->Width() < own, c.Narrower);
+            EXPECT_EQ(note.contains(QStringLiteral("statt 10 Schlägen je cm")), c.Narrower) << note.toStdString();
+            EXPECT_EQ(note.isEmpty(), !c.Narrower);
+        } else {
+            EXPECT_TRUE(note.contains(QStringLiteral("passt nicht neben das Profil"))) << note.toStdString();
+            EXPECT_TRUE(note.contains(p->GetName()));
+            EXPECT_EQ(d->Width(), own);
+        }
+    }
+    d->SetFittedPunchesPerCM(0);
+    EXPECT_EQ(d->PunchesPerCM(), 10); // the stored scale stays
 }
 
 TEST_F(BoreholeDrawing, SampleLabelsEndShortOfTheStaff) {

@@ -168,6 +168,9 @@ TEST_F(BoreholeExport, ThePictureHoldsEverythingTheLogDrawsOnPaper) {
     TProfil* p = project->Profil(0);
     ASSERT_NE(p, nullptr);
     p->SetViewMode(vmProfil);
+    // nothing selected (the diagram just inserted is), as the picture shows it
+    p->SetMarked(true);
+    p->SetMarked(false);
     // the paper drawing on its sheet, one pixel a drawing unit
     QImage sheet = BlankImage(4200, 3400);
     {

@@ -473,11 +473,11 @@ TEST(BlowCountDiagram, PaperGeometry) {
     EXPECT_EQ(c.Rects[0], Rect(100, 50, 800, 60));
     EXPECT_EQ(c.Rects[1], Rect(100, 60, 450, 70));
     EXPECT_EQ(c.Rects[19], Rect(100, 240, 100, 250));
-    // the numbers of the rows above 0, at the bar ends
+    // the numbers of the rows above 0, a little beyond the bar ends (as on the screen)
     ASSERT_EQ(c.Texts.size(), 2u);
     EXPECT_EQ(c.Texts[0].Text, "90");
-    EXPECT_EQ(c.Texts[0].X, 800);
-    EXPECT_EQ(c.Texts[1].X, 450);
+    EXPECT_EQ(c.Texts[0].X, 805);
+    EXPECT_EQ(c.Texts[1].X, 455);
     EXPECT_EQ(c.Texts[1].Y, 60 + 1); // (10 - 8) div 2
     EXPECT_EQ(c.Font().Height, 8);
 
@@ -491,7 +491,7 @@ TEST(BlowCountDiagram, PaperGeometry) {
     EXPECT_EQ(l.Rects[1], Rect(470, 60, 820, 70));
     EXPECT_EQ(l.Fills[1], InitInfo->PDDenseColor());
     EXPECT_EQ(l.Fills[0], InitInfo->PDCompactColor());
-    EXPECT_EQ(l.Texts[1].X, 470 - 8);
+    EXPECT_NEAR(l.Texts[1].X + l.TextWidth(QStringLiteral("35")), 470 - 5, 2);
 
     // dashed lines at 10 .. 60 blows; the caption; the depth ruler on the far side with "Tiefe (m)"
     d.SetSchlagzahlPos(spRight);
@@ -510,7 +510,43 @@ TEST(BlowCountDiagram, PaperGeometry) {
     for (const auto& t : v.Texts)
         texts << t.Text;
     EXPECT_EQ(texts, (QStringList{"Schläge", "1.00", "2.00", "Tiefe (m)"}));
-    EXPECT_EQ(v.Texts[0].Y, 90);
+    EXPECT_EQ(v.Texts[0].Y, 100 - 5 - 10); // its line above the axis, as the raster's numbers stand
+}
+
+TEST(BlowCountDiagram, CountsOfRowsThinnerThanTheirTextKeepApartAndShowWhatIsLeftOut) {
+    // at 1:500 a row is 0.2 mm: each count drawn takes the height of a text at the least size, those that
+    // would overprint it are left out, and the count before a gap ends in an ellipsis; the depth labels
+    // of the whole metres (2 mm apart) are kept apart the same way
+    Settings s;
+    TSchlagzahldiagramm d;
+    d.SetRasterStyle(rstNone);
+    d.SetXLabeling(xbAltitude);
+    d.SetShowNumbers(true);
+    d.SetDepthLabels(true);
+    d.SetScale(500);
+    d.SetSndDepth(12.0);
+    for (int i = 0; i < 120; ++i)
+        d.SetBlows(i, 10 + i % 40);
+    for (int32_t side : {spRight, spLeft}) {
+        d.SetSchlagzahlPos(TSchlagzahlPos(side));
+        Recorder c;
+        c.Font().Height = 35;
+        d.Draw(TPoint{1000, 50}, c);
+        std::vector<test::TRecordingCanvas::TText> counts, depths;
+        for (const auto& t : c.Texts)
+            (t.Text.contains(QLatin1Char('.')) ? depths : counts).push_back(t);
+        ASSERT_GE(counts.size(), 2u);
+        EXPECT_LT(counts.size(), 20u);
+        EXPECT_EQ(counts.front().Text, QStringLiteral("10\u2026"));
+        for (const auto* list : {&counts, &depths})
+            for (size_t i = 0; i < list->size(); ++i) {
+                const auto& t = (*list)[i];
+                EXPECT_GE(std::abs(t.FontHeight), 20) << t.Text.toStdString(); // not below 2 mm
+                if (i > 0) EXPECT_GE(t.Y, (*list)[i - 1].Y + std::abs((*list)[i - 1].FontHeight)) << t.Text.toStdString();
+            }
+        EXPECT_LT(depths.size(), 11u);
+        EXPECT_GE(depths.size(), 2u);
+    }
 }
 
 TEST(BlowCountDiagram, CoarseScalesAndExtremeScalesNeverHang) {

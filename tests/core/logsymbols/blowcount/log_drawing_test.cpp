@@ -1,6 +1,8 @@
 // The free drawing routines of the log: raster, depth ruler, altitude marker.
 
 #include "core/foundation/gdi/recording_canvas.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/log_drawing.h"
 #include "support/test_support.h"
 
@@ -69,7 +71,9 @@ TEST(LogDrawing, DepthRuler) {
     ASSERT_EQ(c.Texts.size(), 2u);
     EXPECT_EQ(c.Texts[0].Text, "1.00");
     EXPECT_EQ(c.Texts[1].Text, "2.00");
-    EXPECT_EQ(c.Texts[0].X, 100 - 10 - 5 - 40); // ends 5 beyond the tick
+    TStreamFont font;
+    font.Assign(c.Font());
+    EXPECT_NEAR(c.Texts[0].X + TextBoxWidth(QStringLiteral("1.00"), font), 100 - 10 - 5, 2); // ends 5 beyond the tick
     EXPECT_EQ(c.Texts[0].Y, 100 - 10);
 
     // on the right, with altitudes: sea level 50 and a top depth of 2 m give 48 - V
@@ -106,7 +110,7 @@ TEST(LogDrawing, AltitudeMark) {
     EXPECT_EQ(c.Texts[0].Y, 170);
     Recorder n;
     DrawAltitudeMark(n, 0, 0, -3.456, "");
-    EXPECT_EQ(n.Texts[0].Text, "-3.46 m ");
+    EXPECT_EQ(n.Texts[0].Text, "-3.46 m"); // the blank at the line's end is not set
 }
 
 } // namespace
