@@ -179,6 +179,9 @@ std::vector<TExtremeLog> renderExtremeLogs(const QTemporaryDir& Dir) {
         const QString screen = Dir.filePath(QStringLiteral("extrem%1-screen.pdf").arg(i + 1));
         l.Said = renderLog(file, paper, i + 1, false);
         renderLog(file, screen, i + 1, true);
+        if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
+            for (const QString& f : {file, paper, screen})
+                QFile::copy(f, QString::fromLocal8Bit(keep) + "/" + QFileInfo(f).fileName());
         l.Paper = test::ReadPdfPage(paper, 1);
         l.Screen = test::ReadPdfPage(screen, 1);
         QSet<QString> described;
@@ -234,14 +237,15 @@ TEST_F(BoreholeLogPrint, ExtremeLogsKeepTheirDescriptionsOnTheSheetAndSayWhatDid
     }
 }
 
-// Not yet: below descriptions cut at the sheet's foot the end depth and the scale caption are set past
-// it, a borehole longer than the sheet has its staff labels in the bottom margin, and the screen sets a
-// line's words narrower than the paper (up to 1 mm at a line's end)
-TEST_F(BoreholeLogPrint, DISABLED_ExtremeLogsKeepEveryTextOnTheSheetAndInItsPlaceOnScreen) {
+// Every word of the log, not only the descriptions: the end depth and the scale caption under texts cut
+// at the sheet's foot, the staff's labels of a borehole longer than the sheet
+TEST_F(BoreholeLogPrint, ExtremeLogsKeepEveryTextOnTheSheetAndInItsPlaceOnScreen) {
     for (const TExtremeLog& log : renderExtremeLogs(Dir)) {
         SCOPED_TRACE(log.Name.left(20).toStdString());
         const QStringList outside = wordsOutside(log.Paper, log.Frame);
         EXPECT_TRUE(outside.isEmpty()) << "outside the sheet:" << joined(outside).toStdString();
+        const QStringList overlaps = test::OverlappingWords(log.Paper);
+        EXPECT_TRUE(overlaps.isEmpty()) << "overprinted:" << joined(overlaps.mid(0, 10)).toStdString();
         QStringList moved;
         for (const test::TPdfWord& w : log.Descriptions.Words) {
             bool same = false;

@@ -221,7 +221,7 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
     return overflow;
 }
 
-int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast) {
+int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast, double Foot) {
     const TRect R = GetDrawRect();
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = LineWidth;
@@ -232,7 +232,7 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
     const int32_t yb = Clamp32(int64_t{R.Bottom} + OffSet.Y);
     const int32_t th = Canvas.TextHeight(QStringLiteral("XG"));
     const int32_t shift = Clamp32(depthLabelShift<int64_t>(int64_t{R.Bottom} - R.Top, th, TextTop));
-    if (!IsLast) {
+    if (!IsLast && double(yb) + shift <= Foot) {
         const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
         Canvas.Polyline(toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset,
                                                  float(x0) + Canvas.TextWidth(DepthString()) + DepthLabelGap)));
@@ -327,7 +327,7 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     return overflow;
 }
 
-float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast) {
+float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast, double Foot) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F t0 = rt.GetTransform();
     rt.SetTransform(GetTransformation() * t0);
@@ -342,7 +342,9 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
     const float th = Canvas.TextHeight(QStringLiteral("X")) + 1;
     const float shift = FDepthWidth != 0 ? depthLabelShift<float>(yb, th, TextTop) : 0.0f;
     const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
-    if (!IsLast && FDepthWidth != 0) {
+    // the foot in 1/10 mm below the column's origin, as on paper
+    const bool above = double(GetDrawRect().Bottom) + std::round(double(shift) * 254.0 / 96.0) <= Foot;
+    if (!IsLast && FDepthWidth != 0 && above) {
         D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset,
                                             Canvas.TextWidth(DepthString()) + MM10ToDIP(float(DepthLabelGap))));
         D2DTextOut(Canvas, {0, yb + shift}, DepthString(), 0, 1);
