@@ -46,6 +46,14 @@ std::vector<TD2DPoint2F> depthLinePoints(float X0, float X1, float Yb, float Shi
 /// Room between a depth label and the slant of its line (1/10 mm).
 constexpr int32_t DepthLabelGap = 5;
 
+/// A depth label: one line standing on the foot of its box.
+TTextBoxFormat depthLabelFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = true;
+    return f;
+}
+
 std::vector<TPoint> toPoints(const std::vector<TD2DPoint2F>& P) {
     std::vector<TPoint> r;
     for (const TD2DPoint2F& p : P)
@@ -236,7 +244,12 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
         const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
         Canvas.Polyline(toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset,
                                                  float(x0) + Canvas.TextWidth(DepthString()) + DepthLabelGap)));
-        Canvas.TextOut(x0, Clamp32(int64_t{yb} - th + shift), DepthString());
+        // on its line, in the depth column
+        TStreamFont font;
+        font.Assign(Canvas.Font());
+        const int64_t bottom = int64_t{yb} + shift;
+        const int64_t h = std::max<int64_t>(th, int64_t(std::ceil(TextBoxLineHeight(font))));
+        DrawTextBox(Canvas, DepthString(), TRect{x0, Clamp32(bottom - h), x1, Clamp32(bottom)}, font, depthLabelFormat());
     }
     return shift;
 }
@@ -347,7 +360,10 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
     if (!IsLast && FDepthWidth != 0 && above) {
         D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset,
                                             Canvas.TextWidth(DepthString()) + MM10ToDIP(float(DepthLabelGap))));
-        D2DTextOut(Canvas, {0, yb + shift}, DepthString(), 0, 1);
+        // as on paper: on its line, in the depth column
+        const TStreamFont font = StreamFontOfScreen(Canvas);
+        const float h = std::max(th, MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font)))));
+        D2DDrawTextBox(Canvas, DepthString(), TD2DRectF{0, yb + shift - h, dw, yb + shift}, font, depthLabelFormat());
     }
     rt.SetTransform(t0);
 
@@ -474,10 +490,12 @@ double TLayer::DrawDepthLayerDWG(TPoint OffSet, IAcadApplication& ACADapp, doubl
         const int32_t y = Round32(yb + shift);
         AcadAddPolyline({{x1, CadY(yb)}, {Clamp32(int64_t{x1} - DepthLineSlant), CadY(y)}, {x0, CadY(y)}},
                         clBlack, ACADapp, LineWidth);
-        IAcadText* t = AcadAddText(AcadPoint(x0, CadY(y)), DepthString(), ACADapp, FontHeight,
-                                   QStringLiteral("ProfilFont"));
-        t->SetAlignment(acAlignmentBottomLeft);
-        t->SetTextAlignmentPoint(AcadPoint(x0, CadY(y)));
+        // as on paper: on its line, in the depth column (a CAD text's height is its font's / 1.8)
+        TStreamFont font;
+        font.SetFontHeight(Round32(FontHeight * 1.8));
+        const double h = std::ceil(TextBoxLineHeight(font));
+        AcadAddTextBox(FitTextBox(DepthString(), FDepthWidth, h, font, depthLabelFormat()), x0, double(y) - h, ACADapp,
+                       QStringLiteral("ProfilFont"));
     }
     return shift;
 }

@@ -231,8 +231,8 @@ private:
 class TCadStaff {
 public:
     TCadStaff(IAcadApplication& App, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY,
-              double FontHeight)
-        : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight) {}
+              double FontHeight, int64_t LabelLeft)
+        : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight), FLabelLeft(LabelLeft) {}
 
     int32_t Y(int32_t I) const { return ClampFar(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
     static bool Shows(int32_t, int32_t) { return true; }
@@ -250,10 +250,15 @@ public:
     /// A label's height, 1/10 mm: the text's height is the font's height / 1.8.
     double LabelPitch() const { return FFontHeight * 1.8; }
     void Label(int32_t Y, const QString& Text, bool) {
-        const TCadPoint at = AcadPoint(FXl - TickLength - 5, Y);
-        IAcadText* t = AcadAddText(at, Text, FApp, FFontHeight, QStringLiteral("ProfilFont"));
-        t->SetAlignment(acAlignmentMiddleRight);
-        t->SetTextAlignmentPoint(at);
+        // as on paper: one line ending short of the staff, centred on its mark, within the sheet's edge when
+        // known (a CAD text's height is its font's / 1.8)
+        TStreamFont font;
+        font.SetFontHeight(Round32(FFontHeight * 1.8));
+        const double h = std::ceil(TextBoxLineHeight(font));
+        const double right = double(FXl) - TickLength - 5;
+        const double left = FLabelLeft == INT64_MIN ? right - FarCoordinate : std::min(double(FLabelLeft), right);
+        AcadAddTextBox(FitTextBox(Text, right - left, h, font, staffLabelFormat(false)), left, -double(Y) - h / 2, FApp,
+                       QStringLiteral("ProfilFont"));
     }
 
 private:
@@ -261,6 +266,7 @@ private:
     const TRodGraduation& FG;
     int32_t FXl, FXr, FOffSetY;
     double FFontHeight;
+    int64_t FLabelLeft;
 };
 
 } // namespace
@@ -465,7 +471,8 @@ void TStadiaRod::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     const TRodGraduation g = Graduation();
     const TRect r = GetDrawRect();
     TCadStaff painter(ACADapp, g, ClampFar(int64_t(OffSet.X) + r.Left),
-                      ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, FontHeight);
+                      ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, FontHeight,
+                      FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft);
     layoutStaff(g, FRodType, painter, g.Decimals(false), false);
 }
 
