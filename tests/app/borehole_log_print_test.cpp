@@ -260,3 +260,43 @@ TEST_F(BoreholeLogPrint, ExtremeLogsKeepEveryTextOnTheSheetAndInItsPlaceOnScreen
 }
 
 } // namespace borehole_log_print
+
+namespace borehole_log_print {
+
+/// The example project's first log: no boundary line of a layer runs through a word of a description, its
+/// descenders included, on paper and on screen (a description that just fills its layer stays clear of
+/// the boundary below it).
+TEST_F(BoreholeLogPrint, TheExampleLogKeepsItsDescriptionsClearOfLines) {
+    const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+    TProject project;
+    ASSERT_EQ(project.LoadFromStream(example), lsOk);
+    QSet<QString> described;
+    for (const QString& e : test::LayerEntries(*project.Profil(0)))
+        for (const QString& w : e.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            described.insert(w);
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "screen" : "paper");
+        const QString pdf = Dir.filePath(screen ? QStringLiteral("bk1-screen.pdf") : QStringLiteral("bk1.pdf"));
+        renderLog(example, pdf, 1, screen);
+        test::TPdfPage page = test::ReadPdfPage(pdf, 1);
+        ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing";
+        std::erase_if(page.Words, [&](const test::TPdfWord& w) { return !described.contains(w.Text); });
+        ASSERT_FALSE(page.Words.empty());
+        // the whole height of the words' cells, their descents too (the check looks at the middle half)
+        for (test::TPdfWord& w : page.Words) {
+            const double h = w.Y2 - w.Y1;
+            w.Y1 += 0.5 - h / 2, w.Y2 += h / 2 - 0.5;
+        }
+        // the layers' boundary and text lines: those from the pattern column rightwards (the lines of the
+        // signs on the left are the signs' own)
+        const TProfil& log = *project.Profil(0);
+        const double column =
+            (int64_t(log.Position().X) + log.SignWidthLeft() + log.TextWidthLeft()) * test::PtPerMM10 - 1;
+        std::erase_if(page.Lines, [&](const test::TPdfLine& l) { return std::min(l.X1, l.X2) < column; });
+        ASSERT_FALSE(page.Lines.empty());
+        const QStringList crossed = test::WordsCrossedByLines(page);
+        EXPECT_TRUE(crossed.isEmpty()) << "crossed:" << joined(crossed).toStdString();
+    }
+}
+
+} // namespace borehole_log_print
