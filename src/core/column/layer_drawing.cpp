@@ -435,13 +435,15 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
         const double x = double(X) + FDepthWidth + FProfilWidth + FSignWidthRight;
         QString text = Description();
         text.replace(QChar('#'), QChar('*'));
-        IAcadMText* m = AcadAddMText(AcadPoint(x, -top), FDescWidth, text, nullptr, ACADapp,
-                                     QStringLiteral("ProfilFont"), FontHeight);
-        const double h = m->BoundingBoxHeight();
-        if (top + h <= bottom)
-            m->SetInsertionPoint(AcadPoint(x, -(top + (bottom - top - h) / 2)));
-        else
-            overflow = Round32(top + h - bottom);
+        // as on paper: wrapped to the column's width, centred in the layer when it fits there, else running on
+        // below it (a CAD text's height is its font's / 1.8)
+        TStreamFont font;
+        font.SetFontHeight(Round32(FontHeight * 1.8));
+        double over = 0;
+        const TTextBoxLayout l = FitRunningText(text, FDescWidth, bottom - top, std::numeric_limits<double>::infinity(),
+                                                font, false, false, &over);
+        AcadAddTextBox(l, x, top, ACADapp, QStringLiteral("ProfilFont"));
+        overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
     }
     const int32_t x0 = Clamp32(X + R.Left + FDepthWidth + FProfilWidth);
     const int32_t textY = CadY(R.Top + Y + TextTop);
