@@ -276,7 +276,8 @@ TEST_F(BoreholeLogPrint, TheExampleLogKeepsItsDescriptionsClearOfLines) {
             described.insert(w);
     for (const bool screen : {false, true}) {
         SCOPED_TRACE(screen ? "screen" : "paper");
-        const QString pdf = Dir.filePath(screen ? QStringLiteral("bk1-screen.pdf") : QStringLiteral("bk1.pdf"));
+        const QString pdf =
+            Dir.filePath(screen ? QStringLiteral("bk1-screen.pdf") : QStringLiteral("bk1.pdf"));
         renderLog(example, pdf, 1, screen);
         test::TPdfPage page = test::ReadPdfPage(pdf, 1);
         ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing";

@@ -138,8 +138,9 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             AcadAddLine(AcadPoint(X, -double(Z)), AcadPoint(double(X) + GetWidth(), -double(Z)), clBlack,
                         ACADapp, LineWidth);
             if (FShowAltitude)
-                addLine(ACADapp, GetTopAltitudeText(), fProfilFont, X, double(Z) - 5 - lineHeight(fProfilFont),
-                        double(X) + GetWidth(), false, true, QStringLiteral("ProfilFont"));
+                addLine(ACADapp, GetTopAltitudeText(), fProfilFont, X,
+                        double(Z) - 5 - lineHeight(fProfilFont), double(X) + GetWidth(), false, true,
+                        QStringLiteral("ProfilFont"));
             // layer texts, end line and end-depth text
             const int32_t o = FLayers ? DrawLayerTextsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem) : 0;
             const int32_t yE =

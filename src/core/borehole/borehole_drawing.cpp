@@ -121,15 +121,15 @@ TTextBoxFormat lineFormat(bool CentreLines = false, bool Bottom = false) {
 void drawLineD2D(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect, const TStreamFont& Font,
                  const TTextBoxFormat& Format, bool Opaque) {
     constexpr double ToPage = 254.0 / 96.0;
-    const TTextBoxLayout l =
-        FitTextBox(Text, std::max(0.0, double(Rect.right - Rect.left) * ToPage),
-                   std::max(0.0, double(Rect.bottom - Rect.top) * ToPage), Font, Format);
+    const TTextBoxLayout l = FitTextBox(Text, std::max(0.0, double(Rect.right - Rect.left) * ToPage),
+                                        std::max(0.0, double(Rect.bottom - Rect.top) * ToPage), Font, Format);
     if (Opaque)
         for (const TTextBoxLine& line : l.Lines) {
             const float x = Rect.left + MM10ToDIP(float(line.X)), y = Rect.top + MM10ToDIP(float(line.Y));
             Canvas.RenderTarget().FillRectangle(
-                TD2DRectF{x, y, x + MM10ToDIP(float(TextBoxWidth(line.Text, Font) * std::abs(l.FontHeight) /
-                                                    std::max(1, std::abs(Font.FontHeight())))),
+                TD2DRectF{x, y,
+                          x + MM10ToDIP(float(TextBoxWidth(line.Text, Font) * std::abs(l.FontHeight) /
+                                              std::max(1, std::abs(Font.FontHeight())))),
                           y + MM10ToDIP(float(l.LineHeight))},
                 Canvas.RenderTarget().CreateSolidColorBrush(D2DColor(clWhite), 1.0f).get());
         }
@@ -169,7 +169,8 @@ void TProfil::prepareStaff() {
     // the staff's depth is the column's (its OnGetDepthValue), not set here
     FMessLatte->SetLabelLeft(sheetLeft());
     const double foot = sheetFoot() - double(GetDepthOrigin());
-    FMessLatte->SetLabelFoot(std::isfinite(foot) ? int64_t(std::floor(std::clamp(foot, -9e18, 9e18))) : INT64_MAX);
+    FMessLatte->SetLabelFoot(std::isfinite(foot) ? int64_t(std::floor(std::clamp(foot, -9e18, 9e18)))
+                                                 : INT64_MAX);
 }
 
 double TProfil::sheetFoot() const {
@@ -188,7 +189,8 @@ double TProfil::captionRoom() const {
 
 double TProfil::textFoot() const {
     // the end depth and the scale caption follow the descriptions and stay on the sheet as well
-    const double end = endDepthShown() ? EndDepthGap + std::ceil(TextBoxLineHeight(fontOr(fProfilFont))) : 0.0;
+    const double end =
+        endDepthShown() ? EndDepthGap + std::ceil(TextBoxLineHeight(fontOr(fProfilFont))) : 0.0;
     return sheetFoot() - end - captionRoom();
 }
 
@@ -234,9 +236,10 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
     // on the log's top line, in a line of the log's width
     const TStreamFont& font = fontOr(fProfilFont);
     const int64_t bottom = int64_t(z) - Lift - AltitudeGap;
-    DrawTextBox(Canvas, GetTopAltitudeText(),
-                lineBox(x, bottom - int64_t(std::ceil(TextBoxLineHeight(font))), int64_t(x) + GetWidth(), font), font,
-                lineFormat(false, true));
+    DrawTextBox(
+        Canvas, GetTopAltitudeText(),
+        lineBox(x, bottom - int64_t(std::ceil(TextBoxLineHeight(font))), int64_t(x) + GetWidth(), font), font,
+        lineFormat(false, true));
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
@@ -618,7 +621,8 @@ void TProfil::drawScaleTextD2D(TDirect2DCanvas& Canvas, float Top) {
     const bool atFoot = std::isfinite(foot) && Top > MM10ToDIP(float(foot)) - h;
     if (atFoot) Top = MM10ToDIP(float(foot)) - h;
     const float mid = MM10ToDIP(float(GetMiddle())), half = MM10ToDIP(float(GetWidth() / 2));
-    drawLineD2D(Canvas, ScaleText(), TD2DRectF{mid - half, Top, mid + half, Top + h}, font, lineFormat(true), atFoot);
+    drawLineD2D(Canvas, ScaleText(), TD2DRectF{mid - half, Top, mid + half, Top + h}, font, lineFormat(true),
+                atFoot);
     D2DSetFont(fMainFont, &Canvas);
 }
 
@@ -694,8 +698,8 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
         if (atFoot) top = MM10ToDIP(float(std::floor(room)));
         lowest = top + MM10ToDIP(float(h));
         drawLineD2D(Canvas, GetEndDepthText(),
-                    TD2DRectF{MM10ToDIP(float(FSignWidthLeft)), top, MM10ToDIP(float(GetWidth())), lowest}, font,
-                    lineFormat(), atFoot);
+                    TD2DRectF{MM10ToDIP(float(FSignWidthLeft)), top, MM10ToDIP(float(GetWidth())), lowest},
+                    font, lineFormat(), atFoot);
         D2DSetFont(fProfilFont, &Canvas);
     }
     rt.SetTransform(shifted);

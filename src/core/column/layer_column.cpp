@@ -77,13 +77,14 @@ int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas
     return textTop;
 }
 
-void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem, double Foot) {
+void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem,
+                     double Foot) {
     const std::vector<TLayer*> layers = layersOf(Layers);
     int32_t depthTop = 0;
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i]->DepthWidth() > 0)
-            depthTop =
-                layers[i]->DrawDepthLayer(OffSet, Canvas, depthTop, isLast(i, layers.size(), AltSystem), Foot);
+            depthTop = layers[i]->DrawDepthLayer(OffSet, Canvas, depthTop,
+                                                 isLast(i, layers.size(), AltSystem), Foot);
 }
 
 void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem) {

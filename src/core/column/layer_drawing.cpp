@@ -249,7 +249,8 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
         font.Assign(Canvas.Font());
         const int64_t bottom = int64_t{yb} + shift;
         const int64_t h = std::max<int64_t>(th, int64_t(std::ceil(TextBoxLineHeight(font))));
-        DrawTextBox(Canvas, DepthString(), TRect{x0, Clamp32(bottom - h), x1, Clamp32(bottom)}, font, depthLabelFormat());
+        DrawTextBox(Canvas, DepthString(), TRect{x0, Clamp32(bottom - h), x1, Clamp32(bottom)}, font,
+                    depthLabelFormat());
     }
     return shift;
 }
@@ -363,7 +364,8 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
         // as on paper: on its line, in the depth column
         const TStreamFont font = StreamFontOfScreen(Canvas);
         const float h = std::max(th, MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font)))));
-        D2DDrawTextBox(Canvas, DepthString(), TD2DRectF{0, yb + shift - h, dw, yb + shift}, font, depthLabelFormat());
+        D2DDrawTextBox(Canvas, DepthString(), TD2DRectF{0, yb + shift - h, dw, yb + shift}, font,
+                       depthLabelFormat());
     }
     rt.SetTransform(t0);
 
@@ -435,13 +437,14 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
         const double x = double(X) + FDepthWidth + FProfilWidth + FSignWidthRight;
         QString text = Description();
         text.replace(QChar('#'), QChar('*'));
-        // as on paper: wrapped to the column's width, centred in the layer when it fits there, else running on
-        // below it (a CAD text's height is its font's / 1.8)
+        // as on paper: wrapped to the column's width, centred in the layer when it fits there, else running
+        // on below it (a CAD text's height is its font's / 1.8)
         TStreamFont font;
         font.SetFontHeight(Round32(FontHeight * 1.8));
         double over = 0;
-        const TTextBoxLayout l = FitRunningText(text, FDescWidth, bottom - top, std::numeric_limits<double>::infinity(),
-                                                font, false, false, &over);
+        const TTextBoxLayout l =
+            FitRunningText(text, FDescWidth, bottom - top, std::numeric_limits<double>::infinity(), font,
+                           false, false, &over);
         AcadAddTextBox(l, x, top, ACADapp, QStringLiteral("ProfilFont"));
         overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
     }
@@ -496,8 +499,8 @@ double TLayer::DrawDepthLayerDWG(TPoint OffSet, IAcadApplication& ACADapp, doubl
         TStreamFont font;
         font.SetFontHeight(Round32(FontHeight * 1.8));
         const double h = std::ceil(TextBoxLineHeight(font));
-        AcadAddTextBox(FitTextBox(DepthString(), FDepthWidth, h, font, depthLabelFormat()), x0, double(y) - h, ACADapp,
-                       QStringLiteral("ProfilFont"));
+        AcadAddTextBox(FitTextBox(DepthString(), FDepthWidth, h, font, depthLabelFormat()), x0, double(y) - h,
+                       ACADapp, QStringLiteral("ProfilFont"));
     }
     return shift;
 }

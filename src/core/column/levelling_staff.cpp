@@ -200,7 +200,8 @@ public:
         FLabelWidth = std::max(FLabelWidth, w);
         // as on paper
         const double h10 = TextBoxLineHeight(FFont);
-        if (std::isfinite(FLabelFoot) && Y * 254.0 / 96.0 - Round32(h10 / 2) + Round32(std::ceil(h10)) > FLabelFoot)
+        if (std::isfinite(FLabelFoot) &&
+            Y * 254.0 / 96.0 - Round32(h10 / 2) + Round32(std::ceil(h10)) > FLabelFoot)
             return;
         const float h = MM10ToDIP(static_cast<float>(h10));
         const float gap = MM10ToDIP(static_cast<float>(LabelGap));
@@ -232,7 +233,8 @@ class TCadStaff {
 public:
     TCadStaff(IAcadApplication& App, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY,
               double FontHeight, int64_t LabelLeft)
-        : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight), FLabelLeft(LabelLeft) {}
+        : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight),
+          FLabelLeft(LabelLeft) {}
 
     int32_t Y(int32_t I) const { return ClampFar(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
     static bool Shows(int32_t, int32_t) { return true; }
@@ -256,9 +258,10 @@ public:
         font.SetFontHeight(Round32(FFontHeight * 1.8));
         const double h = std::ceil(TextBoxLineHeight(font));
         const double right = double(FXl) - TickLength - 5;
-        const double left = FLabelLeft == INT64_MIN ? right - FarCoordinate : std::min(double(FLabelLeft), right);
-        AcadAddTextBox(FitTextBox(Text, right - left, h, font, staffLabelFormat(false)), left, -double(Y) - h / 2, FApp,
-                       QStringLiteral("ProfilFont"));
+        const double left =
+            FLabelLeft == INT64_MIN ? right - FarCoordinate : std::min(double(FLabelLeft), right);
+        AcadAddTextBox(FitTextBox(Text, right - left, h, font, staffLabelFormat(false)), left,
+                       -double(Y) - h / 2, FApp, QStringLiteral("ProfilFont"));
     }
 
 private:
@@ -457,10 +460,10 @@ void TStadiaRod::drawScreen(TDirect2DCanvas& Canvas, bool Mirror) {
         Mirror ? TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(-FXOffSet)), 0)
                : GetTransformation();
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, frame);
-    TScreenStaff painter(Canvas, g, Mirror,
-                         FLabelLeft == INT64_MIN ? -HUGE_VALF
-                                                 : MM10ToDIP(static_cast<float>(FLabelLeft - GetDrawRect().Left)),
-                         FLabelFoot == INT64_MAX ? HUGE_VAL : double(FLabelFoot));
+    TScreenStaff painter(
+        Canvas, g, Mirror,
+        FLabelLeft == INT64_MIN ? -HUGE_VALF : MM10ToDIP(static_cast<float>(FLabelLeft - GetDrawRect().Left)),
+        FLabelFoot == INT64_MAX ? HUGE_VAL : double(FLabelFoot));
     layoutStaff(g, FRodType, painter, g.Decimals(true), true);
     painter.MeasureLabel(g.Label(0, g.Decimals(true)));
     EndD2DFrame(Canvas, painter.Shape(g.Count), saved);
@@ -470,8 +473,8 @@ void TStadiaRod::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     if (!FDisplay) return;
     const TRodGraduation g = Graduation();
     const TRect r = GetDrawRect();
-    TCadStaff painter(ACADapp, g, ClampFar(int64_t(OffSet.X) + r.Left),
-                      ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, FontHeight,
+    TCadStaff painter(ACADapp, g, ClampFar(int64_t(OffSet.X) + r.Left), ClampFar(int64_t(OffSet.X) + r.Right),
+                      OffSet.Y, FontHeight,
                       FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft);
     layoutStaff(g, FRodType, painter, g.Decimals(false), false);
 }

@@ -2,13 +2,13 @@
 // into CAD, its record in both forms, and what it takes from its owner.
 
 #include "core/column/levelling_staff.h"
-#include "core/foundation/stream_font.h"
-#include "core/foundation/text_box.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
