@@ -179,6 +179,9 @@ std::vector<TExtremeLog> renderExtremeLogs(const QTemporaryDir& Dir) {
         const QString screen = Dir.filePath(QStringLiteral("extrem%1-screen.pdf").arg(i + 1));
         l.Said = renderLog(file, paper, i + 1, false);
         renderLog(file, screen, i + 1, true);
+        if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
+            for (const QString& f : {file, paper, screen})
+                QFile::copy(f, QString::fromLocal8Bit(keep) + "/" + QFileInfo(f).fileName());
         l.Paper = test::ReadPdfPage(paper, 1);
         l.Screen = test::ReadPdfPage(screen, 1);
         QSet<QString> described;
@@ -234,14 +237,15 @@ TEST_F(BoreholeLogPrint, ExtremeLogsKeepTheirDescriptionsOnTheSheetAndSayWhatDid
     }
 }
 
-// Not yet: below descriptions cut at the sheet's foot the end depth and the scale caption are set past
-// it, a borehole longer than the sheet has its staff labels in the bottom margin, and the screen sets a
-// line's words narrower than the paper (up to 1 mm at a line's end)
-TEST_F(BoreholeLogPrint, DISABLED_ExtremeLogsKeepEveryTextOnTheSheetAndInItsPlaceOnScreen) {
+// Every word of the log, not only the descriptions: the end depth and the scale caption under texts cut
+// at the sheet's foot, the staff's labels of a borehole longer than the sheet
+TEST_F(BoreholeLogPrint, ExtremeLogsKeepEveryTextOnTheSheetAndInItsPlaceOnScreen) {
     for (const TExtremeLog& log : renderExtremeLogs(Dir)) {
         SCOPED_TRACE(log.Name.left(20).toStdString());
         const QStringList outside = wordsOutside(log.Paper, log.Frame);
         EXPECT_TRUE(outside.isEmpty()) << "outside the sheet:" << joined(outside).toStdString();
+        const QStringList overlaps = test::OverlappingWords(log.Paper);
+        EXPECT_TRUE(overlaps.isEmpty()) << "overprinted:" << joined(overlaps.mid(0, 10)).toStdString();
         QStringList moved;
         for (const test::TPdfWord& w : log.Descriptions.Words) {
             bool same = false;
@@ -252,6 +256,47 @@ TEST_F(BoreholeLogPrint, DISABLED_ExtremeLogsKeepEveryTextOnTheSheetAndInItsPlac
         }
         EXPECT_TRUE(moved.isEmpty()) << moved.size() << " of " << log.Descriptions.Words.size()
                                      << " words elsewhere on screen:" << joined(moved.mid(0, 10)).toStdString();
+    }
+}
+
+} // namespace borehole_log_print
+
+namespace borehole_log_print {
+
+/// The example project's first log: no boundary line of a layer runs through a word of a description, its
+/// descenders included, on paper and on screen (a description that just fills its layer stays clear of
+/// the boundary below it).
+TEST_F(BoreholeLogPrint, TheExampleLogKeepsItsDescriptionsClearOfLines) {
+    const QString example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");
+    TProject project;
+    ASSERT_EQ(project.LoadFromStream(example), lsOk);
+    QSet<QString> described;
+    for (const QString& e : test::LayerEntries(*project.Profil(0)))
+        for (const QString& w : e.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            described.insert(w);
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "screen" : "paper");
+        const QString pdf =
+            Dir.filePath(screen ? QStringLiteral("bk1-screen.pdf") : QStringLiteral("bk1.pdf"));
+        renderLog(example, pdf, 1, screen);
+        test::TPdfPage page = test::ReadPdfPage(pdf, 1);
+        ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing";
+        std::erase_if(page.Words, [&](const test::TPdfWord& w) { return !described.contains(w.Text); });
+        ASSERT_FALSE(page.Words.empty());
+        // the whole height of the words' cells, their descents too (the check looks at the middle half)
+        for (test::TPdfWord& w : page.Words) {
+            const double h = w.Y2 - w.Y1;
+            w.Y1 += 0.5 - h / 2, w.Y2 += h / 2 - 0.5;
+        }
+        // the layers' boundary and text lines: those from the pattern column rightwards (the lines of the
+        // signs on the left are the signs' own)
+        const TProfil& log = *project.Profil(0);
+        const double column =
+            (int64_t(log.Position().X) + log.SignWidthLeft() + log.TextWidthLeft()) * test::PtPerMM10 - 1;
+        std::erase_if(page.Lines, [&](const test::TPdfLine& l) { return std::min(l.X1, l.X2) < column; });
+        ASSERT_FALSE(page.Lines.empty());
+        const QStringList crossed = test::WordsCrossedByLines(page);
+        EXPECT_TRUE(crossed.isEmpty()) << "crossed:" << joined(crossed).toStdString();
     }
 }
 

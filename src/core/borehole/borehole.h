@@ -520,6 +520,8 @@ private:
     /// The name at the top; with Scale also the scale caption, its top at CaptionTop (DIP, the
     /// column's own frame).
     void drawTitleD2D(TDirect2DCanvas& Canvas, bool Scale, float CaptionTop);
+    /// The scale caption, its top at Top (DIP, the column's own frame) or higher at the sheet's foot.
+    void drawScaleTextD2D(TDirect2DCanvas& Canvas, float Top);
     void drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone);
     /// The layers, their texts, the end line and the end-depth text; returns the bottom of the lowest
     /// of these texts below the zero line (DIP).
@@ -580,9 +582,17 @@ private:
     int32_t FLowestText = INT32_MIN;
     /// The last drawing of the log on its sheet cut or left out texts at the sheet's foot.
     bool FTextsCut = false;
-    /// The page y texts beside the log may reach: the foot of its sheet's printable area in the log
-    /// view; no bound elsewhere (a drawing sheet, a picture).
+    /// The page y of the foot of the log's sheet's printable area in the log view; no bound elsewhere (a
+    /// drawing sheet, a picture).
+    double sheetFoot() const;
+    /// The page y the descriptions beside the log may reach: the sheet's foot less the room the end depth
+    /// and the scale caption take below them.
     double textFoot() const;
+    /// The room the scale caption takes at the sheet's foot (its gap and its line), 1/10 mm; 0 when not
+    /// shown.
+    double captionRoom() const;
+    /// Whether the end depth is shown below the end line.
+    bool endDepthShown() const;
     TSchlagzahlPos FPenetrationDiagramType = spLeft;
     int32_t FPenetrationDistance = 0;
     TDescOpt FDescOpt{};

@@ -9,6 +9,7 @@
 #include "core/column/levelling_staff.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
@@ -50,6 +51,24 @@ double textHeight(const TStreamFont* Font) {
     return (Font ? Font->FontHeight() : TStreamFont().FontHeight()) / 1.8;
 }
 
+/// One line of Font fitted into a box from Left to Right with its top at Top (drawing units, y down), as
+/// on paper.
+void addLine(IAcadApplication& App, const QString& Text, const TStreamFont* Font, double Left, double Top,
+             double Right, bool Centre, bool Bottom, const QString& Style) {
+    const TStreamFont fallback;
+    const TStreamFont& font = Font ? *Font : fallback;
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.CentreLines = Centre;
+    f.Bottom = Bottom;
+    const double h = std::ceil(TextBoxLineHeight(font));
+    AcadAddTextBox(FitTextBox(Text, std::max(0.0, Right - Left), h, font, f), Left, Top, App, Style);
+}
+
+double lineHeight(const TStreamFont* Font) {
+    return std::ceil(TextBoxLineHeight(Font ? *Font : TStreamFont()));
+}
+
 } // namespace
 
 void TProfil::DrawScaleDWG(IAcadApplication& ACADapp) {
@@ -57,10 +76,9 @@ void TProfil::DrawScaleDWG(IAcadApplication& ACADapp) {
     // as on paper: at the foot of the log, or under the layer texts that run on below it
     const double top = std::max(double(FPosition.Y) + GetHeight(),
                                 FLowestText == INT32_MIN ? -1e300 : double(FLowestText) + CadCaptionGap);
-    const TCadPoint at = AcadPoint(double(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2, -top);
-    IAcadText* t = AcadAddText(at, ScaleText(), ACADapp, textHeight(fMainFont), QStringLiteral("MainFont"));
-    t->SetAlignment(acAlignmentTopCenter);
-    t->SetTextAlignmentPoint(at);
+    const double cx = double(FPosition.X) + GetMiddle();
+    addLine(ACADapp, ScaleText(), fMainFont, cx - GetWidth() / 2, top, cx + GetWidth() / 2, true, false,
+            QStringLiteral("MainFont"));
 }
 
 void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
@@ -120,8 +138,9 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             AcadAddLine(AcadPoint(X, -double(Z)), AcadPoint(double(X) + GetWidth(), -double(Z)), clBlack,
                         ACADapp, LineWidth);
             if (FShowAltitude)
-                AcadAddText(AcadPoint(X, -double(Z) + 5), GetTopAltitudeText(), ACADapp, fh,
-                            QStringLiteral("ProfilFont"));
+                addLine(ACADapp, GetTopAltitudeText(), fProfilFont, X,
+                        double(Z) - 5 - lineHeight(fProfilFont), double(X) + GetWidth(), false, true,
+                        QStringLiteral("ProfilFont"));
             // layer texts, end line and end-depth text
             const int32_t o = FLayers ? DrawLayerTextsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem) : 0;
             const int32_t yE =
@@ -137,13 +156,10 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                                               {right, CadY(yE)}};
             AcadAddPolyline(endLine, clBlack, ACADapp, LineWidth);
             FLowestText = yE;
-            if (!(FAltSystem == taSealevel && !FShowAltitude)) {
-                const TCadPoint p = AcadPoint(double(X) + FSignWidthLeft, -double(yE) - 5);
-                IAcadText* t = AcadAddText(p, GetEndDepthText(), ACADapp, fh, QStringLiteral("ProfilFont"));
-                t->SetAlignment(acAlignmentTopLeft);
-                t->SetTextAlignmentPoint(p);
-                // a text's cell is about 1.5 of its CAD height (ascenders and descenders)
-                FLowestText = Clamp32(int64_t{yE} + 5 + int64_t(std::ceil(fh * 1.5)));
+            if (endDepthShown()) {
+                addLine(ACADapp, GetEndDepthText(), fProfilFont, double(X) + FSignWidthLeft, double(yE) + 5,
+                        double(X) + GetWidth(), false, false, QStringLiteral("ProfilFont"));
+                FLowestText = Clamp32(int64_t{yE} + 5 + int64_t(lineHeight(fProfilFont)));
             }
             DrawScaleDWG(ACADapp);
             // depth texts

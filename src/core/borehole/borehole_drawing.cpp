@@ -95,8 +95,52 @@ QString altitudeCaption(TAltSystem A) {
     return QString();
 }
 
-/// Room between the lowest layer text and the scale caption (drawing units).
+/// Room between the lowest layer text and the scale caption, and between the end line and the end
+/// depth (drawing units).
 constexpr int32_t CaptionGap = 10;
+constexpr int32_t EndDepthGap = 2;
+/// Room between the altitude text and the log's top line (drawing units).
+constexpr int32_t AltitudeGap = 5;
+
+/// Font, or the default font where it is not given.
+const TStreamFont& fontOr(const TStreamFont* Font) {
+    static const TStreamFont fallback;
+    return Font ? *Font : fallback;
+}
+
+/// One line from the top of its box.
+TTextBoxFormat lineFormat(bool CentreLines = false, bool Bottom = false) {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = Bottom;
+    f.CentreLines = CentreLines;
+    return f;
+}
+
+/// Screen: Text fitted into Rect (DIP); Opaque: on white, where it stands on the log cut at the sheet's foot.
+void drawLineD2D(TDirect2DCanvas& Canvas, const QString& Text, const TD2DRectF& Rect, const TStreamFont& Font,
+                 const TTextBoxFormat& Format, bool Opaque) {
+    constexpr double ToPage = 254.0 / 96.0;
+    const TTextBoxLayout l = FitTextBox(Text, std::max(0.0, double(Rect.right - Rect.left) * ToPage),
+                                        std::max(0.0, double(Rect.bottom - Rect.top) * ToPage), Font, Format);
+    if (Opaque)
+        for (const TTextBoxLine& line : l.Lines) {
+            const float x = Rect.left + MM10ToDIP(float(line.X)), y = Rect.top + MM10ToDIP(float(line.Y));
+            Canvas.RenderTarget().FillRectangle(
+                TD2DRectF{x, y,
+                          x + MM10ToDIP(float(TextBoxWidth(line.Text, Font) * std::abs(l.FontHeight) /
+                                              std::max(1, std::abs(Font.FontHeight())))),
+                          y + MM10ToDIP(float(l.LineHeight))},
+                Canvas.RenderTarget().CreateSolidColorBrush(D2DColor(clWhite), 1.0f).get());
+        }
+    D2DDrawTextBoxLayout(Canvas, l, Font, TD2DPoint2F{Rect.left, Rect.top}, false);
+}
+
+/// A box of one line of Font: from Left to Right, its top at Top (drawing units).
+TRect lineBox(int64_t Left, int64_t Top, int64_t Right, const TStreamFont& Font) {
+    const int64_t h = int64_t(std::ceil(TextBoxLineHeight(Font)));
+    return TRect{clamp32(Left), clamp32(Top), clamp32(std::max(Left, Right)), clamp32(Top + h)};
+}
 
 /// The top of the scale caption: the foot of the log, or below the lowest layer text with a gap.
 template <class T> T scaleCaptionTop(T LogBottom, T LowestText, T Gap) {
@@ -124,12 +168,30 @@ void TProfil::prepareStaff() {
     if (!FMessLatte) return;
     // the staff's depth is the column's (its OnGetDepthValue), not set here
     FMessLatte->SetLabelLeft(sheetLeft());
+    const double foot = sheetFoot() - double(GetDepthOrigin());
+    FMessLatte->SetLabelFoot(std::isfinite(foot) ? int64_t(std::floor(std::clamp(foot, -9e18, 9e18)))
+                                                 : INT64_MAX);
 }
 
-double TProfil::textFoot() const {
+double TProfil::sheetFoot() const {
     const TPageSetup* ps = PageSetup();
     if (FViewMode != vmProfil || !ps) return std::numeric_limits<double>::infinity();
     return double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10;
+}
+
+bool TProfil::endDepthShown() const {
+    return !(FAltSystem == taSealevel && !FShowAltitude) && !GetEndDepthText().isEmpty();
+}
+
+double TProfil::captionRoom() const {
+    return FShowScale ? CaptionGap + std::ceil(TextBoxLineHeight(fontOr(fMainFont))) : 0.0;
+}
+
+double TProfil::textFoot() const {
+    // the end depth and the scale caption follow the descriptions and stay on the sheet as well
+    const double end =
+        endDepthShown() ? EndDepthGap + std::ceil(TextBoxLineHeight(fontOr(fProfilFont))) : 0.0;
+    return sheetFoot() - end - captionRoom();
 }
 
 QString TProfil::TextsCutMessage() const {
@@ -142,10 +204,19 @@ void TProfil::DrawScaleText(TCanvas& Canvas) {
     if (!FShowScale) return;
     Canvas.Brush().Color = clWhite;
     Canvas.Brush().Style = bsClear;
-    const QString text = ScaleText();
-    const int32_t cx = clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth / 2);
-    const int64_t top = scaleCaptionTop<int64_t>(int64_t(FPosition.Y) + GetHeight(), FLowestText, CaptionGap);
-    Canvas.TextOut(clamp32(cx - int64_t(Canvas.TextWidth(text)) / 2), clamp32(top), text);
+    const TStreamFont& font = fontOr(fMainFont);
+    // centred under the column in a box of the log's width, on the sheet
+    const int64_t cx = int64_t(FPosition.X) + GetMiddle();
+    int64_t top = scaleCaptionTop<int64_t>(int64_t(FPosition.Y) + GetHeight(), FLowestText, CaptionGap);
+    const double foot = sheetFoot() - std::ceil(TextBoxLineHeight(font));
+    if (double(top) > foot) {
+        // the log runs past the sheet: the caption stands on it at the foot
+        top = int64_t(std::floor(foot));
+        Canvas.Brush().Style = bsSolid;
+    }
+    DrawTextBox(Canvas, ScaleText(), lineBox(cx - GetWidth() / 2, top, cx + GetWidth() / 2, font), font,
+                lineFormat(true));
+    Canvas.Brush().Style = bsClear;
 }
 
 void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
@@ -162,8 +233,13 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
         return;
     }
     Canvas.Brush().Style = bsClear;
-    Canvas.TextOut(x, clamp32(int64_t(z) - Canvas.TextHeight(QStringLiteral("Xy")) - Lift - 5),
-                   GetTopAltitudeText());
+    // on the log's top line, in a line of the log's width
+    const TStreamFont& font = fontOr(fProfilFont);
+    const int64_t bottom = int64_t(z) - Lift - AltitudeGap;
+    DrawTextBox(
+        Canvas, GetTopAltitudeText(),
+        lineBox(x, bottom - int64_t(std::ceil(TextBoxLineHeight(font))), int64_t(x) + GetWidth(), font), font,
+        lineFormat(false, true));
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
@@ -310,13 +386,25 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
                             {clamp32(int64_t(x) + GetWidth()), yE}};
     Canvas.Polyline(line, 6);
     FLowestText = yE;
-    if (!(FAltSystem == taSealevel && !FShowAltitude)) {
+    if (endDepthShown()) {
         Canvas.Brush().Style = bsClear;
-        const QString end = GetEndDepthText();
-        Canvas.TextOut(at.X, clamp32(int64_t(yE) + 2), end);
-        if (!end.isEmpty()) FLowestText = clamp32(int64_t(yE) + 2 + Canvas.TextHeight(end));
+        // below the end line, or at the sheet's foot above the scale caption when the log runs past it
+        const TStreamFont& font = fontOr(fProfilFont);
+        const double h = std::ceil(TextBoxLineHeight(font));
+        int64_t top = int64_t(yE) + EndDepthGap;
+        const double foot = sheetFoot() - captionRoom() - h;
+        if (double(top) > foot) {
+            // the log runs past the sheet: the end depth stands on it at the foot
+            top = int64_t(std::floor(foot));
+            Canvas.Brush().Color = clWhite;
+            Canvas.Brush().Style = bsSolid;
+        }
+        const TRect box = lineBox(at.X, top, int64_t(x) + GetWidth(), font);
+        DrawTextBox(Canvas, GetEndDepthText(), box, font, lineFormat());
+        Canvas.Brush().Style = bsClear;
+        FLowestText = box.Bottom;
     }
-    if (FTextWidthLeft > 0 && FLayers) DrawLayerDepths(*FLayers, at, Canvas, FAltSystem);
+    if (FTextWidthLeft > 0 && FLayers) DrawLayerDepths(*FLayers, at, Canvas, FAltSystem, textFoot());
 }
 
 void TProfil::drawStratigraphy(TCanvas& Canvas) {
@@ -512,7 +600,6 @@ void TProfil::WriteSamples(TDirect2DCanvas& Canvas, double Base, double Top, flo
 
 void TProfil::drawTitleD2D(TDirect2DCanvas& Canvas, bool Scale, float CaptionTop) {
     D2DSetFont(fMainFont, &Canvas);
-    const float mid = MM10ToDIP(float(GetMiddle()));
     {
         const TStreamFont fallback;
         TTextBoxFormat centred;
@@ -521,8 +608,22 @@ void TProfil::drawTitleD2D(TDirect2DCanvas& Canvas, bool Scale, float CaptionTop
         D2DDrawTextBox(Canvas, GetName(), RectMM10ToDIP(NameBox()), fMainFont ? *fMainFont : fallback, centred);
         D2DSetFont(fMainFont, &Canvas);
     }
-    if (Scale && FShowScale) D2DTextOut(Canvas, TD2DPoint2F{mid, CaptionTop}, ScaleText(), 2, 0);
+    if (Scale) drawScaleTextD2D(Canvas, CaptionTop);
     D2DSetFont(fProfilFont, &Canvas);
+}
+
+void TProfil::drawScaleTextD2D(TDirect2DCanvas& Canvas, float Top) {
+    if (!FShowScale) return;
+    // as on paper: centred under the column in a box of the log's width, on the sheet
+    const TStreamFont& font = fontOr(fMainFont);
+    const float h = MM10ToDIP(float(std::ceil(TextBoxLineHeight(font))));
+    const double foot = sheetFoot() - double(FPosition.Y);
+    const bool atFoot = std::isfinite(foot) && Top > MM10ToDIP(float(foot)) - h;
+    if (atFoot) Top = MM10ToDIP(float(foot)) - h;
+    const float mid = MM10ToDIP(float(GetMiddle())), half = MM10ToDIP(float(GetWidth() / 2));
+    drawLineD2D(Canvas, ScaleText(), TD2DRectF{mid - half, Top, mid + half, Top + h}, font, lineFormat(true),
+                atFoot);
+    D2DSetFont(fMainFont, &Canvas);
 }
 
 void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
@@ -544,7 +645,14 @@ void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
         }
         return;
     }
-    D2DTextOut(Canvas, TD2DPoint2F{0, -h}, GetTopAltitudeText(), 0, 1);
+    // as on paper: on the log's top line, in a line of the log's width
+    const TStreamFont& font = fontOr(fProfilFont);
+    const float bottom = -h - MM10ToDIP(float(AltitudeGap));
+    D2DDrawTextBox(Canvas, GetTopAltitudeText(),
+                   TD2DRectF{0, bottom - MM10ToDIP(float(std::ceil(TextBoxLineHeight(font)))),
+                             MM10ToDIP(float(GetWidth())), bottom},
+                   font, lineFormat(false, true));
+    D2DSetFont(fProfilFont, &Canvas);
 }
 
 float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
@@ -580,13 +688,22 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
                 {{0, y0}, {xD, y0}, {x2, y0 - o}, {x3, y0 - o}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
                 1);
     float lowest = y0;
-    if (!(FAltSystem == taSealevel && !FShowAltitude)) {
-        const QString end = GetEndDepthText();
-        D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(float(FSignWidthLeft)), y0 + MM10ToDIP(2)}, end, 0, 0);
-        if (!end.isEmpty()) lowest = y0 + MM10ToDIP(2) + Canvas.TextHeight(end);
+    if (endDepthShown()) {
+        // as on paper: below the end line, or at the sheet's foot above the scale caption
+        const TStreamFont& font = fontOr(fProfilFont);
+        const double h = std::ceil(TextBoxLineHeight(font));
+        float top = y0 + MM10ToDIP(float(EndDepthGap));
+        const double room = sheetFoot() - double(GetDepthOrigin()) - captionRoom() - h;
+        const bool atFoot = std::isfinite(room) && top > MM10ToDIP(float(std::floor(room)));
+        if (atFoot) top = MM10ToDIP(float(std::floor(room)));
+        lowest = top + MM10ToDIP(float(h));
+        drawLineD2D(Canvas, GetEndDepthText(),
+                    TD2DRectF{MM10ToDIP(float(FSignWidthLeft)), top, MM10ToDIP(float(GetWidth())), lowest},
+                    font, lineFormat(), atFoot);
+        D2DSetFont(fProfilFont, &Canvas);
     }
     rt.SetTransform(shifted);
-    if (FLayers) DrawLayerDepths(*FLayers, Canvas, FAltSystem);
+    if (FLayers) DrawLayerDepths(*FLayers, Canvas, FAltSystem, foot - double(GetDepthOrigin()));
     return lowest;
 }
 
@@ -708,13 +825,8 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         if (!FShowPileOnly) {
             // the scale caption under the texts that run on below the log
             rt.SetTransform(own);
-            D2DSetFont(fMainFont, &Canvas);
-            if (FShowScale)
-                D2DTextOut(Canvas,
-                           TD2DPoint2F{MM10ToDIP(float(GetMiddle())),
-                                       scaleCaptionTop(foot, MM10ToDIP(float(TopTextHeight())) + lowest,
-                                                       MM10ToDIP(float(CaptionGap)))},
-                           ScaleText(), 2, 0);
+            drawScaleTextD2D(Canvas, scaleCaptionTop(foot, MM10ToDIP(float(TopTextHeight())) + lowest,
+                                                     MM10ToDIP(float(CaptionGap))));
             D2DSetFont(fProfilFont, &Canvas);
             rt.SetTransform(zero);
             Canvas.Pen().Width = 1;

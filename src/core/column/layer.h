@@ -15,6 +15,7 @@
 
 #include <QStringList>
 #include <array>
+#include <limits>
 
 namespace kv {
 
@@ -208,9 +209,13 @@ public:
     virtual float DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast, bool ShowGroup,
                             bool ShowClass, TTextFoot* Foot = nullptr);
     /// Paper: the depth line and label of the bottom; returns how far the label was pushed down.
-    virtual int32_t DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast);
+    /// The depth label at the layer's bottom with its line (none for the last); a label whose foot lies
+    /// below Foot (the sheet's room for texts, as the layers' descriptions have it) is left out.
+    virtual int32_t DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast,
+                                   double Foot = std::numeric_limits<double>::infinity());
     /// Screen: the same, and the hit outline and lower border.
-    virtual float DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast);
+    virtual float DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast,
+                                 double Foot = std::numeric_limits<double>::infinity());
     virtual int32_t DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t TextTop, bool IsLast,
                                    bool ShowGroup, bool ShowClass, double FontHeight);
     virtual void DrawSoilDWG(TPoint OffSet, IAcadApplication& ACADapp, bool OutSideDrawing);

@@ -77,12 +77,14 @@ int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas
     return textTop;
 }
 
-void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem) {
+void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem,
+                     double Foot) {
     const std::vector<TLayer*> layers = layersOf(Layers);
     int32_t depthTop = 0;
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i]->DepthWidth() > 0)
-            depthTop = layers[i]->DrawDepthLayer(OffSet, Canvas, depthTop, isLast(i, layers.size(), AltSystem));
+            depthTop = layers[i]->DrawDepthLayer(OffSet, Canvas, depthTop,
+                                                 isLast(i, layers.size(), AltSystem), Foot);
 }
 
 void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem) {
@@ -112,11 +114,11 @@ float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSys
     return textTop;
 }
 
-void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem) {
+void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem, double Foot) {
     const std::vector<TLayer*> layers = layersOf(Layers);
     float depthTop = 0;
     for (size_t i = 0; i < layers.size(); ++i)
-        depthTop = layers[i]->DrawDepthLayer(Canvas, depthTop, isLast(i, layers.size(), AltSystem));
+        depthTop = layers[i]->DrawDepthLayer(Canvas, depthTop, isLast(i, layers.size(), AltSystem), Foot);
 }
 
 void DrawLayerColumn(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem) {

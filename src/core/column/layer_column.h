@@ -41,8 +41,9 @@ void UpdateLayerItems(TObjectList& Layers, const TLayerColumnSetup& Setup);
 int32_t DrawLayerTexts(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem,
                        double Foot = std::numeric_limits<double>::infinity(), bool* Cut = nullptr);
 /// Paper: the depth labels of every layer, each pushed below the one before; none without a depth
-/// column.
-void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
+/// column, none below Foot (as the descriptions).
+void DrawLayerDepths(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem,
+                     double Foot = std::numeric_limits<double>::infinity());
 /// Paper: the pattern column of every layer, then the texts and the depth labels.
 void DrawLayerColumn(const TObjectList& Layers, TPoint OffSet, TCanvas& Canvas, TAltSystem AltSystem);
 
@@ -52,7 +53,8 @@ float DrawLayerTexts(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSys
                      double Foot = std::numeric_limits<double>::infinity(), bool* Cut = nullptr);
 /// Screen: the depth labels; they also build the layers' hit outlines, so they are drawn without a
 /// depth column too.
-void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
+void DrawLayerDepths(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem,
+                     double Foot = std::numeric_limits<double>::infinity());
 /// Screen: the texts, then the depth labels.
 void DrawLayerColumn(const TObjectList& Layers, TDirect2DCanvas& Canvas, TAltSystem AltSystem);
 

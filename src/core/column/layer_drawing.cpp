@@ -46,6 +46,14 @@ std::vector<TD2DPoint2F> depthLinePoints(float X0, float X1, float Yb, float Shi
 /// Room between a depth label and the slant of its line (1/10 mm).
 constexpr int32_t DepthLabelGap = 5;
 
+/// A depth label: one line standing on the foot of its box.
+TTextBoxFormat depthLabelFormat() {
+    TTextBoxFormat f;
+    f.Centred = false;
+    f.Bottom = true;
+    return f;
+}
+
 std::vector<TPoint> toPoints(const std::vector<TD2DPoint2F>& P) {
     std::vector<TPoint> r;
     for (const TD2DPoint2F& p : P)
@@ -221,7 +229,7 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
     return overflow;
 }
 
-int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast) {
+int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool IsLast, double Foot) {
     const TRect R = GetDrawRect();
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = LineWidth;
@@ -232,11 +240,17 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
     const int32_t yb = Clamp32(int64_t{R.Bottom} + OffSet.Y);
     const int32_t th = Canvas.TextHeight(QStringLiteral("XG"));
     const int32_t shift = Clamp32(depthLabelShift<int64_t>(int64_t{R.Bottom} - R.Top, th, TextTop));
-    if (!IsLast) {
+    if (!IsLast && double(yb) + shift <= Foot) {
         const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
         Canvas.Polyline(toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset,
                                                  float(x0) + Canvas.TextWidth(DepthString()) + DepthLabelGap)));
-        Canvas.TextOut(x0, Clamp32(int64_t{yb} - th + shift), DepthString());
+        // on its line, in the depth column
+        TStreamFont font;
+        font.Assign(Canvas.Font());
+        const int64_t bottom = int64_t{yb} + shift;
+        const int64_t h = std::max<int64_t>(th, int64_t(std::ceil(TextBoxLineHeight(font))));
+        DrawTextBox(Canvas, DepthString(), TRect{x0, Clamp32(bottom - h), x1, Clamp32(bottom)}, font,
+                    depthLabelFormat());
     }
     return shift;
 }
@@ -327,7 +341,7 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     return overflow;
 }
 
-float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast) {
+float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast, double Foot) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F t0 = rt.GetTransform();
     rt.SetTransform(GetTransformation() * t0);
@@ -342,10 +356,16 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
     const float th = Canvas.TextHeight(QStringLiteral("X")) + 1;
     const float shift = FDepthWidth != 0 ? depthLabelShift<float>(yb, th, TextTop) : 0.0f;
     const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
-    if (!IsLast && FDepthWidth != 0) {
+    // the foot in 1/10 mm below the column's origin, as on paper
+    const bool above = double(GetDrawRect().Bottom) + std::round(double(shift) * 254.0 / 96.0) <= Foot;
+    if (!IsLast && FDepthWidth != 0 && above) {
         D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset,
                                             Canvas.TextWidth(DepthString()) + MM10ToDIP(float(DepthLabelGap))));
-        D2DTextOut(Canvas, {0, yb + shift}, DepthString(), 0, 1);
+        // as on paper: on its line, in the depth column
+        const TStreamFont font = StreamFontOfScreen(Canvas);
+        const float h = std::max(th, MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font)))));
+        D2DDrawTextBox(Canvas, DepthString(), TD2DRectF{0, yb + shift - h, dw, yb + shift}, font,
+                       depthLabelFormat());
     }
     rt.SetTransform(t0);
 
@@ -417,13 +437,16 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
         const double x = double(X) + FDepthWidth + FProfilWidth + FSignWidthRight;
         QString text = Description();
         text.replace(QChar('#'), QChar('*'));
-        IAcadMText* m = AcadAddMText(AcadPoint(x, -top), FDescWidth, text, nullptr, ACADapp,
-                                     QStringLiteral("ProfilFont"), FontHeight);
-        const double h = m->BoundingBoxHeight();
-        if (top + h <= bottom)
-            m->SetInsertionPoint(AcadPoint(x, -(top + (bottom - top - h) / 2)));
-        else
-            overflow = Round32(top + h - bottom);
+        // as on paper: wrapped to the column's width, centred in the layer when it fits there, else running
+        // on below it (a CAD text's height is its font's / 1.8)
+        TStreamFont font;
+        font.SetFontHeight(Round32(FontHeight * 1.8));
+        double over = 0;
+        const TTextBoxLayout l =
+            FitRunningText(text, FDescWidth, bottom - top, std::numeric_limits<double>::infinity(), font,
+                           false, false, &over);
+        AcadAddTextBox(l, x, top, ACADapp, QStringLiteral("ProfilFont"));
+        overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
     }
     const int32_t x0 = Clamp32(X + R.Left + FDepthWidth + FProfilWidth);
     const int32_t textY = CadY(R.Top + Y + TextTop);
@@ -472,10 +495,12 @@ double TLayer::DrawDepthLayerDWG(TPoint OffSet, IAcadApplication& ACADapp, doubl
         const int32_t y = Round32(yb + shift);
         AcadAddPolyline({{x1, CadY(yb)}, {Clamp32(int64_t{x1} - DepthLineSlant), CadY(y)}, {x0, CadY(y)}},
                         clBlack, ACADapp, LineWidth);
-        IAcadText* t = AcadAddText(AcadPoint(x0, CadY(y)), DepthString(), ACADapp, FontHeight,
-                                   QStringLiteral("ProfilFont"));
-        t->SetAlignment(acAlignmentBottomLeft);
-        t->SetTextAlignmentPoint(AcadPoint(x0, CadY(y)));
+        // as on paper: on its line, in the depth column (a CAD text's height is its font's / 1.8)
+        TStreamFont font;
+        font.SetFontHeight(Round32(FontHeight * 1.8));
+        const double h = std::ceil(TextBoxLineHeight(font));
+        AcadAddTextBox(FitTextBox(DepthString(), FDepthWidth, h, font, depthLabelFormat()), x0, double(y) - h,
+                       ACADapp, QStringLiteral("ProfilFont"));
     }
     return shift;
 }

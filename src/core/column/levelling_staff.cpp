@@ -75,8 +75,9 @@ void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Dec
 class TPaperStaff {
 public:
     TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror,
-                int64_t LabelLeft)
-        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror), FLabelLeft(LabelLeft) {
+                int64_t LabelLeft, int64_t LabelFoot)
+        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror), FLabelLeft(LabelLeft),
+          FLabelFoot(LabelFoot) {
         FFont.Assign(C.Font());
         if (const std::optional<TRect> v = CanvasVisibleRect(C)) {
             // a label reaches half its height above and below its mark, the lines their pen's width
@@ -121,6 +122,7 @@ public:
         // fitted between the sheet's edge (when known) and the staff, centred on its mark
         const double h = TextBoxLineHeight(FFont);
         const int64_t top = int64_t{Y} - Round32(h / 2), bottom = top + Round32(std::ceil(h));
+        if (bottom > FLabelFoot) return;
         const TRect box = FMirror ? TRect{ClampFar(int64_t{FXr} + LabelGap), ClampFar(top), FarCoordinate, ClampFar(bottom)}
                                   : TRect{ClampFar(std::max<int64_t>(FLabelLeft, -FarCoordinate)), ClampFar(top),
                                           ClampFar(int64_t{FXl} - LabelGap), ClampFar(bottom)};
@@ -137,7 +139,7 @@ private:
     const TRodGraduation& FG;
     int32_t FXl, FXr, FOffSetY;
     bool FMirror;
-    int64_t FLabelLeft;
+    int64_t FLabelLeft, FLabelFoot;
     TStreamFont FFont;
     int64_t FTop = INT64_MIN, FBottom = INT64_MAX;
 };
@@ -146,9 +148,9 @@ private:
 /// are left out; the widest label, which the frame's shape takes, is the first or the closing one.
 class TScreenStaff {
 public:
-    TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror, float LabelLeft)
+    TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror, float LabelLeft, double LabelFoot)
         : FC(C), FStep(MM10ToDIP(static_cast<float>(G.Step))), FShift(MM10ToDIP(static_cast<float>(G.Shift))),
-          FMirror(Mirror), FLabelLeft(LabelLeft), FFont(StreamFontOfScreen(C)) {
+          FMirror(Mirror), FLabelLeft(LabelLeft), FLabelFoot(LabelFoot), FFont(StreamFontOfScreen(C)) {
         TD2DMatrix3x2F back = C.RenderTarget().GetTransform();
         if (!back.Invert()) return;
         const TD2DSizeF size = C.RenderTarget().GetSize();
@@ -197,7 +199,11 @@ public:
         const float w = FC.TextWidth(Text) + LabelGap;
         FLabelWidth = std::max(FLabelWidth, w);
         // as on paper
-        const float h = MM10ToDIP(static_cast<float>(TextBoxLineHeight(FFont)));
+        const double h10 = TextBoxLineHeight(FFont);
+        if (std::isfinite(FLabelFoot) &&
+            Y * 254.0 / 96.0 - Round32(h10 / 2) + Round32(std::ceil(h10)) > FLabelFoot)
+            return;
+        const float h = MM10ToDIP(static_cast<float>(h10));
         const float gap = MM10ToDIP(static_cast<float>(LabelGap));
         const TD2DRectF box = FMirror ? TD2DRectF{Right() + gap, Y - h / 2, 1e7f, Y + h / 2}
                                       : TD2DRectF{std::max(FLabelLeft, -1e7f), Y - h / 2, Left - gap, Y + h / 2};
@@ -217,6 +223,7 @@ private:
     bool FMirror;
     float FLabelWidth = 0;
     float FLabelLeft;
+    double FLabelFoot; ///< 1/10 mm below the staff's origin, as on paper
     TStreamFont FFont;
     float FTop = -HUGE_VALF, FBottom = HUGE_VALF;
 };
@@ -225,8 +232,9 @@ private:
 class TCadStaff {
 public:
     TCadStaff(IAcadApplication& App, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY,
-              double FontHeight)
-        : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight) {}
+              double FontHeight, int64_t LabelLeft)
+        : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight),
+          FLabelLeft(LabelLeft) {}
 
     int32_t Y(int32_t I) const { return ClampFar(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
     static bool Shows(int32_t, int32_t) { return true; }
@@ -244,10 +252,16 @@ public:
     /// A label's height, 1/10 mm: the text's height is the font's height / 1.8.
     double LabelPitch() const { return FFontHeight * 1.8; }
     void Label(int32_t Y, const QString& Text, bool) {
-        const TCadPoint at = AcadPoint(FXl - TickLength - 5, Y);
-        IAcadText* t = AcadAddText(at, Text, FApp, FFontHeight, QStringLiteral("ProfilFont"));
-        t->SetAlignment(acAlignmentMiddleRight);
-        t->SetTextAlignmentPoint(at);
+        // as on paper: one line ending short of the staff, centred on its mark, within the sheet's edge when
+        // known (a CAD text's height is its font's / 1.8)
+        TStreamFont font;
+        font.SetFontHeight(Round32(FFontHeight * 1.8));
+        const double h = std::ceil(TextBoxLineHeight(font));
+        const double right = double(FXl) - TickLength - 5;
+        const double left =
+            FLabelLeft == INT64_MIN ? right - FarCoordinate : std::min(double(FLabelLeft), right);
+        AcadAddTextBox(FitTextBox(Text, right - left, h, font, staffLabelFormat(false)), left,
+                       -double(Y) - h / 2, FApp, QStringLiteral("ProfilFont"));
     }
 
 private:
@@ -255,6 +269,7 @@ private:
     const TRodGraduation& FG;
     int32_t FXl, FXr, FOffSetY;
     double FFontHeight;
+    int64_t FLabelLeft;
 };
 
 } // namespace
@@ -424,7 +439,8 @@ void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
     Canvas.Pen().Width = LineWidth;
     TPaperStaff painter(Canvas, g, ClampFar(int64_t(OffSet.X) + r.Left),
                         ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, Mirror,
-                        FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft);
+                        FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft,
+                        FLabelFoot == INT64_MAX ? INT64_MAX : int64_t(OffSet.Y) + FLabelFoot);
     layoutStaff(g, FRodType, painter, g.Decimals(false), true);
     DrawMarked(OffSet, Canvas);
 }
@@ -444,9 +460,10 @@ void TStadiaRod::drawScreen(TDirect2DCanvas& Canvas, bool Mirror) {
         Mirror ? TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(-FXOffSet)), 0)
                : GetTransformation();
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, frame);
-    TScreenStaff painter(Canvas, g, Mirror,
-                         FLabelLeft == INT64_MIN ? -HUGE_VALF
-                                                 : MM10ToDIP(static_cast<float>(FLabelLeft - GetDrawRect().Left)));
+    TScreenStaff painter(
+        Canvas, g, Mirror,
+        FLabelLeft == INT64_MIN ? -HUGE_VALF : MM10ToDIP(static_cast<float>(FLabelLeft - GetDrawRect().Left)),
+        FLabelFoot == INT64_MAX ? HUGE_VAL : double(FLabelFoot));
     layoutStaff(g, FRodType, painter, g.Decimals(true), true);
     painter.MeasureLabel(g.Label(0, g.Decimals(true)));
     EndD2DFrame(Canvas, painter.Shape(g.Count), saved);
@@ -456,8 +473,9 @@ void TStadiaRod::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     if (!FDisplay) return;
     const TRodGraduation g = Graduation();
     const TRect r = GetDrawRect();
-    TCadStaff painter(ACADapp, g, ClampFar(int64_t(OffSet.X) + r.Left),
-                      ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, FontHeight);
+    TCadStaff painter(ACADapp, g, ClampFar(int64_t(OffSet.X) + r.Left), ClampFar(int64_t(OffSet.X) + r.Right),
+                      OffSet.Y, FontHeight,
+                      FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft);
     layoutStaff(g, FRodType, painter, g.Decimals(false), false);
 }
 

@@ -59,6 +59,11 @@ public:
     /// edge in the log view): a label that would reach further is set smaller, then cut. INT64_MIN: no
     /// bound. Set by the log before each drawing; not stored.
     void SetLabelLeft(int64_t Value) { FLabelLeft = Value; }
+    /// How far down the labels may reach, from the y the staff is drawn at (the log's zero line; the
+    /// sheet's printable foot in the log view): a label that would reach further is left out, as the
+    /// staff's marks run on past the sheet. INT64_MAX: no bound. Set by the log before each drawing; not
+    /// stored.
+    void SetLabelFoot(int64_t Value) { FLabelFoot = Value; }
     bool Visible() const { return FDisplay; }
     void SetVisible(bool Value) { FDisplay = Value; }
     bool AutoScale() const { return FAutoScale; }
@@ -127,6 +132,7 @@ private:
     TRodType FRodType = rtNormal;
     double FScaleUnit = 0;
     int64_t FLabelLeft = INT64_MIN;
+    int64_t FLabelFoot = INT64_MAX;
     bool FDisplay = false;
     bool FAutoScale = false;
     TAltSystem FAltSystem = taBenchmark;

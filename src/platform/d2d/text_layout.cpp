@@ -52,6 +52,9 @@ QFont TDWriteTextFormat::MakeFont() const {
                   : FStyle == TDWriteFontStyle::Oblique ? QFont::StyleOblique
                                                         : QFont::StyleNormal);
     font.setStretch(qtStretch(FStretch));
+    // as the paper canvas and the text boxes set text: the advances of the glyphs alone, so that a line
+    // on screen is as wide as on paper
+    font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

@@ -247,14 +247,19 @@ TEST_F(LayerDrawingTest, IntoDxf) {
     EXPECT_TRUE(texts.contains("SE"));
     EXPECT_TRUE(texts.contains("SU"));
     EXPECT_TRUE(texts.contains("3"));
-    const QList<QJsonObject> mtexts = test::EntitiesOfType(dxf, "MTEXT");
-    ASSERT_EQ(mtexts.size(), 3);
-    EXPECT_TRUE(mtexts[1]["plain"].toString().contains(QStringLiteral("Blöcken")));
-    EXPECT_EQ(mtexts[0]["style"].toString(), "ProfilFont");
+    // the descriptions: fitted lines in the description column, as on paper
+    EXPECT_TRUE(test::EntitiesOfType(dxf, "MTEXT").isEmpty());
+    QList<QJsonObject> lines;
+    for (const QJsonObject& t : test::EntitiesOfType(dxf, "TEXT"))
+        if (test::XY(t["insert"]).first == 500) lines << t;
+    ASSERT_FALSE(lines.isEmpty());
+    bool blocks = false;
+    for (const QJsonObject& t : lines)
+        blocks = blocks || t["plain"].toString().contains(QStringLiteral("Blöcken"));
+    EXPECT_TRUE(blocks);
+    EXPECT_EQ(lines[0]["style"].toString(), "ProfilFont");
     // the first description fits: centred between its top and bottom
-    const auto [mx, my] = test::XY(mtexts[0]["insert"]);
-    EXPECT_DOUBLE_EQ(mx, 500);
-    EXPECT_LT(my, -3);
+    EXPECT_LT(test::XY(lines[0]["insert"]).second, -3);
     EXPECT_EQ(test::EntitiesOfType(dxf, "CIRCLE").size(), 2);
     // pattern frames: a black rectangle around each layer's column (the fills outline their colours)
     int frames = 0;

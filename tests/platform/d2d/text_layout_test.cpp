@@ -47,7 +47,7 @@ TEST(DWriteTextLayout, MetricsOfOneLineScaleWithTheEmSize) {
     EXPECT_FLOAT_EQ(m.top, 0);
     // Arial / Liberation Sans: ascent 0.905 + descent 0.212 + gap 0.033 em = 1.149 em per line.
     EXPECT_NEAR(m.height, 20 * 1.149, 0.6);
-    // "Hallo Welt" in Arial: advances of 9332 units of 2048 = 4.557 em, less a little kerning.
+    // "Hallo Welt" in Arial: advances of 9332 units of 2048 = 4.557 em (set without kerning, as on paper).
     EXPECT_NEAR(m.width, 20 * 4.557, 1.0);
 
     TDWriteTextFormat f40 = arial(40);

@@ -7,6 +7,8 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
@@ -457,7 +459,12 @@ TEST(LevellingStaff, CadDrawingReadBack) {
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[2]["text"].toString(), "2");
     EXPECT_EQ(texts[2]["style"].toString(), "ProfilFont");
-    EXPECT_EQ(test::XY(texts[2]["align_point"]), std::make_pair(385.0, -400.0));
+    // one fitted line ending 5 short of the tick, centred on its mark (a CAD text 20 high: a font of 36)
+    TStreamFont font;
+    font.SetFontHeight(36);
+    const auto [tx, ty] = test::XY(texts[2]["align_point"]);
+    EXPECT_NEAR(tx + TextBoxWidth(QStringLiteral("2"), font), 385.0, 0.01);
+    EXPECT_NEAR(ty, -400.0 + TextBoxLineHeight(font) / 2, 0.01);
     const QList<QJsonObject> ticks = test::EntitiesOfType(dxf, "LINE");
     EXPECT_EQ(test::XY(ticks[0]["start"]), std::make_pair(400.0, -200.0));
     EXPECT_EQ(test::XY(ticks[0]["end"]), std::make_pair(390.0, -200.0));
