@@ -19,6 +19,7 @@
 #include "platform/rtl/stream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace kv {
@@ -34,6 +35,18 @@ bool knownKind(int32_t Kind) {
 }
 
 } // namespace
+
+bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) const {
+    TStreamFont font;
+    font.SetFontHeight(1000);
+    const double pitch = TextBoxLineHeight(font);
+    if (pitch > 0 && std::isfinite(LineHeight) && LineHeight > 0)
+        font.SetFontHeight(std::max<int32_t>(1, Round32(std::min(1000.0 * LineHeight / pitch, 1e6))));
+    const size_t lines = std::max<size_t>(1, FitLabelText(LogLabel(), font, LogLabelPlace()).Lines.size());
+    Above = LineHeight * double(lines);
+    Below = HasTop() ? LineHeight : 0;
+    return true;
+}
 
 TSampleSymbol::TSampleSymbol() {
     SetDefaults(1720, 100, 25, 210);

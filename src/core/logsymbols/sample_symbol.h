@@ -120,11 +120,9 @@ protected:
     /// The depth, and the top of a sample taken over a stretch.
     /// The depth texts above the line, the lower one below it for a stretch; the label is in the
     /// room left of the glyph, as high as a text line. They all move with the shift.
-    bool TextSpan(double LineHeight, double& Above, double& Below) const override {
-        Above = LineHeight;
-        Below = HasTop() ? LineHeight : 0;
-        return true;
-    }
+    /// Above the line: as many lines as the label is set in within its room (in a font whose lines are
+    /// LineHeight apart).
+    bool TextSpan(double LineHeight, double& Above, double& Below) const override;
     QStringList ColumnTexts() override {
         return HasTop() ? QStringList{SndDepthString(), DepthString()} : QStringList{DepthString()};
     }
