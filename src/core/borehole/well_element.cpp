@@ -1,6 +1,7 @@
 #include "core/borehole/well_element.h"
 
 #include "core/borehole/well_shapes.h"
+#include "core/column/label_text.h"
 #include "core/foundation/field_ranges.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/canvas_text.h"
@@ -293,9 +294,12 @@ void TAusbauItem::drawLabelDWG(TPoint OffSet, IAcadApplication& ACADapp, double 
     AcadAddCircle(AcadPoint(ax, dy), 5, clBlack, ACADapp, false, clBlack);
     AcadAddPolyline({{ax, dy}, {CadX(OffSet.X + sign * int64_t{LabelNear()}), ly}, {xb, ly}}, clBlack,
                     ACADapp, LineWidth);
-    IAcadText* t = AcadAddText(AcadPoint(xb, ly), caption, ACADapp, FontHeight, QStringLiteral("ProfilFont"));
-    t->SetAlignment(left ? acAlignmentBottomLeft : acAlignmentBottomRight);
-    t->SetTextAlignmentPoint(AcadPoint(xb, ly + 2.0));
+    // the caption keeps to the room along its leader, as on paper
+    TLabelTextPlace place;
+    place.HAlign = left ? 0 : 1;
+    place.VAlign = 1;
+    place.Room = std::max(1.0, double(LabelFar()) - LabelNear());
+    AcadAddLabelText(ACADapp, caption, xb, -double(ly) - 2.0, FontHeight, place);
 }
 
 void TAusbauItem::DrawBeschriftung(TCanvas& Canvas, TPoint OffSet) {

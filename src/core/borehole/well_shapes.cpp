@@ -1,5 +1,6 @@
 #include "core/borehole/well_shapes.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_fill.h"
@@ -105,7 +106,7 @@ void DrawWellShapes(const TWellShapes& Shapes, TPoint OffSet, TCanvas& Canvas) {
             break;
         case TWellShape::wsText:
             Canvas.Brush().Style = bsClear;
-            Canvas.TextOut(pts[0].X, pts[0].Y - Canvas.TextHeight(s.Text) / 2, s.Text);
+            DrawLabelText(Canvas, s.Text, pts[0].X, pts[0].Y, TLabelTextPlace{.VAlign = 2});
             break;
         case TWellShape::wsPattern:
             if (SymbolLibrary && pts.size() >= 2) {
@@ -145,7 +146,7 @@ void DrawWellShapes(const TWellShapes& Shapes, TD2DPoint2F Origin, TDirect2DCanv
             D2DPolylineRT(rt, pts, 1.0f, Canvas.CreateBrush(s.Line).get());
             break;
         case TWellShape::wsText:
-            D2DTextOut(Canvas, pts[0], s.Text, 0, 2);
+            D2DDrawLabelText(Canvas, s.Text, pts[0], TLabelTextPlace{.VAlign = 2});
             break;
         case TWellShape::wsPattern:
             if (SymbolLibrary && pts.size() >= 2) {
@@ -204,10 +205,7 @@ void DrawWellShapesDWG(const TWellShapes& Shapes, TPoint OffSet, IAcadApplicatio
             break;
         case TWellShape::wsText: {
             if (s.Text.isEmpty()) break;
-            const TCadPoint at = AcadPoint(pts[0].X, pts[0].Y);
-            IAcadText* t = AcadAddText(at, s.Text, App, FontHeight, QStringLiteral("ProfilFont"));
-            t->SetAlignment(acAlignmentMiddleLeft);
-            t->SetTextAlignmentPoint(at);
+            AcadAddLabelText(App, s.Text, pts[0].X, -double(pts[0].Y), FontHeight, TLabelTextPlace{.VAlign = 2});
             break;
         }
         case TWellShape::wsPattern:

@@ -643,16 +643,40 @@ void TAusbau::placeLabels() {
              nullptr,
              {r.Left, r.Right, int64_t{r.Bottom} - 2 - int64_t(lineHeight), int64_t{r.Bottom} + 1}});
     }
-    for (TObject* o : *FCasings) {
-        auto* level = dynamic_cast<TWaterlevelSymbol*>(o);
-        if (!level) continue;
+    // the glyphs of levels at near depths stand side by side along their lines: the rule that moves
+    // labels down moves them across, their boxes given turned (x for y), top down
+    std::vector<TWaterlevelSymbol*> levels;
+    for (TObject* o : *FCasings)
+        if (auto* level = dynamic_cast<TWaterlevelSymbol*>(o)) {
+            level->SetGlyphLead(0);
+            levels.push_back(level);
+        }
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const TWaterlevelSymbol* a, const TWaterlevelSymbol* b) { return a->Depth() < b->Depth(); });
+    {
+        std::vector<TLabelBlock> glyphs;
+        for (const TWaterlevelSymbol* level : levels) {
+            const int64_t x = level->DrawRect().Left;
+            const int64_t top = (level->Scale() ? Round32(level->Depth() * UnitsPerMeter / level->Scale()) : 0) +
+                                Round32(level->Layout(false).GlyphTop);
+            glyphs.push_back({top, top + level->SymbolWidth(), x, x + level->SymbolWidth(), true});
+        }
+        const std::vector<int64_t> leads = SpreadLabelBlocks(glyphs);
+        for (size_t k = 0; k < levels.size(); ++k)
+            levels[k]->SetGlyphLead(Clamp32(leads[k]));
+    }
+    for (TWaterlevelSymbol* level : levels) {
         level->SetTextShift(0);
         level->SetTextLead(0);
         const int64_t x = level->DrawRect().Left;
         const int64_t start = x + Round32(level->Layout(false).TextX);
-        // the texts of a level drawn in the well lead out of it, to the labels' side
+        // the texts of a level drawn in the well lead out of it, to the labels' side; they start after
+        // the glyph where it stands
+        const int64_t glyphEnd = x + level->GlyphLead() + level->SymbolWidth() + level->TextDist();
         if (x < right)
-            level->SetTextLead(Clamp32(std::max<int64_t>(right + clearGap, FTextDistRight) - start));
+            level->SetTextLead(Clamp32(std::max<int64_t>({right + clearGap, FTextDistRight, glyphEnd}) - start));
+        else if (glyphEnd > start)
+            level->SetTextLead(Clamp32(glyphEnd - start));
         double above = 0, below = 0;
         const bool movable = static_cast<TTextColumnSymbol*>(level)->TextSpan(lineHeight, above, below);
         const int64_t y = level->Scale() ? Round32(level->Depth() * UnitsPerMeter / level->Scale()) : 0;
@@ -704,8 +728,14 @@ void TAusbau::Draw(TDirect2DCanvas& Canvas) {
     const TD2DMatrix3x2F saved = rt.GetTransform();
     rt.SetTransform(GetTransformation() * saved);
     DrawHoverRect(Canvas);
-    D2DSetFont(fMainFont, &Canvas);
-    D2DTextOut(Canvas, TD2DPoint2F{MM10ToDIP(static_cast<float>(GetMiddle())), 0}, GetName(), 2, 0);
+    {
+        // the title in its box over the sketch, laid out as on paper
+        const TStreamFont fallback;
+        TTextBoxFormat centred;
+        centred.Centred = false;
+        centred.CentreLines = true;
+        D2DDrawTextBox(Canvas, GetName(), RectMM10ToDIP(NameBox()), fMainFont ? *fMainFont : fallback, centred);
+    }
     D2DSetFont(fProfilFont, &Canvas);
     rt.SetTransform(GetZerolineTransformation() * saved);
     DrawWellBore(Bore(), Canvas);

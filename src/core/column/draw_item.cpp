@@ -2,6 +2,7 @@
 
 #include "core/foundation/field_ranges.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
@@ -156,8 +157,8 @@ int32_t TDrawItem::DrawDepth(TPoint OffSet, TCanvas& Canvas, int32_t LastTop) {
     for (const TD2DPoint2F& p : L.Line)
         pts.push_back({Clamp32(int64_t{OffSet.X} + Round32(p.x)), Clamp32(int64_t{OffSet.Y} + Round32(p.y))});
     Canvas.Polyline(pts);
-    Canvas.TextOut(Clamp32(int64_t{OffSet.X} + Round32(L.TextTopLeft.x)),
-                   Clamp32(int64_t{OffSet.Y} + Round32(L.TextTopLeft.y)), text);
+    DrawLabelText(Canvas, text, Clamp32(int64_t{OffSet.X} + Round32(L.TextTopLeft.x)),
+                  Clamp32(int64_t{OffSet.Y} + Round32(L.TextTopLeft.y)), {});
     return Round32(L.NewLastTop);
 }
 
@@ -171,7 +172,7 @@ float TDrawItem::DrawDepthLabel(TDirect2DCanvas& Canvas, float LastTop) {
     const float h = Canvas.TextHeight(text);
     const TDepthLabelLayout L = DepthLabelLayout(y, MM10ToDIP(5), h, LastTop, MM10ToDIP(1));
     D2DPolyline(Canvas, L.Line);
-    D2DTextOut(Canvas, L.TextTopLeft, text, 0, 0);
+    D2DDrawLabelText(Canvas, text, L.TextTopLeft, {});
     return L.NewLastTop;
 }
 
@@ -195,10 +196,11 @@ int32_t TDrawItem::DrawToDWGDepth(TPoint OffSet, IAcadApplication& ACADapp, doub
         AcadAddLine(AcadPoint(a.X, a.Y), AcadPoint(b.X, b.Y), clBlack, ACADapp, LineWidth);
     }
     // Not moved: bottom left on the depth line; moved: top left at the pushed-down text's corner.
-    const TPoint p = L.Moved ? at(L.TextTopLeft) : at({0, static_cast<float>(y)});
-    IAcadText* t = AcadAddText(AcadPoint(p.X, p.Y), text, ACADapp, FontHeight, QStringLiteral("ProfilFont"));
-    t->SetAlignment(L.Moved ? acAlignmentTopLeft : acAlignmentBottomLeft);
-    t->SetTextAlignmentPoint(AcadPoint(p.X, p.Y));
+    const TD2DPoint2F p = L.Moved ? L.TextTopLeft : TD2DPoint2F{0, static_cast<float>(y)};
+    TLabelTextPlace place;
+    place.VAlign = L.Moved ? 0 : 1;
+    AcadAddLabelText(ACADapp, text, double(OffSet.X) + Round32(p.x), double(OffSet.Y) + Round32(p.y), FontHeight,
+                     place);
     return Round32(L.NewLastTop);
 }
 

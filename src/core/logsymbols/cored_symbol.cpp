@@ -1,5 +1,6 @@
 #include "core/logsymbols/cored_symbol.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/settings/settings_variables.h"
@@ -53,8 +54,8 @@ void TCored::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
         Canvas.MoveTo(OutRect.Left + dx, OutRect.Top + R.Top);
         Canvas.LineTo(OutRect.Left + dx, OutRect.Top + R.Bottom);
     }
-    DrawTextInRect(Canvas, QStringLiteral("gekernte Strecke"),
-                   TRect{OutRect.Left + 170, OutRect.Top + R.Top, OutRect.Right, OutRect.Bottom + R.Top}, 0);
+    DrawCanvasTextBox(Canvas, QStringLiteral("gekernte Strecke"),
+                      TRect{OutRect.Left + 170, OutRect.Top + R.Top, OutRect.Right, OutRect.Bottom + R.Top}, 0);
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 // down to SndDepth (cored stretch, consistency, density, wet and fractured zones, weathering) with its
 // pattern fill on paper and screen.
 
+#include "core/column/label_text.h"
 #include "core/logsymbols/special_symbol.h"
 
 #include <QStringList>
@@ -127,11 +128,23 @@ public:
 protected:
     /// The texts written into the text column.
     virtual QStringList ColumnTexts() { return {DepthString()}; }
+    /// The place of a text of the text column: one line starting at its anchor, Start right of the
+    /// symbol's left edge (the glyph and the gap when not given), as wide as the room from there to the
+    /// symbol's right edge, its top (VAlign 0) or its foot (VAlign 1) at the anchor.
+    TLabelTextPlace columnText(int VAlign, int64_t Start = -1) const {
+        TLabelTextPlace p;
+        p.VAlign = VAlign;
+        const int64_t start = Start < 0 ? int64_t{FSymbolWidth} + FTextDist : Start;
+        p.Room = double(std::max<int64_t>(int64_t{GetWidth()} - start, 1));
+        return p;
+    }
     /// The line at the depth from (X, Y) to Right (and on by the lead), stepping down to the shifted texts
     /// after the glyph.
     void DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right);
     /// The same on the screen, in the symbol's frame (the depth at y 0), to Right (DIP, and on by the lead).
     void DrawDepthLine(TDirect2DCanvas& Canvas, float Right);
+    /// The same into CAD, page points.
+    void DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right);
 
 private:
     int32_t FTextShift = 0;

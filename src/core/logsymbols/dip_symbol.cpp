@@ -1,5 +1,6 @@
 #include "core/logsymbols/dip_symbol.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/field_ranges.h"
 
 #include "core/foundation/d2d_tools.h"
@@ -129,8 +130,9 @@ void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     line(0, 3);
     line(3, 4);
     line(3, 5);
-    Canvas.TextOut(xt, Clamp32(int64_t{ys} - Canvas.TextHeight(QStringLiteral("A"))), DepthString());
-    Canvas.TextOut(xt, ys, AngleText());
+    // the depth above the line, the angles below it, each kept to the text column
+    DrawLabelText(Canvas, DepthString(), xt, ys, columnText(1, textStart()));
+    DrawLabelText(Canvas, AngleText(), xt, ys, columnText(0, textStart()));
     DrawMarked(OffSet, Canvas);
 }
 
@@ -149,8 +151,8 @@ void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
                        {xt, ys},
                        {right, ys}},
                       1.0f, BlackBrush().get());
-    D2DTextOut(Canvas, {xt, ys}, DepthString(), 0, 1);
-    D2DTextOut(Canvas, {xt, ys}, AngleText(), 0, 0);
+    D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1, textStart()));
+    D2DDrawLabelText(Canvas, AngleText(), {xt, ys}, columnText(0, textStart()));
     const TD2DMatrix3x2F frame = GetTransformation() * saved;
     rt.SetTransform(TD2DMatrix3x2F::Rotation(static_cast<float>(toDegrees(FDirection))) * frame);
     auto P = [](int i) { return PointMM10ToDIP(DipGlyph[i]); };

@@ -71,6 +71,8 @@ protected:
     }
 
 private:
+    /// Where the texts start right of the symbol's left edge: half the glyph and the gap.
+    int64_t textStart() const { return int64_t{FSymbolWidth} / 2 + FTextDist; }
     /// The legend sample's angles (45° and 20°) until the result goes out of scope.
     TRestore LegendValues();
 

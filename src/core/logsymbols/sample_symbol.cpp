@@ -1,5 +1,6 @@
 #include "core/logsymbols/sample_symbol.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/field_ranges.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/stream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace kv {
@@ -32,36 +34,19 @@ bool knownKind(int32_t Kind) {
     return Kind >= stSonderprobe && Kind <= stEimer;
 }
 
-/// The label's lines for the room left of the glyph (Room > 0; 0 for no limit): set smaller, down to
-/// 70 % of the font (not below 2 mm, TwoMillimetres in the canvas's unit), until it fits; when it does
-/// not fit even then, wrapped at its blanks and a word wider than the room broken at the room's edge.
-/// Nothing of it is left out.
-template <class TAnyCanvas>
-QStringList fitLabel(TAnyCanvas& Canvas, const QString& Label, double Room, int32_t TwoMillimetres) {
-    if (Room <= 0 || Label.isEmpty()) return {Label};
-    auto& font = Canvas.Font();
-    const int32_t least =
-        std::max<int32_t>(static_cast<int32_t>(std::abs(static_cast<int64_t>(font.Height)) * 7 / 10), TwoMillimetres);
-    font.Height = FittedFontHeight(font.Height, Room, least, [&](int32_t H) {
-        font.Height = H;
-        return static_cast<double>(Canvas.TextWidth(Label));
-    });
-    if (Canvas.TextWidth(Label) <= Room) return {Label};
-    // the canvas's own advances, per character at a font of height 1
-    const double h = std::max<double>(1, std::abs(static_cast<int64_t>(font.Height)));
-    TTextBoxMeasure measure;
-    measure.Advance = [&](const QString& T, qsizetype I) -> double {
-        if (T[I].isLowSurrogate() && I > 0 && T[I - 1].isHighSurrogate()) return 0;
-        const qsizetype n = T[I].isHighSurrogate() && I + 1 < T.size() ? 2 : 1;
-        return static_cast<double>(Canvas.TextWidth(T.mid(I, n))) / h;
-    };
-    QStringList lines;
-    for (const QString& l : WrapTextToWidth(Label, Room, font.Height, measure, TextBoxMode(1)))
-        lines << l;
-    return lines;
-}
-
 } // namespace
+
+bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) const {
+    TStreamFont font;
+    font.SetFontHeight(1000);
+    const double pitch = TextBoxLineHeight(font);
+    if (pitch > 0 && std::isfinite(LineHeight) && LineHeight > 0)
+        font.SetFontHeight(std::max<int32_t>(1, Round32(std::min(1000.0 * LineHeight / pitch, 1e6))));
+    const size_t lines = std::max<size_t>(1, FitLabelText(LogLabel(), font, LogLabelPlace()).Lines.size());
+    Above = LineHeight * double(lines);
+    Below = HasTop() ? LineHeight : 0;
+    return true;
+}
 
 TSampleSymbol::TSampleSymbol() {
     SetDefaults(1720, 100, 25, 210);
@@ -176,21 +161,13 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         Canvas.MoveTo(x, y);
         Canvas.LineTo(Clamp32(int64_t{x} - FTextDist), ys);
     }
-    const QString label = LogLabel();
-    const TFont font = Canvas.Font();
-    const QStringList lines = fitLabel(Canvas, label, FLabelRoom, 20);
-    const int32_t th = Canvas.TextHeight(QStringLiteral("Xy"));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        Canvas.TextOut(Clamp32(int64_t{x} - Canvas.TextWidth(lines[i]) - FTextDist),
-                       Clamp32(int64_t{ys} - (lines.size() - i) * int64_t{th}), lines[i]);
-    Canvas.Font() = font;
+    DrawLabelText(Canvas, LogLabel(), Clamp32(int64_t{x} - FTextDist), ys, LogLabelPlace());
     const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
-    const int32_t ha = Canvas.TextHeight(QStringLiteral("A"));
     if (HasTop()) {
-        Canvas.TextOut(xt, Clamp32(int64_t{ys} - ha), SndDepthString());
-        Canvas.TextOut(xt, ys, DepthString());
+        DrawLabelText(Canvas, SndDepthString(), xt, ys, columnText(1));
+        DrawLabelText(Canvas, DepthString(), xt, ys, columnText(0));
     } else {
-        Canvas.TextOut(xt, Clamp32(int64_t{ys} - ha), DepthString());
+        DrawLabelText(Canvas, DepthString(), xt, ys, columnText(1));
     }
     DrawMarked(OffSet, Canvas);
 }
@@ -226,27 +203,24 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     }
     const float right = GetDIP_Rect().right;
     DrawDepthLine(Canvas, right);
-    const QString label = LogLabel();
     const float td = MM10ToDIP(static_cast<float>(FTextDist));
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const float ys = MM10ToDIP(static_cast<float>(TextShift()));
     if (TextShift() != 0) Canvas.DrawLine({0, 0}, {-td, ys});
-    const TD2DCanvasFont font = Canvas.Font();
-    const QStringList lines =
-        fitLabel(Canvas, label, MM10ToDIP(static_cast<float>(FLabelRoom)), static_cast<int32_t>(MM10ToDIP(20)));
-    const float th = Canvas.TextHeight(QStringLiteral("Xy"));
+    const TTextBoxLayout label = D2DDrawLabelText(Canvas, LogLabel(), {-td, ys}, LogLabelPlace());
     float labelWidth = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        D2DTextOut(Canvas, {-td, ys - float(lines.size() - 1 - i) * th}, lines[i], 1, 1);
-        labelWidth = std::max(labelWidth, Canvas.TextWidth(lines[i]));
+    {
+        TStreamFont set = StreamFontOfScreen(Canvas);
+        set.SetFontHeight(label.FontHeight);
+        for (const TTextBoxLine& line : label.Lines)
+            labelWidth = std::max(labelWidth, MM10ToDIP(static_cast<float>(TextBoxWidth(line.Text, set))));
     }
-    Canvas.Font() = font;
     const float xt = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FTextDist));
     if (HasTop()) {
-        D2DTextOut(Canvas, {xt, ys}, SndDepthString(), 0, 1);
-        D2DTextOut(Canvas, {xt, ys}, DepthString(), 0, 0);
+        D2DDrawLabelText(Canvas, SndDepthString(), {xt, ys}, columnText(1));
+        D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(0));
     } else {
-        D2DTextOut(Canvas, {xt, ys}, DepthString(), 0, 1);
+        D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1));
     }
     const TD2DRectF shape{-(labelWidth + td), MM10ToDIP(-50), right,
                           ys + (HasTop() ? Canvas.TextHeight(QStringLiteral("Xy")) : 0.0f)};
@@ -297,10 +271,10 @@ void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
         Clamp32(int64_t{OutRect.Left} + Canvas.TextWidth(LogLabel()) - FTextDist);
     Draw(TPoint{left, OutRect.Top}, Canvas);
     const TRect R = GetDrawRect();
-    DrawTextInRect(Canvas, LegendCaption(),
-                   ClampedRect(int64_t{left} + GetWidth() + 25, int64_t{OutRect.Top} + R.Top, OutRect.Right,
-                               int64_t{OutRect.Bottom} + R.Top),
-                   0);
+    DrawCanvasTextBox(Canvas, LegendCaption(),
+                      ClampedRect(int64_t{left} + GetWidth() + 25, int64_t{OutRect.Top} + R.Top, OutRect.Right,
+                                  int64_t{OutRect.Bottom} + R.Top),
+                      0);
 }
 
 std::vector<TSampleLineText> TSampleSymbol::LogSheetTexts(const TStreamFont& Font, int32_t x1, int32_t x2,

@@ -56,6 +56,17 @@ public:
     /// than the room broken at its edge. 0: no limit. Not stored.
     int32_t LabelRoom() const { return FLabelRoom; }
     void SetLabelRoom(int32_t Value) { FLabelRoom = Value; }
+    /// The place of the label left of the glyph: its lines end at the anchor, the last on the line at
+    /// the depth, in the label's room, at most three lines (a kind and a number are short: a longer one
+    /// is cut, and the cut shows).
+    TLabelTextPlace LogLabelPlace() const {
+        TLabelTextPlace p;
+        p.HAlign = 1;
+        p.VAlign = 1;
+        p.Room = FLabelRoom;
+        p.Lines = FLabelRoom > 0 ? 3 : 1;
+        return p;
+    }
     /// True when SndDepth names a top (it is above -100).
     bool HasTop() const { return GetSndDepth() > NoSampleTop; }
     /// The glyph reaches up to the stretch's top: stretched, with a top, and a kind drawn as a bar.
@@ -109,11 +120,9 @@ protected:
     /// The depth, and the top of a sample taken over a stretch.
     /// The depth texts above the line, the lower one below it for a stretch; the label is in the
     /// room left of the glyph, as high as a text line. They all move with the shift.
-    bool TextSpan(double LineHeight, double& Above, double& Below) const override {
-        Above = LineHeight;
-        Below = HasTop() ? LineHeight : 0;
-        return true;
-    }
+    /// Above the line: as many lines as the label is set in within its room (in a font whose lines are
+    /// LineHeight apart).
+    bool TextSpan(double LineHeight, double& Above, double& Below) const override;
     QStringList ColumnTexts() override {
         return HasTop() ? QStringList{SndDepthString(), DepthString()} : QStringList{DepthString()};
     }

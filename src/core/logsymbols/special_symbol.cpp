@@ -1,5 +1,6 @@
 #include "core/logsymbols/special_symbol.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/field_ranges.h"
 
 #include "core/foundation/d2d_tools.h"
@@ -139,7 +140,7 @@ void TSpecialSymbol::DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, cons
     const TRect r = GetDrawRect();
     const TRect text = ClampedRect(int64_t{OutRect.Left} + GetWidth() + 50, int64_t{OutRect.Top} + r.Top,
                                    OutRect.Right, int64_t{OutRect.Bottom} + r.Top);
-    DrawTextInRect(Canvas, Text, text, 0);
+    DrawCanvasTextBox(Canvas, Text, text, 0);
 }
 
 void TSpecialSymbol::DumpFields(TObjectDumper& D) const {

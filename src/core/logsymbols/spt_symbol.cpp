@@ -2,6 +2,7 @@
 
 #include "core/foundation/field_ranges.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -21,6 +22,13 @@ namespace kv {
 namespace {
 
 constexpr double Increment = 0.1524; // metres of one 6-inch increment
+
+/// A blow count: one line right of its bar, its middle on the band's middle.
+TLabelTextPlace countPlace() {
+    TLabelTextPlace p;
+    p.VAlign = 2;
+    return p;
+}
 
 int32_t readCount(TStream& S) {
     return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
@@ -128,9 +136,9 @@ void TSPTSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     auto writeNumbers = [&](const std::vector<int32_t>& Tops, int32_t Gap) {
         const int32_t kept = Canvas.Font().Height;
         if (Canvas.Font().Height > h) Canvas.Font().Height = std::abs(h - 4);
-        const int32_t off = (h - Canvas.TextHeight(QStringLiteral("12"))) / 2;
         for (size_t i = 0; i < L.Counts.size(); ++i)
-            Canvas.TextOut(at(X0, int64_t{Round32(L.Bars[i])} + Gap), at(Tops[i], off), QString::number(L.Counts[i]));
+            DrawLabelText(Canvas, QString::number(L.Counts[i]), at(X0, int64_t{Round32(L.Bars[i])} + Gap),
+                          at(Tops[i], h / 2), countPlace());
         Canvas.Font().Height = kept;
     };
     if (FN30Only) {
@@ -183,7 +191,7 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
         rt.FillRectangle(bar, fill.get());
         rt.DrawRectangle(bar, BlackBrush().get(), 1.0f);
         const QString text = QString::number(L.Counts[0]);
-        D2DTextOut(Canvas, {end + MM10ToDIP(10), r.bottom / 2}, text, 0, 2);
+        D2DDrawLabelText(Canvas, text, {end + MM10ToDIP(10), r.bottom / 2}, countPlace());
         shape.right += Canvas.TextWidth(text) + MM10ToDIP(10);
     } else {
         for (size_t i = 0; i < 3; ++i) {
@@ -193,8 +201,8 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
             rt.FillRectangle(bar, fill.get());
             rt.DrawRectangle(bar, BlackBrush().get(), 1.0f);
             if (FShowNumbers)
-                D2DTextOut(Canvas, {end + MM10ToDIP(2), (i + 0.5f) * bandH}, QString::number(L.Counts[i]), 0,
-                           2);
+                D2DDrawLabelText(Canvas, QString::number(L.Counts[i]), {end + MM10ToDIP(2), (i + 0.5f) * bandH},
+                                 countPlace());
         }
         const float b = r.bottom, rr = r.right;
         const float d25 = MM10ToDIP(25), d20 = MM10ToDIP(20), d10 = MM10ToDIP(10), d8 = MM10ToDIP(8),

@@ -5,6 +5,7 @@
 // "FreeTextFont"; texts are in "ProfilFont", FontHeight high; lines and polylines are black with the
 // LineWidth setting as their weight.
 
+#include "core/column/label_text.h"
 #include "core/column/zigzag_line.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/stream_font.h"
@@ -23,6 +24,7 @@
 #include "platform/cad/cad_entities.h"
 #include "platform/rtl/arith.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -62,16 +64,17 @@ void rectangle(IAcadApplication& App, int64_t X1, int64_t Y1, int64_t X2, int64_
                      Fill == clNone, Fill, LineWidth);
 }
 
-/// A text whose insertion point is the page point (X, Y); with an alignment, that point is its
-/// alignment point.
-IAcadText* text(IAcadApplication& App, double X, double Y, const QString& Text, double Height,
-                int Alignment = -1) {
-    IAcadText* t = AcadAddText(AcadPoint(X, -Y), Text, App, Height, QStringLiteral("ProfilFont"));
-    if (Alignment >= 0) {
-        t->SetAlignment(Alignment);
-        t->SetTextAlignmentPoint(AcadPoint(X, -Y));
-    }
-    return t;
+/// A text Height high whose box is anchored at the page point (X, Y) as Place says, fitted as on paper.
+void text(IAcadApplication& App, double X, double Y, const QString& Text, double Height,
+          const TLabelTextPlace& Place) {
+    AcadAddLabelText(App, Text, X, Y, Height, Place);
+}
+
+/// One line of a sign's number, as long as it is, its left edge at X and its middle at Y.
+TLabelTextPlace middleLeft() {
+    TLabelTextPlace p;
+    p.VAlign = 2;
+    return p;
 }
 
 /// Makes Name the drawing's line type for the entities drawn until the result goes out of scope (then
@@ -106,6 +109,18 @@ void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPagePo
 
 } // namespace
 
+// --- the line at a sign's depth ---
+
+void TTextColumnSymbol::DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right) {
+    const int64_t right = Right + FTextLead;
+    if (FTextShift == 0) {
+        line(ACADapp, X, Y, right, Y);
+        return;
+    }
+    const int64_t glyph = X + FSymbolWidth + FTextLead, shifted = Y + FTextShift;
+    polyline(ACADapp, {{X, Y}, {glyph + FTextDist / 2, Y}, {glyph + FTextDist, shifted}, {right, shifted}});
+}
+
 // --- water level ---
 
 void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
@@ -114,15 +129,18 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right;
     const int64_t y0 = int64_t{PageY(GetDepth())} + OffSet.Y;
     if (SymbolLibrary)
-        SymbolLibrary->DrawSymbolDWG(Clamp32(X0), Clamp32(y0 + Round32(L.GlyphTop)), L.GlyphID, ACADapp);
-    line(ACADapp, X0, y0, XR, y0);
-    const int64_t XT = X0 + Round32(L.TextX);
-    text(ACADapp, XT, y0 - 5, DepthString(), FontHeight);
-    text(ACADapp, XT, y0 + 5 + Round32(FontHeight), FDateText, FontHeight);
+        SymbolLibrary->DrawSymbolDWG(Clamp32(X0 + Round32(L.GlyphX)), Clamp32(y0 + Round32(L.GlyphTop)), L.GlyphID,
+                                     ACADapp);
+    // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
+    const int64_t ys = L.Rising ? y0 : y0 + TextShift();
+    DrawDepthLineDWG(ACADapp, X0, y0, XR);
+    const int64_t XT = X0 + Round32(L.TextX) + TextLead();
+    text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1));
+    text(ACADapp, XT, ys + 2, FDateText, FontHeight, columnText(0));
     if (!L.Rising) return;
     const int64_t y1 = y0 + Round32(L.SecondLine);
-    line(ACADapp, X0, y1, XR, y1);
-    text(ACADapp, Clamp32(X0 + FSymbolWidth + FTextDist), y1 - 5, SndDepthString(), FontHeight);
+    line(ACADapp, X0, y1, XR + TextLead(), y1);
+    text(ACADapp, X0 + FSymbolWidth + FTextDist + TextLead(), y1, SndDepthString(), FontHeight, columnText(1));
     for (const auto& arrow : L.Arrows) {
         std::vector<TPagePoint> pts;
         for (const TD2DPoint2F& p : arrow)
@@ -156,15 +174,17 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
     } else if (SymbolLibrary) {
         SymbolLibrary->DrawSymbolDWG(Clamp32(X0), Clamp32(yD - 40), GlyphNumber(), ACADapp);
     }
-    line(ACADapp, X0, yD, XR, yD);
-    text(ACADapp, Clamp32(X0 - FTextDist), yD - 5, LogLabel(), FontHeight,
-         acAlignmentBottomRight);
-    const int32_t XT = Clamp32(X0 + FSymbolWidth + FTextDist);
+    // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
+    const int64_t ys = yD + TextShift();
+    DrawDepthLineDWG(ACADapp, X0, yD, XR);
+    if (ys != yD) line(ACADapp, X0, yD, X0 - FTextDist, ys);
+    text(ACADapp, X0 - FTextDist, ys, LogLabel(), FontHeight, LogLabelPlace());
+    const int64_t XT = X0 + FSymbolWidth + FTextDist;
     if (HasTop()) {
-        text(ACADapp, XT, yD - 5, SndDepthString(), FontHeight, acAlignmentBottomLeft);
-        text(ACADapp, XT, yD + 5, DepthString(), FontHeight, acAlignmentTopLeft);
+        text(ACADapp, XT, ys, SndDepthString(), FontHeight, columnText(1));
+        text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(0));
     } else {
-        text(ACADapp, XT, yD - 5, DepthString(), FontHeight, acAlignmentBottomLeft);
+        text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1));
     }
 }
 
@@ -175,15 +195,20 @@ void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
     const TRect DR = GetDrawRect();
     const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right;
     const int64_t y0 = int64_t{PageY(GetDepth())} + OffSet.Y;
-    const int32_t XT = Clamp32(X0 + FSymbolWidth / 2 + FTextDist);
-    line(ACADapp, XT, y0, XR, y0);
+    const int64_t XT = X0 + FSymbolWidth / 2 + FTextDist;
+    // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
+    const int64_t ys = y0 + TextShift();
+    if (ys == y0)
+        line(ACADapp, XT, y0, XR, y0);
+    else
+        polyline(ACADapp, {{X0 + FSymbolWidth / 2, y0}, {XT - FTextDist / 2, y0}, {XT, ys}, {XR, ys}});
     auto glyphLine = [&](int A, int B) { line(ACADapp, X0 + p[A].X, y0 + p[A].Y, X0 + p[B].X, y0 + p[B].Y); };
     glyphLine(1, 2);
     glyphLine(0, 3);
     glyphLine(4, 3);
     glyphLine(3, 5);
-    text(ACADapp, XT, y0 - 5, DepthString(), FontHeight, acAlignmentBottomLeft);
-    text(ACADapp, XT, y0 + 5, AngleText(), FontHeight, acAlignmentTopLeft);
+    text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1, textStart()));
+    text(ACADapp, XT, ys, AngleText(), FontHeight, columnText(0, textStart()));
 }
 
 // --- range symbols ---
@@ -272,9 +297,8 @@ void TSPTSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     if (FN30Only) {
         const int32_t n = Clamp32(int64_t{fschlag[1]} + fschlag[2]);
         rectangle(ACADapp, X0, YT, X0 + L(n), YT + Round32(band(0.3)), FColor);
-        IAcadText* t = text(ACADapp, X0 + L(n), YT, QString::number(n), numberHeight(band(0.3)));
-        t->SetAlignment(acAlignmentMiddleLeft);
-        t->SetTextAlignmentPoint(AcadPoint(CadX(X0 + L(n) + 10), CadY(YT + Round32(band(0.15)))));
+        text(ACADapp, X0 + L(n) + 10, YT + Round32(band(0.15)), QString::number(n), numberHeight(band(0.3)),
+             middleLeft());
         return;
     }
     polyline(ACADapp, {{X0, YB + 10}, {X0, YT}, {XR - 15, YT}});
@@ -288,10 +312,8 @@ void TSPTSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     const double height = numberHeight(band(0.1524));
     const double middles[] = {0.0762, 0.2286, 0.381};
     for (int i = 0; i < 3; ++i) {
-        IAcadText* t = text(ACADapp, X0 + L(fschlag[i]), YT + Round32(band(middles[i])),
-                            QString::number(fschlag[i]), height);
-        t->SetAlignment(acAlignmentMiddleLeft);
-        t->SetTextAlignmentPoint(AcadPoint(CadX(X0 + L(fschlag[i]) + 5), -(double(YT) + band(middles[i]))));
+        text(ACADapp, X0 + L(fschlag[i]) + 5, double(YT) + band(middles[i]), QString::number(fschlag[i]), height,
+             middleLeft());
     }
 }
 
@@ -307,8 +329,10 @@ void TFreeText::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
         s->SetFont(font.FontName(), font.Bold(), font.Italic(), 0, 1);
         s->SetHeight(font.FontHeight() / 1.8);
     }
-    AcadAddMText(AcadPoint(CadX(int64_t{OffSet.X} + FPosition.X), CadY(int64_t{OffSet.Y} + FPosition.Y)),
-                 FWidth, FText, &font, ACADapp, style);
+    // wrapped to the item's width as on paper, running on below it
+    const TTextBoxLayout l = FitTextBox(FText, std::max(1, FWidth), 1e9, font, TextBoxMode(1));
+    AcadAddTextBox(l, double(int64_t{OffSet.X} + FPosition.X), double(int64_t{OffSet.Y} + FPosition.Y), ACADapp,
+                   style);
 }
 
 } // namespace kv

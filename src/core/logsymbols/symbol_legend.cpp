@@ -6,6 +6,7 @@
 // CAD: the entry is a cell in page units (y down); the sample's origin is moved up so that it lands in
 // the cell, and its text is a multi-line text in "ProfilFont" attached middle-left.
 
+#include "core/column/label_text.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/logsymbols/consistency_symbol.h"
@@ -20,6 +21,8 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/ui/editor_registry.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -55,7 +58,7 @@ void TDepthSymbol::DrawLegendText(TDirect2DCanvas& Canvas, const TD2DRectF& Text
     const TD2DMatrix3x2F saved = rt.GetTransform();
     rt.SetTransform(GetTransformation() * saved);
     try {
-        D2DTextRect(Canvas, TextRect, Text, 0, 2);
+        D2DDrawCanvasTextBox(Canvas, Text, TextRect, 0);
     } catch (...) {
         rt.SetTransform(saved);
         throw;
@@ -142,8 +145,8 @@ void TCored::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     try {
         for (float x : {10.0f, 20.0f, 80.0f})
             rt.DrawLine({MM10ToDIP(x), 0}, {MM10ToDIP(x), bottom}, BlackBrush().get(), 1.0f);
-        D2DTextRect(Canvas, TD2DRectF{MM10ToDIP(170) + OutRect.left, 0, OutRect.right, bottom},
-                    CoredLegendText, 0, 2);
+        D2DDrawCanvasTextBox(Canvas, CoredLegendText, TD2DRectF{MM10ToDIP(170) + OutRect.left, 0, OutRect.right, bottom},
+                             0);
     } catch (...) {
         rt.SetTransform(saved);
         throw;

@@ -1,5 +1,6 @@
 #include "core/logsymbols/water_level_symbol.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
@@ -64,6 +65,7 @@ TWaterLevelLayout TWaterlevelSymbol::Layout(bool Screen) const {
     const double SW = FSymbolWidth, TD = FTextDist;
     L.GlyphID = GlyphOf(fWasserspiegel);
     L.GlyphTop = fWasserspiegel == versickernd ? 0 : -SW;
+    L.GlyphX = FGlyphLead;
     L.Rising = fWasserspiegel == schwankend;
     const bool metAbove = L.Rising && GetDepth() > GetSndDepth();
     if (metAbove)
@@ -82,16 +84,19 @@ TWaterLevelLayout TWaterlevelSymbol::Layout(bool Screen) const {
         const double a = below ? h : -h;
         const double b = below ? y2 - h : y2 + h;
         auto P = [](double x, double y) { return TD2DPoint2F{static_cast<float>(x), static_cast<float>(y)}; };
-        L.Arrows = {{P(xc - half, a), P(xc, 0), P(xc + half, a)},
-                    {P(xc, 0), P(xc, b)},
-                    {P(xc - half, y2), P(xc, b), P(xc + half, y2)}};
+        const double xc0 = xc + L.GlyphX;
+        L.Arrows = {{P(xc0 - half, a), P(xc0, 0), P(xc0 + half, a)},
+                    {P(xc0, 0), P(xc0, b)},
+                    {P(xc0 - half, y2), P(xc0, b), P(xc0 + half, y2)}};
         return L;
     }
     // in 64 bits: glyph, gap and depths are kept as a damaged file gives them
-    const int64_t h = Round32(hExact), half = FSymbolWidth / 2, sw = FSymbolWidth;
+    const int64_t h = Round32(hExact), half = FSymbolWidth / 2, sw = FSymbolWidth, lead = FGlyphLead;
     const int64_t y2 = int64_t{PageY(GetSndDepth())} - PageY(GetDepth());
     L.SecondLine = static_cast<double>(y2);
-    auto P = [](int64_t x, int64_t y) { return TD2DPoint2F{static_cast<float>(x), static_cast<float>(y)}; };
+    auto P = [lead](int64_t x, int64_t y) {
+        return TD2DPoint2F{static_cast<float>(x + lead), static_cast<float>(y)};
+    };
     if (GetDepth() < GetSndDepth()) {
         L.Arrows = {{P(sw - half, h), P(sw, 0), P(sw + half, h)},
                     {P(sw, y2 - h), P(sw, 0)},
@@ -126,26 +131,23 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const int32_t right = Clamp32(int64_t{OffSet.X} + R.Right);
     const int32_t y = Clamp32(int64_t{PageY(GetDepth())} + OffSet.Y);
     auto below = [](int32_t Y, int64_t D) { return Clamp32(Y + D); };
-    if (SymbolLibrary) SymbolLibrary->DrawSymbol(X0, below(y, Round32(L.GlyphTop)), L.GlyphID, Canvas);
+    if (SymbolLibrary)
+        SymbolLibrary->DrawSymbol(Clamp32(int64_t{X0} + Round32(L.GlyphX)), below(y, Round32(L.GlyphTop)), L.GlyphID,
+                                  Canvas);
     Canvas.Brush().Style = bsClear;
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const int32_t ys = L.Rising ? y : below(y, TextShift());
     DrawDepthLine(Canvas, X0, y, right);
     const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX) + TextLead());
-    Canvas.TextOut(tx, below(ys, -Canvas.TextHeight(QStringLiteral("A"))), DepthString());
-    {
-        // the date keeps to the text column
-        const TFont font = Canvas.Font();
-        ShrinkFontToWidth(Canvas, FDateText, FTextWidth);
-        Canvas.TextOut(tx, below(ys, 2), FDateText);
-        Canvas.Font() = font;
-    }
+    // the depth above the line, the date below it, each kept to the text column
+    DrawLabelText(Canvas, DepthString(), tx, ys, columnText(1));
+    DrawLabelText(Canvas, FDateText, tx, below(ys, 2), columnText(0));
     if (L.Rising) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
         Canvas.LineTo(Clamp32(int64_t{right} + TextLead()), y2);
-        Canvas.TextOut(Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + TextLead()),
-                       below(y2, -Canvas.TextHeight(QStringLiteral("A"))), SndDepthString());
+        DrawLabelText(Canvas, SndDepthString(), Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + TextLead()), y2,
+                      columnText(1));
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
             for (const TD2DPoint2F& p : line)
@@ -163,25 +165,20 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     const TWaterLevelLayout L = Layout(true);
     auto dip = [](double v) { return MM10ToDIP(static_cast<float>(v)); };
     const float Rt = MM10ToDIP(static_cast<float>(GetWidth()));
-    if (SymbolLibrary) SymbolLibrary->DrawSymbol(L.GlyphID, TD2DPoint2F{0, dip(L.GlyphTop)}, Canvas);
+    if (SymbolLibrary) SymbolLibrary->DrawSymbol(L.GlyphID, TD2DPoint2F{dip(L.GlyphX), dip(L.GlyphTop)}, Canvas);
     DrawDepthLine(Canvas, Rt);
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const float ys = L.Rising ? 0.0f : dip(TextShift());
     const float lead = dip(TextLead());
     const float x = dip(L.TextX) + lead;
-    D2DTextOut(Canvas, {x, ys}, DepthString(), 0, 1);
-    {
-        const TD2DCanvasFont font = Canvas.Font();
-        ShrinkFontToWidth(Canvas, FDateText, MM10ToDIP(static_cast<float>(FTextWidth)));
-        D2DTextOut(Canvas, {x, ys + 1}, FDateText, 0, 0);
-        Canvas.Font() = font;
-    }
+    D2DDrawLabelText(Canvas, DepthString(), {x, ys}, columnText(1));
+    D2DDrawLabelText(Canvas, FDateText, {x, ys + dip(2)}, columnText(0));
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
     TD2DRectF shape{0, -TH, Rt + lead, ys + TH};
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
         Canvas.DrawLine({0, y2}, {Rt + lead, y2});
-        D2DTextOut(Canvas, {dip(double(FSymbolWidth) + FTextDist) + lead, y2}, SndDepthString(), 0, 1);
+        D2DDrawLabelText(Canvas, SndDepthString(), {dip(double(FSymbolWidth) + FTextDist) + lead, y2}, columnText(1));
         if (GetDepth() < GetSndDepth()) {
             shape.bottom = y2;
         } else {

@@ -9,6 +9,7 @@
 
 #include "core/logsymbols/depth_symbol.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kv {
@@ -18,6 +19,7 @@ namespace kv {
 struct TWaterLevelLayout {
     int32_t GlyphID = 200;
     double GlyphTop = 0;                          ///< top of the glyph
+    double GlyphX = 0;                            ///< left of the glyph (its lead along the line)
     double TextX = 0;                             ///< left of the depth and date texts
     bool Rising = false;                          ///< schwankend: a second line and arrows
     double SecondLine = 0;                        ///< y of the line where the water was met
@@ -47,6 +49,10 @@ public:
     static int32_t GlyphOf(TWasserspiegel Kind);
     /// The layout on paper (Screen false: integer steps) or on the screen.
     TWaterLevelLayout Layout(bool Screen) const;
+    /// How far right along its line the glyph (and a rising level's arrows) stand (drawing units, 0 or
+    /// more), clear of the glyph of a level just above: a well sketch sets it before drawing; not stored.
+    int32_t GlyphLead() const { return FGlyphLead; }
+    void SetGlyphLead(int32_t Value) { FGlyphLead = std::max(Value, 0); }
 
     TRect GetDrawRect() const override;
     QString GetListName() const override;
@@ -93,6 +99,7 @@ protected:
 private:
     QString FDateText;
     TWasserspiegel fWasserspiegel = angebohrt;
+    int32_t FGlyphLead = 0;
 };
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "core/foundation/field_ranges.h"
 #include "core/logsymbols/symbol_panels.h"
 
+#include "core/column/label_text.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
@@ -16,6 +17,8 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/inspector.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -132,7 +135,7 @@ void TWeatheringSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     const TRect DR = GetDrawRect();
     QString caption;
     GetSymbolCaption(caption);
-    DrawTextInRect(
+    DrawCanvasTextBox(
         Canvas, caption,
         ClampedRect(int64_t{OutRect.Left} + GetWidth() + 20, int64_t{OutRect.Top} + DR.Top, OutRect.Right,
                     int64_t{OutRect.Bottom} + DR.Top),

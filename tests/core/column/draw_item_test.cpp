@@ -1,7 +1,10 @@
 #include "core/column/draw_item.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
+#include "platform/rtl/arith.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
@@ -180,7 +183,11 @@ TEST_F(DrawItemTest, DepthLabelIntoCad) {
     auto* text = dynamic_cast<IAcadText*>(ms.Item(1));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->TextString(), "+1.25");
-    EXPECT_EQ(text->Alignment(), acAlignmentBottomLeft);
+    // fitted as on paper: its box's foot on the depth line
+    TStreamFont font;
+    font.SetFontHeight(Round32(25 * 1.8));
+    EXPECT_EQ(text->Alignment(), acAlignmentTopLeft);
+    EXPECT_NEAR(text->TextAlignmentPoint().Y, -(20 - 125) + TextBoxLineHeight(font), 1);
     EXPECT_EQ(text->StyleName(), "ProfilFont");
     auto* leader = dynamic_cast<IAcadLWPolyline*>(ms.Item(2));
     ASSERT_NE(leader, nullptr);

@@ -596,3 +596,73 @@ TEST_F(BoreholeDrawing, SignTextsKeepApartFromEachOtherAndFromTheAltitude) {
             }
     }
 }
+
+TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
+    // water levels with dates, samples with long names and dips, 5 cm apart between 2 m and 3 m: every
+    // text is drawn, each set in its room (whole, or with its cut shown), none over another; the
+    // samples stand 25 mm right of the log's left edge, leaving their names some room before the staff
+    auto p = loggedBorehole();
+    QStringList wanted;
+    for (int i = 0; i < 20; ++i) {
+        const double depth = 2.0 + 0.05 * i;
+        switch (i % 3) {
+        case 0: {
+            auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
+            w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + i));
+            wanted << w->DepthString() << w->DateText();
+            p->SpSymbols()->Add(w.release());
+            break;
+        }
+        case 1: {
+            auto s = TSampleSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 250);
+            s->SetSampleType(stStechzylinder);
+            s->SetContainerName(QStringLiteral("Stechzylinder "));
+            s->SetSampleNumber(QString::number(100 + i));
+            wanted << s->DepthString();
+            p->SpSymbols()->Add(s.release());
+            break;
+        }
+        default: {
+            auto d = TInklinSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
+            d->SetDirection(0.1 * i);
+            d->SetInklination(0.3);
+            wanted << d->DepthString() << d->AngleText();
+            p->SpSymbols()->Add(d.release());
+            break;
+        }
+        }
+    }
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    test::SavePicture(paper(*p, 560, 900), "twenty_signs_paper");
+    test::SavePicture(screen(*p, 560, 900), "twenty_signs_screen");
+    TTextBoxes c;
+    p->Draw(c);
+    std::vector<const TTextBoxes::TText*> texts;
+    for (const QString& w : wanted) {
+        const TTextBoxes::TText* found = nullptr;
+        for (const TTextBoxes::TText& t : c.Texts)
+            if (t.Text == w && std::find(texts.begin(), texts.end(), &t) == texts.end()) {
+                found = &t;
+                break;
+            }
+        ASSERT_NE(found, nullptr) << w.toStdString();
+        texts.push_back(found);
+    }
+    // the samples' names, whole, wrapped after the container, or with their cut shown
+    int names = 0;
+    for (const TTextBoxes::TText& t : c.Texts)
+        if ((t.Text.startsWith(QStringLiteral("Stech")) || t.Text.startsWith(QStringLiteral("1"))) &&
+            std::find(texts.begin(), texts.end(), &t) == texts.end()) {
+            names += t.Text.startsWith(QStringLiteral("Stech"));
+            texts.push_back(&t);
+        }
+    EXPECT_GE(names, 6);
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t k = i + 1; k < texts.size(); ++k) {
+            const TRect& a = texts[i]->Box;
+            const TRect& b = texts[k]->Box;
+            EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                << texts[i]->Text.toStdString() << " over " << texts[k]->Text.toStdString();
+        }
+}

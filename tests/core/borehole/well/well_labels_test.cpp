@@ -143,4 +143,51 @@ TEST_F(WellLabelPlacement, KeepApartAndOutsideTheWell) {
         EXPECT_EQ(p->LabelShift(), 0);
 }
 
+TEST_F(WellLabelPlacement, NoLabelUnderTheCapOrAnyElement) {
+    // long labels on both sides, the cap's own on the left where the labels above the gravel pack crowd
+    for (TObject* o : *sketch->Casings())
+        if (auto* i = dynamic_cast<TCasingSymbol*>(o)) {
+            if (i->CasingType() == asKappe) i->SetBeschriftungsPos(bpLeftTop);
+            i->SetComment(i->Comment() + QStringLiteral(" mit einer langen Beschreibung des Elements"));
+        }
+    TTextBoxes c;
+    sketch->Draw(c);
+    QImage img = test::BlankImage(sketch->Width() + 400, sketch->Height() + 200);
+    {
+        TPainterCanvas p(&img);
+        sketch->Draw(p);
+    }
+    test::SavePicture(img, "well_labels_cap");
+    // every element drawn on the page: no label text stands on one (under the cap's lid, over a pipe)
+    const TPoint zero{sketch->Position().X + sketch->Middle(), sketch->DepthOrigin()};
+    std::vector<TRect> elements;
+    for (TObject* o : *sketch->Casings())
+        if (auto* i = dynamic_cast<TAusbauItem*>(o)) {
+            const TRect r = i->DrawRect();
+            elements.push_back({zero.X + r.Left, zero.Y + r.Top, zero.X + r.Right, zero.Y + r.Bottom});
+        }
+    ASSERT_FALSE(elements.empty());
+    int captions = 0;
+    for (const auto& t : c.Texts) {
+        if (t.Text == sketch->Name()) continue;
+        SCOPED_TRACE(t.Text.toStdString());
+        captions += t.Text.contains(QStringLiteral("Beschreibung")) || t.Text.endsWith(QStringLiteral("…"));
+        for (const TRect& e : elements)
+            EXPECT_FALSE(overlap(t.Box, e)) << "on the element at " << e.Top;
+    }
+    EXPECT_GE(captions, 3);
+    // the two levels 5 cm apart: each glyph on its own line, side by side, not one over the other
+    std::vector<std::pair<TWaterlevelSymbol*, TRect>> glyphs;
+    for (TObject* o : *sketch->Casings())
+        if (auto* w = dynamic_cast<TWaterlevelSymbol*>(o)) {
+            const TWaterLevelLayout L = w->Layout(false);
+            const int32_t x = w->DrawRect().Left + int32_t(L.GlyphX);
+            const int32_t y = int32_t(std::lround(w->Depth() * 1000)) + int32_t(L.GlyphTop);
+            glyphs.push_back({w, TRect{x, y, x + w->SymbolWidth(), y + w->SymbolWidth()}});
+        }
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_FALSE(overlap(glyphs[0].second, glyphs[1].second));
+    EXPECT_EQ(glyphs[0].first->GlyphLead() == 0, glyphs[1].first->GlyphLead() != 0) << "one of them moves";
+}
+
 } // namespace well_labels

@@ -5,6 +5,7 @@
 #include "core/foundation/cad_export.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
@@ -238,14 +239,20 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
     EXPECT_EQ(test::XY(line["start"]), std::make_pair(120.0, -100.0));
     EXPECT_EQ(test::XY(line["end"]), std::make_pair(270.0, -100.0));
     EXPECT_EQ(line["lineweight"].toInt(), 20);
+    // the texts fitted as on paper, each its box's top-left at its alignment point: the depth's foot on
+    // the line, the date 0.2 mm below it
+    TStreamFont font;
+    font.SetFontHeight(Round32(FontH * 1.8));
+    const double lh = TextBoxLineHeight(font);
     const QList<QJsonObject> wt = of("water", "TEXT");
     ASSERT_EQ(wt.size(), 2);
     EXPECT_EQ(wt[0]["plain"].toString(), "1.00");
-    EXPECT_EQ(test::XY(wt[0]["insert"]), std::make_pair(165.0, -95.0));
+    EXPECT_EQ(test::XY(wt[0]["align_point"]).first, 165.0);
+    EXPECT_NEAR(test::XY(wt[0]["align_point"]).second, -100.0 + lh, 1);
     EXPECT_EQ(wt[0]["style"].toString(), "ProfilFont");
     EXPECT_DOUBLE_EQ(wt[0]["height"].toDouble(), FontH);
     EXPECT_EQ(wt[1]["plain"].toString(), "3.5.24");
-    EXPECT_EQ(test::XY(wt[1]["insert"]), std::make_pair(165.0, -130.0));
+    EXPECT_EQ(test::XY(wt[1]["align_point"]), std::make_pair(165.0, -102.0));
     EXPECT_GT(topY(of("water")), -100.0 + 20); // the library glyph above the line
     // falling level: two lines, the texts shifted right, three arrow polylines between 2.4 and 3 m
     auto across = [&](const std::string& Name) {
@@ -257,7 +264,7 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
     EXPECT_EQ(across("water"), 1);
     EXPECT_EQ(across("falling"), 2);
     EXPECT_EQ(texts(of("falling", "TEXT")), (QStringList{"3.00", "4.5.24", "2.40"}));
-    EXPECT_EQ(test::XY(of("falling", "TEXT")[0]["insert"]).first, 120 + 2 * 25 + 20 + 10);
+    EXPECT_EQ(test::XY(of("falling", "TEXT")[0]["align_point"]).first, 120 + 2 * 25 + 20 + 10);
     const QList<QJsonObject> arrows = of("falling", "LWPOLYLINE");
     ASSERT_GE(arrows.size(), 3);
     const QJsonArray head = arrows[arrows.size() - 3]["points"].toArray(); // the head at the water line
@@ -275,12 +282,13 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
     const QList<QJsonObject> bt = of("bar", "TEXT");
     ASSERT_EQ(bt.size(), 3);
     EXPECT_EQ(bt[0]["plain"].toString(), "GP4");
-    EXPECT_EQ(bt[0]["halign"].toInt(), 2); // bottom right, at the gap left of the symbol
-    EXPECT_EQ(bt[0]["valign"].toInt(), 1);
-    EXPECT_EQ(test::XY(bt[0]["align_point"]), std::make_pair(380.0, -295.0));
+    // the label ends at the gap left of the symbol, its foot on the line
+    EXPECT_NEAR(test::XY(bt[0]["align_point"]).first + TextBoxWidth(QStringLiteral("GP4"), font), 380.0, 1.5);
+    EXPECT_NEAR(test::XY(bt[0]["align_point"]).second, -300.0 + lh, 1);
     EXPECT_EQ(texts(bt).mid(1), (QStringList{"2.00", "3.00"}));
-    EXPECT_EQ(bt[1]["valign"].toInt(), 1); // the top above the line, the depth below it
-    EXPECT_EQ(bt[2]["valign"].toInt(), 3);
+    // the top above the line, the depth below it
+    EXPECT_NEAR(test::XY(bt[1]["align_point"]).second, -300.0 + lh, 1);
+    EXPECT_NEAR(test::XY(bt[2]["align_point"]).second, -300.0, 0.01);
     // stretched without a top: its 4 mm glyph from the library, no bar up to -100 m
     EXPECT_FALSE(of("noTop").isEmpty());
     EXPECT_LT(topY(of("noTop")), -500.0 + 50);
@@ -338,18 +346,17 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
     EXPECT_EQ(right, 1300 + 23 * 100 / 20);
     const QList<QJsonObject> numbers = of("spt", "TEXT");
     EXPECT_EQ(texts(numbers), (QStringList{"10", "0", "23"}));
-    EXPECT_EQ(numbers[0]["valign"].toInt(), 2);
     EXPECT_EQ(test::XY(numbers[0]["align_point"]).first, 1300 + 50 + 5);
     // N30: one bar from 4.15 m to 4.45 m and its sum, though no numbers are asked for
     ASSERT_EQ(of("n30", "SOLID").size(), 1);
     EXPECT_EQ(texts(of("n30", "TEXT")), QStringList{"40"});
 
     // free texts: the default style, then a style of their own each
-    EXPECT_EQ(of("text", "MTEXT")[0]["style"].toString(), "FreeTextFont");
-    EXPECT_EQ(test::XY(of("text", "MTEXT")[0]["insert"]), std::make_pair(300.0, -900.0));
-    EXPECT_EQ(of("own1", "MTEXT")[0]["style"].toString(), "FreeText1");
-    EXPECT_DOUBLE_EQ(of("own1", "MTEXT")[0]["height"].toDouble(), 20);
-    EXPECT_EQ(of("own2", "MTEXT")[0]["style"].toString(), "FreeText2");
+    EXPECT_EQ(of("text", "TEXT")[0]["style"].toString(), "FreeTextFont");
+    EXPECT_EQ(test::XY(of("text", "TEXT")[0]["align_point"]), std::make_pair(300.0, -900.0));
+    EXPECT_EQ(of("own1", "TEXT")[0]["style"].toString(), "FreeText1");
+    EXPECT_DOUBLE_EQ(of("own1", "TEXT")[0]["height"].toDouble(), 20);
+    EXPECT_EQ(of("own2", "TEXT")[0]["style"].toString(), "FreeText2");
     const QJsonObject styles = dxf["styles"].toObject();
     for (const char* s :
          {"MainFont", "ProfilFont", "FreeTextFont", "SoilGroupFont", "FreeText1", "FreeText2"})
