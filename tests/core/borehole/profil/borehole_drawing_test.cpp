@@ -12,6 +12,7 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "support/text_boxes.h"
 
 #include <limits>
 
@@ -521,27 +522,7 @@ TEST_F(BoreholeDrawing, LayerLinesEndAtTheDescription) {
 
 namespace {
 
-/// A paper canvas that keeps the box of every text drawn.
-class TTextBoxes : public TBoundsCanvas {
-public:
-    struct TText {
-        QString Text;
-        TRect Box;
-    };
-    std::vector<TText> Texts;
-    void TextOut(int32_t X, int32_t Y, const QString& Text) override {
-        if (!Text.trimmed().isEmpty()) {
-            const TSize s = TextExtent(Text);
-            Texts.push_back({Text, TRect{X, Y, X + s.cx, Y + s.cy}});
-        }
-        TBoundsCanvas::TextOut(X, Y, Text);
-    }
-    const TText* find(const QString& Text) const {
-        for (const TText& t : Texts)
-            if (t.Text == Text) return &t;
-        return nullptr;
-    }
-};
+using kv::test::TTextBoxes;
 
 } // namespace
 
@@ -587,13 +568,7 @@ TEST_F(BoreholeDrawing, SignTextsKeepApartFromEachOtherAndFromTheAltitude) {
             if (t.Text.contains(QStringLiteral("102")) && t.Box.Bottom <= p->DepthOrigin() + 5)
                 texts.push_back(&t);
         ASSERT_EQ(texts.size(), 7u) << "the altitude caption";
-        for (size_t i = 0; i < texts.size(); ++i)
-            for (size_t k = i + 1; k < texts.size(); ++k) {
-                const TRect& a = texts[i]->Box;
-                const TRect& b = texts[k]->Box;
-                EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
-                    << texts[i]->Text.toStdString() << " over " << texts[k]->Text.toStdString();
-            }
+        kv::test::ExpectApart(texts);
     }
 }
 
@@ -658,11 +633,5 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
             texts.push_back(&t);
         }
     EXPECT_GE(names, 6);
-    for (size_t i = 0; i < texts.size(); ++i)
-        for (size_t k = i + 1; k < texts.size(); ++k) {
-            const TRect& a = texts[i]->Box;
-            const TRect& b = texts[k]->Box;
-            EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
-                << texts[i]->Text.toStdString() << " over " << texts[k]->Text.toStdString();
-        }
+    kv::test::ExpectApart(texts);
 }

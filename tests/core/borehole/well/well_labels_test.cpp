@@ -14,6 +14,7 @@
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "support/test_support.h"
+#include "support/text_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,34 +24,9 @@ using namespace kv;
 
 namespace well_labels {
 
-struct LibraryScope {
-    std::unique_ptr<TSymbolList> Lib =
-        TSymbolList::CreateFromStream(QString(KV_DATA_DIR) + "/KV7Symbole.SYB");
-    TSymbolList* Saved = SymbolLibrary;
-    LibraryScope() { SymbolLibrary = Lib.get(); }
-    ~LibraryScope() { SymbolLibrary = Saved; }
-};
-
-/// A paper canvas that keeps the box of every text drawn.
-class TTextBoxes : public TBoundsCanvas {
-public:
-    struct TText {
-        QString Text;
-        TRect Box;
-    };
-    std::vector<TText> Texts;
-    void TextOut(int32_t X, int32_t Y, const QString& Text) override {
-        if (!Text.trimmed().isEmpty()) {
-            const TSize s = TextExtent(Text);
-            Texts.push_back({Text, TRect{X, Y, X + s.cx, Y + s.cy}});
-        }
-        TBoundsCanvas::TextOut(X, Y, Text);
-    }
-};
-
-bool overlap(const TRect& A, const TRect& B) {
-    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
-}
+using kv::test::LibraryScope;
+using kv::test::overlap;
+using kv::test::TTextBoxes;
 
 class WellLabelPlacement : public ::testing::Test {
 protected:

@@ -21,6 +21,7 @@
 #include "platform/ui/inspector.h"
 #include "support/dxf_check.h"
 #include "support/test_support.h"
+#include "support/text_boxes.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -34,14 +35,7 @@ using namespace kv;
 
 namespace {
 
-/// The shipped symbol library with the well fills, as the program's library while a test runs.
-struct LibraryScope {
-    std::unique_ptr<TSymbolList> Lib =
-        TSymbolList::CreateFromStream(QString(KV_DATA_DIR) + "/KV7Symbole.SYB");
-    TSymbolList* Saved = SymbolLibrary;
-    LibraryScope() { SymbolLibrary = Lib.get(); }
-    ~LibraryScope() { SymbolLibrary = Saved; }
-};
+using kv::test::LibraryScope;
 
 template <class T> T* addCasing(TAusbau& S, std::unique_ptr<T> E) {
     T* raw = E.get();
