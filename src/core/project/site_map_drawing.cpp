@@ -97,6 +97,15 @@ TTextBoxFormat scaleFormat() {
     return f;
 }
 
+/// Paper coordinates far beyond any sheet (100 m) are held there, so that the symbol drawn around such
+/// a point cannot overflow; the clip of the box hides them anyway.
+constexpr int32_t FarAway = 1000000;
+
+TPoint paperPoint(const TMap& M, const TDoublePoint& W) {
+    return TPoint{std::clamp(M.WorldToPaperX(W.x), -FarAway, FarAway),
+                  std::clamp(M.WorldToPaperY(W.y), -FarAway, FarAway)};
+}
+
 // --- borehole names ---
 
 /// A borehole's name on the map (paper, 1/10 mm): its box and fitted line; the leader from the symbol
@@ -120,6 +129,62 @@ bool overlaps(const TRect& A, const TRect& B) {
     return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
 }
 
+/// A straight line the map strokes (paper): a section's line, a projection's line to its foot, an arm of
+/// a survey point's cross, a name's leader.
+struct TMapLine {
+    TPoint A, B;
+};
+
+/// Whether the line runs through R (its inside, a line along an edge does not).
+bool crosses(const TRect& R, const TMapLine& L) {
+    // the line clipped to the rectangle (Liang-Barsky): something of it left inside
+    double t0 = 0, t1 = 1;
+    const double dx = double(L.B.X) - L.A.X, dy = double(L.B.Y) - L.A.Y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {double(L.A.X) - R.Left, double(R.Right) - L.A.X, double(L.A.Y) - R.Top,
+                        double(R.Bottom) - L.A.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] <= 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 >= t1) return false;
+    }
+    return true;
+}
+
+/// The lines the map strokes besides the names: the arms of the survey points at Points, the sections'
+/// lines and the projections' lines to their feet; the feet's survey points in Symbols.
+std::vector<TMapLine> mapLines(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points,
+                               std::vector<TRect>& Symbols) {
+    std::vector<TMapLine> lines;
+    const int64_t reach = int64_t{M.KvRadius()} + ArmLength;
+    for (const auto& [pt, name] : Points) {
+        lines.push_back({TPoint{Clamp32(pt.X - reach), pt.Y}, TPoint{Clamp32(pt.X + reach), pt.Y}});
+        lines.push_back({TPoint{pt.X, Clamp32(pt.Y - reach)}, TPoint{pt.X, Clamp32(pt.Y + reach)}});
+    }
+    if (!M.ShowSlice() || !M.Slices()) return lines;
+    for (TObject* o : *M.Slices()) {
+        const auto* section = dynamic_cast<const TSchnitt*>(o);
+        TSectionShape shape;
+        if (!section || !sectionShape(M, *section, shape)) continue;
+        for (size_t i = 1; i < shape.Line.size(); ++i)
+            lines.push_back({paperPoint(M, shape.Line[i - 1]), paperPoint(M, shape.Line[i])});
+        for (const TFoot& f : shape.Feet) {
+            const TPoint foot = paperPoint(M, f.Foot);
+            lines.push_back({paperPoint(M, f.From), foot});
+            Symbols.push_back(TRect{Clamp32(foot.X - reach), Clamp32(foot.Y - reach), Clamp32(foot.X + reach),
+                                    Clamp32(foot.Y + reach)});
+        }
+    }
+    return lines;
+}
+
 bool within(const TRect& A, const TRect& Box) {
     return A.Left >= Box.Left && A.Top >= Box.Top && A.Right <= Box.Right && A.Bottom <= Box.Bottom;
 }
@@ -141,6 +206,8 @@ QString leftOutText(int32_t Count) {
 TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points,
                       const TRect& Reserved) {
     TMapLabels r;
+    std::vector<TRect> feet;
+    std::vector<TMapLine> lines = mapLines(M, Points, feet);
     const TStreamFont& font = M.MapFont();
     const TRect box = M.BoxRect();
     const int64_t rad = M.KvRadius(), reach = rad + ArmLength;
@@ -168,12 +235,15 @@ TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString
             const int64_t right = pt.X + rad + gap + d, left = pt.X - rad - gap - d - w;
             const int64_t below = pt.Y + rad + gap + d, above = pt.Y - rad - gap - d - h;
             const int64_t mid = pt.Y - h / 2, centre = pt.X - w / 2;
+            // beside the symbol at its height: clear of its cross's arm
+            const int64_t armRight = right + (ring ? 0 : reach - rad),
+                          armLeft = left - (ring ? 0 : reach - rad);
             const std::pair<int64_t, int64_t> places[] = {{right, below},
                                                           {right, above},
                                                           {left, below},
                                                           {left, above},
-                                                          {right, mid},
-                                                          {left, mid},
+                                                          {armRight, mid},
+                                                          {armLeft, mid},
                                                           {centre, below + (ring ? 0 : reach - rad)},
                                                           {centre, above - (ring ? 0 : reach - rad)}};
             for (const auto& [x, y] : places) {
@@ -184,16 +254,29 @@ TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString
                     free = free && !overlaps(b, t);
                 for (size_t j = 0; j < symbols.size() && free; ++j)
                     free = j == i || !overlaps(b, symbols[j]);
+                for (size_t j = 0; j < feet.size() && free; ++j)
+                    free = !overlaps(b, feet[j]);
+                // no line the map strokes runs through the name
+                for (size_t j = 0; j < lines.size() && free; ++j)
+                    free = !crosses(b, lines[j]);
                 if (!free) continue;
-                l.Box = b;
-                l.Leader = ring > 0;
-                if (l.Leader) {
-                    l.To = nearestOn(b, pt);
-                    const double dx = l.To.X - pt.X, dy = l.To.Y - pt.Y, len = std::hypot(dx, dy);
-                    l.From = len > 0 ? TPoint{Clamp32(pt.X + int64_t(std::lround(dx / len * rad))),
-                                              Clamp32(pt.Y + int64_t(std::lround(dy / len * rad)))}
-                                     : pt;
+                TMapLabel at = l;
+                at.Box = b;
+                at.Leader = ring > 0;
+                if (at.Leader) {
+                    at.To = nearestOn(b, pt);
+                    const double dx = at.To.X - pt.X, dy = at.To.Y - pt.Y, len = std::hypot(dx, dy);
+                    at.From = len > 0 ? TPoint{Clamp32(pt.X + int64_t(std::lround(dx / len * rad))),
+                                               Clamp32(pt.Y + int64_t(std::lround(dy / len * rad)))}
+                                      : pt;
+                    // and the leader runs through no name placed before
+                    const TMapLine leader{at.From, at.To};
+                    if (std::any_of(taken.begin(), taken.end(),
+                                    [&](const TRect& t) { return crosses(t, leader); }))
+                        continue;
+                    lines.push_back(leader);
                 }
+                l = std::move(at);
                 placed = true;
                 break;
             }
@@ -231,15 +314,6 @@ TMapLabels mapNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>
 }
 
 // --- paper ---
-
-/// Paper coordinates far beyond any sheet (100 m) are held there, so that the symbol drawn around such
-/// a point cannot overflow; the clip of the box hides them anyway.
-constexpr int32_t FarAway = 1000000;
-
-TPoint paperPoint(const TMap& M, const TDoublePoint& W) {
-    return TPoint{std::clamp(M.WorldToPaperX(W.x), -FarAway, FarAway),
-                  std::clamp(M.WorldToPaperY(W.y), -FarAway, FarAway)};
-}
 
 /// The survey-point symbol at P: a circle of radius R with a cross through it and its lower-left and
 /// upper-right quarters filled black.
