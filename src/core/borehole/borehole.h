@@ -43,8 +43,9 @@
 
 #include <QDate>
 #include <QString>
-#include <optional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QStringList>
@@ -197,6 +198,11 @@ public:
     TViewMode ViewMode() const { return FViewMode; }
     /// Whether the last drawing of the log on its sheet left texts cut or out at the sheet's foot.
     bool TextsCut() const { return FTextsCut; }
+    /// The page y of the foot of the frame the log is placed in on another sheet (a drawing sheet, a
+    /// section), which its texts keep above as on its own sheet; infinite (no bound) when it is not
+    /// placed. The sheet that places the log sets it for its drawing and puts it back.
+    double PlacedFoot() const { return FPlacedFoot; }
+    void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
     /// The message that says so: which borehole did not fit, and what would hold it.
     QString TextsCutMessage() const;
     int32_t NumLayers() const { return FLayers ? FLayers->Count() : 0; }
@@ -582,8 +588,9 @@ private:
     int32_t FLowestText = INT32_MIN;
     /// The last drawing of the log on its sheet cut or left out texts at the sheet's foot.
     bool FTextsCut = false;
-    /// The page y of the foot of the log's sheet's printable area in the log view; no bound elsewhere (a
-    /// drawing sheet, a picture).
+    double FPlacedFoot = std::numeric_limits<double>::infinity();
+    /// The page y of the foot of the log's sheet's printable area in the log view; elsewhere the foot of
+    /// the frame it is placed in (PlacedFoot), no bound in a picture.
     double sheetFoot() const;
     /// The page y the descriptions beside the log may reach: the sheet's foot less the room the end depth
     /// and the scale caption take below them.

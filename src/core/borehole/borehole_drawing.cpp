@@ -175,7 +175,7 @@ void TProfil::prepareStaff() {
 
 double TProfil::sheetFoot() const {
     const TPageSetup* ps = PageSetup();
-    if (FViewMode != vmProfil || !ps) return std::numeric_limits<double>::infinity();
+    if (FViewMode != vmProfil || !ps) return FPlacedFoot;
     return double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10;
 }
 

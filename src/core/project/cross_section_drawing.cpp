@@ -83,11 +83,13 @@ struct TColumnState {
     TPoint Position;
     TAltSystem AltSystem;
     bool ShowRod;
+    double Foot;
 
     explicit TColumnState(TProfil& B)
         : Measure(B.Measure()), ShowPileOnly(B.ShowPileOnly()), ShowScale(B.ShowScale()), Scale(B.Scale()),
-          Position(B.Position()), AltSystem(B.AltSystem()), ShowRod(B.ShowRod()) {}
+          Position(B.Position()), AltSystem(B.AltSystem()), ShowRod(B.ShowRod()), Foot(B.PlacedFoot()) {}
     void Restore(TProfil& B, bool OneRod) const {
+        B.SetPlacedFoot(Foot);
         B.SetShowPileOnly(ShowPileOnly);
         B.SetShowScale(ShowScale);
         B.SetAltSystem(AltSystem);
@@ -262,6 +264,9 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
                                     clamp32(int64_t(pos.Y) + Round32(b->MaxDepth() * 10000 / v) +
                                             fTopTextHeight + FBaseHeight + FNameHeight)});
             if (FOneRod) b->SetShowRod(false);
+            // the column's texts keep above the foot of the section's sheet
+            if (const TPageSetup* ps = PageSetup())
+                b->SetPlacedFoot(double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10);
             b->SetScale(FVertScale);
             b->UpdateItems();
             Column(*b, *item);

@@ -17,6 +17,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -163,7 +164,7 @@ void TDrawing::RemoveProfilOrCS(TObject* AItem, TObjectList*) {
 void TDrawing::Draw(TCanvas& Canvas) {
     for (TObject* o : *this)
         if (auto* item = dynamic_cast<TKVItem*>(o)) {
-            item->SetNoScaleBar(FNoScaleBar);
+            PrepareItem(*item);
             item->Draw(TPoint{0, 0}, Canvas);
         }
     DrawFreeItems(Canvas);
@@ -172,7 +173,7 @@ void TDrawing::Draw(TCanvas& Canvas) {
 void TDrawing::Draw(TDirect2DCanvas& Canvas) {
     for (TObject* o : *this)
         if (auto* item = dynamic_cast<TKVItem*>(o)) {
-            item->SetNoScaleBar(FNoScaleBar);
+            PrepareItem(*item);
             item->Draw(Canvas);
         }
     DrawFreeItems(Canvas);
@@ -186,6 +187,13 @@ bool TDrawing::SetDrawOrder(TDrawOrder Direction) {
     if (TBaseDrawing::SetDrawOrder(Direction)) return true;
     if (!CurItem) return false;
     return MoveInList(*this, CurItem, Direction);
+}
+
+void TDrawing::PrepareItem(TKVItem& Item) const {
+    Item.SetNoScaleBar(FNoScaleBar);
+    const TPageSetup* ps = FPageSetup.get();
+    Item.SetSheetFoot(ps ? double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10
+                         : std::numeric_limits<double>::infinity());
 }
 
 void TDrawing::AddItem(TObject* AItem, bool IsWell) {
@@ -213,7 +221,7 @@ TRect TDrawing::extentOf(TKVItem& Item) const {
     // what the item draws (a log's sign labels, a section's distance labels) and its own rectangle
     TRect r = Item.GetDrawRect();
     TBoundsCanvas c;
-    Item.SetNoScaleBar(FNoScaleBar);
+    PrepareItem(Item);
     Item.Draw(TPoint{0, 0}, c);
     if (const std::optional<TRect> b = c.Bounds())
         r = TRect{std::min(r.Left, b->Left), std::min(r.Top, b->Top), std::max(r.Right, b->Right),

@@ -66,6 +66,9 @@ public:
     /// sheet (within its margins, in reading order beside or below the items already there), where
     /// nothing it draws covers what another item draws. Items already placed stay where they are.
     virtual void AddItem(TObject* AItem, bool IsWell);
+    /// Gives Item what the sheet draws it with: without staff when NoScaleBar, its texts above the
+    /// foot of the sheet's frame.
+    void PrepareItem(TKVItem& Item) const;
     virtual void RemoveItem(TObject* AItem, bool IsWell);
     /// The placed item showing a borehole (its well item when IsWell, else its log item) or a section;
     /// for any other object its own index; -1 when absent.

@@ -140,12 +140,15 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
     if (auto* ruler = dynamic_cast<TSizeItem*>(p->SizeItem())) ruler->SetVisible(false);
     const TPoint position = p->Position();
     const bool rod = p->ShowRod();
+    const double foot = p->PlacedFoot();
     auto restore = [&] {
         p->SetPosition(position);
+        p->SetPlacedFoot(foot);
         if (FNoScaleBar) p->SetShowRod(rod);
     };
     if (FNoScaleBar) p->SetShowRod(false);
     p->SetPosition(drawnAt(FPosition));
+    p->SetPlacedFoot(FSheetFoot);
     try {
         Paint(*p);
     } catch (...) {

@@ -15,6 +15,7 @@
 #include "core/foundation/object_list.h"
 
 #include <functional>
+#include <limits>
 
 namespace kv {
 
@@ -38,6 +39,10 @@ public:
     void SetItemToDisplay(TObject* Value) { FItemToDisplay = Value; }
     bool NoScaleBar() const { return FNoScaleBar; }
     void SetNoScaleBar(bool Value) { FNoScaleBar = Value; }
+    /// The page y of the foot of the sheet's frame, which a placed log's texts keep above; infinite
+    /// when the sheet sets none. Not stored: the sheet sets it before it draws the item.
+    double SheetFoot() const { return FSheetFoot; }
+    void SetSheetFoot(double Value) { FSheetFoot = Value; }
     void SetParentCollection(TObjectList* Value) { fParentCollection = Value; }
     TObjectList* ParentCollection() const { return fParentCollection; }
     int32_t IndexNo() const { return fIndexNo; }
@@ -76,6 +81,7 @@ protected:
     TPoint FPosition{0, 0};
     TObject* FItemToDisplay = nullptr;
     bool FNoScaleBar = false;
+    double FSheetFoot = std::numeric_limits<double>::infinity();
     TObjectList* fParentCollection = nullptr;
     int32_t fIndexNo = 0;
 };

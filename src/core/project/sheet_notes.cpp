@@ -69,10 +69,14 @@ void drawingNotes(TProject& Project, QStringList& Notes) {
         auto* item = dynamic_cast<TKVItem*>(o);
         if (!item) continue;
         TBoundsCanvas c;
-        item->SetNoScaleBar(d->NoScaleBar());
+        d->PrepareItem(*item);
         item->Draw(TPoint{0, 0}, c);
         if (const std::optional<TRect> b = c.Bounds(); b && !inside(*b, frame))
             outside << quoted(item->GetListName());
+        // a log whose texts did not all fit above the frame's foot
+        if (auto* placed = dynamic_cast<TProfilItem*>(item);
+            placed && placed->Profil() && placed->Profil()->TextsCut())
+            Notes << placed->Profil()->TextsCutMessage();
     }
     if (outside.isEmpty()) return;
     Notes << QStringLiteral("Auf dem Zeichenblatt %1 reicht %2 über den Rahmen hinaus.")
@@ -94,8 +98,11 @@ void sectionNotes(TProject& Project, QStringList& Notes) {
             item && item->Profil())
             columns.push_back(item);
     QStringList past;
-    for (const TProfilImSchnitt* c : columns)
+    for (const TProfilImSchnitt* c : columns) {
         if (!inside(c->DrawRect(), frame)) past << quoted(c->Profil()->Name());
+        // a column whose texts did not all fit above the sheet's foot
+        if (c->Profil()->TextsCut()) Notes << c->Profil()->TextsCutMessage();
+    }
     if (!past.isEmpty())
         Notes << QStringLiteral(
                      "Im Profilschnitt %1 liegen die Bohrungen %2 nicht ganz auf dem Blatt; ein größeres "
