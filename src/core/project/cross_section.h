@@ -289,8 +289,9 @@ protected:
     /// The scale text above the staff: the setting ScaleText, else AltitudeText.
     QString scaleText() const;
     /// The width of the layer texts of the column whose left edge is at Left, Lefts the left edges of
-    /// all columns in order: the section's text width, narrowed so that the column ends ColumnGap before
-    /// the next column on its right (not below LeastColumnText); the texts are fitted into it.
+    /// all columns in order (and ColumnGap right of the sheet's frame): the section's text width, narrowed
+    /// so that the column ends ColumnGap before the next column on its right or at the frame (not below
+    /// LeastColumnText); the texts are fitted into it.
     int32_t columnTextWidth(int64_t Left, const std::vector<int64_t>& Lefts) const;
     static constexpr int32_t ColumnGap = 20;
     static constexpr int32_t LeastColumnText = 100;

@@ -236,6 +236,9 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
     for (int32_t i = 0; i < fDrawItems->Count(); ++i)
         if (auto* item = dynamic_cast<TProfilImSchnitt*>(fDrawItems->Items(i)); item && item->Profil())
             lefts.push_back(columnX(*item->Profil()));
+    // and the last column's texts end at the frame of the section's sheet
+    if (const TPageSetup* ps = PageSetup(); ps && !lefts.empty())
+        lefts.push_back(int64_t{ps->Sheet().Right} - int64_t{ps->MarginRight()} * 10 + ColumnGap);
     std::sort(lefts.begin(), lefts.end());
     for (int32_t i = 0; i < fDrawItems->Count(); ++i) {
         TObject* o = fDrawItems->Items(i);
