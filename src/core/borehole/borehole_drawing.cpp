@@ -244,21 +244,24 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
-    // the text blocks top to bottom in list (depth) order, after the glyphs where they stand and the
-    // altitude caption over the log's top left corner, which keep their places; a sign's texts are not
-    // kept from its own glyph
+    // the text blocks top to bottom in list (depth) order, after the glyphs set beside another one (in
+    // the texts' column) and the altitude caption over the log's top left corner, which keep their
+    // places; a sign's texts are not kept from its own glyph
     std::vector<TTextColumnSymbol*> signs;
     std::vector<TLabelBlock> blocks;
+    int64_t sign = 0;
     for (TObject* o : *FSpSymbols) {
         auto* t = dynamic_cast<TTextColumnSymbol*>(o);
         if (!t || !LeftSign(t) || !drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) continue;
-        const TRect r = t->GlyphRect(TextWidth);
-        signs.push_back(nullptr);
-        blocks.push_back({r.Left, r.Right, std::min(r.Top, r.Bottom), std::max(r.Top, r.Bottom), false,
-                          int64_t(blocks.size())});
+        if (t->GlyphLead() > 0) {
+            const TRect r = t->GlyphRect(TextWidth);
+            signs.push_back(nullptr);
+            blocks.push_back(
+                {r.Left, r.Right, std::min(r.Top, r.Bottom), std::max(r.Top, r.Bottom), false, sign});
+        }
+        ++sign;
     }
-    const size_t glyphCount = blocks.size();
-    size_t sign = 0;
+    sign = 0;
     if (FShowAltitude) {
         const QString caption =
             UseAltSymbol ? AltitudeMarkText(Altitude(), altitudeCaption(FAltSystem)) : GetTopAltitudeText();
@@ -289,8 +292,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         signs.push_back(t);
         const int64_t used = std::min<int64_t>(t->UsedWidth(TextWidth) + int64_t(t->GlyphLead()), t->Width());
         blocks.push_back({left, x + std::max<int64_t>(used, t->GlyphLead() + t->SymbolWidth()),
-                          y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)), movable,
-                          sign < glyphCount ? int64_t(sign) : -1});
+                          y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)), movable, sign});
         ++sign;
     }
     const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks);

@@ -68,20 +68,16 @@ TRect TSPTSymbol::GetDrawRect() const {
 }
 
 TRect TSPTSymbol::GlyphRect(const std::function<double(const QString&)>& Width) const {
+    // the bars' band (the axis's arrow tips beyond it are left to touch a neighbour)
     const TRect r = GetDrawRect();
-    int64_t right = r.Right, bottom = r.Bottom, top = r.Top;
-    if (!FN30Only) {
-        // the axis runs on below the bars to its arrow, the arrow at the top stands over the line
-        bottom += 25;
-        top -= 8;
-    }
+    int64_t right = r.Right;
     if (FN30Only || FShowNumbers) {
         const TSPTLayout L = Layout(false);
         for (size_t i = 0; i < L.Counts.size(); ++i)
             right = std::max<int64_t>(right, int64_t{r.Left} + Round32(L.Bars[i]) + 10 +
                                                  int64_t(std::ceil(Width(QString::number(L.Counts[i])))));
     }
-    return TRect{r.Left, Clamp32(top), Clamp32(right), Clamp32(bottom)};
+    return TRect{r.Left, r.Top, Clamp32(right), r.Bottom};
 }
 
 TD2DMatrix3x2F TSPTSymbol::GetTransformation() const {

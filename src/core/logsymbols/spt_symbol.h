@@ -54,7 +54,7 @@ public:
     /// Bar length of the largest count (the sum of the last two in N30 mode) + 20 for the axis arrow.
     int32_t GetWidth() const override;
     TRect GetDrawRect() const override;
-    /// The bars with the axis and its arrows, and the counts where they are written.
+    /// The bars and the counts where they are written.
     TRect GlyphRect(const std::function<double(const QString&)>& Width) const override;
     QString GetListName() const override { return QStringLiteral("SPT-Test"); }
     int32_t GetClassID() const override { return ssSPT; }
