@@ -47,7 +47,7 @@ bool LeftSign(const TObject* Item) {
 bool RightSign(const TObject* Item) {
     return isClass(Item, "TConsistenceSymbol") || isClass(Item, "TDensitySymbol") ||
            isClass(Item, "TSPTSymbol") || isClass(Item, "TWetSymbol") || isClass(Item, "TFracSymbol") ||
-           isClass(Item, "TSoilGroupTable");
+           isClass(Item, "TWeatheringSymbol") || isClass(Item, "TSoilGroupTable");
 }
 
 bool LeftText(const TObject* Item) {

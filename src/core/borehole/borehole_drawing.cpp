@@ -11,6 +11,7 @@
 #include "core/foundation/stream_font.h"
 #include "core/foundation/text_box.h"
 #include "core/foundation/utilities.h"
+#include "core/logsymbols/depth_symbol.h"
 #include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/special_symbol.h"
@@ -243,10 +244,24 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
-    // the text blocks top to bottom in list (depth) order, after the altitude caption over the log's top
-    // left corner, which keeps its place
+    // the text blocks top to bottom in list (depth) order, after the glyphs set beside another one (in
+    // the texts' column) and the altitude caption over the log's top left corner, which keep their
+    // places; a sign's texts are not kept from its own glyph
     std::vector<TTextColumnSymbol*> signs;
     std::vector<TLabelBlock> blocks;
+    int64_t sign = 0;
+    for (TObject* o : *FSpSymbols) {
+        auto* t = dynamic_cast<TTextColumnSymbol*>(o);
+        if (!t || !LeftSign(t) || !drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) continue;
+        if (t->GlyphLead() > 0) {
+            const TRect r = t->GlyphRect(TextWidth);
+            signs.push_back(nullptr);
+            blocks.push_back(
+                {r.Left, r.Right, std::min(r.Top, r.Bottom), std::max(r.Top, r.Bottom), false, sign});
+        }
+        ++sign;
+    }
+    sign = 0;
     if (FShowAltitude) {
         const QString caption =
             UseAltSymbol ? AltitudeMarkText(Altitude(), altitudeCaption(FAltSystem)) : GetTopAltitudeText();
@@ -264,7 +279,8 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         const bool movable = t->TextSpan(LineHeight, above, below);
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
         const int64_t y = depthUnits(t->Depth(), t->Scale());
-        int64_t left = x + t->SymbolWidth();
+        // the column's texts start after the glyph where it stands, within the column
+        int64_t left = x + t->GlyphLead() + t->SymbolWidth();
         if (auto* sample = dynamic_cast<TSampleSymbol*>(t)) {
             const QString label = sample->LogLabel();
             if (!label.isEmpty()) {
@@ -274,12 +290,57 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             }
         }
         signs.push_back(t);
-        blocks.push_back({left, x + t->UsedWidth(TextWidth), y - int64_t(std::ceil(above)),
-                          y + int64_t(std::ceil(below)), movable});
+        const int64_t used = std::min<int64_t>(t->UsedWidth(TextWidth) + int64_t(t->GlyphLead()), t->Width());
+        blocks.push_back({left, x + std::max<int64_t>(used, t->GlyphLead() + t->SymbolWidth()),
+                          y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)), movable, sign});
+        ++sign;
     }
     const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks);
     for (size_t i = 0; i < signs.size(); ++i)
         if (signs[i]) signs[i]->SetTextShift(clamp32(shifts[i]));
+}
+
+void TProfil::spreadSignGlyphs() {
+    // glyphs of signs on one side that would overprint stand side by side at their depths, top down: on
+    // the left those of the signs with a text column, their texts after the glyph, on the right the
+    // ranges and SPTs; their places as stored stay. Measured in the sign font alone, so that paper,
+    // screen and CAD take the same places.
+    TStreamFont font;
+    if (fProfilFont) font.Assign(*fProfilFont);
+    const auto width = [&](const QString& Text) { return TextBoxWidth(Text, font); };
+    for (const bool left : {true, false}) {
+        std::vector<std::pair<TDepthSymbol*, TRect>> boxes;
+        for (TObject* o : *FSpSymbols) {
+            auto* s = left ? dynamic_cast<TTextColumnSymbol*>(o) : dynamic_cast<TDepthSymbol*>(o);
+            if (!s || !(left ? LeftSign(s) : RightSign(s))) continue;
+            s->SetGlyphLead(0);
+            if (!drawnByNormalRule(s, FSignWidthLeft, FSignWidthRight)) continue;
+            TRect r = s->GlyphRect(width);
+            if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+            boxes.push_back({s, r});
+        }
+        std::stable_sort(boxes.begin(), boxes.end(),
+                         [](const auto& a, const auto& b) { return a.first->Depth() < b.first->Depth(); });
+        std::vector<TLabelBlock> glyphs;
+        for (const auto& [s, r] : boxes)
+            glyphs.push_back({r.Left, r.Right, r.Top, r.Bottom, true});
+        // a sign on the left moves only as far as its texts keep their room in its column; one that
+        // would go further keeps its place (and the others move beside it)
+        std::vector<int64_t> leads = SpreadGlyphsAcross(glyphs);
+        for (bool capped = left; capped;) {
+            capped = false;
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                auto* t = static_cast<TTextColumnSymbol*>(boxes[i].first);
+                if (glyphs[i].Movable && leads[i] > int64_t(t->Width()) - t->UsedWidth(width)) {
+                    glyphs[i].Movable = false;
+                    capped = true;
+                }
+            }
+            if (capped) leads = SpreadGlyphsAcross(glyphs);
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i].first->SetGlyphLead(clamp32(leads[i]));
+    }
 }
 
 void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
@@ -306,6 +367,7 @@ void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const 
                                                      : clamp32(std::max<int64_t>(x - sample->TextDist() - limit, 1)));
         }
     }
+    spreadSignGlyphs();
     spreadSignTexts(TextWidth, LineHeight);
 }
 

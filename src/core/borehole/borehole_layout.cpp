@@ -49,10 +49,7 @@ bool isClass(const TObject* Item, const char* Name) {
 
 /// Items that stand right of the soil column at its right edge.
 bool rightOfColumn(const TObject* Item) {
-    for (const char* n : {"TConsistenceSymbol", "TDensitySymbol", "TFracSymbol", "TSPTSymbol", "TWetSymbol",
-                          "TWeatheringSymbol"})
-        if (isClass(Item, n)) return true;
-    return false;
+    return RightSign(Item) && !isClass(Item, "TSoilGroupTable");
 }
 
 } // namespace

@@ -643,8 +643,7 @@ void TAusbau::placeLabels() {
              nullptr,
              {r.Left, r.Right, int64_t{r.Bottom} - 2 - int64_t(lineHeight), int64_t{r.Bottom} + 1}});
     }
-    // the glyphs of levels at near depths stand side by side along their lines: the rule that moves
-    // labels down moves them across, their boxes given turned (x for y), top down
+    // the glyphs of levels at near depths stand side by side along their lines, top down
     std::vector<TWaterlevelSymbol*> levels;
     for (TObject* o : *FCasings)
         if (auto* level = dynamic_cast<TWaterlevelSymbol*>(o)) {
@@ -656,12 +655,10 @@ void TAusbau::placeLabels() {
     {
         std::vector<TLabelBlock> glyphs;
         for (const TWaterlevelSymbol* level : levels) {
-            const int64_t x = level->DrawRect().Left;
-            const int64_t top = (level->Scale() ? Round32(level->Depth() * UnitsPerMeter / level->Scale()) : 0) +
-                                Round32(level->Layout(false).GlyphTop);
-            glyphs.push_back({top, top + level->SymbolWidth(), x, x + level->SymbolWidth(), true});
+            const TRect r = level->GlyphRect(width);
+            glyphs.push_back({r.Left, r.Right, r.Top, r.Bottom, true});
         }
-        const std::vector<int64_t> leads = SpreadLabelBlocks(glyphs);
+        const std::vector<int64_t> leads = SpreadGlyphsAcross(glyphs);
         for (size_t k = 0; k < levels.size(); ++k)
             levels[k]->SetGlyphLead(Clamp32(leads[k]));
     }
@@ -671,16 +668,18 @@ void TAusbau::placeLabels() {
         const int64_t x = level->DrawRect().Left;
         const int64_t start = x + Round32(level->Layout(false).TextX);
         // the texts of a level drawn in the well lead out of it, to the labels' side; they start after
-        // the glyph where it stands
+        // the glyph where it stands (its lead takes them on as far as it)
         const int64_t glyphEnd = x + level->GlyphLead() + level->SymbolWidth() + level->TextDist();
+        const int64_t led = start + level->GlyphLead();
         if (x < right)
-            level->SetTextLead(Clamp32(std::max<int64_t>({right + clearGap, FTextDistRight, glyphEnd}) - start));
-        else if (glyphEnd > start)
-            level->SetTextLead(Clamp32(glyphEnd - start));
+            level->SetTextLead(
+                Clamp32(std::max<int64_t>({right + clearGap, FTextDistRight, glyphEnd}) - led));
+        else if (glyphEnd > led)
+            level->SetTextLead(Clamp32(glyphEnd - led));
         double above = 0, below = 0;
         const bool movable = static_cast<TTextColumnSymbol*>(level)->TextSpan(lineHeight, above, below);
         const int64_t y = level->Scale() ? Round32(level->Depth() * UnitsPerMeter / level->Scale()) : 0;
-        const int64_t textLeft = start + level->TextLead();
+        const int64_t textLeft = start + level->GlyphLead() + level->TextLead();
         const int64_t textRight =
             textLeft + level->UsedWidth(width) - level->SymbolWidth() - level->TextDist();
         entries.push_back(

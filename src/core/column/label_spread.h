@@ -14,6 +14,9 @@ namespace kv {
 struct TLabelBlock {
     int64_t Left = 0, Right = 0, Top = 0, Bottom = 0;
     bool Movable = true;
+    /// Blocks of one sign (its glyph and its texts) share a group (0 or more) and keep none of each other
+    /// away; -1: a group of its own.
+    int64_t Group = -1;
 };
 
 /// The gap kept between two labels, drawing units.
@@ -22,5 +25,10 @@ constexpr int64_t LabelGap = 5;
 /// How far each block moves down (0 or more), in the order given: each block, taken in that order (top
 /// down), moves below every block placed before it that it would meet, until it meets none.
 std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap = LabelGap);
+
+/// The same rule across: the glyphs of signs (boxes where they would stand unmoved) stay at their depths
+/// and stand side by side. How far each moves right (0 or more), in the order given: each glyph, taken in
+/// that order (top down), moves right beside every glyph placed before it that it would meet.
+std::vector<int64_t> SpreadGlyphsAcross(const std::vector<TLabelBlock>& Glyphs, int64_t Gap = LabelGap);
 
 } // namespace kv

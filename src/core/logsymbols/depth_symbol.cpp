@@ -67,7 +67,8 @@ void TTextColumnSymbol::DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int
         Canvas.LineTo(right, Y);
         return;
     }
-    const int64_t glyph = int64_t{X} + FSymbolWidth + FTextLead, shifted = int64_t{Y} + FTextShift;
+    const int64_t glyph = int64_t{X} + FSymbolWidth + FGlyphLead + FTextLead,
+                  shifted = int64_t{Y} + FTextShift;
     Canvas.Polyline(std::vector<TPoint>{{X, Y},
                                         {Clamp32(glyph + FTextDist / 2), Y},
                                         {Clamp32(glyph + FTextDist), Clamp32(shifted)},
@@ -80,7 +81,7 @@ void TTextColumnSymbol::DrawDepthLine(TDirect2DCanvas& Canvas, float Right) {
         Canvas.DrawLine({0, 0}, {Right + lead, 0});
         return;
     }
-    const float glyph = MM10ToDIP(static_cast<float>(FSymbolWidth)) + lead,
+    const float glyph = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FGlyphLead)) + lead,
                 gap = MM10ToDIP(static_cast<float>(FTextDist));
     const float shifted = MM10ToDIP(static_cast<float>(FTextShift));
     D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {Right + lead, shifted}},
@@ -92,8 +93,14 @@ void TTextColumnSymbol::SetWidth(int32_t Value) {
 }
 
 TRect TRangeSymbol::GetDrawRect() const {
-    const int32_t x = LeftX();
+    const int32_t x = GlyphX();
     return Rect(x, PageY(GetDepth()), Clamp32(int64_t{x} + GetWidth()), PageY(GetSndDepth()));
+}
+
+TD2DMatrix3x2F TRangeSymbol::GetTransformation() const {
+    return TD2DMatrix3x2F::Translation(
+        MM10ToDIP(static_cast<float>(GlyphX())),
+        MM10ToDIP(static_cast<float>(GetDepth() * UnitsPerMeter / GetScale())));
 }
 
 TD2DRectF TRangeSymbol::GetDIP_Rect() const {

@@ -54,6 +54,19 @@ public:
     /// The editor registered for the class, when there is one; otherwise 1 without a dialog.
     int32_t Edit() override;
 
+    /// How far right of its place the symbol's glyph stands (drawing units, 0 or more), beside the glyph
+    /// of a symbol at a near depth on the same side, at its own depth: a water level's glyph (and a
+    /// rising level's arrows) moves along its line; a symbol that is all glyph (a range, an SPT) moves
+    /// whole. Set by the owner's layout before drawing; not stored.
+    int32_t GlyphLead() const { return FGlyphLead; }
+    void SetGlyphLead(int32_t Value) { FGlyphLead = std::max(Value, 0); }
+    /// The box of the symbol's glyph on the page (drawing units), with what moves with it (an SPT's counts,
+    /// measured by Width): where it meets another symbol's, one of them is set beside the other.
+    virtual TRect GlyphRect(const std::function<double(const QString&)>& Width) const {
+        (void)Width;
+        return GetDrawRect();
+    }
+
 protected:
     /// The defaults every depth symbol's Create sets, in this order: HelpID, Scale 100, Width through
     /// the class's setter, Height 100, glyph width, gap 20, text width 105, Depth 1.0 through the setter,
@@ -71,6 +84,8 @@ protected:
 
     /// Left edge on the page: XOffSet + XUserOffSet.
     int32_t LeftX() const { return Clamp32(int64_t{FXOffSet} + GetXUserOffSet()); }
+    /// Left edge of a symbol that is all glyph: LeftX, and on by the glyph's lead.
+    int32_t GlyphX() const { return Clamp32(int64_t{FXOffSet} + GetXUserOffSet() + FGlyphLead); }
     /// A depth on the page, rounded (halves to even).
     int32_t PageY(double D) const;
     /// A depth difference on the screen, in DIP, not rounded.
@@ -90,6 +105,8 @@ protected:
     /// (left + Width + 50, top + TY), as wide as the rest of the entry.
     void DrawLegendEntryDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight, double DY,
                             int32_t TY, const QString& Text);
+
+    int32_t FGlyphLead = 0;
 };
 
 /// Water level, sample and dip: a glyph, a gap and a text column; the text column is at least
@@ -129,17 +146,18 @@ protected:
     /// The texts written into the text column.
     virtual QStringList ColumnTexts() { return {DepthString()}; }
     /// The place of a text of the text column: one line starting at its anchor, Start right of the
-    /// symbol's left edge (the glyph and the gap when not given), as wide as the room from there to the
-    /// symbol's right edge, its top (VAlign 0) or its foot (VAlign 1) at the anchor.
+    /// symbol's left edge (the glyph and the gap when not given) and on by the glyph's lead, as wide as
+    /// the room from there to the symbol's right edge, its top (VAlign 0) or its foot (VAlign 1) at the
+    /// anchor.
     TLabelTextPlace columnText(int VAlign, int64_t Start = -1) const {
         TLabelTextPlace p;
         p.VAlign = VAlign;
         const int64_t start = Start < 0 ? int64_t{FSymbolWidth} + FTextDist : Start;
-        p.Room = double(std::max<int64_t>(int64_t{GetWidth()} - start, 1));
+        p.Room = double(std::max<int64_t>(int64_t{GetWidth()} - start - FGlyphLead, 1));
         return p;
     }
-    /// The line at the depth from (X, Y) to Right (and on by the lead), stepping down to the shifted texts
-    /// after the glyph.
+    /// The line at the depth from (X, Y) to Right (and on by the texts' lead), stepping down to the shifted
+    /// texts after the glyph (where its lead sets it).
     void DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right);
     /// The same on the screen, in the symbol's frame (the depth at y 0), to Right (DIP, and on by the lead).
     void DrawDepthLine(TDirect2DCanvas& Canvas, float Right);
@@ -159,9 +177,11 @@ public:
 
     /// The fixed width (30), whatever the stored width.
     int32_t GetWidth() const override { return 30; }
-    /// (Left, page y of Depth, Left + Width, page y of SndDepth); a range that runs upwards keeps its
-    /// top below its bottom.
+    /// (Left, page y of Depth, Left + Width, page y of SndDepth), Left on by the glyph's lead; a range that
+    /// runs upwards keeps its top below its bottom.
     TRect GetDrawRect() const override;
+    /// Translation to the range's left edge (on by the glyph's lead) and its top depth, in DIP.
+    TD2DMatrix3x2F GetTransformation() const override;
     /// (0, 0, Width, SndDepth - Depth) in the item's frame, in DIP.
     TD2DRectF GetDIP_Rect() const override;
     /// The common legend entry, its text from Width + 50 on.

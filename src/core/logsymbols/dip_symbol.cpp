@@ -11,6 +11,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -85,6 +86,19 @@ void TInklinSymbol::SetSndText(const QString& Value) {
     if (TryNumberFromText(Value, ranges::DipAngle, v)) FInklination = toRadians(v);
 }
 
+TRect TInklinSymbol::GlyphRect(const std::function<double(const QString&)>&) const {
+    const std::array<TPoint, 6> p = RotatedGlyph();
+    int64_t left = 0, right = 0, top = 0, bottom = 0;
+    for (const TPoint& q : p) {
+        left = std::min<int64_t>(left, q.X);
+        right = std::max<int64_t>(right, q.X);
+        top = std::min<int64_t>(top, q.Y);
+        bottom = std::max<int64_t>(bottom, q.Y);
+    }
+    const int64_t x = int64_t{GetDrawRect().Left} + GlyphLead(), y = PageY(GetDepth());
+    return ClampedRect(x + left, y + top, x + right, y + bottom);
+}
+
 TD2DRectF TInklinSymbol::GetDIP_Rect() const {
     return TD2DRectF{MM10ToDIP(-40), MM10ToDIP(-40), MM10ToDIP(static_cast<float>(GetWidth())),
                      MM10ToDIP(40)};
@@ -106,7 +120,8 @@ void TInklinSymbol::Load(TStream& S) {
 void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const std::array<TPoint, 6> p = RotatedGlyph();
     const TRect R = ShiftedRect(OffSet, GetDrawRect());
-    const int32_t X0 = R.Left;
+    // the glyph and its texts on by the glyph's lead along the line, beside the glyph of a sign just above
+    const int32_t X0 = Clamp32(int64_t{R.Left} + GlyphLead());
     const int32_t y = Clamp32(int64_t{PageY(GetDepth())} + OffSet.Y);
     Canvas.Brush().Style = bsClear;
     const int32_t xt = Clamp32(int64_t{X0} + FSymbolWidth / 2 + FTextDist);
@@ -139,14 +154,16 @@ void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
 void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
     TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const float xt = MM10ToDIP(FSymbolWidth / 2.0f + FTextDist);
+    // the glyph and its texts on by the glyph's lead along the line, beside the glyph of a sign just above
+    const float g = MM10ToDIP(static_cast<float>(GlyphLead()));
+    const float xt = g + MM10ToDIP(FSymbolWidth / 2.0f + FTextDist);
     const float right = MM10ToDIP(static_cast<float>(GetWidth()));
     const float ys = MM10ToDIP(static_cast<float>(TextShift()));
     if (TextShift() == 0)
         rt.DrawLine({xt, 0}, {right, 0}, BlackBrush().get(), 1.0f);
     else
         D2DPolylineRT(rt,
-                      {{MM10ToDIP(FSymbolWidth / 2.0f), 0},
+                      {{g + MM10ToDIP(FSymbolWidth / 2.0f), 0},
                        {xt - MM10ToDIP(FTextDist / 2.0f), 0},
                        {xt, ys},
                        {right, ys}},
@@ -154,7 +171,8 @@ void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
     D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1, textStart()));
     D2DDrawLabelText(Canvas, AngleText(), {xt, ys}, columnText(0, textStart()));
     const TD2DMatrix3x2F frame = GetTransformation() * saved;
-    rt.SetTransform(TD2DMatrix3x2F::Rotation(static_cast<float>(toDegrees(FDirection))) * frame);
+    rt.SetTransform(TD2DMatrix3x2F::Rotation(static_cast<float>(toDegrees(FDirection))) *
+                    TD2DMatrix3x2F::Translation(g, 0) * frame);
     auto P = [](int i) { return PointMM10ToDIP(DipGlyph[i]); };
     rt.DrawLine(P(1), P(2), BlackBrush().get(), 1.0f);
     rt.DrawLine(P(0), P(3), BlackBrush().get(), 1.0f);

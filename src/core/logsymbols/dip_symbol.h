@@ -52,6 +52,8 @@ public:
     TD2DRectF GetDIP_Rect() const override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
+    /// The glyph where it stands (on by its lead along the line).
+    TRect GlyphRect(const std::function<double(const QString&)>& Width) const override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
     void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;

@@ -79,6 +79,16 @@ TRect TSampleSymbol::GetDrawRect() const {
     return ClampedRect(x0, yD - 50, x0 + GetWidth(), yD);
 }
 
+TRect TSampleSymbol::GlyphRect(const std::function<double(const QString&)>&) const {
+    const int64_t x = int64_t{LeftX()} + GlyphLead();
+    const int64_t y = PageY(GetDepth());
+    if (StretchedGlyph()) {
+        const int64_t t = PageY(GetSndDepth());
+        return ClampedRect(x, std::min(y, t), x + 25, std::max(y, t));
+    }
+    return ClampedRect(x, y - 40, x + std::max<int64_t>(25, FSymbolWidth), y);
+}
+
 QString TSampleSymbol::GetListName() const {
     return knownKind(FSampleType) ? QString::fromUtf8(SampleNames[FSampleType]) : QString();
 }
@@ -119,7 +129,9 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const int32_t n = GlyphNumber();
     const TRect R = ShiftedRect(OffSet, GetDrawRect());
     const int32_t y = Clamp32(int64_t{PageY(GetDepth())} + OffSet.Y);
-    const int32_t x = R.Left;
+    const int32_t x0 = R.Left;
+    // the glyph on by its lead along the line, beside the glyph of a sign just above
+    const int32_t x = Clamp32(int64_t{x0} + GlyphLead());
     const int32_t t = StretchedGlyph() ? Clamp32(int64_t{PageY(GetSndDepth())} + OffSet.Y) : Clamp32(int64_t{y} - 40);
     // the glyph's corners, saturated like its position
     auto X = [x](int32_t D) { return Clamp32(int64_t{x} + D); };
@@ -154,14 +166,14 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         break;
     }
     Canvas.Brush().Style = bsClear;
-    DrawDepthLine(Canvas, x, y, R.Right);
+    DrawDepthLine(Canvas, x0, y, R.Right);
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const int32_t ys = Clamp32(int64_t{y} + TextShift());
     if (ys != y) {
-        Canvas.MoveTo(x, y);
-        Canvas.LineTo(Clamp32(int64_t{x} - FTextDist), ys);
+        Canvas.MoveTo(x0, y);
+        Canvas.LineTo(Clamp32(int64_t{x0} - FTextDist), ys);
     }
-    DrawLabelText(Canvas, LogLabel(), Clamp32(int64_t{x} - FTextDist), ys, LogLabelPlace());
+    DrawLabelText(Canvas, LogLabel(), Clamp32(int64_t{x0} - FTextDist), ys, LogLabelPlace());
     const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
     if (HasTop()) {
         DrawLabelText(Canvas, SndDepthString(), xt, ys, columnText(1));
@@ -176,8 +188,10 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const float t = StretchedGlyph() ? DIPLength(GetSndDepth() - GetDepth()) : MM10ToDIP(-40);
+    // the glyph on by its lead along the line, beside the glyph of a sign just above
+    const float g = MM10ToDIP(static_cast<float>(GlyphLead()));
     const float w = MM10ToDIP(25);
-    const TD2DRectF bar{0, std::min(0.0f, t), w, std::max(0.0f, t)};
+    const TD2DRectF bar{g, std::min(0.0f, t), g + w, std::max(0.0f, t)};
     const TD2DSolidColorBrushPtr pen = Canvas.Pen().Brush();
     switch (FSampleType) {
     case stSonderprobe:
@@ -186,11 +200,11 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
         break;
     case stBohrkern:
         rt.DrawRectangle(bar, pen.get(), 1.0f);
-        Canvas.DrawLine({0, 0}, {w, t});
-        Canvas.DrawLine({w, 0}, {0, t});
+        Canvas.DrawLine({g, 0}, {g + w, t});
+        Canvas.DrawLine({g + w, 0}, {g, t});
         break;
     case stWasserprobe:
-        D2DPolyline(Canvas, {{0, 0}, {w, 0}, {MM10ToDIP(12.5f), MM10ToDIP(-40)}, {0, 0}});
+        D2DPolyline(Canvas, {{g, 0}, {g + w, 0}, {g + MM10ToDIP(12.5f), MM10ToDIP(-40)}, {g, 0}});
         break;
     case stGlas:
         rt.DrawRectangle(bar, pen.get(), 1.0f);
@@ -198,7 +212,7 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     case stHeadSpace:
     case stStechzylinder:
     case stEimer:
-        if (SymbolLibrary) SymbolLibrary->DrawSymbol(GlyphNumber(), TD2DPoint2F{0, MM10ToDIP(-40)}, Canvas);
+        if (SymbolLibrary) SymbolLibrary->DrawSymbol(GlyphNumber(), TD2DPoint2F{g, MM10ToDIP(-40)}, Canvas);
         break;
     }
     const float right = GetDIP_Rect().right;
@@ -215,7 +229,7 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
         for (const TTextBoxLine& line : label.Lines)
             labelWidth = std::max(labelWidth, MM10ToDIP(static_cast<float>(TextBoxWidth(line.Text, set))));
     }
-    const float xt = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FTextDist));
+    const float xt = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FTextDist + GlyphLead()));
     if (HasTop()) {
         D2DDrawLabelText(Canvas, SndDepthString(), {xt, ys}, columnText(1));
         D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(0));

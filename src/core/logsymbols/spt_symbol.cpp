@@ -62,16 +62,28 @@ int32_t TSPTSymbol::GetWidth() const {
 }
 
 TRect TSPTSymbol::GetDrawRect() const {
-    const int32_t x0 = LeftX();
+    const int32_t x0 = GlyphX();
     return Rect(x0, PageY(GetDepth() + TopOffset()), Clamp32(int64_t{x0} + GetWidth()),
                 PageY(GetDepth() + TopOffset() + BandDepth()));
 }
 
+TRect TSPTSymbol::GlyphRect(const std::function<double(const QString&)>& Width) const {
+    // the bars' band (the axis's arrow tips beyond it are left to touch a neighbour)
+    const TRect r = GetDrawRect();
+    int64_t right = r.Right;
+    if (FN30Only || FShowNumbers) {
+        const TSPTLayout L = Layout(false);
+        for (size_t i = 0; i < L.Counts.size(); ++i)
+            right = std::max<int64_t>(right, int64_t{r.Left} + Round32(L.Bars[i]) + 10 +
+                                                 int64_t(std::ceil(Width(QString::number(L.Counts[i])))));
+    }
+    return TRect{r.Left, r.Top, Clamp32(right), r.Bottom};
+}
+
 TD2DMatrix3x2F TSPTSymbol::GetTransformation() const {
-    if (!FN30Only) return TSpecialSymbol::GetTransformation();
     return TD2DMatrix3x2F::Translation(
-        MM10ToDIP(static_cast<float>(LeftX())),
-        MM10ToDIP(static_cast<float>((GetDepth() + 0.15) * UnitsPerMeter / GetScale())));
+        MM10ToDIP(static_cast<float>(GlyphX())),
+        MM10ToDIP(static_cast<float>((GetDepth() + TopOffset()) * UnitsPerMeter / GetScale())));
 }
 
 TD2DRectF TSPTSymbol::GetDIP_Rect() const {

@@ -54,6 +54,8 @@ public:
     /// Bar length of the largest count (the sum of the last two in N30 mode) + 20 for the axis arrow.
     int32_t GetWidth() const override;
     TRect GetDrawRect() const override;
+    /// The bars and the counts where they are written.
+    TRect GlyphRect(const std::function<double(const QString&)>& Width) const override;
     QString GetListName() const override { return QStringLiteral("SPT-Test"); }
     int32_t GetClassID() const override { return ssSPT; }
     /// The symbol's values in the property inspector, and the edited values taken back.

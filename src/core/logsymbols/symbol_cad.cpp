@@ -117,7 +117,7 @@ void TTextColumnSymbol::DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, i
         line(ACADapp, X, Y, right, Y);
         return;
     }
-    const int64_t glyph = X + FSymbolWidth + FTextLead, shifted = Y + FTextShift;
+    const int64_t glyph = X + FSymbolWidth + FGlyphLead + FTextLead, shifted = Y + FTextShift;
     polyline(ACADapp, {{X, Y}, {glyph + FTextDist / 2, Y}, {glyph + FTextDist, shifted}, {right, shifted}});
 }
 
@@ -134,13 +134,14 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
     const int64_t ys = L.Rising ? y0 : y0 + TextShift();
     DrawDepthLineDWG(ACADapp, X0, y0, XR);
-    const int64_t XT = X0 + Round32(L.TextX) + TextLead();
+    const int64_t XT = X0 + Round32(L.TextX) + GlyphLead() + TextLead();
     text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1));
     text(ACADapp, XT, ys + 2, FDateText, FontHeight, columnText(0));
     if (!L.Rising) return;
     const int64_t y1 = y0 + Round32(L.SecondLine);
     line(ACADapp, X0, y1, XR + TextLead(), y1);
-    text(ACADapp, X0 + FSymbolWidth + FTextDist + TextLead(), y1, SndDepthString(), FontHeight, columnText(1));
+    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1, SndDepthString(), FontHeight,
+         columnText(1));
     for (const auto& arrow : L.Arrows) {
         std::vector<TPagePoint> pts;
         for (const TD2DPoint2F& p : arrow)
@@ -155,31 +156,32 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
     const TRect DR = GetDrawRect();
     const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right;
     const int64_t yD = int64_t{PageY(GetDepth())} + OffSet.Y;
+    const int64_t XG = X0 + GlyphLead();
     if (StretchedGlyph()) {
         // the bar up to the stretch's top; a sample without a top keeps its glyph, as on paper
         const int64_t yS = int64_t{PageY(GetSndDepth())} + OffSet.Y;
         switch (FSampleType) {
         case stSonderprobe:
-            rectangle(ACADapp, X0, yD, X0 + 25, yS, clBlack);
+            rectangle(ACADapp, XG, yD, XG + 25, yS, clBlack);
             break;
         case stBohrkern:
-            rectangle(ACADapp, X0, yD, X0 + 25, yS, clNone);
-            line(ACADapp, X0, yD, X0 + 25, yS);
-            line(ACADapp, X0 + 25, yD, X0, yS);
+            rectangle(ACADapp, XG, yD, XG + 25, yS, clNone);
+            line(ACADapp, XG, yD, XG + 25, yS);
+            line(ACADapp, XG + 25, yD, XG, yS);
             break;
         default:
-            rectangle(ACADapp, X0, yD, X0 + 25, yS, clNone);
+            rectangle(ACADapp, XG, yD, XG + 25, yS, clNone);
             break;
         }
     } else if (SymbolLibrary) {
-        SymbolLibrary->DrawSymbolDWG(Clamp32(X0), Clamp32(yD - 40), GlyphNumber(), ACADapp);
+        SymbolLibrary->DrawSymbolDWG(Clamp32(XG), Clamp32(yD - 40), GlyphNumber(), ACADapp);
     }
     // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
     const int64_t ys = yD + TextShift();
     DrawDepthLineDWG(ACADapp, X0, yD, XR);
     if (ys != yD) line(ACADapp, X0, yD, X0 - FTextDist, ys);
     text(ACADapp, X0 - FTextDist, ys, LogLabel(), FontHeight, LogLabelPlace());
-    const int64_t XT = X0 + FSymbolWidth + FTextDist;
+    const int64_t XT = X0 + FSymbolWidth + FTextDist + GlyphLead();
     if (HasTop()) {
         text(ACADapp, XT, ys, SndDepthString(), FontHeight, columnText(1));
         text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(0));
@@ -193,7 +195,7 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
 void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
     const std::array<TPoint, 6> p = RotatedGlyph();
     const TRect DR = GetDrawRect();
-    const int64_t X0 = int64_t{OffSet.X} + DR.Left, XR = int64_t{OffSet.X} + DR.Right;
+    const int64_t X0 = int64_t{OffSet.X} + DR.Left + GlyphLead(), XR = int64_t{OffSet.X} + DR.Right;
     const int64_t y0 = int64_t{PageY(GetDepth())} + OffSet.Y;
     const int64_t XT = X0 + FSymbolWidth / 2 + FTextDist;
     // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper

@@ -56,6 +56,13 @@ TRect TWaterlevelSymbol::GetDrawRect() const {
     return TSpecialSymbol::GetDrawRect();
 }
 
+TRect TWaterlevelSymbol::GlyphRect(const std::function<double(const QString&)>&) const {
+    const TWaterLevelLayout L = Layout(false);
+    const int64_t x = int64_t{GetDrawRect().Left} + Round32(L.GlyphX);
+    const int64_t y = int64_t{PageY(GetDepth())} + Round32(L.GlyphTop);
+    return ClampedRect(x, y, x + FSymbolWidth, y + FSymbolWidth);
+}
+
 QString TWaterlevelSymbol::GetListName() const {
     return QStringLiteral("Wasserstand");
 }
@@ -138,7 +145,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const int32_t ys = L.Rising ? y : below(y, TextShift());
     DrawDepthLine(Canvas, X0, y, right);
-    const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX) + TextLead());
+    const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX) + GlyphLead() + TextLead());
     // the depth above the line, the date below it, each kept to the text column
     DrawLabelText(Canvas, DepthString(), tx, ys, columnText(1));
     DrawLabelText(Canvas, FDateText, tx, below(ys, 2), columnText(0));
@@ -146,7 +153,8 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
         Canvas.LineTo(Clamp32(int64_t{right} + TextLead()), y2);
-        DrawLabelText(Canvas, SndDepthString(), Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + TextLead()), y2,
+        DrawLabelText(Canvas, SndDepthString(),
+                      Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + GlyphLead() + TextLead()), y2,
                       columnText(1));
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
@@ -170,7 +178,7 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const float ys = L.Rising ? 0.0f : dip(TextShift());
     const float lead = dip(TextLead());
-    const float x = dip(L.TextX) + lead;
+    const float x = dip(L.TextX + GlyphLead()) + lead;
     D2DDrawLabelText(Canvas, DepthString(), {x, ys}, columnText(1));
     D2DDrawLabelText(Canvas, FDateText, {x, ys + dip(2)}, columnText(0));
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
@@ -178,7 +186,8 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
         Canvas.DrawLine({0, y2}, {Rt + lead, y2});
-        D2DDrawLabelText(Canvas, SndDepthString(), {dip(double(FSymbolWidth) + FTextDist) + lead, y2}, columnText(1));
+        D2DDrawLabelText(Canvas, SndDepthString(),
+                         {dip(double(FSymbolWidth) + FTextDist + GlyphLead()) + lead, y2}, columnText(1));
         if (GetDepth() < GetSndDepth()) {
             shape.bottom = y2;
         } else {

@@ -49,11 +49,6 @@ public:
     static int32_t GlyphOf(TWasserspiegel Kind);
     /// The layout on paper (Screen false: integer steps) or on the screen.
     TWaterLevelLayout Layout(bool Screen) const;
-    /// How far right along its line the glyph (and a rising level's arrows) stand (drawing units, 0 or
-    /// more), clear of the glyph of a level just above: a well sketch sets it before drawing; not stored.
-    int32_t GlyphLead() const { return FGlyphLead; }
-    void SetGlyphLead(int32_t Value) { FGlyphLead = std::max(Value, 0); }
-
     TRect GetDrawRect() const override;
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssWaterlevel; }
@@ -70,6 +65,8 @@ public:
     void SetText(const QString& Value) override { FDateText = Value; }
     void Store(TStream& S) override;
     void Load(TStream& S) override;
+    /// The glyph where it stands (on by its lead along the line).
+    TRect GlyphRect(const std::function<double(const QString&)>& Width) const override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
     void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
@@ -99,7 +96,6 @@ protected:
 private:
     QString FDateText;
     TWasserspiegel fWasserspiegel = angebohrt;
-    int32_t FGlyphLead = 0;
 };
 
 } // namespace kv

@@ -1,0 +1,304 @@
+// Signs beside the log at near depths: a glyph that would overprint another of its side stands beside it
+// at its own depth (right of the column SPTs with their counts, consistency, density, wet and fractured
+// zones, weathering; left of it water levels, samples and dips, their texts after the glyph), on paper,
+// on screen and in CAD alike, and nothing stored moves.
+#include "borehole_fixture.h"
+
+#include "core/foundation/d2d_tools.h"
+#include "core/logsymbols/consistency_symbol.h"
+#include "core/logsymbols/density_symbol.h"
+#include "core/logsymbols/fractured_zone_symbol.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
+#include "core/project/project.h"
+#include "platform/cad/cad_application.h"
+#include "platform/cad/cad_document.h"
+#include "platform/cad/cad_entities.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "support/text_boxes.h"
+
+#include <QImage>
+
+using namespace kv;
+
+namespace {
+
+using test::TTextBoxes;
+
+class BoreholeSigns : public test::BoreholeTest {
+protected:
+    /// Two SPTs 20 cm apart with their counts written (the second's bars shorter than the first's
+    /// longest), a consistency from 3.0 to 5.0 m and a density from 4.0 to 6.0 m over it, a fractured zone
+    /// from 5.5 to 6.1 m beside the consistency's end.
+    std::unique_ptr<TProfil> nearSigns() {
+        auto p = sampleBorehole();
+        p->SetPosition({100, 40});
+        auto spt = [&](double Depth, std::array<int32_t, 3> Counts) {
+            auto s = TSPTSymbol::CreateWithValues(Depth, 100, p->SignWidthRight(), 0);
+            s->SetN30Only(false);
+            s->SetShowNumbers(true);
+            for (int32_t i = 0; i < 3; ++i)
+                s->SetBlows(i, Counts[size_t(i)]);
+            p->SpSymbols()->Add(s.release());
+        };
+        spt(1.0, {12, 47, 25});
+        spt(1.2, {18, 33, 21});
+        auto cons = TConsistenceSymbol::CreateWithValues(3.0, 100, p->SignWidthRight(), 0);
+        cons->SetSndDepth(5.0);
+        cons->SetConsistence(ctSteif);
+        p->SpSymbols()->Add(cons.release());
+        auto dens = TDensitySymbol::CreateWithValues(4.0, 100, p->SignWidthRight(), 0);
+        dens->SetSndDepth(6.0);
+        dens->SetDensity(2);
+        p->SpSymbols()->Add(dens.release());
+        auto frac = TFracSymbol::CreateWithValues(5.5, 100, p->SignWidthRight(), 0);
+        frac->SetSndDepth(6.1);
+        p->SpSymbols()->Add(frac.release());
+        p->SpSymbols()->Resort();
+        p->UpdateItems();
+        return p;
+    }
+};
+
+/// The signs right of the column, or left of it.
+std::vector<TDepthSymbol*> rightSigns(TProfil& p, bool Left = false) {
+    std::vector<TDepthSymbol*> v;
+    for (TObject* o : *p.SpSymbols())
+        if (auto* s = dynamic_cast<TDepthSymbol*>(o); s && (Left ? LeftSign(s) : RightSign(s)))
+            v.push_back(s);
+    return v;
+}
+
+std::vector<int32_t> leadsOf(TProfil& p, bool Reset, bool Left = false) {
+    std::vector<int32_t> v;
+    for (TDepthSymbol* s : rightSigns(p, Left)) {
+        v.push_back(s->GlyphLead());
+        if (Reset) s->SetGlyphLead(0);
+    }
+    return v;
+}
+
+/// Fails for every two of the signs of a side whose glyphs (and counts) overprint.
+void expectGlyphsApart(TProfil& p, TCanvas& c, bool Left = false) {
+    const auto width = [&](const QString& t) { return double(c.TextWidth(t)); };
+    const std::vector<TDepthSymbol*> signs = rightSigns(p, Left);
+    for (size_t i = 0; i < signs.size(); ++i)
+        for (size_t k = i + 1; k < signs.size(); ++k)
+            EXPECT_FALSE(test::overlap(signs[i]->GlyphRect(width), signs[k]->GlyphRect(width)))
+                << signs[i]->ClassName().toStdString() << " at " << signs[i]->Depth() << " over "
+                << signs[k]->ClassName().toStdString() << " at " << signs[k]->Depth();
+}
+
+TEST_F(BoreholeSigns, SignsRightOfTheColumnStandBesideEachOtherAtTheirDepths) {
+    auto p = nearSigns();
+    std::vector<TRect> unmoved;
+    for (TDepthSymbol* s : rightSigns(*p))
+        unmoved.push_back(s->DrawRect());
+
+    TTextBoxes c;
+    p->Draw(c);
+    expectGlyphsApart(*p, c);
+    const std::vector<TDepthSymbol*> signs = rightSigns(*p);
+    ASSERT_EQ(signs.size(), 5u);
+    for (size_t i = 0; i < signs.size(); ++i) {
+        // each at its own depth, as far right as its lead, its stored place as it was
+        EXPECT_EQ(signs[i]->DrawRect().Top, unmoved[i].Top) << i;
+        EXPECT_EQ(signs[i]->DrawRect().Left, unmoved[i].Left + signs[i]->GlyphLead()) << i;
+        EXPECT_EQ(signs[i]->XUserOffSet(), 0) << i;
+    }
+    // the upper of each pair keeps its place, the lower stands beside it; the fractured zone meets only
+    // the density, which stands beside the consistency, so it keeps its place
+    const std::vector<int32_t> paper = leadsOf(*p, false);
+    EXPECT_EQ(paper, (std::vector<int32_t>{0, paper[1], 0, paper[3], 0}));
+    EXPECT_GT(paper[1], 0);
+    EXPECT_GT(paper[3], 0);
+
+    // every count written, whole and apart from the others
+    std::vector<const TTextBoxes::TText*> counts;
+    for (const char* t : {"12", "47", "25", "18", "33", "21"}) {
+        const TTextBoxes::TText* found = c.find(QString::fromLatin1(t));
+        ASSERT_NE(found, nullptr) << t;
+        counts.push_back(found);
+    }
+    test::ExpectApart(counts);
+
+    // the screen takes the same places
+    leadsOf(*p, true);
+    QImage img = test::BlankImage(560, 900);
+    {
+        TDirect2DCanvas s(&img);
+        s.BeginDraw();
+        D2DCreateBrushes(&s);
+        p->Draw(s);
+        s.EndDraw();
+    }
+    test::SavePicture(img, "right_signs_screen");
+    EXPECT_EQ(leadsOf(*p, false), paper) << "screen";
+    for (TDepthSymbol* s : signs)
+        EXPECT_FLOAT_EQ(s->GetTransformation()._31, MM10ToDIP(float(s->DrawRect().Left)))
+            << s->ClassName().toStdString();
+
+    // and CAD: the lower SPT's counts stand right of every count of the upper one
+    leadsOf(*p, true);
+    IAcadApplication app;
+    IAcadDocument* doc = app.AddDocument();
+    doc->TextStyles().Add("ProfilFont");
+    doc->TextStyles().Add("MainFont");
+    p->DrawToDWG(nullptr, app);
+    EXPECT_EQ(leadsOf(*p, false), paper) << "CAD";
+    double upperRight = -1e9, lowerLeft = 1e9;
+    int written = 0;
+    for (int i = 0; i < doc->ModelSpace().Count(); ++i)
+        if (auto* t = dynamic_cast<IAcadText*>(doc->ModelSpace().Item(i))) {
+            const QString s = t->TextString();
+            const double x = std::min(t->InsertionPoint().X, t->TextAlignmentPoint().X);
+            if (s == "12" || s == "47" || s == "25") upperRight = std::max(upperRight, x), ++written;
+            if (s == "18" || s == "33" || s == "21") lowerLeft = std::min(lowerLeft, x), ++written;
+        }
+    EXPECT_EQ(written, 6);
+    EXPECT_GT(lowerLeft, upperRight);
+}
+
+TEST_F(BoreholeSigns, EverySignKindBesideTheLogHasItsSideAndStandsBesideItsNeighbour) {
+    // every kind of sign at a depth belongs to one side of the column, and two of a kind 3 cm apart
+    // stand side by side; a kind added without a side fails here
+    for (int32_t kind = ssWaterlevel; kind <= ssWeathering; ++kind) {
+        SCOPED_TRACE(kind);
+        auto p = sampleBorehole();
+        p->SetSignWidthLeft(300);
+        p->SetSignWidthRight(300);
+        std::vector<TDepthSymbol*> pair;
+        for (const double depth : {1.00, 1.03}) {
+            auto* s = dynamic_cast<TDepthSymbol*>(p->AddSymbol(kind));
+            if (!s || s->ClassName() == QLatin1String("TCored")) break;
+            s->SetDepth(depth);
+            s->SetSndDepth(depth + 1.0);
+            if (auto* spt = dynamic_cast<TSPTSymbol*>(s)) {
+                spt->SetShowNumbers(true);
+                for (int32_t i = 0; i < 3; ++i)
+                    spt->SetBlows(i, 20 + i);
+            }
+            pair.push_back(s);
+        }
+        if (pair.size() < 2) continue; // free texts, diagrams and cored runs are no signs at a depth
+        EXPECT_NE(LeftSign(pair[0]), RightSign(pair[0])) << pair[0]->ClassName().toStdString();
+        p->SpSymbols()->Resort();
+        p->UpdateItems();
+        TTextBoxes c;
+        p->Draw(c);
+        expectGlyphsApart(*p, c, LeftSign(pair[0]));
+        EXPECT_EQ(pair[0]->GlyphLead(), 0);
+        EXPECT_GT(pair[1]->GlyphLead(), 0) << pair[1]->ClassName().toStdString();
+    }
+}
+
+TEST_F(BoreholeSigns, TheExampleProjectKeepsItsSignsWhereNoneMeet) {
+    // a sign whose glyph meets no other of its side keeps its place: the shipped example draws as it did
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    int kept = 0;
+    for (int32_t b = 0; b < r.Project->Count(); ++b) {
+        TProfil& p = *r.Project->Profil(b);
+        TTextBoxes c;
+        p.Draw(c);
+        const auto width = [&](const QString& t) { return double(c.TextWidth(t)); };
+        for (const bool left : {true, false}) {
+            const std::vector<TDepthSymbol*> side = rightSigns(p, left);
+            const std::vector<int32_t> leads = leadsOf(p, true, left);
+            for (size_t i = 0; i < side.size(); ++i) {
+                bool meets = false;
+                for (size_t k = 0; k < side.size(); ++k)
+                    meets = meets ||
+                            (k != i && test::overlap(side[i]->GlyphRect(width), side[k]->GlyphRect(width)));
+                if (!meets) EXPECT_EQ(leads[i], 0) << p.GetName().toStdString() << " " << side[i]->Depth();
+                kept += !meets;
+            }
+        }
+    }
+    EXPECT_GT(kept, 20) << "the example's signs";
+}
+
+TEST_F(BoreholeSigns, GlyphsLeftOfTheColumnStandBesideEachOtherTheirTextsAfterThem) {
+    // two water levels 3 cm apart and a sample 3 cm below them, each with its texts: the glyphs stand
+    // side by side on their lines, every text whole, none over another or over a glyph
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    p->SetSignWidthLeft(250);
+    QStringList wanted;
+    for (const double depth : {1.20, 1.23}) {
+        auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
+        w->SetDateText(depth < 1.21 ? QStringLiteral("01.04.24") : QStringLiteral("02.04.24"));
+        wanted << w->DepthString() << w->DateText();
+        p->SpSymbols()->Add(w.release());
+    }
+    auto sample = TSampleSymbol::CreateWithValues(1.26, 100, p->SignWidthLeft(), 0);
+    sample->SetSampleType(stGlas);
+    wanted << sample->DepthString();
+    p->SpSymbols()->Add(sample.release());
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    std::vector<TRect> unmoved;
+    for (TDepthSymbol* s : rightSigns(*p, true))
+        unmoved.push_back(s->DrawRect());
+
+    TTextBoxes c;
+    p->Draw(c);
+    {
+        QImage img = test::BlankImage(560, 420);
+        TPainterCanvas pc(&img);
+        pc.SetMapMode(MM_ANISOTROPIC);
+        pc.SetWindowExtEx(254, 254);
+        pc.SetViewportExtEx(96, 96);
+        p->Draw(pc);
+        test::SavePicture(img, "left_glyphs_paper");
+    }
+    expectGlyphsApart(*p, c, true);
+    const std::vector<TDepthSymbol*> signs = rightSigns(*p, true);
+    ASSERT_EQ(signs.size(), 3u);
+    const std::vector<int32_t> paper = leadsOf(*p, false, true);
+    EXPECT_EQ(paper[0], 0);
+    EXPECT_GT(paper[1], 0);
+    EXPECT_GT(paper[2], 0);
+    std::vector<const TTextBoxes::TText*> texts;
+    for (const QString& w : wanted) {
+        const TTextBoxes::TText* found = c.find(w);
+        ASSERT_NE(found, nullptr) << w.toStdString();
+        texts.push_back(found);
+    }
+    test::ExpectApart(texts);
+    const auto width = [&](const QString& t) { return double(c.TextWidth(t)); };
+    for (size_t i = 0; i < signs.size(); ++i) {
+        EXPECT_EQ(signs[i]->DrawRect(), unmoved[i]) << "its place as stored, " << i;
+        EXPECT_EQ(signs[i]->XUserOffSet(), 0) << i;
+        for (const TTextBoxes::TText* t : texts)
+            EXPECT_FALSE(test::overlap(t->Box, signs[i]->GlyphRect(width)))
+                << t->Text.toStdString() << " over the glyph at " << signs[i]->Depth();
+    }
+    // the texts of a moved sign start after its glyph
+    for (size_t i = 1; i < signs.size(); ++i)
+        EXPECT_GE(c.find(wanted[int(i * 2)])->Box.Left, signs[i]->GlyphRect(width).Right) << i;
+
+    // the screen and CAD take the same places
+    leadsOf(*p, true, true);
+    QImage img = test::BlankImage(560, 420);
+    {
+        TDirect2DCanvas s(&img);
+        s.BeginDraw();
+        D2DCreateBrushes(&s);
+        p->Draw(s);
+        s.EndDraw();
+    }
+    test::SavePicture(img, "left_glyphs_screen");
+    EXPECT_EQ(leadsOf(*p, false, true), paper) << "screen";
+    leadsOf(*p, true, true);
+    IAcadApplication app;
+    IAcadDocument* doc = app.AddDocument();
+    doc->TextStyles().Add("ProfilFont");
+    doc->TextStyles().Add("MainFont");
+    p->DrawToDWG(nullptr, app);
+    EXPECT_EQ(leadsOf(*p, false, true), paper) << "CAD";
+}
+
+} // namespace
