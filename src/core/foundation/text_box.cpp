@@ -385,33 +385,35 @@ TTextBoxLayout wrappedRunningText(const QString& Text, double Width, const TStre
 } // namespace
 
 TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
-                              bool Marks, bool Below, double* Overflow) {
+                              bool Marks, bool Below, double Clear, double* Overflow) {
     TTextBoxFormat top;
     top.Centred = false;
     top.Marks = Marks;
     const double least = LeastTextBoxLineHeight(Font);
+    Clear = std::max(0.0, Clear);
     double y0 = 0;
     auto place = [&](const QString& T) {
         TTextBoxLayout l = wrappedRunningText(T, Width, Font, Marks);
-        // centred in its box when it fits there, else from the top down; within what is left of the sheet
+        // centred in its box when it fits there clear of the line at the box's foot, else from the top down;
+        // within what is left of the sheet
         const double box = std::min(Height, Room);
         y0 = 0;
-        if (l.TextHeight <= box)
-            y0 = (box - l.TextHeight) / 2;
+        if (l.TextHeight <= box - Clear)
+            y0 = std::min((box - l.TextHeight) / 2, box - Clear - l.TextHeight);
         else if (l.TextHeight > Room)
             l = FitTextBox(T, Width, std::max(0.0, Room), Font, top); // set smaller, then cut
         return l;
     };
     TTextBoxLayout l = place(Text);
     // the texts below find no room before the sheet's foot: this one, the last placed, says so
-    const bool last = Below && std::max(Height, y0 + l.TextHeight) + least > Room;
+    const bool last = Below && std::max(Height, y0 + l.TextHeight + Clear) + least > Room;
     if (last) {
         l = place(Text + Ellipsis);
         l.Cut = true;
     }
     for (TTextBoxLine& line : l.Lines)
         line.Y += y0;
-    if (Overflow) *Overflow = std::max(0.0, y0 + l.TextHeight - Height);
+    if (Overflow) *Overflow = std::max(0.0, y0 + l.TextHeight + Clear - Height);
     return l;
 }
 
