@@ -202,8 +202,9 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
         } else {
             const double room = Foot ? Foot->Y - double(textTop) : std::numeric_limits<double>::infinity();
             double over = 0;
-            const TTextBoxLayout l = FitRunningText(Description(), FDescWidth, double(bottom - textTop), room, font,
-                                                    true, Foot && Foot->Below, DescriptionClear(), &over);
+            const TTextBoxLayout l =
+                FitRunningText(Description(), FDescWidth, double(bottom - textTop), room, font, true,
+                               Foot && Foot->Below, DescriptionClear(), &over);
             DrawTextBoxLayout(Canvas, l, font, Clamp32(left), Clamp32(textTop), true);
             font.GetFont(Canvas.Font());
             overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
@@ -305,9 +306,8 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
                 Foot ? Foot->Y - double(GetDrawRect().Top) - textTop : std::numeric_limits<double>::infinity();
             double over = 0;
             // the width as on paper, so that the lines break at the same words
-            const TTextBoxLayout l =
-                FitRunningText(Description(), double(FDescWidth), height, room, font, true, Foot && Foot->Below,
-                               DescriptionClear(), &over);
+            const TTextBoxLayout l = FitRunningText(Description(), double(FDescWidth), height, room, font,
+                                                    true, Foot && Foot->Below, DescriptionClear(), &over);
             D2DDrawTextBoxLayout(Canvas, l, font, TD2DPoint2F{xL, TextTop}, true);
             D2DSetFont(&font, &Canvas);
             overflow = static_cast<float>(std::ceil(over) / ToPage);

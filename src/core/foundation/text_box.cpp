@@ -384,8 +384,9 @@ TTextBoxLayout wrappedRunningText(const QString& Text, double Width, const TStre
 
 } // namespace
 
-TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
-                              bool Marks, bool Below, double Clear, double* Overflow) {
+TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room,
+                              const TStreamFont& Font, bool Marks, bool Below, double Clear,
+                              double* Overflow) {
     TTextBoxFormat top;
     top.Centred = false;
     top.Marks = Marks;
@@ -448,7 +449,8 @@ std::vector<double> lineRooms(const TTextBoxLayout& Layout, const std::vector<do
 /// so that a layout already at the least height is not cut for a pixel's rounding.
 int32_t leastDeviceHeight(const TTextBoxLayout& Layout, const TStreamFont& Font) {
     const int32_t laid = magnitude(Layout.FontHeight);
-    return std::max(0, std::min(magnitude(LeastTextBoxHeight(Font.FontHeight())), laid - std::max(1, laid / 20)));
+    return std::max(
+        0, std::min(magnitude(LeastTextBoxHeight(Font.FontHeight())), laid - std::max(1, laid / 20)));
 }
 
 /// Text cut at its end so that Width measures it within Room, the cut shown by an ellipsis (an ellipsis
@@ -503,8 +505,9 @@ void DrawTextBoxLayout(TCanvas& Canvas, const TTextBoxLayout& Layout, const TStr
     }
     for (size_t i = 0; i < Layout.Lines.size(); ++i) {
         const TTextBoxLine& line = Layout.Lines[i];
-        const QString text =
-            Layout.Width > 0 && tooWide(i, line.Text) ? cutToRoom(line.Text, rooms[i] + 0.5, deviceWidth) : line.Text;
+        const QString text = Layout.Width > 0 && tooWide(i, line.Text)
+                                 ? cutToRoom(line.Text, rooms[i] + 0.5, deviceWidth)
+                                 : line.Text;
         const int32_t x = Clamp32(int64_t{Left} + static_cast<int64_t>(std::lround(line.X)));
         const int32_t y = Clamp32(int64_t{Top} + static_cast<int64_t>(std::lround(line.Y)));
         if (Marks && text.contains(u'#'))
@@ -544,8 +547,9 @@ void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout,
     // room, down to the font's least height; a line still wider there is cut, and its ellipsis shows the cut
     const std::vector<double> widths = lineWidths(Layout, Font, Marks);
     const std::vector<double> rooms = lineRooms(Layout, widths);
-    const float least =
-        Layout.FontHeight != 0 ? float(leastDeviceHeight(Layout, Font)) / float(magnitude(Layout.FontHeight)) : 1.0f;
+    const float least = Layout.FontHeight != 0
+                            ? float(leastDeviceHeight(Layout, Font)) / float(magnitude(Layout.FontHeight))
+                            : 1.0f;
     auto screenWidth = [&](const QString& Text) {
         std::vector<TDWriteTextRange> marks;
         const QString t = Marks ? D2DStripOverlineMarks(Text, marks) : Text;

@@ -121,8 +121,9 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, cons
 /// least height), this one, the last placed, ends in an ellipsis. The lines keep Clear above the box's
 /// foot (the line that ends it): a text that fits only without that gap runs on below the box. Overflow
 /// (when given) is how far the lines and the gap reach below the box.
-TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
-                              bool Marks, bool Below, double Clear = 0, double* Overflow = nullptr);
+TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room,
+                              const TStreamFont& Font, bool Marks, bool Below, double Clear = 0,
+                              double* Overflow = nullptr);
 
 /// Draws a layout on the paper canvas (logical unit 1/10 mm) with the box's top-left at (Left, Top), in
 /// Font at the layout's height; marked words are overlined. A device whose whole-pixel font sizes or

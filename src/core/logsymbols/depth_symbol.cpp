@@ -76,7 +76,8 @@ void TTextColumnSymbol::DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int
 
 void TTextColumnSymbol::DrawDepthLine(TDirect2DCanvas& Canvas, float Right) {
     const float lead = MM10ToDIP(static_cast<float>(FTextLead));
-    const float end = FLineRoom > 0 ? std::min(Right + lead, MM10ToDIP(static_cast<float>(FLineRoom))) : Right + lead;
+    const float end =
+        FLineRoom > 0 ? std::min(Right + lead, MM10ToDIP(static_cast<float>(FLineRoom))) : Right + lead;
     if (FTextShift == 0) {
         Canvas.DrawLine({0, 0}, {end, 0});
         return;
@@ -84,8 +85,7 @@ void TTextColumnSymbol::DrawDepthLine(TDirect2DCanvas& Canvas, float Right) {
     const float glyph = MM10ToDIP(static_cast<float>(FSymbolWidth)) + lead,
                 gap = MM10ToDIP(static_cast<float>(FTextDist));
     const float shifted = MM10ToDIP(static_cast<float>(FTextShift));
-    D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {end, shifted}},
-                1.0f);
+    D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {end, shifted}}, 1.0f);
 }
 
 void TTextColumnSymbol::SetWidth(int32_t Value) {

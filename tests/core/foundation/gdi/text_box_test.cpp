@@ -195,14 +195,16 @@ TEST(TextBox, ADeviceThatSetsLinesWiderShrinksThemNoFurtherThanTheLeastHeight) {
         test::TRecordingCanvas canvas;
         TStreamFont font;
         font.SetFontHeight(c.FontHeight);
-        const int32_t least = LeastTextBoxHeight(c.FontHeight) - std::max(1, LeastTextBoxHeight(c.FontHeight) / 20);
+        const int32_t least =
+            LeastTextBoxHeight(c.FontHeight) - std::max(1, LeastTextBoxHeight(c.FontHeight) / 20);
         const TTextBoxLayout l = DrawTextBox(canvas, c.Text, c.Box, font, TextBoxMode(1));
         ASSERT_EQ(canvas.Texts.size(), l.Lines.size());
         bool cut = false;
         for (size_t i = 0; i < l.Lines.size(); ++i) {
             const auto& t = canvas.Texts[i];
             EXPECT_GE(t.FontHeight, least) << t.Text.toStdString();
-            const int32_t right = t.X + int32_t(t.Text.size()) * test::TRecordingCanvas::charWidth(t.FontHeight);
+            const int32_t right =
+                t.X + int32_t(t.Text.size()) * test::TRecordingCanvas::charWidth(t.FontHeight);
             if (t.Text.size() > 1) {
                 EXPECT_LE(right, c.Box.Right) << t.Text.toStdString();
             }
