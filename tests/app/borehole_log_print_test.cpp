@@ -283,17 +283,18 @@ TEST_F(BoreholeLogPrint, TheExampleLogKeepsItsDescriptionsClearOfLines) {
         ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing";
         std::erase_if(page.Words, [&](const test::TPdfWord& w) { return !described.contains(w.Text); });
         ASSERT_FALSE(page.Words.empty());
-        // the whole height of the words' cells, their descents too (the check looks at the middle half)
+        // the whole height of the words' cells, their descenders and half a point below them too (the check
+        // looks at the middle half): a line touching a "g" or "p" crosses the word
         for (test::TPdfWord& w : page.Words) {
             const double h = w.Y2 - w.Y1;
-            w.Y1 += 0.5 - h / 2, w.Y2 += h / 2 - 0.5;
+            w.Y1 += 0.125 - h / 2, w.Y2 += h / 2 + 0.625;
         }
-        // the layers' boundary and text lines: those from the pattern column rightwards (the lines of the
-        // signs on the left are the signs' own)
+        // the lines reaching into the log's pattern column and beyond: the layers' boundary and text lines,
+        // and the lines of signs that would run on into the descriptions
         const TProfil& log = *project.Profil(0);
         const double column =
             (int64_t(log.Position().X) + log.SignWidthLeft() + log.TextWidthLeft()) * test::PtPerMM10 - 1;
-        std::erase_if(page.Lines, [&](const test::TPdfLine& l) { return std::min(l.X1, l.X2) < column; });
+        std::erase_if(page.Lines, [&](const test::TPdfLine& l) { return std::max(l.X1, l.X2) < column; });
         ASSERT_FALSE(page.Lines.empty());
         const QStringList crossed = test::WordsCrossedByLines(page);
         EXPECT_TRUE(crossed.isEmpty()) << "crossed:" << joined(crossed).toStdString();

@@ -274,10 +274,15 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         auto* t = dynamic_cast<TTextColumnSymbol*>(o);
         if (!t || !LeftSign(t)) continue;
         t->SetTextShift(0);
+        t->SetLineRoom(0);
         if (!drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) continue;
         double above = 0, below = 0;
         const bool movable = t->TextSpan(LineHeight, above, below);
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
+        // a sign moved towards the log ends its line at the signs' room, not in the log (under its texts,
+        // after a glyph set beside another, at least)
+        t->SetLineRoom(clamp32(
+            std::max<int64_t>(int64_t{FSignWidthLeft} - x, int64_t{t->UsedWidth(TextWidth)} + t->GlyphLead())));
         const int64_t y = depthUnits(t->Depth(), t->Scale());
         // the column's texts start after the glyph where it stands, within the column
         int64_t left = x + t->GlyphLead() + t->SymbolWidth();

@@ -46,6 +46,13 @@ std::vector<TD2DPoint2F> depthLinePoints(float X0, float X1, float Yb, float Shi
 /// Room between a depth label and the slant of its line (1/10 mm).
 constexpr int32_t DepthLabelGap = 5;
 
+/// How far a layer's description keeps above the line that ends it (the line below it), its descenders
+/// and the line's own half width included (1/10 mm); the same on paper and on screen, so that both break
+/// and place the descriptions alike.
+double DescriptionClear() {
+    return std::max(LineWidth, 0) / 2.0 + 3;
+}
+
 /// A depth label: one line standing on the foot of its box.
 TTextBoxFormat depthLabelFormat() {
     TTextBoxFormat f;
@@ -195,8 +202,9 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
         } else {
             const double room = Foot ? Foot->Y - double(textTop) : std::numeric_limits<double>::infinity();
             double over = 0;
-            const TTextBoxLayout l = FitRunningText(Description(), FDescWidth, double(bottom - textTop), room, font,
-                                                    true, Foot && Foot->Below, &over);
+            const TTextBoxLayout l =
+                FitRunningText(Description(), FDescWidth, double(bottom - textTop), room, font, true,
+                               Foot && Foot->Below, DescriptionClear(), &over);
             DrawTextBoxLayout(Canvas, l, font, Clamp32(left), Clamp32(textTop), true);
             font.GetFont(Canvas.Font());
             overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
@@ -298,8 +306,8 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
                 Foot ? Foot->Y - double(GetDrawRect().Top) - textTop : std::numeric_limits<double>::infinity();
             double over = 0;
             // the width as on paper, so that the lines break at the same words
-            const TTextBoxLayout l =
-                FitRunningText(Description(), double(FDescWidth), height, room, font, true, Foot && Foot->Below, &over);
+            const TTextBoxLayout l = FitRunningText(Description(), double(FDescWidth), height, room, font,
+                                                    true, Foot && Foot->Below, DescriptionClear(), &over);
             D2DDrawTextBoxLayout(Canvas, l, font, TD2DPoint2F{xL, TextTop}, true);
             D2DSetFont(&font, &Canvas);
             overflow = static_cast<float>(std::ceil(over) / ToPage);
@@ -444,7 +452,7 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
         double over = 0;
         const TTextBoxLayout l =
             FitRunningText(text, FDescWidth, bottom - top, std::numeric_limits<double>::infinity(), font,
-                           false, false, &over);
+                           false, false, 0, &over);
         AcadAddTextBox(l, x, top, ACADapp, QStringLiteral("ProfilFont"));
         overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
     }

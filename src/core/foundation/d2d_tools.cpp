@@ -2,6 +2,7 @@
 
 #include "core/foundation/geo_text_renderer.h"
 #include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/text_heights.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
@@ -613,7 +614,15 @@ void D2DAltitudeMarker(TDirect2DCanvas& Canvas, const QString& Text, double Alti
     const float h = 2.0f / 3.0f * Canvas.TextHeight(QStringLiteral("Xy"));
     Canvas.Brush().Color = clWhite;
     D2DPolygon(Canvas, {{X, Y - h}, {X + h, Y - h}, {X + h / 2, Y}}, 1);
-    D2DTextOut(Canvas, {X + 2 * h, Y}, D2DAltitudeText(Altitude) + QStringLiteral(" m ") + Text, 0, 1);
+    // the text in the box of its line, its foot at Y, placed as every text of the sheet
+    const QString text = D2DAltitudeText(Altitude) + QStringLiteral(" m ") + Text;
+    const TStreamFont font = StreamFontOfScreen(Canvas);
+    const TLineTextBox box = LineTextBox(text, font, 0, 0, 0, 1);
+    const float left = X + 2 * h;
+    D2DDrawTextBox(Canvas, text,
+                   TD2DRectF{left, Y - MM10ToDIP(static_cast<float>(box.Bottom - box.Top)),
+                             left + MM10ToDIP(static_cast<float>(box.Right - box.Left)), Y},
+                   font, box.Format);
 }
 
 } // namespace kv

@@ -384,63 +384,136 @@ TTextBoxLayout wrappedRunningText(const QString& Text, double Width, const TStre
 
 } // namespace
 
-TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
-                              bool Marks, bool Below, double* Overflow) {
+TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room,
+                              const TStreamFont& Font, bool Marks, bool Below, double Clear,
+                              double* Overflow) {
     TTextBoxFormat top;
     top.Centred = false;
     top.Marks = Marks;
     const double least = LeastTextBoxLineHeight(Font);
+    Clear = std::max(0.0, Clear);
     double y0 = 0;
     auto place = [&](const QString& T) {
         TTextBoxLayout l = wrappedRunningText(T, Width, Font, Marks);
-        // centred in its box when it fits there, else from the top down; within what is left of the sheet
+        // centred in its box when it fits there clear of the line at the box's foot, else from the top down;
+        // within what is left of the sheet
         const double box = std::min(Height, Room);
         y0 = 0;
-        if (l.TextHeight <= box)
-            y0 = (box - l.TextHeight) / 2;
+        if (l.TextHeight <= box - Clear)
+            y0 = std::min((box - l.TextHeight) / 2, box - Clear - l.TextHeight);
         else if (l.TextHeight > Room)
             l = FitTextBox(T, Width, std::max(0.0, Room), Font, top); // set smaller, then cut
         return l;
     };
     TTextBoxLayout l = place(Text);
     // the texts below find no room before the sheet's foot: this one, the last placed, says so
-    const bool last = Below && std::max(Height, y0 + l.TextHeight) + least > Room;
+    const bool last = Below && std::max(Height, y0 + l.TextHeight + Clear) + least > Room;
     if (last) {
         l = place(Text + Ellipsis);
         l.Cut = true;
     }
     for (TTextBoxLine& line : l.Lines)
         line.Y += y0;
-    if (Overflow) *Overflow = std::max(0.0, y0 + l.TextHeight - Height);
+    if (Overflow) *Overflow = std::max(0.0, y0 + l.TextHeight + Clear - Height);
     return l;
 }
 
-// --- paper ---
+// --- painters ---
+
+namespace {
+
+/// The width of each line of a layout as the layout measured it.
+std::vector<double> lineWidths(const TTextBoxLayout& Layout, const TStreamFont& Font, bool Marks) {
+    TStreamFont laid = Font;
+    laid.SetFontHeight(Layout.FontHeight);
+    std::vector<double> widths;
+    widths.reserve(Layout.Lines.size());
+    for (const TTextBoxLine& line : Layout.Lines)
+        widths.push_back(TextBoxWidth(Marks ? QString(line.Text).remove(u'#') : line.Text, laid));
+    return widths;
+}
+
+/// The room of each line of a layout on a device: the box's width after the line's start, or, where the
+/// layout could not keep a line within it (a single character wider than the box), the line's width in
+/// the layout.
+std::vector<double> lineRooms(const TTextBoxLayout& Layout, const std::vector<double>& Widths) {
+    std::vector<double> rooms;
+    rooms.reserve(Layout.Lines.size());
+    for (size_t i = 0; i < Layout.Lines.size(); ++i)
+        rooms.push_back(std::max(Layout.Width - Layout.Lines[i].X, Widths[i]));
+    return rooms;
+}
+
+/// The height a device may set a layout's lines smaller to when it sets them wider than the layout: the
+/// least height of the font, and a device's rounding (a step, at most 5 %) below the layout's own height,
+/// so that a layout already at the least height is not cut for a pixel's rounding.
+int32_t leastDeviceHeight(const TTextBoxLayout& Layout, const TStreamFont& Font) {
+    const int32_t laid = magnitude(Layout.FontHeight);
+    return std::max(
+        0, std::min(magnitude(LeastTextBoxHeight(Font.FontHeight())), laid - std::max(1, laid / 20)));
+}
+
+/// Text cut at its end so that Width measures it within Room, the cut shown by an ellipsis (an ellipsis
+/// the text ended in stays the last character); a line of one character stays whole, the first
+/// character of a longer one always stays.
+QString cutToRoom(const QString& Text, double Room, const std::function<double(const QString&)>& Width) {
+    QString t = Text;
+    if (t.endsWith(Ellipsis)) t.chop(1);
+    if (t.size() < 2 || (t.size() == 2 && t[0].isHighSurrogate())) return Text;
+    auto cut = [&](qsizetype N) {
+        if (N > 1 && t[N - 1].isHighSurrogate()) --N;
+        return t.left(N).trimmed() + Ellipsis;
+    };
+    qsizetype lo = 1, hi = t.size(); // the longest start that fits is shorter than hi
+    if (Width(cut(lo)) > Room) return cut(lo);
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (Width(cut(mid)) <= Room ? lo : hi) = mid;
+    }
+    return cut(lo);
+}
+
+} // namespace
 
 void DrawTextBoxLayout(TCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font, int32_t Left,
                        int32_t Top, bool Marks) {
     Font.GetFont(Canvas.Font());
     if (Layout.Lines.empty()) return;
     Canvas.Font().Height = Layout.FontHeight;
-    // the device's own widths: a line wider than its room makes the font a step smaller (a few steps
-    // at most: the device differs from the layout by a pixel's rounding)
-    auto tooWide = [&] {
-        for (const TTextBoxLine& line : Layout.Lines) {
-            const QString text = Marks ? QString(line.Text).remove(u'#') : line.Text;
-            if (line.X + Canvas.TextWidth(text) > Layout.Width + 0.5) return true;
+    // the device's own widths: a line the device sets wider than the layout measured it (its whole-pixel
+    // sizes and hinted advances differ from the layout by a pixel's rounding) makes the font a step
+    // smaller, so that the words stand where the layout (and the screen) puts them, down to the font's
+    // least height; a line still wider than its room there is cut, and its ellipsis shows the cut
+    const std::vector<double> widths = lineWidths(Layout, Font, Marks);
+    const std::vector<double> rooms = lineRooms(Layout, widths);
+    auto deviceWidth = [&](const QString& Text) {
+        return double(Canvas.TextWidth(Marks ? QString(Text).remove(u'#') : Text));
+    };
+    auto tooWide = [&](size_t I, const QString& Text) { return deviceWidth(Text) > rooms[I] + 0.5; };
+    auto anyTooWide = [&] {
+        for (size_t i = 0; i < Layout.Lines.size(); ++i) {
+            const double w = deviceWidth(Layout.Lines[i].Text);
+            if (w > rooms[i] + 0.5 || w > widths[i] + std::max(2.0, widths[i] * 0.015)) return true;
         }
         return false;
     };
-    const int32_t step = Layout.FontHeight < 0 ? -1 : 1;
-    for (int i = 0; i < 32 && std::abs(int64_t{Canvas.Font().Height}) > 1 && Layout.Width > 0 && tooWide(); ++i)
-        Canvas.Font().Height -= step;
-    for (const TTextBoxLine& line : Layout.Lines) {
+    const int32_t least = leastDeviceHeight(Layout, Font);
+    const int32_t sign = Layout.FontHeight < 0 ? -1 : 1;
+    while (Layout.Width > 0 && magnitude(Canvas.Font().Height) > least && anyTooWide()) {
+        const int32_t h = magnitude(Canvas.Font().Height);
+        Canvas.Font().Height = sign * std::max(least, h - std::max(1, h / 64));
+    }
+    for (size_t i = 0; i < Layout.Lines.size(); ++i) {
+        const TTextBoxLine& line = Layout.Lines[i];
+        const QString text = Layout.Width > 0 && tooWide(i, line.Text)
+                                 ? cutToRoom(line.Text, rooms[i] + 0.5, deviceWidth)
+                                 : line.Text;
         const int32_t x = Clamp32(int64_t{Left} + static_cast<int64_t>(std::lround(line.X)));
         const int32_t y = Clamp32(int64_t{Top} + static_cast<int64_t>(std::lround(line.Y)));
-        if (Marks && line.Text.contains(u'#'))
-            OverlinedTextOut(Canvas, x, y, line.Text);
+        if (Marks && text.contains(u'#'))
+            OverlinedTextOut(Canvas, x, y, text);
         else
-            Canvas.TextOut(x, y, line.Text);
+            Canvas.TextOut(x, y, text);
     }
     Canvas.Font().Height = Font.FontHeight();
 }
@@ -469,21 +542,44 @@ void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout,
     format->SetWordWrapping(TDWriteWordWrapping::NoWrap);
     constexpr float Unbounded = 1e6f;
     const auto brush = Canvas.Font().Brush();
-    for (const TTextBoxLine& line : Layout.Lines) {
+    // a line the screen sets wider or narrower than the layout measured it is drawn scaled to the layout's
+    // width, so that its words stand where the paper puts them; one wider than its room is scaled to the
+    // room, down to the font's least height; a line still wider there is cut, and its ellipsis shows the cut
+    const std::vector<double> widths = lineWidths(Layout, Font, Marks);
+    const std::vector<double> rooms = lineRooms(Layout, widths);
+    const float least = Layout.FontHeight != 0
+                            ? float(leastDeviceHeight(Layout, Font)) / float(magnitude(Layout.FontHeight))
+                            : 1.0f;
+    auto screenWidth = [&](const QString& Text) {
+        std::vector<TDWriteTextRange> marks;
+        const QString t = Marks ? D2DStripOverlineMarks(Text, marks) : Text;
+        return double(TDWriteTextLayout(t, *format, Unbounded, Unbounded).GetMetrics().width);
+    };
+    for (size_t i = 0; i < Layout.Lines.size(); ++i) {
+        const TTextBoxLine& line = Layout.Lines[i];
         const TD2DPoint2F at{Origin.x + MM10ToDIP(static_cast<float>(line.X)),
                              Origin.y + MM10ToDIP(static_cast<float>(line.Y))};
+        const float room = MM10ToDIP(static_cast<float>(rooms[i]));
+        QString lineText = line.Text;
+        if (Layout.Width > 0 && room > 0 && screenWidth(lineText) * least > room + 0.01f)
+            lineText = cutToRoom(lineText, (room + 0.01f) / least, screenWidth);
         std::vector<TDWriteTextRange> marked;
-        const QString text = Marks ? D2DStripOverlineMarks(line.Text, marked) : line.Text;
+        const QString text = Marks ? D2DStripOverlineMarks(lineText, marked) : lineText;
         TDWriteTextLayout layout(text, *format, Unbounded, Unbounded);
         const TDWriteTextRange all{0, static_cast<uint32_t>(text.size())};
         if (Font.UnderLine()) layout.SetUnderline(true, all);
-        // a line the screen sets wider than its room is drawn scaled to the room
         TD2DRenderTarget& rt = Canvas.RenderTarget();
         const TD2DMatrix3x2F saved = rt.GetTransform();
-        const float room = MM10ToDIP(static_cast<float>(Layout.Width - line.X));
         const float width = layout.GetMetrics().width;
-        const bool scaled = Layout.Width > 0 && room > 0 && width > room + 0.01f;
-        if (scaled) rt.SetTransform(TD2DMatrix3x2F::Scale(room / width, room / width, at) * saved);
+        const float laid = MM10ToDIP(static_cast<float>(widths[i]));
+        float scale = 1.0f;
+        if (Layout.Width > 0 && width > 0) {
+            if (std::abs(width - laid) > std::max(MM10ToDIP(2.0f), laid * 0.015f)) scale = laid / width;
+            if (room > 0 && width * scale > room + 0.01f) scale = room / width;
+            if (scale < 1.0f) scale = std::max(scale, least);
+        }
+        const bool scaled = scale != 1.0f;
+        if (scaled) rt.SetTransform(TD2DMatrix3x2F::Scale(scale, scale, at) * saved);
         if (marked.empty()) {
             if (Font.StrikeOut()) layout.SetStrikethrough(true, all);
             rt.DrawTextLayout(at, layout, brush.get());

@@ -118,10 +118,12 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, cons
 /// line reaches below Room (the height down to the sheet's foot): a text centred in a box that reaches
 /// past the foot is centred in the part above it, one that does not fit there is set smaller, then cut.
 /// Below: texts follow this one; when the next would find no room above the foot (not even a line at the
-/// least height), this one, the last placed, ends in an ellipsis. Overflow (when given) is how far the
-/// lines reach below the box.
-TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room, const TStreamFont& Font,
-                              bool Marks, bool Below, double* Overflow = nullptr);
+/// least height), this one, the last placed, ends in an ellipsis. The lines keep Clear above the box's
+/// foot (the line that ends it): a text that fits only without that gap runs on below the box. Overflow
+/// (when given) is how far the lines and the gap reach below the box.
+TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room,
+                              const TStreamFont& Font, bool Marks, bool Below, double Clear = 0,
+                              double* Overflow = nullptr);
 
 /// Draws a layout on the paper canvas (logical unit 1/10 mm) with the box's top-left at (Left, Top), in
 /// Font at the layout's height; marked words are overlined. A device whose whole-pixel font sizes or

@@ -36,6 +36,16 @@ const QString& StandardCaption() {
 constexpr int32_t CaptionIndexFrom = 13;
 constexpr int32_t CaptionIndexCount = 2;
 
+/// The depth axis's caption on paper and on screen, and in the CAD drawing (there with brackets).
+const QString& DepthCaption() {
+    static const QString text = QStringLiteral("Tiefe (m)");
+    return text;
+}
+const QString& CadDepthCaption() {
+    static const QString text = QStringLiteral("Tiefe [m]");
+    return text;
+}
+
 /// Metres of depth the metre and half-metre loops cover at most (a user's end depth may be anything).
 constexpr double MaxDrawnSpan = 1000.0;
 
@@ -352,8 +362,8 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
         const double span = double(int64_t{L.YB} - L.YT) * GetScale() / UnitsPerMeter;
         std::vector<TDiagramText> texts =
             depthTexts(*this, font, span, MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth());
-        texts.push_back(lineText(QStringLiteral("Tiefe (m)"), font, 0, double(int64_t{L.YB} - L.YT) + 40,
-                                 L.Left ? 1 : 0, 0));
+        texts.push_back(
+            lineText(DepthCaption(), font, 0, double(int64_t{L.YB} - L.YT) + 40, L.Left ? 1 : 0, 0));
         drawTexts(Canvas, texts, font, L.Axis(), L.YT);
     }
     DrawMarked(OffSet, Canvas);
@@ -533,8 +543,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         }
         std::vector<TDiagramText> texts =
             depthTexts(*this, font, span, MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth());
-        texts.push_back(lineText(QStringLiteral("Tiefe (m)"), font, 0, double(H) * 254.0 / 96.0 + 40,
-                                 left ? 1 : 0, 0));
+        texts.push_back(lineText(DepthCaption(), font, 0, double(H) * 254.0 / 96.0 + 40, left ? 1 : 0, 0));
         drawTexts(Canvas, texts, font, axis);
         widen(texts);
     }
@@ -690,7 +699,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         cadTexts(ACADapp,
                  depthTexts(*this, font, GetSndDepth(), MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth()),
                  font, L.Axis(), L.YT);
-        cadText(ACADapp, L.Left ? L.XR : L.X0, -(double(L.YB) + 40), QStringLiteral("Tiefe [m]"), FontHeight,
+        cadText(ACADapp, L.Left ? L.XR : L.X0, -(double(L.YB) + 40), CadDepthCaption(), FontHeight,
                 L.Left ? acAlignmentTopRight : acAlignmentTopLeft);
     }
 }

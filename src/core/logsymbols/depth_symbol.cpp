@@ -61,7 +61,7 @@ int32_t TTextColumnSymbol::UsedWidth(const std::function<double(const QString&)>
 }
 
 void TTextColumnSymbol::DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right) {
-    const int32_t right = Clamp32(int64_t{Right} + FTextLead);
+    const int32_t right = Clamp32(depthLineEnd(X, Right));
     if (FTextShift == 0) {
         Canvas.MoveTo(X, Y);
         Canvas.LineTo(right, Y);
@@ -77,15 +77,16 @@ void TTextColumnSymbol::DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int
 
 void TTextColumnSymbol::DrawDepthLine(TDirect2DCanvas& Canvas, float Right) {
     const float lead = MM10ToDIP(static_cast<float>(FTextLead));
+    const float end =
+        FLineRoom > 0 ? std::min(Right + lead, MM10ToDIP(static_cast<float>(FLineRoom))) : Right + lead;
     if (FTextShift == 0) {
-        Canvas.DrawLine({0, 0}, {Right + lead, 0});
+        Canvas.DrawLine({0, 0}, {end, 0});
         return;
     }
     const float glyph = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FGlyphLead)) + lead,
                 gap = MM10ToDIP(static_cast<float>(FTextDist));
     const float shifted = MM10ToDIP(static_cast<float>(FTextShift));
-    D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {Right + lead, shifted}},
-                1.0f);
+    D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {end, shifted}}, 1.0f);
 }
 
 void TTextColumnSymbol::SetWidth(int32_t Value) {

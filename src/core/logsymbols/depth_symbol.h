@@ -134,6 +134,12 @@ public:
     /// the owner's layout before drawing; not stored.
     int32_t TextLead() const { return FTextLead; }
     void SetTextLead(int32_t Value) { FTextLead = std::max(Value, 0); }
+    /// How far right of the symbol's left edge the line at its depth may run (drawing units; 0: as far as
+    /// the symbol's width and the lead take it): a sign moved towards the log ends its line at the edge of
+    /// the signs' room instead of running on through the log's depths and descriptions. Set by the
+    /// owner's layout before drawing; not stored.
+    int32_t LineRoom() const { return FLineRoom; }
+    void SetLineRoom(int32_t Value) { FLineRoom = std::max(Value, 0); }
     /// How far the symbol's texts reach above and below the line at its depth, for texts LineHeight
     /// high (drawing units); false when its texts are not moved by a shift (they stay at the depth).
     virtual bool TextSpan(double LineHeight, double& Above, double& Below) const {
@@ -163,10 +169,17 @@ protected:
     void DrawDepthLine(TDirect2DCanvas& Canvas, float Right);
     /// The same into CAD, page points.
     void DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right);
+    /// Where a line at a depth from the symbol's left edge X ends when its symbol ends at Right: on by the
+    /// lead, within the line's room.
+    int64_t depthLineEnd(int64_t X, int64_t Right) const {
+        const int64_t end = Right + FTextLead;
+        return FLineRoom > 0 ? std::min(end, X + FLineRoom) : end;
+    }
 
 private:
     int32_t FTextShift = 0;
     int32_t FTextLead = 0;
+    int32_t FLineRoom = 0;
 };
 
 /// A narrow column from Depth (top) down to SndDepth (bottom) of a fixed width.

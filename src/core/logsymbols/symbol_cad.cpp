@@ -112,7 +112,7 @@ void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPagePo
 // --- the line at a sign's depth ---
 
 void TTextColumnSymbol::DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right) {
-    const int64_t right = Right + FTextLead;
+    const int64_t right = depthLineEnd(X, Right);
     if (FTextShift == 0) {
         line(ACADapp, X, Y, right, Y);
         return;
@@ -139,7 +139,7 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     text(ACADapp, XT, ys + 2, FDateText, FontHeight, columnText(0));
     if (!L.Rising) return;
     const int64_t y1 = y0 + Round32(L.SecondLine);
-    line(ACADapp, X0, y1, XR + TextLead(), y1);
+    line(ACADapp, X0, y1, depthLineEnd(X0, XR), y1);
     text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1, SndDepthString(), FontHeight,
          columnText(1));
     for (const auto& arrow : L.Arrows) {

@@ -152,7 +152,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     if (L.Rising) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
-        Canvas.LineTo(Clamp32(int64_t{right} + TextLead()), y2);
+        Canvas.LineTo(Clamp32(depthLineEnd(X0, right)), y2);
         DrawLabelText(Canvas, SndDepthString(),
                       Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + GlyphLead() + TextLead()), y2,
                       columnText(1));
@@ -185,7 +185,7 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     TD2DRectF shape{0, -TH, Rt + lead, ys + TH};
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
-        Canvas.DrawLine({0, y2}, {Rt + lead, y2});
+        Canvas.DrawLine({0, y2}, {dip(double(depthLineEnd(0, GetWidth()))), y2});
         D2DDrawLabelText(Canvas, SndDepthString(),
                          {dip(double(FSymbolWidth) + FTextDist + GlyphLead()) + lead, y2}, columnText(1));
         if (GetDepth() < GetSndDepth()) {

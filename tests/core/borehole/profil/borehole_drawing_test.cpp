@@ -635,3 +635,46 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
     EXPECT_GE(names, 6);
     kv::test::ExpectApart(texts);
 }
+
+namespace {
+
+/// Records the straight lines drawn, besides the texts' boxes.
+class TLineBoxes : public kv::test::TTextBoxes {
+public:
+    std::vector<std::pair<TPoint, TPoint>> Lines;
+    void LineTo(int32_t X, int32_t Y) override {
+        Lines.push_back({PenPos(), TPoint{X, Y}});
+        TTextBoxes::LineTo(X, Y);
+    }
+    void Polyline(const TPoint* Points, size_t Count) override {
+        for (size_t i = 1; i < Count; ++i)
+            Lines.push_back({Points[i - 1], Points[i]});
+        TTextBoxes::Polyline(Points, Count);
+    }
+    using TTextBoxes::Polyline;
+};
+
+} // namespace
+
+TEST_F(BoreholeDrawing, ASignMovedTowardsTheLogEndsItsLineAtTheSignsRoom) {
+    // a sample moved 5 mm towards the log: the line at its depth ends where the signs' room ends instead
+    // of running on through the log's depths and descriptions
+    auto p = loggedBorehole();
+    auto s = TSampleSymbol::CreateWithValues(2.3, 100, p->SignWidthLeft(), 0);
+    s->SetSampleType(stGlas);
+    s->SetXUserOffSet(50);
+    p->SpSymbols()->Add(s.release());
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    TLineBoxes c;
+    p->Draw(c);
+    const int32_t y = p->DepthOrigin() + Round32(2.3 * UnitsPerMeter / p->Scale());
+    const int32_t edge = p->Position().X + p->SignWidthLeft();
+    int found = 0;
+    for (const auto& [from, to] : c.Lines) {
+        if (std::abs(from.Y - y) > 1 || std::abs(to.Y - y) > 1 || std::min(from.X, to.X) >= edge) continue;
+        ++found;
+        EXPECT_LE(std::max(from.X, to.X), edge) << "a line at the sample's depth from x " << from.X;
+    }
+    EXPECT_GT(found, 0) << "the sample's line";
+}

@@ -1,9 +1,12 @@
 // Text fitted into a box of a page: whole when it fits, set smaller down to the least height when it
 // does not, cut with an ellipsis only when even that is not enough; words wider than their line broken
 // at the line's end, never dropped; the painters draw the lines the layout gives.
+#include "core/foundation/d2d_tools.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/text_box.h"
+#include "platform/d2d/direct2d_canvas.h"
 #include "recording_canvas.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,69 @@ TEST(TextBox, ThePaperPainterDrawsTheLinesOfTheLayoutNoWiderThanTheBox) {
             << c.Texts[i].Text.toStdString();
     }
     EXPECT_EQ(c.Font().Height, 40) << "the canvas keeps the font's own height";
+}
+
+TEST(TextBox, ADeviceThatSetsLinesWiderShrinksThemNoFurtherThanTheLeastHeight) {
+    // the recording device sets every character half the height wide, wider than the font's design: the
+    // painter sets the font smaller for it only down to the least height (70 %, not below 2 mm; a step of
+    // a device's rounding below it), and a line still too wide there is cut with an ellipsis; a box
+    // narrower than one character keeps its characters whole
+    const struct {
+        const char* Text;
+        int32_t FontHeight;
+        TRect Box;
+        bool Cut;
+    } cases[] = {
+        {"Stechzylinder 100", 35, {100, 200, 106, 800}, false}, // almost no room: a character a line
+        {"Schluff, stark feinsandig, schwach tonig", 40, {100, 200, 400, 230}, true}, // one line at the least
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        test::TRecordingCanvas canvas;
+        TStreamFont font;
+        font.SetFontHeight(c.FontHeight);
+        const int32_t least =
+            LeastTextBoxHeight(c.FontHeight) - std::max(1, LeastTextBoxHeight(c.FontHeight) / 20);
+        const TTextBoxLayout l = DrawTextBox(canvas, c.Text, c.Box, font, TextBoxMode(1));
+        ASSERT_EQ(canvas.Texts.size(), l.Lines.size());
+        bool cut = false;
+        for (size_t i = 0; i < l.Lines.size(); ++i) {
+            const auto& t = canvas.Texts[i];
+            EXPECT_GE(t.FontHeight, least) << t.Text.toStdString();
+            const int32_t right =
+                t.X + int32_t(t.Text.size()) * test::TRecordingCanvas::charWidth(t.FontHeight);
+            if (t.Text.size() > 1) {
+                EXPECT_LE(right, c.Box.Right) << t.Text.toStdString();
+            }
+            cut = cut || (t.Text != l.Lines[i].Text && t.Text.endsWith(QChar(0x2026)));
+        }
+        EXPECT_EQ(cut, c.Cut);
+    }
+}
+
+TEST(TextBox, TheScreenPainterScalesALineNoFurtherThanTheLeastHeight) {
+    // a box narrower than one character: each character on its line, drawn at its size, not scaled down
+    // to the box's width
+    TStreamFont font;
+    font.SetFontHeight(50);
+    QImage img = test::BlankImage(200, 400);
+    {
+        TDirect2DCanvas c(&img);
+        c.BeginDraw();
+        D2DDrawTextBox(c, QStringLiteral("WWW"), TD2DRectF{20, 20, 21, 380}, font, TextBoxMode(1));
+        c.EndDraw();
+    }
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    TStreamFont least = font;
+    least.SetFontHeight(LeastTextBoxHeight(50));
+    ASSERT_GE(right, left) << "the characters are drawn";
+    EXPECT_GE(right - left + 1, 0.8 * MM10ToDIP(TextBoxWidth(QStringLiteral("W"), least)));
 }
 
 } // namespace

@@ -23,6 +23,12 @@ struct Recorder : test::TRecordingCanvas {
         Rects.push_back(Rect(X1, Y1, X2, Y2));
     }
     void Polygon(const TPoint* P, size_t N) override { Polygons.emplace_back(P, P + N); }
+    /// A device that sets the font's own advances, rounded to whole units, as a printer does.
+    TSize TextExtent(const QString& Text) override {
+        TStreamFont font;
+        font.Assign(FFont);
+        return TSize{static_cast<int32_t>(std::lround(TextBoxWidth(Text, font))), std::abs(FFont.Height)};
+    }
 };
 
 TEST(LogDrawing, RasterLinesAndMajorSteps) {

@@ -265,6 +265,15 @@ struct PointRecorder : test::TRecordingCanvas {
     void Polygon(const TPoint* P, size_t N) override { Polygons.emplace_back(P, P + N); }
 };
 
+/// The same on a device that sets the font's own advances, rounded to whole units, as a printer does.
+struct PrinterRecorder : PointRecorder {
+    TSize TextExtent(const QString& Text) override {
+        TStreamFont font;
+        font.Assign(FFont);
+        return TSize{static_cast<int32_t>(std::lround(TextBoxWidth(Text, font))), std::abs(FFont.Height)};
+    }
+};
+
 TEST(StrataTable, TornOutlinePoints) {
     TStratalist L;
     TStrata* u = addUnit(L, nullptr, "a", "A", Red);
@@ -360,7 +369,7 @@ TEST(StrataColumnBox, LeaderLinesAndPushDownOnPaper) {
         {{100, 100, 200, 105}, -80, 25, {{200, 105}, {210, 105}, {250, 130}, {280, 130}}, {280, 110}},
     };
     for (const Case& c : cases) {
-        PointRecorder rec;
+        PrinterRecorder rec;
         rec.Font().Height = 20;
         EXPECT_EQ(u->DrawRect(rec, c.Box, false, false, "2.50", c.DepthWidth, false, 10), c.Result);
         ASSERT_EQ(rec.Polygons.size(), 1u);
