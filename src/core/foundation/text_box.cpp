@@ -467,6 +467,7 @@ void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout,
         Font.Italic() ? TDWriteFontStyle::Italic : TDWriteFontStyle::Normal, DWriteFontStretchNormal,
         MM10ToDIP(static_cast<float>(Layout.EmSize)));
     format->SetWordWrapping(TDWriteWordWrapping::NoWrap);
+    const TTextBoxMeasure measure = FontTextBoxMeasure(Font);
     constexpr float Unbounded = 1e6f;
     const auto brush = Canvas.Font().Brush();
     for (const TTextBoxLine& line : Layout.Lines) {
@@ -477,13 +478,19 @@ void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout,
         TDWriteTextLayout layout(text, *format, Unbounded, Unbounded);
         const TDWriteTextRange all{0, static_cast<uint32_t>(text.size())};
         if (Font.UnderLine()) layout.SetUnderline(true, all);
-        // a line the screen sets wider than its room is drawn scaled to the room
+        // the line as wide as the layout measured it (the screen's fonts come in whole pixels, a few per
+        // cent off the em), and never wider than its room
         TD2DRenderTarget& rt = Canvas.RenderTarget();
         const TD2DMatrix3x2F saved = rt.GetTransform();
         const float room = MM10ToDIP(static_cast<float>(Layout.Width - line.X));
         const float width = layout.GetMetrics().width;
-        const bool scaled = Layout.Width > 0 && room > 0 && width > room + 0.01f;
-        if (scaled) rt.SetTransform(TD2DMatrix3x2F::Scale(room / width, room / width, at) * saved);
+        double laidOut = 0;
+        for (double a : advancesOf(line.Text, measure, Marks))
+            laidOut += a * magnitude(Layout.FontHeight);
+        float factor = width > 0 && laidOut > 0 ? MM10ToDIP(static_cast<float>(laidOut)) / width : 1.0f;
+        if (Layout.Width > 0 && room > 0 && width * factor > room + 0.01f) factor = room / width;
+        const bool scaled = std::abs(factor - 1.0f) > 1e-4f;
+        if (scaled) rt.SetTransform(TD2DMatrix3x2F::Scale(factor, factor, at) * saved);
         if (marked.empty()) {
             if (Font.StrikeOut()) layout.SetStrikethrough(true, all);
             rt.DrawTextLayout(at, layout, brush.get());
