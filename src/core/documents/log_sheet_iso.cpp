@@ -153,7 +153,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
                                        .arg(PageNr)
                                        .arg(pages);
         // a long name is set smaller, then cut, before the page's edge
-        L.FittedText(l, t - (hX + 20), r - l, text, entry);
+        L.FittedText(l, t - (hX + 20), double(r) - l, text, entry);
     }
 
     // --- table heading ---
