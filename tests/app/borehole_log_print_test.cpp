@@ -167,9 +167,10 @@ std::vector<TExtremeLog> renderExtremeLogs(const QTemporaryDir& Dir) {
     test::WriteStressFixture(file);
     TProject project;
     EXPECT_EQ(project.LoadFromStream(file), lsOk);
-    EXPECT_EQ(project.Count(), 3);
+    EXPECT_EQ(project.Count(), 4);
     std::vector<TExtremeLog> logs;
-    for (int32_t i = 0; i < project.Count(); ++i) {
+    // the logs of extreme length and text; the fourth, with every sign, is read in the stress views' test
+    for (int32_t i = 0; i < 3; ++i) {
         const TProfil& log = *project.Profil(i);
         TExtremeLog l;
         l.Name = log.Name();

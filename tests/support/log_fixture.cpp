@@ -7,10 +7,19 @@
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/consistency_symbol.h"
+#include "core/logsymbols/cored_symbol.h"
+#include "core/logsymbols/density_symbol.h"
 #include "core/logsymbols/diagram_symbol.h"
+#include "core/logsymbols/dip_symbol.h"
+#include "core/logsymbols/fractured_zone_symbol.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
+#include "core/logsymbols/weathering_symbol.h"
+#include "core/logsymbols/wet_zone_symbol.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 
@@ -185,6 +194,105 @@ void addWell(TProfil& P) {
     well->BestFit();
 }
 
+/// Signs of every kind the log has between 2 and 3 m, each added by its insert command and then given
+/// its values, as a user types them; the blow-count diagram right of the log with its counts.
+void addSigns(TProfil& P) {
+    auto add = [&P](int32_t Kind) { return P.AddSymbol(Kind); };
+    const struct {
+        double Depth;
+        TSampleType Kind;
+        const char* Container;
+        const char* Number;
+    } samples[] = {{2.00, stSonderprobe, "BK7/", "P1"},
+                   {2.10, stStechzylinder, "Stechzylinder ", "100"},
+                   {2.25, stBohrkern, "BK7/", "K1 Kernprobe"},
+                   {2.45, stWasserprobe, "BK7/", "W1 Wasserprobe"},
+                   {2.60, stStechzylinder, "Stechzylinder ", "101"}};
+    for (const auto& s : samples)
+        if (auto* sample = dynamic_cast<TSampleSymbol*>(add(ssSample))) {
+            sample->SetDepth(s.Depth);
+            sample->SetSampleType(s.Kind);
+            sample->SetContainerName(QString::fromUtf8(s.Container));
+            sample->SetSampleNumber(QString::fromUtf8(s.Number));
+        }
+    const struct {
+        double Depth;
+        TWasserspiegel Kind;
+        const char* Date;
+    } levels[] = {{2.15, angebohrt, "12.03.2024"}, {2.20, ruhe, "14.03.2024"}, {2.70, schwankend, "02.04.2024"}};
+    for (const auto& l : levels)
+        if (auto* wl = dynamic_cast<TWaterlevelSymbol*>(add(ssWaterlevel))) {
+            wl->SetDepth(l.Depth);
+            wl->SetWasserspiegel(l.Kind);
+            wl->SetDateText(QString::fromUtf8(l.Date));
+        }
+    const double dips[][3] = {{2.30, 35, 120}, {2.35, 60, 300}, {2.55, 15, 45}};
+    for (const auto& d : dips)
+        if (auto* dip = dynamic_cast<TInklinSymbol*>(add(ssInklination))) {
+            dip->SetDepth(d[0]);
+            dip->SetInklination(d[1]);
+            dip->SetDirection(d[2]);
+        }
+    if (auto* spt = dynamic_cast<TSPTSymbol*>(add(ssSPT))) {
+        spt->SetDepth(2.40);
+        spt->SetBlows(0, 12);
+        spt->SetBlows(1, 27);
+        spt->SetBlows(2, 41);
+    }
+    const struct {
+        int32_t Kind;
+        double Top, Bottom;
+    } spans[] = {{ssCored, 2.00, 2.90}, {ssConsistence, 2.00, 2.50}, {ssWet, 2.50, 3.00},
+                 {ssFractured, 2.20, 2.80}, {ssDensity, 2.00, 3.00}, {ssWeathering, 2.30, 2.70}};
+    for (const auto& s : spans)
+        if (TDrawItem* item = add(s.Kind)) {
+            item->SetDepth(s.Top);
+            item->SetSndDepth(s.Bottom);
+        }
+    // the blow-count diagram left of the log, as its toolbar button puts it there
+    P.SetPenetrationDiagramType(spLeft);
+    P.SelectSchlagzahldiagramm();
+    if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm())) {
+        std::vector<int32_t> counts;
+        for (int i = 0; i < 60; ++i)
+            counts.push_back(i < 20 ? 2 + i % 5 : i < 40 ? 8 + (i * 7) % 23 : 30 + (i * 11) % 47);
+        d->SetNumbers(counts);
+    }
+    P.UpdateItems();
+}
+
+/// A well of the log's depth with long labels on every element and water levels 5 cm apart with
+/// their dates, the levels added in the well sketch's view by its insert command.
+void addLongWell(TProfil& P) {
+    addWell(P);
+    auto* well = dynamic_cast<TAusbau*>(P.Ausbau());
+    if (!well) return;
+    for (TObject* o : *well->Fillings())
+        if (auto* f = dynamic_cast<TFillSymbol*>(o))
+            f->SetComment(QStringLiteral("Körnung nach Lieferschein, eingebracht über Schüttrohr"));
+    for (TObject* o : *well->Casings())
+        if (auto* c = dynamic_cast<TCasingSymbol*>(o))
+            c->SetComment(c->CasingType() == asFilterCasing
+                              ? QStringLiteral("Filterrohr DN 125 PVC-U, Schlitzweite 1 mm, Gewinde nach DIN 4925")
+                              : QStringLiteral("Vollrohr DN 125 PVC-U, Gewinde nach DIN 4925, Sumpfrohr"));
+    const TViewMode mode = P.ViewMode();
+    P.SetViewMode(vmAusbau);
+    const struct {
+        double Depth;
+        const char* Date;
+    } levels[] = {{3.10, "12.03.2024"}, {3.15, "14.03.2024"}};
+    for (const auto& l : levels)
+        if (auto* wl = dynamic_cast<TWaterlevelSymbol*>(P.AddSymbol(ssWaterlevel))) {
+            wl->SetDepth(l.Depth);
+            wl->SetDateText(QString::fromUtf8(l.Date));
+        }
+    well->ResortItems();
+    well->UpdateFillings();
+    well->UpdateItems();
+    well->MarkAll(false);
+    P.SetViewMode(mode);
+}
+
 } // namespace
 
 std::unique_ptr<TProject> MakeLogFixture() {
@@ -254,6 +362,18 @@ std::unique_ptr<TProject> MakeLogFixture() {
 void WriteLogFixture(const QString& File) {
     MakeLogFixture()->SaveToStream(File);
 }
+
+const QString StressSignsName = QStringLiteral("BK 7 Zeichen");
+
+const std::vector<QString> StressStratigraphy = {
+    QStringLiteral("Holozän"),          QStringLiteral("Oberer Keuper (Rhät)"),
+    QStringLiteral("Mittlerer Muschelkalk"), QStringLiteral("Oberer Buntsandstein (Röt)"),
+    QStringLiteral("Oberer Buntsandstein (Röt)"), QStringLiteral("Mittlerer Buntsandstein"),
+    QStringLiteral("Unterer Buntsandstein")};
+
+const std::vector<QString> StressStratigraphyShort = {QStringLiteral("qh"), QStringLiteral("ko"), QStringLiteral("mm"),
+                                                      QStringLiteral("so"), QStringLiteral("so"), QStringLiteral("sm"),
+                                                      QStringLiteral("su")};
 
 const QString StressLongName = [] {
     QString s = QStringLiteral("BK 4 Erkundungsbohrung Nordrand Lindenhof, Ansatzpunkt im Bereich der geplanten "
@@ -332,6 +452,27 @@ std::unique_ptr<TProject> MakeStressFixture() {
             text += QStringLiteral("Auffüllung %1 aus Schotter, sandig, mit Ziegelbruch und Betonresten, grau; ")
                         .arg(i + 1);
         addLayers(*shallow, {{0.30, text.trimmed()}});
+    }
+    // every kind of sign within a metre, long stratigraphic units, blow counts beside the log and a
+    // well with long labels and water levels 5 cm apart
+    if (TProfil* signs = project->CreateNewBoreHole()) {
+        signs->SetName(StressSignsName);
+        addLayers(*signs, {{0.40, QStringLiteral("Mutterboden, Schluff, feinsandig, humos, dunkelbraun")},
+                           {1.50, QStringLiteral("Tonstein, verwittert, zu Ton zerfallen, graugrün, kalkhaltig")},
+                           {1.80, QStringLiteral("Dolomitstein, gelbgrau, klüftig")},
+                           {2.60, QStringLiteral("Tonstein, rotbraun, mürbe, mit Gipslagen, stark zerklüftet")},
+                           {3.10, QStringLiteral("Sandstein, rot, feinkörnig, mürbe, entfestigt")},
+                           {4.80, QStringLiteral("Sandstein, rotbraun, mittelkörnig, fest, dickbankig")},
+                           {6.00, QStringLiteral("Sandstein, hellrot, grobkörnig, fest, Bohrkern gestückelt")}});
+        for (int32_t i = 0; i < signs->NumLayers(); ++i)
+            signs->Layer(i)->SetStratigraphie(StressStratigraphy[static_cast<size_t>(i)]);
+        signs->SetShowStratigraphie(true);
+        signs->SetStratFullname(true);
+        signs->SetStratShortname(true);
+        addSigns(*signs);
+        addLongWell(*signs);
+        signs->UpdateItems();
+        signs->SetMarked(false);
     }
     thin->SetMarked(false);
     project->SetActiv(thin);

@@ -474,4 +474,73 @@ QStringList WordsCrossedByLines(const TPdfPage& Page, double MinLength) {
     return found;
 }
 
+QStringList WordsOffPage(const TPdfPage& Page) {
+    QStringList off;
+    const double slack = PtPerMM10;
+    for (const TPdfWord& w : Page.Words)
+        if (w.X1 < -slack || w.Y1 < -slack || w.X2 > Page.Width + slack || w.Y2 > Page.Height + slack)
+            off << DescribeWord(w);
+    return off;
+}
+
+QStringList WordsElsewhere(const TPdfPage& From, const TPdfPage& To, double Tolerance) {
+    QStringList moved;
+    for (const TPdfWord& w : From.Words) {
+        const bool same = std::any_of(To.Words.begin(), To.Words.end(), [&](const TPdfWord& v) {
+            return v.Text == w.Text && std::abs(v.X1 - w.X1) <= Tolerance && std::abs(v.Y1 - w.Y1) <= Tolerance;
+        });
+        if (!same) moved << DescribeWord(w);
+    }
+    return moved;
+}
+
+QStringList MissingWordsUncut(const TPdfPage& Page, const QStringList& Entries) {
+    const QChar ellipsis(0x2026);
+    QStringList stems;
+    for (const TPdfWord& w : Page.Words)
+        if (const qsizetype at = w.Text.indexOf(ellipsis); at >= 0) stems << w.Text.left(at);
+    QStringList missing;
+    for (const QString& e : Entries) {
+        const QStringList gone = MissingWords(Page, {e});
+        if (gone.isEmpty()) continue;
+        const bool cut = std::any_of(stems.begin(), stems.end(),
+                                     [&](const QString& S) { return S.isEmpty() || e.contains(S); });
+        if (!cut) missing << gone;
+    }
+    return missing;
+}
+
+QStringList PageFaults(const TPdfPage& Paper, const TPdfPage& Screen) {
+    QStringList faults;
+    auto add = [&faults](const char* Kind, const QStringList& Found) {
+        for (const QString& f : Found)
+            faults << QString::fromLatin1(Kind) + QStringLiteral(": ") + f;
+    };
+    add("over each other", OverlappingWords(Paper));
+    add("crossed", WordsCrossedByLines(Paper));
+    add("off the page", WordsOffPage(Paper));
+    add("on screen over each other", OverlappingWords(Screen));
+    add("on screen crossed", WordsCrossedByLines(Screen));
+    add("on screen off the page", WordsOffPage(Screen));
+    const double mm = 10 * PtPerMM10;
+    add("elsewhere on screen", WordsElsewhere(Paper, Screen, mm));
+    add("on screen only", WordsElsewhere(Screen, Paper, mm));
+    return faults;
+}
+
+std::vector<TPdfPage> ReadPdfPages(const QString& File) {
+    std::vector<TPdfPage> pages;
+    const int n = PdfPageCount(File);
+    for (int i = 1; i <= n; ++i)
+        pages.push_back(ReadPdfPage(File, i));
+    return pages;
+}
+
+TPdfPage JoinedPages(const std::vector<TPdfPage>& Pages) {
+    TPdfPage all;
+    for (const TPdfPage& p : Pages)
+        all.Words.insert(all.Words.end(), p.Words.begin(), p.Words.end());
+    return all;
+}
+
 } // namespace kv::test

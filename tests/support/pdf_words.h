@@ -57,4 +57,28 @@ QStringList OverlappingWords(const TPdfPage& Page);
 /// than MinLength points (glyph strokes, arrow heads, pattern ticks) are not looked at.
 QStringList WordsCrossedByLines(const TPdfPage& Page, double MinLength = 3.0);
 
+/// The words whose box leaves the page (by more than a tenth of a millimetre).
+QStringList WordsOffPage(const TPdfPage& Page);
+
+/// The words of From that To does not show with the same text at the same place: its box's left and
+/// top edges within Tolerance points.
+QStringList WordsElsewhere(const TPdfPage& From, const TPdfPage& To, double Tolerance);
+
+/// MissingWords, less the words of entries whose cut the page shows: a word ending in "…" that is the
+/// ellipsis alone or whose stem stands in the entry.
+QStringList MissingWordsUncut(const TPdfPage& Page, const QStringList& Entries);
+
+/// The faults of one page of a view as it is printed and as the screen draws it: words over each
+/// other, words crossed by a stroked line, words off the page, and words the screen shows elsewhere
+/// than the paper (more than a millimetre off) or not at all, and the other way round. Each fault
+/// reads "kind: what".
+QStringList PageFaults(const TPdfPage& Paper, const TPdfPage& Screen);
+
+/// The pages of a PDF, each with its words and stroked lines.
+std::vector<TPdfPage> ReadPdfPages(const QString& File);
+
+/// The words of Pages as one page, in their order (for MissingWords over texts that continue on the
+/// next page).
+TPdfPage JoinedPages(const std::vector<TPdfPage>& Pages);
+
 } // namespace kv::test

@@ -22,6 +22,10 @@ ProgramData::ProgramData(bool UseShippedFolder) {
     }
     FSaved = SymbolLibrary;
     SymbolLibrary = FLib.get();
+    // the stratigraphy of the shipped folder, as the library (a bare name would be looked for in the
+    // current folder, and the logs and legends drew no stratigraphic units)
+    if (QFileInfo(StratFileName).isRelative())
+        StratFileName = QDir(data).filePath(QFileInfo(StratFileName).fileName());
     if (!StratFiles) {
         try {
             StratFiles = std::make_unique<TStratFiles>();

@@ -520,6 +520,9 @@ private:
     int64_t sheetLeft() const;
     void prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
                          double LineHeight);
+    /// prepareDiagrams with the texts measured as the text boxes set them in the log's font: the same
+    /// places on paper, on screen and in CAD.
+    void prepareDiagrams(int32_t XOffSet);
     /// The shifts of prepareDiagrams for the texts of the signs on the left.
     void spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight);
     /// The leads of prepareDiagrams for the glyphs of signs on one side that would overprint.

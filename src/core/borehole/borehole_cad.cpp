@@ -167,13 +167,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             // items beside the log (diagrams and embedded objects stay out of the drawing), their texts
             // kept apart as on paper
             prepareCharts();
-            {
-                TStreamFont font;
-                if (fProfilFont) font.Assign(*fProfilFont);
-                prepareDiagrams(
-                    GetWidth(), [&](const QString& Text) { return TextBoxWidth(Text, font); },
-                    TextBoxLineHeight(font));
-            }
+            prepareDiagrams(GetWidth());
             if (FSpSymbols)
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);

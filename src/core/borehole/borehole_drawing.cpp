@@ -376,11 +376,15 @@ void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const 
     spreadSignTexts(TextWidth, LineHeight);
 }
 
+void TProfil::prepareDiagrams(int32_t XOffSet) {
+    const TStreamFont& font = fontOr(fProfilFont);
+    prepareDiagrams(
+        XOffSet, [&font](const QString& Text) { return TextBoxWidth(Text, font); }, TextBoxLineHeight(font));
+}
+
 void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
     if (!FSpSymbols) return;
-    prepareDiagrams(
-        GetWidth(), [&](const QString& Text) { return double(Canvas.TextWidth(Text)); },
-        Canvas.TextHeight(QStringLiteral("Xy")));
+    prepareDiagrams(GetWidth());
     const TPoint at{FPosition.X, GetDepthOrigin()};
     for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
         TDrawItem* item = FSpSymbols->DrawItem(i);
@@ -879,9 +883,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             drawAltitudeTextsD2D(Canvas, false);
             drawStaff();
             if (FSpSymbols) {
-                prepareDiagrams(
-                    GetWidth(), [&](const QString& Text) { return Canvas.TextWidth(Text) * 254.0 / 96.0; },
-                    Canvas.TextHeight(QStringLiteral("Xy")) * 254.0 / 96.0);
+                prepareDiagrams(GetWidth());
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);
                     if (drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight)) drawItem(item);

@@ -246,17 +246,18 @@ int32_t TLayer::DrawDepthLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, 
     Canvas.Brush().Style = bsClear;
     const int32_t x0 = Clamp32(int64_t{R.Left} + OffSet.X), x1 = Clamp32(int64_t{x0} + FDepthWidth);
     const int32_t yb = Clamp32(int64_t{R.Bottom} + OffSet.Y);
-    const int32_t th = Canvas.TextHeight(QStringLiteral("XG"));
+    // the labels measured as the text boxes set them, alike on paper and on screen
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    const int32_t th = Round32(std::ceil(TextBoxLineHeight(font)));
     const int32_t shift = Clamp32(depthLabelShift<int64_t>(int64_t{R.Bottom} - R.Top, th, TextTop));
     if (!IsLast && double(yb) + shift <= Foot) {
         const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
         Canvas.Polyline(toPoints(depthLinePoints(x0, x1, yb, shift, DepthLineOffset, DepthLineSlant, useOffset,
-                                                 float(x0) + Canvas.TextWidth(DepthString()) + DepthLabelGap)));
+                                                 float(x0 + TextBoxWidth(DepthString(), font)) + DepthLabelGap)));
         // on its line, in the depth column
-        TStreamFont font;
-        font.Assign(Canvas.Font());
         const int64_t bottom = int64_t{yb} + shift;
-        const int64_t h = std::max<int64_t>(th, int64_t(std::ceil(TextBoxLineHeight(font))));
+        const int64_t h = th;
         DrawTextBox(Canvas, DepthString(), TRect{x0, Clamp32(bottom - h), x1, Clamp32(bottom)}, font,
                     depthLabelFormat());
     }
@@ -361,17 +362,19 @@ float TLayer::DrawDepthLayer(TDirect2DCanvas& Canvas, float TextTop, bool IsLast
     const float yb = DR.bottom;
     const float o = MM10ToDIP(static_cast<float>(DepthLineOffset));
     const float f = MM10ToDIP(static_cast<float>(DepthLineSlant));
-    const float th = Canvas.TextHeight(QStringLiteral("X")) + 1;
+    // as on paper
+    const TStreamFont font = StreamFontOfScreen(Canvas);
+    const float th = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font))));
     const float shift = FDepthWidth != 0 ? depthLabelShift<float>(yb, th, TextTop) : 0.0f;
     const bool useOffset = DepthLineOffset > 0 && int64_t{DepthLineOffset} + DepthLineSlant < FDepthWidth;
     // the foot in 1/10 mm below the column's origin, as on paper
     const bool above = double(GetDrawRect().Bottom) + std::round(double(shift) * 254.0 / 96.0) <= Foot;
     if (!IsLast && FDepthWidth != 0 && above) {
-        D2DPolyline(Canvas, depthLinePoints(0, dw, yb, shift, o, f, useOffset,
-                                            Canvas.TextWidth(DepthString()) + MM10ToDIP(float(DepthLabelGap))));
-        // as on paper: on its line, in the depth column
-        const TStreamFont font = StreamFontOfScreen(Canvas);
-        const float h = std::max(th, MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font)))));
+        D2DPolyline(Canvas,
+                    depthLinePoints(0, dw, yb, shift, o, f, useOffset,
+                                    MM10ToDIP(static_cast<float>(TextBoxWidth(DepthString(), font) + DepthLabelGap))));
+        // on its line, in the depth column
+        const float h = th;
         D2DDrawTextBox(Canvas, DepthString(), TD2DRectF{0, yb + shift - h, dw, yb + shift}, font,
                        depthLabelFormat());
     }

@@ -113,7 +113,7 @@ public:
             line(FXl, Y, (Type == rtNormal ? FXr : FXl) + TickLength, Y);
     }
     /// A label's height, 1/10 mm.
-    double LabelPitch() { return std::abs(FC.TextHeight(QStringLiteral("1"))); }
+    double LabelPitch() const { return TextBoxLineHeight(FFont); }
     void Label(int32_t Y, const QString& Text, bool Opaque) {
         FC.Pen().Color = clBlack;
         FC.Pen().Style = psSolid;
@@ -179,22 +179,24 @@ public:
             FC.DrawLine({Left, Y0}, {Left, Y1});
         }
     }
+    /// A tick's length as on paper (the ticks are 1/10 mm long, the screen draws in DIP).
+    static float Tick() { return MM10ToDIP(static_cast<float>(TickLength)); }
     void Tick(TRodType Type, float Y) {
         if (!FMirror)
-            FC.DrawLine({Left, Y}, {Left - TickLength, Y});
+            FC.DrawLine({Left, Y}, {Left - Tick(), Y});
         else if (Type == rtNormal)
-            FC.DrawLine({Right(), Y}, {Right() + TickLength, Y});
+            FC.DrawLine({Right(), Y}, {Right() + Tick(), Y});
         else
-            FC.DrawLine({Left, Y}, {Left + TickLength, Y});
+            FC.DrawLine({Left, Y}, {Left + Tick(), Y});
     }
     void Closing(TRodType Type, float Y) {
         if (!FMirror)
-            FC.DrawLine({Type == rtNormal ? Right() : Left, Y}, {Left - TickLength, Y});
+            FC.DrawLine({Type == rtNormal ? Right() : Left, Y}, {Left - Tick(), Y});
         else
-            FC.DrawLine({Left, Y}, {(Type == rtNormal ? Right() : Left) + TickLength, Y});
+            FC.DrawLine({Left, Y}, {(Type == rtNormal ? Right() : Left) + Tick(), Y});
     }
     /// A label's height, 1/10 mm.
-    double LabelPitch() { return FC.TextHeight(QStringLiteral("1")) * 254.0 / 96.0; }
+    double LabelPitch() const { return TextBoxLineHeight(FFont); }
     void Label(float Y, const QString& Text, bool) {
         const float w = FC.TextWidth(Text) + LabelGap;
         FLabelWidth = std::max(FLabelWidth, w);

@@ -152,7 +152,8 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
                                        .arg(name, enclosure)
                                        .arg(PageNr)
                                        .arg(pages);
-        L.Text(l, t - (hX + 20), text, entry);
+        // a long name is set smaller, then cut, before the page's edge
+        L.FittedText(l, t - (hX + 20), double(r) - l, text, entry);
     }
 
     // --- table heading ---

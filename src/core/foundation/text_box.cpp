@@ -573,12 +573,12 @@ void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout,
         const float width = layout.GetMetrics().width;
         const float laid = MM10ToDIP(static_cast<float>(widths[i]));
         float scale = 1.0f;
-        if (Layout.Width > 0 && width > 0) {
-            if (std::abs(width - laid) > std::max(MM10ToDIP(2.0f), laid * 0.015f)) scale = laid / width;
-            if (room > 0 && width * scale > room + 0.01f) scale = room / width;
-            if (scale < 1.0f) scale = std::max(scale, least);
+        if (width > 0 && laid > 0) {
+            scale = laid / width;
+            if (Layout.Width > 0 && room > 0 && width * scale > room + 0.01f)
+                scale = std::max(room / width, std::min(least, scale));
         }
-        const bool scaled = scale != 1.0f;
+        const bool scaled = std::abs(scale - 1.0f) > 1e-4f;
         if (scaled) rt.SetTransform(TD2DMatrix3x2F::Scale(scale, scale, at) * saved);
         if (marked.empty()) {
             if (Font.StrikeOut()) layout.SetStrikethrough(true, all);

@@ -336,7 +336,13 @@ QFont TPainterCanvas::DeviceFont() {
         double cell = (m.ascent() + m.descent()) / 1000.0;
         em = FFont.Height * scale / (cell > 0 ? cell : 1.0);
     }
-    f.setPixelSize(std::max(1, static_cast<int>(Round32(em))));
+    // Fonts come in whole pixels: a small em rounded to the device's pixel sets every line a few per cent
+    // wider or narrower than the text boxes and the screen lay it out. The font is taken at a multiple
+    // of the em that rounds to within a fraction of a per cent and its glyphs drawn scaled back.
+    em = std::max(em, 1.0);
+    const double pixels = std::max(1.0, std::round(em * std::max(1.0, std::ceil(FontPixelsLaidOut / em))));
+    f.setPixelSize(static_cast<int>(pixels));
+    FCachedFontScale = em / pixels;
     FCachedFont = FFont;
     FCachedScale = scale;
     FCachedQFont = f;
@@ -346,8 +352,8 @@ QFont TPainterCanvas::DeviceFont() {
 TSize TPainterCanvas::TextExtent(const QString& Text) {
     QFont f = DeviceFont();
     QFontMetricsF m(f, FPainter ? FPainter->device() : nullptr);
-    double w = m.horizontalAdvance(Text);
-    double h = m.ascent() + m.descent();
+    double w = m.horizontalAdvance(Text) * FCachedFontScale;
+    double h = (m.ascent() + m.descent()) * FCachedFontScale;
     return TSize{Round32(w / std::abs(ScaleX())), Round32(h / std::abs(ScaleY()))};
 }
 
@@ -356,15 +362,17 @@ void TPainterCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
     if (!IsActive() || Text.isEmpty()) return;
     QFont f = DeviceFont();
     QFontMetricsF m(f, FPainter->device());
-    FPenPos = TPoint{Clamp32(int64_t{X} + Round32(m.horizontalAdvance(Text) / std::abs(ScaleX()))), Y};
+    const double k = FCachedFontScale;
+    FPenPos = TPoint{Clamp32(int64_t{X} + Round32(m.horizontalAdvance(Text) * k / std::abs(ScaleX()))), Y};
     applyClip();
     FPainter->save();
     FPainter->translate(d.X, d.Y);
     if (FFont.Escapement != 0) FPainter->rotate(-FFont.Escapement / 10.0);
+    FPainter->scale(k, k);
     if (FBrush.Style == bsSolid)
         FPainter->fillRect(QRectF(0, 0, m.horizontalAdvance(Text), m.ascent() + m.descent()),
                            ToQColor(FBrush.Color));
-    if (GlyphsTooLargeToCache(*FPainter, f.pixelSize())) {
+    if (GlyphsTooLargeToCache(*FPainter, f.pixelSize() * k)) {
         QTextLayout layout(Text, f, FPainter->device());
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);

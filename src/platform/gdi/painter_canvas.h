@@ -75,6 +75,10 @@ private:
     // font cache
     std::optional<TFont> FCachedFont;
     double FCachedScale = 0;
+    /// The cached font's pixels to the device's: its em drawn smaller than its pixel size.
+    double FCachedFontScale = 1;
+    /// The least pixel size a font is taken at (its glyphs scaled to the em).
+    static constexpr double FontPixelsLaidOut = 400;
     QFont FCachedQFont;
 };
 

@@ -3,6 +3,8 @@
 #include "core/column/layer_column.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "platform/cad/cad_application.h"
 #include "platform/cad/cad_entities.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -129,7 +131,10 @@ TEST_F(LayerDrawingTest, OnPaper) {
         TPainterCanvas c(&img);
         c.Font().Name = "Arial";
         c.Font().Height = -28;
-        th = c.TextHeight("XG");
+        // the depth labels' height as the text boxes set them
+        TStreamFont font;
+        font.Assign(c.Font());
+        th = Round32(std::ceil(TextBoxLineHeight(font)));
         chain = drawPaper(c, {20, 20});
     }
     test::SavePicture(img, "layer_paper");
@@ -169,7 +174,7 @@ TEST_F(LayerDrawingTest, OnScreenWithHitOutline) {
         TDirect2DCanvas c(&img);
         c.BeginDraw();
         c.Font().Height = -10;
-        th = c.TextHeight("X") + 1;
+        th = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(StreamFontOfScreen(c)))));
         chain = drawScreen(c, {8, 8});
         c.EndDraw();
     }
