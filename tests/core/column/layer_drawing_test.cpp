@@ -131,11 +131,11 @@ TEST_F(LayerDrawingTest, OnPaper) {
         TPainterCanvas c(&img);
         c.Font().Name = "Arial";
         c.Font().Height = -28;
-        // the depth labels' height as the text boxes set them
+        chain = drawPaper(c, {20, 20});
+        // the depth labels' height as the text boxes set them, in the font the layers leave on the canvas
         TStreamFont font;
         font.Assign(c.Font());
         th = Round32(std::ceil(TextBoxLineHeight(font)));
-        chain = drawPaper(c, {20, 20});
     }
     test::SavePicture(img, "layer_paper");
     // the thin layer's text overflows; the next description starts that much lower
@@ -174,8 +174,8 @@ TEST_F(LayerDrawingTest, OnScreenWithHitOutline) {
         TDirect2DCanvas c(&img);
         c.BeginDraw();
         c.Font().Height = -10;
-        th = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(StreamFontOfScreen(c)))));
         chain = drawScreen(c, {8, 8});
+        th = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(StreamFontOfScreen(c)))));
         c.EndDraw();
     }
     test::SavePicture(img, "layer_screen");
