@@ -98,7 +98,7 @@ const TKnownFault KnownFaults[] = {
      "edge, its cut counts on the staff and the raster"},
     {"profil4", "crossed", "^(2[.,][0-9]{2}|Stech|[0-9]{2}\\.[0-9]{2}\\.2024)$",
      "the leaders of sign texts spread far down run through the texts stacked below them"},
-    {"profil4", "crossed", "^(klüftig|Tonstein,|rotbraun,|mürbe,)$",
+    {"profil4", "crossed", "^(klüftig|Tonstein,|Dolomitstein,|rotbraun,|mürbe,)$",
      "the bars and arrows of the SPT and the dips right of the column run through the layers' descriptions"},
     {"profil4", "over each other", "^(0[.,]00|02\\.04\\.2024)$",
      "the altitude caption and a spread water level's date run into the texts of the depth column"},

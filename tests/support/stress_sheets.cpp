@@ -65,8 +65,8 @@ TProfil* addShallow(TProject& Project, const QString& Name, double Depth) {
 void AddStressSheets(TProject& Project) {
     TProfil* active = Project.Activ();
     // the stress project's boreholes: the one with the long name in the middle of the site
-    const double first[][3] = {{40, 20, 101.2}, {100, 40, 100.4}, {20, 60, 101.9}};
-    for (int32_t i = 0; i < std::min<int32_t>(Project.Count(), 3); ++i)
+    const double first[][3] = {{40, 20, 101.2}, {100, 40, 100.4}, {20, 60, 101.9}, {70, 70, 100.9}};
+    for (int32_t i = 0; i < std::min<int32_t>(Project.Count(), 4); ++i)
         place(*Project.Profil(i), first[i][0], first[i][1], first[i][2]);
     // nine more on a grid of about 20 m, with the names of a real job
     const char* const places[] = {"Nordwestecke Baufeld", "Zufahrt Lindenhof", "Regenrückhaltebecken",

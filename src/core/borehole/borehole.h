@@ -525,7 +525,7 @@ private:
     void prepareDiagrams(int32_t XOffSet);
     /// The shifts of prepareDiagrams for the texts of the signs on the left.
     void spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight);
-    /// The leads of prepareDiagrams for the glyphs of signs on one side that would overprint.
+    /// The leads of prepareDiagrams for the glyphs of signs right of the column that would overprint.
     void spreadSignGlyphs();
     bool drawnByAlone(const TObject* Item) const;
     /// The name at the top; with Scale also the scale caption, its top at CaptionTop (DIP, the

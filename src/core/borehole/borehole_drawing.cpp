@@ -306,46 +306,32 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
 }
 
 void TProfil::spreadSignGlyphs() {
-    // glyphs of signs on one side that would overprint stand side by side at their depths, top down: on
-    // the left those of the signs with a text column, their texts after the glyph, on the right the
-    // ranges and SPTs; their places as stored stay. Measured in the sign font alone, so that paper,
-    // screen and CAD take the same places.
+    // glyphs of the signs right of the column (the ranges and SPTs) that would overprint stand side by
+    // side at their depths, top down; their places as stored stay. The signs on the left keep their glyphs
+    // at their places (their texts are spread, and a glyph moved there takes the room of the texts and
+    // labels beside it). Measured in the sign font alone, so that paper, screen and CAD take the same
+    // places.
     TStreamFont font;
     if (fProfilFont) font.Assign(*fProfilFont);
     const auto width = [&](const QString& Text) { return TextBoxWidth(Text, font); };
-    for (const bool left : {true, false}) {
-        std::vector<std::pair<TDepthSymbol*, TRect>> boxes;
-        for (TObject* o : *FSpSymbols) {
-            auto* s = left ? dynamic_cast<TTextColumnSymbol*>(o) : dynamic_cast<TDepthSymbol*>(o);
-            if (!s || !(left ? LeftSign(s) : RightSign(s))) continue;
-            s->SetGlyphLead(0);
-            if (!drawnByNormalRule(s, FSignWidthLeft, FSignWidthRight)) continue;
-            TRect r = s->GlyphRect(width);
-            if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
-            boxes.push_back({s, r});
-        }
-        std::stable_sort(boxes.begin(), boxes.end(),
-                         [](const auto& a, const auto& b) { return a.first->Depth() < b.first->Depth(); });
-        std::vector<TLabelBlock> glyphs;
-        for (const auto& [s, r] : boxes)
-            glyphs.push_back({r.Left, r.Right, r.Top, r.Bottom, true});
-        // a sign on the left moves only as far as its texts keep their room in its column; one that
-        // would go further keeps its place (and the others move beside it)
-        std::vector<int64_t> leads = SpreadGlyphsAcross(glyphs);
-        for (bool capped = left; capped;) {
-            capped = false;
-            for (size_t i = 0; i < boxes.size(); ++i) {
-                auto* t = static_cast<TTextColumnSymbol*>(boxes[i].first);
-                if (glyphs[i].Movable && leads[i] > int64_t(t->Width()) - t->UsedWidth(width)) {
-                    glyphs[i].Movable = false;
-                    capped = true;
-                }
-            }
-            if (capped) leads = SpreadGlyphsAcross(glyphs);
-        }
-        for (size_t i = 0; i < boxes.size(); ++i)
-            boxes[i].first->SetGlyphLead(clamp32(leads[i]));
+    std::vector<std::pair<TDepthSymbol*, TRect>> boxes;
+    for (TObject* o : *FSpSymbols) {
+        auto* s = dynamic_cast<TDepthSymbol*>(o);
+        if (!s) continue;
+        s->SetGlyphLead(0);
+        if (!RightSign(s) || !drawnByNormalRule(s, FSignWidthLeft, FSignWidthRight)) continue;
+        TRect r = s->GlyphRect(width);
+        if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+        boxes.push_back({s, r});
     }
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const auto& a, const auto& b) { return a.first->Depth() < b.first->Depth(); });
+    std::vector<TLabelBlock> glyphs;
+    for (const auto& [s, r] : boxes)
+        glyphs.push_back({r.Left, r.Right, r.Top, r.Bottom, true});
+    const std::vector<int64_t> leads = SpreadGlyphsAcross(glyphs);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i].first->SetGlyphLead(clamp32(leads[i]));
 }
 
 void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,

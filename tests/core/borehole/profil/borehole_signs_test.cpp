@@ -163,7 +163,7 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStandBesideEachOtherAtTheirDepths) {
 
 TEST_F(BoreholeSigns, EverySignKindBesideTheLogHasItsSideAndStandsBesideItsNeighbour) {
     // every kind of sign at a depth belongs to one side of the column, and two of a kind 3 cm apart
-    // stand side by side; a kind added without a side fails here
+    // right of it stand side by side; a kind added without a side fails here
     for (int32_t kind = ssWaterlevel; kind <= ssWeathering; ++kind) {
         SCOPED_TRACE(kind);
         auto p = sampleBorehole();
@@ -188,8 +188,13 @@ TEST_F(BoreholeSigns, EverySignKindBesideTheLogHasItsSideAndStandsBesideItsNeigh
         p->UpdateItems();
         TTextBoxes c;
         p->Draw(c);
-        expectGlyphsApart(*p, c, LeftSign(pair[0]));
         EXPECT_EQ(pair[0]->GlyphLead(), 0);
+        if (LeftSign(pair[0])) {
+            // on the left the glyphs keep their places (their texts are spread)
+            EXPECT_EQ(pair[1]->GlyphLead(), 0) << pair[1]->ClassName().toStdString();
+            continue;
+        }
+        expectGlyphsApart(*p, c, false);
         EXPECT_GT(pair[1]->GlyphLead(), 0) << pair[1]->ClassName().toStdString();
     }
 }
@@ -218,87 +223,6 @@ TEST_F(BoreholeSigns, TheExampleProjectKeepsItsSignsWhereNoneMeet) {
         }
     }
     EXPECT_GT(kept, 20) << "the example's signs";
-}
-
-TEST_F(BoreholeSigns, GlyphsLeftOfTheColumnStandBesideEachOtherTheirTextsAfterThem) {
-    // two water levels 3 cm apart and a sample 3 cm below them, each with its texts: the glyphs stand
-    // side by side on their lines, every text whole, none over another or over a glyph
-    auto p = sampleBorehole();
-    p->SetPosition({100, 40});
-    p->SetSignWidthLeft(250);
-    QStringList wanted;
-    for (const double depth : {1.20, 1.23}) {
-        auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
-        w->SetDateText(depth < 1.21 ? QStringLiteral("01.04.24") : QStringLiteral("02.04.24"));
-        wanted << w->DepthString() << w->DateText();
-        p->SpSymbols()->Add(w.release());
-    }
-    auto sample = TSampleSymbol::CreateWithValues(1.26, 100, p->SignWidthLeft(), 0);
-    sample->SetSampleType(stGlas);
-    wanted << sample->DepthString();
-    p->SpSymbols()->Add(sample.release());
-    p->SpSymbols()->Resort();
-    p->UpdateItems();
-    std::vector<TRect> unmoved;
-    for (TDepthSymbol* s : rightSigns(*p, true))
-        unmoved.push_back(s->DrawRect());
-
-    TTextBoxes c;
-    p->Draw(c);
-    {
-        QImage img = test::BlankImage(560, 420);
-        TPainterCanvas pc(&img);
-        pc.SetMapMode(MM_ANISOTROPIC);
-        pc.SetWindowExtEx(254, 254);
-        pc.SetViewportExtEx(96, 96);
-        p->Draw(pc);
-        test::SavePicture(img, "left_glyphs_paper");
-    }
-    expectGlyphsApart(*p, c, true);
-    const std::vector<TDepthSymbol*> signs = rightSigns(*p, true);
-    ASSERT_EQ(signs.size(), 3u);
-    const std::vector<int32_t> paper = leadsOf(*p, false, true);
-    EXPECT_EQ(paper[0], 0);
-    EXPECT_GT(paper[1], 0);
-    EXPECT_GT(paper[2], 0);
-    std::vector<const TTextBoxes::TText*> texts;
-    for (const QString& w : wanted) {
-        const TTextBoxes::TText* found = c.find(w);
-        ASSERT_NE(found, nullptr) << w.toStdString();
-        texts.push_back(found);
-    }
-    test::ExpectApart(texts);
-    const auto width = [&](const QString& t) { return double(c.TextWidth(t)); };
-    for (size_t i = 0; i < signs.size(); ++i) {
-        EXPECT_EQ(signs[i]->DrawRect(), unmoved[i]) << "its place as stored, " << i;
-        EXPECT_EQ(signs[i]->XUserOffSet(), 0) << i;
-        for (const TTextBoxes::TText* t : texts)
-            EXPECT_FALSE(test::overlap(t->Box, signs[i]->GlyphRect(width)))
-                << t->Text.toStdString() << " over the glyph at " << signs[i]->Depth();
-    }
-    // the texts of a moved sign start after its glyph
-    for (size_t i = 1; i < signs.size(); ++i)
-        EXPECT_GE(c.find(wanted[int(i * 2)])->Box.Left, signs[i]->GlyphRect(width).Right) << i;
-
-    // the screen and CAD take the same places
-    leadsOf(*p, true, true);
-    QImage img = test::BlankImage(560, 420);
-    {
-        TDirect2DCanvas s(&img);
-        s.BeginDraw();
-        D2DCreateBrushes(&s);
-        p->Draw(s);
-        s.EndDraw();
-    }
-    test::SavePicture(img, "left_glyphs_screen");
-    EXPECT_EQ(leadsOf(*p, false, true), paper) << "screen";
-    leadsOf(*p, true, true);
-    IAcadApplication app;
-    IAcadDocument* doc = app.AddDocument();
-    doc->TextStyles().Add("ProfilFont");
-    doc->TextStyles().Add("MainFont");
-    p->DrawToDWG(nullptr, app);
-    EXPECT_EQ(leadsOf(*p, false, true), paper) << "CAD";
 }
 
 } // namespace
