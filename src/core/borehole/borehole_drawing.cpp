@@ -244,24 +244,10 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
-    // the text blocks top to bottom in list (depth) order, after the glyphs set beside another one (in
-    // the texts' column) and the altitude caption over the log's top left corner, which keep their
-    // places; a sign's texts are not kept from its own glyph
+    // the text blocks top to bottom in list (depth) order, after the altitude caption over the log's top
+    // left corner, which keeps its place
     std::vector<TTextColumnSymbol*> signs;
     std::vector<TLabelBlock> blocks;
-    int64_t sign = 0;
-    for (TObject* o : *FSpSymbols) {
-        auto* t = dynamic_cast<TTextColumnSymbol*>(o);
-        if (!t || !LeftSign(t) || !drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) continue;
-        if (t->GlyphLead() > 0) {
-            const TRect r = t->GlyphRect(TextWidth);
-            signs.push_back(nullptr);
-            blocks.push_back(
-                {r.Left, r.Right, std::min(r.Top, r.Bottom), std::max(r.Top, r.Bottom), false, sign});
-        }
-        ++sign;
-    }
-    sign = 0;
     if (FShowAltitude) {
         const QString caption =
             UseAltSymbol ? AltitudeMarkText(Altitude(), altitudeCaption(FAltSystem)) : GetTopAltitudeText();
@@ -279,8 +265,8 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         double above = 0, below = 0;
         const bool movable = t->TextSpan(LineHeight, above, below);
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
-        // a sign moved towards the log ends its line at the signs' room, not in the log (under its texts,
-        // after a glyph set beside another, at least)
+        // a sign moved towards the log ends its line at the signs' room, not in the log (under its texts
+        // at least)
         t->SetLineRoom(clamp32(
             std::max<int64_t>(int64_t{FSignWidthLeft} - x, int64_t{t->UsedWidth(TextWidth)} + t->GlyphLead())));
         const int64_t y = depthUnits(t->Depth(), t->Scale());
@@ -297,8 +283,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         signs.push_back(t);
         const int64_t used = std::min<int64_t>(t->UsedWidth(TextWidth) + int64_t(t->GlyphLead()), t->Width());
         blocks.push_back({left, x + std::max<int64_t>(used, t->GlyphLead() + t->SymbolWidth()),
-                          y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)), movable, sign});
-        ++sign;
+                          y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)), movable});
     }
     const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks);
     for (size_t i = 0; i < signs.size(); ++i)

@@ -16,7 +16,6 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
         for (bool moved = b.Movable; moved;) {
             moved = false;
             for (const TLabelBlock& p : placed) {
-                if (b.Group >= 0 && p.Group == b.Group) continue;
                 const bool acrossX = p.Left < b.Right && b.Left < p.Right;
                 if (acrossX && p.Top < b.Bottom + shift && b.Top + shift < p.Bottom) {
                     shift = p.Bottom + Gap - b.Top;
@@ -25,7 +24,7 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
             }
         }
         shifts[i] = shift;
-        placed.push_back({b.Left, b.Right, b.Top + shift, b.Bottom + shift, b.Movable, b.Group});
+        placed.push_back({b.Left, b.Right, b.Top + shift, b.Bottom + shift, b.Movable});
     }
     return shifts;
 }
@@ -35,7 +34,7 @@ std::vector<int64_t> SpreadGlyphsAcross(const std::vector<TLabelBlock>& Glyphs, 
     std::vector<TLabelBlock> turned;
     turned.reserve(Glyphs.size());
     for (const TLabelBlock& g : Glyphs)
-        turned.push_back({g.Top, g.Bottom, g.Left, g.Right, g.Movable, g.Group});
+        turned.push_back({g.Top, g.Bottom, g.Left, g.Right, g.Movable});
     return SpreadLabelBlocks(turned, Gap);
 }
 

@@ -14,9 +14,6 @@ namespace kv {
 struct TLabelBlock {
     int64_t Left = 0, Right = 0, Top = 0, Bottom = 0;
     bool Movable = true;
-    /// Blocks of one sign (its glyph and its texts) share a group (0 or more) and keep none of each other
-    /// away; -1: a group of its own.
-    int64_t Group = -1;
 };
 
 /// The gap kept between two labels, drawing units.
