@@ -533,7 +533,7 @@ private:
     void drawTitleD2D(TDirect2DCanvas& Canvas, bool Scale, float CaptionTop);
     /// The scale caption, its top at Top (DIP, the column's own frame) or higher at the sheet's foot.
     void drawScaleTextD2D(TDirect2DCanvas& Canvas, float Top);
-    void drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone);
+    void drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone, int32_t Lift = 0);
     /// The layers, their texts, the end line and the end-depth text; returns the bottom of the lowest
     /// of these texts below the zero line (DIP).
     float drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0);
@@ -594,6 +594,9 @@ private:
     /// The last drawing of the log on its sheet cut or left out texts at the sheet's foot.
     bool FTextsCut = false;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
+    /// How far the altitude caption rises above the log's top line over the signs that reach up there
+    /// (1/10 mm), set with the signs' texts (spreadSignTexts); not stored.
+    int32_t FAltitudeLift = 0;
     /// The page y of the foot of the log's sheet's printable area in the log view; elsewhere the foot of
     /// the frame it is placed in (PlacedFoot), no bound in a picture.
     double sheetFoot() const;

@@ -137,10 +137,13 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             DrawNameDWG(ACADapp);
             AcadAddLine(AcadPoint(X, -double(Z)), AcadPoint(double(X) + GetWidth(), -double(Z)), clBlack,
                         ACADapp, LineWidth);
+            // the signs' texts are kept apart first: they set how far the caption rises over the signs
+            prepareCharts();
+            prepareDiagrams(GetWidth());
             if (FShowAltitude)
                 addLine(ACADapp, GetTopAltitudeText(), fProfilFont, X,
-                        double(Z) - 5 - lineHeight(fProfilFont), double(X) + GetWidth(), false, true,
-                        QStringLiteral("ProfilFont"));
+                        double(Z) - 5 - (FSpSymbols ? FAltitudeLift : 0) - lineHeight(fProfilFont),
+                        double(X) + GetWidth(), false, true, QStringLiteral("ProfilFont"));
             // layer texts, end line and end-depth text
             const int32_t o = FLayers ? DrawLayerTextsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem) : 0;
             const int32_t yE =
@@ -166,8 +169,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             if (FTextWidthLeft > 0 && FLayers) DrawLayerDepthsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem);
             // items beside the log (diagrams and embedded objects stay out of the drawing), their texts
             // kept apart as on paper
-            prepareCharts();
-            prepareDiagrams(GetWidth());
             if (FSpSymbols)
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);

@@ -14,6 +14,7 @@
 #include "core/logsymbols/depth_symbol.h"
 #include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
@@ -102,6 +103,8 @@ constexpr int32_t CaptionGap = 10;
 constexpr int32_t EndDepthGap = 2;
 /// Room between the altitude text and the log's top line (drawing units).
 constexpr int32_t AltitudeGap = 5;
+/// How far a leader running down keeps left of the texts it passes.
+constexpr int64_t LeaderClearance = 5;
 
 /// Font, or the default font where it is not given.
 const TStreamFont& fontOr(const TStreamFont* Font) {
@@ -244,24 +247,81 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
-    // the text blocks top to bottom in list (depth) order, after the altitude caption over the log's top
-    // left corner, which keeps its place
-    std::vector<TTextColumnSymbol*> signs;
+    // What stays where it is comes first: the altitude caption over the log's top left corner, the glyphs
+    // of the signs at their depths and the texts of a rising water level at its two lines. Then the text
+    // blocks top to bottom in list (depth) order, each moved below what it would meet. A sign's own glyph
+    // never keeps its texts away, and a sample's name and depths stand on both sides of the glyphs.
+    struct TEntry {
+        TTextColumnSymbol* Sign = nullptr;
+        /// where the texts right of the glyph start (INT64_MIN: none)
+        int64_t TextLeft = INT64_MIN;
+        /// the depth's y, and the texts' foot line above which the leader runs down
+        int64_t Y = 0;
+        int64_t Above = 0;
+    };
+    std::vector<TEntry> entries;
     std::vector<TLabelBlock> blocks;
+    FAltitudeLift = 0;
+    int64_t captionRight = INT64_MIN;
     if (FShowAltitude) {
         const QString caption =
             UseAltSymbol ? AltitudeMarkText(Altitude(), altitudeCaption(FAltSystem)) : GetTopAltitudeText();
         const int64_t mark = UseAltSymbol ? int64_t(std::lround(LineHeight * 2.0 / 3.0)) + 10 : 0;
-        signs.push_back(nullptr);
-        blocks.push_back({0, mark + int64_t(std::ceil(TextWidth(caption))),
-                          -int64_t(std::ceil(LineHeight)) - 5, 0, false});
+        captionRight = mark + int64_t(std::ceil(TextWidth(caption)));
+        entries.push_back({});
+        blocks.push_back({0, captionRight, -int64_t(std::ceil(LineHeight)) - 5, 0, false});
     }
+    std::vector<TTextColumnSymbol*> signs;
     for (TObject* o : *FSpSymbols) {
         auto* t = dynamic_cast<TTextColumnSymbol*>(o);
         if (!t || !LeftSign(t)) continue;
         t->SetTextShift(0);
         t->SetLineRoom(0);
-        if (!drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) continue;
+        t->SetLeaderLane(0);
+        if (drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) signs.push_back(t);
+    }
+    const auto noWidth = [](const QString&) { return 0.0; };
+    int64_t topFixed = 0;
+    for (size_t k = 0; k < signs.size(); ++k) {
+        TTextColumnSymbol* t = signs[k];
+        TRect g = t->GlyphRect(noWidth);
+        if (g.Top > g.Bottom) std::swap(g.Top, g.Bottom);
+        entries.push_back({});
+        blocks.push_back({g.Left, g.Right, g.Top, g.Bottom, false, 0, 0, int64_t(k)});
+        if (g.Left < captionRight && 0 < g.Right) topFixed = std::min<int64_t>(topFixed, g.Top);
+        auto* level = dynamic_cast<TWaterlevelSymbol*>(t);
+        if (!level || !level->Layout(false).Rising) continue;
+        // the arrows between the two lines and the depth over the second line stay where they are
+        const TWaterLevelLayout L = level->Layout(false);
+        const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
+        const int64_t y = depthUnits(t->Depth(), t->Scale());
+        const int64_t y2 = y + int64_t(std::lround(L.SecondLine));
+        for (const auto& line : L.Arrows) {
+            for (const TD2DPoint2F& p : line) {
+                const int64_t px = x + int64_t(std::lround(p.x)), py = y + int64_t(std::lround(p.y));
+                blocks.back().Left = std::min<int64_t>(blocks.back().Left, px);
+                blocks.back().Right = std::max<int64_t>(blocks.back().Right, px + 1);
+                blocks.back().Top = std::min<int64_t>(blocks.back().Top, py);
+                blocks.back().Bottom = std::max<int64_t>(blocks.back().Bottom, py + 1);
+            }
+        }
+        if (blocks.back().Left < captionRight && 0 < blocks.back().Right)
+            topFixed = std::min<int64_t>(topFixed, blocks.back().Top);
+        const int64_t left = x + int64_t(t->SymbolWidth()) + t->TextDist() + t->GlyphLead() + t->TextLead();
+        const int64_t right = left + int64_t(std::ceil(TextWidth(level->SndDepthString())));
+        entries.push_back({t, left, y2, int64_t(std::ceil(LineHeight))});
+        blocks.push_back({left, right, y2 - int64_t(std::ceil(LineHeight)), y2, false, 0, 0, int64_t(k)});
+        if (left < captionRight && 0 < right) topFixed = std::min<int64_t>(topFixed, y2 - int64_t(std::ceil(LineHeight)));
+    }
+    // the altitude caption (not the mark, which stands on the top line) rises above what reaches up there
+    if (FShowAltitude && !UseAltSymbol && topFixed < 0) {
+        FAltitudeLift = clamp32(-topFixed);
+        blocks.front().Top -= FAltitudeLift;
+        blocks.front().Bottom -= FAltitudeLift;
+    }
+    const size_t firstText = blocks.size();
+    for (size_t k = 0; k < signs.size(); ++k) {
+        TTextColumnSymbol* t = signs[k];
         double above = 0, below = 0;
         const bool movable = t->TextSpan(LineHeight, above, below);
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
@@ -271,23 +331,39 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             std::max<int64_t>(int64_t{FSignWidthLeft} - x, int64_t{t->UsedWidth(TextWidth)} + t->GlyphLead())));
         const int64_t y = depthUnits(t->Depth(), t->Scale());
         // the column's texts start after the glyph where it stands, within the column
-        int64_t left = x + t->GlyphLead() + t->SymbolWidth();
+        const int64_t textLeft = x + t->TextStart();
+        int64_t left = textLeft, holeLeft = 0, holeRight = 0;
         if (auto* sample = dynamic_cast<TSampleSymbol*>(t)) {
             const QString label = sample->LogLabel();
             if (!label.isEmpty()) {
                 const double w = TextWidth(label);
                 left = x - sample->TextDist() -
                        int64_t(std::ceil(sample->LabelRoom() > 0 ? std::min<double>(w, sample->LabelRoom()) : w));
+                holeLeft = x - sample->TextDist();
+                holeRight = textLeft;
             }
         }
-        signs.push_back(t);
         const int64_t used = std::min<int64_t>(t->UsedWidth(TextWidth) + int64_t(t->GlyphLead()), t->Width());
-        blocks.push_back({left, x + std::max<int64_t>(used, t->GlyphLead() + t->SymbolWidth()),
-                          y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)), movable});
+        entries.push_back({t, textLeft, y, int64_t(std::ceil(above))});
+        blocks.push_back({left, std::max<int64_t>(x + used, textLeft + 1), y - int64_t(std::ceil(above)),
+                          y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k)});
     }
     const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks);
-    for (size_t i = 0; i < signs.size(); ++i)
-        if (signs[i]) signs[i]->SetTextShift(clamp32(shifts[i]));
+    // each leader to texts moved down runs down left of the texts it passes
+    for (size_t i = firstText; i < blocks.size(); ++i) {
+        TTextColumnSymbol* t = entries[i].Sign;
+        t->SetTextShift(clamp32(shifts[i]));
+        if (shifts[i] <= 0) continue;
+        const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
+        const int64_t from = entries[i].Y, to = entries[i].Y + shifts[i] - entries[i].Above;
+        int64_t lane = entries[i].TextLeft - t->TextDist() / 2;
+        for (size_t j = 0; j < blocks.size(); ++j) {
+            if (j == i || !entries[j].Sign || entries[j].TextLeft <= x) continue;
+            const int64_t top = blocks[j].Top + shifts[j], bottom = blocks[j].Bottom + shifts[j];
+            if (top < to && from < bottom) lane = std::min(lane, entries[j].TextLeft - LeaderClearance);
+        }
+        t->SetLeaderLane(clamp32(std::max<int64_t>(lane - x, 1)));
+    }
 }
 
 void TProfil::spreadSignGlyphs() {
@@ -547,8 +623,10 @@ void TProfil::Draw(TCanvas& Canvas) {
                 Canvas.MoveTo(x, z);
                 Canvas.LineTo(clamp32(int64_t(x) + GetWidth()), z);
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
-                drawAltitudeTexts(Canvas, 0, false);
+                // the caption after the signs, which set how far it rises over them
                 drawSpecialItems(Canvas, false);
+                if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+                drawAltitudeTexts(Canvas, FSpSymbols ? FAltitudeLift : 0, false);
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
                 Canvas.Pen().Width = LineWidth;
                 Canvas.Pen().Color = clBlack;
@@ -668,8 +746,8 @@ void TProfil::drawScaleTextD2D(TDirect2DCanvas& Canvas, float Top) {
     D2DSetFont(fMainFont, &Canvas);
 }
 
-void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone) {
-    float h = 0;
+void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone, int32_t Lift) {
+    float h = MM10ToDIP(float(Lift));
     if (Alone && FSchlagzahldiagramm) {
         if (BlowCountHasNumberRow(*FSchlagzahldiagramm))
             h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
@@ -851,10 +929,11 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         }
         rt.SetTransform(zero);
         if (!FShowPileOnly) {
-            drawAltitudeTextsD2D(Canvas, false);
+            // the signs set how far the caption rises over them
+            if (FSpSymbols) prepareDiagrams(GetWidth());
+            drawAltitudeTextsD2D(Canvas, false, FSpSymbols ? FAltitudeLift : 0);
             drawStaff();
             if (FSpSymbols) {
-                prepareDiagrams(GetWidth());
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);
                     if (drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight)) drawItem(item);

@@ -1,8 +1,36 @@
 #include "core/column/label_spread.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace kv {
+
+namespace {
+
+/// Whether the filled parts of two blocks overlap across (x), the holes left free.
+bool acrossX(const TLabelBlock& A, const TLabelBlock& B) {
+    const auto parts = [](const TLabelBlock& b) {
+        std::vector<std::pair<int64_t, int64_t>> p;
+        if (b.HoleLeft < b.HoleRight && b.Left < b.HoleRight && b.HoleLeft < b.Right) {
+            if (b.Left < b.HoleLeft) p.push_back({b.Left, b.HoleLeft});
+            if (b.HoleRight < b.Right) p.push_back({b.HoleRight, b.Right});
+        } else {
+            p.push_back({b.Left, b.Right});
+        }
+        return p;
+    };
+    for (const auto& [al, ar] : parts(A))
+        for (const auto& [bl, br] : parts(B))
+            if (al < br && bl < ar) return true;
+    return false;
+}
+
+} // namespace
+
+bool LabelBlocksMeet(const TLabelBlock& A, const TLabelBlock& B) {
+    if (A.Owner >= 0 && A.Owner == B.Owner) return false;
+    return A.Top < B.Bottom && B.Top < A.Bottom && acrossX(A, B);
+}
 
 std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap) {
     std::vector<int64_t> shifts(Blocks.size(), 0);
@@ -16,15 +44,20 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
         for (bool moved = b.Movable; moved;) {
             moved = false;
             for (const TLabelBlock& p : placed) {
-                const bool acrossX = p.Left < b.Right && b.Left < p.Right;
-                if (acrossX && p.Top < b.Bottom + shift && b.Top + shift < p.Bottom) {
+                TLabelBlock there = b;
+                there.Top += shift;
+                there.Bottom += shift;
+                if (LabelBlocksMeet(p, there)) {
                     shift = p.Bottom + Gap - b.Top;
                     moved = true;
                 }
             }
         }
         shifts[i] = shift;
-        placed.push_back({b.Left, b.Right, b.Top + shift, b.Bottom + shift, b.Movable});
+        TLabelBlock at = b;
+        at.Top += shift;
+        at.Bottom += shift;
+        placed.push_back(at);
     }
     return shifts;
 }
@@ -34,7 +67,7 @@ std::vector<int64_t> SpreadGlyphsAcross(const std::vector<TLabelBlock>& Glyphs, 
     std::vector<TLabelBlock> turned;
     turned.reserve(Glyphs.size());
     for (const TLabelBlock& g : Glyphs)
-        turned.push_back({g.Top, g.Bottom, g.Left, g.Right, g.Movable});
+        turned.push_back({g.Top, g.Bottom, g.Left, g.Right, g.Movable, 0, 0, g.Owner});
     return SpreadLabelBlocks(turned, Gap);
 }
 

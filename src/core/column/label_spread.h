@@ -14,7 +14,15 @@ namespace kv {
 struct TLabelBlock {
     int64_t Left = 0, Right = 0, Top = 0, Bottom = 0;
     bool Movable = true;
+    /// A stretch of the box left free (HoleLeft < HoleRight): a sample's name stands left of its glyph and
+    /// its depths right of it, the glyphs of other signs between them meet neither.
+    int64_t HoleLeft = 0, HoleRight = 0;
+    /// Blocks of the same owner (0 or more: a sign's glyph and its texts) never meet; -1: none.
+    int64_t Owner = -1;
 };
+
+/// Whether two blocks, each where it stands, meet (their filled parts overlap, the gap not counted).
+bool LabelBlocksMeet(const TLabelBlock& A, const TLabelBlock& B);
 
 /// The gap kept between two labels, drawing units.
 constexpr int64_t LabelGap = 5;

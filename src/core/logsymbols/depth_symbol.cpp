@@ -60,33 +60,46 @@ int32_t TTextColumnSymbol::UsedWidth(const std::function<double(const QString&)>
     return Clamp32(int64_t{FSymbolWidth} + FTextDist + std::min(FTextWidth, Round32(std::ceil(w))));
 }
 
-void TTextColumnSymbol::DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right) {
-    const int32_t right = Clamp32(depthLineEnd(X, Right));
-    if (FTextShift == 0) {
-        Canvas.MoveTo(X, Y);
-        Canvas.LineTo(right, Y);
-        return;
+std::vector<TLeaderPoint> TTextColumnSymbol::depthLinePath(int64_t Start, int64_t Right) const {
+    const int64_t end = depthLineEnd(0, Right);
+    if (FTextShift == 0) return {{Start, 0}, {end, 0}};
+    // down the lane left of the texts it passes, then into the texts' line just before them
+    const int64_t text = TextStart();
+    const int64_t lane = std::min(FLeaderLane > 0 ? int64_t{FLeaderLane} : text - FTextDist / 2, text);
+    const int64_t shift = FTextShift;
+    const int64_t bend = std::clamp<int64_t>(text - lane, 0, std::abs(shift));
+    const int64_t down = shift > 0 ? shift - bend : shift + bend;
+    std::vector<TLeaderPoint> path{{Start, 0}, {lane, 0}};
+    if (bend == 0) {
+        path.push_back({lane, shift});
+    } else {
+        if (down != 0) path.push_back({lane, down});
+        path.push_back({text, shift});
     }
-    const int64_t glyph = int64_t{X} + FSymbolWidth + FGlyphLead + FTextLead,
-                  shifted = int64_t{Y} + FTextShift;
-    Canvas.Polyline(std::vector<TPoint>{{X, Y},
-                                        {Clamp32(glyph + FTextDist / 2), Y},
-                                        {Clamp32(glyph + FTextDist), Clamp32(shifted)},
-                                        {right, Clamp32(shifted)}});
+    path.push_back({std::max(end, text), shift});
+    return path;
 }
 
-void TTextColumnSymbol::DrawDepthLine(TDirect2DCanvas& Canvas, float Right) {
-    const float lead = MM10ToDIP(static_cast<float>(FTextLead));
-    const float end =
-        FLineRoom > 0 ? std::min(Right + lead, MM10ToDIP(static_cast<float>(FLineRoom))) : Right + lead;
-    if (FTextShift == 0) {
-        Canvas.DrawLine({0, 0}, {end, 0});
-        return;
+void TTextColumnSymbol::DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right, int64_t Start) {
+    std::vector<TPoint> points;
+    for (const TLeaderPoint& p : depthLinePath(Start, int64_t{Right} - X))
+        points.push_back({Clamp32(int64_t{X} + p.X), Clamp32(int64_t{Y} + p.Y)});
+    if (points.size() == 2) {
+        Canvas.MoveTo(points[0].X, points[0].Y);
+        Canvas.LineTo(points[1].X, points[1].Y);
+    } else {
+        Canvas.Polyline(points);
     }
-    const float glyph = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FGlyphLead)) + lead,
-                gap = MM10ToDIP(static_cast<float>(FTextDist));
-    const float shifted = MM10ToDIP(static_cast<float>(FTextShift));
-    D2DPolyline(Canvas, {{0, 0}, {glyph + gap / 2, 0}, {glyph + gap, shifted}, {end, shifted}}, 1.0f);
+}
+
+void TTextColumnSymbol::DrawDepthLine(TDirect2DCanvas& Canvas, int64_t Right, int64_t Start) {
+    TD2Pointslist points;
+    for (const TLeaderPoint& p : depthLinePath(Start, Right))
+        points.push_back({MM10ToDIP(static_cast<float>(p.X)), MM10ToDIP(static_cast<float>(p.Y))});
+    if (points.size() == 2)
+        Canvas.DrawLine(points[0], points[1]);
+    else
+        D2DPolyline(Canvas, points, 1.0f);
 }
 
 void TTextColumnSymbol::SetWidth(int32_t Value) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -109,6 +110,11 @@ protected:
     int32_t FGlyphLead = 0;
 };
 
+/// A point of a line drawn beside a column, drawing units relative to a symbol's left edge at its depth.
+struct TLeaderPoint {
+    int64_t X = 0, Y = 0;
+};
+
 /// Water level, sample and dip: a glyph, a gap and a text column; the text column is at least
 /// 150 - glyph - gap wide.
 class TTextColumnSymbol : public TDepthSymbol {
@@ -140,6 +146,19 @@ public:
     /// owner's layout before drawing; not stored.
     int32_t LineRoom() const { return FLineRoom; }
     void SetLineRoom(int32_t Value) { FLineRoom = std::max(Value, 0); }
+    /// Where the symbol's column texts start, right of its left edge (drawing units): after the glyph and
+    /// the gap, on by the glyph's and the texts' leads.
+    virtual int64_t TextStart() const { return int64_t{FSymbolWidth} + FTextDist + FGlyphLead + FTextLead; }
+    /// Where the leader to texts shifted down runs down, right of the symbol's left edge (drawing units; 0:
+    /// half the gap before the texts): left of the texts of other signs it passes, so that it crosses none.
+    /// Set by the owner's layout before drawing; not stored.
+    int32_t LeaderLane() const { return FLeaderLane; }
+    void SetLeaderLane(int32_t Value) { FLeaderLane = std::max(Value, 0); }
+    /// The line at the depth as drawn on paper, on screen and in CAD, relative to the symbol's left edge at
+    /// its depth: from Start along the depth to Right (on by the texts' lead, within the line's room); to
+    /// texts shifted down it runs from Start to the leader's lane, down the lane and into the texts' line
+    /// just before them, and on along it.
+    std::vector<TLeaderPoint> depthLinePath(int64_t Start, int64_t Right) const;
     /// How far the symbol's texts reach above and below the line at its depth, for texts LineHeight
     /// high (drawing units); false when its texts are not moved by a shift (they stay at the depth).
     virtual bool TextSpan(double LineHeight, double& Above, double& Below) const {
@@ -162,13 +181,13 @@ protected:
         p.Room = double(std::max<int64_t>(int64_t{GetWidth()} - start - FGlyphLead, 1));
         return p;
     }
-    /// The line at the depth from (X, Y) to Right (and on by the texts' lead), stepping down to the shifted
-    /// texts after the glyph (where its lead sets it).
-    void DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right);
-    /// The same on the screen, in the symbol's frame (the depth at y 0), to Right (DIP, and on by the lead).
-    void DrawDepthLine(TDirect2DCanvas& Canvas, float Right);
+    /// The line at the depth from (X, Y) (the symbol's left edge) to Right, from Start right of X.
+    void DrawDepthLine(TCanvas& Canvas, int32_t X, int32_t Y, int32_t Right, int64_t Start = 0);
+    /// The same on the screen, in the symbol's frame (the depth at y 0), Right right of the left edge
+    /// (drawing units).
+    void DrawDepthLine(TDirect2DCanvas& Canvas, int64_t Right, int64_t Start = 0);
     /// The same into CAD, page points.
-    void DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right);
+    void DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right, int64_t Start = 0);
     /// Where a line at a depth from the symbol's left edge X ends when its symbol ends at Right: on by the
     /// lead, within the line's room.
     int64_t depthLineEnd(int64_t X, int64_t Right) const {
@@ -180,6 +199,7 @@ private:
     int32_t FTextShift = 0;
     int32_t FTextLead = 0;
     int32_t FLineRoom = 0;
+    int32_t FLeaderLane = 0;
 };
 
 /// A narrow column from Depth (top) down to SndDepth (bottom) of a fixed width.

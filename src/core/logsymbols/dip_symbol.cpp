@@ -127,15 +127,7 @@ void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     const int32_t xt = Clamp32(int64_t{X0} + FSymbolWidth / 2 + FTextDist);
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const int32_t ys = Clamp32(int64_t{y} + TextShift());
-    if (TextShift() == 0) {
-        Canvas.MoveTo(xt, y);
-        Canvas.LineTo(R.Right, y);
-    } else {
-        Canvas.Polyline(std::vector<TPoint>{{Clamp32(int64_t{X0} + FSymbolWidth / 2), y},
-                                            {Clamp32(int64_t{xt} - FTextDist / 2), y},
-                                            {xt, ys},
-                                            {R.Right, ys}});
-    }
+    DrawDepthLine(Canvas, R.Left, y, R.Right, leaderStart());
     auto at = [&](int i) { return TPoint{Clamp32(int64_t{X0} + p[i].X), Clamp32(int64_t{y} + p[i].Y)}; };
     auto line = [&](int a, int b) {
         Canvas.MoveTo(at(a).X, at(a).Y);
@@ -157,17 +149,8 @@ void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
     // the glyph and its texts on by the glyph's lead along the line, beside the glyph of a sign just above
     const float g = MM10ToDIP(static_cast<float>(GlyphLead()));
     const float xt = g + MM10ToDIP(FSymbolWidth / 2.0f + FTextDist);
-    const float right = MM10ToDIP(static_cast<float>(GetWidth()));
     const float ys = MM10ToDIP(static_cast<float>(TextShift()));
-    if (TextShift() == 0)
-        rt.DrawLine({xt, 0}, {right, 0}, BlackBrush().get(), 1.0f);
-    else
-        D2DPolylineRT(rt,
-                      {{g + MM10ToDIP(FSymbolWidth / 2.0f), 0},
-                       {xt - MM10ToDIP(FTextDist / 2.0f), 0},
-                       {xt, ys},
-                       {right, ys}},
-                      1.0f, BlackBrush().get());
+    DrawDepthLine(Canvas, int64_t{GetWidth()}, leaderStart());
     D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1, textStart()));
     D2DDrawLabelText(Canvas, AngleText(), {xt, ys}, columnText(0, textStart()));
     const TD2DMatrix3x2F frame = GetTransformation() * saved;

@@ -52,6 +52,8 @@ public:
     TD2DRectF GetDIP_Rect() const override;
     void Store(TStream& S) override;
     void Load(TStream& S) override;
+    /// Where the texts start: after half the glyph and the gap, on by the glyph's lead.
+    int64_t TextStart() const override { return int64_t{GlyphLead()} + textStart(); }
     /// The glyph where it stands (on by its lead along the line).
     TRect GlyphRect(const std::function<double(const QString&)>& Width) const override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
@@ -73,8 +75,14 @@ protected:
     }
 
 private:
-    /// Where the texts start right of the symbol's left edge: half the glyph and the gap.
+    /// Where the texts start right of the symbol's left edge, before the glyph's lead: half the glyph and
+    /// the gap.
     int64_t textStart() const { return int64_t{FSymbolWidth} / 2 + FTextDist; }
+    /// Where the line at the depth starts right of the symbol's left edge: at the texts, and from the
+    /// glyph's middle when they are shifted down.
+    int64_t leaderStart() const {
+        return TextShift() == 0 ? TextStart() : int64_t{GlyphLead()} + FSymbolWidth / 2;
+    }
     /// The legend sample's angles (45° and 20°) until the result goes out of scope.
     TRestore LegendValues();
 

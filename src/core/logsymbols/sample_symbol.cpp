@@ -48,6 +48,14 @@ bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) co
     return true;
 }
 
+std::vector<TLeaderPoint> TSampleSymbol::labelLeaderPath() const {
+    const int64_t shift = TextShift();
+    if (shift == 0) return {};
+    const int64_t lane = -int64_t{FTextDist} / 2, bend = std::min<int64_t>(FTextDist / 2, std::abs(shift) / 2);
+    const int64_t down = shift > 0 ? bend : -bend;
+    return {{0, 0}, {lane, down}, {lane, shift - down}, {-int64_t{FTextDist}, shift}};
+}
+
 TSampleSymbol::TSampleSymbol() {
     SetDefaults(1720, 100, 25, 210);
     FSampleType = stSonderprobe;
@@ -169,9 +177,11 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     DrawDepthLine(Canvas, x0, y, R.Right);
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const int32_t ys = Clamp32(int64_t{y} + TextShift());
-    if (ys != y) {
-        Canvas.MoveTo(x0, y);
-        Canvas.LineTo(Clamp32(int64_t{x0} - FTextDist), ys);
+    if (const std::vector<TLeaderPoint> leader = labelLeaderPath(); !leader.empty()) {
+        std::vector<TPoint> points;
+        for (const TLeaderPoint& p : leader)
+            points.push_back({Clamp32(int64_t{x0} + p.X), Clamp32(int64_t{y} + p.Y)});
+        Canvas.Polyline(points);
     }
     DrawLabelText(Canvas, LogLabel(), Clamp32(int64_t{x0} - FTextDist), ys, LogLabelPlace());
     const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
@@ -216,11 +226,16 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
         break;
     }
     const float right = GetDIP_Rect().right;
-    DrawDepthLine(Canvas, right);
+    DrawDepthLine(Canvas, int64_t{GetWidth()});
     const float td = MM10ToDIP(static_cast<float>(FTextDist));
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const float ys = MM10ToDIP(static_cast<float>(TextShift()));
-    if (TextShift() != 0) Canvas.DrawLine({0, 0}, {-td, ys});
+    if (const std::vector<TLeaderPoint> leader = labelLeaderPath(); !leader.empty()) {
+        TD2Pointslist points;
+        for (const TLeaderPoint& p : leader)
+            points.push_back({MM10ToDIP(static_cast<float>(p.X)), MM10ToDIP(static_cast<float>(p.Y))});
+        D2DPolyline(Canvas, points, 1.0f);
+    }
     const TTextBoxLayout label = D2DDrawLabelText(Canvas, LogLabel(), {-td, ys}, LogLabelPlace());
     float labelWidth = 0;
     {

@@ -67,6 +67,11 @@ public:
         p.Lines = FLabelRoom > 0 ? 3 : 1;
         return p;
     }
+    /// The line from the glyph's side at the depth to the label's foot when the texts are shifted down,
+    /// relative to the symbol's left edge at its depth (paper, screen and CAD draw it): down a lane half
+    /// the gap left of the glyphs, right of the names of the samples above it, which end a gap short of
+    /// them. Empty when the texts stand at the depth.
+    std::vector<TLeaderPoint> labelLeaderPath() const;
     /// True when SndDepth names a top (it is above -100).
     bool HasTop() const { return GetSndDepth() > NoSampleTop; }
     /// The glyph reaches up to the stretch's top: stretched, with a top, and a kind drawn as a bar.

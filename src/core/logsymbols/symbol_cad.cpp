@@ -111,14 +111,15 @@ void patternLine(IAcadApplication& App, const TTVZickZackLinie& Pattern, TPagePo
 
 // --- the line at a sign's depth ---
 
-void TTextColumnSymbol::DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right) {
-    const int64_t right = depthLineEnd(X, Right);
-    if (FTextShift == 0) {
-        line(ACADapp, X, Y, right, Y);
-        return;
-    }
-    const int64_t glyph = X + FSymbolWidth + FGlyphLead + FTextLead, shifted = Y + FTextShift;
-    polyline(ACADapp, {{X, Y}, {glyph + FTextDist / 2, Y}, {glyph + FTextDist, shifted}, {right, shifted}});
+void TTextColumnSymbol::DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right,
+                                         int64_t Start) {
+    std::vector<TPagePoint> points;
+    for (const TLeaderPoint& p : depthLinePath(Start, Right - X))
+        points.push_back({X + p.X, Y + p.Y});
+    if (points.size() == 2)
+        line(ACADapp, points[0].X, points[0].Y, points[1].X, points[1].Y);
+    else
+        polyline(ACADapp, points);
 }
 
 // --- water level ---
@@ -135,8 +136,8 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     const int64_t ys = L.Rising ? y0 : y0 + TextShift();
     DrawDepthLineDWG(ACADapp, X0, y0, XR);
     const int64_t XT = X0 + Round32(L.TextX) + GlyphLead() + TextLead();
-    text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1));
-    text(ACADapp, XT, ys + 2, FDateText, FontHeight, columnText(0));
+    text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1, Round32(L.TextX)));
+    text(ACADapp, XT, ys + 2, FDateText, FontHeight, columnText(0, Round32(L.TextX)));
     if (!L.Rising) return;
     const int64_t y1 = y0 + Round32(L.SecondLine);
     line(ACADapp, X0, y1, depthLineEnd(X0, XR), y1);
@@ -179,7 +180,12 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
     // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
     const int64_t ys = yD + TextShift();
     DrawDepthLineDWG(ACADapp, X0, yD, XR);
-    if (ys != yD) line(ACADapp, X0, yD, X0 - FTextDist, ys);
+    if (const std::vector<TLeaderPoint> leader = labelLeaderPath(); !leader.empty()) {
+        std::vector<TPagePoint> points;
+        for (const TLeaderPoint& p : leader)
+            points.push_back({X0 + p.X, yD + p.Y});
+        polyline(ACADapp, points);
+    }
     text(ACADapp, X0 - FTextDist, ys, LogLabel(), FontHeight, LogLabelPlace());
     const int64_t XT = X0 + FSymbolWidth + FTextDist + GlyphLead();
     if (HasTop()) {
@@ -200,10 +206,7 @@ void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
     const int64_t XT = X0 + FSymbolWidth / 2 + FTextDist;
     // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
     const int64_t ys = y0 + TextShift();
-    if (ys == y0)
-        line(ACADapp, XT, y0, XR, y0);
-    else
-        polyline(ACADapp, {{X0 + FSymbolWidth / 2, y0}, {XT - FTextDist / 2, y0}, {XT, ys}, {XR, ys}});
+    DrawDepthLineDWG(ACADapp, X0 - GlyphLead(), y0, XR, leaderStart());
     auto glyphLine = [&](int A, int B) { line(ACADapp, X0 + p[A].X, y0 + p[A].Y, X0 + p[B].X, y0 + p[B].Y); };
     glyphLine(1, 2);
     glyphLine(0, 3);

@@ -63,6 +63,10 @@ TRect TWaterlevelSymbol::GlyphRect(const std::function<double(const QString&)>&)
     return ClampedRect(x, y, x + FSymbolWidth, y + FSymbolWidth);
 }
 
+int64_t TWaterlevelSymbol::TextStart() const {
+    return int64_t{Round32(Layout(false).TextX)} + GlyphLead() + TextLead();
+}
+
 QString TWaterlevelSymbol::GetListName() const {
     return QStringLiteral("Wasserstand");
 }
@@ -147,8 +151,8 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     DrawDepthLine(Canvas, X0, y, right);
     const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX) + GlyphLead() + TextLead());
     // the depth above the line, the date below it, each kept to the text column
-    DrawLabelText(Canvas, DepthString(), tx, ys, columnText(1));
-    DrawLabelText(Canvas, FDateText, tx, below(ys, 2), columnText(0));
+    DrawLabelText(Canvas, DepthString(), tx, ys, columnText(1, Round32(L.TextX)));
+    DrawLabelText(Canvas, FDateText, tx, below(ys, 2), columnText(0, Round32(L.TextX)));
     if (L.Rising) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
@@ -174,13 +178,13 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     auto dip = [](double v) { return MM10ToDIP(static_cast<float>(v)); };
     const float Rt = MM10ToDIP(static_cast<float>(GetWidth()));
     if (SymbolLibrary) SymbolLibrary->DrawSymbol(L.GlyphID, TD2DPoint2F{dip(L.GlyphX), dip(L.GlyphTop)}, Canvas);
-    DrawDepthLine(Canvas, Rt);
+    DrawDepthLine(Canvas, int64_t{GetWidth()});
     // the texts stand at ys, below the depth when a sign just above keeps them down
     const float ys = L.Rising ? 0.0f : dip(TextShift());
     const float lead = dip(TextLead());
     const float x = dip(L.TextX + GlyphLead()) + lead;
-    D2DDrawLabelText(Canvas, DepthString(), {x, ys}, columnText(1));
-    D2DDrawLabelText(Canvas, FDateText, {x, ys + dip(2)}, columnText(0));
+    D2DDrawLabelText(Canvas, DepthString(), {x, ys}, columnText(1, Round32(L.TextX)));
+    D2DDrawLabelText(Canvas, FDateText, {x, ys + dip(2)}, columnText(0, Round32(L.TextX)));
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
     TD2DRectF shape{0, -TH, Rt + lead, ys + TH};
     if (L.Rising) {

@@ -65,6 +65,9 @@ public:
     void SetText(const QString& Value) override { FDateText = Value; }
     void Store(TStream& S) override;
     void Load(TStream& S) override;
+    /// Where the texts start: where the layout puts them (a level that rose leaves room for its arrows), on
+    /// by the leads.
+    int64_t TextStart() const override;
     /// The glyph where it stands (on by its lead along the line).
     TRect GlyphRect(const std::function<double(const QString&)>& Width) const override;
     void Draw(TPoint OffSet, TCanvas& Canvas) override;

@@ -199,6 +199,43 @@ TEST_F(BoreholeSigns, EverySignKindBesideTheLogHasItsSideAndStandsBesideItsNeigh
     }
 }
 
+TEST_F(BoreholeSigns, TheLeaderToShiftedTextsRunsDownItsLaneAndMeetsTheTextsFromTheLeft) {
+    // the water level's texts start after its glyph and the gap (25 + 20); its line runs to 200
+    TWaterlevelSymbol level;
+    level.SetWidth(200);
+    ASSERT_EQ(level.TextStart(), 45);
+    const struct {
+        const char* Case;
+        int32_t Shift, Lane;
+        std::vector<TLeaderPoint> Path;
+    } cases[] = {
+        {"at its depth", 0, 0, {{0, 0}, {200, 0}}},
+        {"a little down, half the gap before the texts", 6, 0, {{0, 0}, {35, 0}, {45, 6}, {200, 6}}},
+        {"far down, half the gap before the texts", 300, 0, {{0, 0}, {35, 0}, {35, 290}, {45, 300}, {200, 300}}},
+        {"far down in a lane left of other texts", 300, 20, {{0, 0}, {20, 0}, {20, 275}, {45, 300}, {200, 300}}},
+        {"a lane past the texts is taken at them", 300, 60, {{0, 0}, {45, 0}, {45, 300}, {200, 300}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        level.SetTextShift(c.Shift);
+        level.SetLeaderLane(c.Lane);
+        const std::vector<TLeaderPoint> path = level.depthLinePath(0, 200);
+        ASSERT_EQ(path.size(), c.Path.size());
+        for (size_t i = 0; i < path.size(); ++i) {
+            EXPECT_EQ(path[i].X, c.Path[i].X) << i;
+            EXPECT_EQ(path[i].Y, c.Path[i].Y) << i;
+        }
+    }
+    // a sample's line to its name keeps right of the names above it, which end at the gap
+    TSampleSymbol sample;
+    sample.SetTextShift(300);
+    for (const TLeaderPoint& p : sample.labelLeaderPath())
+        EXPECT_GE(p.X, -int64_t{sample.TextDist()});
+    EXPECT_EQ(sample.labelLeaderPath().back().Y, 300);
+    sample.SetTextShift(0);
+    EXPECT_TRUE(sample.labelLeaderPath().empty());
+}
+
 TEST_F(BoreholeSigns, TheExampleProjectKeepsItsSignsWhereNoneMeet) {
     // a sign whose glyph meets no other of its side keeps its place: the shipped example draws as it did
     TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
