@@ -263,7 +263,9 @@ TEST_F(SymbolCad, EverySymbolOfALog) {
     };
     EXPECT_EQ(across("water"), 1);
     EXPECT_EQ(across("falling"), 2);
-    EXPECT_EQ(texts(of("falling", "TEXT")), (QStringList{"3.00", "4.5.24", "2.40"}));
+    // the date keeps to the room from where the shifted texts start to the symbol's right edge (270), as
+    // on paper: too long for it even at the least height, it is cut and shows it
+    EXPECT_EQ(texts(of("falling", "TEXT")), (QStringList{"3.00", QStringLiteral("4.5\u2026"), "2.40"}));
     EXPECT_EQ(test::XY(of("falling", "TEXT")[0]["align_point"]).first, 120 + 2 * 25 + 20 + 10);
     const QList<QJsonObject> arrows = of("falling", "LWPOLYLINE");
     ASSERT_GE(arrows.size(), 3);
