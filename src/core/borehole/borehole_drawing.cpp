@@ -247,10 +247,11 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 }
 
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
-    // What stays where it is comes first: the altitude caption over the log's top left corner, the glyphs
-    // of the signs at their depths and the texts of a rising water level at its two lines. Then the text
-    // blocks top to bottom in list (depth) order, each moved below what it would meet. A sign's own glyph
-    // never keeps its texts away, and a sample's name and depths stand on both sides of the glyphs.
+    // What stays where it is comes first: the altitude caption over the log's top left corner, its top
+    // line, the glyphs of the signs at their depths and the texts of a rising water level at its two
+    // lines. Then the text blocks top to bottom in list (depth) order, each moved below what it would
+    // meet. A sign's own glyph never keeps its texts away, and a sample's name and depths stand on both
+    // sides of the glyphs.
     struct TEntry {
         TTextColumnSymbol* Sign = nullptr;
         /// where the texts right of the glyph start (INT64_MIN: none)
@@ -271,6 +272,9 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         entries.push_back({});
         blocks.push_back({0, captionRight, -int64_t(std::ceil(LineHeight)) - 5, 0, false});
     }
+    // the log's top line across the signs' room: texts stand above or below it, never on it
+    entries.push_back({});
+    blocks.push_back({INT64_MIN / 4, int64_t{FSignWidthLeft}, -1, 1, false});
     std::vector<TTextColumnSymbol*> signs;
     for (TObject* o : *FSpSymbols) {
         auto* t = dynamic_cast<TTextColumnSymbol*>(o);

@@ -251,8 +251,12 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     } else {
         D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1));
     }
-    const TD2DRectF shape{-(labelWidth + td), MM10ToDIP(-50), right,
-                          ys + (HasTop() ? Canvas.TextHeight(QStringLiteral("Xy")) : 0.0f)};
+    // texts moved down stand among other signs: the glyph's row alone takes the clicks then, so that the
+    // signs it passes stay within reach
+    const TD2DRectF shape = TextShift() == 0
+                                ? TD2DRectF{-(labelWidth + td), MM10ToDIP(-50), right,
+                                            ys + (HasTop() ? Canvas.TextHeight(QStringLiteral("Xy")) : 0.0f)}
+                                : TD2DRectF{-td, MM10ToDIP(-50), right, MM10ToDIP(10)};
     EndD2DFrame(Canvas, shape, saved);
 }
 

@@ -186,7 +186,8 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     D2DDrawLabelText(Canvas, DepthString(), {x, ys}, columnText(1, Round32(L.TextX)));
     D2DDrawLabelText(Canvas, FDateText, {x, ys + dip(2)}, columnText(0, Round32(L.TextX)));
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
-    TD2DRectF shape{0, -TH, Rt + lead, ys + TH};
+    // texts moved down stand among other signs: the glyph's row alone takes the clicks then
+    TD2DRectF shape{0, -TH, Rt + lead, (TextShift() == 0 || L.Rising ? ys : 0.0f) + TH};
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
         Canvas.DrawLine({0, y2}, {dip(double(depthLineEnd(0, GetWidth()))), y2});
