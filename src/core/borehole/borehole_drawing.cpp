@@ -14,8 +14,8 @@
 #include "core/logsymbols/depth_symbol.h"
 #include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
-#include "core/logsymbols/water_level_symbol.h"
 #include "core/logsymbols/special_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -315,7 +315,8 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         const int64_t right = left + int64_t(std::ceil(TextWidth(level->SndDepthString())));
         entries.push_back({t, left, y2, int64_t(std::ceil(LineHeight))});
         blocks.push_back({left, right, y2 - int64_t(std::ceil(LineHeight)), y2, false, 0, 0, int64_t(k)});
-        if (left < captionRight && 0 < right) topFixed = std::min<int64_t>(topFixed, y2 - int64_t(std::ceil(LineHeight)));
+        if (left < captionRight && 0 < right)
+            topFixed = std::min<int64_t>(topFixed, y2 - int64_t(std::ceil(LineHeight)));
     }
     // the altitude caption (not the mark, which stands on the top line) rises above what reaches up there
     if (FShowAltitude && !UseAltSymbol && topFixed < 0) {

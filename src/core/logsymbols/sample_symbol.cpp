@@ -51,7 +51,8 @@ bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) co
 std::vector<TLeaderPoint> TSampleSymbol::labelLeaderPath() const {
     const int64_t shift = TextShift();
     if (shift == 0) return {};
-    const int64_t lane = -int64_t{FTextDist} / 2, bend = std::min<int64_t>(FTextDist / 2, std::abs(shift) / 2);
+    const int64_t lane = -int64_t{FTextDist} / 2,
+                  bend = std::min<int64_t>(FTextDist / 2, std::abs(shift) / 2);
     const int64_t down = shift > 0 ? bend : -bend;
     return {{0, 0}, {lane, down}, {lane, shift - down}, {-int64_t{FTextDist}, shift}};
 }
