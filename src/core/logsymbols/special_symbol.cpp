@@ -147,7 +147,10 @@ TRect TSpecialSymbol::LegendTextRect(const TRect& OutRect, int64_t TextLeft) con
 
 void TSpecialSymbol::DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text, int64_t TextLeft,
                                      int32_t GlyphShift) {
+    // the text in the entry's font, whatever font the glyph's own numbers left on the canvas
+    const TFont font = Canvas.Font();
     Draw(TPoint{Clamp32(int64_t{OutRect.Left} + GlyphShift), OutRect.Top}, Canvas);
+    Canvas.Font() = font;
     DrawCanvasTextBox(Canvas, Text, LegendTextRect(OutRect, TextLeft), 0);
 }
 
@@ -155,14 +158,17 @@ void TSpecialSymbol::DrawLegendEntry(TDirect2DCanvas& Canvas, const TD2DRectF& O
                                      int64_t TextLeft, int32_t GlyphShift) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F saved = rt.GetTransform();
+    const TD2DCanvasFont font = Canvas.Font();
     rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(GlyphShift)), 0) * saved);
     try {
         Draw(Canvas);
     } catch (...) {
         rt.SetTransform(saved);
+        Canvas.Font() = font;
         throw;
     }
     rt.SetTransform(saved);
+    Canvas.Font() = font;
     D2DDrawCanvasTextBox(Canvas, Text, RectMM10ToDIP(LegendTextRect(LegendPageRect(OutRect), TextLeft)), 0);
 }
 
