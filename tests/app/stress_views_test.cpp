@@ -96,11 +96,6 @@ const TKnownFault KnownFaults[] = {
      "edge, its cut counts on the staff and the raster"},
     {"profil4", "crossed", "^(klüftig|Tonstein,|Dolomitstein,|rotbraun,|mürbe,)$",
      "the bars and arrows of the SPT and the dips right of the column run through the layers' descriptions"},
-    {"legende", "crossed", "^(Kies,|Zeichen)$", "a sign's glyph in the legend reaches into its name"},
-    {"legende", "elsewhere on screen", ".",
-     "the signs' legend entries are laid out by other boxes on screen than on paper (1 to 1.7 mm, one wraps "
-     "otherwise)"},
-    {"legende", "on screen only", ".", "the same"},
 };
 
 /// The first word a fault names.
