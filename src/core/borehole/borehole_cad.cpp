@@ -187,7 +187,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             }
             FAusbau->SetPosition(saved);
         }
-        if (FShowSchlagzahl && FSchlagzahldiagramm) {
+        if (FShowSchlagzahl && FSchlagzahldiagramm && blowCountShown()) {
             FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + placeBlowCount()), Z}, ACADapp, fh);
         }
     }

@@ -228,6 +228,9 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     sketch->AddDrawItem(asFullCasing, 3.0, false);
     sketch->AddDrawItem(asFilterkies, 6.2, false);
     p->SetPosition({700, 40});
+    // a sheet with room for the diagram on either side of the log
+    p->PageSetup()->SetOrientation(poLandscape);
+    p->PageSetup()->SetMarginLeft(0);
     const int32_t x = p->Position().X, z = p->DepthOrigin();
     const int32_t dist = p->PenetrationDistance();
     // what the log draws without the diagram: left of the column the staff with its labels
@@ -348,20 +351,49 @@ TEST_F(BoreholeDrawing, ABlowCountDiagramBesideTheLogStaysOnItsSheetOrIsSaid) {
         p->SetPosition({c.X, 40});
         const QString note = p->BlowCountSheetNote();
         const TRect b = p->PictureBounds();
+        // on the sheet, drawn or left out
+        EXPECT_GE(b.Left, sheetLeft);
+        EXPECT_LE(b.Right, sheetRight + 10); // the well sketch is not shown; the pen's half width
         if (c.Fits) {
-            EXPECT_GE(b.Left, sheetLeft);
-            EXPECT_LE(b.Right, sheetRight + 10); // the well sketch is not shown; the pen's half width
             EXPECT_EQ(d->Width() < own, c.Narrower);
             EXPECT_EQ(note.contains(QStringLiteral("statt 10 Schlägen je cm")), c.Narrower) << note.toStdString();
             EXPECT_EQ(note.isEmpty(), !c.Narrower);
         } else {
-            EXPECT_TRUE(note.contains(QStringLiteral("passt nicht neben das Profil"))) << note.toStdString();
+            EXPECT_TRUE(note.contains(QStringLiteral("passt nicht neben das Profil auf das Blatt und ist nicht gezeichnet")))
+                << note.toStdString();
+            TRect r;
+            EXPECT_NE(p->IsHit(nullptr, TPoint{c.Side == spLeft ? sheetLeft + 20 : sheetRight - 20, p->DepthOrigin() + 100}, r),
+                      cpInSpecial);
             EXPECT_TRUE(note.contains(p->GetName()));
             EXPECT_EQ(d->Width(), own);
         }
     }
     d->SetFittedPunchesPerCM(0);
     EXPECT_EQ(d->PunchesPerCM(), 10); // the stored scale stays
+}
+
+TEST_F(BoreholeDrawing, ALogLongerThanItsSheetStopsAtItsFoot) {
+    // a log that runs past its sheet's foot is cut above the end depth and the scale caption: its column,
+    // staff, signs and layer lines all stop there, on paper and on screen, and nothing runs on below
+    auto p = loggedBorehole();
+    p->SetShowScale(true);
+    const TPageSetup* ps = p->PageSetup();
+    ASSERT_NE(ps, nullptr);
+    const int32_t foot = ps->Sheet().Bottom - ps->MarginBottom() * 10;
+    p->SetPosition({100, foot - 500});
+    ASSERT_GT(p->DepthOrigin() + Round32(p->MaxDepth() * UnitsPerMeter / p->Scale()), foot + 100);
+    TBoundsCanvas c;
+    p->Draw(c);
+    ASSERT_TRUE(c.Bounds());
+    EXPECT_LE(c.Bounds()->Bottom, foot + LineWidth);
+    const int h = px(0, foot).y() + 80;
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "screen" : "paper");
+        const QImage img = onScreen ? screen(*p, 560, h) : paper(*p, 560, h);
+        test::SavePicture(img, onScreen ? "log_cut_screen" : "log_cut_paper");
+        EXPECT_TRUE(anyOf(img, QRect(QPoint(0, px(0, foot - 200).y()), QPoint(559, px(0, foot).y())), dark));
+        EXPECT_FALSE(anyOf(img, QRect(QPoint(0, px(0, foot).y() + 2), QPoint(559, h - 1)), dark));
+    }
 }
 
 TEST_F(BoreholeDrawing, SampleLabelsEndShortOfTheStaff) {
