@@ -194,25 +194,34 @@ struct TClipBox {
     double X1 = -1e300, Y1 = -1e300, X2 = 1e300, Y2 = 1e300;
 };
 
-/// The piece of L inside Box (Liang-Barsky); false when none is.
-bool clipSegment(TPdfLine& L, const TClipBox& Box) {
-    double t0 = 0, t1 = 1;
+/// The parameters (0 to 1) of the piece of L inside the rectangle (Liang-Barsky); false when none is.
+/// Strict: a piece that only runs along the rectangle's edge is none.
+bool pieceInside(const TPdfLine& L, double X1, double Y1, double X2, double Y2, bool Strict, double& T0,
+                 double& T1) {
+    T0 = 0, T1 = 1;
     const double dx = L.X2 - L.X1, dy = L.Y2 - L.Y1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {L.X1 - Box.X1, Box.X2 - L.X1, L.Y1 - Box.Y1, Box.Y2 - L.Y1};
+    const double q[4] = {L.X1 - X1, X2 - L.X1, L.Y1 - Y1, Y2 - L.Y1};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
-            if (q[i] < 0) return false;
+            if (Strict ? q[i] <= 0 : q[i] < 0) return false;
             continue;
         }
         const double r = q[i] / p[i];
         if (p[i] < 0)
-            t0 = std::max(t0, r);
+            T0 = std::max(T0, r);
         else
-            t1 = std::min(t1, r);
-        if (t0 > t1) return false;
+            T1 = std::min(T1, r);
+        if (T0 > T1) return false;
     }
-    const double x1 = L.X1, y1 = L.Y1;
+    return true;
+}
+
+/// L cut to the piece inside Box; false when none is.
+bool clipSegment(TPdfLine& L, const TClipBox& Box) {
+    double t0 = 0, t1 = 1;
+    if (!pieceInside(L, Box.X1, Box.Y1, Box.X2, Box.Y2, false, t0, t1)) return false;
+    const double dx = L.X2 - L.X1, dy = L.Y2 - L.Y1, x1 = L.X1, y1 = L.Y1;
     L = {x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy};
     return true;
 }
@@ -346,22 +355,7 @@ QString bare(QString W) {
 bool segmentEntersRect(const TPdfLine& L, double X1, double Y1, double X2, double Y2) {
     if (X1 >= X2 || Y1 >= Y2) return false;
     double t0 = 0, t1 = 1;
-    const double dx = L.X2 - L.X1, dy = L.Y2 - L.Y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {L.X1 - X1, X2 - L.X1, L.Y1 - Y1, Y2 - L.Y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] <= 0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    return t0 < t1;
+    return pieceInside(L, X1, Y1, X2, Y2, true, t0, t1) && t0 < t1;
 }
 
 } // namespace

@@ -153,8 +153,8 @@ constexpr int64_t LeastSPTRoom = 60;
 TRect fitSPT(TSPTSymbol& S, int64_t Right, const std::function<double(const QString&)>& Width) {
     TRect r = S.GlyphRect(Width);
     if (r.Right <= Right) return r;
-    const int64_t most = std::max<int64_t>({S.GetBlows(0), S.GetBlows(1), S.GetBlows(2),
-                                            int64_t{S.GetBlows(1)} + S.GetBlows(2)});
+    const int64_t most = std::max<int64_t>(
+        {S.GetBlows(0), S.GetBlows(1), S.GetBlows(2), int64_t{S.GetBlows(1)} + S.GetBlows(2)});
     // what the glyph takes besides its longest bar: the axis's arrow, the counts written after the bars
     const int64_t besides = std::max<int64_t>(int64_t{r.Right} - r.Left - (int64_t{S.Width()} - 20), 20);
     const int64_t bars = std::max<int64_t>(Right - r.Left - besides, 1);
@@ -183,7 +183,8 @@ public:
     TCutClip(TCanvas& Canvas, std::optional<int64_t> Cut) : FCanvas(Canvas) {
         if (!Cut) return;
         FLevel = Canvas.SaveDC();
-        Canvas.IntersectClipRect(-FarAway, -FarAway, FarAway, clamp32(std::min<int64_t>(cutClipBottom(*Cut), FarAway)));
+        Canvas.IntersectClipRect(-FarAway, -FarAway, FarAway,
+                                 clamp32(std::min<int64_t>(cutClipBottom(*Cut), FarAway)));
     }
     ~TCutClip() {
         if (FLevel > 0) FCanvas.RestoreDC(FLevel);
@@ -520,7 +521,8 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
     {
         // the layers' lines stop at the log's cut, the end line closes the log there
         TCutClip clip(Canvas, cut);
-        const int32_t o = FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem, textFoot(), &FTextsCut) : 0;
+        const int32_t o =
+            FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem, textFoot(), &FTextsCut) : 0;
         int64_t end = int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o;
         int64_t onColumn = end - o;
         if (cut) {
@@ -854,8 +856,9 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
         // as on paper: the layers' lines stop at the log's cut, the end line closes the log there
         TCutClipD2D clip(rt, T0, cut);
         rt.SetTransform(shifted);
-        const float o =
-            FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem, foot - double(GetDepthOrigin()), &FTextsCut) : 0;
+        const float o = FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem,
+                                                 foot - double(GetDepthOrigin()), &FTextsCut)
+                                : 0;
         rt.SetTransform(zero);
         y0 = depthDIP(GetMaxDepth(), FScale) + o;
         float onColumn = y0 - o;
@@ -873,7 +876,8 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
         Canvas.Pen().Style = psSolid;
         D2DPolyline(
             Canvas,
-            {{0, y0}, {xD, y0}, {x2, onColumn}, {x3, onColumn}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}}, 1);
+            {{0, y0}, {xD, y0}, {x2, onColumn}, {x3, onColumn}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
+            1);
     }
     float lowest = y0;
     if (endDepthShown()) {

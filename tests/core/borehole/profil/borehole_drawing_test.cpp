@@ -359,11 +359,15 @@ TEST_F(BoreholeDrawing, ABlowCountDiagramBesideTheLogStaysOnItsSheetOrIsSaid) {
             EXPECT_EQ(note.contains(QStringLiteral("statt 10 Schlägen je cm")), c.Narrower) << note.toStdString();
             EXPECT_EQ(note.isEmpty(), !c.Narrower);
         } else {
-            EXPECT_TRUE(note.contains(QStringLiteral("passt nicht neben das Profil auf das Blatt und ist nicht gezeichnet")))
+            EXPECT_TRUE(note.contains(
+                QStringLiteral("passt nicht neben das Profil auf das Blatt und ist nicht gezeichnet")))
                 << note.toStdString();
             TRect r;
-            EXPECT_NE(p->IsHit(nullptr, TPoint{c.Side == spLeft ? sheetLeft + 20 : sheetRight - 20, p->DepthOrigin() + 100}, r),
-                      cpInSpecial);
+            EXPECT_NE(
+                p->IsHit(nullptr,
+                         TPoint{c.Side == spLeft ? sheetLeft + 20 : sheetRight - 20, p->DepthOrigin() + 100},
+                         r),
+                cpInSpecial);
             EXPECT_TRUE(note.contains(p->GetName()));
             EXPECT_EQ(d->Width(), own);
         }

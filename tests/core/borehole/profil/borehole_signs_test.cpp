@@ -82,6 +82,16 @@ std::vector<int32_t> leadsOf(TProfil& p, bool Reset, bool Left = false) {
     return v;
 }
 
+/// The log drawn into a new CAD drawing.
+std::unique_ptr<IAcadApplication> drawnToCad(TProfil& p) {
+    auto app = std::make_unique<IAcadApplication>();
+    IAcadDocument* doc = app->AddDocument();
+    doc->TextStyles().Add("ProfilFont");
+    doc->TextStyles().Add("MainFont");
+    p.DrawToDWG(nullptr, *app);
+    return app;
+}
+
 /// Fails for every two of the signs of a side whose glyphs (and counts) overprint.
 void expectGlyphsApart(TProfil& p, TCanvas& c, bool Left = false) {
     const auto width = [&](const QString& t) { return double(c.TextWidth(t)); };
@@ -144,11 +154,8 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStandBesideEachOtherAtTheirDepths) {
 
     // and CAD: the lower SPT's counts stand right of every count of the upper one
     leadsOf(*p, true);
-    IAcadApplication app;
-    IAcadDocument* doc = app.AddDocument();
-    doc->TextStyles().Add("ProfilFont");
-    doc->TextStyles().Add("MainFont");
-    p->DrawToDWG(nullptr, app);
+    const auto app = drawnToCad(*p);
+    IAcadDocument* doc = &app->ActiveDocument();
     EXPECT_EQ(leadsOf(*p, false), paper) << "CAD";
     double upperRight = -1e9, lowerLeft = 1e9;
     int written = 0;
@@ -168,8 +175,8 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStayWithinTheirRoom) {
     // glyphs set beside others stop at the column's edge, so nothing reaches into the descriptions, on
     // paper, on screen and in CAD alike; the SPTs' own scale stays as stored
     auto p = nearSigns(50);
-    const int64_t roomEnd = int64_t(p->Position().X) + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() +
-                            p->SignWidthRight();
+    const int64_t roomEnd = int64_t(p->Position().X) + p->SignWidthLeft() + p->TextWidthLeft() +
+                            p->ProfilWidth() + p->SignWidthRight();
     auto fitted = [&] {
         std::vector<int32_t> v;
         for (TDepthSymbol* s : rightSigns(*p))
@@ -207,11 +214,7 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStayWithinTheirRoom) {
     }
     EXPECT_EQ(fitted(), paper) << "screen";
     EXPECT_EQ(leadsOf(*p, true), leads) << "screen";
-    IAcadApplication app;
-    IAcadDocument* doc = app.AddDocument();
-    doc->TextStyles().Add("ProfilFont");
-    doc->TextStyles().Add("MainFont");
-    p->DrawToDWG(nullptr, app);
+    drawnToCad(*p);
     EXPECT_EQ(fitted(), paper) << "CAD";
     EXPECT_EQ(leadsOf(*p, false), leads) << "CAD";
 }
