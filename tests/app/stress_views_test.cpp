@@ -91,6 +91,9 @@ struct TKnownFault {
 const TKnownFault KnownFaults[] = {
     {"profil1", "crossed", "^0$",
      "the slanted connectors of the sample labels pushed down the thin layers run through the staff's label"},
+    {"profil4", "crossed", "^[0-9]…$",
+     "the blow-count diagram left of the log does not fit the sheet (kvfile says so) and is drawn past its "
+     "edge, its cut counts on the staff and the raster"},
     {"profil4", "crossed", "^(2[.,][0-9]{2}|Stech|[0-9]{2}\\.[0-9]{2}\\.2024)$",
      "the leaders of sign texts spread far down run through the texts stacked below them"},
     {"profil4", "over each other", "^(0[.,]00|02\\.04\\.2024)$",

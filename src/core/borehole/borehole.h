@@ -493,11 +493,8 @@ private:
     bool FLayersSetAside = false;
     /// The layers DeleteLayers took out, kept for RestoreItem.
     std::vector<std::unique_ptr<TLayer>> FDeletedLayers;
-    /// The log as its picture shows it: unmarked, without the size ruler, in page coordinates, whole
-    /// (no sheet's foot bounds it).
+    /// The log as its picture shows it: unmarked, without the size ruler, in page coordinates.
     void drawPicture(TCanvas& Canvas);
-    /// drawPicture is drawing.
-    bool FDrawingPicture = false;
     /// The borehole's own marking (not the sketch's): marking clears every item's mark.
     void markOwn(bool Value);
     QString fillLabel(const QString& Template, bool WithName) const;
@@ -549,8 +546,8 @@ private:
     /// from the log's right edge, left of the log from the leftmost thing drawn there (the staff and its
     /// labels, sample labels), so that it covers none of them; with the diagram alone it stands right of
     /// the water levels. In the log view a diagram that would pass the sheet's edge is drawn narrower
-    /// (more blows per cm) down to a least width; one that does not fit even so is left out of the
-    /// drawing (blowCountShown) and said by the print (BlowCountSheetNote).
+    /// (more blows per cm) down to a least width; one that does not fit even so keeps its own scale
+    /// and is said by the print (BlowCountSheetNote).
     struct TBlowCountPlace {
         int64_t Origin = 0;
         int32_t PerCM = 0;
@@ -562,9 +559,6 @@ private:
     int64_t placeBlowCount();
     /// The diagram's rectangle relative to (Position.X, zero line) as placed by placeBlowCount.
     TRect blowCountRect();
-    /// Whether the diagram is drawn (on paper, on screen, into CAD) and can be hit: not beside the log
-    /// where it does not fit the sheet even drawn narrower.
-    bool blowCountShown();
     /// The left edge of what the log draws left of its column (the staff with its labels, the signs'
     /// texts), relative to Position.X, at most 0.
     int64_t leftOfLogInk();
@@ -601,7 +595,7 @@ private:
     bool FTextsCut = false;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
     /// The page y of the foot of the log's sheet's printable area in the log view; elsewhere the foot of
-    /// the frame it is placed in (PlacedFoot); no bound in a picture (drawPicture).
+    /// the frame it is placed in (PlacedFoot), no bound in a picture.
     double sheetFoot() const;
     /// The page y the descriptions beside the log may reach: the sheet's foot less the room the end depth
     /// and the scale caption take below them.

@@ -187,7 +187,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             }
             FAusbau->SetPosition(saved);
         }
-        if (FShowSchlagzahl && FSchlagzahldiagramm && blowCountShown()) {
+        if (FShowSchlagzahl && FSchlagzahldiagramm) {
             FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + placeBlowCount()), Z}, ACADapp, fh);
         }
     }

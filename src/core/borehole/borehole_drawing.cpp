@@ -254,7 +254,6 @@ void TProfil::prepareStaff() {
 }
 
 double TProfil::sheetFoot() const {
-    if (FDrawingPicture) return std::numeric_limits<double>::infinity();
     const TPageSetup* ps = PageSetup();
     if (FViewMode != vmProfil || !ps) return FPlacedFoot;
     return double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10;
@@ -482,7 +481,7 @@ bool TProfil::drawnByAlone(const TObject* Item) const {
 }
 
 void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
-    if (!FSchlagzahldiagramm || !blowCountShown()) return;
+    if (!FSchlagzahldiagramm) return;
     if (FPenetrationDiagramType == spLeft || FPenetrationDiagramType == spRight)
         FSchlagzahldiagramm->Draw(TPoint{clamp32(int64_t(FPosition.X) + placeBlowCount()), GetDepthOrigin()},
                                   Canvas);
@@ -706,14 +705,7 @@ void TProfil::drawPicture(TCanvas& Canvas) {
     FMarked = false;
     const bool rulerVisible = RulerVisible(FSizeItem.get());
     SetRulerVisible(FSizeItem.get(), false);
-    FDrawingPicture = true;
-    try {
-        Draw(Canvas);
-    } catch (...) {
-        FDrawingPicture = false;
-        throw;
-    }
-    FDrawingPicture = false;
+    Draw(Canvas);
     SetRulerVisible(FSizeItem.get(), rulerVisible);
     FMarked = wasMarked;
 }
@@ -903,7 +895,7 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
 }
 
 void TProfil::drawBlowCountD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) {
-    if (!FSchlagzahldiagramm || !blowCountShown()) return;
+    if (!FSchlagzahldiagramm) return;
     const int64_t s = placeBlowCount();
     Canvas.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(s)), 0) *
                                        GetZerolineTransformation() * T0);

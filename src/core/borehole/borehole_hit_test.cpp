@@ -60,7 +60,7 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
             return cpInStrat;
         }
     }
-    if (FShowSchlagzahl && FSchlagzahldiagramm && blowCountShown()) {
+    if (FShowSchlagzahl && FSchlagzahldiagramm) {
         const int64_t s = placeBlowCount();
         if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(s)); r != cpNone) return r;
     }
@@ -97,7 +97,7 @@ bool isOneOf(const TObject* Item, std::initializer_list<const char*> Names) {
 } // namespace
 
 TCursorPos TProfil::hitBlowCount(TPoint Local, TRect& R) {
-    if (!FShowSchlagzahl || !FSchlagzahldiagramm || !blowCountShown()) return cpNone;
+    if (!FShowSchlagzahl || !FSchlagzahldiagramm) return cpNone;
     const int64_t shift = placeBlowCount();
     TRect r;
     if (FSchlagzahldiagramm->IsHit(TPoint{clamp32(Local.X - shift), Local.Y}, r) != cpInSpecial) return cpNone;

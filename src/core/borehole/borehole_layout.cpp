@@ -161,10 +161,6 @@ int64_t TProfil::placeBlowCount() {
     return blowCountPlace().Origin;
 }
 
-bool TProfil::blowCountShown() {
-    return FPenetrationDiagramType == spAlone || blowCountPlace().Fits;
-}
-
 TRect TProfil::blowCountRect() {
     if (!FSchlagzahldiagramm) return TRect{};
     const int64_t x = placeBlowCount();
@@ -180,9 +176,9 @@ QString TProfil::BlowCountSheetNote() {
     const QString name = QStringLiteral("\u201E") + GetName() + QStringLiteral("\u201C");
     if (!place.Fits)
         return QStringLiteral(
-                   "Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt und "
-                   "ist nicht gezeichnet; ein breiteres Papier, ein größerer Abstand des Profils vom "
-                   "Blattrand oder ein größerer Maßstab (Schläge/cm) würde es aufnehmen.")
+                   "Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt; "
+                   "ein breiteres Papier, ein größerer Abstand des Profils vom Blattrand oder ein "
+                   "größerer Maßstab (Schläge/cm) würde es aufnehmen.")
             .arg(name);
     if (place.PerCM > 0)
         return QStringLiteral("Das Schlagzahldiagramm der Bohrung %1 ist mit %2 statt %3 Schlägen je cm gezeichnet, "
@@ -195,8 +191,7 @@ QString TProfil::BlowCountSheetNote() {
 
 int32_t TProfil::wellSketchOffset(int32_t Gap) const {
     int64_t x = GetWidth();
-    if (FShowSchlagzahl && FSchlagzahldiagramm && FPenetrationDiagramType == spRight &&
-        const_cast<TProfil*>(this)->blowCountShown())
+    if (FShowSchlagzahl && FSchlagzahldiagramm && FPenetrationDiagramType == spRight)
         x = std::max<int64_t>(x, const_cast<TProfil*>(this)->blowCountRect().Right);
     return clamp32(x + Gap);
 }
@@ -207,8 +202,7 @@ bool TProfil::diagramMarked() const {
 
 int32_t TProfil::GetPictWidth() const {
     int64_t w = GetWidth();
-    if (FShowSchlagzahl && FSchlagzahldiagramm && !FShowPileOnly && FPenetrationDiagramType != spAlone &&
-        const_cast<TProfil*>(this)->blowCountShown()) {
+    if (FShowSchlagzahl && FSchlagzahldiagramm && !FShowPileOnly && FPenetrationDiagramType != spAlone) {
         const TRect r = const_cast<TProfil*>(this)->blowCountRect();
         w = std::max<int64_t>(w, r.Right) - std::min<int64_t>(0, r.Left) + 100;
     }
