@@ -175,10 +175,9 @@ QString TProfil::BlowCountSheetNote() {
     const TBlowCountPlace place = blowCountPlace();
     const QString name = QStringLiteral("\u201E") + GetName() + QStringLiteral("\u201C");
     if (!place.Fits)
-        return QStringLiteral(
-                   "Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt; "
-                   "ein breiteres Papier, ein größerer Abstand des Profils vom Blattrand oder ein "
-                   "größerer Maßstab (Schläge/cm) würde es aufnehmen.")
+        return QStringLiteral("Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt; "
+                              "ein breiteres Papier, ein größerer Abstand des Profils vom Blattrand oder ein "
+                              "größerer Maßstab (Schläge/cm) würde es aufnehmen.")
             .arg(name);
     if (place.PerCM > 0)
         return QStringLiteral("Das Schlagzahldiagramm der Bohrung %1 ist mit %2 statt %3 Schlägen je cm gezeichnet, "
