@@ -184,10 +184,10 @@ struct TSheetView {
 
 const TSheetView SheetViews[] = {
     {"karte", vmKarte, 0, "", true, true},
-    {"schnitt", vmSchnitt, test::StressSectionPage, "überdecken sich", false, false},
+    {"schnitt", vmSchnitt, test::StressSectionPage, "überdecken sich", false, true},
     // left: the "0" of the log's altitude caption lies under the top of its levelling staff (the log's
     // own layout, as in its view)
-    {"drawing", vmDrawing, test::StressDrawingPage, "passen nicht ganz auf das Blatt", true, false, {"0"}}};
+    {"drawing", vmDrawing, test::StressDrawingPage, "passen nicht ganz auf das Blatt", true, true, {"0"}}};
 
 /// What each sheet view must show of Project.
 TExpected expectedOf(TProject& Project, TViewMode Mode) {

@@ -98,11 +98,6 @@ const TKnownFault KnownFaults[] = {
      "the leaders of sign texts spread far down run through the texts stacked below them"},
     {"profil4", "over each other", "^(0[.,]00|02\\.04\\.2024)$",
      "the altitude caption and a spread water level's date run into the texts of the depth column"},
-    {"legende", "crossed", "^(Kies,|Zeichen)$", "a sign's glyph in the legend reaches into its name"},
-    {"legende", "elsewhere on screen", ".",
-     "the signs' legend entries are laid out by other boxes on screen than on paper (1 to 1.7 mm, one wraps "
-     "otherwise)"},
-    {"legende", "on screen only", ".", "the same"},
 };
 
 /// The first word a fault names.

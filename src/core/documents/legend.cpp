@@ -509,6 +509,9 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
 
     bool prevOther = false;
     int32_t x2 = x, prevBlockX = x;
+    // the foot of the other signs' heading and its page: their glyphs and texts stay below it
+    int64_t otherHeadingFoot = INT64_MIN;
+    int32_t otherHeadingPage = 0;
     for (int32_t i = 0; i < fSymDstList.Count(); ++i) {
         auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(i);
         if (!s) continue;
@@ -569,6 +572,8 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
             if (!prevOther) {
                 x2 = bx;
                 heading(QStringLiteral("Sonstige Zeichen"));
+                otherHeadingFoot = int64_t{y} + headLine;
+                otherHeadingPage = page;
                 by -= L;
                 y -= L;
             } else if (x2 == bx) {
@@ -577,6 +582,12 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
             } else {
                 y = stepped(y, -(lh + vd));
                 by = stepped(by, -(lh + vd));
+            }
+            // a sign drawn high above its depth (the SPT's bars) goes down until it clears the heading
+            if (const int64_t under = otherHeadingFoot - (int64_t{by} + s->GetDrawRect().Top);
+                page == otherHeadingPage && under > 0) {
+                by = stepped(by, under);
+                y = stepped(y, under);
             }
             auto place = [&](int32_t Variant) {
                 add(lpSample, TRect{x2, by, x2 + 800, by + 100}, i, Variant);

@@ -50,12 +50,11 @@ void TCored::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     fLegendHeight = 140;
     const TRect R = GetDrawRect();
     Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
-    for (int32_t dx : {0, 10, 70}) {
+    for (int32_t dx : LegendLines) {
         Canvas.MoveTo(OutRect.Left + dx, OutRect.Top + R.Top);
         Canvas.LineTo(OutRect.Left + dx, OutRect.Top + R.Bottom);
     }
-    DrawCanvasTextBox(Canvas, QStringLiteral("gekernte Strecke"),
-                      TRect{OutRect.Left + 170, OutRect.Top + R.Top, OutRect.Right, OutRect.Bottom + R.Top}, 0);
+    DrawCanvasTextBox(Canvas, LegendCaption(), LegendTextRect(OutRect, LegendTextLeft), 0);
 }
 
 } // namespace kv

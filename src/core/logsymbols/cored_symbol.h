@@ -30,6 +30,11 @@ public:
     void Draw(TDirect2DCanvas& Canvas) override;
     void DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) override;
     /// Its own entries: three lines and "gekernte Strecke".
+    /// The legend entry's lines, right of its left edge, and where its text starts (1/10 mm): the same
+    /// on paper, on screen and in CAD.
+    static constexpr int32_t LegendLines[] = {0, 10, 70};
+    static constexpr int32_t LegendTextLeft = 170;
+    static QString LegendCaption() { return QStringLiteral("gekernte Strecke"); }
     void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
     void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;

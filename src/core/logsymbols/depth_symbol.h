@@ -94,12 +94,6 @@ protected:
     /// A depth formatted as the captions show it: fixed point, 2 decimals.
     static QString DepthText(double D);
 
-    /// The screen legend's text: Text wrapped, left-aligned and vertically centred in TextRect, which
-    /// lies in the item's frame (Transformation); the canvas's transformation is put back afterwards.
-    void DrawLegendText(TDirect2DCanvas& Canvas, const TD2DRectF& TextRect, const QString& Text);
-    /// The screen legend entry of a depth symbol: the symbol drawn, then Text in TextRect (item frame).
-    void DrawLegendEntry(TDirect2DCanvas& Canvas, const TD2DRectF& TextRect, const QString& Text);
-    using TSpecialSymbol::DrawLegendEntry;
     /// The legend entry in a CAD drawing: the symbol with its origin DY above the entry's top (rounded),
     /// and Text as a multi-line text in "ProfilFont", FontHeight high, attached middle-left at
     /// (left + Width + 50, top + TY), as wide as the rest of the entry.

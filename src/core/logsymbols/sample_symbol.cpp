@@ -279,16 +279,16 @@ QString TSampleSymbol::LegendCaption() const {
     }
 }
 
+int32_t TSampleSymbol::LegendGlyphShift(const TStreamFont& Font) const {
+    return Clamp32(int64_t{Round32(std::ceil(TextBoxWidth(LogLabel(), Font)))} - FTextDist);
+}
+
 void TSampleSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
     const TRestore restore = LegendValues();
-    const int32_t left =
-        Clamp32(int64_t{OutRect.Left} + Canvas.TextWidth(LogLabel()) - FTextDist);
-    Draw(TPoint{left, OutRect.Top}, Canvas);
-    const TRect R = GetDrawRect();
-    DrawCanvasTextBox(Canvas, LegendCaption(),
-                      ClampedRect(int64_t{left} + GetWidth() + 25, int64_t{OutRect.Top} + R.Top, OutRect.Right,
-                                  int64_t{OutRect.Bottom} + R.Top),
-                      0);
+    TStreamFont font;
+    font.Assign(Canvas.Font());
+    const int32_t shift = LegendGlyphShift(font);
+    DrawLegendEntry(OutRect, Canvas, LegendCaption(), int64_t{shift} + GetWidth() + 25, shift);
 }
 
 std::vector<TSampleLineText> TSampleSymbol::LogSheetTexts(const TStreamFont& Font, int32_t x1, int32_t x2,

@@ -114,6 +114,9 @@ public:
     /// Reads a Sample element by attribute names; a depth that is no number raises EConvertError and
     /// leaves the symbol as it was.
     void ImportXML(QXmlStreamReader& Node) override;
+    /// How far the legend moves the sample right of its entry's left edge, so that its name (left of
+    /// the glyph) stays in the entry: the name's width in Font less the gap (1/10 mm).
+    int32_t LegendGlyphShift(const TStreamFont& Font) const;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
     void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
     void DumpFields(TObjectDumper& D) const override;

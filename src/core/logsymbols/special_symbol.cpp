@@ -136,11 +136,45 @@ void TSpecialSymbol::EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& Shape
 }
 
 void TSpecialSymbol::DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text) {
-    Draw(TPoint{OutRect.Left, OutRect.Top}, Canvas);
+    DrawLegendEntry(OutRect, Canvas, Text, int64_t{GetWidth()} + 50);
+}
+
+TRect TSpecialSymbol::LegendTextRect(const TRect& OutRect, int64_t TextLeft) const {
     const TRect r = GetDrawRect();
-    const TRect text = ClampedRect(int64_t{OutRect.Left} + GetWidth() + 50, int64_t{OutRect.Top} + r.Top,
-                                   OutRect.Right, int64_t{OutRect.Bottom} + r.Top);
-    DrawCanvasTextBox(Canvas, Text, text, 0);
+    return ClampedRect(int64_t{OutRect.Left} + TextLeft, int64_t{OutRect.Top} + r.Top, OutRect.Right,
+                       int64_t{OutRect.Bottom} + r.Top);
+}
+
+void TSpecialSymbol::DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text, int64_t TextLeft,
+                                     int32_t GlyphShift) {
+    // the text in the entry's font, whatever font the glyph's own numbers left on the canvas
+    const TFont font = Canvas.Font();
+    Draw(TPoint{Clamp32(int64_t{OutRect.Left} + GlyphShift), OutRect.Top}, Canvas);
+    Canvas.Font() = font;
+    DrawCanvasTextBox(Canvas, Text, LegendTextRect(OutRect, TextLeft), 0);
+}
+
+void TSpecialSymbol::DrawLegendEntry(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect, const QString& Text,
+                                     int64_t TextLeft, int32_t GlyphShift) {
+    TD2DRenderTarget& rt = Canvas.RenderTarget();
+    const TD2DMatrix3x2F saved = rt.GetTransform();
+    const TD2DCanvasFont font = Canvas.Font();
+    rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(GlyphShift)), 0) * saved);
+    try {
+        Draw(Canvas);
+    } catch (...) {
+        rt.SetTransform(saved);
+        Canvas.Font() = font;
+        throw;
+    }
+    rt.SetTransform(saved);
+    Canvas.Font() = font;
+    D2DDrawCanvasTextBox(Canvas, Text, RectMM10ToDIP(LegendTextRect(LegendPageRect(OutRect), TextLeft)), 0);
+}
+
+TRect TSpecialSymbol::LegendPageRect(const TD2DRectF& OutRect) {
+    const auto page = [](float V) { return Round32(double(V) * 254.0 / 96.0); };
+    return TRect{page(OutRect.left), page(OutRect.top), page(OutRect.right), page(OutRect.bottom)};
 }
 
 void TSpecialSymbol::DumpFields(TObjectDumper& D) const {

@@ -113,6 +113,20 @@ protected:
     /// The legend entry of a depth symbol on paper: the symbol drawn at OutRect's top-left, Text
     /// wrapped and vertically centred to its right from Width + 50 on, level with its DrawRect.
     void DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text);
+    /// The box a legend entry in OutRect (1/10 mm) fits its text into: from TextLeft right of OutRect's
+    /// left edge to its right edge, as high as OutRect from the top of the symbol's DrawRect. The one
+    /// box of paper and screen.
+    TRect LegendTextRect(const TRect& OutRect, int64_t TextLeft) const;
+    /// The legend entry on paper: the symbol drawn at OutRect's top-left moved GlyphShift right, Text
+    /// fitted into LegendTextRect(OutRect, TextLeft).
+    void DrawLegendEntry(const TRect& OutRect, TCanvas& Canvas, const QString& Text, int64_t TextLeft,
+                         int32_t GlyphShift = 0);
+    /// The same entry on the screen, OutRect in DIP in the frame the legend moved to the entry's
+    /// top-left: the symbol and its text where the paper puts them.
+    void DrawLegendEntry(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect, const QString& Text, int64_t TextLeft,
+                         int32_t GlyphShift = 0);
+    /// The entry's rectangle on the screen (DIP, the legend's frame) in 1/10 mm.
+    static TRect LegendPageRect(const TD2DRectF& OutRect);
 
     int32_t FXOffSet = 0;
     int32_t FXUserOffSet = 0;

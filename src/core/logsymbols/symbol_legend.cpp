@@ -2,7 +2,8 @@
 // level's legend-text input box. The paper entries are with each symbol.
 //
 // Screen: the legend draws each sample with the render target moved to the entry's top-left corner;
-// the sample draws itself as in a log (at its depth) and its text beside it, in its own frame.
+// the sample draws itself as in a log (at its depth) and its text beside it in the box the paper fits
+// it into (TSpecialSymbol::LegendTextRect), so that both show the same entry.
 // CAD: the entry is a cell in page units (y down); the sample's origin is moved up so that it lands in
 // the cell, and its text is a multi-line text in "ProfilFont" attached middle-left.
 
@@ -28,8 +29,6 @@ namespace kv {
 
 namespace {
 
-const QString CoredLegendText = QStringLiteral("gekernte Strecke");
-
 /// The page length of a depth at the symbol's scale, not rounded.
 double pageLength(const TDrawItem& Item, double Depth) {
     return Depth * UnitsPerMeter / Item.Scale();
@@ -43,33 +42,9 @@ void legendText(IAcadApplication& App, double X, double Y, double Width, const Q
     t->SetAttachmentPoint(acAttachmentPointMiddleLeft);
 }
 
-/// The text column of the water level, consistency, density and sample: Gap right of the shape, as
-/// wide as the entry less the shape and the gap.
-TD2DRectF besideShape(const TD2DRectF& R, const TD2DRectF& OutRect, float Gap) {
-    return TD2DRectF{R.right + Gap, R.top, R.right + D2DRectWidth(OutRect) - D2DRectWidth(R) - Gap, R.bottom};
-}
-
 } // namespace
 
 // --- the common forms ---
-
-void TDepthSymbol::DrawLegendText(TDirect2DCanvas& Canvas, const TD2DRectF& TextRect, const QString& Text) {
-    TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const TD2DMatrix3x2F saved = rt.GetTransform();
-    rt.SetTransform(GetTransformation() * saved);
-    try {
-        D2DDrawCanvasTextBox(Canvas, Text, TextRect, 0);
-    } catch (...) {
-        rt.SetTransform(saved);
-        throw;
-    }
-    rt.SetTransform(saved);
-}
-
-void TDepthSymbol::DrawLegendEntry(TDirect2DCanvas& Canvas, const TD2DRectF& TextRect, const QString& Text) {
-    Draw(Canvas);
-    DrawLegendText(Canvas, TextRect, Text);
-}
 
 void TDepthSymbol::DrawLegendEntryDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight,
                                       double DY, int32_t TY, const QString& Text) {
@@ -81,9 +56,7 @@ void TDepthSymbol::DrawLegendEntryDWG(const TRect& OutRect, IAcadApplication& AC
 }
 
 void TRangeSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
-    const TD2DRectF r = GetDIP_Rect();
-    DrawLegendEntry(Canvas, TD2DRectF{D2DRectWidth(r) + MM10ToDIP(50), r.top, OutRect.right, r.bottom},
-                    LegendText());
+    DrawLegendEntry(Canvas, OutRect, LegendText(), int64_t{GetWidth()} + 50);
 }
 
 void TRangeSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
@@ -95,7 +68,7 @@ void TRangeSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADa
 void TWaterlevelSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     QString caption;
     GetSymbolCaption(caption);
-    DrawLegendEntry(Canvas, besideShape(GetDIP_Rect(), OutRect, MM10ToDIP(50)), caption);
+    DrawLegendEntry(Canvas, OutRect, caption, int64_t{GetWidth()} + 50);
 }
 
 void TWaterlevelSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
@@ -112,7 +85,8 @@ void TWaterlevelSymbol::EditLegend() {
 
 void TSampleSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     const TRestore restore = LegendValues();
-    DrawLegendEntry(Canvas, besideShape(GetDIP_Rect(), OutRect, MM10ToDIP(25)), LegendCaption());
+    const int32_t shift = LegendGlyphShift(StreamFontOfScreen(Canvas));
+    DrawLegendEntry(Canvas, OutRect, LegendCaption(), int64_t{shift} + GetWidth() + 25, shift);
 }
 
 void TSampleSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
@@ -124,9 +98,7 @@ void TSampleSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACAD
 
 void TInklinSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     const TRestore restore = LegendValues();
-    const TD2DRectF r = GetDIP_Rect();
-    DrawLegendEntry(Canvas, TD2DRectF{r.right + MM10ToDIP(50), r.top, OutRect.right, r.bottom},
-                    DipLegendText());
+    DrawLegendEntry(Canvas, OutRect, DipLegendText(), int64_t{GetWidth()} + 50);
 }
 
 void TInklinSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
@@ -138,34 +110,27 @@ void TInklinSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACAD
 
 void TCored::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     fLegendHeight = 140;
-    TD2DRenderTarget& rt = Canvas.RenderTarget();
-    const TD2DMatrix3x2F saved = rt.GetTransform();
-    rt.SetTransform(GetTransformation() * saved);
-    const float bottom = GetDIP_Rect().bottom;
-    try {
-        for (float x : {10.0f, 20.0f, 80.0f})
-            rt.DrawLine({MM10ToDIP(x), 0}, {MM10ToDIP(x), bottom}, BlackBrush().get(), 1.0f);
-        D2DDrawCanvasTextBox(Canvas, CoredLegendText, TD2DRectF{MM10ToDIP(170) + OutRect.left, 0, OutRect.right, bottom},
-                             0);
-    } catch (...) {
-        rt.SetTransform(saved);
-        throw;
-    }
-    rt.SetTransform(saved);
+    // the lines and the text where the paper draws them
+    const TRect out = LegendPageRect(OutRect), r = GetDrawRect();
+    for (int32_t dx : LegendLines)
+        Canvas.RenderTarget().DrawLine(PointMM10ToDIP(TPoint{out.Left + dx, Clamp32(int64_t{out.Top} + r.Top)}),
+                                       PointMM10ToDIP(TPoint{out.Left + dx, Clamp32(int64_t{out.Top} + r.Bottom)}),
+                                       BlackBrush().get(), 1.0f);
+    D2DDrawCanvasTextBox(Canvas, LegendCaption(), RectMM10ToDIP(LegendTextRect(out, LegendTextLeft)), 0);
 }
 
 void TCored::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
-    for (int32_t dx : {0, 10, 70})
+    for (int32_t dx : LegendLines)
         AcadAddLine(AcadPoint(OutRect.Left + dx, -OutRect.Top),
                     AcadPoint(OutRect.Left + dx, -(OutRect.Top + 100)), clBlack, ACADapp, LineWidth);
-    legendText(ACADapp, OutRect.Left + 170, OutRect.Top + 50, OutRect.Right - OutRect.Left - 170,
-               CoredLegendText, FontHeight);
+    legendText(ACADapp, OutRect.Left + LegendTextLeft, OutRect.Top + 50, OutRect.Right - OutRect.Left - LegendTextLeft,
+               LegendCaption(), FontHeight);
 }
 
 // --- consistency and density: the range centred on the entry's top line ---
 
 void TConsistenceSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
-    DrawLegendEntry(Canvas, besideShape(GetDIP_Rect(), OutRect, MM10ToDIP(50)), LegendText());
+    DrawLegendEntry(Canvas, OutRect, LegendText(), int64_t{GetWidth()} + 50);
 }
 
 void TConsistenceSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
@@ -174,7 +139,7 @@ void TConsistenceSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication&
 }
 
 void TDensitySymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
-    DrawLegendEntry(Canvas, besideShape(GetDIP_Rect(), OutRect, MM10ToDIP(50)), LegendText());
+    DrawLegendEntry(Canvas, OutRect, LegendText(), int64_t{GetWidth()} + 50);
 }
 
 void TDensitySymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {
@@ -186,10 +151,7 @@ void TDensitySymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACA
 
 void TSPTSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
     const TRestore restore = LegendValues();
-    const TD2DRectF r = GetDIP_Rect();
-    DrawLegendEntry(Canvas,
-                    TD2DRectF{MM10ToDIP(static_cast<float>(GetWidth() + 50)), r.top, OutRect.right, r.bottom},
-                    LegendCaption());
+    DrawLegendEntry(Canvas, OutRect, LegendCaption(), int64_t{GetWidth()} + 50);
 }
 
 void TSPTSymbol::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) {

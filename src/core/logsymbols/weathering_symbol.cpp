@@ -131,24 +131,15 @@ void TWeatheringSymbol::GetSymbolCaption(QString& Text) {
 }
 
 void TWeatheringSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
-    Draw(TPoint{OutRect.Left, OutRect.Top}, Canvas);
-    const TRect DR = GetDrawRect();
     QString caption;
     GetSymbolCaption(caption);
-    DrawCanvasTextBox(
-        Canvas, caption,
-        ClampedRect(int64_t{OutRect.Left} + GetWidth() + 20, int64_t{OutRect.Top} + DR.Top, OutRect.Right,
-                    int64_t{OutRect.Bottom} + DR.Top),
-        0);
+    DrawLegendEntry(OutRect, Canvas, caption, int64_t{GetWidth()} + LegendTextGap);
 }
 
 void TWeatheringSymbol::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
-    const TD2DRectF r = GetDIP_Rect();
-    const float gap = MM10ToDIP(20);
-    const float free = D2DRectWidth(OutRect) - D2DRectWidth(r) - gap;
     QString caption;
     GetSymbolCaption(caption);
-    DrawLegendEntry(Canvas, TD2DRectF{r.right + gap, r.top, r.right + free, r.bottom}, caption);
+    DrawLegendEntry(Canvas, OutRect, caption, int64_t{GetWidth()} + LegendTextGap);
 }
 
 void TWeatheringSymbol::DumpFields(TObjectDumper& D) const {

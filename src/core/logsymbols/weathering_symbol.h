@@ -53,6 +53,8 @@ public:
     void SetupPanel(TInspectorBar* IB) override;
     void ReadPanel(TInspectorBar* IB) override;
     void GetSymbolCaption(QString& Text) override;
+    /// The gap between the glyph and its legend text (1/10 mm).
+    static constexpr int32_t LegendTextGap = 20;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;
     void DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) override;
     void DumpFields(TObjectDumper& D) const override;

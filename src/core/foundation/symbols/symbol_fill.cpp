@@ -282,7 +282,8 @@ void TSymbolList::FillSymbol(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int
     Canvas.Pen() = TPen{clWhite, 0, psSolid};
     double fx = static_cast<double>(int64_t{X2} - X1) / w;
     fx -= std::trunc(fx);
-    const int32_t e = static_cast<int32_t>(std::trunc(w * (1 - fx)));
+    // the last column's overhang: none where the width holds whole columns
+    const int32_t e = fx != 0 ? static_cast<int32_t>(std::trunc(w * (1 - fx))) : 0;
     const int32_t right = Clamp32(int64_t{X2} + e);
     if (fx != 0) Canvas.Rectangle(X2, Y1, right, Y2);
     double fy = static_cast<double>(int64_t{Y2} - Y1) / h;

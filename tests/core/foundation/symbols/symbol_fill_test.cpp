@@ -153,6 +153,8 @@ TEST_F(FillTest, RegionsAndSingleTiles) {
         TPainterCanvas c(&tiles);
         lib.FillSymbol(0, 0, 250, 100, 2, c);
         lib.FillSymbol(0, 200, 0, 200, 4, c); // an empty extent: one cell
+        // two whole columns, the rows cut: the overhang below is whitened, nothing beside the box
+        lib.FillSymbol(100, 200, 200, 230, 4, c);
     }
     test::SavePicture(tiles, "fill_symbol");
     EXPECT_EQ(tiles.pixel(240, 50), qRgb(128, 128, 128));
@@ -160,6 +162,10 @@ TEST_F(FillTest, RegionsAndSingleTiles) {
     EXPECT_EQ(tiles.pixel(320, 50), qRgb(0, 255, 0));
     EXPECT_EQ(tiles.pixel(25, 225), qRgb(0, 0, 255));
     EXPECT_EQ(tiles.pixel(75, 225), qRgb(0, 255, 0));
+    EXPECT_EQ(tiles.pixel(150, 215), qRgb(0, 0, 255));
+    EXPECT_EQ(tiles.pixel(150, 240), kWhite);
+    EXPECT_EQ(tiles.pixel(225, 240), qRgb(0, 255, 0));
+    EXPECT_EQ(tiles.pixel(225, 215), qRgb(0, 255, 0));
 }
 
 TEST_F(FillTest, SymbolsWithoutSizeAreSkipped) {

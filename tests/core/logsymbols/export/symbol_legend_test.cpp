@@ -1,7 +1,8 @@
-// The legend entries of the symbols beside a log on the screen, as the legend lays them out, and the
+// The legend entries of the symbols beside a log on the screen where the paper has them, and the
 // water level's legend-text editing through the editor registry.
 
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
@@ -14,6 +15,8 @@
 #include "core/logsymbols/wet_zone_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
 #include "support/test_support.h"
@@ -40,6 +43,16 @@ int dark(const QImage& Img, QRect Area) {
         for (int x = Area.left(); x <= Area.right(); ++x)
             n += qGray(Img.pixel(x, y)) < 128;
     return n;
+}
+
+/// The box of the dark pixels in Area; a null box where there are none.
+QRect inkBox(const QImage& Img, QRect Area) {
+    QRect box;
+    Area = Area.intersected(Img.rect());
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            if (qGray(Img.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 class SymbolLegend : public ::testing::Test {
@@ -112,58 +125,53 @@ TEST_F(SymbolLegend, EveryEntryOnTheScreen) {
         add(std::move(spt), -1, 800);
     }
 
-    // two columns of entries 20 mm apart, each drawn with the render target at its cell's top-left;
-    // the samples lie at their depth, so the cell is moved up by it, as the paper legend is
+    // two columns of entries 20 mm apart, each drawn on paper (1/10 mm a pixel) and on the screen (one
+    // pixel per 0.1 mm, the render target at the cell's top-left, as the legend draws); the samples lie
+    // at their depth, so the cell is moved up by it, as the paper legend is
     const int columnHeight = 13 * 200 + 60;
-    QImage img = test::BlankImage(100 + 1700 + 1600, columnHeight);
-    {
-        TDirect2DCanvas c(&img, PixelsPerDIP);
-        c.BeginDraw();
-        c.Font().SetSize(7);
+    QImage paper = test::BlankImage(100 + 1700 + 1600, columnHeight), screen = paper;
+    const TStreamFont font; // the legend's element font where the project has none
+    auto place = [&](auto&& Draw) {
         int x = 100, y = 60; // the sample's label lies left of its cell
         for (TEntry& e : entries) {
             if (y + 200 > columnHeight) x += 1700, y = 60;
             if (e.Kind >= 0) e.Sample->SetSubTypeID(e.Kind);
-            const float depth =
-                MM10ToDIP(static_cast<float>(e.Sample->Depth() * UnitsPerMeter / e.Sample->Scale()));
-            c.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(
-                MM10ToDIP(static_cast<float>(x)), MM10ToDIP(static_cast<float>(y)) - depth));
-            e.Sample->DrawAsLegend(c,
-                                   TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(e.Width)), MM10ToDIP(100)});
+            Draw(e, x, y - Round32(e.Sample->Depth() * UnitsPerMeter / e.Sample->Scale()));
             e.Cell = QRect(x, y - 60, e.Width, 160);
             y += 200;
         }
+    };
+    {
+        TPainterCanvas c(&paper);
+        font.GetFont(c.Font());
+        place([&](TEntry& e, int x, int top) { e.Sample->DrawAsLegend(TRect{x, top, x + e.Width, top + 100}, c); });
+    }
+    {
+        TDirect2DCanvas c(&screen, PixelsPerDIP);
+        c.BeginDraw();
+        D2DSetFont(&font, &c);
+        place([&](TEntry& e, int x, int top) {
+            c.RenderTarget().SetTransform(
+                TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(x)), MM10ToDIP(static_cast<float>(top))));
+            e.Sample->DrawAsLegend(c, TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(e.Width)), MM10ToDIP(100)});
+        });
         c.EndDraw();
     }
-    test::SavePicture(img, "log_symbols_screen_legend");
+    test::SavePicture(paper, "log_symbols_paper_legend");
+    test::SavePicture(screen, "log_symbols_screen_legend");
 
     for (const TEntry& e : entries) {
         SCOPED_TRACE(e.Sample->ClassName().toStdString() + " " + std::to_string(e.Kind));
-        // the symbol at the cell's left, the text beside it where each kind puts it, nothing beyond
-        // the cell's right
-        int textLeft = 80; // the narrow ranges
-        switch (e.Sample->ClassID()) {
-        case ssWaterlevel:
-            textLeft = 150 + 50;
-            break;
-        case ssSample:
-            textLeft = 25 + 20 + 60 + 25;
-            break;
-        case ssInklination:
-            textLeft = 205 + 50;
-            break;
-        case ssCored: // 170 from the lines, drawn 1 mm left of the stretch's own left edge
-            textLeft = 160;
-            break;
-        case ssSPT:
-            // the legend's counts 10, 15, 23 at 20 blows per cm: the longest bar, or the N30 sum
-            textLeft = (static_cast<TSPTSymbol*>(e.Sample.get())->N30Only() ? 38 : 23) * 100 / 20 + 20 + 50;
-            break;
-        }
-        EXPECT_GT(dark(img, QRect(e.Cell.left() - 10, e.Cell.top(), textLeft, e.Cell.height())), 20);
-        EXPECT_EQ(dark(img, QRect(e.Cell.left() + textLeft - 4, e.Cell.top(), 4, e.Cell.height())), 0);
-        EXPECT_GT(dark(img, QRect(e.Cell.left() + textLeft, e.Cell.top(), 40, e.Cell.height())), 30);
-        EXPECT_EQ(dark(img, QRect(e.Cell.right() + 40, e.Cell.top(), 60, e.Cell.height())), 0);
+        // the screen's entry where the paper's is: its glyph and its text, wrapped alike, within less
+        // than a millimetre (the faults were 1 to 1.7 mm); nothing beyond the cell's right
+        const QRect area(e.Cell.left() - 100, e.Cell.top(), e.Cell.width() + 100, e.Cell.height());
+        const QRect p = inkBox(paper, area), s = inkBox(screen, area);
+        ASSERT_FALSE(p.isNull());
+        EXPECT_LE(std::abs(p.left() - s.left()), 8) << p.left() << " " << s.left();
+        EXPECT_LE(std::abs(p.right() - s.right()), 8) << p.right() << " " << s.right();
+        EXPECT_LE(std::abs(p.top() - s.top()), 8) << p.top() << " " << s.top();
+        EXPECT_LE(std::abs(p.bottom() - s.bottom()), 8) << p.bottom() << " " << s.bottom();
+        EXPECT_LE(s.right(), e.Cell.right());
     }
     // the samples keep their own values
     EXPECT_NEAR(dipSample->Direction() * 180 / std::numbers::pi, 120, 1e-9);
