@@ -89,13 +89,9 @@ struct TKnownFault {
 };
 
 const TKnownFault KnownFaults[] = {
-    {"profil2", "crossed", "^Höhenmaßstab$",
-     "the column's edge of a log longer than the sheet runs on past the sheet's foot through the scale caption"},
     {"profil4", "crossed", "^[0-9]…$",
      "the blow-count diagram left of the log does not fit the sheet (kvfile says so) and is drawn past its "
      "edge, its cut counts on the staff and the raster"},
-    {"profil4", "crossed", "^(klüftig|Tonstein,|Dolomitstein,|rotbraun,|mürbe,)$",
-     "the bars and arrows of the SPT and the dips right of the column run through the layers' descriptions"},
 };
 
 /// The first word a fault names.

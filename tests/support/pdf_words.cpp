@@ -189,11 +189,50 @@ private:
     qsizetype FPos = 0;
 };
 
-/// The stroked pieces of a content stream, in PDF user space (origin bottom-left).
+/// A clip of the graphics state: the bounding box of the clip path, device space.
+struct TClipBox {
+    double X1 = -1e300, Y1 = -1e300, X2 = 1e300, Y2 = 1e300;
+};
+
+/// The parameters (0 to 1) of the piece of L inside the rectangle (Liang-Barsky); false when none is.
+/// Strict: a piece that only runs along the rectangle's edge is none.
+bool pieceInside(const TPdfLine& L, double X1, double Y1, double X2, double Y2, bool Strict, double& T0,
+                 double& T1) {
+    T0 = 0, T1 = 1;
+    const double dx = L.X2 - L.X1, dy = L.Y2 - L.Y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {L.X1 - X1, X2 - L.X1, L.Y1 - Y1, Y2 - L.Y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (Strict ? q[i] <= 0 : q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            T0 = std::max(T0, r);
+        else
+            T1 = std::min(T1, r);
+        if (T0 > T1) return false;
+    }
+    return true;
+}
+
+/// L cut to the piece inside Box; false when none is.
+bool clipSegment(TPdfLine& L, const TClipBox& Box) {
+    double t0 = 0, t1 = 1;
+    if (!pieceInside(L, Box.X1, Box.Y1, Box.X2, Box.Y2, false, t0, t1)) return false;
+    const double dx = L.X2 - L.X1, dy = L.Y2 - L.Y1, x1 = L.X1, y1 = L.Y1;
+    L = {x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy};
+    return true;
+}
+
+/// The stroked pieces of a content stream, in PDF user space (origin bottom-left), each within the
+/// clip in force where it is stroked (the clip taken as its path's bounding box).
 std::vector<TPdfLine> strokedLines(const QByteArray& Content) {
     std::vector<TPdfLine> lines;
-    std::vector<TMatrix> stack;
+    std::vector<std::pair<TMatrix, TClipBox>> stack;
     TMatrix ctm;
+    TClipBox clip;
     std::vector<TPdfLine> path;
     double cx = 0, cy = 0, sx = 0, sy = 0; // current point and subpath start, device space
     bool hasPoint = false;
@@ -208,11 +247,25 @@ std::vector<TPdfLine> strokedLines(const QByteArray& Content) {
     std::vector<double> n;
     while (reader.next(op, n)) {
         if (op == "q") {
-            stack.push_back(ctm);
+            stack.push_back({ctm, clip});
         } else if (op == "Q") {
             if (!stack.empty()) {
-                ctm = stack.back();
+                ctm = stack.back().first;
+                clip = stack.back().second;
                 stack.pop_back();
+            }
+        } else if (op == "W" || op == "W*") {
+            // the path (ended by the next painting operator) narrows the clip
+            if (!path.empty()) {
+                TClipBox b{1e300, 1e300, -1e300, -1e300};
+                for (const TPdfLine& l : path) {
+                    b.X1 = std::min({b.X1, l.X1, l.X2});
+                    b.Y1 = std::min({b.Y1, l.Y1, l.Y2});
+                    b.X2 = std::max({b.X2, l.X1, l.X2});
+                    b.Y2 = std::max({b.Y2, l.Y1, l.Y2});
+                }
+                clip = {std::max(clip.X1, b.X1), std::max(clip.Y1, b.Y1), std::min(clip.X2, b.X2),
+                        std::min(clip.Y2, b.Y2)};
             }
         } else if (op == "cm" && n.size() >= 6) {
             const TMatrix m{n[n.size() - 6], n[n.size() - 5], n[n.size() - 4],
@@ -269,7 +322,8 @@ std::vector<TPdfLine> strokedLines(const QByteArray& Content) {
             lineTo(sx, sy);
         } else if (op == "S" || op == "s" || op == "B" || op == "B*" || op == "b" || op == "b*") {
             if (op == "s" || op == "b" || op == "b*") lineTo(sx, sy);
-            lines.insert(lines.end(), path.begin(), path.end());
+            for (TPdfLine l : path)
+                if (clipSegment(l, clip)) lines.push_back(l);
             path.clear();
             hasPoint = false;
         } else if (op == "f" || op == "F" || op == "f*" || op == "n") {
@@ -301,22 +355,7 @@ QString bare(QString W) {
 bool segmentEntersRect(const TPdfLine& L, double X1, double Y1, double X2, double Y2) {
     if (X1 >= X2 || Y1 >= Y2) return false;
     double t0 = 0, t1 = 1;
-    const double dx = L.X2 - L.X1, dy = L.Y2 - L.Y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {L.X1 - X1, X2 - L.X1, L.Y1 - Y1, Y2 - L.Y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] <= 0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    return t0 < t1;
+    return pieceInside(L, X1, Y1, X2, Y2, true, t0, t1) && t0 < t1;
 }
 
 } // namespace

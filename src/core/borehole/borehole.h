@@ -608,6 +608,10 @@ private:
     double captionRoom() const;
     /// Whether the end depth is shown below the end line.
     bool endDepthShown() const;
+    /// The page y where the log is cut when it runs past the foot its texts may reach (textFoot): every
+    /// line it draws stops there and the end line closes it, the end depth and the scale caption below;
+    /// nullopt when the log ends above that foot.
+    std::optional<int64_t> cutFoot() const;
     TSchlagzahlPos FPenetrationDiagramType = spLeft;
     int32_t FPenetrationDistance = 0;
     TDescOpt FDescOpt{};

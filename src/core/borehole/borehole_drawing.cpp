@@ -15,6 +15,7 @@
 #include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/special_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy.h"
@@ -146,6 +147,83 @@ TRect lineBox(int64_t Left, int64_t Top, int64_t Right, const TStreamFont& Font)
     return TRect{clamp32(Left), clamp32(Top), clamp32(std::max(Left, Right)), clamp32(Top + h)};
 }
 
+/// The least room an SPT's glyph is given beside others in the room of the right signs: its axis and
+/// a short bar (drawing units).
+constexpr int64_t LeastSPTRoom = 60;
+
+/// Draws the SPT's bars to the smallest scale (blows per cm) above its own that keeps its glyph (with
+/// its counts, measured by Width) left of Right, or as small as a few steps take it; returns its glyph.
+TRect fitSPT(TSPTSymbol& S, int64_t Right, const std::function<double(const QString&)>& Width) {
+    TRect r = S.GlyphRect(Width);
+    if (r.Right <= Right) return r;
+    const int64_t most = std::max<int64_t>(
+        {S.GetBlows(0), S.GetBlows(1), S.GetBlows(2), int64_t{S.GetBlows(1)} + S.GetBlows(2)});
+    // what the glyph takes besides its longest bar: the axis's arrow, the counts written after the bars
+    const int64_t besides = std::max<int64_t>(int64_t{r.Right} - r.Left - (int64_t{S.Width()} - 20), 20);
+    const int64_t bars = std::max<int64_t>(Right - r.Left - besides, 1);
+    int64_t perCM = std::max<int64_t>(S.EffectivePunchesPerCM() + 1, (most * 100 + bars - 1) / bars);
+    for (int tries = 0; tries < 24; ++tries) {
+        S.SetFittedPunchesPerCM(clamp32(perCM));
+        r = S.GlyphRect(Width);
+        if (r.Right <= Right) break;
+        perCM += std::max<int64_t>(1, perCM / 4);
+    }
+    return r;
+}
+
+/// Far enough past any sheet to stand for "no bound" in a clip (drawing units).
+constexpr int32_t FarAway = 1 << 26;
+
+/// The bottom of the clip at the log's cut: the end line drawn there keeps its whole width.
+int64_t cutClipBottom(int64_t Cut) {
+    return Cut + (int64_t{LineWidth} + 1) / 2;
+}
+
+/// The paper canvas clipped at the log's cut while the object lives (nothing without a cut): the lines
+/// of the column, the signs, the staff and the diagrams stop at the log's foot.
+class TCutClip {
+public:
+    TCutClip(TCanvas& Canvas, std::optional<int64_t> Cut) : FCanvas(Canvas) {
+        if (!Cut) return;
+        FLevel = Canvas.SaveDC();
+        Canvas.IntersectClipRect(-FarAway, -FarAway, FarAway,
+                                 clamp32(std::min<int64_t>(cutClipBottom(*Cut), FarAway)));
+    }
+    ~TCutClip() {
+        if (FLevel > 0) FCanvas.RestoreDC(FLevel);
+    }
+    TCutClip(const TCutClip&) = delete;
+    TCutClip& operator=(const TCutClip&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    int32_t FLevel = 0;
+};
+
+/// The same on the screen: Sheet is the canvas's transformation to the page (DIP of page units).
+class TCutClipD2D {
+public:
+    TCutClipD2D(TD2DRenderTarget& RT, const TD2DMatrix3x2F& Sheet, std::optional<int64_t> Cut) : FRT(RT) {
+        if (!Cut) return;
+        const TD2DMatrix3x2F kept = RT.GetTransform();
+        RT.SetTransform(Sheet);
+        const float far = MM10ToDIP(float(FarAway));
+        RT.PushAxisAlignedClip(
+            TD2DRectF{-far, -far, far, MM10ToDIP(float(std::min<int64_t>(cutClipBottom(*Cut), FarAway)))});
+        RT.SetTransform(kept);
+        FPushed = true;
+    }
+    ~TCutClipD2D() {
+        if (FPushed) FRT.PopAxisAlignedClip();
+    }
+    TCutClipD2D(const TCutClipD2D&) = delete;
+    TCutClipD2D& operator=(const TCutClipD2D&) = delete;
+
+private:
+    TD2DRenderTarget& FRT;
+    bool FPushed = false;
+};
+
 /// The top of the scale caption: the foot of the log, or below the lowest layer text with a gap.
 template <class T> T scaleCaptionTop(T LogBottom, T LowestText, T Gap) {
     return std::max(LogBottom, LowestText + Gap);
@@ -172,7 +250,8 @@ void TProfil::prepareStaff() {
     if (!FMessLatte) return;
     // the staff's depth is the column's (its OnGetDepthValue), not set here
     FMessLatte->SetLabelLeft(sheetLeft());
-    const double foot = sheetFoot() - double(GetDepthOrigin());
+    // the labels end where the log's texts do (the log is cut there when it runs past)
+    const double foot = textFoot() - double(GetDepthOrigin());
     FMessLatte->SetLabelFoot(std::isfinite(foot) ? int64_t(std::floor(std::clamp(foot, -9e18, 9e18)))
                                                  : INT64_MAX);
 }
@@ -189,6 +268,14 @@ bool TProfil::endDepthShown() const {
 
 double TProfil::captionRoom() const {
     return FShowScale ? CaptionGap + std::ceil(TextBoxLineHeight(fontOr(fMainFont))) : 0.0;
+}
+
+std::optional<int64_t> TProfil::cutFoot() const {
+    const double foot = textFoot();
+    if (!std::isfinite(foot)) return std::nullopt;
+    const int64_t bottom = int64_t(GetDepthOrigin()) + depthUnits(GetMaxDepth(), FScale);
+    if (double(bottom) <= foot) return std::nullopt;
+    return int64_t(std::floor(std::max(foot, -9e18)));
 }
 
 double TProfil::textFoot() const {
@@ -385,6 +472,7 @@ void TProfil::spreadSignGlyphs() {
         auto* s = dynamic_cast<TDepthSymbol*>(o);
         if (!s) continue;
         s->SetGlyphLead(0);
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(s)) spt->SetFittedPunchesPerCM(0);
         if (!RightSign(s) || !drawnByNormalRule(s, FSignWidthLeft, FSignWidthRight)) continue;
         TRect r = s->GlyphRect(width);
         if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
@@ -396,8 +484,19 @@ void TProfil::spreadSignGlyphs() {
     for (const auto& [s, r] : boxes)
         glyphs.push_back({r.Left, r.Right, r.Top, r.Bottom, true});
     const std::vector<int64_t> leads = SpreadGlyphsAcross(glyphs);
-    for (size_t i = 0; i < boxes.size(); ++i)
-        boxes[i].first->SetGlyphLead(clamp32(leads[i]));
+    // every glyph stays within the room of the signs right of the column, short of the descriptions: an
+    // SPT's bars are drawn to a smaller scale where they would reach past it, and a glyph set beside
+    // others stops at the room's edge
+    const int64_t roomEnd = int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + FSignWidthRight;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        auto& [s, r] = boxes[i];
+        int64_t lead = leads[i];
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(s); spt && r.Right + lead > roomEnd) {
+            lead = std::min(lead, std::max<int64_t>(0, roomEnd - r.Left - LeastSPTRoom));
+            r = fitSPT(*spt, roomEnd - lead, width);
+        }
+        s->SetGlyphLead(clamp32(std::clamp<int64_t>(lead, 0, std::max<int64_t>(0, roomEnd - r.Right))));
+    }
 }
 
 void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
@@ -497,17 +596,30 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
     const int32_t z = GetDepthOrigin();
     const TPoint at{clamp32(int64_t(x) + FSignWidthLeft), z};
     const int32_t n = NumLayers();
-    const int32_t o = FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem, textFoot(), &FTextsCut) : 0;
-    const int32_t yE = clamp32(int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o);
-    const int32_t xD = clamp32(int64_t(x) + FSignWidthLeft + FTextWidthLeft);
-    const int32_t yO = clamp32(int64_t(yE) - o);
-    const TPoint line[6] = {{x, yE},
-                            {clamp32(int64_t(xD) - 50), yE},
-                            {xD, yO},
-                            {clamp32(int64_t(xD) + FProfilWidth), yO},
-                            {clamp32(int64_t(xD) + FProfilWidth + FSignWidthRight), yE},
-                            {clamp32(int64_t(x) + GetWidth()), yE}};
-    Canvas.Polyline(line, 6);
+    const std::optional<int64_t> cut = cutFoot();
+    int32_t yE = 0;
+    {
+        // the layers' lines stop at the log's cut, the end line closes the log there
+        TCutClip clip(Canvas, cut);
+        const int32_t o =
+            FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem, textFoot(), &FTextsCut) : 0;
+        int64_t end = int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o;
+        int64_t onColumn = end - o;
+        if (cut) {
+            end = std::min(end, *cut);
+            onColumn = std::min(onColumn, *cut);
+        }
+        yE = clamp32(end);
+        const int32_t xD = clamp32(int64_t(x) + FSignWidthLeft + FTextWidthLeft);
+        const int32_t yO = clamp32(onColumn);
+        const TPoint line[6] = {{x, yE},
+                                {clamp32(int64_t(xD) - 50), yE},
+                                {xD, yO},
+                                {clamp32(int64_t(xD) + FProfilWidth), yO},
+                                {clamp32(int64_t(xD) + FProfilWidth + FSignWidthRight), yE},
+                                {clamp32(int64_t(x) + GetWidth()), yE}};
+        Canvas.Polyline(line, 6);
+    }
     FLowestText = yE;
     if (endDepthShown()) {
         Canvas.Brush().Style = bsClear;
@@ -527,7 +639,10 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
         Canvas.Brush().Style = bsClear;
         FLowestText = box.Bottom;
     }
-    if (FTextWidthLeft > 0 && FLayers) DrawLayerDepths(*FLayers, at, Canvas, FAltSystem, textFoot());
+    if (FTextWidthLeft > 0 && FLayers) {
+        TCutClip clip(Canvas, cut);
+        DrawLayerDepths(*FLayers, at, Canvas, FAltSystem, textFoot());
+    }
 }
 
 void TProfil::drawStratigraphy(TCanvas& Canvas) {
@@ -602,6 +717,7 @@ void TProfil::Draw(TCanvas& Canvas) {
             }
             drawAltitudeTexts(Canvas, 0, false);
             const TPoint at{x, z};
+            TCutClip clip(Canvas, cutFoot());
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
                 if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
@@ -618,9 +734,13 @@ void TProfil::Draw(TCanvas& Canvas) {
             drawWellBeside(Canvas);
             if (FShowSchlagzahl) drawBlowCountBeside(Canvas);
         } else {
+            const std::optional<int64_t> cut = cutFoot();
             const TPoint soilAt{clamp32(int64_t(x) + FSignWidthLeft), z};
-            for (int32_t i = 0; i < NumLayers(); ++i)
-                Layer(i)->DrawSoil(soilAt, Canvas);
+            {
+                TCutClip clip(Canvas, cut);
+                for (int32_t i = 0; i < NumLayers(); ++i)
+                    Layer(i)->DrawSoil(soilAt, Canvas);
+            }
             if (!FShowPileOnly) {
                 DrawName(Canvas);
                 Canvas.Pen().Width = LineWidth;
@@ -629,7 +749,10 @@ void TProfil::Draw(TCanvas& Canvas) {
                 Canvas.LineTo(clamp32(int64_t(x) + GetWidth()), z);
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
                 // the caption after the signs, which set how far it rises over them
-                drawSpecialItems(Canvas, false);
+                {
+                    TCutClip clip(Canvas, cut);
+                    drawSpecialItems(Canvas, false);
+                }
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
                 drawAltitudeTexts(Canvas, FSpSymbols ? FAltitudeLift : 0, false);
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
@@ -640,6 +763,7 @@ void TProfil::Draw(TCanvas& Canvas) {
                 if (fMainFont) fMainFont->GetFont(Canvas.Font());
                 DrawScaleText(Canvas);
                 if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
+                TCutClip clip(Canvas, cut);
                 if (FMessLatte) {
                     prepareStaff();
                     FMessLatte->Draw(TPoint{x, z}, Canvas);
@@ -648,7 +772,10 @@ void TProfil::Draw(TCanvas& Canvas) {
                 if (FShowSchlagzahl) drawBlowCountBeside(Canvas);
             }
         }
-        drawStratigraphy(Canvas);
+        {
+            TCutClip clip(Canvas, cutFoot());
+            drawStratigraphy(Canvas);
+        }
         UpdateSizeItem();
         if (FSizeItem) FSizeItem->Draw(FPosition, Canvas);
     }
@@ -785,6 +912,7 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
     const TD2DMatrix3x2F zero = GetZerolineTransformation() * T0;
     const int32_t n = NumLayers();
     if (FShowPileOnly) {
+        TCutClipD2D clip(rt, T0, cutFoot());
         rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft)), 0) *
                         zero);
         for (int32_t i = 0; i < n; ++i) {
@@ -796,22 +924,36 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
         return 0;
     }
     const TD2DMatrix3x2F shifted = TD2DMatrix3x2F::Translation(MM10ToDIP(float(FSignWidthLeft)), 0) * zero;
-    rt.SetTransform(shifted);
     const double foot = textFoot();
-    const float o =
-        FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem, foot - double(GetDepthOrigin()), &FTextsCut) : 0;
-    rt.SetTransform(zero);
-    const float y0 = depthDIP(GetMaxDepth(), FScale) + o;
-    const float xD = MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft - 50));
-    const float x2 = xD + MM10ToDIP(50);
-    const float x3 = x2 + MM10ToDIP(float(FProfilWidth));
-    const float x4 = x3 + MM10ToDIP(float(FSignWidthRight));
-    Canvas.Pen().Width = 1;
-    Canvas.Pen().Color = clBlack;
-    Canvas.Pen().Style = psSolid;
-    D2DPolyline(Canvas,
-                {{0, y0}, {xD, y0}, {x2, y0 - o}, {x3, y0 - o}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
-                1);
+    const std::optional<int64_t> cut = cutFoot();
+    float y0 = 0;
+    {
+        // as on paper: the layers' lines stop at the log's cut, the end line closes the log there
+        TCutClipD2D clip(rt, T0, cut);
+        rt.SetTransform(shifted);
+        const float o = FLayers ? DrawLayerTexts(*FLayers, Canvas, FAltSystem,
+                                                 foot - double(GetDepthOrigin()), &FTextsCut)
+                                : 0;
+        rt.SetTransform(zero);
+        y0 = depthDIP(GetMaxDepth(), FScale) + o;
+        float onColumn = y0 - o;
+        if (cut) {
+            const float c = MM10ToDIP(float(*cut - GetDepthOrigin()));
+            y0 = std::min(y0, c);
+            onColumn = std::min(onColumn, c);
+        }
+        const float xD = MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft - 50));
+        const float x2 = xD + MM10ToDIP(50);
+        const float x3 = x2 + MM10ToDIP(float(FProfilWidth));
+        const float x4 = x3 + MM10ToDIP(float(FSignWidthRight));
+        Canvas.Pen().Width = 1;
+        Canvas.Pen().Color = clBlack;
+        Canvas.Pen().Style = psSolid;
+        D2DPolyline(
+            Canvas,
+            {{0, y0}, {xD, y0}, {x2, onColumn}, {x3, onColumn}, {x4, y0}, {MM10ToDIP(float(GetWidth())), y0}},
+            1);
+    }
     float lowest = y0;
     if (endDepthShown()) {
         // as on paper: below the end line, or at the sheet's foot above the scale caption
@@ -827,8 +969,11 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
                     font, lineFormat(), atFoot);
         D2DSetFont(fProfilFont, &Canvas);
     }
-    rt.SetTransform(shifted);
-    if (FLayers) DrawLayerDepths(*FLayers, Canvas, FAltSystem, foot - double(GetDepthOrigin()));
+    if (FLayers) {
+        TCutClipD2D clip(rt, T0, cut);
+        rt.SetTransform(shifted);
+        DrawLayerDepths(*FLayers, Canvas, FAltSystem, foot - double(GetDepthOrigin()));
+    }
     return lowest;
 }
 
@@ -914,17 +1059,20 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         drawTitleD2D(Canvas, true, foot);
         rt.SetTransform(zero);
         drawAltitudeTextsD2D(Canvas, false);
-        drawStaff();
-        for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
-            TDrawItem* item = FSpSymbols->DrawItem(i);
-            if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
-            if (isClass(item, "TKVChart"))
-                PrepareDiagram(
-                    item, FScale, GetMaxDepth(),
-                    [this](const QString& f, double d) { return GetDepthString(f, d); }, FSignWidthLeft);
-            drawItem(item);
+        {
+            TCutClipD2D clip(rt, t0, cutFoot());
+            drawStaff();
+            for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+                TDrawItem* item = FSpSymbols->DrawItem(i);
+                if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
+                if (isClass(item, "TKVChart"))
+                    PrepareDiagram(
+                        item, FScale, GetMaxDepth(),
+                        [this](const QString& f, double d) { return GetDepthString(f, d); }, FSignWidthLeft);
+                drawItem(item);
+            }
+            if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);
         }
-        if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);
         rt.SetTransform(own);
         DrawHoverRect(Canvas);
     } else {
@@ -937,6 +1085,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             // the signs set how far the caption rises over them
             if (FSpSymbols) prepareDiagrams(GetWidth());
             drawAltitudeTextsD2D(Canvas, false, FSpSymbols ? FAltitudeLift : 0);
+            TCutClipD2D clip(rt, t0, cutFoot());
             drawStaff();
             if (FSpSymbols) {
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
@@ -958,6 +1107,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             Canvas.Pen().Style = psSolid;
             Canvas.DrawLine(TD2DPoint2F{0, 0}, TD2DPoint2F{MM10ToDIP(float(GetWidth())), 0});
         }
+        TCutClipD2D clip(rt, t0, cutFoot());
         if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);
         if (!FShowPileOnly) drawStratigraphyD2D(Canvas, t0);
     }
@@ -969,6 +1119,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     TAbstractProfil::Draw(Canvas);
     rt.SetTransform(t0);
     if (!FShowPileOnly && WellSketchVisible(FAusbau.get())) {
+        TCutClipD2D clip(rt, t0, cutFoot());
         const TPoint saved = FAusbau->Position();
         FAusbau->SetNameHeight(FNameHeight);
         FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});

@@ -128,7 +128,13 @@ void TRangeSymbol::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
 void TRangeSymbol::FillPatternColumn(TPoint OffSet, TCanvas& Canvas, int32_t SymbolID) {
     if (!SymbolLibrary) return;
     const TRect r = ShiftedRect(OffSet, GetDrawRect());
-    SymbolLibrary->FillSymbol(r.Left, r.Top, r.Left, r.Bottom, SymbolID, Canvas);
+    // the pattern within the glyph's own width, as the screen fills it: its tiles (and the white that
+    // ends them) reach no further, into the descriptions beside the column
+    const int32_t saved = Canvas.SaveDC();
+    Canvas.IntersectClipRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                             std::max(r.Top, r.Bottom));
+    SymbolLibrary->FillSymbol(r.Left, r.Top, r.Right, r.Bottom, SymbolID, Canvas);
+    Canvas.RestoreDC(saved);
 }
 
 void TRangeSymbol::FillPatternColumn(TDirect2DCanvas& Canvas, int32_t SymbolID) {

@@ -233,12 +233,14 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
 }
 
 TRestore TSPTSymbol::LegendValues() {
-    TRestore restore([this, counts = fschlag, scale = FScale] {
+    TRestore restore([this, counts = fschlag, scale = FScale, fitted = FFittedPunchesPerCM] {
         fschlag = counts;
         FScale = scale;
+        FFittedPunchesPerCM = fitted;
     });
     fschlag = {10, 15, 23};
     FScale = 50;
+    FFittedPunchesPerCM = 0;
     return restore;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/logsymbols/depth_symbol.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kv {
@@ -38,8 +39,15 @@ public:
     void SetN30Only(bool Value) { FN30Only = Value; }
     int32_t PunchesPerCM() const { return FPunchesPerCM; }
     void SetPunchesPerCM(int32_t Value) { FPunchesPerCM = Value; }
-    /// The scale the drawing uses: PunchesPerCM, or the default 20 when that is 0 or less.
-    int32_t EffectivePunchesPerCM() const { return FPunchesPerCM > 0 ? FPunchesPerCM : 20; }
+    /// The scale the drawing uses: the fitted scale where the log set one, else PunchesPerCM, or the
+    /// default 20 when that is 0 or less.
+    int32_t EffectivePunchesPerCM() const {
+        return FFittedPunchesPerCM > 0 ? FFittedPunchesPerCM : FPunchesPerCM > 0 ? FPunchesPerCM : 20;
+    }
+    /// More blows per cm than the symbol's own scale, so that its bars stay within the room of the signs
+    /// right of the log (0: its own scale). Set by the owner's layout before drawing; not stored.
+    int32_t FittedPunchesPerCM() const { return FFittedPunchesPerCM; }
+    void SetFittedPunchesPerCM(int32_t Value) { FFittedPunchesPerCM = std::max(Value, 0); }
     bool ShowNumbers() const { return FShowNumbers; }
     void SetShowNumbers(bool Value) { FShowNumbers = Value; }
     TColor Color() const { return FColor; }
@@ -88,6 +96,7 @@ private:
 
     bool FN30Only = false;
     int32_t FPunchesPerCM = 20;
+    int32_t FFittedPunchesPerCM = 0;
     std::array<int32_t, 3> fschlag{0, 0, 0};
     bool FShowNumbers = false;
     TColor FColor = clWhite;

@@ -364,6 +364,30 @@ TEST_F(BoreholeDrawing, ABlowCountDiagramBesideTheLogStaysOnItsSheetOrIsSaid) {
     EXPECT_EQ(d->PunchesPerCM(), 10); // the stored scale stays
 }
 
+TEST_F(BoreholeDrawing, ALogLongerThanItsSheetStopsAtItsFoot) {
+    // a log that runs past its sheet's foot is cut above the end depth and the scale caption: its column,
+    // staff, signs and layer lines all stop there, on paper and on screen, and nothing runs on below
+    auto p = loggedBorehole();
+    p->SetShowScale(true);
+    const TPageSetup* ps = p->PageSetup();
+    ASSERT_NE(ps, nullptr);
+    const int32_t foot = ps->Sheet().Bottom - ps->MarginBottom() * 10;
+    p->SetPosition({100, foot - 500});
+    ASSERT_GT(p->DepthOrigin() + Round32(p->MaxDepth() * UnitsPerMeter / p->Scale()), foot + 100);
+    TBoundsCanvas c;
+    p->Draw(c);
+    ASSERT_TRUE(c.Bounds());
+    EXPECT_LE(c.Bounds()->Bottom, foot + LineWidth);
+    const int h = px(0, foot).y() + 80;
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "screen" : "paper");
+        const QImage img = onScreen ? screen(*p, 560, h) : paper(*p, 560, h);
+        test::SavePicture(img, onScreen ? "log_cut_screen" : "log_cut_paper");
+        EXPECT_TRUE(anyOf(img, QRect(QPoint(0, px(0, foot - 200).y()), QPoint(559, px(0, foot).y())), dark));
+        EXPECT_FALSE(anyOf(img, QRect(QPoint(0, px(0, foot).y() + 2), QPoint(559, h - 1)), dark));
+    }
+}
+
 TEST_F(BoreholeDrawing, SampleLabelsEndShortOfTheStaff) {
     auto p = loggedBorehole();
     TSampleSymbol* sample = nullptr;

@@ -71,6 +71,9 @@ TEST_F(BoreholeExport, ALogTooLongForTheOldMetafileIsRecordedInCoarserUnits) {
     log->SetScale(10);
     log->ResortLayers();
     log->UpdateItems();
+    // on a paper long enough for it (a log is cut at its sheet's foot)
+    log->PageSetup()->SetSizeX(210);
+    log->PageSetup()->SetSizeY(4000);
     const int32_t h = log->MetaHeight();
     ASSERT_GT(h, 35000);
     log->SaveGraphic(path("lang.wmf"), 100);

@@ -31,10 +31,12 @@ class BoreholeSigns : public test::BoreholeTest {
 protected:
     /// Two SPTs 20 cm apart with their counts written (the second's bars shorter than the first's
     /// longest), a consistency from 3.0 to 5.0 m and a density from 4.0 to 6.0 m over it, a fractured zone
-    /// from 5.5 to 6.1 m beside the consistency's end.
-    std::unique_ptr<TProfil> nearSigns() {
+    /// from 5.5 to 6.1 m beside the consistency's end; Room is the width of the signs' column right of the
+    /// log (room for all of them side by side unless given).
+    std::unique_ptr<TProfil> nearSigns(int32_t Room = 700) {
         auto p = sampleBorehole();
         p->SetPosition({100, 40});
+        p->SetSignWidthRight(Room);
         auto spt = [&](double Depth, std::array<int32_t, 3> Counts) {
             auto s = TSPTSymbol::CreateWithValues(Depth, 100, p->SignWidthRight(), 0);
             s->SetN30Only(false);
@@ -78,6 +80,16 @@ std::vector<int32_t> leadsOf(TProfil& p, bool Reset, bool Left = false) {
         if (Reset) s->SetGlyphLead(0);
     }
     return v;
+}
+
+/// The log drawn into a new CAD drawing.
+std::unique_ptr<IAcadApplication> drawnToCad(TProfil& p) {
+    auto app = std::make_unique<IAcadApplication>();
+    IAcadDocument* doc = app->AddDocument();
+    doc->TextStyles().Add("ProfilFont");
+    doc->TextStyles().Add("MainFont");
+    p.DrawToDWG(nullptr, *app);
+    return app;
 }
 
 /// Fails for every two of the signs of a side whose glyphs (and counts) overprint.
@@ -142,11 +154,8 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStandBesideEachOtherAtTheirDepths) {
 
     // and CAD: the lower SPT's counts stand right of every count of the upper one
     leadsOf(*p, true);
-    IAcadApplication app;
-    IAcadDocument* doc = app.AddDocument();
-    doc->TextStyles().Add("ProfilFont");
-    doc->TextStyles().Add("MainFont");
-    p->DrawToDWG(nullptr, app);
+    const auto app = drawnToCad(*p);
+    IAcadDocument* doc = &app->ActiveDocument();
     EXPECT_EQ(leadsOf(*p, false), paper) << "CAD";
     double upperRight = -1e9, lowerLeft = 1e9;
     int written = 0;
@@ -159,6 +168,55 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStandBesideEachOtherAtTheirDepths) {
         }
     EXPECT_EQ(written, 6);
     EXPECT_GT(lowerLeft, upperRight);
+}
+
+TEST_F(BoreholeSigns, SignsRightOfTheColumnStayWithinTheirRoom) {
+    // the signs' column right of the log 5 mm wide: the SPTs' bars are drawn to a smaller scale and the
+    // glyphs set beside others stop at the column's edge, so nothing reaches into the descriptions, on
+    // paper, on screen and in CAD alike; the SPTs' own scale stays as stored
+    auto p = nearSigns(50);
+    const int64_t roomEnd = int64_t(p->Position().X) + p->SignWidthLeft() + p->TextWidthLeft() +
+                            p->ProfilWidth() + p->SignWidthRight();
+    auto fitted = [&] {
+        std::vector<int32_t> v;
+        for (TDepthSymbol* s : rightSigns(*p))
+            if (auto* spt = dynamic_cast<TSPTSymbol*>(s)) v.push_back(spt->FittedPunchesPerCM());
+        return v;
+    };
+    TTextBoxes c;
+    p->Draw(c);
+    const auto width = [&](const QString& t) { return double(c.TextWidth(t)); };
+    for (TDepthSymbol* s : rightSigns(*p))
+        EXPECT_LE(int64_t(p->Position().X) + s->GlyphRect(width).Right, roomEnd)
+            << s->ClassName().toStdString() << " at " << s->Depth();
+    const std::vector<int32_t> paper = fitted();
+    ASSERT_EQ(paper.size(), 2u);
+    for (size_t i = 0; i < paper.size(); ++i)
+        EXPECT_GT(paper[i], 20) << "SPT " << i;
+    for (const char* t : {"12", "47", "25", "18", "33", "21"}) {
+        const TTextBoxes::TText* found = c.find(QString::fromLatin1(t));
+        ASSERT_NE(found, nullptr) << t;
+        EXPECT_LE(found->Box.Right, roomEnd) << t;
+    }
+    const std::vector<int32_t> leads = leadsOf(*p, true);
+    for (TDepthSymbol* s : rightSigns(*p))
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(s)) {
+            EXPECT_EQ(spt->PunchesPerCM(), 20);
+            spt->SetFittedPunchesPerCM(0);
+        }
+    QImage img = test::BlankImage(560, 900);
+    {
+        TDirect2DCanvas s(&img);
+        s.BeginDraw();
+        D2DCreateBrushes(&s);
+        p->Draw(s);
+        s.EndDraw();
+    }
+    EXPECT_EQ(fitted(), paper) << "screen";
+    EXPECT_EQ(leadsOf(*p, true), leads) << "screen";
+    drawnToCad(*p);
+    EXPECT_EQ(fitted(), paper) << "CAD";
+    EXPECT_EQ(leadsOf(*p, false), leads) << "CAD";
 }
 
 TEST_F(BoreholeSigns, EverySignKindBesideTheLogHasItsSideAndStandsBesideItsNeighbour) {
