@@ -14,6 +14,7 @@
 #include "platform/ui/message_service.h"
 #include "support/log_fixture.h"
 #include "support/pdf_words.h"
+#include "support/printed_project.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -49,8 +50,7 @@ QRectF printableArea(const TProfil& P) {
 /// The checks of a printed log: the entries' words present, every word on the sheet inside its
 /// frame, no overprint, no crossed word.
 void expectReadable(const QString& Pdf, const QStringList& Entries, const QRectF& Frame) {
-    if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
-        QFile::copy(Pdf, QString::fromLocal8Bit(keep) + "/" + QFileInfo(Pdf).fileName());
+    test::KeepForLooking(Pdf);
     const test::TPdfPage page = test::ReadPdfPage(Pdf, 1);
     ASSERT_FALSE(page.Words.empty()) << "pdftotext (poppler-utils) missing or " << Pdf.toStdString() << " unreadable";
     ASSERT_FALSE(page.Lines.empty()) << "no stroked lines read from " << Pdf.toStdString();
@@ -67,44 +67,9 @@ void expectReadable(const QString& Pdf, const QStringList& Entries, const QRectF
     EXPECT_TRUE(crossed.isEmpty()) << "crossed:" << joined(crossed).toStdString();
 }
 
-class BoreholeLogPrint : public ::testing::Test {
+class BoreholeLogPrint : public test::TPrintedProject {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Work.Install(Dir, std::make_unique<THeadlessMessages>()));
-        PrintPDF = true;
-        FOldLibrary = SymbolLibrary;
-        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
-        SymbolLibrary = Lib.get();
-        File = Dir.filePath(QStringLiteral("Lindenhof.KVD"));
-        test::WriteLogFixture(File);
-        ASSERT_TRUE(QFileInfo::exists(File));
-        if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
-            QFile::copy(File, QString::fromLocal8Bit(keep) + "/Lindenhof.KVD");
-    }
-    void TearDown() override {
-        Printer().OnAskPdfFileName = {};
-        Form.reset();
-        SetProjectFactory({});
-        SymbolLibrary = FOldLibrary;
-        Work.Restore();
-    }
-
-    void openWindow() {
-        TFrameFormOptions o;
-        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
-        o.ChooseSymbolFile = [](const QString&) { return QString(); };
-        Form = std::make_unique<TFrameForm>(std::move(o));
-        Form->resize(1000, 700);
-        Form->show();
-        QApplication::processEvents();
-    }
-
-    QTemporaryDir Dir;
-    QString File;
-    std::unique_ptr<TFrameForm> Form;
-    std::unique_ptr<TSymbolList> Lib;
-    test::TTestWorkplace Work;
-    TSymbolList* FOldLibrary = nullptr;
+    BoreholeLogPrint() : TPrintedProject(QStringLiteral("Lindenhof.KVD"), test::WriteLogFixture) {}
 };
 
 TEST_F(BoreholeLogPrint, TheFirstLogPrintedFromTheWindowIsReadable) {
@@ -180,9 +145,8 @@ std::vector<TExtremeLog> renderExtremeLogs(const QTemporaryDir& Dir) {
         const QString screen = Dir.filePath(QStringLiteral("extrem%1-screen.pdf").arg(i + 1));
         l.Said = renderLog(file, paper, i + 1, false);
         renderLog(file, screen, i + 1, true);
-        if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
-            for (const QString& f : {file, paper, screen})
-                QFile::copy(f, QString::fromLocal8Bit(keep) + "/" + QFileInfo(f).fileName());
+        for (const QString& f : {file, paper, screen})
+            test::KeepForLooking(f);
         l.Paper = test::ReadPdfPage(paper, 1);
         l.Screen = test::ReadPdfPage(screen, 1);
         QSet<QString> described;

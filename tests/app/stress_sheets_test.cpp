@@ -21,6 +21,7 @@
 #include "platform/ui/message_service.h"
 #include "support/log_fixture.h"
 #include "support/pdf_words.h"
+#include "support/printed_project.h"
 #include "support/stress_sheets.h"
 #include "support/test_support.h"
 
@@ -49,11 +50,6 @@ QString joined(const QStringList& L) {
     return L.join(QStringLiteral("\n  ")).prepend(QStringLiteral("\n  "));
 }
 
-void keep(const QString& File) {
-    if (const QByteArray to = qgetenv("KV_SAVE_PICTURES"); !to.isEmpty())
-        QFile::copy(File, QString::fromLocal8Bit(to) + "/" + QFileInfo(File).fileName());
-}
-
 /// kvfile's rendering of View of File (page Page when above 0) to Out; what it said.
 QString render(const QString& File, const QString& Out, const QString& View, int Page, bool Screen) {
     QStringList args{QStringLiteral("render"), File, Out, QStringLiteral("--view"), View};
@@ -66,7 +62,7 @@ QString render(const QString& File, const QString& Out, const QString& View, int
     p.start(QStringLiteral(KVFILE_PATH), args);
     EXPECT_TRUE(p.waitForFinished(300000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    keep(Out);
+    test::KeepForLooking(Out);
     return QString::fromUtf8(p.readAllStandardError());
 }
 
@@ -79,15 +75,21 @@ struct TExpected {
     QStringList Descriptions;
 };
 
-/// The number of names the map's corner says were left out; 0 without the note.
+/// The number of names the map's corner says were left out, with the boreholes it says it left off the
+/// map for want of coordinates; 0 without the note.
 int leftOutSaid(const test::TPdfPage& Page) {
-    for (size_t i = 0; i + 1 < Page.Words.size(); ++i)
-        if (Page.Words[i + 1].Text.startsWith(QStringLiteral("Beschriftung"))) {
-            bool ok = false;
-            const int n = Page.Words[i].Text.toInt(&ok);
-            if (ok) return n;
-        }
-    return 0;
+    int said = 0;
+    for (size_t i = 0; i + 1 < Page.Words.size(); ++i) {
+        const QString& next = Page.Words[i + 1].Text;
+        const bool unplaced = next.startsWith(QStringLiteral("Bohrung")) && i + 2 < Page.Words.size() &&
+                              Page.Words[i + 2].Text == QStringLiteral("ohne");
+        if (!next.startsWith(QStringLiteral("Beschriftung")) && !unplaced)
+            continue;
+        bool ok = false;
+        const int n = Page.Words[i].Text.toInt(&ok);
+        if (ok) said += n;
+    }
+    return said;
 }
 
 bool cutShown(const test::TPdfPage& Page) {
@@ -217,36 +219,40 @@ TExpected expectedOf(TProject& Project, TViewMode Mode) {
     return e;
 }
 
-class StressSheets : public ::testing::Test {
+/// What a sheet's notes must name, each once: on the drawing sheet the log, the well sketch and the
+/// section that do not fit its frame.
+QStringList namedOf(TProject& Project, TViewMode Mode) {
+    if (Mode != vmDrawing) return {};
+    auto quoted = [](const QString& Name) { return QStringLiteral("\u201E") + Name + QStringLiteral("\u201C"); };
+    return {QStringLiteral("Texte der Bohrung ") + quoted(Project.Profil(0)->Name()),
+            QStringLiteral("Ausbaus der Bohrung ") + quoted(Project.Profil(3)->Name()),
+            QStringLiteral("Im Profilschnitt ") +
+                quoted(static_cast<TSchnitt*>(Project.CrossSections().Items(1))->Name())};
+}
+
+/// That Said tells Phrase once of each thing it names (once in all without Named), no note twice.
+void expectSaidOnce(const QString& Said, const QString& Phrase, const QStringList& Named) {
+    if (Named.isEmpty()) EXPECT_EQ(Said.count(Phrase), 1) << Said.toStdString();
+    EXPECT_GE(Said.count(Phrase), 1) << Said.toStdString();
+    for (const QString& n : Named)
+        EXPECT_EQ(Said.count(n), 1) << n.toStdString() << " in:\n" << Said.toStdString();
+    QStringList lines = Said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const qsizetype all = lines.size();
+    lines.removeDuplicates();
+    EXPECT_EQ(lines.size(), all) << "a note said twice:\n" << Said.toStdString();
+}
+
+class StressSheets : public test::TPrintedProject {
 protected:
+    StressSheets() : TPrintedProject(QStringLiteral("Extrem.KVD"), test::WriteStressSheetsFixture) {}
     void SetUp() override {
-        ASSERT_TRUE(Work.Install(Dir, std::make_unique<THeadlessMessages>()));
-        PrintPDF = true;
-        FOldLibrary = SymbolLibrary;
-        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
-        SymbolLibrary = Lib.get();
-        File = Dir.filePath(QStringLiteral("Extrem.KVD"));
-        test::WriteStressSheetsFixture(File);
-        ASSERT_TRUE(QFileInfo::exists(File));
-        keep(File);
+        TPrintedProject::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(Project.LoadFromStream(File), lsOk);
         Project.SetActiv(Project.Profil(0));
     }
-    void TearDown() override {
-        Printer().OnAskPdfFileName = {};
-        Form.reset();
-        SetProjectFactory({});
-        SymbolLibrary = FOldLibrary;
-        Work.Restore();
-    }
 
-    QTemporaryDir Dir;
-    QString File;
     TProject Project;
-    std::unique_ptr<TFrameForm> Form;
-    std::unique_ptr<TSymbolList> Lib;
-    test::TTestWorkplace Work;
-    TSymbolList* FOldLibrary = nullptr;
 };
 
 TEST_F(StressSheets, EverySheetRenderedByKvfileIsReadableAndTheScreenPutsItsWordsWhereThePaperDoes) {
@@ -256,7 +262,7 @@ TEST_F(StressSheets, EverySheetRenderedByKvfileIsReadableAndTheScreenPutsItsWord
         const QString screen = Dir.filePath(QStringLiteral("%1-screen.pdf").arg(v.Name));
         const QString said = render(File, paper, v.Name, v.Page, false);
         render(File, screen, v.Name, v.Page, true);
-        if (*v.Said) EXPECT_EQ(said.count(QString::fromUtf8(v.Said)), 1) << said.toStdString();
+        if (*v.Said) expectSaidOnce(said, QString::fromUtf8(v.Said), namedOf(Project, v.Mode));
         const int pages = test::PdfPageCount(paper);
         ASSERT_GE(pages, 1);
         EXPECT_EQ(test::PdfPageCount(screen), pages);
@@ -277,13 +283,7 @@ TEST_F(StressSheets, EverySheetRenderedByKvfileIsReadableAndTheScreenPutsItsWord
 }
 
 TEST_F(StressSheets, EverySheetPrintedFromTheWindowIsReadable) {
-    TFrameFormOptions o;
-    o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
-    o.ChooseSymbolFile = [](const QString&) { return QString(); };
-    Form = std::make_unique<TFrameForm>(std::move(o));
-    Form->resize(1000, 700);
-    Form->show();
-    QApplication::processEvents();
+    openWindow();
     ASSERT_TRUE(Form->Open(File));
     for (const TSheetView& v : SheetViews) {
         SCOPED_TRACE(v.Name);
@@ -293,7 +293,7 @@ TEST_F(StressSheets, EverySheetPrintedFromTheWindowIsReadable) {
         Printer().OnAskPdfFileName = [pdf](const QString&) { return pdf; };
         Form->ActionFilePDF->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pdf); }, 30000));
-        keep(pdf);
+        test::KeepForLooking(pdf);
         const int pages = test::PdfPageCount(pdf);
         ASSERT_GE(pages, 1);
         for (int page = 1; page <= pages; ++page) {
@@ -357,7 +357,7 @@ TEST_F(StressSheets, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
         // the window's PNG: one pixel 0.1 mm
         const QString png = Dir.filePath(QStringLiteral("%1.png").arg(v.Name));
         ASSERT_TRUE(ExportProjectPicture(Project, png));
-        keep(png);
+        test::KeepForLooking(png);
         const QImage picture(png);
         const QRect inked = inkBox(picture);
         ASSERT_FALSE(inked.isNull());

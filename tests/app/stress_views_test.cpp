@@ -22,6 +22,7 @@
 #include "platform/ui/message_service.h"
 #include "support/log_fixture.h"
 #include "support/pdf_words.h"
+#include "support/printed_project.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -152,27 +153,9 @@ void expectEveryPageReadable(const TRendering& R, const QString& Paper, const QS
                                            << listed(missingOnScreen).toStdString();
 }
 
-class StressViews : public ::testing::Test {
+class StressViews : public test::TPrintedProject {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Work.Install(Dir, std::make_unique<THeadlessMessages>()));
-        PrintPDF = true;
-        FOldLibrary = SymbolLibrary;
-        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
-        SymbolLibrary = Lib.get();
-        File = Dir.filePath(QStringLiteral("Extrem.KVD"));
-        test::WriteStressFixture(File);
-        ASSERT_TRUE(QFileInfo::exists(File));
-        if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
-            QFile::copy(File, QString::fromLocal8Bit(keep) + "/Extrem.KVD");
-    }
-    void TearDown() override {
-        Printer().OnAskPdfFileName = {};
-        Form.reset();
-        SetProjectFactory({});
-        SymbolLibrary = FOldLibrary;
-        Work.Restore();
-    }
+    StressViews() : TPrintedProject(QStringLiteral("Extrem.KVD"), test::WriteStressFixture) {}
 
     /// Renders every rendering on paper and through the screen canvas, two kvfile runs at a time, and
     /// checks each.
@@ -201,8 +184,7 @@ protected:
                 ASSERT_TRUE(r.Process->waitForFinished(300000));
                 ASSERT_EQ(r.Process->exitCode(), 0) << Renderings[i].Name.toStdString() << ": "
                                                      << r.Process->readAllStandardError().toStdString();
-                if (const QByteArray keep = qgetenv("KV_SAVE_PICTURES"); !keep.isEmpty())
-                    QFile::copy(r.Out, QString::fromLocal8Bit(keep) + "/" + QFileInfo(r.Out).fileName());
+                test::KeepForLooking(r.Out);
             }
             expectEveryPageReadable(Renderings[i], runs[0].Out, runs[1].Out);
         }
@@ -215,13 +197,6 @@ protected:
         EXPECT_EQ(project->Count(), 4);
         return project;
     }
-
-    QTemporaryDir Dir;
-    QString File;
-    std::unique_ptr<TFrameForm> Form;
-    std::unique_ptr<TSymbolList> Lib;
-    test::TTestWorkplace Work;
-    TSymbolList* FOldLibrary = nullptr;
 };
 
 TEST_F(StressViews, EveryLogOnPaperAndOnScreen) {

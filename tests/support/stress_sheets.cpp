@@ -2,6 +2,7 @@
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
+#include "core/column/levelling_staff.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/page_setup.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -11,6 +12,7 @@
 #include "core/project/project.h"
 #include "core/project/site_map.h"
 #include "core/settings/settings_variables.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "support/log_fixture.h"
 
 #include <algorithm>
@@ -81,6 +83,8 @@ void AddStressSheets(TProject& Project) {
         place(*p, (i % 3) * 20.0 + (i / 3) * 3.0, (i / 3) * 20.0 + (i % 3) * 4.0, 101.0 - 0.3 * i);
         if (i < 3) row.push_back(p);
     }
+    // and one of an old report whose coordinates were never typed in: left off the map, and said so
+    addShallow(Project, QStringLiteral("BK 20 Altbohrung Archiv"), 3.0);
     // the site map shows them all
     if (Project.Map) {
         Project.Map->SetXYValues(false);
@@ -98,9 +102,27 @@ void AddStressSheets(TProject& Project) {
             s->Add(row[i]);
         if (active) s->Add(active);
     }
+    // a second section for the drawing sheet, of the long name's borehole alone (1:200 down), whose
+    // column does not overlap another
+    TSchnitt* placedSection = nullptr;
+    if (TSchnitt* first = Project.Schnitt(); first && active && Project.AddSchnitt()) {
+        placedSection = Project.Schnitt();
+        placedSection->SetName(QStringLiteral("Schnitt B-B am Blattrand"));
+        placedSection->SetHorzScale(1000);
+        placedSection->SetVertScale(200);
+        placedSection->Add(active);
+        // without the section's staff, which the column's own signs would stand on
+        if (placedSection->MessLatte()) placedSection->MessLatte()->SetVisible(false);
+        Project.SetSchnitt(first);
+    }
     // the log of the long name on the drawing sheet, moved close to the frame's left edge
     if (TDrawing* d = Project.Drawing()) {
         d->SetName(QStringLiteral("Anlage 3 Bohrprofil am Blattrand"));
+        // an A3 sheet across, with room for a section and a well sketch beside the log
+        if (TPageSetup* ps = d->PageSetup()) {
+            ps->SetPaperSize(pdDINA3);
+            ps->SetOrientation(poLandscape);
+        }
         if (active) {
             d->AddItem(active, false);
             if (TKVItem* item = d->PlacedItem(d->Count() - 1)) {
@@ -109,6 +131,40 @@ void AddStressSheets(TProject& Project) {
                 const int32_t frame = ps ? ps->MarginLeft() * 10 : 0;
                 const TPoint at = item->Position();
                 item->SetPosition(TPoint{at.X + frame + 10 - r.Left, at.Y});
+            }
+        }
+        if (const TPageSetup* ps = d->PageSetup()) {
+            const TRect frame = ps->Frame();
+            // where an item draws, with all its texts
+            auto extent = [&](TKVItem& Item) {
+                TBoundsCanvas c;
+                d->PrepareItem(Item);
+                Item.Draw(TPoint{0, 0}, c);
+                return c.Bounds().value_or(Item.GetDrawRect());
+            };
+            // moves Item's drawing by (X, Y)
+            auto move = [](TKVItem& Item, int64_t X, int64_t Y) {
+                const TPoint at = Item.Position();
+                Item.SetPosition(TPoint{int32_t(at.X + X), int32_t(at.Y + Y)});
+            };
+            const int32_t logRight = d->Count() > 0 ? extent(*d->PlacedItem(0)).Right : frame.Left;
+            // the well sketch of the borehole with every sign beside the log, reaching past the frame's
+            // foot: its deepest labels would stand past it
+            if (Project.Count() >= 4) {
+                d->AddItem(Project.Profil(3), true);
+                if (TKVItem* item = d->PlacedItem(d->Count() - 1)) {
+                    const TRect r = item->GetDrawRect();
+                    move(*item, int64_t{logRight} + 100 - extent(*item).Left, int64_t{frame.Bottom} + 150 - r.Bottom);
+                }
+            }
+            // the second section at the frame's right edge, its column reaching past it, its texts past
+            // the foot
+            if (placedSection) {
+                d->AddItem(placedSection, false);
+                if (TKVItem* item = d->PlacedItem(d->Count() - 1)) {
+                    move(*item, int64_t{frame.Right} + 30 - extent(*item).Right,
+                         int64_t{frame.Bottom} - 600 - item->GetDrawRect().Bottom);
+                }
             }
         }
     }

@@ -224,8 +224,14 @@ TTextBoxLayout fitLabel(const QString& Caption, double Width, const TStreamFont&
 
 } // namespace
 
-void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R, int32_t Inset) {
+QString TAusbauItem::shownCaption() const {
+    if (FLabelLeftOut) return {};
     const QString caption = GetCaption();
+    return FLabelEndsCut && !caption.isEmpty() ? caption + QChar(0x2026) : caption;
+}
+
+void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R, int32_t Inset) {
+    const QString caption = shownCaption();
     if (caption.isEmpty() || !WellLabels) return;
     const bool left = IsLeftPosition(FBeschriftungsPos);
     const TLabelAnchor<int32_t> a = anchorOn(R);
@@ -254,7 +260,7 @@ void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R,
 }
 
 void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, float Inset, float XFrame) {
-    const QString caption = GetCaption();
+    const QString caption = shownCaption();
     if (caption.isEmpty() || !WellLabels) return;
     const bool left = IsLeftPosition(FBeschriftungsPos);
     TLabelAnchor<float> a =
@@ -281,7 +287,7 @@ void TAusbauItem::drawLabelScreen(TDirect2DCanvas& Canvas, const TD2DRectF& R, f
 
 void TAusbauItem::drawLabelDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight, const TRect& R,
                                int32_t Inset) {
-    const QString caption = GetCaption();
+    const QString caption = shownCaption();
     if (caption.isEmpty()) return; // a dot and a leader pointing at no text are no label
     const bool left = IsLeftPosition(FBeschriftungsPos);
     const TLabelAnchor<int32_t> a = anchorOn(R);

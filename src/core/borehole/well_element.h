@@ -130,6 +130,15 @@ public:
         FLabelDrop = Drop;
         FLabelClear = Clear;
     }
+    /// Whether the label is left out, as it would stand past the foot of the sheet the sketch is drawn
+    /// on, and whether it ends with "…", as the last one above that foot when others were left out. Set
+    /// by the sketch's layout before drawing; not stored.
+    bool LabelLeftOut() const { return FLabelLeftOut; }
+    bool LabelEndsCut() const { return FLabelEndsCut; }
+    void SetLabelCut(bool LeftOut, bool EndsCut) {
+        FLabelLeftOut = LeftOut;
+        FLabelEndsCut = EndsCut;
+    }
     /// The label's room across: from the axis to the text's near end and to its far end (the leader's
     /// outer end), drawing units, both on the label's side.
     int32_t LabelNear() const;
@@ -176,6 +185,8 @@ protected:
                       int32_t Inset);
     /// The label's dot and line on R (paper units).
     TLabelAnchor<int32_t> anchorOn(const TRect& R) const;
+    /// The caption as the label shows it: none when left out, ending with "…" when cut.
+    QString shownCaption() const;
     /// Value x 10 / HorzScale truncated (a real length in mm at the horizontal scale); 0 without a scale.
     int32_t scaledMM(int64_t mm) const;
     /// Round(Depth x UnitsPerMeter / Scale): a depth on the page.
@@ -193,6 +204,8 @@ protected:
     int32_t FLabelShift = 0;
     int32_t FLabelDrop = 0;
     int32_t FLabelClear = 0;
+    bool FLabelLeftOut = false;
+    bool FLabelEndsCut = false;
 };
 
 /// A depth as the well panels show it ("###0.0#").

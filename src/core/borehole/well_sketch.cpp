@@ -694,10 +694,24 @@ void TAusbau::placeLabels() {
     for (const TEntry& e : entries)
         blocks.push_back(e.Block);
     const std::vector<int64_t> drops = SpreadLabelBlocks(blocks);
+    // the labels keep above the foot of the frame the sketch is placed in: those that would stand past
+    // it are left out and the last one above it ends with "…"
+    const double foot = FPlacedFoot - double(zeroLine().Y);
+    FTextsCut = false;
+    TAusbauItem* lastShown = nullptr;
     for (size_t k = 0; k < entries.size(); ++k) {
-        if (entries[k].Item) entries[k].Item->SetLabelPlace(Clamp32(drops[k]), entries[k].Item->LabelClear());
+        const bool past = double(entries[k].Block.Bottom) + double(drops[k]) > foot;
+        FTextsCut = FTextsCut || past;
+        if (entries[k].Item) {
+            entries[k].Item->SetLabelPlace(Clamp32(drops[k]), entries[k].Item->LabelClear());
+            entries[k].Item->SetLabelCut(past, false);
+            if (!past) lastShown = entries[k].Item;
+        }
         if (entries[k].Level) entries[k].Level->SetTextShift(Clamp32(drops[k]));
     }
+    for (TAusbauItem* i : items)
+        if (!WellLabels || i->Caption().isEmpty()) i->SetLabelCut(false, false);
+    if (FTextsCut && lastShown) lastShown->SetLabelCut(false, true);
 }
 
 void TAusbau::Draw(TCanvas& Canvas) {

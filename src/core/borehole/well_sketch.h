@@ -20,6 +20,8 @@
 #include "core/borehole/well_bore.h"
 #include "core/column/abstract_column.h"
 
+#include <limits>
+
 namespace kv {
 
 class TCasingSymbol;
@@ -52,6 +54,12 @@ public:
     void SetHorzScale(int32_t Value) { FHorzScale = Value; }
     /// The sections and fillings as the bore drawing takes them.
     TWellBore Bore() const;
+    /// The page y of the foot of the frame the sketch is placed in, which its labels keep above;
+    /// infinite when it is drawn on no such frame. Not stored: the placing item sets it while it draws.
+    double PlacedFoot() const { return FPlacedFoot; }
+    void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
+    /// Whether the last drawing left labels out (or drew a water level's texts) past that foot.
+    bool TextsCut() const { return FTextsCut; }
 
     // --- geometry ---
     /// 2 x Middle: the sketch is symmetric about its axis.
@@ -166,6 +174,8 @@ private:
     int32_t FHorzScale = 0;
     std::unique_ptr<TMySortList> FFillings;
     std::unique_ptr<TObjectList> FCasings;
+    double FPlacedFoot = std::numeric_limits<double>::infinity();
+    bool FTextsCut = false;
 };
 
 } // namespace kv

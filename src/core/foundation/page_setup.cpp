@@ -48,6 +48,13 @@ TRect TPageSetup::Sheet() const {
     return {0, 0, w, h};
 }
 
+TRect TPageSetup::Frame() const {
+    const TRect s = Sheet();
+    return {Clamp32(int64_t{s.Left} + int64_t{FMargin.Left} * 10), Clamp32(int64_t{s.Top} + int64_t{FMargin.Top} * 10),
+            Clamp32(int64_t{s.Right} - int64_t{FMargin.Right} * 10),
+            Clamp32(int64_t{s.Bottom} - int64_t{FMargin.Bottom} * 10)};
+}
+
 bool TPageSetup::SetPaperSize(int32_t Value) {
     int32_t row = Value & 0x7F;
     if (row >= PaperDimensionCount) return false;

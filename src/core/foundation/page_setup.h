@@ -86,6 +86,8 @@ public:
     /// The sheet as drawn (1/10 mm): from (0, 0) to the paper's width and height in its orientation,
     /// formed in 64 bits and saturated.
     TRect Sheet() const;
+    /// The sheet less its margins (1/10 mm): the frame what is drawn on it keeps within.
+    TRect Frame() const;
 
     TPaperDimension PaperSize() const { return FPaper; }
     /// Selects the row given by the value's low 7 bits. A value without a row (above pdLegal) is

@@ -37,6 +37,7 @@
 #include "core/project/base_drawing.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -78,6 +79,11 @@ public:
     void SetAltsystem(TAltSystem Value) { FAltsystem = Value; }
     bool MirrorAxis() const { return FMirrorAxis; }
     void SetMirrorAxis(bool Value) { FMirrorAxis = Value; }
+    /// The frame of the sheet the section is placed on (1/10 mm on that page), set by the placing item
+    /// while it draws the section there, not stored: the columns' texts keep within it. None: the frame
+    /// of the section's own sheet.
+    const std::optional<TRect>& PlacedFrame() const { return FPlacedFrame; }
+    void SetPlacedFrame(const std::optional<TRect>& Value) { FPlacedFrame = Value; }
     bool XYValues() const { return FXYValues; }
     void SetXYValues(bool Value) { FXYValues = Value; }
     bool OneRod() const { return FOneRod; }
@@ -296,7 +302,11 @@ protected:
     static constexpr int32_t ColumnGap = 20;
     static constexpr int32_t LeastColumnText = 100;
 
+    /// The frame the columns keep within: PlacedFrame, else the own sheet's; none without a sheet.
+    std::optional<TRect> sheetFrame() const;
+
     std::vector<int32_t> FProfilIndex;
+    std::optional<TRect> FPlacedFrame;
     std::unique_ptr<TStadiaRod> FMessLatte;
     int32_t FSignWidthLeft = 0;
     int32_t FProfilWidth = 0;

@@ -236,9 +236,9 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
     for (int32_t i = 0; i < fDrawItems->Count(); ++i)
         if (auto* item = dynamic_cast<TProfilImSchnitt*>(fDrawItems->Items(i)); item && item->Profil())
             lefts.push_back(columnX(*item->Profil()));
-    // and the last column's texts end at the frame of the section's sheet
-    if (const TPageSetup* ps = PageSetup(); ps && !lefts.empty())
-        lefts.push_back(int64_t{ps->Sheet().Right} - int64_t{ps->MarginRight()} * 10 + ColumnGap);
+    // and the last column's texts end at the frame of the sheet the section is drawn on
+    const std::optional<TRect> frame = sheetFrame();
+    if (frame && !lefts.empty()) lefts.push_back(int64_t{frame->Right} + ColumnGap);
     std::sort(lefts.begin(), lefts.end());
     for (int32_t i = 0; i < fDrawItems->Count(); ++i) {
         TObject* o = fDrawItems->Items(i);
@@ -267,9 +267,8 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
                                     clamp32(int64_t(pos.Y) + Round32(b->MaxDepth() * 10000 / v) +
                                             fTopTextHeight + FBaseHeight + FNameHeight)});
             if (FOneRod) b->SetShowRod(false);
-            // the column's texts keep above the foot of the section's sheet
-            if (const TPageSetup* ps = PageSetup())
-                b->SetPlacedFoot(double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10);
+            // the column's texts keep above the foot of that sheet
+            if (frame) b->SetPlacedFoot(double(frame->Bottom));
             b->SetScale(FVertScale);
             b->UpdateItems();
             Column(*b, *item);
@@ -281,6 +280,12 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
         saved.Restore(*b, FOneRod);
     }
     fTopTextHeight = lastTextHeight;
+}
+
+std::optional<TRect> TSchnitt::sheetFrame() const {
+    if (FPlacedFrame) return FPlacedFrame;
+    if (const TPageSetup* ps = PageSetup()) return ps->Frame();
+    return std::nullopt;
 }
 
 void TSchnitt::Draw(TCanvas& Canvas) {

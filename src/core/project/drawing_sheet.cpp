@@ -192,8 +192,7 @@ bool TDrawing::SetDrawOrder(TDrawOrder Direction) {
 void TDrawing::PrepareItem(TKVItem& Item) const {
     Item.SetNoScaleBar(FNoScaleBar);
     const TPageSetup* ps = FPageSetup.get();
-    Item.SetSheetFoot(ps ? double(ps->Sheet().Bottom) - double(ps->MarginBottom()) * 10
-                         : std::numeric_limits<double>::infinity());
+    Item.SetSheetFrame(ps ? std::optional<TRect>(ps->Frame()) : std::nullopt);
 }
 
 void TDrawing::AddItem(TObject* AItem, bool IsWell) {

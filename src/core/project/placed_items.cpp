@@ -1,16 +1,19 @@
 #include "core/project/placed_items.h"
 
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/abstract_column.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
 #include "core/project/base_drawing.h"
+#include "core/project/cross_section.h"
 #include "core/project/size_ruler.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/ui/message_service.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kv {
 
@@ -36,6 +39,10 @@ TRect movedTo(TPoint P, const TRect& R) {
 // --- TKVItem ---
 
 TKVItem::TKVItem() : fIndexNo(-1) {}
+
+double TKVItem::SheetFoot() const {
+    return FSheetFrame ? double(FSheetFrame->Bottom) : std::numeric_limits<double>::infinity();
+}
 
 QString TKVItem::GetListName() const {
     if (auto* b = dynamic_cast<TAbstractProfil*>(FItemToDisplay)) return b->Name();
@@ -148,7 +155,7 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
     };
     if (FNoScaleBar) p->SetShowRod(false);
     p->SetPosition(drawnAt(FPosition));
-    p->SetPlacedFoot(FSheetFoot);
+    p->SetPlacedFoot(SheetFoot());
     try {
         Paint(*p);
     } catch (...) {
@@ -156,6 +163,11 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
         throw;
     }
     restore();
+}
+
+QString TProfilItem::TextsCutNote() const {
+    const TProfil* p = Profil();
+    return p && p->TextsCut() ? p->TextsCutMessage() : QString();
 }
 
 void TProfilItem::Draw(TPoint OffSet, TCanvas& Canvas) {
@@ -188,15 +200,30 @@ TRect TWellItem::GetDrawRect() const {
 
 void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     TAbstractProfil* w = Well();
+    auto* sketch = dynamic_cast<TAusbau*>(w);
     const TPoint position = w->Position();
+    const double foot = sketch ? sketch->PlacedFoot() : 0;
+    auto restore = [&] {
+        w->SetPosition(position);
+        if (sketch) sketch->SetPlacedFoot(foot);
+    };
     w->SetPosition(drawnAt(FPosition));
+    if (sketch) sketch->SetPlacedFoot(SheetFoot());
     try {
         Paint(*w);
     } catch (...) {
-        w->SetPosition(position);
+        restore();
         throw;
     }
-    w->SetPosition(position);
+    restore();
+}
+
+QString TWellItem::TextsCutNote() const {
+    const auto* sketch = dynamic_cast<const TAusbau*>(Well());
+    if (!sketch || !sketch->TextsCut()) return {};
+    return QStringLiteral("Die Beschriftungen des Ausbaus der Bohrung \u201E%1\u201C passen nicht ganz auf das "
+                          "Blatt; eine größere Papierlänge oder ein größerer Maßstab würde sie aufnehmen.")
+        .arg(Profil()->Name());
 }
 
 void TWellItem::UnmarkDisplayed() {
@@ -227,43 +254,40 @@ TRect TCrossSectionItem::GetDrawRect() const {
     return movedTo(FPosition, r);
 }
 
-void TCrossSectionItem::Draw(TPoint OffSet, TCanvas& Canvas) {
-    if (TBaseDrawing* s = Section()) {
-        const int32_t x = s->XPos(), y = s->YPos();
-        s->SetXPos(drawnAt(FPosition).X);
-        s->SetYPos(drawnAt(FPosition).Y);
-        try {
-            s->Draw(Canvas);
-        } catch (...) {
-            s->SetXPos(x);
-            s->SetYPos(y);
-            throw;
-        }
+void TCrossSectionItem::drawShown(const std::function<void(TBaseDrawing&)>& Paint) {
+    TBaseDrawing* s = Section();
+    auto* section = dynamic_cast<TSchnitt*>(s);
+    const int32_t x = s->XPos(), y = s->YPos();
+    const std::optional<TRect> frame = section ? section->PlacedFrame() : std::nullopt;
+    auto restore = [&] {
         s->SetXPos(x);
         s->SetYPos(y);
+        if (section) section->SetPlacedFrame(frame);
+    };
+    s->SetXPos(drawnAt(FPosition).X);
+    s->SetYPos(drawnAt(FPosition).Y);
+    if (section) section->SetPlacedFrame(FSheetFrame);
+    try {
+        Paint(*s);
+    } catch (...) {
+        restore();
+        throw;
     }
+    restore();
+}
+
+void TCrossSectionItem::Draw(TPoint OffSet, TCanvas& Canvas) {
+    if (Section()) drawShown([&](TBaseDrawing& s) { s.Draw(Canvas); });
     DrawMarked(OffSet, Canvas);
 }
 
 void TCrossSectionItem::Draw(TDirect2DCanvas& Canvas) {
-    TBaseDrawing* s = Section();
-    if (!s) {
+    if (!Section()) {
         DrawMarked(Canvas);
         return;
     }
     DrawHovered(Canvas);
-    const int32_t x = s->XPos(), y = s->YPos();
-    s->SetXPos(drawnAt(FPosition).X);
-    s->SetYPos(drawnAt(FPosition).Y);
-    try {
-        s->Draw(Canvas);
-    } catch (...) {
-        s->SetXPos(x);
-        s->SetYPos(y);
-        throw;
-    }
-    s->SetXPos(x);
-    s->SetYPos(y);
+    drawShown([&](TBaseDrawing& s) { s.Draw(Canvas); });
     FinishD2D(Canvas);
 }
 

@@ -15,7 +15,7 @@
 #include "core/foundation/object_list.h"
 
 #include <functional>
-#include <limits>
+#include <optional>
 
 namespace kv {
 
@@ -39,10 +39,14 @@ public:
     void SetItemToDisplay(TObject* Value) { FItemToDisplay = Value; }
     bool NoScaleBar() const { return FNoScaleBar; }
     void SetNoScaleBar(bool Value) { FNoScaleBar = Value; }
-    /// The page y of the foot of the sheet's frame, which a placed log's texts keep above; infinite
-    /// when the sheet sets none. Not stored: the sheet sets it before it draws the item.
-    double SheetFoot() const { return FSheetFoot; }
-    void SetSheetFoot(double Value) { FSheetFoot = Value; }
+    /// The frame of the sheet the item is placed on (1/10 mm on the page), which what it shows keeps
+    /// within: a log's and a well sketch's texts stay above its foot, a section's columns take it as
+    /// their sheet's frame; none when the sheet sets none. Not stored: the sheet sets it before it
+    /// draws the item.
+    const std::optional<TRect>& SheetFrame() const { return FSheetFrame; }
+    void SetSheetFrame(const std::optional<TRect>& Value) { FSheetFrame = Value; }
+    /// The page y of the frame's foot; infinite without a frame.
+    double SheetFoot() const;
     void SetParentCollection(TObjectList* Value) { fParentCollection = Value; }
     TObjectList* ParentCollection() const { return fParentCollection; }
     int32_t IndexNo() const { return fIndexNo; }
@@ -81,7 +85,7 @@ protected:
     TPoint FPosition{0, 0};
     TObject* FItemToDisplay = nullptr;
     bool FNoScaleBar = false;
-    double FSheetFoot = std::numeric_limits<double>::infinity();
+    std::optional<TRect> FSheetFrame;
     TObjectList* fParentCollection = nullptr;
     int32_t fIndexNo = 0;
 };
@@ -101,6 +105,9 @@ public:
     /// borehole's own position and staff setting are unchanged afterwards.
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+    /// What the sheet says when the last drawing of the item left texts out past its frame's foot; empty
+    /// when all fitted.
+    virtual QString TextsCutNote() const;
 
 protected:
     /// What the item shows: the borehole here, its well in a well item; null without one.
@@ -122,6 +129,7 @@ public:
     TRect GetDrawRect() const override;
     /// The well loses its marks.
     void UnmarkDisplayed() override;
+    QString TextsCutNote() const override;
 
 protected:
     TAbstractProfil* shown() const override { return Well(); }
@@ -157,9 +165,14 @@ public:
     TBaseDrawing* Section() const;
     /// The section's rectangle (GetRectCurItem) placed at Position; empty without a section.
     TRect GetDrawRect() const override;
-    /// The section drawn with its content moved to Position, then the marking.
+    /// The section drawn with its content moved to Position and its columns within the frame of the
+    /// sheet it is placed on, then the marking.
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
+
+private:
+    /// Sets the section up for drawing here, runs Paint and restores it, also on failure.
+    void drawShown(const std::function<void(TBaseDrawing&)>& Paint);
 };
 
 } // namespace kv

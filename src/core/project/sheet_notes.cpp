@@ -60,6 +60,26 @@ void logTextNotes(TProject& Project, QStringList& Notes) {
     if (p->TextsCut()) Notes << p->TextsCutMessage();
 }
 
+/// The columns of the section S, as it last drew them, that reach past Frame, and those whose texts
+/// did not all fit above its foot.
+std::vector<const TProfilImSchnitt*> columnNotes(const TSchnitt& S, const TRect& Frame, QStringList& Notes) {
+    std::vector<const TProfilImSchnitt*> columns;
+    for (int32_t i = 0; i < S.DrawItems().Count(); ++i)
+        if (auto* item = dynamic_cast<const TProfilImSchnitt*>(S.DrawItems().Items(i)); item && item->Profil())
+            columns.push_back(item);
+    QStringList past;
+    for (const TProfilImSchnitt* c : columns) {
+        if (!inside(c->DrawRect(), Frame)) past << quoted(c->Profil()->Name());
+        if (c->Profil()->TextsCut()) Notes << c->Profil()->TextsCutMessage();
+    }
+    if (!past.isEmpty())
+        Notes << QStringLiteral(
+                     "Im Profilschnitt %1 liegen die Bohrungen %2 nicht ganz auf dem Blatt; ein größeres "
+                     "Papier oder ein kleinerer Maßstab würde sie aufnehmen.")
+                     .arg(quoted(S.Name()), past.join(QStringLiteral(", ")));
+    return columns;
+}
+
 void drawingNotes(TProject& Project, QStringList& Notes) {
     TDrawing* d = Project.Drawing();
     if (!d) return;
@@ -73,10 +93,13 @@ void drawingNotes(TProject& Project, QStringList& Notes) {
         item->Draw(TPoint{0, 0}, c);
         if (const std::optional<TRect> b = c.Bounds(); b && !inside(*b, frame))
             outside << quoted(item->GetListName());
-        // a log whose texts did not all fit above the frame's foot
-        if (auto* placed = dynamic_cast<TProfilItem*>(item);
-            placed && placed->Profil() && placed->Profil()->TextsCut())
-            Notes << placed->Profil()->TextsCutMessage();
+        // a log or a well sketch whose texts did not all fit above the frame's foot
+        if (auto* placed = dynamic_cast<TProfilItem*>(item))
+            if (const QString note = placed->TextsCutNote(); !note.isEmpty()) Notes << note;
+        // a section's columns past the frame or with texts that did not fit, as its own sheet says them
+        if (auto* placed = dynamic_cast<TCrossSectionItem*>(item))
+            if (auto* s = dynamic_cast<TSchnitt*>(placed->Section()))
+                columnNotes(*s, placed->SheetFrame().value_or(frame), Notes);
     }
     if (outside.isEmpty()) return;
     Notes << QStringLiteral("Auf dem Zeichenblatt %1 reicht %2 über den Rahmen hinaus.")
@@ -91,23 +114,7 @@ void sectionNotes(TProject& Project, QStringList& Notes) {
         TBoundsCanvas c;
         s->Draw(c);
     }
-    const TRect frame = frameOf(Project);
-    std::vector<const TProfilImSchnitt*> columns;
-    for (int32_t i = 0; i < s->DrawItems().Count(); ++i)
-        if (auto* item = dynamic_cast<const TProfilImSchnitt*>(s->DrawItems().Items(i));
-            item && item->Profil())
-            columns.push_back(item);
-    QStringList past;
-    for (const TProfilImSchnitt* c : columns) {
-        if (!inside(c->DrawRect(), frame)) past << quoted(c->Profil()->Name());
-        // a column whose texts did not all fit above the sheet's foot
-        if (c->Profil()->TextsCut()) Notes << c->Profil()->TextsCutMessage();
-    }
-    if (!past.isEmpty())
-        Notes << QStringLiteral(
-                     "Im Profilschnitt %1 liegen die Bohrungen %2 nicht ganz auf dem Blatt; ein größeres "
-                     "Papier oder ein kleinerer Maßstab würde sie aufnehmen.")
-                     .arg(quoted(s->Name()), past.join(QStringLiteral(", ")));
+    std::vector<const TProfilImSchnitt*> columns = columnNotes(*s, frameOf(Project), Notes);
     std::sort(columns.begin(), columns.end(), [](const TProfilImSchnitt* A, const TProfilImSchnitt* B) {
         return A->DrawRect().Left < B->DrawRect().Left;
     });
@@ -143,6 +150,8 @@ QStringList SheetNotes(TProject& Project) {
     default:
         break;
     }
+    // a borehole drawn twice on a sheet (its log and a section's column) is named once
+    notes.removeDuplicates();
     return notes;
 }
 

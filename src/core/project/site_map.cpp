@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace kv {
@@ -158,6 +159,18 @@ std::vector<TProfil*> TMap::profils() const {
     return result;
 }
 
+bool TMap::hasCoordinates(const TProfil* Profil) const {
+    return GetCoordX(Profil) != 0 || GetCoordY(Profil) != 0;
+}
+
+std::vector<TProfil*> TMap::placedProfils() const {
+    std::vector<TProfil*> all = profils();
+    std::vector<TProfil*> placed;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(placed),
+                 [&](const TProfil* p) { return hasCoordinates(p); });
+    return placed.empty() ? all : placed;
+}
+
 double TMap::GetCoordX(const TProfil* Profil) const {
     if (!Profil) return 0;
     return FXYValues ? Profil->X() : Profil->Rechts();
@@ -172,7 +185,7 @@ QString TMap::CoordinateHint() const {
     const std::vector<TProfil*> all = profils();
     if (all.empty()) return {};
     for (const TProfil* p : all)
-        if (GetCoordX(p) != 0 || GetCoordY(p) != 0) return {};
+        if (hasCoordinates(p)) return {};
     return QStringLiteral("Keine Bohrung hat Koordinaten im Koordinatensystem „%1“ der Karte.")
         .arg(FXYValues ? QStringLiteral("X,Y-Werte") : QStringLiteral("Rechts-Hoch"));
 }
@@ -271,7 +284,7 @@ double TMap::GetFittedScale(TDoublePoint PictDimensions, TDoublePoint WorldDimen
 }
 
 void TMap::AutoScaleToProfils() {
-    const std::vector<TProfil*> ps = profils();
+    const std::vector<TProfil*> ps = placedProfils();
     if (ps.empty()) return;
     double minX = GetCoordX(ps[0]), maxX = minX, minY = GetCoordY(ps[0]), maxY = minY;
     for (const TProfil* p : ps) {
@@ -309,7 +322,7 @@ bool TMap::AutoScaleToImage() {
 int32_t TMap::GetNeededScale() const {
     if (!FProfils) return 100;
     double maxX = fOriginX, maxY = fOriginY;
-    for (const TProfil* p : profils()) {
+    for (const TProfil* p : placedProfils()) {
         const double x = GetCoordX(p), y = GetCoordY(p);
         if (y >= fOriginY) maxX = std::max(maxX, x);
         if (x > fOriginX) maxY = std::max(maxY, y);
@@ -322,7 +335,7 @@ int32_t TMap::GetNeededScale() const {
 bool TMap::SetOriginToMinimum() {
     if (!FProfils) return false;
     double minX = 1E39, minY = 1E39;
-    for (const TProfil* p : profils()) {
+    for (const TProfil* p : placedProfils()) {
         minX = std::min(minX, GetCoordX(p));
         minY = std::min(minY, GetCoordY(p));
     }
@@ -376,7 +389,7 @@ TCursorPos TMap::IsHit(TCanvas& Canvas, TPoint Pos, TRect& R) {
         R = TRect{h.Left, h.Top, 3 * h.Right - 2 * h.Left, 3 * h.Bottom - 2 * h.Top};
         SelectedProfil->SetMarked(false);
     }
-    for (TProfil* p : profils()) {
+    for (TProfil* p : placedProfils()) {
         const TRect h = GetProfilRect(Canvas, p);
         if (PtInRect(h, Pos)) {
             SelectedProfil = p;

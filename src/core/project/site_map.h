@@ -182,14 +182,14 @@ public:
     /// 10 when a picture dimension is not positive.
     static double GetFittedScale(TDoublePoint PictDimensions, TDoublePoint WorldDimensions,
                                  bool MakeNiceNumber);
-    /// Scale and origin that show every borehole with a 1 cm margin; nothing without boreholes.
+    /// Scale and origin that show every placed borehole with a 1 cm margin; nothing without boreholes.
     virtual void AutoScaleToProfils();
     /// Scale and origin that show the whole background picture, centred; false without a picture.
     virtual bool AutoScaleToImage();
     /// The smallest scale that shows the boreholes right of and above the origin; 100 without a
     /// borehole list or when it cannot be computed.
     virtual int32_t GetNeededScale() const;
-    /// Origin := the smallest x and y over all boreholes; false without a borehole list.
+    /// Origin := the smallest x and y over the placed boreholes; false without a borehole list.
     virtual bool SetOriginToMinimum();
 
     // --- background picture ---
@@ -296,6 +296,13 @@ public:
 private:
     /// The project's boreholes (entries of other classes are skipped).
     std::vector<TProfil*> profils() const;
+    /// The boreholes the map places: those with coordinates in the map's coordinate system, or all of
+    /// them when none has any (they all stand at the origin, and CoordinateHint says why). A borehole
+    /// at 0/0 beside boreholes with coordinates has none and is left off the map (counted in its
+    /// corner), so that it neither drags the scale nor hides the others.
+    std::vector<TProfil*> placedProfils() const;
+    /// Whether the borehole has coordinates in the map's coordinate system (not both 0).
+    bool hasCoordinates(const TProfil* Profil) const;
     TDoublePoint paperToWorld(double X, double Y) const;
     void setProfilWorld(TProfil* Profil, double X, double Y) const;
     void drawSections(TCanvas& Canvas);

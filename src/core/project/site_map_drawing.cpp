@@ -117,12 +117,19 @@ struct TMapLabel {
     TPoint From, To;
 };
 
+/// A line of the map's corner note: its box and fitted text.
+struct TCornerLine {
+    TRect Box;
+    TTextBoxLayout Fit;
+};
+
 struct TMapLabels {
     std::vector<TMapLabel> Labels;
-    /// Names left out where no room was left, and the box of the count said in the map's corner.
+    /// Names left out where no room was left.
     int32_t LeftOut = 0;
-    TRect CountBox;
-    TTextBoxLayout CountFit;
+    /// The lines said in the map's lower right corner: the names left out, the boreholes without
+    /// coordinates left off the map.
+    std::vector<TCornerLine> Corner;
 };
 
 bool overlaps(const TRect& A, const TRect& B) {
@@ -197,6 +204,11 @@ TPoint nearestOn(const TRect& R, TPoint P) {
 QString leftOutText(int32_t Count) {
     return Count == 1 ? QStringLiteral("1 Beschriftung ausgelassen")
                       : QStringLiteral("%1 Beschriftungen ausgelassen").arg(Count);
+}
+
+QString unplacedText(int32_t Count) {
+    return Count == 1 ? QStringLiteral("1 Bohrung ohne Koordinaten nicht dargestellt")
+                      : QStringLiteral("%1 Bohrungen ohne Koordinaten nicht dargestellt").arg(Count);
 }
 
 /// The names of the boreholes at Points (paper) kept apart inside the map's box: each right below its
@@ -291,25 +303,39 @@ TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString
     return r;
 }
 
-/// The names of the boreholes shown in the map's box, kept apart; the count of those left out in
-/// the box's lower right corner.
-TMapLabels mapNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points) {
+/// The names of the boreholes shown in the map's box, kept apart; in the box's lower right corner the
+/// count of those left out and of the Unplaced boreholes without coordinates.
+TMapLabels mapNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points, int32_t Unplaced) {
     TMapLabels r = placeNames(M, Points, TRect{});
-    if (r.LeftOut == 0) return r;
-    // the corner is kept for the count, which may leave out one more
+    if (r.LeftOut == 0 && Unplaced == 0) return r;
+    // the corner is kept for the note, which may leave out more names
     const TStreamFont& font = M.MapFont();
     const TRect box = M.BoxRect();
     const int32_t h = ClampFar(Trunc(std::ceil(TextBoxLineHeight(font))));
-    const int64_t w =
-        std::min<int64_t>(int64_t(std::ceil(TextBoxWidth(leftOutText(int32_t(Points.size())), font))),
-                          box.Right - box.Left - 20);
-    const TRect corner{Clamp32(int64_t{box.Right} - 10 - w), Clamp32(int64_t{box.Bottom} - 10 - h),
-                       Clamp32(int64_t{box.Right} - 10), Clamp32(int64_t{box.Bottom} - 10)};
-    r = placeNames(M, Points, corner);
-    r.CountBox = corner;
+    const double wide = std::max(TextBoxWidth(leftOutText(int32_t(Points.size())), font),
+                                 Unplaced > 0 ? TextBoxWidth(unplacedText(Unplaced), font) : 0.0);
+    const int64_t w = std::min<int64_t>(int64_t(std::ceil(wide)), box.Right - box.Left - 20);
+    auto corner = [&](int64_t Lines) {
+        return TRect{Clamp32(int64_t{box.Right} - 10 - w), Clamp32(int64_t{box.Bottom} - 10 - Lines * h),
+                     Clamp32(int64_t{box.Right} - 10), Clamp32(int64_t{box.Bottom} - 10)};
+    };
+    bool leftOutSaid = r.LeftOut > 0;
+    r = placeNames(M, Points, corner((Unplaced > 0) + leftOutSaid));
+    if (r.LeftOut > 0 && !leftOutSaid) {
+        // the note's corner left out a name: a line more for its count
+        leftOutSaid = true;
+        r = placeNames(M, Points, corner(2));
+    }
+    QStringList lines;
+    if (r.LeftOut > 0) lines << leftOutText(r.LeftOut);
+    if (Unplaced > 0) lines << unplacedText(Unplaced);
     TTextBoxFormat f;
     f.Centred = false;
-    r.CountFit = FitTextBox(leftOutText(r.LeftOut), double(corner.Right - corner.Left), h, font, f);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TRect line = corner(lines.size() - i);
+        const TRect b{line.Left, line.Top, line.Right, Clamp32(int64_t{line.Top} + h)};
+        r.Corner.push_back({b, FitTextBox(lines[i], double(b.Right - b.Left), h, font, f)});
+    }
     return r;
 }
 
@@ -419,13 +445,14 @@ void TMap::Draw(TCanvas& Canvas) {
         const int32_t r = fKvRadius;
         const bool erase = FbErase && fShowBackground && IsPictureLoaded;
         std::vector<std::pair<TPoint, QString>> shown;
-        for (const TProfil* p : profils()) {
+        const std::vector<TProfil*> placed = placedProfils();
+        for (const TProfil* p : placed) {
             const TPoint pt = ProfilPoint(p);
             if (pt.X < fLeft || pt.X > Right() || pt.Y <= fTop || pt.Y > Bottom()) continue;
             drawSurveyPoint(Canvas, pt, r);
             shown.emplace_back(pt, p->GetName());
         }
-        const TMapLabels names = mapNames(*this, shown);
+        const TMapLabels names = mapNames(*this, shown, int32_t(profils().size() - placed.size()));
         const TStreamFont& font = *FMapFont;
         auto draw = [&](const TRect& Box, const TTextBoxLayout& Fit) {
             if (erase) {
@@ -443,7 +470,8 @@ void TMap::Draw(TCanvas& Canvas) {
             }
             draw(l.Box, l.Fit);
         }
-        if (names.LeftOut > 0) draw(names.CountBox, names.CountFit);
+        for (const TCornerLine& l : names.Corner)
+            draw(l.Box, l.Fit);
     }
     if (fShowSlice && FSlices) drawSections(Canvas);
 }
@@ -508,7 +536,8 @@ void TMap::Draw(TDirect2DCanvas& Canvas) {
         const float reach = MM10ToDIP(static_cast<float>(int64_t{fKvRadius} + ArmLength));
         const bool erase = FbErase && fShowBackground && IsPictureLoaded;
         std::vector<std::pair<TPoint, QString>> shown;
-        for (TProfil* p : profils()) {
+        const std::vector<TProfil*> placed = placedProfils();
+        for (TProfil* p : placed) {
             const TD2DPoint2F pt = WorldToDIP(GetCoordX(p), GetCoordY(p));
             TD2DGeometryPtr square = D2DFactory().CreateRectangleGeometry(
                 TD2DRectF{pt.x - reach, pt.y - reach, pt.x + reach, pt.y + reach});
@@ -521,7 +550,7 @@ void TMap::Draw(TDirect2DCanvas& Canvas) {
             if (paper.X < fLeft || paper.X > Right() || paper.Y <= fTop || paper.Y > Bottom()) continue;
             shown.emplace_back(paper, p->GetName());
         }
-        const TMapLabels names = mapNames(*this, shown);
+        const TMapLabels names = mapNames(*this, shown, int32_t(profils().size() - placed.size()));
         const TStreamFont& font = *FMapFont;
         auto local = [&](TPoint P) {
             return PointMM10ToDIP(TPoint{Clamp32(int64_t{P.X} - fLeft), Clamp32(int64_t{P.Y} - fTop)});
@@ -535,7 +564,8 @@ void TMap::Draw(TDirect2DCanvas& Canvas) {
             if (l.Leader) rt.DrawLine(local(l.From), local(l.To), BlackBrush().get(), 0.5f);
             draw(l.Box, l.Fit);
         }
-        if (names.LeftOut > 0) draw(names.CountBox, names.CountFit);
+        for (const TCornerLine& l : names.Corner)
+            draw(l.Box, l.Fit);
     }
     if (fShowSlice) drawSections(Canvas);
     if (FDrawCrossSection && HasCSFirstPoint) drawRubberBand(Canvas);

@@ -276,6 +276,47 @@ TEST_F(SiteMapDrawing, OnPaperNamesOfDenseBoreholesStayApartInsideTheBoxOrAreCou
     }
 }
 
+TEST_F(SiteMapDrawing, ABoreholeWithoutCoordinatesIsLeftOffTheMapAndSaidInItsCorner) {
+    // Gauss-Krüger coordinates for all but B3, whose were never typed in (0/0): the autoscaled map
+    // shows the others as it would without B3, and its corner says what it left off; with no borehole
+    // having coordinates they all stand at the origin, as before
+    Map->SetShowBackground(false);
+    Map->SetShowSlice(false);
+    Map->SetXYValues(false);
+    Map->SetAutoscale(true);
+    for (TProfil* p : {B1, B2, B4, B5, B6}) {
+        p->SetRechts(3512400 + p->X());
+        p->SetHoch(5684300 + p->Y());
+    }
+    const QString said = QStringLiteral("1 Bohrung ohne Koordinaten nicht dargestellt");
+    TMapRecorder with;
+    Map->Draw(with);
+    const int32_t scale = Map->Scale();
+    for (const TProfil* p : {B1, B2, B4, B5, B6})
+        EXPECT_NE(with.text(p->Name()), nullptr) << p->Name().toStdString();
+    EXPECT_EQ(with.text(B3->Name()), nullptr);
+    ASSERT_NE(with.text(said), nullptr);
+    const TRect box = Map->BoxRect();
+    EXPECT_GT(with.text(said)->X, (box.Left + box.Right) / 2);
+    EXPECT_GT(with.text(said)->Y, (box.Top + box.Bottom) / 2);
+    B3->SetRechts(3512400 + B3->X());
+    B3->SetHoch(5684300 + B3->Y());
+    TMapRecorder placed;
+    Map->Draw(placed);
+    EXPECT_EQ(Map->Scale(), scale);
+    EXPECT_NE(placed.text(B3->Name()), nullptr);
+    EXPECT_EQ(placed.text(said), nullptr);
+    for (TProfil* p : {B1, B2, B3, B4, B5, B6}) {
+        p->SetRechts(0);
+        p->SetHoch(0);
+    }
+    TMapRecorder none;
+    Map->Draw(none);
+    EXPECT_NE(none.text(B1->Name()), nullptr);
+    for (const TRecordingCanvas::TText& t : none.Texts)
+        EXPECT_FALSE(t.Text.contains(QStringLiteral("ohne Koordinaten"))) << t.Text.toStdString();
+}
+
 TEST_F(SiteMapDrawing, OnPaperALabelGetsAWhiteBoxOnlyWhenErasingOverALoadedPicture) {
     const struct {
         bool Erase, Background, PictureThere;
