@@ -497,6 +497,13 @@ void TProfil::spreadSignGlyphs() {
         }
         s->SetGlyphLead(clamp32(std::clamp<int64_t>(lead, 0, std::max<int64_t>(0, roomEnd - r.Right))));
     }
+    // the SPTs of one log keep one scale, so that their bars compare: the smallest that any of them needed
+    int32_t common = 0;
+    for (const auto& [s, r] : boxes)
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(s)) common = std::max(common, spt->FittedPunchesPerCM());
+    for (const auto& [s, r] : boxes)
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(s); spt && spt->EffectivePunchesPerCM() < common)
+            spt->SetFittedPunchesPerCM(common);
 }
 
 void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,

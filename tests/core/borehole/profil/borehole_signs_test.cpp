@@ -193,6 +193,7 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStayWithinTheirRoom) {
     ASSERT_EQ(paper.size(), 2u);
     for (size_t i = 0; i < paper.size(); ++i)
         EXPECT_GT(paper[i], 20) << "SPT " << i;
+    EXPECT_EQ(paper[0], paper[1]) << "the SPTs of one log keep one scale, so that their bars compare";
     for (const char* t : {"12", "47", "25", "18", "33", "21"}) {
         const TTextBoxes::TText* found = c.find(QString::fromLatin1(t));
         ASSERT_NE(found, nullptr) << t;
