@@ -16,7 +16,6 @@
 #include "core/project/site_map.h"
 #include "core/settings/settings_variables.h"
 #include "platform/gdi/metafile/emf_player.h"
-#include "platform/gdi/painter_canvas.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
 #include "support/log_fixture.h"
@@ -304,35 +303,11 @@ TEST_F(StressSheets, EverySheetPrintedFromTheWindowIsReadable) {
     }
 }
 
-/// The box of the pixels that are not white; a null box on a white picture.
-QRect inkBox(const QImage& Img) {
-    int left = Img.width(), top = Img.height(), right = -1, bottom = -1;
-    for (int y = 0; y < Img.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(Img.constScanLine(y));
-        for (int x = 0; x < Img.width(); ++x)
-            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 /// Draw on a white picture at one pixel 0.4 mm, with a sheet's room on every side; the ink's box.
 QRect drawnInk(const TPoint& Sheet, const QString& Name, const std::function<void(TCanvas&)>& Draw) {
-    const int room = std::max(Sheet.X, Sheet.Y) / 4;
-    QImage all(Sheet.X / 4 + 2 * room, Sheet.Y / 4 + 2 * room, QImage::Format_RGB32);
-    all.fill(Qt::white);
-    {
-        TPainterCanvas c(&all);
-        c.SetMapMode(MM_ANISOTROPIC);
-        c.SetWindowExtEx(4, 4);
-        c.SetViewportExtEx(1, 1);
-        c.SetViewportOrgEx(room, room);
-        Draw(c);
-    }
+    const auto [all, room] = test::DrawWithRoom(Sheet, Draw);
     test::SavePicture(all, Name);
-    const QRect ink = inkBox(all);
+    const QRect ink = test::InkBox(all);
     EXPECT_FALSE(ink.isNull());
     EXPECT_TRUE(ink.adjusted(-1, -1, 1, 1).intersected(all.rect()) == ink.adjusted(-1, -1, 1, 1))
         << "the drawing runs past the room left for it";
@@ -359,7 +334,7 @@ TEST_F(StressSheets, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
         ASSERT_TRUE(ExportProjectPicture(Project, png));
         test::KeepForLooking(png);
         const QImage picture(png);
-        const QRect inked = inkBox(picture);
+        const QRect inked = test::InkBox(picture);
         ASSERT_FALSE(inked.isNull());
         EXPECT_GE(inked.width(), drawn.width() * 4 - 8) << "the PNG cuts the drawing left or right";
         EXPECT_GE(inked.height(), drawn.height() * 4 - 8) << "the PNG cuts the drawing at top or foot";

@@ -3,6 +3,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/shipped_data.h"
 #include "core/settings/settings_variables.h"
+#include "platform/gdi/painter_canvas.h"
 #include "platform/registry/registry_store.h"
 
 #include <QDir>
@@ -66,6 +67,34 @@ QImage BlankImage(int W, int H) {
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::white);
     return img;
+}
+
+QRect InkBox(const QImage& Img) {
+    int left = Img.width(), top = Img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < Img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(Img.constScanLine(y));
+        for (int x = 0; x < Img.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TRoomyDrawing DrawWithRoom(const TPoint& Sheet, const std::function<void(TCanvas&)>& Draw) {
+    TRoomyDrawing d;
+    d.Room = std::max(Sheet.X, Sheet.Y) / 4;
+    d.Img = BlankImage(Sheet.X / 4 + 2 * d.Room, Sheet.Y / 4 + 2 * d.Room);
+    {
+        TPainterCanvas c(&d.Img);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExtEx(4, 4);
+        c.SetViewportExtEx(1, 1);
+        c.SetViewportOrgEx(d.Room, d.Room);
+        Draw(c);
+    }
+    return d;
 }
 
 void SavePicture(const QImage& Img, const QString& Name) {

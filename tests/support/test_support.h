@@ -3,13 +3,16 @@
 
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/types.h"
 #include "platform/ui/message_service.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QLocale>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -18,6 +21,7 @@
 inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
 
 namespace kv {
+class TCanvas;
 class TRegistryStore;
 }
 
@@ -95,6 +99,17 @@ struct TGermanLocale : TProcessLocale {
 QImage BlankImage(int W, int H);
 /// Saves the picture as Name.png when KV_SAVE_PICTURES names a folder (for looking at it).
 void SavePicture(const QImage& Img, const QString& Name);
+
+/// The box of the pixels that are not white; a null box on a white picture.
+QRect InkBox(const QImage& Img);
+
+/// A drawing of a sheet on a white picture at one pixel 0.4 mm, with a quarter of the sheet's larger
+/// side as room on every side (Room, in pixels), so that ink past the sheet shows.
+struct TRoomyDrawing {
+    QImage Img;
+    int Room = 0;
+};
+TRoomyDrawing DrawWithRoom(const TPoint& Sheet, const std::function<void(TCanvas&)>& Draw);
 /// Number of pixels of colour C in Area.
 int CountColor(const QImage& Img, QRgb C, QRect Area);
 

@@ -13,7 +13,6 @@
 #include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
-#include "platform/gdi/painter_canvas.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
 #include "support/dxf_check.h"
@@ -39,22 +38,6 @@ int pdfPages(const QString& File) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray data = f.readAll();
     return int(QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
-
-/// The box of every pixel that is not white, or an empty box.
-QRect inkBox(const QImage& Img) {
-    int l = Img.width(), t = Img.height(), r = -1, b = -1;
-    for (int y = 0; y < Img.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(Img.constScanLine(y));
-        for (int x = 0; x < Img.width(); ++x)
-            if ((line[x] & 0xffffff) != 0xffffff) {
-                l = std::min(l, x);
-                r = std::max(r, x);
-                t = std::min(t, y);
-                b = std::max(b, y);
-            }
-    }
-    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
 }
 
 class Printing : public ::testing::Test {
@@ -336,25 +319,15 @@ TEST_F(Printing, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
         Project->SetViewMode(view);
         // the drawing: one pixel 0.4 mm, with a sheet's room on every side
         const TPoint sheet = Project->Sheet();
-        const int room = std::max(sheet.X, sheet.Y) / 4;
-        QImage all(sheet.X / 4 + 2 * room, sheet.Y / 4 + 2 * room, QImage::Format_RGB32);
-        all.fill(Qt::white);
-        {
-            TPainterCanvas c(&all);
-            c.SetMapMode(MM_ANISOTROPIC);
-            c.SetWindowExtEx(4, 4);
-            c.SetViewportExtEx(1, 1);
-            c.SetViewportOrgEx(room, room);
-            Project->DrawPicture(c);
-        }
-        const QRect drawn = inkBox(all);
+        const QImage all = test::DrawWithRoom(sheet, [&](TCanvas& c) { Project->DrawPicture(c); }).Img;
+        const QRect drawn = test::InkBox(all);
         ASSERT_FALSE(drawn.isNull());
         ASSERT_TRUE(drawn.adjusted(-1, -1, 1, 1).intersected(all.rect()) == drawn.adjusted(-1, -1, 1, 1))
             << "the drawing runs past the room left for it";
         const QString file = Dir.filePath(QStringLiteral("view%1.png").arg(int(view)));
         ASSERT_TRUE(ExportProjectPicture(*Project, file));
         const QImage picture(file);
-        const QRect inked = inkBox(picture);
+        const QRect inked = test::InkBox(picture);
         ASSERT_FALSE(inked.isNull());
         EXPECT_GE(inked.width(), drawn.width() * 4 - 8) << "the picture cuts the drawing left or right";
         EXPECT_GE(inked.height(), drawn.height() * 4 - 8) << "the picture cuts the drawing at top or foot";
