@@ -73,6 +73,19 @@ std::vector<TDepthSymbol*> rightSigns(TProfil& p, bool Left = false) {
     return v;
 }
 
+/// The log drawn on the screen canvas, on a white picture.
+QImage drawnOnScreen(TProfil& P) {
+    QImage img = test::BlankImage(560, 900);
+    {
+        TDirect2DCanvas s(&img);
+        s.BeginDraw();
+        D2DCreateBrushes(&s);
+        P.Draw(s);
+        s.EndDraw();
+    }
+    return img;
+}
+
 std::vector<int32_t> leadsOf(TProfil& p, bool Reset, bool Left = false) {
     std::vector<int32_t> v;
     for (TDepthSymbol* s : rightSigns(p, Left)) {
@@ -138,15 +151,7 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStandBesideEachOtherAtTheirDepths) {
 
     // the screen takes the same places
     leadsOf(*p, true);
-    QImage img = test::BlankImage(560, 900);
-    {
-        TDirect2DCanvas s(&img);
-        s.BeginDraw();
-        D2DCreateBrushes(&s);
-        p->Draw(s);
-        s.EndDraw();
-    }
-    test::SavePicture(img, "right_signs_screen");
+    test::SavePicture(drawnOnScreen(*p), "right_signs_screen");
     EXPECT_EQ(leadsOf(*p, false), paper) << "screen";
     for (TDepthSymbol* s : signs)
         EXPECT_FLOAT_EQ(s->GetTransformation()._31, MM10ToDIP(float(s->DrawRect().Left)))
@@ -205,14 +210,7 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStayWithinTheirRoom) {
             EXPECT_EQ(spt->PunchesPerCM(), 20);
             spt->SetFittedPunchesPerCM(0);
         }
-    QImage img = test::BlankImage(560, 900);
-    {
-        TDirect2DCanvas s(&img);
-        s.BeginDraw();
-        D2DCreateBrushes(&s);
-        p->Draw(s);
-        s.EndDraw();
-    }
+    drawnOnScreen(*p);
     EXPECT_EQ(fitted(), paper) << "screen";
     EXPECT_EQ(leadsOf(*p, true), leads) << "screen";
     drawnToCad(*p);
