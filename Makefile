@@ -1,19 +1,23 @@
 # make test  - installs what is missing, builds the test build (ASan + UBSan) and runs every test; the
-#              benchmarks are built there too (not run), so that they keep building
-# make bench - builds and runs the benchmarks (optimised build)
+#              benchmarks are built there too (not run), so that they keep building. The test build
+#              compiles file by file, so that every source is compiled on its own
+# make bench - builds and runs the benchmarks (in the optimised build that `make run` builds too)
 # make fuzz  - installs clang when missing, builds the fuzz targets (build/fuzz: clang, libFuzzer, ASan +
 #              UBSan) and runs each for FUZZ_TIME seconds (FUZZ_TARGETS="a b" for some), FUZZ_JOBS of them
 #              side by side (default: one a processor), and prints a table of executions, executions a
 #              second, corpus size and findings per target; a crash, a hang or an allocation beyond the
 #              bounds fails
-# make run   - installs what is missing, builds Koral Vist and its data (build/run) and starts it with
-#              the example project; without a display on a virtual X server, saving a screenshot of
-#              the main window
+# make run   - installs what is missing, builds Koral Vist and its data (the optimised build,
+#              build/release) and starts it with the example project; without a display on a virtual X
+#              server, saving a screenshot of the main window (a program that does not show it fails)
+# make check-alone - compiles on its own (syntax only) every header that no source includes first, and
+#              every source that a build compiles in a batch of files: no file may build only beside a
+#              neighbour
 SHELL := /bin/bash
 SRC := $(CURDIR)
 TEST_BUILD := $(SRC)/build/test
-BENCH_BUILD := $(SRC)/build/bench
-RUN_BUILD := $(SRC)/build/run
+# the program and the benchmarks share one optimised build
+RELEASE_BUILD := $(SRC)/build/release
 FUZZ_BUILD := $(SRC)/build/fuzz
 FUZZ_TIME ?= 60
 FUZZ_JOBS ?= $(shell nproc)
@@ -24,15 +28,14 @@ export CCACHE_BASEDIR := $(SRC)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_COMPILERCHECK := content
 
-.PHONY: test deps configure-test build-test bench run fuzz clean
+.PHONY: test deps configure-test build-test check-alone configure-release build-release bench run fuzz clean
 
 deps:
 	@bash scripts/install-deps
 
 configure-test: deps
 	@cmake -S $(SRC) -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCH=ON \
-	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
+	  -DCMAKE_UNITY_BUILD=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
 
 build-test: configure-test
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
@@ -40,15 +43,23 @@ build-test: configure-test
 test: build-test
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
-	@cmake -S $(SRC) -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
+check-alone: configure-test
+	@JOBS=$(JOBS) python3 scripts/check-compile-alone $(TEST_BUILD)/compile_commands.json $(SRC)
 
-run: deps
-	@cmake -S $(SRC) -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(RUN_BUILD) -j $(JOBS)
-	@bash scripts/run-koralvist $(RUN_BUILD)
+# Unity batches make the optimised build quick; the test build and check-alone keep every file
+# compiling on its own.
+configure-release: deps
+	@cmake -S $(SRC) -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON \
+	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
+
+build-release: configure-release
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+bench: build-release
+	@for b in $(RELEASE_BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+run: build-release
+	@bash scripts/run-koralvist $(RELEASE_BUILD)
 
 fuzz:
 	@bash scripts/install-deps --fuzz

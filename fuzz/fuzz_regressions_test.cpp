@@ -33,6 +33,45 @@ void runBytes(fuzz::TFuzzEntry Entry, const QByteArray& Bytes) {
 
 } // namespace
 
+// A sanitizer report of the reader program is a finding when the fault lies in our own code, and stays
+// contained when it lies in a library of others that our code called.
+TEST(ReaderReports, AFaultOfOurOwnCodeIsTold) {
+    const QString root = QStringLiteral("/src/kv");
+    const struct {
+        const char* Report;
+        bool Own;
+    } cases[] = {
+        // a heap overflow in our parser, through memcpy's interceptor
+        {"==12==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x6020\n"
+         "    #0 0x4a1b2c in __asan_memcpy (/b/src/kvreader+0x4a1b2c)\n"
+         "    #1 0x55e1 in kv::reader::ParseXlsWorkbook(QByteArray const&, QString const&) /src/kv/src/reader/workbook_reader.cpp:88:9\n"
+         "    #2 0x55f0 in main /src/kv/src/reader/main.cpp:22:5\n",
+         true},
+        // the same inside the library that parses old workbooks, called from our code
+        {"==12==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x6020\n"
+         "    #0 0x4a1b2c in __interceptor_memcpy (/b/src/kvreader+0x4a1b2c)\n"
+         "    #1 0x7f01 in freexl_get_cell_value (/lib/x86_64-linux-gnu/libfreexl.so.1+0x5e01)\n"
+         "    #2 0x55e1 in kv::reader::ParseXlsWorkbook(QByteArray const&, QString const&) /src/kv/src/reader/workbook_reader.cpp:88:9\n",
+         false},
+        // a library's frame without a symbol
+        {"==9==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000010\n"
+         "    #0 0x7f3c (/lib/x86_64-linux-gnu/libmdb.so.3+0x1a3c)\n"
+         "    #1 0x55e1 in kv::AccessFieldBookRecords(QByteArray const&, QString const&) /src/kv/src/core/borehole/access_field_book.cpp:310:12\n",
+         false},
+        // undefined behaviour: the place is on the first line
+        {"/src/kv/src/reader/workbook_reader.cpp:120:31: runtime error: signed integer overflow\n", true},
+        {"/usr/include/x86_64-linux-gnu/qt6/QtCore/qlist.h:456:9: runtime error: load of misaligned address\n", false},
+        // a source of the same name outside our folder is not ours
+        {"    #0 0x55e1 in parse /src/kvother/src/reader/workbook_reader.cpp:88:9\n", false},
+        // nothing to tell by: counted as ours, so that it is looked at
+        {"==7==ERROR: AddressSanitizer: stack-overflow\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Report);
+        EXPECT_EQ(fuzz::IsOwnFault(QString::fromLatin1(c.Report), root), c.Own);
+    }
+}
+
 // KV_FUZZ_REGRESSIONS_DIR in the environment points the test at another folder of the same layout
 // (TARGET/inputs), to try new inputs under the test build's sanitizers before keeping them.
 TEST_F(FuzzRegressions, KeptInputsAreReadWithoutFault) {

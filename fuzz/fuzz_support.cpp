@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <algorithm>
@@ -87,6 +88,50 @@ TFuzzEntry FindTarget(const QString& Name) {
     return nullptr;
 }
 
+bool IsOwnFault(const QString& Report, const QString& SourceRoot) {
+    const QString root = QDir(SourceRoot).absolutePath() + u'/';
+    // undefined behaviour: "FILE:LINE:COLUMN: runtime error: ..." names the place itself
+    static const QRegularExpression ubsan(QStringLiteral("^(\\S+?):\\d+(?::\\d+)?: runtime error:"),
+                                          QRegularExpression::MultilineOption);
+    if (const auto m = ubsan.match(Report); m.hasMatch()) return m.captured(1).startsWith(root);
+    // "    #0 0x4f2a1 in FUNCTION PLACE" or "    #0 0x4f2a1 (MODULE+0x1f2)"
+    static const QRegularExpression frame(QStringLiteral("^\\s*#\\d+ 0x[0-9a-f]+ (?:in (\\S+) )?(.*)$"),
+                                          QRegularExpression::MultilineOption);
+    auto it = frame.globalMatch(Report);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString function = m.captured(1), place = m.captured(2);
+        // the sanitizer's own frames (interceptors of memcpy and the like, the report's machinery)
+        if (function.startsWith(QLatin1String("__asan")) || function.startsWith(QLatin1String("__interceptor")) ||
+            function.startsWith(QLatin1String("___interceptor")) || function.startsWith(QLatin1String("__sanitizer")) ||
+            function.startsWith(QLatin1String("__ubsan")) || place.contains(QLatin1String("compiler-rt/")))
+            continue;
+        return place.startsWith(root);
+    }
+    return true;
+}
+
+namespace {
+
+/// Where the programs a target starts write their sanitizer reports (log_path): set in Initialize.
+QString childReports;
+
+/// The reports the started programs left since the last look, removed once read.
+QStringList takeChildReports() {
+    QStringList reports;
+    if (childReports.isEmpty()) return reports;
+    const QDir dir(childReports);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly)) reports << QString::fromUtf8(f.readAll());
+        f.close();
+        f.remove();
+    }
+    return reports;
+}
+
+} // namespace
+
 void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size) {
     try {
         Entry(Data, Size);
@@ -94,6 +139,12 @@ void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size) {
         // the reader refused the bytes: the expected outcome of most inputs
     }
     ResetFileFormat();
+    for (const QString& report : takeChildReports()) {
+        if (!IsOwnFault(report, QStringLiteral(KV_SOURCE_DIR))) continue;
+        std::fprintf(stderr, "fuzz: a program the target started reported a fault of our own code:\n%s\n",
+                     qPrintable(report));
+        std::abort();
+    }
 }
 
 QString TempFolder() {
@@ -117,6 +168,16 @@ void Initialize() {
     if (done) return;
     done = true;
     tempDir = new QTemporaryDir(tempRoot() + QStringLiteral("/kv-fuzz-XXXXXX"));
+    // the programs a target starts (the reader program, built with the sanitizers as this one) write
+    // their reports into a folder of their own, looked at after each input
+    childReports = tempDir->filePath(QStringLiteral("reports"));
+    QDir().mkpath(childReports);
+    for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        QByteArray options = qgetenv(variable);
+        if (!options.isEmpty()) options += ':';
+        options += "log_path=" + QDir(childReports).filePath(QString::fromLatin1(variable).section(u'_', 0, 0).toLower()).toUtf8();
+        qputenv(variable, options);
+    }
     // removed when the program ends normally (libFuzzer ends by exit())
     std::atexit([] {
         delete tempDir;

@@ -37,8 +37,16 @@ const std::vector<TFuzzTarget>& Targets();
 /// The target of that name; null when none.
 TFuzzEntry FindTarget(const QString& Name);
 
-/// Runs a target on the bytes, catching the class library's exceptions (a refused file).
+/// Runs a target on the bytes, catching the class library's exceptions (a refused file). A sanitizer
+/// report that a program the target started (the reader program) left is looked at afterwards: one
+/// whose fault lies in our own code is a finding (the report is printed and the run aborts), one inside
+/// a library of others stays contained, as the program contains it ("cannot be read").
 void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size);
+
+/// Whether a sanitizer report (address or undefined behaviour) names a fault of our own code: its first
+/// frame outside the sanitizer's run-time lies in a source below SourceRoot, or a report of undefined
+/// behaviour names such a source. A report without a frame that can be told counts as ours.
+bool IsOwnFault(const QString& Report, const QString& SourceRoot);
 
 /// The headless program: a GUI application on the offscreen platform (made only when there is none
 /// yet), every stored class registered, data folder, settings file and clipboard of its own, messages

@@ -31,6 +31,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "support/jet_file_builder.h"
+#include "support/old_workbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,63 +76,6 @@ void copySeed(const char* Target, const QString& Path) {
 
 QByteArray bytesOf(const TMemoryStream& S) {
     return QByteArray(reinterpret_cast<const char*>(S.Memory()), qsizetype(S.Data().size()));
-}
-
-/// A BIFF8 record.
-void record(QByteArray& B, uint16_t Type, const QByteArray& Data) {
-    auto u16 = [&](uint16_t v) { B.append(char(v & 0xFF)).append(char(v >> 8)); };
-    u16(Type);
-    u16(uint16_t(Data.size()));
-    B.append(Data);
-}
-
-QByteArray le16(uint16_t v) {
-    return QByteArray{} + char(v & 0xFF) + char(v >> 8);
-}
-QByteArray le32(uint32_t v) {
-    return le16(uint16_t(v & 0xFFFF)) + le16(uint16_t(v >> 16));
-}
-
-/// A small .xls workbook: one sheet of text cells (shared strings) and a number, in a compound file.
-QByteArray xlsWorkbook(const QList<QStringList>& Rows) {
-    QStringList strings;
-    for (const QStringList& r : Rows)
-        for (const QString& c : r)
-            if (!strings.contains(c)) strings << c;
-    QByteArray sst = le32(uint32_t(strings.size())) + le32(uint32_t(strings.size()));
-    for (const QString& s : strings) {
-        const QByteArray latin = s.left(60).toLatin1();
-        sst += le16(uint16_t(latin.size())) + char(0) + latin;
-    }
-    const QByteArray bof = le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0600);
-    QByteArray wb;
-    record(wb, 0x0809, bof);
-    const int boundsheetAt = int(wb.size()) + 4;
-    record(wb, 0x0085, le32(0) + le16(0) + char(5) + char(0) + QByteArray("Tabelle1").left(5));
-    record(wb, 0x00FC, sst);
-    record(wb, 0x000A, {});
-    const uint32_t sheetAt = uint32_t(wb.size());
-    for (int i = 0; i < 4; ++i)
-        wb[boundsheetAt + i] = char((sheetAt >> (8 * i)) & 0xFF);
-    QByteArray sheetBof = bof;
-    sheetBof[2] = 0x10;
-    sheetBof[3] = 0x00;
-    record(wb, 0x0809, sheetBof);
-    int cols = 0;
-    for (const QStringList& r : Rows)
-        cols = std::max(cols, int(r.size()));
-    record(wb, 0x0200, le32(0) + le32(uint32_t(Rows.size())) + le16(0) + le16(uint16_t(cols)) + le16(0));
-    for (int r = 0; r < Rows.size(); ++r)
-        for (int c = 0; c < Rows[r].size(); ++c)
-            record(wb, 0x00FD,
-                   le16(uint16_t(r)) + le16(uint16_t(c)) + le16(0) +
-                       le32(uint32_t(strings.indexOf(Rows[r][c]))));
-    const double number = 12.5;
-    QByteArray n = le16(uint16_t(Rows.size())) + le16(0) + le16(0);
-    n.append(reinterpret_cast<const char*>(&number), 8);
-    record(wb, 0x0203, n);
-    record(wb, 0x000A, {});
-    return WriteCompoundFile({{QStringLiteral("Workbook"), wb}});
 }
 
 /// A picture file made by GDAL from Png: Args between the input and the output.
@@ -488,10 +432,12 @@ int main(int argc, char** argv) {
             writeSeed("layer_table_text", QStringLiteral("schichten.csv"), semicolons);
             app::WriteXlsxFile(seedPath("layer_table_workbook", QStringLiteral("schichten.xlsx")), rows,
                                {1, 17, 18});
-            QList<QStringList> small;
+            // the first rows and columns as an old workbook, made as the tests make the one the reader takes
+            QList<test::TXlsCell> cells;
             for (int r = 0; r < std::min<int>(int(rows.size()), 4); ++r)
-                small << rows[r].mid(0, 4);
-            writeSeed("layer_table_workbook", QStringLiteral("schichten.xls"), xlsWorkbook(small));
+                for (int c = 0; c < std::min<int>(int(rows[r].size()), 4); ++c)
+                    cells.push_back({r, c, rows[r][c]});
+            writeSeed("layer_table_workbook", QStringLiteral("schichten.xls"), test::OldWorkbook(cells));
         }
 
         // embedded objects: a package holding a picture and one holding text

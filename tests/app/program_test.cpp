@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -48,7 +49,7 @@ QString runProgram(const QTemporaryDir& Dir, const QStringList& Arguments) {
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("Bildschirmfoto des Hauptfensters: " + QFileInfo(shot).absoluteFilePath()))
         << output.toStdString();
-    EXPECT_FALSE(output.contains("kein Bild nach")) << "the program took no screenshot: " << output.toStdString();
+    EXPECT_FALSE(output.contains("nicht gezeigt")) << "the program took no screenshot: " << output.toStdString();
     return run.exitCode() == 0 ? shot : QString();
 }
 
@@ -85,6 +86,36 @@ TEST(Program, StartsOnAVirtualDisplayAndShowsItsMainWindow) {
         for (int x = 15; x < 380; ++x)
             greeting += qGray(img.pixel(x, y)) < 90;
     EXPECT_GT(greeting, 400);
+}
+
+TEST(Program, AStartThatShowsNoWindowFailsTheScript) {
+    if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run or import missing";
+    // a program that ends at once, and one that never shows its window (the wait is a second)
+    const struct {
+        const char* Program;
+        const char* Said;
+    } cases[] = {{"exit 3", "hat sich beendet (Code 3)"}, {"exec sleep 60", "nicht gezeigt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Program);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("src"));
+        QFile program(dir.filePath("src/KoralVist"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write(QByteArray("#!/bin/sh\n") + c.Program + "\n");
+        program.close();
+        program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.insert("KV_SCREENSHOT_DELAY", "1");
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start("bash", {QStringLiteral(KV_DATA_SOURCE_DIR) + "/../../scripts/run-koralvist", dir.path(), "-DebugGDI"});
+        EXPECT_NE(kv::test::ExitCodeOf(run, 120000), 0);
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        EXPECT_TRUE(output.contains(QString::fromUtf8(c.Said))) << output.toStdString();
+        EXPECT_FALSE(output.contains("Bildschirmfoto des Hauptfensters")) << output.toStdString();
+    }
 }
 
 namespace {

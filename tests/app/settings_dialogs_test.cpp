@@ -608,7 +608,8 @@ TEST_F(SettingsDialogs, TheLogoPreviewFollowsTheChosenLogoSizeAndKeepsTheDialogs
         QApplication::setFont(f);
         whenOpen<TEditHeadDlg>([&](TEditHeadDlg* D) {
             D->PageControl->setCurrentIndex(2); // "Logo"
-            QTRY_VERIFY(D->LogoGroup->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return D->LogoGroup->isVisible(); }, 10000))
+                << "the logo group is not shown on the tab \"Logo\"";
             const int width = D->width();
             const int height = D->LogoImage->height();
             int smallMin = 0;

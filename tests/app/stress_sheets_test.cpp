@@ -24,6 +24,7 @@
 #include "support/stress_sheets.h"
 #include "support/test_support.h"
 
+#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "support/pdf_words.h"
+#include "support/test_support.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <zlib.h>
+#include <gtest/gtest.h>
 
 namespace kv::test {
 
@@ -363,7 +365,7 @@ bool segmentEntersRect(const TPdfLine& L, double X1, double Y1, double X2, doubl
 int PdfPageCount(const QString& File) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {File});
-    p.waitForFinished(60000);
+    if (ExitCodeOf(p, 60000) != 0) return 0;
     static const QRegularExpression pagesRe(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
     const auto m = pagesRe.match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
@@ -374,7 +376,7 @@ TPdfPage ReadPdfWords(const QString& File, int Page) {
     const QString n = QString::number(Page);
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
                                           File, QStringLiteral("-")});
-    p.waitForFinished(120000);
+    EXPECT_EQ(ExitCodeOf(p, 120000), 0) << "pdftotext " << File.toStdString();
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     TPdfPage page;
     static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));

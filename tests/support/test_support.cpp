@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -127,6 +128,24 @@ TProcessLocale::TProcessLocale(const char* Name) : FSavedQt(QLocale()) {
 TProcessLocale::~TProcessLocale() {
     std::setlocale(LC_ALL, FSaved.c_str());
     QLocale::setDefault(FSavedQt);
+}
+
+bool WaitForProgram(QProcess& P, int Milliseconds) {
+    const std::string name = (QFileInfo(P.program()).fileName() + u' ' + P.arguments().join(u' ')).toStdString();
+    if (P.waitForFinished(Milliseconds) || P.state() == QProcess::NotRunning) {
+        if (P.error() != QProcess::FailedToStart) return true;
+        ADD_FAILURE() << name << ": did not start (" << P.errorString().toStdString() << ")";
+        return false;
+    }
+    ADD_FAILURE() << name << ": did not end within " << Milliseconds / 1000 << " s";
+    P.kill();
+    P.waitForFinished(-1);
+    return false;
+}
+
+int ExitCodeOf(QProcess& P, int Milliseconds) {
+    if (!WaitForProgram(P, Milliseconds)) return -1;
+    return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
 }
 
 } // namespace kv::test

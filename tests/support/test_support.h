@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QLocale>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -112,5 +113,12 @@ struct TRoomyDrawing {
 TRoomyDrawing DrawWithRoom(const TPoint& Sheet, const std::function<void(TCanvas&)>& Draw);
 /// Number of pixels of colour C in Area.
 int CountColor(const QImage& Img, QRgb C, QRect Area);
+
+/// Waits for a program the test started. One that has not ended within Milliseconds is a failure of its
+/// own (naming the program and the time), is ended, and false is returned: a hung program never reads
+/// as one that ended with exit code 0. Every test waits for its programs through this.
+[[nodiscard]] bool WaitForProgram(QProcess& P, int Milliseconds);
+/// The exit code of a program that ended normally; -1 for one that crashed or did not end in time.
+int ExitCodeOf(QProcess& P, int Milliseconds);
 
 } // namespace kv::test

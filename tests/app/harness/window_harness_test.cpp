@@ -7,6 +7,7 @@
 // lines are shortened (each try in a process of its own, so that a crash counts as failing too) and
 // written to FILE.
 #include "window_harness.h"
+#include "support/test_support.h"
 
 #include "app/consistency_check.h"
 #include "app/frame_form.h"
@@ -56,8 +57,8 @@ bool failsAlone(const QStringList& Lines) {
     env.insert(QStringLiteral("KV_HARNESS_REPLAY"), file);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WindowUnderRandomUse.ReplaysAFile")});
-    p.waitForFinished(-1);
-    return p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0;
+    // a replay that hangs is a failure of its own (and counts as failing for the shrinking)
+    return kv::test::ExitCodeOf(p, 600000) != 0;
 }
 
 /// The lines a replay starts with: the start project, then the steps.

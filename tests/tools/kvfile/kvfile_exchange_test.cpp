@@ -23,9 +23,9 @@ namespace {
 int kvfile(const QStringList& Args, QString* Err = nullptr) {
     QProcess p;
     p.start(KVFILE_PATH, Args);
-    p.waitForFinished(120000);
+    const int exit = ExitCodeOf(p, 120000);
     if (Err) *Err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return exit;
 }
 
 const QString Example = QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD");

@@ -24,9 +24,9 @@ int render(const QStringList& Args, QString* Err = nullptr, const QString& Data 
     env.insert("KV_SHIPPED_DATA", Data);
     p.setProcessEnvironment(env);
     p.start(KVFILE_PATH, QStringList{"render"} + Args);
-    p.waitForFinished(120000);
+    const int exit = kv::test::ExitCodeOf(p, 120000);
     if (Err) *Err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return exit;
 }
 
 TEST(KvFileRenderExport, EveryViewAsMetafilesAndTheCadViewsAsDrawings) {

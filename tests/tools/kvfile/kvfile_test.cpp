@@ -29,8 +29,8 @@ struct ToolRun {
 ToolRun kvfile(const QStringList& args) {
     QProcess p;
     p.start(KVFILE_PATH, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+    const int exit = kv::test::ExitCodeOf(p, 60000);
+    return {exit,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 

@@ -67,8 +67,8 @@ ToolRun run(const QString& Program, const QStringList& Args) {
     env.insert("KV_SHIPPED_DATA", KV_DATA_DIR);
     proc.setProcessEnvironment(env);
     proc.start(Program, Args);
-    proc.waitForFinished(120000);
-    return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput() + proc.readAllStandardError())};
+    const int exit = kv::test::ExitCodeOf(proc, 120000);
+    return {exit, QString::fromUtf8(proc.readAllStandardOutput() + proc.readAllStandardError())};
 }
 
 class ExampleProject : public ::testing::Test {

@@ -69,8 +69,8 @@ struct ToolRun {
 ToolRun mksymbols(const QString& Source, const QString& Target) {
     QProcess p;
     p.start(MKSYMBOLS_PATH, {Source, Target});
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+    const int exit = kv::test::ExitCodeOf(p, 60000);
+    return {exit,
             QString::fromUtf8(p.readAllStandardError())};
 }
 

@@ -22,6 +22,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 #include "support/old_borehole_record.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QProcess>
@@ -269,8 +270,7 @@ TEST_F(BoreholeRecord, KvfileRendersTheLogAndDumpsIt) {
         env.insert("KV_SHIPPED_DATA", KV_DATA_DIR);
         proc.setProcessEnvironment(env);
         proc.start(KVFILE_PATH, args);
-        proc.waitForFinished(60000);
-        EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+        EXPECT_EQ(kv::test::ExitCodeOf(proc, 60000), 0) << proc.readAllStandardError().toStdString();
         return QString::fromUtf8(proc.readAllStandardOutput());
     };
     const QString dump = run({"dump", file});

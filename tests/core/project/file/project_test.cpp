@@ -915,8 +915,7 @@ TEST_F(ProjectTest, KvfileDumpsAndResavesAProjectFile) {
         env.insert("KV_SHIPPED_DATA", KV_DATA_DIR);
         proc.setProcessEnvironment(env);
         proc.start(KVFILE_PATH, args);
-        proc.waitForFinished(60000);
-        EXPECT_EQ(proc.exitCode(), expectedExit) << proc.readAllStandardError().toStdString();
+        EXPECT_EQ(kv::test::ExitCodeOf(proc, 60000), expectedExit) << proc.readAllStandardError().toStdString();
         return QString::fromUtf8(proc.readAllStandardOutput() + proc.readAllStandardError());
     };
     const QString dump = run({"dump", path("alt.kvd")}, 0);
