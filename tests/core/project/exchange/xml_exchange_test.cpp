@@ -485,3 +485,72 @@ TEST_F(XmlExchange, EveryBlowCountIsExportedWithoutADrawing) {
 }
 
 } // namespace
+
+namespace {
+
+/// The counts of rows 0..299 of a borehole's diagram.
+std::vector<int32_t> blowCounts(TProfil& P) {
+    auto* d = static_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm());
+    std::vector<int32_t> v;
+    for (int32_t row = 0; row < TSchlagzahldiagramm::RowCount; ++row)
+        v.push_back(d->Blows(row));
+    return v;
+}
+
+} // namespace
+
+// Every stored count is exported and drawn, below the last layer and of a probing without layers; the
+// diagram's own end depth limits the drawing only. Read back, the diagram draws every count.
+TEST_F(XmlExchange, EveryBlowCountIsExportedDrawnAndReadBack) {
+    const struct {
+        const char* Name;
+        double LastLayer; // 0: no layers (a dynamic probing alone)
+        int Counts;
+        double OwnEndDepth; // 0: none
+        int DrawnRows;
+    } cases[] = {
+        {"layers to 3 m, counts to 6 m", 3.0, 60, 0, 60},
+        {"probing without layers", 0, 50, 0, 50},
+        {"counts above the last layer", 8.0, 35, 0, 80},
+        {"own end depth above the deepest count", 3.0, 60, 2.0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProject p;
+        TProfil* b = p.CreateNewBoreHole();
+        b->SetName(QStringLiteral("DPH 1"));
+        if (c.LastLayer > 0) {
+            b->InsertLayer(QStringLiteral("Schluff"), c.LastLayer, 0);
+            b->ResortLayers();
+        } else {
+            b->SetBoreholeType(btDPH);
+        }
+        b->SelectSchlagzahldiagramm();
+        auto* d = static_cast<TSchlagzahldiagramm*>(b->Schlagzahldiagramm());
+        std::vector<int32_t> counts;
+        for (int i = 0; i < c.Counts; ++i)
+            counts.push_back(3 + i % 17);
+        d->SetNumbers(counts);
+        if (c.OwnEndDepth > 0) {
+            d->SetOwnDepth(true);
+            d->SetUserDepth(c.OwnEndDepth);
+        }
+        EXPECT_EQ(d->DrawnRows(), c.DrawnRows);
+        EXPECT_NEAR(d->DrawRect().Bottom, c.DrawnRows * 1000.0 / d->Scale(), 1) << "the diagram reaches its drawn end depth";
+
+        QStringList lines;
+        WriteXMLToList(p, &lines);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^<Blow .*Value=\"[1-9]"))).size(), c.Counts);
+
+        TProject back;
+        import(back, lines.join(QStringLiteral("\n")).toUtf8());
+        ASSERT_EQ(back.Count(), 1);
+        TProfil* r = back.Profil(0);
+        EXPECT_TRUE(r->ShowSchlagzahl());
+        EXPECT_EQ(blowCounts(*r), blowCounts(*b));
+        // the own end depth is no part of the document: the imported diagram shows every count
+        EXPECT_EQ(static_cast<TSchlagzahldiagramm*>(r->Schlagzahldiagramm())->DrawnRows(),
+                  std::max(c.Counts, int(std::lround(c.LastLayer * 10))));
+    }
+}
+
