@@ -554,3 +554,85 @@ TEST_F(XmlExchange, EveryBlowCountIsExportedDrawnAndReadBack) {
     }
 }
 
+
+// A probing to 35 m: the diagram holds 30 m; the counts below are said in the import's message with
+// the line they start on, the others are all taken.
+TEST_F(XmlExchange, BlowCountsBelowThirtyMetresAreSaidNotDroppedInSilence) {
+    QByteArray blows;
+    for (int row = 0; row < 350; ++row)
+        blows += QStringLiteral("<Blow Depth=\"%1\" Value=\"%2\"/>\n")
+                     .arg(FloatToStrFixed(row / 10.0, 15, 2, TFormatSettings::Invariant()))
+                     .arg(5 + row % 20)
+                     .toUtf8();
+    const QByteArray doc = document("<Project Name=\"P\">",
+                                    "<Borehole Name=\"DPH 7\">\n<Altitudes/>\n<Locations/>\n"
+                                    "<Penetration>\n" + blows + "</Penetration>\n</Borehole>");
+    TProject p;
+    Msgs->Texts.clear();
+    import(p, doc);
+    ASSERT_EQ(p.Count(), 1);
+    auto* d = static_cast<TSchlagzahldiagramm*>(p.Profil(0)->Schlagzahldiagramm());
+    for (int row = 0; row < TSchlagzahldiagramm::RowCount; ++row)
+        ASSERT_EQ(d->Blows(row), 5 + row % 20) << row;
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    const QString said = Msgs->Texts.first();
+    EXPECT_TRUE(said.contains(QStringLiteral("DPH 7"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("50 Schlagzahlen ab 30 m"))) << said.toStdString();
+    // the document's count of 30,0 m stands on line 309 (eight lines before the first count)
+    EXPECT_TRUE(said.contains(QStringLiteral("ab Zeile 309)"))) << said.toStdString();
+
+    // a document the diagram holds whole says nothing
+    Msgs->Texts.clear();
+    QStringList lines;
+    WriteXMLToList(p, &lines);
+    TProject again;
+    import(again, lines.join(QStringLiteral("\n")).toUtf8());
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The layers of a borehole follow each other without gaps: a core loss between two layers of the
+// document, or two layers that overlap, are joined, and the import says so with the layer's line.
+TEST_F(XmlExchange, JoinedLayerBoundariesAreSaidWithTheirLine) {
+    const struct {
+        const char* Name;
+        const char* Layers;
+        const char* Said; // empty: nothing to say
+        int Line;
+        double SecondTop;
+    } cases[] = {
+        {"core loss", "<Layer TopDepth=\"0.00\" BottomDepth=\"1.00\"><Description>Sand</Description></Layer>\n"
+                      "<Layer TopDepth=\"3.00\" BottomDepth=\"4.00\"><Description>Ton</Description></Layer>",
+         "Lücke", 10, 1.0},
+        {"overlap", "<Layer TopDepth=\"0.00\" BottomDepth=\"2.00\"><Description>Sand</Description></Layer>\n"
+                    "<Layer TopDepth=\"1.50\" BottomDepth=\"4.00\"><Description>Ton</Description></Layer>",
+         "überlappt", 10, 2.0},
+        {"out of order, no gap", "<Layer TopDepth=\"1.00\" BottomDepth=\"4.00\"><Description>Ton</Description></Layer>\n"
+                                 "<Layer TopDepth=\"0.00\" BottomDepth=\"1.00\"><Description>Sand</Description></Layer>",
+         "", 0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray doc = document("<Project Name=\"P\">", QByteArray("<Borehole Name=\"BK 2\">\n<Altitudes/>\n"
+                                                                           "<Locations/>\n<Layers>\n") +
+                                                                    c.Layers + "\n</Layers>\n</Borehole>");
+        TProject p;
+        Msgs->Texts.clear();
+        import(p, doc);
+        ASSERT_EQ(p.Count(), 1);
+        TProfil* b = p.Profil(0);
+        ASSERT_EQ(b->NumLayers(), 2);
+        EXPECT_EQ(b->Layer(0)->Name(), u"Sand");
+        EXPECT_EQ(b->Layer(1)->Name(), u"Ton");
+        EXPECT_DOUBLE_EQ(b->Layer(1)->Depth(), 4.0);
+        EXPECT_DOUBLE_EQ(b->Layer(1)->SndDepth(), c.SecondTop);
+        if (!*c.Said) {
+            EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(Msgs->Texts.size(), 1);
+        const QString said = Msgs->Texts.first();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.Said))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("BK 2"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("(Zeile %1)").arg(c.Line))) << said.toStdString();
+    }
+}
