@@ -739,13 +739,15 @@ TEST_F(BlowCountPicture, Screen) {
     // the legend sample on paper and on the screen: five rows, the colour boxes
     QImage legend = test::BlankImage(800, 260);
     d.SetColorCoded(true);
+    const double storedEnd = d.SndDepth();
     {
         TPainterCanvas c(&legend);
         c.Font().Height = -20;
         d.DrawAsLegend(Rect(20, 0, 580, 250), c);
     }
     test::SavePicture(legend, "blowcount_legend");
-    EXPECT_EQ(d.SndDepth(), 0.5);
+    // the sample is drawn half a metre deep; what the diagram stores stays
+    EXPECT_EQ(d.SndDepth(), storedEnd);
     EXPECT_EQ(legend.pixel(630, 135), qRgb(0xFF, 0, 0)); // "locker", colour $0000FF
     EXPECT_EQ(legend.pixel(630, 215), qRgb(0, 0x80, 0)); // "dicht", colour $008000
 }
@@ -790,8 +792,9 @@ TEST_F(BlowCountPicture, IntoDxf) {
     legend.AddDocument();
     d.SetColorCoded(true);
     d.SetSchlagzahlPos(spRight);
+    const double storedEnd = d.SndDepth();
     d.DrawAsLegendDWG(Rect(100, 150, 900, 450), legend, 20);
-    EXPECT_EQ(d.SndDepth(), 0.5);
+    EXPECT_EQ(d.SndDepth(), storedEnd);
     QStringList legendTexts;
     IAcadModelSpace& ms = legend.ActiveDocument().ModelSpace();
     for (int i = 0; i < ms.Count(); ++i)
