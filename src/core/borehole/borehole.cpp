@@ -383,7 +383,7 @@ void TProfil::MakeLongDesc() {
 void TProfil::RefreshUsedStratList(QStringList* List) const {
     if (!List) return;
     for (int32_t i = 0; i < NumLayers(); ++i)
-        if (!Layer(i)->Stratigraphie().isEmpty()) List->append(Layer(i)->Stratigraphie());
+        if (const QString name = StratName(Layer(i)); !name.isEmpty()) List->append(name);
 }
 
 // --- callbacks ---

@@ -288,7 +288,12 @@ public:
     /// DepthMask with "<DEPTH>", "<MSL>" and "<BENCHMARK>" filled in for the depth, each formatted by the
     /// number picture Format (an empty one: two decimals). The depth labels of every diagram's depth axis.
     virtual QString GetDepthString(const QString& Format, double Depth) const;
-    virtual TStrata* GetStrata(TLayer* Layer);
+    /// The stratigraphic unit of a layer in the borehole's stratigraphy: by the layer's unit name, else by
+    /// its abbreviation; none when neither names one. Only looks: the layer keeps what the user entered.
+    virtual TStrata* GetStrata(const TLayer* Layer) const;
+    /// The name of a layer's unit as the log and the legend show it: the unit's full name when the layer
+    /// names one (also by abbreviation), else the layer's own text.
+    QString StratName(const TLayer* Layer) const;
     virtual void DrawAusbau(TCanvas& Canvas);
     /// Each sample with Top < Depth <= Base writes its log-sheet line at Y; Y moves down.
     virtual void WriteSamples(TCanvas& Canvas, int32_t X, double Base, double Top, int32_t& Y, int32_t XKind,
@@ -518,11 +523,10 @@ private:
     void prepareStaff();
     /// The sheet's printable left edge from the log's left in the log view; INT64_MIN elsewhere.
     int64_t sheetLeft() const;
-    void prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
-                         double LineHeight);
+    void prepareDiagrams(const std::function<double(const QString&)>& TextWidth, double LineHeight);
     /// prepareDiagrams with the texts measured as the text boxes set them in the log's font: the same
     /// places on paper, on screen and in CAD.
-    void prepareDiagrams(int32_t XOffSet);
+    void prepareDiagrams();
     /// The shifts of prepareDiagrams for the texts of the signs on the left.
     void spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight);
     /// The leads of prepareDiagrams for the glyphs of signs right of the column that would overprint.

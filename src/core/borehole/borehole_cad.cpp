@@ -95,15 +95,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
     const int32_t n = NumLayers();
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
-    auto prepareCharts = [&] {
-        if (!FSpSymbols) return;
-        for (TObject* o : *FSpSymbols)
-            if (isClass(o, "TKVChart"))
-                if (auto* d = dynamic_cast<TDrawItem*>(o)) {
-                    d->SetScale(FScale);
-                    d->SetSndDepth(GetMaxDepth());
-                }
-    };
     auto exportStaff = [&] {
         if (!FMessLatte) return;
         FMessLatte->DrawToDWG(at, ACADapp, fh);
@@ -113,7 +104,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
         DrawNameDWG(ACADapp);
         DrawScaleDWG(ACADapp);
         exportStaff();
-        prepareCharts();
         if (FSpSymbols)
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
@@ -138,8 +128,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             AcadAddLine(AcadPoint(X, -double(Z)), AcadPoint(double(X) + GetWidth(), -double(Z)), clBlack,
                         ACADapp, LineWidth);
             // the signs' texts are kept apart first: they set how far the caption rises over the signs
-            prepareCharts();
-            prepareDiagrams(GetWidth());
+            prepareDiagrams();
             if (FShowAltitude)
                 addLine(ACADapp, GetTopAltitudeText(), fProfilFont, X,
                         double(Z) - 5 - (FSpSymbols ? FAltitudeLift : 0) - lineHeight(fProfilFont),

@@ -229,6 +229,31 @@ template <class T> T scaleCaptionTop(T LogBottom, T LowestText, T Gap) {
     return std::max(LogBottom, LowestText + Gap);
 }
 
+/// The well sketch beside the log for one drawing: at the log's side, under a name band as high as the
+/// log's, nothing of it marked. Its own place and name band, which it stores, are back afterwards, also
+/// when the drawing fails.
+class TWellBeside {
+public:
+    TWellBeside(TAbstractProfil& Sketch, TPoint At, int32_t NameHeight)
+        : FSketch(Sketch), FPosition(Sketch.Position()), FNameHeight(Sketch.NameHeight()) {
+        Sketch.SetNameHeight(NameHeight);
+        Sketch.SetPosition(At);
+        Sketch.SetMarked(true);
+        Sketch.SetMarked(false);
+    }
+    ~TWellBeside() {
+        FSketch.SetPosition(FPosition);
+        FSketch.SetNameHeight(FNameHeight);
+    }
+    TWellBeside(const TWellBeside&) = delete;
+    TWellBeside& operator=(const TWellBeside&) = delete;
+
+private:
+    TAbstractProfil& FSketch;
+    TPoint FPosition;
+    int32_t FNameHeight;
+};
+
 /// The stratigraphy boxes: runs of layers drawn as one box each.
 struct TStratBox {
     int32_t First = 0;
@@ -506,20 +531,14 @@ void TProfil::spreadSignGlyphs() {
             spt->SetFittedPunchesPerCM(common);
 }
 
-void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const QString&)>& TextWidth,
-                              double LineHeight) {
+void TProfil::prepareDiagrams(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
     if (!FSpSymbols) return;
-    const double maxDepth = GetMaxDepth();
     // the staff's right edge with a small gap, when a staff stands left of the column
     const bool staff = FMessLatte && FMessLatte->Visible();
     const int64_t staffLeft = staff ? FMessLatte->XOffSet() : 0;
     const int64_t staffRight = staff ? staffLeft + FMessLatte->DrawRect().Width() + 10 : 0;
     const int64_t sheetLeft = this->sheetLeft();
     for (TObject* o : *FSpSymbols) {
-        if (isClass(o, "TKVChart"))
-            PrepareDiagram(
-                o, FScale, maxDepth, [this](const QString& f, double d) { return GetDepthString(f, d); },
-                XOffSet);
         if (auto* sample = dynamic_cast<TSampleSymbol*>(o)) {
             // the label ends short of the staff and of the sheet's edge; texts of other signs at near depths
             // are moved apart below (spreadSignTexts), not squeezed beside each other
@@ -534,15 +553,15 @@ void TProfil::prepareDiagrams(int32_t XOffSet, const std::function<double(const 
     spreadSignTexts(TextWidth, LineHeight);
 }
 
-void TProfil::prepareDiagrams(int32_t XOffSet) {
+void TProfil::prepareDiagrams() {
     const TStreamFont& font = fontOr(fProfilFont);
     prepareDiagrams(
-        XOffSet, [&font](const QString& Text) { return TextBoxWidth(Text, font); }, TextBoxLineHeight(font));
+        [&font](const QString& Text) { return TextBoxWidth(Text, font); }, TextBoxLineHeight(font));
 }
 
 void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
     if (!FSpSymbols) return;
-    prepareDiagrams(GetWidth());
+    prepareDiagrams();
     const TPoint at{FPosition.X, GetDepthOrigin()};
     for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
         TDrawItem* item = FSpSymbols->DrawItem(i);
@@ -577,13 +596,9 @@ void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
 
 void TProfil::drawWellBeside(TCanvas& Canvas) {
     if (!WellSketchVisible(FAusbau.get())) return;
-    const TPoint saved = FAusbau->Position();
-    FAusbau->SetNameHeight(FNameHeight);
-    FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
-    FAusbau->SetMarked(true);
-    FAusbau->SetMarked(false);
+    const TWellBeside beside(*FAusbau, {clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y},
+                             FNameHeight);
     FAusbau->Draw(Canvas);
-    FAusbau->SetPosition(saved);
 }
 
 std::optional<TRect> TProfil::WellBesideBounds() {
@@ -668,7 +683,7 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
             const bool lastLayer = i == n - 1;
             if (lastLayer) {
                 boxes.push_back({first, i, true});
-            } else if (Layer(i + 1)->Stratigraphie() != Layer(i)->Stratigraphie()) {
+            } else if (StratName(Layer(i + 1)) != StratName(Layer(i))) {
                 boxes.push_back({first, i, false});
                 first = i + 1;
             }
@@ -728,10 +743,6 @@ void TProfil::Draw(TCanvas& Canvas) {
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
                 if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
-                if (isClass(item, "TKVChart"))
-                    PrepareDiagram(
-                        item, FScale, GetMaxDepth(),
-                        [this](const QString& f, double d) { return GetDepthString(f, d); }, FSignWidthLeft);
                 item->Draw(at, Canvas);
             }
             if (FMessLatte) {
@@ -1072,10 +1083,6 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
                 if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
-                if (isClass(item, "TKVChart"))
-                    PrepareDiagram(
-                        item, FScale, GetMaxDepth(),
-                        [this](const QString& f, double d) { return GetDepthString(f, d); }, FSignWidthLeft);
                 drawItem(item);
             }
             if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);
@@ -1090,7 +1097,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         rt.SetTransform(zero);
         if (!FShowPileOnly) {
             // the signs set how far the caption rises over them
-            if (FSpSymbols) prepareDiagrams(GetWidth());
+            if (FSpSymbols) prepareDiagrams();
             drawAltitudeTextsD2D(Canvas, false, FSpSymbols ? FAltitudeLift : 0);
             TCutClipD2D clip(rt, t0, cutFoot());
             drawStaff();
@@ -1127,13 +1134,10 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     rt.SetTransform(t0);
     if (!FShowPileOnly && WellSketchVisible(FAusbau.get())) {
         TCutClipD2D clip(rt, t0, cutFoot());
-        const TPoint saved = FAusbau->Position();
-        FAusbau->SetNameHeight(FNameHeight);
-        FAusbau->SetPosition(TPoint{clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y});
-        FAusbau->SetMarked(true);
-        FAusbau->SetMarked(false);
+        const TWellBeside beside(*FAusbau,
+                                 {clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y},
+                                 FNameHeight);
         FAusbau->Draw(Canvas);
-        FAusbau->SetPosition(saved);
     }
 }
 

@@ -290,14 +290,18 @@ QString TProfil::GetDepthString(const QString& Format, double Depth) const {
 
 // --- stratigraphy column ---
 
-TStrata* TProfil::GetStrata(TLayer* L) {
+TStrata* TProfil::GetStrata(const TLayer* L) const {
     if (!L || !StratFiles) return nullptr;
     TStratalist* list = StratFiles->GetStratalist(FStratigraphieDatei);
     if (!list) return nullptr;
     QString name = L->Stratigraphie();
-    TStrata* unit = list->GetStrata(name, L->StratAb());
-    if (unit && name != L->Stratigraphie()) L->SetStratigraphie(name);
-    return unit;
+    return list->GetStrata(name, L->StratAb());
+}
+
+QString TProfil::StratName(const TLayer* L) const {
+    if (!L) return QString();
+    const TStrata* unit = GetStrata(L);
+    return unit ? unit->Fullname() : L->Stratigraphie();
 }
 
 TRect TProfil::GetStratRect() const {
@@ -360,8 +364,17 @@ void TProfil::UpdateItems() {
                 s->SetXOffSet(clamp32(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + 5));
             item->OnGetMSLProfil = [this](TObject*) { return GetNNAltitude(); };
             item->OnGetBenchmarkProfil = [this](TObject*) { return FUserAltitude; };
-            if (s && isClass(item, "TKVChart"))
+            if (s && isClass(item, "TKVChart")) {
                 s->SetXOffSet(DiagramReplacesLog(item) ? FSignWidthLeft : width);
+                // where it is drawn is asked each time: the log's scale and end depth, beside the log or
+                // in its place
+                BindDiagram(
+                    item,
+                    [this] {
+                        return TDiagramPlace{FScale, GetMaxDepth(), DiagramOnly() ? FSignWidthLeft : GetWidth()};
+                    },
+                    [this](const QString& f, double d) { return GetDepthString(f, d); });
+            }
         }
     }
     if (FMessLatte) FMessLatte->SetScale(FScale);

@@ -126,14 +126,15 @@ bool DiagramReplacesLog(const TObject* Item) {
     return c && c->ReplacesLog();
 }
 
-void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth,
-                    const std::function<QString(const QString&, double)>& DepthString, int32_t XOffSet) {
+void BindDiagram(TObject* Item, const std::function<TDiagramPlace()>& Place,
+                 const std::function<QString(const QString&, double)>& DepthString) {
     auto* c = dynamic_cast<TKVChart*>(Item);
     if (!c) return;
-    c->SetScale(Scale);
-    c->SetSndDepth(SndDepth);
-    if (c->Chart() && c->Chart()->LeftAxis()) c->Chart()->LeftAxis()->SetOnGetDepthString(DepthString);
-    c->SetXOffSet(XOffSet);
+    c->OnGetPlacement = [Place] {
+        const TDiagramPlace p = Place();
+        return TDiagramPlacement{p.Scale, p.EndDepth, p.XOffSet};
+    };
+    c->OnGetDepthString = DepthString;
 }
 
 void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font) {

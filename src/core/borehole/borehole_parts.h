@@ -67,9 +67,16 @@ bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram);
 
 /// A diagram that replaces the log.
 bool DiagramReplacesLog(const TObject* Item);
-/// Prepares a diagram beside the log: scale, end depth, depth-axis labels and x offset.
-void PrepareDiagram(TObject* Item, int32_t Scale, double SndDepth,
-                    const std::function<QString(const QString&, double)>& DepthString, int32_t XOffSet);
+/// Where a diagram beside the log stands: scale, end depth and x offset.
+struct TDiagramPlace {
+    int32_t Scale = 0;
+    double EndDepth = 0;
+    int32_t XOffSet = 0;
+};
+/// Hands a diagram beside the log the readers of its place and of its depth labels; the diagram asks
+/// them whenever it is drawn or hit, and stores nothing of what they say.
+void BindDiagram(TObject* Item, const std::function<TDiagramPlace()>& Place,
+                 const std::function<QString(const QString&, double)>& DepthString);
 /// Binds a free text's standard font to the reader.
 void BindFreeTextFont(TObject* Item, const std::function<TStreamFont*()>& Font);
 

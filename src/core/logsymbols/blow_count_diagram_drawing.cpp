@@ -369,7 +369,24 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
     DrawMarked(OffSet, Canvas);
 }
 
+namespace {
+
+/// Runs Fn when it leaves its scope, also on an exception.
+template <class F> struct TOnLeave {
+    F Fn;
+    ~TOnLeave() { Fn(); }
+};
+
+} // namespace
+
 void TSchlagzahldiagramm::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
+    // the sample's own side, scale of counts and depth for this drawing; what the diagram stores is put
+    // back afterwards
+    const TOnLeave putBack{[this, end = F2ndDepth, side = FSchlagzahlPos, fitted = FFittedPunchesPerCM] {
+        F2ndDepth = end;
+        FSchlagzahlPos = side;
+        FFittedPunchesPerCM = fitted;
+    }};
     fLegendHeight = 250;
     FSchlagzahlPos = spRight;
     FFittedPunchesPerCM = 0;
@@ -552,6 +569,13 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
 }
 
 void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
+    // the sample's own side, scale of counts and depth for this drawing; what the diagram stores is put
+    // back afterwards
+    const TOnLeave putBack{[this, end = F2ndDepth, side = FSchlagzahlPos, fitted = FFittedPunchesPerCM] {
+        F2ndDepth = end;
+        FSchlagzahlPos = side;
+        FFittedPunchesPerCM = fitted;
+    }};
     fLegendHeight = 250;
     FSchlagzahlPos = spRight;
     FFittedPunchesPerCM = 0;
@@ -706,6 +730,13 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
 
 void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp,
                                           double FontHeight) {
+    // the sample's own side, scale of counts and depth for this drawing; what the diagram stores is put
+    // back afterwards
+    const TOnLeave putBack{[this, end = F2ndDepth, side = FSchlagzahlPos, fitted = FFittedPunchesPerCM] {
+        F2ndDepth = end;
+        FSchlagzahlPos = side;
+        FFittedPunchesPerCM = fitted;
+    }};
     FFittedPunchesPerCM = 0;
     SetSndDepth(0.5);
     DrawToDWG(TPoint{OutRect.Left, Clamp32(int64_t{OutRect.Top} + 120)}, ACADapp, FontHeight);

@@ -139,32 +139,58 @@ TKVChart::TKVChart(TBlank b) : TSpecialSymbol(b) {}
 
 TKVChart::~TKVChart() = default;
 
+TDiagramPlacement TKVChart::Placement() const {
+    if (OnGetPlacement) return OnGetPlacement();
+    return TDiagramPlacement{GetScale(), FSndDepth, FXOffSet};
+}
+
 int32_t TKVChart::SafeScale() const {
-    const int32_t s = GetScale();
+    const int32_t s = Placement().Scale;
     return s > 0 ? s : FallbackScale;
+}
+
+int64_t TKVChart::Left() const {
+    return int64_t{Placement().XOffSet} + GetXUserOffSet();
 }
 
 void TKVChart::DepthRange(double& D1, double& D2) const {
     const TTVVertAxis* a = FChart ? FChart->LeftAxis() : nullptr;
     D1 = a && !a->MinAuto() ? a->Min() : GetDepth();
-    D2 = a && !a->MaxAuto() ? a->Max() : FSndDepth;
-}
-
-void TKVChart::ApplyDepthRange() {
-    ApplyDepthRange(*FChart);
+    D2 = a && !a->MaxAuto() ? a->Max() : Placement().EndDepth;
 }
 
 void TKVChart::ApplyDepthRange(TTVChart& AChart) const {
     TTVVertAxis* a = AChart.LeftAxis();
     if (a->MinAuto()) a->SetMin(GetDepth());
-    if (a->MaxAuto()) a->SetMax(FSndDepth);
+    if (a->MaxAuto()) a->SetMax(Placement().EndDepth);
+}
+
+int32_t TKVChart::DrawnChartHeight() const {
+    if (!FChart) return 0;
+    const TRect r = GetDrawRect();
+    const int64_t h = int64_t(FChart->MarginBottom()) + std::max<int64_t>(0, int64_t(r.Bottom) - r.Top) +
+                      FChart->MarginTop();
+    return ClampToInt(double(h));
+}
+
+std::unique_ptr<TTVChartD2> TKVChart::DrawnChart() const {
+    auto drawn = std::make_unique<TTVChartD2>();
+    TMemoryStream copy;
+    FChart->WriteToStream(copy);
+    copy.SetPosition(0);
+    drawn->LoadFromStream(copy);
+    ApplyDepthRange(*drawn);
+    drawn->SetChartHeight(DrawnChartHeight());
+    drawn->LeftAxis()->SetOnGetDepthString(OnGetDepthString ? OnGetDepthString
+                                                            : FChart->LeftAxis()->OnGetDepthString());
+    return drawn;
 }
 
 TRect TKVChart::GetDrawRect() const {
     double d1, d2;
     DepthRange(d1, d2);
     const double scale = SafeScale();
-    const int32_t left = Clamp32(int64_t{FXOffSet} + GetXUserOffSet());
+    const int32_t left = Clamp32(Left());
     return TRect{left, ClampToInt(UnitsPerMeter * d1 / scale), ClampToInt(int64_t(left) + GetWidth()),
                  ClampToInt(UnitsPerMeter * d2 / scale)};
 }
@@ -217,12 +243,11 @@ TD2DMatrix3x2F TKVChart::GetTransformation() const {
     double d1, d2;
     DepthRange(d1, d2);
     const double y = d1 * UnitsPerMeter / SafeScale() - (FChart ? FChart->MarginTop() : 0);
-    return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(int64_t{FXOffSet} + GetXUserOffSet())),
-                                       MM10ToDIP(static_cast<float>(y)));
+    return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(Left())), MM10ToDIP(static_cast<float>(y)));
 }
 
 TD2DRectF TKVChart::GetDIP_Rect() const {
-    const int32_t h = FChart ? FChart->ChartHeight() : 0;
+    const int32_t h = DrawnChartHeight();
     return TD2DRectF{0, 0, MM10ToDIP(static_cast<float>(GetWidth())), MM10ToDIP(static_cast<float>(h))};
 }
 
@@ -322,17 +347,14 @@ void TKVChart::SetAxisMinMax(TTVChart& AChart) {
 void TKVChart::Draw(TPoint OffSet, TCanvas& Canvas) {
     const TFont font = Canvas.Font();
     const TRect r = GetDrawRect();
+    const std::unique_ptr<TTVChartD2> chart = DrawnChart();
     const TPoint org = Canvas.Mapping().WindowOrg;
-    const int64_t ox = int64_t(org.X) - OffSet.X - FXOffSet - GetXUserOffSet();
-    const int64_t oy = int64_t(FChart->MarginTop()) + org.Y - OffSet.Y - r.Top;
+    const int64_t ox = int64_t(org.X) - OffSet.X - Left();
+    const int64_t oy = int64_t(chart->MarginTop()) + org.Y - OffSet.Y - r.Top;
     Canvas.SetWindowOrgEx(ClampToInt(double(ox)), ClampToInt(double(oy)));
     try {
-        const int64_t h = int64_t(FChart->MarginBottom()) + std::max<int64_t>(0, int64_t(r.Bottom) - r.Top) +
-                          FChart->MarginTop();
-        FChart->SetChartHeight(ClampToInt(double(h)));
-        ApplyDepthRange();
-        FChart->Draw(&Canvas);
-        DrawSeries(&Canvas, *FChart);
+        chart->Draw(&Canvas);
+        DrawSeries(&Canvas, *chart);
     } catch (...) {
         Canvas.SetWindowOrgEx(org.X, org.Y);
         Canvas.Font() = font;
@@ -344,19 +366,15 @@ void TKVChart::Draw(TPoint OffSet, TCanvas& Canvas) {
 }
 
 void TKVChart::Draw(TDirect2DCanvas& Canvas) {
-    ApplyDepthRange();
+    const std::unique_ptr<TTVChartD2> chart = DrawnChart();
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, GetTransformation());
     try {
-        const TTVVertAxis& depth = *FChart->LeftAxis();
-        const double plot = std::max(0.0, (depth.Max() - depth.Min()) * UnitsPerMeter / SafeScale());
-        const int64_t h = int64_t(ClampToInt(plot)) + FChart->MarginBottom() + FChart->MarginTop();
-        FChart->SetChartHeight(ClampToInt(double(h)));
-        FChart->DrawD2(Canvas);
+        chart->DrawD2(Canvas);
         if (FData && FData->Rows() > 0 && FData->Cols() >= 2)
-            FChart->DrawD2DataVert(Canvas, FData.get(), ValueCol, DepthCol, 0, FData->Rows() - 1,
-                                   FChart->TopAxis(), FChart->LeftAxis(), FMarkerSize > 0, FStyle, FLineWidth,
-                                   msCircle, MM10ToDIP(static_cast<float>(FMarkerSize)), FMarkerColor,
-                                   FLineColor, FFill, FFillColor);
+            chart->DrawD2DataVert(Canvas, FData.get(), ValueCol, DepthCol, 0, FData->Rows() - 1,
+                                  chart->TopAxis(), chart->LeftAxis(), FMarkerSize > 0, FStyle, FLineWidth,
+                                  msCircle, MM10ToDIP(static_cast<float>(FMarkerSize)), FMarkerColor,
+                                  FLineColor, FFill, FFillColor);
     } catch (...) {
         Canvas.RenderTarget().SetTransform(saved);
         throw;
@@ -435,26 +453,18 @@ void TKVChart::DrawPreview(TTVChart* Sender, TCanvas* Canvas) {
 
 // --- pictures ---
 
-void TKVChart::preparePaperChart() {
-    const TRect r = GetDrawRect();
-    const int64_t h = int64_t(FChart->MarginBottom()) + std::max<int64_t>(0, int64_t(r.Bottom) - r.Top) +
-                      FChart->MarginTop();
-    FChart->SetChartHeight(ClampToInt(double(h)));
-    ApplyDepthRange();
-}
-
 QByteArray TKVChart::MetafileData() {
-    preparePaperChart();
+    const std::unique_ptr<TTVChartD2> chart = DrawnChart();
     QTemporaryDir dir;
     if (!dir.isValid()) throw EFCreateError(QStringLiteral("Kein Ordner für die Zwischenablage"));
     const QString file = dir.filePath(QStringLiteral("diagramm.emf"));
     {
-        TMetafileCanvas c(file, TSize{std::max(1, FChart->ChartWidth()), std::max(1, FChart->ChartHeight())});
+        TMetafileCanvas c(file, TSize{std::max(1, chart->ChartWidth()), std::max(1, chart->ChartHeight())});
         c.SetMapMode(MM_ANISOTROPIC);
         c.SetWindowExtEx(c.GetDeviceCaps(HORZSIZE) * 10, c.GetDeviceCaps(VERTSIZE) * 10);
         c.SetViewportExtEx(c.GetDeviceCaps(HORZRES), c.GetDeviceCaps(VERTRES));
-        FChart->Draw(&c);
-        DrawSeries(&c, *FChart);
+        chart->Draw(&c);
+        DrawSeries(&c, *chart);
         c.Close();
     }
     QByteArray bytes;
@@ -464,9 +474,9 @@ QByteArray TKVChart::MetafileData() {
 }
 
 QImage TKVChart::Picture(double DotsPerMm, int MaxSide) {
-    preparePaperChart();
-    const double wmm = std::max(1, FChart->ChartWidth()) / 10.0;
-    const double hmm = std::max(1, FChart->ChartHeight()) / 10.0;
+    const std::unique_ptr<TTVChartD2> chart = DrawnChart();
+    const double wmm = std::max(1, chart->ChartWidth()) / 10.0;
+    const double hmm = std::max(1, chart->ChartHeight()) / 10.0;
     double dpm = DotsPerMm > 0 ? DotsPerMm : 10;
     if (MaxSide > 0) dpm = std::min(dpm, MaxSide / std::max(wmm, hmm));
     const int w = std::max(1, static_cast<int>(std::lround(wmm * dpm)));
@@ -477,10 +487,10 @@ QImage TKVChart::Picture(double DotsPerMm, int MaxSide) {
     img.fill(Qt::white);
     TPainterCanvas c(&img);
     c.SetMapMode(MM_ANISOTROPIC);
-    c.SetWindowExtEx(std::max(1, FChart->ChartWidth()), std::max(1, FChart->ChartHeight()));
+    c.SetWindowExtEx(std::max(1, chart->ChartWidth()), std::max(1, chart->ChartHeight()));
     c.SetViewportExtEx(w, h);
-    FChart->Draw(&c);
-    DrawSeries(&c, *FChart);
+    chart->Draw(&c);
+    DrawSeries(&c, *chart);
     return img;
 }
 

@@ -22,6 +22,7 @@
 #include "core/chart/matrix.h"
 #include "core/logsymbols/special_symbol.h"
 
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -29,6 +30,14 @@ class QImage;
 namespace kv {
 
 class TDiagramDialogModel;
+
+/// Where a diagram stands in its log, as its borehole computes it from its own layout each time it is
+/// asked: the log's scale, the depth the diagram runs to and its distance from the log's left edge.
+struct TDiagramPlacement {
+    int32_t Scale = 0;
+    double EndDepth = 0;
+    int32_t XOffSet = 0;
+};
 
 /// Registers the diagram's stored class "TKVChart".
 void RegisterDiagramSymbolClass();
@@ -41,7 +50,8 @@ public:
     explicit TKVChart(TBlank);
     ~TKVChart() override;
 
-    /// The end depth of the diagram (set by the borehole); not the draw item's second depth.
+    /// The end depth stored with the diagram; not the draw item's second depth. What the drawing uses is
+    /// the placement's (Placement).
     double SndDepth() const { return FSndDepth; }
     void SetSndDepth(double Value) { FSndDepth = Value; }
     TTVChartD2* Chart() const { return FChart.get(); }
@@ -64,6 +74,20 @@ public:
     /// The borehole draws the diagram in place of its column (TextDist = 1).
     bool ReplacesLog() const { return FTextDist == 1; }
     void SetReplacesLog(bool Value) { FTextDist = Value ? 1 : 0; }
+
+    /// The borehole's reader of the diagram's place; the drawing and the hit tests ask it and store
+    /// nothing of it. Without one the diagram's own scale, end depth and x offset.
+    std::function<TDiagramPlacement()> OnGetPlacement;
+    /// The borehole's depth labels of the depth axis (its depth string); the axis's own without one.
+    std::function<QString(const QString&, double)> OnGetDepthString;
+    TDiagramPlacement Placement() const;
+    /// The chart as it is drawn: a copy of the stored chart whose depth axis takes the diagram's depth
+    /// and the placement's end depth where it ranges automatically, whose page is as high as that range
+    /// at the placement's scale (with the margins), and whose depth labels are the borehole's. Paper,
+    /// screen and the pictures draw it; the stored chart is left as it is.
+    std::unique_ptr<TTVChartD2> DrawnChart() const;
+    /// The page height of the drawn chart (1/10 mm).
+    int32_t DrawnChartHeight() const;
 
     /// From XOffSet + XUserOffSet, Width wide, from the depth axis's start to its end on the page (the
     /// diagram's depth and end depth while the axis ranges automatically).
@@ -121,7 +145,8 @@ public:
     void ApplyDialogAndNotify();
     /// The series into the preview chart (its after-draw event, on the mapped paint-box canvas).
     void DrawPreview(TTVChart* Sender, TCanvas* Canvas);
-    /// The depth axis of AChart takes the diagram's depth and end depth where it ranges automatically.
+    /// The depth axis of AChart takes the diagram's depth and the placement's end depth where it ranges
+    /// automatically.
     void ApplyDepthRange(TTVChart& AChart) const;
 
     /// The chart with its series as an enhanced metafile (1/10 mm per unit) and, beside it, as a PNG
@@ -138,14 +163,13 @@ public:
 private:
     /// Holds the values a file or a text brought to the declared ranges of depths and measured values.
     void holdValues();
-    /// The page height and the depth range for drawing on paper, as Draw sets them.
-    void preparePaperChart();
-    /// The depth axis's start and end (the diagram's depth and end depth where the axis is automatic).
+    /// The depth axis's start and end (the diagram's depth and the placement's end depth where the axis
+    /// is automatic).
     void DepthRange(double& D1, double& D2) const;
-    /// The depth axis takes the diagram's depth and end depth where it ranges automatically.
-    void ApplyDepthRange();
-    /// The scale used for positions (1:100 while none is set).
+    /// The placement's scale (1:100 while none is set).
     int32_t SafeScale() const;
+    /// The placement's x offset and the user's offset.
+    int64_t Left() const;
 
     double FSndDepth = 0;
     std::unique_ptr<TTVChartD2> FChart;

@@ -200,12 +200,20 @@ void TMap::setProfilWorld(TProfil* Profil, double X, double Y) const {
     }
 }
 
+TMap::TFrame TMap::Frame() const {
+    TFrame f{fScale, fOriginX, fOriginY};
+    if (fAutoscale) fittedToProfils(f);
+    return f;
+}
+
 int32_t TMap::WorldToPaperX(double x) const {
-    return addSaturated(fLeft, Round32((x - fOriginX) / fScale * U));
+    const TFrame f = Frame();
+    return addSaturated(fLeft, Round32((x - f.OriginX) / f.Scale * U));
 }
 
 int32_t TMap::WorldToPaperY(double y) const {
-    return addSaturated(Bottom(), -int64_t{Round32((y - fOriginY) / fScale * U)});
+    const TFrame f = Frame();
+    return addSaturated(Bottom(), -int64_t{Round32((y - f.OriginY) / f.Scale * U)});
 }
 
 TPoint TMap::ProfilPoint(const TProfil* Profil) const {
@@ -213,7 +221,8 @@ TPoint TMap::ProfilPoint(const TProfil* Profil) const {
 }
 
 TDoublePoint TMap::paperToWorld(double X, double Y) const {
-    return TDoublePoint{(X - fLeft) / U * fScale + fOriginX, -(Y - Bottom()) / U * fScale + fOriginY};
+    const TFrame f = Frame();
+    return TDoublePoint{(X - fLeft) / U * f.Scale + f.OriginX, -(Y - Bottom()) / U * f.Scale + f.OriginY};
 }
 
 TDoublePoint TMap::PaperToWorld(TPoint P) const {
@@ -225,8 +234,9 @@ TDoublePoint TMap::PaperToWorld(TD2DPoint2F P) const {
 }
 
 TD2DPoint2F TMap::WorldToDIP(double X, double Y) const {
-    return TD2DPoint2F{MM10ToDIP(static_cast<float>((X - fOriginX) / fScale * U)),
-                       MM10ToDIP(static_cast<float>(fHeight - (Y - fOriginY) / fScale * U))};
+    const TFrame f = Frame();
+    return TD2DPoint2F{MM10ToDIP(static_cast<float>((X - f.OriginX) / f.Scale * U)),
+                       MM10ToDIP(static_cast<float>(fHeight - (Y - f.OriginY) / f.Scale * U))};
 }
 
 TD2DPoint2F TMap::WorldToDIP(TDoublePoint W) const {
@@ -234,18 +244,23 @@ TD2DPoint2F TMap::WorldToDIP(TDoublePoint W) const {
 }
 
 TWorldRect TMap::WorldWindow() const {
-    return TWorldRect{fOriginX, fOriginY, fOriginX + fWidth / U * fScale, fOriginY + fHeight / U * fScale};
+    const TFrame f = Frame();
+    return TWorldRect{f.OriginX, f.OriginY, f.OriginX + fWidth / U * f.Scale, f.OriginY + fHeight / U * f.Scale};
 }
 
 void TMap::ShiftOrigin(TPoint Delta) {
+    // the map moves from where it was shown
+    const TFrame f = Frame();
     fAutoscale = false;
-    fOriginX -= Delta.X / U * fScale;
-    fOriginY += Delta.Y / U * fScale;
+    fScale = f.Scale;
+    fOriginX = f.OriginX - Delta.X / U * f.Scale;
+    fOriginY = f.OriginY + Delta.Y / U * f.Scale;
 }
 
 void TMap::ShiftItem(TObject* Item, TPoint Delta) {
     if (auto* p = dynamic_cast<TProfil*>(Item)) {
-        setProfilWorld(p, GetCoordX(p) + Delta.X / U * fScale, GetCoordY(p) - Delta.Y / U * fScale);
+        const double scale = Frame().Scale;
+        setProfilWorld(p, GetCoordX(p) + Delta.X / U * scale, GetCoordY(p) - Delta.Y / U * scale);
         return;
     }
     ShiftOrigin(Delta);
@@ -253,7 +268,8 @@ void TMap::ShiftItem(TObject* Item, TPoint Delta) {
 
 void TMap::CenterProfil(TProfil* Profil) {
     if (!Profil) return;
-    setProfilWorld(Profil, fWidth / 20000.0 * fScale + fOriginX, fHeight / 20000.0 * fScale + fOriginY);
+    const TFrame f = Frame();
+    setProfilWorld(Profil, fWidth / 20000.0 * f.Scale + f.OriginX, fHeight / 20000.0 * f.Scale + f.OriginY);
 }
 
 // --- fitting ---
@@ -284,8 +300,16 @@ double TMap::GetFittedScale(TDoublePoint PictDimensions, TDoublePoint WorldDimen
 }
 
 void TMap::AutoScaleToProfils() {
+    TFrame f;
+    if (!fittedToProfils(f)) return;
+    fScale = f.Scale;
+    fOriginX = f.OriginX;
+    fOriginY = f.OriginY;
+}
+
+bool TMap::fittedToProfils(TFrame& Frame) const {
     const std::vector<TProfil*> ps = placedProfils();
-    if (ps.empty()) return;
+    if (ps.empty()) return false;
     double minX = GetCoordX(ps[0]), maxX = minX, minY = GetCoordY(ps[0]), maxY = minY;
     for (const TProfil* p : ps) {
         const double x = GetCoordX(p), y = GetCoordY(p);
@@ -296,9 +320,10 @@ void TMap::AutoScaleToProfils() {
     }
     const TDoublePoint pict{fWidth / U - 0.02, fHeight / U - 0.02};
     const TDoublePoint world{maxX - minX, maxY - minY};
-    fScale = HeldWhole(GetFittedScale(pict, world, true), ranges::Scale);
-    fOriginX = HeldNumber(minX - fScale * 0.01, ranges::MapOriginX);
-    fOriginY = HeldNumber(minY - fScale * 0.01, ranges::MapOriginY);
+    Frame.Scale = HeldWhole(GetFittedScale(pict, world, true), ranges::Scale);
+    Frame.OriginX = HeldNumber(minX - Frame.Scale * 0.01, ranges::MapOriginX);
+    Frame.OriginY = HeldNumber(minY - Frame.Scale * 0.01, ranges::MapOriginY);
+    return true;
 }
 
 bool TMap::AutoScaleToImage() {
@@ -432,7 +457,7 @@ void TMap::SetAddSlices(bool Value) {
         FDrawCrossSection = false; // one section at a time: a projected one being drawn is dropped
         FNewSlice = std::make_unique<TSchnitt>();
         FNewSlice->SetAfterApplySetting({});
-        FNewSlice->SetHorzScale(fScale);
+        FNewSlice->SetHorzScale(Frame().Scale);
         fAddSlices = true;
         return;
     }
@@ -466,7 +491,7 @@ void TMap::SetDrawCrossSection(bool Value) {
     if (Value) {
         fAddSlices = false; // one section at a time: a section being collected is dropped
         auto slice = std::make_unique<TProjectedCrossSection>();
-        slice->SetHorzScale(fScale);
+        slice->SetHorzScale(Frame().Scale);
         slice->SetXYValues(FXYValues);
         FNewSlice = std::move(slice);
         FDrawCrossSection = true;

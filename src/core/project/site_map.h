@@ -64,6 +64,17 @@ public:
     TMap(TObjectList* TheProfils, TObjectList* TheSlices);
     ~TMap() override;
 
+    /// The scale and origin the map is drawn, hit and measured with.
+    struct TFrame {
+        int32_t Scale = 0;
+        double OriginX = 0;
+        double OriginY = 0;
+    };
+    /// While Autoscale is on: the scale and origin that show every placed borehole with a 1 cm margin,
+    /// computed from the boreholes each time and not stored; otherwise (or without boreholes) the stored
+    /// scale and origin.
+    TFrame Frame() const;
+
     // --- fields ---
     int32_t Scale() const { return fScale; }
     void SetScale(int32_t Value) { fScale = Value; }
@@ -301,6 +312,8 @@ private:
     /// at 0/0 beside boreholes with coordinates has none and is left off the map (counted in its
     /// corner), so that it neither drags the scale nor hides the others.
     std::vector<TProfil*> placedProfils() const;
+    /// The scale and origin that show every placed borehole with a 1 cm margin; false without one.
+    bool fittedToProfils(TFrame& Frame) const;
     /// Whether the borehole has coordinates in the map's coordinate system (not both 0).
     bool hasCoordinates(const TProfil* Profil) const;
     TDoublePoint paperToWorld(double X, double Y) const;

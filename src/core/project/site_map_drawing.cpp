@@ -424,13 +424,12 @@ private:
 } // namespace
 
 QString TMap::ScaleText() const {
-    return QStringLiteral("Maßstab 1:") + QString::number(fScale);
+    return QStringLiteral("Maßstab 1:") + QString::number(Frame().Scale);
 }
 
 // --- paper ---
 
 void TMap::Draw(TCanvas& Canvas) {
-    if (fAutoscale) AutoScaleToProfils();
     FMapFont->GetFont(Canvas.Font());
     if (fShowScale) {
         Canvas.Brush().Style = bsClear;
@@ -504,7 +503,6 @@ void TMap::DrawToMeta(TCanvas& Canvas) {
 // --- screen ---
 
 void TMap::Draw(TDirect2DCanvas& Canvas) {
-    if (fAutoscale) AutoScaleToProfils();
     D2DSetFont(FMapFont.get(), &Canvas);
     if (fShowScale) {
         const TRect b = scaleBox(*this);

@@ -5,6 +5,7 @@
 #include "core/foundation/page_setup.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
+#include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
@@ -12,8 +13,10 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/stream.h"
 #include "support/text_boxes.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace kv;
@@ -493,6 +496,78 @@ TEST_F(BoreholeDrawing, StratigraphyColumn) {
     }
     StratFiles.reset();
     StratFileName = savedFile;
+}
+
+// Layers that name their unit only by its abbreviation: the paper drawn first shows each unit's box,
+// the legend's list of used units holds their names, and drawing leaves the layers as entered.
+TEST_F(BoreholeDrawing, StratigraphyByAbbreviationIsLookedUpNotWritten) {
+    const QString savedFile = StratFileName;
+    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
+    StratFiles = std::make_unique<TStratFiles>();
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    p->SetShowStratigraphie(true);
+    p->SetStratPos(550);
+    p->SetStratWidth(150);
+    p->SetStratZusammenfassen(true);
+    for (int i : {0, 1})
+        p->Layer(i)->SetStratAb(QStringLiteral("qh"));
+    for (int i : {2, 3})
+        p->Layer(i)->SetStratAb(QStringLiteral("qp"));
+    QStringList used;
+    p->RefreshUsedStratList(&used);
+    EXPECT_TRUE(used.contains(QString::fromUtf8("Holozän"))) << used.join('|').toStdString();
+    EXPECT_TRUE(used.contains(QString::fromUtf8("Pleistozän"))) << used.join('|').toStdString();
+    const int32_t left = p->Position().X + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() + 550;
+    const int32_t z = p->DepthOrigin();
+    const QColor holozaen(254, 242, 224), pleistozaen(255, 242, 174);
+    auto colourAt = [&](const QImage& img, int32_t depthUnits) {
+        return QColor(img.pixel(px(left + 120, z + depthUnits)));
+    };
+    const QImage onPaper = paper(*p, 800);
+    const QImage onScreen = screen(*p, 800);
+    for (const QImage* img : {&onPaper, &onScreen}) {
+        EXPECT_EQ(colourAt(*img, 20), holozaen);
+        EXPECT_EQ(colourAt(*img, 550), pleistozaen);
+    }
+    for (int i = 0; i < p->NumLayers(); ++i)
+        EXPECT_TRUE(p->Layer(i)->Stratigraphie().isEmpty()) << i;
+    StratFiles.reset();
+    StratFileName = savedFile;
+}
+
+// A diagram beside the log asks its borehole where it stands each time: it is drawn and found from
+// the log's side down to the log's end depth, also after the log grew without a drawing, and drawing
+// leaves its record as stored.
+TEST_F(BoreholeDrawing, ADiagramIsPlacedByItsBoreholeAndKeepsItsRecord) {
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    auto owned = std::make_unique<TKVChart>();
+    TKVChart* chart = owned.get();
+    chart->SetText(QStringLiteral("0;2,3;8,6;5"));
+    p->SpSymbols()->Add(owned.release());
+    p->UpdateItems();
+    auto record = [chart] {
+        TMemoryStream m;
+        chart->Store(m);
+        return QByteArray(reinterpret_cast<const char*>(m.Memory()), static_cast<qsizetype>(m.Size()));
+    };
+    const QByteArray stored = record();
+    auto bottomOf = [&](double Depth) { return int32_t(std::lround(Depth * 10000 / p->Scale())); };
+    EXPECT_EQ(chart->DrawRect().Left, p->Width());
+    EXPECT_EQ(chart->DrawRect().Bottom, bottomOf(6.2));
+    paper(*p);
+    screen(*p);
+    EXPECT_EQ(record(), stored);
+    addLayer(*p, 6.2, 8.0, 5, -1, "Sand");
+    p->ResortLayers();
+    EXPECT_EQ(chart->DrawRect().Bottom, bottomOf(8.0));
+    const QImage drawn = paper(*p, 560, 700);
+    // the curve's frame reaches the new end depth
+    EXPECT_TRUE(anyOf(drawn, QRect(px(100 + chart->DrawRect().Left, p->DepthOrigin() + bottomOf(7.5)),
+                                  px(100 + chart->DrawRect().Right, p->DepthOrigin() + bottomOf(7.9))),
+                      dark));
+    EXPECT_EQ(record(), stored);
 }
 
 // A layer's top line runs from the soil column across the sign and description columns and ends

@@ -346,11 +346,13 @@ TEST(BlowCountDiagram, XmlRoundTrip) {
     Settings s;
     TSchlagzahldiagramm d;
     filled(d);
+    for (int i = 23; i < 300; ++i)
+        d.SetBlows(i, 0);
     d.SetOwnDepth(false);
     d.SetSndDepth(2.3);
     QStringList lines;
     d.WriteXML(lines);
-    // every row down to the end depth, a point as the decimal separator
+    // every row down to the end depth and the deepest count, a point as the decimal separator
     ASSERT_EQ(lines.size(), 23);
     EXPECT_EQ(lines[0], "<Blow Depth=\"0.00\" Value=\"0\"/>");
     EXPECT_EQ(lines[22], QString("<Blow Depth=\"2.20\" Value=\"%1\"/>").arg(d.Blows(22)));
@@ -359,8 +361,8 @@ TEST(BlowCountDiagram, XmlRoundTrip) {
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(back.Blows(i), i < 23 ? d.Blows(i) : 0) << i;
 
-    // nothing below 0.1 m, 2.6 m writes 26 rows
-    for (auto [depth, rows] : {std::pair{0.05, 0}, {2.6, 26}, {30.0, 300}}) {
+    // an end depth above the deepest count writes every count; 2.6 m writes 26 rows
+    for (auto [depth, rows] : {std::pair{0.05, 23}, {2.6, 26}, {30.0, 300}}) {
         QStringList l;
         d.SetSndDepth(depth);
         d.WriteXML(l);
@@ -737,13 +739,15 @@ TEST_F(BlowCountPicture, Screen) {
     // the legend sample on paper and on the screen: five rows, the colour boxes
     QImage legend = test::BlankImage(800, 260);
     d.SetColorCoded(true);
+    const double storedEnd = d.SndDepth();
     {
         TPainterCanvas c(&legend);
         c.Font().Height = -20;
         d.DrawAsLegend(Rect(20, 0, 580, 250), c);
     }
     test::SavePicture(legend, "blowcount_legend");
-    EXPECT_EQ(d.SndDepth(), 0.5);
+    // the sample is drawn half a metre deep; what the diagram stores stays
+    EXPECT_EQ(d.SndDepth(), storedEnd);
     EXPECT_EQ(legend.pixel(630, 135), qRgb(0xFF, 0, 0)); // "locker", colour $0000FF
     EXPECT_EQ(legend.pixel(630, 215), qRgb(0, 0x80, 0)); // "dicht", colour $008000
 }
@@ -788,8 +792,9 @@ TEST_F(BlowCountPicture, IntoDxf) {
     legend.AddDocument();
     d.SetColorCoded(true);
     d.SetSchlagzahlPos(spRight);
+    const double storedEnd = d.SndDepth();
     d.DrawAsLegendDWG(Rect(100, 150, 900, 450), legend, 20);
-    EXPECT_EQ(d.SndDepth(), 0.5);
+    EXPECT_EQ(d.SndDepth(), storedEnd);
     QStringList legendTexts;
     IAcadModelSpace& ms = legend.ActiveDocument().ModelSpace();
     for (int i = 0; i < ms.Count(); ++i)

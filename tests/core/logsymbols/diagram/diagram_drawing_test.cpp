@@ -127,10 +127,11 @@ void DrawColumn(TDirect2DCanvas& C) {
 std::vector<TD2DPoint2F> RowPoints(const TKVChart& C) {
     std::vector<TD2DPoint2F> out;
     const TRect r = C.DrawRect();
+    const auto drawn = C.DrawnChart();
     for (int i = 0; i < C.Data()->Rows(); ++i) {
-        const TPoint p = C.Chart()->GetScreenPoint((*C.Data())(i, 1), (*C.Data())(i, 0), C.Chart()->TopAxis(),
-                                                   C.Chart()->LeftAxis());
-        out.push_back({float(p.X + r.Left), float(p.Y + r.Top - C.Chart()->MarginTop())});
+        const TPoint p = drawn->GetScreenPoint((*C.Data())(i, 1), (*C.Data())(i, 0), drawn->TopAxis(),
+                                               drawn->LeftAxis());
+        out.push_back({float(p.X + r.Left), float(p.Y + r.Top - drawn->MarginTop())});
     }
     return out;
 }
@@ -166,16 +167,17 @@ TEST(DiagramDrawing, BesideTheColumnOnPaper) {
         }
         // the diagram's depth 4 m lies level with the column's 4 m
         const TKVChart& first = *diagrams[0];
-        const TPoint p4 =
-            first.Chart()->GetScreenPoint(0, 4.0, first.Chart()->TopAxis(), first.Chart()->LeftAxis());
-        const int32_t y4 = p4.Y + first.DrawRect().Top - first.Chart()->MarginTop();
+        const auto firstDrawn = first.DrawnChart();
+        const TPoint p4 = firstDrawn->GetScreenPoint(0, 4.0, firstDrawn->TopAxis(), firstDrawn->LeftAxis());
+        const int32_t y4 = p4.Y + first.DrawRect().Top - firstDrawn->MarginTop();
         EXPECT_NEAR(y4, 4.0 * UnitsPerMeter / Scale, 1);
         depth4 = dev({float(first.DrawRect().Left + p4.X + 3), float(y4)});
         // inside the third bar of the histogram (value 55 at 5.5 m), and left of the filled line
         const TKVChart& h = *diagrams[2];
-        const TPoint b = h.Chart()->GetScreenPoint(27.5, 5.5, h.Chart()->TopAxis(), h.Chart()->LeftAxis());
+        const auto hDrawn = h.DrawnChart();
+        const TPoint b = hDrawn->GetScreenPoint(27.5, 5.5, hDrawn->TopAxis(), hDrawn->LeftAxis());
         barInside =
-            dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - h.Chart()->MarginTop())});
+            dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - hDrawn->MarginTop())});
         lineFill = QPoint(points[0][9].x() - 15, points[0][9].y());
     }
     test::SavePicture(img, "diagram_paper");
@@ -223,14 +225,15 @@ TEST(DiagramDrawing, BesideTheColumnOnScreen) {
             points.push_back(pts);
         }
         const TKVChart& h = *diagrams[2];
-        const TPoint b = h.Chart()->GetScreenPoint(27.5, 5.5, h.Chart()->TopAxis(), h.Chart()->LeftAxis());
+        const auto hDrawn = h.DrawnChart();
+        const TPoint b = hDrawn->GetScreenPoint(27.5, 5.5, hDrawn->TopAxis(), hDrawn->LeftAxis());
         barInside =
-            dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - h.Chart()->MarginTop())});
+            dev({float(h.DrawRect().Left + b.X), float(b.Y + h.DrawRect().Top - hDrawn->MarginTop())});
         lineFill = QPoint(points[0][9].x() - 15, points[0][9].y());
         // the screen places the page as paper does: the 4 m of the diagram level with the column's
         const TKVChart& first = *diagrams[0];
-        const TPoint p4 =
-            first.Chart()->GetScreenPoint(0, 4.0, first.Chart()->TopAxis(), first.Chart()->LeftAxis());
+        const auto firstDrawn = first.DrawnChart();
+        const TPoint p4 = firstDrawn->GetScreenPoint(0, 4.0, firstDrawn->TopAxis(), firstDrawn->LeftAxis());
         EXPECT_NEAR(first.Transformation()._32 + MM10ToDIP(float(p4.Y)),
                     MM10ToDIP(4.0f * UnitsPerMeter / Scale), 0.5);
         // the hit shape is the chart's page
@@ -321,16 +324,17 @@ TEST(DiagramDrawing, DataThatLeaveLittleToDraw) {
         EXPECT_NO_THROW(c.Draw(TPoint{50, 150}, pc));
         EXPECT_NO_THROW(c.Draw(sc));
         EXPECT_TRUE(*c.Data() == before);
-        const TTVAxis& top = *c.Chart()->TopAxis();
-        const TTVAxis& left = *c.Chart()->LeftAxis();
+        const auto drawn = c.DrawnChart();
+        const TTVAxis& top = *drawn->TopAxis();
+        const TTVAxis& left = *drawn->LeftAxis();
         EXPECT_TRUE(std::isfinite(top.Min()) && std::isfinite(top.Max()));
         EXPECT_TRUE(std::isfinite(left.Min()) && std::isfinite(left.Max()));
         if (*k.Text) EXPECT_LT(top.Min(), top.Max()); // the value range is never empty
-        EXPECT_GE(c.Chart()->ChartHeight(), c.Chart()->MarginTop() + c.Chart()->MarginBottom());
+        EXPECT_GE(drawn->ChartHeight(), drawn->MarginTop() + drawn->MarginBottom());
         if (k.Style == dlLine && QString::fromLatin1(k.Name) == "one row") {
             const TRect r = c.DrawRect();
-            const TPoint p = c.Chart()->GetScreenPoint(6, 4, c.Chart()->TopAxis(), c.Chart()->LeftAxis());
-            const TPoint d = pc.LPtoDP(TPoint{50 + r.Left + p.X, 150 + r.Top - c.Chart()->MarginTop() + p.Y});
+            const TPoint p = drawn->GetScreenPoint(6, 4, drawn->TopAxis(), drawn->LeftAxis());
+            const TPoint d = pc.LPtoDP(TPoint{50 + r.Left + p.X, 150 + r.Top - drawn->MarginTop() + p.Y});
             oneRow = QPoint(d.X, d.Y);
         }
         x += 650;

@@ -345,9 +345,11 @@ TEST(DiagramSymbol, Placement) {
     const TD2DMatrix3x2F t = c.Transformation();
     EXPECT_FLOAT_EQ(t._31, MM10ToDIP(340.0f));
     EXPECT_FLOAT_EQ(t._32, MM10ToDIP(100.0f - 150.0f));
+    // the hit shape is the page as drawn: the depth range at the scale with the margins, whatever height
+    // the chart stores
     c.Chart()->SetChartHeight(1200);
     EXPECT_FLOAT_EQ(c.DIP_Rect().right, MM10ToDIP(1000.0f));
-    EXPECT_FLOAT_EQ(c.DIP_Rect().bottom, MM10ToDIP(1200.0f));
+    EXPECT_FLOAT_EQ(c.DIP_Rect().bottom, MM10ToDIP(150.0f + 800.0f + float(c.Chart()->MarginBottom())));
     // moving sideways changes only the user's shift
     c.SetDrawRect(TRect{500, 0, 600, 10});
     EXPECT_EQ(c.XUserOffSet(), 200);

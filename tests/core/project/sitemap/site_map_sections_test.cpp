@@ -81,6 +81,7 @@ TEST_F(SiteMapSections, OnlyTheMapLineStartsCollectingASection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.Type));
         TMap m(&Boreholes, &Sections);
+        m.SetAutoscale(false);
         m.SetScale(2500);
         EXPECT_EQ(m.StartLine(c.Type), c.Accepted);
         EXPECT_EQ(m.AddSlices(), c.Accepted);

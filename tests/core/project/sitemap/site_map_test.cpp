@@ -447,10 +447,24 @@ TEST_F(SiteMap, OriginNeededScaleAndMovingBoreholes) {
     EXPECT_EQ(map.OriginX(), 50);
     EXPECT_EQ(map.OriginY(), 200);
 
+    // a map that scales itself to the boreholes is shown and dragged by the scale and origin that fit
+    // them, without storing them; a drag starts from there and ends the scaling
+    map.SetAutoscale(true);
+    map.SetScale(1);
+    const TMap::TFrame shown = map.Frame();
+    EXPECT_GT(shown.Scale, 1);
+    EXPECT_EQ(map.Scale(), 1);
+    map.ShiftOrigin(TPoint{0, 0});
+    EXPECT_FALSE(map.Autoscale());
+    EXPECT_EQ(map.Scale(), shown.Scale);
+    EXPECT_DOUBLE_EQ(map.OriginX(), shown.OriginX);
+    EXPECT_DOUBLE_EQ(map.OriginY(), shown.OriginY);
+
     // dragging by 1 cm right and 2 cm down at 1:1000: the world window moves 10 m left and 20 m up
     map.SetScale(1000);
+    map.SetOriginX(50);
+    map.SetOriginY(200);
     map.ShiftOrigin(TPoint{100, 200});
-    EXPECT_FALSE(map.Autoscale());
     EXPECT_DOUBLE_EQ(map.OriginX(), 40);
     EXPECT_DOUBLE_EQ(map.OriginY(), 220);
     // a borehole moves in the world the other way round
