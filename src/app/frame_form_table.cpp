@@ -29,9 +29,11 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QListWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kv::app {
 
@@ -372,13 +374,32 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
             if (Messages().Show(TMsgKind::Error, text, TMsgButtons::RetryCancel) != mrRetry) return;
         }
     }
-    // then the layers are replaced as one step, which "Rückgängig" takes back
+    // then the layers are replaced as one step, which "Rückgängig" takes back; a long import shows its
+    // progress, and "Abbrechen" leaves the layers as they were
+    std::unique_ptr<QProgressDialog> dialog;
+    TTableImportProgress progress = ImportProgress;
+    if (!progress) {
+        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Die Schichten werden importiert …"),
+                                                   QStringLiteral("Abbrechen"), 0, 100, this);
+        dialog->setWindowTitle(QStringLiteral("Importieren"));
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(500);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        QProgressDialog* d = dialog.get();
+        progress = [d](int Percent) {
+            d->setValue(Percent);
+            return !d->wasCanceled();
+        };
+    }
     ++FGridChangeSuspended;
     FProject->SetAsideLayers();
+    bool applied = false;
     try {
         // row 0 holds the headings, column 0 the row numbers
-        ImportLayerRows(*FProject, rows, CBGenerateGrafik->isChecked());
+        applied = ImportLayerRows(*FProject, rows, CBGenerateGrafik->isChecked(), progress);
     } catch (const Exception& e) {
+        dialog.reset();
         FProject->RestoreSetAsideLayers();
         --FGridChangeSuspended;
         UpdateLayerGrid();
@@ -387,7 +408,14 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
                       .arg(FileName, e.Message()));
         return;
     }
+    dialog.reset();
     --FGridChangeSuspended;
+    if (!applied) {
+        // stopped: the borehole has its layers as before
+        FProject->RestoreSetAsideLayers();
+        UpdateLayerGrid();
+        return;
+    }
     SetIsModified(true);
     ClearProperties();
     EditCommands().LayersReplaced();

@@ -325,15 +325,16 @@ public:
     }
     bool SetAsideLayers() override { return FProject->Activ() != nullptr; }
     bool RestoreSetAsideLayers() override { return false; }
-    bool ImportLayers(const QList<QStringList>& Rows, bool GenerateGraphic) override {
+    bool ImportLayers(const QList<QStringList>& Rows, bool GenerateGraphic,
+                      const std::function<bool(qsizetype, qsizetype)>& Progress) override {
         TProfil* p = FProject->Activ();
         if (!p) return false;
         TProjectImport import;
         import.LayersOf = p;
         import.LayerRows = Rows;
         import.GenerateGraphic = GenerateGraphic;
-        FProject->ApplyImport(std::move(import));
-        return true;
+        import.Progress = Progress;
+        return FProject->ApplyImport(std::move(import));
     }
 
     bool Save(const QString& FileName) override {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,9 @@ struct TProjectImport {
     QList<QStringList> LayerRows;
     /// The new layers also build their patterns from their descriptions (column 2).
     bool GenerateGraphic = false;
+    /// Told the rows done of LayerRows as the layers are made (now and then, and once at the end);
+    /// false stops the import: the borehole gets its layers back and nothing of the import stays.
+    std::function<bool(qsizetype Done, qsizetype Total)> Progress;
 };
 
 /// What the project keeps of the last import to take it back: the boreholes it added (compared, never

@@ -87,3 +87,27 @@ TEST(ForeignReader, TheReaderProgramIsFoundAndRefusesWhatItDoesNotKnow) {
     EXPECT_TRUE(r.Refused);
     EXPECT_EQ(r.Problem, QStringLiteral("Unbekannte Art von Datei: gif"));
 }
+
+TEST(ForeignReader, RecordsThatHoldMoreHereThanTheirBoundAreRefusedThoughTheirBytesAreFew) {
+    // 900 records of 1,001 empty fields: under 1 MB of bytes, but about 20 MB as records here
+    TForeignReaderLimits limits;
+    limits.OutputBytes = 1 << 20;
+    limits.RecordMemoryBytes = 4 << 20;
+    const char* script = "cat >/dev/null; t=$(printf '%1000s' '' | tr ' ' '\\t'); i=0; "
+                         "while [ $i -lt 900 ]; do printf 'row%s\\n' \"$t\"; i=$((i+1)); done; echo end";
+    {
+        const TScriptReader reader(QString::fromUtf8(script), limits);
+        const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(), QStringLiteral("a.xls"));
+        EXPECT_FALSE(r.Ok);
+        EXPECT_TRUE(r.Records.isEmpty());
+        EXPECT_TRUE(r.Problem.contains(QStringLiteral("mehr als 4 MB Speicher"))) << r.Problem.toStdString();
+    }
+    // the same records within a bound that holds them are read whole, and counted as the bound counts
+    limits.RecordMemoryBytes = 64 << 20;
+    const TScriptReader reader(QString::fromUtf8(script), limits);
+    const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(), QStringLiteral("a.xls"));
+    ASSERT_TRUE(r.Ok) << r.Problem.toStdString();
+    ASSERT_EQ(r.Records.size(), 900);
+    EXPECT_EQ(r.Records[0].size(), 1001);
+    EXPECT_GT(ForeignRecordsMemory(r.Records), 4 << 20);
+}
