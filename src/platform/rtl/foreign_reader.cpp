@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <new>
 
 namespace kv {
@@ -37,6 +38,12 @@ TSubstitute& substitute() {
 
 QString crashText() {
     return QStringLiteral("Das Leseprogramm ist beim Lesen abgebrochen; die Datei ist vermutlich beschädigt.");
+}
+
+QString cpuTimeText(int Seconds) {
+    return QStringLiteral("Das Leseprogramm hat die erlaubte Rechenzeit von %1 Sekunden aufgebraucht, ohne mit "
+                          "der Datei fertig zu werden; sie wird nicht gelesen.")
+        .arg(Seconds);
 }
 
 QString memoryText(int64_t Bytes) {
@@ -99,9 +106,10 @@ bool writeAll(int Fd, const QByteArray& Bytes) {
     ::_exit(written ? Code : 1);
 }
 
-void bound(int Resource, rlim_t Value) {
+void bound(int Resource, rlim_t Value, rlim_t Hard = RLIM_INFINITY) {
     struct rlimit l;
-    l.rlim_cur = l.rlim_max = Value;
+    l.rlim_cur = Value;
+    l.rlim_max = Hard == RLIM_INFINITY ? Value : Hard;
     setrlimit(Resource, &l);
 }
 
@@ -297,7 +305,7 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
         if (!running && chunk.isEmpty()) break;
     }
     if (p.exitStatus() != QProcess::NormalExit) {
-        result.Problem = crashText();
+        result.Problem = p.exitCode() == SIGXCPU ? cpuTimeText(limits.Seconds) : crashText();
         return result;
     }
     if (p.exitCode() == kRefusedExit && !malformed && !receiver.Ended && !receiver.Unfinished() &&
@@ -322,7 +330,9 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
 
 int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds) {
     const TForeignReaderLimits limits;
-    bound(RLIMIT_CPU, rlim_t(limits.Seconds));
+    // the processor time: at the bound the reader gets SIGXCPU (told apart by the caller), a second
+    // later SIGKILL
+    bound(RLIMIT_CPU, rlim_t(limits.Seconds), rlim_t(limits.Seconds) + 1);
     bound(RLIMIT_CORE, 0);
 #ifndef KV_READER_SANITIZED
     // the address sanitizer reserves its shadow memory beyond any such bound; it bounds allocations

@@ -53,7 +53,8 @@ struct TForeignReading {
 /// Runs the reader for Kind ("xls", "xlsx", "mdb") over Bytes; Name is the file's name for the messages.
 /// Its output is taken record by record as it comes (only an unfinished line is kept as bytes), within
 /// the bounds of the reader: its wall time covers the taking too, OutputBytes the bytes taken and
-/// RecordMemoryBytes what the records hold here.
+/// RecordMemoryBytes what the records hold here. A reader ended by its processor-time bound is told
+/// apart from one that broke down.
 TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name);
 
 /// The reader program: beside the running program (build folder and installation alike), else the one

@@ -88,6 +88,30 @@ TEST(ForeignReader, TheReaderProgramIsFoundAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(r.Problem, QStringLiteral("Unbekannte Art von Datei: gif"));
 }
 
+TEST(ForeignReader, AReaderEndedByItsProcessorTimeSaysSoAndACrashStaysACrash) {
+    TForeignReaderLimits roomy;
+    roomy.Seconds = 120; // the wall time is not what ends it
+    struct Case {
+        const char* What;
+        const char* Script;
+        const char* Problem;
+        const char* NotSaid;
+    } cases[] = {
+        {"its processor time used up", "cat >/dev/null; ulimit -S -t 1; while :; do :; done", "Rechenzeit von 120 Sekunden",
+         "abgebrochen"},
+        {"a crash", "cat >/dev/null; kill -SEGV $$", "abgebrochen", "Rechenzeit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TScriptReader reader(QString::fromUtf8(c.Script), roomy);
+        const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(100, 'x'), QStringLiteral("a.xls"));
+        EXPECT_FALSE(r.Ok);
+        EXPECT_FALSE(r.Refused);
+        EXPECT_TRUE(r.Problem.contains(QString::fromUtf8(c.Problem))) << r.Problem.toStdString();
+        EXPECT_FALSE(r.Problem.contains(QString::fromUtf8(c.NotSaid))) << r.Problem.toStdString();
+    }
+}
+
 TEST(ForeignReader, RecordsThatHoldMoreHereThanTheirBoundAreRefusedThoughTheirBytesAreFew) {
     // 900 records of 1,001 empty fields: under 1 MB of bytes, but about 20 MB as records here
     TForeignReaderLimits limits;
