@@ -16,6 +16,7 @@
 #include "core/settings/user_fields.h"
 #include "gui/common/select_columns_dialog.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QAction>
@@ -370,7 +371,7 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
         } catch (const Exception& e) {
             const QString text = QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2\n"
                                                 "Die Schichten bleiben, wie sie sind.")
-                                     .arg(FileName, e.Message());
+                                     .arg(FileName, ReasonText(e));
             if (Messages().Show(TMsgKind::Error, text, TMsgButtons::RetryCancel) != mrRetry) return;
         }
     }
@@ -405,7 +406,7 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
         UpdateLayerGrid();
         ShowError(QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2\nDie Schichten bleiben, wie "
                                  "sie sind.")
-                      .arg(FileName, e.Message()));
+                      .arg(FileName, ReasonText(e)));
         return;
     }
     dialog.reset();
@@ -457,7 +458,7 @@ bool TFrameForm::ExportLayerTable(const QString& FileName) {
         WriteTableFile(FileName, rows, {1, 17, 18, 19});
         return true;
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return false;
     }
 }

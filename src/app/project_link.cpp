@@ -18,6 +18,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
@@ -345,9 +346,9 @@ public:
             FProject->SaveToStream(FileName);
             return true;
         } catch (const Exception& e) {
-            ShowError(e.Message());
+            ShowError(ReasonText(e));
         } catch (const std::exception& e) {
-            ShowError(QString::fromLocal8Bit(e.what()));
+            ShowError(ReasonText(e));
         }
         return false;
     }
@@ -421,9 +422,9 @@ std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName) {
     try {
         return factory().Read ? factory().Read(FileName) : readProjectDocument(FileName);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     } catch (const std::exception& e) {
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowError(ReasonText(e));
     }
     return nullptr;
 }
