@@ -106,10 +106,13 @@ int TExchangeCommands::ExportKMLTo(const QString& FileName) {
     TProject* p = project();
     if (!p) return 0;
     try {
-        const int n = WriteKML(*p, FileName);
+        QStringList leftOut;
+        const int n = WriteKML(*p, FileName, &leftOut);
         if (n == 0)
             ShowInformation(
                 QStringLiteral("Keine Bohrung hat Koordinaten: es wurde keine KML-Datei geschrieben."));
+        else if (!leftOut.isEmpty())
+            ShowWarning(KmlLeftOutText(leftOut));
         return n;
     } catch (const Exception& e) {
         ShowError(QStringLiteral("Die KML-Datei wurde nicht geschrieben.\n") + ReasonText(e));
