@@ -56,7 +56,9 @@ TEST(ForeignReader, WhateverBecomesOfTheReaderEndsInAReason) {
         {"a crash", "cat >/dev/null; kill -SEGV $$", false, false, "abgebrochen"},
         {"an abort after half the records", "printf 'row\\tx\\n'; kill -ABRT $$", false, false, "abgebrochen"},
         {"a hang", "exec sleep 600", false, false, "länger als 2 Sekunden"},
-        {"a flood", "exec yes row", false, false, "mehr als 1 MB"},
+        // (lines of 1 KB: the bound of bytes is reached long before the bound of time, however loaded
+        // the machine)
+        {"a flood", "exec yes \"row$(printf '%01000d' 0)\"", false, false, "mehr als 1 MB"},
         {"a failure without a word", "exit 3", false, false, "abgebrochen"},
         {"records without their end", "printf 'row\\tx\\n'", false, false, "keine lesbaren Daten"},
         {"a refusal", "printf 'error\\tDie Datei ist keine Mappe.\\n'; exit 2", false, true, "Die Datei ist keine Mappe."},
