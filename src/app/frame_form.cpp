@@ -54,6 +54,7 @@
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "platform/rtl/number_input.h"
+#include "platform/rtl/reason_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -955,7 +956,7 @@ TFrameForm::~TFrameForm() {
     try {
         SaveDesktopLayout();
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
     disconnect(FFocusConnection);
     disconnect(FAppStateConnection);
@@ -1337,7 +1338,7 @@ void TFrameForm::closeEvent(QCloseEvent* Event) {
     try {
         FormClose();
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
     Event->accept();
 }

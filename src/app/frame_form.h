@@ -368,8 +368,12 @@ public:
     void BtnExportClick();
     void ActionSelectColumnsExecute();
     /// Import of a file after the question: the layers shown are deleted, then every row of the file
-    /// with a depth becomes a layer. A file that cannot be read offers Retry until Cancel.
+    /// with a depth becomes a layer. A file that cannot be read offers Retry until Cancel. While the
+    /// layers are made the progress shows (ImportProgress); "Abbrechen" leaves the layers as they were.
     void ImportLayerTable(const QString& FileName);
+    /// Told the progress of a table import in percent; false stops it ("Abbrechen"). Unset: a
+    /// progress dialog with "Abbrechen" shows while the import takes longer than a moment.
+    std::function<bool(int Percent)> ImportProgress;
     /// Export as an .xlsx workbook (by the name) or as tab-separated text, hidden columns included;
     /// false when it could not be written.
     bool ExportLayerTable(const QString& FileName);

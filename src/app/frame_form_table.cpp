@@ -16,6 +16,7 @@
 #include "core/settings/user_fields.h"
 #include "gui/common/select_columns_dialog.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QAction>
@@ -29,9 +30,11 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QListWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kv::app {
 
@@ -368,26 +371,52 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
         } catch (const Exception& e) {
             const QString text = QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2\n"
                                                 "Die Schichten bleiben, wie sie sind.")
-                                     .arg(FileName, e.Message());
+                                     .arg(FileName, ReasonText(e));
             if (Messages().Show(TMsgKind::Error, text, TMsgButtons::RetryCancel) != mrRetry) return;
         }
     }
-    // then the layers are replaced as one step, which "Rückgängig" takes back
+    // then the layers are replaced as one step, which "Rückgängig" takes back; a long import shows its
+    // progress, and "Abbrechen" leaves the layers as they were
+    std::unique_ptr<QProgressDialog> dialog;
+    TTableImportProgress progress = ImportProgress;
+    if (!progress) {
+        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Die Schichten werden importiert …"),
+                                                   QStringLiteral("Abbrechen"), 0, 100, this);
+        dialog->setWindowTitle(QStringLiteral("Importieren"));
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(500);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        QProgressDialog* d = dialog.get();
+        progress = [d](int Percent) {
+            d->setValue(Percent);
+            return !d->wasCanceled();
+        };
+    }
     ++FGridChangeSuspended;
     FProject->SetAsideLayers();
+    bool applied = false;
     try {
         // row 0 holds the headings, column 0 the row numbers
-        ImportLayerRows(*FProject, rows, CBGenerateGrafik->isChecked());
+        applied = ImportLayerRows(*FProject, rows, CBGenerateGrafik->isChecked(), progress);
     } catch (const Exception& e) {
+        dialog.reset();
         FProject->RestoreSetAsideLayers();
         --FGridChangeSuspended;
         UpdateLayerGrid();
         ShowError(QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2\nDie Schichten bleiben, wie "
                                  "sie sind.")
-                      .arg(FileName, e.Message()));
+                      .arg(FileName, ReasonText(e)));
         return;
     }
+    dialog.reset();
     --FGridChangeSuspended;
+    if (!applied) {
+        // stopped: the borehole has its layers as before
+        FProject->RestoreSetAsideLayers();
+        UpdateLayerGrid();
+        return;
+    }
     SetIsModified(true);
     ClearProperties();
     EditCommands().LayersReplaced();
@@ -429,7 +458,7 @@ bool TFrameForm::ExportLayerTable(const QString& FileName) {
         WriteTableFile(FileName, rows, {1, 17, 18, 19});
         return true;
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return false;
     }
 }

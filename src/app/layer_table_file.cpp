@@ -107,9 +107,18 @@ QList<QStringList> CheckedLayerRows(const QList<QStringList>& Rows) {
     return layers;
 }
 
-void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic) {
-    // every row checked before a layer changes
-    Project.ImportLayers(CheckedLayerRows(Rows), GenerateGraphic);
+bool ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic,
+                     const TTableImportProgress& Progress) {
+    // every row checked before a layer changes; the checking is quick, the layers take the time
+    if (Progress && !Progress(0)) return false;
+    const QList<QStringList> layers = CheckedLayerRows(Rows);
+    if (Progress && !Progress(5)) return false;
+    std::function<bool(qsizetype, qsizetype)> made;
+    if (Progress)
+        made = [&Progress](qsizetype Done, qsizetype Total) {
+            return Progress(Total > 0 ? 5 + static_cast<int>(Done * 95 / Total) : 100);
+        };
+    return Project.ImportLayers(layers, GenerateGraphic, made);
 }
 
 QList<QStringList> ReadTableFile(const QString& FileName) {

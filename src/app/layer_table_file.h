@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kv::app {
 
 class IOpenProject;
@@ -27,9 +29,14 @@ QList<QStringList> ParseTableText(const QByteArray& Bytes);
 /// whose depth or another number cell holds no number within its bounds raises EConvertError naming
 /// the row's number in the file ("Zeile N") and the field; an empty whole-number cell (17, 18) passes.
 QList<QStringList> CheckedLayerRows(const QList<QStringList>& Rows);
+/// The progress of an import in percent (0 to 100, now and then); false stops it.
+using TTableImportProgress = std::function<bool(int Percent)>;
 /// Checks every row (CheckedLayerRows), then replaces the active borehole's layers by them as one
-/// import step (IOpenProject::ImportLayers); a refused row raises its error and changes nothing.
-void ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic);
+/// import step (IOpenProject::ImportLayers); a refused row raises its error and changes nothing. Time
+/// and memory grow with the rows, not faster. False when Progress stopped it (nothing changed) or
+/// there is no borehole.
+bool ImportLayerRows(IOpenProject& Project, const QList<QStringList>& Rows, bool GenerateGraphic,
+                     const TTableImportProgress& Progress = {});
 /// Reads a table file: an Excel workbook (.xls or .xlsx, told by its content) or a table text;
 /// EFOpenError when it cannot be read, is too large, or holds bytes no table text holds (a picture or
 /// another binary file named as a table).

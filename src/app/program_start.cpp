@@ -38,6 +38,7 @@
 #include "gui/settings/stratigraphy_dialog.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_size_signal.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 #include "platform/ui/qt_texts.h"
 
@@ -63,9 +64,9 @@ bool TKoralVistApplication::notify(QObject* Receiver, QEvent* Event) {
     try {
         return QApplication::notify(Receiver, Event);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     } catch (const std::exception& e) {
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowError(ReasonText(e));
     }
     return false;
 }

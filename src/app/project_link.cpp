@@ -18,6 +18,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
@@ -325,15 +326,16 @@ public:
     }
     bool SetAsideLayers() override { return FProject->Activ() != nullptr; }
     bool RestoreSetAsideLayers() override { return false; }
-    bool ImportLayers(const QList<QStringList>& Rows, bool GenerateGraphic) override {
+    bool ImportLayers(const QList<QStringList>& Rows, bool GenerateGraphic,
+                      const std::function<bool(qsizetype, qsizetype)>& Progress) override {
         TProfil* p = FProject->Activ();
         if (!p) return false;
         TProjectImport import;
         import.LayersOf = p;
         import.LayerRows = Rows;
         import.GenerateGraphic = GenerateGraphic;
-        FProject->ApplyImport(std::move(import));
-        return true;
+        import.Progress = Progress;
+        return FProject->ApplyImport(std::move(import));
     }
 
     bool Save(const QString& FileName) override {
@@ -344,9 +346,9 @@ public:
             FProject->SaveToStream(FileName);
             return true;
         } catch (const Exception& e) {
-            ShowError(e.Message());
+            ShowError(ReasonText(e));
         } catch (const std::exception& e) {
-            ShowError(QString::fromLocal8Bit(e.what()));
+            ShowError(ReasonText(e));
         }
         return false;
     }
@@ -420,9 +422,9 @@ std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName) {
     try {
         return factory().Read ? factory().Read(FileName) : readProjectDocument(FileName);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     } catch (const std::exception& e) {
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowError(ReasonText(e));
     }
     return nullptr;
 }

@@ -155,8 +155,12 @@ public:
     virtual bool RestoreSetAsideLayers() { return false; }
     /// Replaces the active borehole's layers by the checked rows (the columns of the layer table) as
     /// one import step of the project (TProject::ApplyImport), which "Rückgängig" takes back; false
-    /// without a borehole.
-    virtual bool ImportLayers(const QList<QStringList>& /*Rows*/, bool /*GenerateGraphic*/) { return false; }
+    /// without a borehole, or when Progress (told the layers made of all, now and then) answered false:
+    /// then nothing changed.
+    virtual bool ImportLayers(const QList<QStringList>& /*Rows*/, bool /*GenerateGraphic*/,
+                              const std::function<bool(qsizetype Done, qsizetype Total)>& /*Progress*/) {
+        return false;
+    }
 
     /// Writes the project to FileName (in the layer table the active borehole re-sorts its layers
     /// first). False when nothing was written; the error has been shown.

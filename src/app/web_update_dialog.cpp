@@ -3,6 +3,8 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/xml_reader_check.h"
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/regular_file.h"
 
 #include <QDesktopServices>
@@ -74,7 +76,7 @@ bool ParseWebInfo(const QByteArray& Bytes, TWebInfoNode& Root, QString* Error) {
     try {
         CheckXmlDocument(Bytes);
     } catch (const EReadError& e) {
-        if (Error) *Error = e.Message();
+        if (Error) *Error = ReasonText(e);
         return false;
     }
     QXmlStreamReader xml(Bytes);

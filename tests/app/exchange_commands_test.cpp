@@ -28,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
@@ -131,6 +132,22 @@ TEST_F(ExchangeCommands, KmlButtonAndExportMenu) {
     ASSERT_EQ(Msgs->Texts.size(), 1);
     EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("keine Umrechnung")));
     EXPECT_EQ(Opened.size(), 1);
+
+    // one borehole in local coordinates: the others are written, and it is named as left out
+    KMLSystem = 2;
+    KMLDatum = 1;
+    project().Profil(1)->SetRechts(120.5);
+    project().Profil(1)->SetHoch(340.25);
+    Chosen = Dir.filePath(QStringLiteral("lokal.kml"));
+    Msgs->Texts.clear();
+    Form->ActionExportKML->trigger();
+    QFile written(Chosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_EQ(text.count("<Placemark>"), 1);
+    EXPECT_TRUE(text.contains("<name>BK 1</name>"));
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("Bohrung BK 2: "))) << Msgs->Texts[0].toStdString();
 }
 
 TEST_F(ExchangeCommands, XmlExportedAndImportedThroughTheMenus) {

@@ -335,8 +335,9 @@ TEST_F(StartUp, TheSymbolFileIsAskedForUntilALibraryIsRead) {
     const QByteArray broken("\x12Koral Vist Y2K Syb\x04\x00\x00\x00\xff\xff", 25);
     const QString shipped = DataFolder() + "KV7Symbole.SYB";
     test::WriteBytes(shipped, broken);
+    // the first file chosen claims more symbols than it has bytes for
     const QString damaged = Dir.filePath("kaputt.SYB");
-    test::WriteBytes(damaged, broken);
+    test::WriteBytes(damaged, QByteArray("\x12Koral Vist Y2K Syb\x04\x00\x00\x00\x01\xb8\x33\x06\x56\x00\x00", 30));
     const QString good = writeLibrary("gut.SYB", 17);
     // OK, dialog cancelled; OK, damaged file; OK, good file
     Msgs->Answers = {mrOk, mrOk, mrOk};
@@ -356,6 +357,13 @@ TEST_F(StartUp, TheSymbolFileIsAskedForUntilALibraryIsRead) {
         const QString& text = Msgs->Texts[i];
         EXPECT_TRUE(text.startsWith(head) && text.endsWith(tail)) << text.toStdString();
         EXPECT_FALSE(text.mid(head.size()).chopped(tail.size()).trimmed().isEmpty()); // the reader's message
+        // in German: the class library's English texts never stand in the dialog
+        for (const char* english : {"Invalid count", "in stream", "Stream read error", "not registered"})
+            EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
+        EXPECT_TRUE(text.contains(i < 2 ? QStringLiteral("Die Datei endet, wo weitere Daten erwartet werden.")
+                                        : QStringLiteral("Eine Anzahl oder Länge (1443247032) reicht über das Ende "
+                                                         "der Datei hinaus")))
+            << text.toStdString();
     }
     EXPECT_EQ(folders, QStringList({DataFolder(), DataFolder(), DataFolder()}));
     ASSERT_EQ(SymbolLibrary->Count(), 1);

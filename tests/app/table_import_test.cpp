@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kv;
 using namespace kv::app;
 using namespace kv::test;
@@ -146,6 +148,46 @@ TEST_F(TableImport, UndoTakesAnImportIntoABoreholeWithoutLayersBack) {
     Form->ActionEditUndo->trigger();
     EXPECT_EQ(layerRows().size(), 1);
     EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+}
+
+TEST_F(TableImport, AbbrechenWhileTheLayersAreMadeLeavesThemAsTheyWereAndOtherwiseTheProgressEndsAt100) {
+    openTable(3);
+    QList<QStringList> rows{{QString(), QStringLiteral("Tiefe [m]"), QStringLiteral("Beschreibung")}};
+    for (int r = 1; r <= 1200; ++r)
+        rows << QStringList{QString(), QString::number(r), QStringLiteral("Sand %1").arg(r)};
+    const QString file = Dir.filePath(QStringLiteral("lang.txt"));
+    WriteTableFile(file, rows);
+    const QList<QStringList> before = layerRows();
+    struct Case {
+        const char* What;
+        int StopAtCall; // the call of the progress that answers "Abbrechen"; -1: none does
+    } cases[] = {{"before the first layer", 1}, {"among the layers", 3}, {"not at all", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QList<int> told;
+        Form->ImportProgress = [&](int Percent) {
+            told << Percent;
+            return told.size() != c.StopAtCall;
+        };
+        Msgs->Texts.clear();
+        Form->ImportLayerTable(file);
+        EXPECT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString(); // the question only
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        if (c.StopAtCall > 0) {
+            EXPECT_EQ(told.size(), c.StopAtCall);
+            EXPECT_EQ(layerRows(), before);
+            EXPECT_FALSE(Form->IsModified());
+            EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(told.value(told.size() - 1), 100);
+        ASSERT_EQ(layerRows().size(), 1201);
+        EXPECT_EQ(layerRows()[1200].value(2), QStringLiteral("Sand 1200"));
+        EXPECT_TRUE(Form->IsModified());
+        ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+        Form->ActionEditUndo->trigger();
+        EXPECT_EQ(layerRows(), before);
+    }
 }
 
 } // namespace

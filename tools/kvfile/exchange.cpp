@@ -1,5 +1,6 @@
 #include "exchange.h"
 
+#include "notes.h"
 #include "program_data.h"
 
 #include "core/foundation/kvd_types.h"
@@ -31,9 +32,11 @@ void ExportProjectFile(const QString& In, const QString& Out) {
     if (suffix(Out) == u"xml") {
         SaveToXML(*r.Project, Out);
     } else if (suffix(Out) == u"kml") {
-        if (WriteKML(*r.Project, Out) == 0)
+        QStringList leftOut;
+        if (WriteKML(*r.Project, Out, &leftOut) == 0)
             throw Exception(
                 QStringLiteral("Keine Bohrung hat Koordinaten: es wurde keine KML-Datei geschrieben."));
+        if (!leftOut.isEmpty()) ShowWarning(KmlLeftOutText(leftOut));
     } else {
         throw Exception(QStringLiteral("Unbekannte Ausgabeart \"%1\" (xml oder kml)").arg(suffix(Out)));
     }
@@ -41,15 +44,10 @@ void ExportProjectFile(const QString& In, const QString& Out) {
 
 void ImportToProjectFile(const QString& In, const QString& Out) {
     const ProgramData data(true);
-    // a missing print file is passed over, never asked about
-    THeadlessMessages* messages = nullptr;
-    auto old = SetMessageService(std::make_unique<THeadlessMessages>());
-    messages = static_cast<THeadlessMessages*>(&Messages());
-    messages->Answer = mrCancel;
-    struct Restore {
-        std::unique_ptr<IMessageService>& Old;
-        ~Restore() { SetMessageService(std::move(Old)); }
-    } restore{old};
+    // what the window would show is printed (notes.h); a missing print file is passed over, never
+    // asked about, but one that is there and cannot be read fails the import
+    const auto* printed = dynamic_cast<const TPrintedMessages*>(&Messages());
+    const int errorsBefore = printed ? printed->Errors : 0;
     TProject project;
     const QString kind = suffix(In);
     if (kind == u"xml") {
@@ -68,6 +66,8 @@ void ImportToProjectFile(const QString& In, const QString& Out) {
     } else {
         throw Exception(QStringLiteral("Unbekannte Eingabeart \"%1\" (xml, sep oder prn)").arg(kind));
     }
+    if (printed && printed->Errors > errorsBefore)
+        throw Exception(QStringLiteral("Es wurde kein Projekt geschrieben."));
     project.SaveToStream(Out);
 }
 

@@ -25,6 +25,7 @@
 #include "core/project/project.h"
 #include "core/settings/stratigraphy.h"
 #include "exchange.h"
+#include "notes.h"
 #include "platform/gdi/picture_file.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usage();
     RegisterAllClasses();
+    // the notes the window shows (bytes after a project's end, what an import passed over) are printed
+    InstallPrintedMessages();
     try {
         if (args[0] == "dump" && args.size() == 2) {
             FileKind kind = kindOf(args[1]);

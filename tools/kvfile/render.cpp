@@ -237,6 +237,13 @@ void RenderProject(TProject& Project, const QString& OutFile, const TProjectRend
                                 .arg(pages));
         paged->SetPage(Options.Page);
     }
+    // the other views are one page each (a section and a drawing sheet are chosen above)
+    if (!paged && Options.View != vmSchnitt && Options.View != vmDrawing && Options.Page > 1) {
+        QString name;
+        for (const ViewName& v : ViewNames)
+            if (v.Mode == Options.View) name = QLatin1String(v.Name);
+        throw Exception(QStringLiteral("Die Ansicht %1 hat nur eine Seite, keine Seite %2").arg(name).arg(Options.Page));
+    }
 
     const QString kind = QFileInfo(OutFile).suffix().toLower();
     const int32_t first = paged && Options.Page == 0 && kind == QLatin1String("pdf") ? 1 : 0;

@@ -417,9 +417,10 @@ TInterface boreholeInterface() {
             [](TCall& C) {
                 const QString file = fileArg(C.Args.at(0));
                 checkGraphicFile(file);
+                const int32_t resolution = wholeArg(C.Args.at(1), named(ranges::PixelsPerCm, "PxPerCM"));
                 TProfil* b = C.As<TProfil>();
                 b->SetViewMode(vmProfil);
-                b->SaveGraphic(file, C.Args.at(1).toInt());
+                b->SaveGraphic(file, resolution);
                 checkGraphicWritten(C, file);
                 return QVariant();
             },
@@ -802,7 +803,8 @@ TInterface wellInterface() {
             [](TCall& C) {
                 const QString file = fileArg(C.Args.at(0));
                 checkGraphicFile(file);
-                C.As<TAusbau>()->SaveGraphic(file, C.Args.at(1).toInt());
+                const int32_t resolution = wholeArg(C.Args.at(1), named(ranges::PixelsPerCm, "PxPerCM"));
+                C.As<TAusbau>()->SaveGraphic(file, resolution);
                 checkGraphicWritten(C, file);
                 return QVariant();
             },

@@ -2,6 +2,7 @@
 
 #include "core/foundation/object_list.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 
 namespace kv::app {
 
@@ -32,9 +33,9 @@ TDecodedObject DecodeClipboardObject(const QByteArray& Data) {
             r.Object = std::move(o);
         }
     } catch (const Exception& e) {
-        r.Error = QStringLiteral("Das Objekt in der Zwischenablage ist beschädigt: ") + e.Message();
+        r.Error = QStringLiteral("Das Objekt in der Zwischenablage ist beschädigt: ") + ReasonText(e);
     } catch (const std::exception& e) {
-        r.Error = QStringLiteral("Das Objekt in der Zwischenablage ist beschädigt: ") + QString::fromLocal8Bit(e.what());
+        r.Error = QStringLiteral("Das Objekt in der Zwischenablage ist beschädigt: ") + ReasonText(e);
     }
     return r;
 }

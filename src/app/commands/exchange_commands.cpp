@@ -10,6 +10,7 @@
 #include "gui/common/file_name_edit.h"
 #include "gui/project/sep_import_dialog.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QCheckBox>
@@ -60,7 +61,7 @@ bool TExchangeCommands::ExportXMLTo(const QString& FileName) {
     try {
         SaveToXML(*p, FileName);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return false;
     }
     return true;
@@ -78,7 +79,7 @@ bool TExchangeCommands::ImportXMLFrom(const QString& FileName) {
     try {
         ImportXMLFile(*p, FileName);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return false;
     }
     changed();
@@ -105,13 +106,16 @@ int TExchangeCommands::ExportKMLTo(const QString& FileName) {
     TProject* p = project();
     if (!p) return 0;
     try {
-        const int n = WriteKML(*p, FileName);
+        QStringList leftOut;
+        const int n = WriteKML(*p, FileName, &leftOut);
         if (n == 0)
             ShowInformation(
                 QStringLiteral("Keine Bohrung hat Koordinaten: es wurde keine KML-Datei geschrieben."));
+        else if (!leftOut.isEmpty())
+            ShowWarning(KmlLeftOutText(leftOut));
         return n;
     } catch (const Exception& e) {
-        ShowError(QStringLiteral("Die KML-Datei wurde nicht geschrieben.\n") + e.Message());
+        ShowError(QStringLiteral("Die KML-Datei wurde nicht geschrieben.\n") + ReasonText(e));
         return -1;
     }
 }
@@ -138,7 +142,7 @@ int TExchangeCommands::ImportSEPFrom(const QString& FileName) {
         if (!CreateSepProfil(*p, FileName, options, std::move(header)))
             throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
     } catch (const Exception& e) {
-        ShowError(QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2").arg(FileName, e.Message()));
+        ShowError(QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2").arg(FileName, ReasonText(e)));
         return 0;
     }
     changed();

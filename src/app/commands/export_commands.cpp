@@ -12,6 +12,7 @@
 #include "gui/project/print_windows.h"
 #include "platform/printing/printer.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ void TExportCommands::ExportGraphic() {
             ExportProjectPicture(*p, file);
         }
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
     if (FHost.Repaint) FHost.Repaint();
 }
@@ -217,7 +218,7 @@ void TExportCommands::TitleSheet() {
         if (!OpenDocument(out))
             ShowError(QStringLiteral("Das Kopfblatt \"%1\" kann nicht geöffnet werden.").arg(out));
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
 }
 

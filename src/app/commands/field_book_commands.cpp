@@ -8,6 +8,8 @@
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "gui/project/briefcase_form.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QCheckBox>
@@ -47,7 +49,7 @@ void TFieldBookCommands::Open() {
     try {
         f->ReadFromDatabase();
     } catch (const Exception& E) {
-        ShowError(E.Message());
+        ShowError(ReasonText(E));
     }
     f->show();
     f->raise();
@@ -104,7 +106,7 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
         readOnly = FForm->IsReadOnly();
         book = OpenFieldBookReader(FForm->DatabaseName);
     } catch (const Exception& E) {
-        ShowError(E.Message());
+        ShowError(ReasonText(E));
         return;
     }
     std::unique_ptr<QProgressDialog> progress;
@@ -140,7 +142,7 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
         try {
             ok = b->ReadFromBriefcase(*book, id, &messages);
         } catch (const Exception& E) {
-            messages << E.Message();
+            messages << ReasonText(E);
         }
         if (ok) {
             taken.push_back(id);
@@ -183,7 +185,7 @@ void TFieldBookCommands::SendToBriefcase(int BoreholeIndex) {
     try {
         FForm->ReadFromDatabase();
     } catch (const Exception& E) {
-        ShowError(E.Message());
+        ShowError(ReasonText(E));
     }
 }
 

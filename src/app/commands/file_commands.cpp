@@ -10,6 +10,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/regular_file.h"
 #include "platform/ui/message_service.h"
 
@@ -346,7 +347,7 @@ void TFileCommands::AddRecentFile(const QString& FileName) {
     try {
         list->RecordFile(FileName, FHost.Project() ? FHost.Project()->ProjectName() : QString());
     } catch (const Exception& e) {
-        ShowWarning(e.Message());
+        ShowWarning(ReasonText(e));
     }
     FHost.RefreshRecentFiles();
     if (IFilesChangedNotifier* n = FHost.FilesChanged()) n->Broadcast();

@@ -7,6 +7,7 @@
 #include "core/project/project.h"
 #include "gui/project/overview_list.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ void TOverviewCommands::Rescue() {
         TFileRescue rescue(file);
         rescue.Edit();
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
 }
 

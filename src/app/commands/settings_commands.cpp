@@ -12,6 +12,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "gui/common/file_name_edit.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -21,17 +22,8 @@
 
 namespace kv::app {
 
-namespace {
-
-QString errorText(const std::exception& E) {
-    if (const auto* e = dynamic_cast<const Exception*>(&E)) return e->Message();
-    return QString::fromLocal8Bit(E.what());
-}
-
-} // namespace
-
 QString SymbolFileUnreadableText(const QString& FileName, const std::exception& E) {
-    return QStringLiteral("Die Symboldatei \"%1\" kann nicht gelesen werden.\n%2").arg(FileName, errorText(E));
+    return QStringLiteral("Die Symboldatei \"%1\" kann nicht gelesen werden.\n%2").arg(FileName, ReasonText(E));
 }
 
 TSettingsCommands::TSettingsCommands(TFrameForm& Form)
@@ -79,13 +71,13 @@ bool TSettingsCommands::ToolsParser() {
         parser->Wordlist()->LoadFromFile(WordListFile);
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("Die Datei \"%1\" mit den Abkürzungen kann nicht gelesen werden.\n%2")
-                        .arg(WordListFile, errorText(e)));
+                        .arg(WordListFile, ReasonText(e)));
     }
     try {
         parser->WriteBreakers(DataFolder() + SeparatorsFile);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Die Trennzeichen können nicht in \"%1\" gespeichert werden.\n%2")
-                      .arg(DataFolder() + SeparatorsFile, errorText(e)));
+                      .arg(DataFolder() + SeparatorsFile, ReasonText(e)));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/settings/choice_lists.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 
@@ -42,7 +43,7 @@ bool TToolsCommands::EditChoiceList(int Tag) {
     try {
         if (!editor.Execute(&FForm)) return false;
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return false;
     }
     TStringList& list = Tag == 1 ? CondMaterialList : Tag == 2 ? CondProgressList : ColorList;

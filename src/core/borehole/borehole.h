@@ -42,6 +42,7 @@
 #include "platform/rtl/arith.h"
 
 #include <QDate>
+#include <functional>
 #include <QString>
 #include <limits>
 #include <memory>
@@ -342,6 +343,11 @@ public:
     /// Clears every mark and appends a layer named "Schicht " and the number of layers before it: from
     /// 0 to 1 m on an empty borehole, otherwise 1 m below the last layer's bottom. Then OnUpdateUI.
     virtual void AddLayer();
+    /// Appends rows of a layer table, one layer each, as AddLayer would one after the other, but in time
+    /// linear in the layers: every mark is cleared once, each new layer is made as AddLayer makes it and
+    /// reads its row (Fill), and the last one stays marked, active and current; OnUpdateUI once at the
+    /// end. Fill returns false to stop after its row; the layers appended so far stay.
+    void AppendLayers(int32_t Count, const std::function<bool(int32_t Row, TLayer& Layer)>& Fill);
     /// The layer table: Grid gets layers + 1 rows, row i + 1 is layer i's ToStrings (row 0, the
     /// headings, stays empty). Nothing without a grid.
     virtual void ToGrid(QList<QStringList>* Grid) const;
@@ -383,6 +389,8 @@ public:
     virtual void DeleteSymbol(int32_t Index);
     /// A layer first lets its hooks go (OnDeletingLayer), then as every item of a column.
     void LetGoOf(TDrawItem* Item) override;
+    /// LetGoOf for an item known to be one of the layers (without looking it up among them).
+    void LetGoOfLayer(TDrawItem* Layer);
     /// Takes a layer (anything else is freed and ignored): the borehole's scale and widths, marked,
     /// active, appended, connected and sorted in.
     virtual void AddDrawItem(TDrawItem* Item);

@@ -75,16 +75,37 @@ int32_t TProfil::InsertLayer(const QString& AName, double ADepth, double ATopDep
     return FLayers->Add(layer.release());
 }
 
+namespace {
+
+/// Appends the layer AddLayer appends: "Schicht " and the number of layers before it, 1 m below the
+/// last layer's bottom (0 to 1 m on an empty borehole).
+TLayer* appendLayer(TProfil& B) {
+    const int32_t n = B.NumLayers();
+    const QString name = QStringLiteral("Schicht ") + QString::number(n);
+    const double top = n == 0 ? 0.0 : B.Layer(n - 1)->GetDepth();
+    return B.Layer(B.InsertLayer(name, top + 1.0, top));
+}
+
+} // namespace
+
 void TProfil::AddLayer() {
     MarkAll(false);
     SetMarked(false);
-    const int32_t n = NumLayers();
-    const QString name = QStringLiteral("Schicht ") + QString::number(n);
-    if (n == 0) {
-        InsertLayer(name, 1.0, 0.0);
-    } else {
-        const double top = Layer(n - 1)->GetDepth();
-        InsertLayer(name, top + 1.0, top);
+    appendLayer(*this);
+    if (OnUpdateUI) OnUpdateUI(nullptr);
+}
+
+void TProfil::AppendLayers(int32_t Count, const std::function<bool(int32_t Row, TLayer& Layer)>& Fill) {
+    // the marks are cleared once, not once a layer: only the layer appended last keeps its mark
+    MarkAll(false);
+    SetMarked(false);
+    TLayer* previous = nullptr;
+    for (int32_t row = 0; row < Count; ++row) {
+        TLayer* layer = appendLayer(*this);
+        if (!layer) break;
+        if (previous) previous->SetMarked(false);
+        previous = layer;
+        if (Fill && !Fill(row, *layer)) break;
     }
     if (OnUpdateUI) OnUpdateUI(nullptr);
 }
@@ -391,8 +412,15 @@ void TProfil::DeleteSymbol(int32_t Index) {
 }
 
 void TProfil::LetGoOf(TDrawItem* Item) {
-    if (Item && FLayers->IndexOf(Item) >= 0 && OnDeletingLayer) OnDeletingLayer(Item);
-    TAbstractProfil::LetGoOf(Item);
+    if (Item && FLayers->IndexOf(Item) >= 0)
+        LetGoOfLayer(Item);
+    else
+        TAbstractProfil::LetGoOf(Item);
+}
+
+void TProfil::LetGoOfLayer(TDrawItem* Layer) {
+    if (Layer && OnDeletingLayer) OnDeletingLayer(Layer);
+    TAbstractProfil::LetGoOf(Layer);
 }
 
 void TProfil::AddDrawItem(TDrawItem* Item) {
@@ -642,7 +670,7 @@ TRestoreState TProfil::DeleteLayers(QList<int32_t> Indexes) {
     for (int32_t index : Indexes) {
         if (index < 0 || index >= FLayers->Count()) continue;
         auto* layer = static_cast<TLayer*>(FLayers->DrawItem(index));
-        LetGoOf(layer);
+        LetGoOfLayer(layer);
         FLayers->Delete(index);
         layer->SetMarked(false);
         taken.emplace_back(layer);
@@ -661,7 +689,7 @@ void TProfil::SetAsideLayers() {
     while (FLayers->Count() > 0) {
         auto* layer = static_cast<TLayer*>(FLayers->DrawItem(FLayers->Count() - 1));
         // every holder lets go of it (hooked points, the active and current item), as when deleted
-        LetGoOf(layer);
+        LetGoOfLayer(layer);
         FLayers->Delete(FLayers->Count() - 1);
         layer->SetMarked(false);
         FSetAsideLayers.emplace_back(layer);
@@ -677,7 +705,7 @@ bool TProfil::RestoreSetAsideLayers() {
     FSetAsideLayers.clear();
     FLayersSetAside = false;
     while (FLayers->Count() > 0) {
-        LetGoOf(FLayers->DrawItem(FLayers->Count() - 1));
+        LetGoOfLayer(FLayers->DrawItem(FLayers->Count() - 1));
         FLayers->FreeAt(FLayers->Count() - 1);
     }
     for (std::unique_ptr<TLayer>& layer : kept) {

@@ -284,7 +284,8 @@ bool ReadPRNFile(TProfil& P, const QString& Filename) {
     }
     QByteArray bytes;
     if (QString why; !TryReadFileBytes(found, ReadBound::Import, bytes, &why)) {
-        ShowWarning(QStringLiteral("Die SEP-Druckdatei \"%1\" wird nicht gelesen. %2").arg(found, why));
+        // there, but no file to read (a folder, a pipe, too large): an error, not a file passed over
+        ShowError(QStringLiteral("Die SEP-Druckdatei \"%1\" wird nicht gelesen. %2").arg(found, why));
         return false;
     }
     QStringList lines;

@@ -4,6 +4,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -115,7 +116,7 @@ int TKopf::Edit() {
     try {
         ReadDialog(data);
     } catch (const EConvertError& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return EditNothingDone;
     }
     return EditChanged;

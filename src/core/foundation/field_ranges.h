@@ -156,4 +156,10 @@ inline constexpr TNumberRange SheetSize = WholeRange("Größe", -MaxDrawingSize,
 /// A line width in 1/10 mm.
 inline constexpr TNumberRange LineWidth = WholeRange("Linienbreite", 0, MaxPenWidth, "1/10 mm");
 
+// --- picture export ---
+
+/// The resolution of a column exported as a raster picture (the size of the picture is bounded
+/// apart, by its pixels).
+inline constexpr TNumberRange PixelsPerCm = WholeRange("Pixel je cm", 1, 10000);
+
 } // namespace kv::ranges

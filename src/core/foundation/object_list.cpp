@@ -9,6 +9,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 
 #include <QFile>
 #include <algorithm>
@@ -84,14 +85,8 @@ TObjectReadFailure& ObjectReadFailure() {
 
 QString DamagedFileMessage(const QString& Kind, const QString& FileName, const QString& Cause, int64_t Offset,
                            int64_t Size) {
-    QString what = Cause;
-    if (Cause == QLatin1String(msg::ReadError))
-        what = QStringLiteral("Die Datei endet, wo weitere Daten erwartet werden.");
-    else if (Cause.startsWith(QLatin1String("Class <")) || Cause.startsWith(QLatin1String("Source Class <")))
-        what = QStringLiteral("Erwartet wird ein Objekt einer bekannten Klasse (%1).").arg(Cause);
-    else if (Cause.startsWith(QLatin1String("Invalid count")) || Cause.startsWith(QLatin1String("MemStream")))
-        what =
-            QStringLiteral("Eine Anzahl oder Länge reicht über das Ende der Datei hinaus (%1).").arg(Cause);
+    // the class library's English explained in German
+    const QString what = ReasonText(Cause);
     QString where = QStringLiteral("Das Lesen endete bei Byte %1 von %2").arg(Offset).arg(Size);
     const TObjectReadFailure& f = ObjectReadFailure();
     if (f.Start >= 0)

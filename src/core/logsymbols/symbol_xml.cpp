@@ -20,6 +20,7 @@
 #include "core/logsymbols/water_level_symbol.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QXmlStreamReader>
@@ -197,7 +198,7 @@ std::unique_ptr<TSpecialSymbol> ImportSymbolElement(const QString& Group, QXmlSt
         ShowWarning(QStringLiteral("Das Element %1 in Zeile %2 wurde übersprungen: %3")
                         .arg(name)
                         .arg(line)
-                        .arg(e.Message()));
+                        .arg(ReasonText(e)));
         return nullptr;
     }
     return symbol;

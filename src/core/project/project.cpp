@@ -18,6 +18,7 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/read_file.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
@@ -405,11 +406,11 @@ TProjectOpenResult TProject::Open(const QString& FileName) {
         r.Status = p->LoadFromStream(FileName);
     } catch (const EFOpenError& e) {
         r.Status = lsCannotOpen;
-        r.Message = e.Message();
+        r.Message = ReasonText(e);
         return r;
     } catch (const Exception& e) {
         r.Status = lsDamaged;
-        r.Message = e.Message();
+        r.Message = ReasonText(e);
         return r;
     }
     if (r.Status != lsOk) {

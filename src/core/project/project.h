@@ -342,8 +342,9 @@ public:
     // --- imports (project_import.cpp) ---
     /// Applies an import read whole and checked: the header fields it sets, the layers it replaces and
     /// the boreholes it adds (the last one active), as one step that UndoImport takes back whole. The
-    /// import taken back before is forgotten.
-    void ApplyImport(TProjectImport Import);
+    /// import taken back before is forgotten. False when the import's Progress stopped it: then it
+    /// changed nothing (and there is nothing to undo).
+    bool ApplyImport(TProjectImport Import);
     /// The last import can be taken back.
     bool CanUndoImport() const { return FImportUndo != nullptr; }
     /// Takes the last import back: its boreholes leave the project (and every section and sheet they

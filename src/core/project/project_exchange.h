@@ -30,8 +30,12 @@ void ImportXML(TProject& P, QIODevice& Document);
 void ImportXMLFile(TProject& P, const QString& Filename);
 /// The boreholes with a positive chosen coordinate pair as placemarks of a KML document; the number
 /// written. Nothing is written (result 0) without such a borehole. A borehole whose coordinates cannot
-/// be converted raises EConvertError with the reason, and no file is written.
-int WriteKML(TProject& P, const QString& Filename);
+/// be converted (local coordinates, a system without conversion) is left out, and *LeftOut gets its
+/// name and the reason ("Bohrung NAME: REASON"); the others are written. When every such borehole is
+/// left out, EConvertError with the reasons is raised and no file is written.
+int WriteKML(TProject& P, const QString& Filename, QStringList* LeftOut = nullptr);
+/// The note on the boreholes a KML export left out (WriteKML), one a line.
+QString KmlLeftOutText(const QStringList& LeftOut);
 /// Name, date and editor of the project from a SEP file (records 6 and 8), into the import that
 /// CreateSepProfil applies.
 void ReadSepProject(TProjectImport& Import, const QString& Filename);

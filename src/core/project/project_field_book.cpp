@@ -4,6 +4,8 @@
 #include "core/borehole/borehole.h"
 #include "core/borehole/field_book_database.h"
 #include "core/project/project.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 
 #include <QFileInfo>
 
@@ -39,7 +41,7 @@ bool TProject::WriteToBriefcase(const QString& ADatabase, QString* Error) {
         FbcDatabase = fieldBookIdentity(ADatabase);
         return true;
     } catch (const Exception& E) {
-        if (Error) *Error = E.Message();
+        if (Error) *Error = ReasonText(E);
         return false;
     }
 }
@@ -60,7 +62,7 @@ bool TProject::SendToBriefcase(const QString& ADatabase, TProfil& Borehole, QStr
         FbcDatabase = fieldBookIdentity(ADatabase);
         return true;
     } catch (const Exception& E) {
-        if (Error) *Error = E.Message();
+        if (Error) *Error = ReasonText(E);
         return false;
     }
 }

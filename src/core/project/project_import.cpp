@@ -8,27 +8,36 @@
 #include "platform/ui/message_service.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kv {
 
 namespace {
 
-/// The borehole appends one layer per row and reads the row into it; stops when it takes no more.
-void fillLayers(TProfil& B, const QList<QStringList>& Rows, bool GenerateGraphic) {
-    for (const QStringList& cells : Rows) {
-        B.AddLayer();
-        auto* layer = dynamic_cast<TLayer*>(B.ActivItem());
-        if (!layer) break;
+/// How many rows are made between two calls of an import's progress.
+constexpr qsizetype ProgressStep = 500;
+
+/// The borehole appends one layer per row and reads the row into it (in time linear in the rows);
+/// false when Progress stopped it.
+bool fillLayers(TProfil& B, const TProjectImport& Import) {
+    const QList<QStringList>& rows = Import.LayerRows;
+    bool stopped = false;
+    B.AppendLayers(static_cast<int32_t>(std::min<qsizetype>(rows.size(), INT32_MAX)), [&](int32_t r, TLayer& layer) {
+        const QStringList& cells = rows[r];
         QStringList row;
-        layer->ToStrings(&row);
+        layer.ToStrings(&row);
         for (int c = 1; c < std::min<int>(static_cast<int>(cells.size()), static_cast<int>(row.size())); ++c) {
             // an empty whole-number cell gives no value: the layer keeps its own
             if ((c == 17 || c == 18) && cells[c].trimmed().isEmpty()) continue;
             row[c] = cells[c];
         }
-        layer->FromStrings(&row);
-        if (GenerateGraphic) layer->TextToGraphic(row.value(2));
-    }
+        layer.FromStrings(&row);
+        if (Import.GenerateGraphic) layer.TextToGraphic(row.value(2));
+        if (Import.Progress && (r + 1) % ProgressStep == 0 && !Import.Progress(r + 1, rows.size())) stopped = true;
+        return !stopped;
+    });
+    if (stopped) return false;
+    return !Import.Progress || Import.Progress(rows.size(), rows.size());
 }
 
 } // namespace
@@ -38,7 +47,7 @@ TProjectImport::~TProjectImport() = default;
 TProjectImport::TProjectImport(TProjectImport&&) noexcept = default;
 TProjectImport& TProjectImport::operator=(TProjectImport&&) noexcept = default;
 
-void TProject::ApplyImport(TProjectImport Import) {
+bool TProject::ApplyImport(TProjectImport Import) {
     ForgetImport();
     auto undo = std::make_unique<TImportUndo>();
     undo->Previous = FProfil;
@@ -56,7 +65,16 @@ void TProject::ApplyImport(TProjectImport Import) {
         TProfil* b = Import.LayersOf;
         // the borehole keeps its layers for undo
         b->SetAsideLayers();
-        fillLayers(*b, Import.LayerRows, Import.GenerateGraphic);
+        if (!fillLayers(*b, Import)) {
+            // stopped: the borehole's layers and the header fields as they were
+            b->RestoreSetAsideLayers();
+            FName = undo->Name;
+            FDatum = undo->DateText;
+            FBearbeiter = undo->Bearbeiter;
+            Client = undo->Client;
+            FAz = undo->AZ;
+            return false;
+        }
         undo->LayersOf = b;
     }
     for (std::unique_ptr<TProfil>& b : Import.Boreholes) {
@@ -72,6 +90,7 @@ void TProject::ApplyImport(TProjectImport Import) {
     if (!Import.Notes.isEmpty())
         ShowInformation(QStringLiteral("Nicht alle Werte der Datei wurden übernommen:\n") +
                         Import.Notes.join(QLatin1Char('\n')));
+    return true;
 }
 
 bool TProject::UndoImport() {

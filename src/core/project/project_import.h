@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,9 @@ struct TProjectImport {
     bool GenerateGraphic = false;
     /// Values of the file the project has no place for, one line each: said once the import is applied.
     QStringList Notes;
+    /// Told the rows done of LayerRows as the layers are made (now and then, and once at the end);
+    /// false stops the import: the borehole gets its layers back and nothing of the import stays.
+    std::function<bool(qsizetype Done, qsizetype Total)> Progress;
 };
 
 /// What the project keeps of the last import to take it back: the boreholes it added (compared, never

@@ -14,7 +14,13 @@
 
 namespace kv {
 
-int WriteKML(TProject& P, const QString& Filename) {
+QString KmlLeftOutText(const QStringList& LeftOut) {
+    return QStringLiteral("Diese Bohrungen wurden nicht in die KML-Datei geschrieben, weil sich ihre "
+                          "Koordinaten nicht umrechnen lassen:\n") +
+           LeftOut.join(QLatin1Char('\n'));
+}
+
+int WriteKML(TProject& P, const QString& Filename, QStringList* LeftOut) {
     QStringList list;
     list << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     list << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
@@ -30,17 +36,23 @@ int WriteKML(TProject& P, const QString& Filename) {
     list << QStringLiteral("<name>Bohrungen</name>");
     TGeoConverter converter(KMLSystem, KMLDatum);
     int32_t count = 0;
+    QStringList leftOut;
     for (int32_t i = 0; i < P.Count(); ++i) {
         TProfil* p = P.Profil(i);
         // the pair that is converted decides which boreholes have a place
         const double east = KMLField == 0 ? p->X() : p->Rechts(), north = KMLField == 0 ? p->Y() : p->Hoch();
         if (!(east > 0 && north > 0)) continue;
+        // one that cannot be converted (local coordinates) is left out and named; the others go on
         QString error;
-        if (!WriteBoreholeKML(*p, list, KMLField, KMLExportAlt, KMLStyle, converter, error))
-            throw EConvertError(error);
+        if (!WriteBoreholeKML(*p, list, KMLField, KMLExportAlt, KMLStyle, converter, error)) {
+            leftOut << error;
+            continue;
+        }
         ++count;
     }
     list << QStringLiteral("</Folder>") << QStringLiteral("</Document>") << QStringLiteral("</kml>");
+    if (count == 0 && !leftOut.isEmpty()) throw EConvertError(leftOut.join(QLatin1Char('\n')));
+    if (LeftOut) *LeftOut = leftOut;
     if (count == 0) return 0;
     QByteArray data;
     for (const QString& l : list)

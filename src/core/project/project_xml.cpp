@@ -16,6 +16,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/read_file.h"
 
 #include <QBuffer>
@@ -190,10 +191,10 @@ void ImportXMLFile(TProject& P, const QString& Filename) {
         ImportXML(P, f);
     } catch (const EReadError& e) {
         throw EReadError(
-            QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, e.Message()));
+            QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, ReasonText(e)));
     } catch (const EConvertError& e) {
         throw EConvertError(
-            QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, e.Message()));
+            QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, ReasonText(e)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/settings/text_file_decoding.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/message_service.h"
@@ -54,7 +55,7 @@ QStringList TWordlist::LoadFromStream(TStream& Stream) {
         try {
             Add(line.left(tab), line.mid(tab + 1));
         } catch (const EListError& e) {
-            problems.append(QString("Zeile %1: %2").arg(i + 1).arg(e.Message()));
+            problems.append(QString("Zeile %1: %2").arg(i + 1).arg(ReasonText(e)));
         }
     }
     return problems;

@@ -5,6 +5,7 @@
 #include "core/foundation/stream_strings.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -140,11 +141,6 @@ QString findDataFile(const QString& Name) {
     return QString();
 }
 
-QString errorText(const std::exception& e) {
-    if (auto* k = dynamic_cast<const Exception*>(&e)) return k->Message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 void LoadParserFiles(TTVParser& Parser) {
@@ -156,7 +152,7 @@ void LoadParserFiles(TTVParser& Parser) {
             Parser.Wordlist()->LoadFromFile(words);
         } catch (const std::exception& e) {
             ShowWarning(QString("Die Datei \"%1\" mit den Abkürzungen kann nicht gelesen werden.\n%2")
-                            .arg(WordListFile, errorText(e)));
+                            .arg(WordListFile, ReasonText(e)));
         }
     }
     QString separators = findDataFile(SeparatorsFile);
@@ -168,10 +164,10 @@ void LoadParserFiles(TTVParser& Parser) {
             Parser.ReadBreakers(separators);
         } catch (const EFOpenError& e) {
             ShowWarning(QString("Die Datei \"%1\" mit den Trennzeichen kann nicht geöffnet werden.\n%2")
-                            .arg(SeparatorsFile, e.Message()));
+                            .arg(SeparatorsFile, ReasonText(e)));
         } catch (const std::exception& e) {
             ShowWarning(QString("Die Datei \"%1\" mit den Trennzeichen ist beschädigt.\n%2")
-                            .arg(SeparatorsFile, errorText(e)));
+                            .arg(SeparatorsFile, ReasonText(e)));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/registry/registry_ini_file.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -440,7 +441,7 @@ void TStratalist::LoadFromXML(const QString& Filename) {
         if (r.hasError()) throw EReadError(QString("Zeile %1: %2").arg(r.lineNumber()).arg(r.errorString()));
     } catch (const EReadError& e) {
         throw EReadError(
-            QString("Die Datei \"%1\" ist kein gültiges Stratigraphie-XML. %2").arg(Filename, e.Message()));
+            QString("Die Datei \"%1\" ist kein gültiges Stratigraphie-XML. %2").arg(Filename, ReasonText(e)));
     }
     FreeAll();
     for (std::unique_ptr<TStrata>& u : units)

@@ -3,6 +3,7 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/text_file_decoding.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QFile>
@@ -11,15 +12,6 @@
 namespace kv {
 
 std::unique_ptr<TStratFiles> StratFiles;
-
-namespace {
-
-QString errorText(const std::exception& e) {
-    if (auto* k = dynamic_cast<const Exception*>(&e)) return k->Message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
 
 // --- TStratlistWrapper ---
 
@@ -33,13 +25,13 @@ TStratlistWrapper::TStratlistWrapper(const QString& AFilename)
             FStratalist->LoadFromStream(AFilename);
     } catch (const std::exception& e) {
         ShowWarning(QString("Die Stratigraphie-Datei \"%1\" kann nicht gelesen werden.\n%2")
-                        .arg(AFilename, errorText(e)));
+                        .arg(AFilename, ReasonText(e)));
     }
     try {
         FStratalist->ReadFromReg(RegistryKey);
     } catch (const std::exception& e) {
         ShowWarning(QString("Die Einstellungen der Stratigraphie-Legende können nicht gelesen werden.\n%1")
-                        .arg(errorText(e)));
+                        .arg(ReasonText(e)));
     }
 }
 
@@ -83,7 +75,7 @@ bool SaveStratigraphy(TStratalist& List, const QString& FileName) {
         List.SaveToStream(FileName);
     } catch (const std::exception& e) {
         ShowError(QString("Die Stratigraphie kann nicht in \"%1\" gespeichert werden.\n%2")
-                      .arg(FileName, errorText(e)));
+                      .arg(FileName, ReasonText(e)));
         return false;
     }
     try {
@@ -93,7 +85,7 @@ bool SaveStratigraphy(TStratalist& List, const QString& FileName) {
         // the twin is read first: an old one left beside the new file would hide it
         QFile::remove(twin);
         ShowError(QString("Die Stratigraphie kann nicht in \"%1\" gespeichert werden.\n%2")
-                      .arg(twin, errorText(e)));
+                      .arg(twin, ReasonText(e)));
         return false;
     }
 }
@@ -108,7 +100,7 @@ bool ImportStratigraphyText(TStratalist& List, const QString& TextFile, const QS
     try {
         List.LoadFromTxt(TextFile);
     } catch (const std::exception& e) {
-        ShowError(QString("Die Stratigraphie wurde nicht importiert.\n%1").arg(errorText(e)));
+        ShowError(QString("Die Stratigraphie wurde nicht importiert.\n%1").arg(ReasonText(e)));
         return false;
     }
     return SaveStratigraphy(List, FileName);

@@ -7,6 +7,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/regular_file.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
@@ -287,7 +288,7 @@ bool TEditHeadDlg::ToData() {
         StrToSize(WidthEdit->text(), QString::fromUtf8(TKopf::TitleBlockWidthField), 0, MaxDrawingSizeMM,
                   QString::fromLatin1(UnitMM));
     } catch (const EConvertError& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         WidthEdit->setFocus();
         return false;
     }

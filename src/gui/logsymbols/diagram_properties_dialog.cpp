@@ -6,6 +6,7 @@
 #include "gui/inspector/inspector_widget.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/read_file.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -385,7 +386,7 @@ bool TDlgEditDiagram::ImportFile(const QString& FileName) {
             rows = ReadTextTable(FileName);
         }
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return false;
     }
     // the sheet stands in the grid as it is: its first column under the row numbers, its second

@@ -4,6 +4,7 @@
 #include "gui/common/dialog_help.h"
 #include "gui/common/edit_grid.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -56,7 +57,7 @@ bool tryApply(const std::function<void()>& Apply) {
         Apply();
         return true;
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
     return false;
 }

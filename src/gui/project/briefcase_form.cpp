@@ -4,6 +4,8 @@
 #include "core/borehole/borehole.h"
 #include "core/borehole/field_book_database.h"
 #include "core/foundation/kvd_types.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QAction>
@@ -230,7 +232,7 @@ TBriefcaseForm::TBriefcaseForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt:
         try {
             RefreshSymbolLib();
         } catch (const Exception& E) {
-            ShowError(E.Message());
+            ShowError(ReasonText(E));
         }
     });
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::hide);
@@ -270,7 +272,7 @@ void TBriefcaseForm::refreshView() {
         ReadFromDatabase();
     } catch (const Exception& E) {
         UpdateButtons();
-        ShowError(E.Message());
+        ShowError(ReasonText(E));
     }
 }
 
@@ -350,7 +352,7 @@ void TBriefcaseForm::deleteRows(const std::vector<QTreeWidgetItem*>& Rows) {
                 try {
                     DeleteFieldBookBorehole(conn, id.toInt());
                 } catch (const Exception& E) {
-                    errors << E.Message(); // the row stays: its borehole is still in the field book
+                    errors << ReasonText(E); // the row stays: its borehole is still in the field book
                     continue;
                 }
             }
@@ -362,7 +364,7 @@ void TBriefcaseForm::deleteRows(const std::vector<QTreeWidgetItem*>& Rows) {
             // projects left without boreholes do no harm; the next delete tries again
         }
     } catch (const Exception& E) {
-        errors << E.Message();
+        errors << ReasonText(E);
     }
     UpdateButtons();
     if (!errors.isEmpty()) ShowError(errors.join('\n'));

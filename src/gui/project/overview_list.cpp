@@ -6,6 +6,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
 
 #include <QEvent>
@@ -241,7 +242,7 @@ void TOverviewList::CopyClick() {
         try {
             CopyObjectToClipboard(ObjectClipboardFormat, p);
         } catch (const Exception& e) {
-            ShowError(e.Message());
+            ShowError(ReasonText(e));
         }
     }
     UpdateButtons();
@@ -253,7 +254,7 @@ void TOverviewList::PasteClick() {
     try {
         o = PasteObjectFromClipboard(ObjectClipboardFormat);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return;
     }
     // anything but a borehole is freed

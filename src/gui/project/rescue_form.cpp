@@ -2,6 +2,7 @@
 
 #include "core/project/file_rescue.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -94,7 +95,7 @@ void TRescueForm::Save() {
     try {
         fRescue.SaveChecked(file);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui/common/dialog_help.h"
 #include "gui/common/file_name_edit.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -215,7 +216,7 @@ void TEditParserDlg::WordlistDialogExit(const QString& FileName) {
         if (!QFileInfo(FileName).isFile())
             ShowError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(FileName));
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
     FillWordlistMemo();
     UpdateTestResult();

@@ -15,6 +15,7 @@
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 #include "platform/rtl/number_input.h"
+#include "platform/rtl/reason_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -499,7 +500,7 @@ bool TPreferencesDlg::TakeBack(TInitInfo& Info) {
         raster = WholeNumberFromText(RasterEdit->text(), ranges::SnapGridCM);
         lineWidth = WholeNumberFromText(LineWidthEdit->text(), ranges::LineWidth);
     } catch (const EConvertError& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
         return false;
     }
     HoverColor = RzColorEditHover->Color();

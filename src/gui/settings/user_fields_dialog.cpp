@@ -2,6 +2,7 @@
 
 #include "gui/common/accessible_check_rows.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
@@ -147,7 +148,7 @@ void TDlgFelder::ExportTo(const QString& FileName) {
     try {
         FFields->SaveToIniFile(FileName);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
 }
 
@@ -155,7 +156,7 @@ void TDlgFelder::ImportFrom(const QString& FileName) {
     try {
         FFields->LoadFromIniFile(FileName);
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(ReasonText(e));
     }
     const int row = CheckListFields->currentRow();
     fillFieldList();
@@ -192,7 +193,7 @@ void TDlgFelder::accept() {
         try {
             list->SaveItems();
         } catch (const Exception& e) {
-            ShowError(e.Message());
+            ShowError(ReasonText(e));
         }
     }
     QDialog::accept();

@@ -1,9 +1,9 @@
 #include "platform/picture/geotiff_file.h"
 
+#include "platform/picture/picture_bytes.h"
 #include "platform/rtl/read_file.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -39,8 +39,7 @@ int warningHandler(TIFF*, void*, const char*, const char*, va_list) {
 
 /// Bytes that one decoded picture may take, as the other picture readers allow.
 qint64 allocationLimitBytes() {
-    const int mb = QImageReader::allocationLimit();
-    return mb <= 0 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(mb) * 1024 * 1024;
+    return MaxPictureBytes;
 }
 
 } // namespace
@@ -96,7 +95,7 @@ bool TGeoTiffFile::ReadImage(QImage& Image) {
     if (!FTiff) return false;
     const qint64 bytes = static_cast<qint64>(FWidth) * FHeight * 4;
     if (bytes > allocationLimitBytes()) {
-        FError = QStringLiteral("Das Bild ist zu groß (%1 x %2 Pixel)").arg(FWidth).arg(FHeight);
+        FError = QStringLiteral("Das Bild wird nicht gelesen: %1.").arg(PictureTooLargeText(FWidth, FHeight));
         return false;
     }
     QImage img(FWidth, FHeight, QImage::Format_RGBA8888);

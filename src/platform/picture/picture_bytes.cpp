@@ -178,7 +178,15 @@ QString SvgOutsideReference(const QByteArray& Data, bool* TooLarge) {
     return outside;
 }
 
+QString PictureTooLargeText(int64_t Width, int64_t Height) {
+    return QStringLiteral("es ist mit %1 × %2 Pixeln zu groß (gelesen werden Bilder bis %3 Millionen Pixel)")
+        .arg(Width)
+        .arg(Height)
+        .arg(MaxPicturePixels / 1'000'000);
+}
+
 QString TPictureRefusal::Reason() const {
+    if (TooManyPixels.isValid()) return PictureTooLargeText(TooManyPixels.width(), TooManyPixels.height());
     if (TooLarge) return QStringLiteral("es ist entpackt größer als %1 MB").arg(MaxUnpackedSvg >> 20);
     if (!Outside.isEmpty())
         return QStringLiteral("es verweist auf \"%1\" außerhalb des Bildes").arg(Outside.left(200));
@@ -200,7 +208,16 @@ QImage PictureFromBytes(const QByteArray& Data, bool LooksSvg, TPictureRefusal* 
         buffer.seek(0);
         QImageReader reader(&buffer, format);
         reader.setAutoTransform(false);
-        reader.read(&img);
+        const QSize size = reader.size();
+        if (size.isValid() && int64_t(size.width()) * size.height() > MaxPicturePixels) {
+            refusal.TooManyPixels = size;
+        } else {
+            // read up to the declared bound, not to the image library's own smaller limit
+            const int libraryLimit = QImageReader::allocationLimit();
+            QImageReader::setAllocationLimit(static_cast<int>(MaxPictureBytes >> 20) + 1);
+            reader.read(&img);
+            QImageReader::setAllocationLimit(libraryLimit);
+        }
     }
     if (Refusal) *Refusal = refusal;
     return img;

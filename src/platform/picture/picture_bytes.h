@@ -7,12 +7,25 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <cstdint>
 
 namespace kv {
 
 /// The most a compressed SVG picture is unpacked to.
 inline constexpr qsizetype MaxUnpackedSvg = qsizetype(64) << 20;
+
+/// The most pixels a raster picture may have to be read (a site map's orthophoto of 12,000 x 9,600
+/// pixels is read; at four bytes a pixel it holds at most 640 MB). Every picture reader reads up to
+/// this bound, whatever smaller limit the image library keeps of its own, and refuses a larger picture
+/// by its size before decoding it.
+inline constexpr int64_t MaxPicturePixels = 160'000'000;
+/// The bytes a picture of MaxPicturePixels takes decoded.
+inline constexpr int64_t MaxPictureBytes = MaxPicturePixels * 4;
+/// The refusal of a picture of Width x Height pixels beyond MaxPicturePixels, naming its size.
+QString PictureTooLargeText(int64_t Width, int64_t Height);
 
 /// What an SVG picture (plain or compressed) names outside itself that drawing it would read: a file
 /// or address in a link the reader loads (any "href" but a reference "#id" within the picture or a
@@ -29,8 +42,9 @@ struct TPictureRefusal {
     QString Outside;       ///< what an SVG picture names outside itself
     bool TooLarge = false; ///< a compressed SVG picture that unpacks to more than MaxUnpackedSvg
     bool IsSvg = false;    ///< whether the bytes were an SVG picture
+    QSize TooManyPixels;   ///< the size of a raster picture beyond MaxPicturePixels (not decoded)
     /// The reason in German, empty when there is none: "es verweist auf "…" außerhalb des Bildes" or
-    /// "es ist entpackt größer als 64 MB".
+    /// "es ist entpackt größer als 64 MB", or the size of a picture beyond MaxPicturePixels.
     QString Reason() const;
 };
 

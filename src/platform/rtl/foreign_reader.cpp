@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <new>
 
 namespace kv {
@@ -37,6 +38,12 @@ TSubstitute& substitute() {
 
 QString crashText() {
     return QStringLiteral("Das Leseprogramm ist beim Lesen abgebrochen; die Datei ist vermutlich beschädigt.");
+}
+
+QString cpuTimeText(int Seconds) {
+    return QStringLiteral("Das Leseprogramm hat die erlaubte Rechenzeit von %1 Sekunden aufgebraucht, ohne mit "
+                          "der Datei fertig zu werden; sie wird nicht gelesen.")
+        .arg(Seconds);
 }
 
 QString memoryText(int64_t Bytes) {
@@ -99,11 +106,99 @@ bool writeAll(int Fd, const QByteArray& Bytes) {
     ::_exit(written ? Code : 1);
 }
 
-void bound(int Resource, rlim_t Value) {
+void bound(int Resource, rlim_t Value, rlim_t Hard = RLIM_INFINITY) {
     struct rlimit l;
-    l.rlim_cur = l.rlim_max = Value;
+    l.rlim_cur = Value;
+    l.rlim_max = Hard == RLIM_INFINITY ? Value : Hard;
     setrlimit(Resource, &l);
 }
+
+QString malformedText() {
+    return QStringLiteral("Das Leseprogramm gab keine lesbaren Daten zurück.");
+}
+
+/// What a record and a field hold here beside their characters: a record its place in the list of
+/// records (which may be twice as long as it is full) and its list's header, a field its place in its
+/// record and, when it has characters, its own header.
+constexpr int64_t kRecordCost = 2 * int64_t(sizeof(QStringList)) + 32;
+constexpr int64_t kFieldCost = int64_t(sizeof(QString));
+int64_t fieldCost(const QString& Field) {
+    return kFieldCost + (Field.isEmpty() ? 0 : 32 + 2 * int64_t(Field.size()));
+}
+
+/// The records of a reader's output taken as its bytes come: every finished line becomes a record at
+/// once, only an unfinished one is kept as bytes; Memory counts what the records hold.
+class TRecordReceiver {
+public:
+    QList<QStringList> Records;
+    int64_t Memory = 0;
+    bool Ended = false;
+
+    /// Takes the next bytes; false when they break the form (anything after "end", a bad escape).
+    bool Take(QByteArrayView Bytes) {
+        if (FBroken) return false;
+        qsizetype at = 0;
+        if (!FPending.isEmpty()) {
+            const qsizetype eol = Bytes.indexOf('\n');
+            if (eol < 0) {
+                FPending.append(Bytes);
+                return true;
+            }
+            FPending.append(Bytes.first(eol));
+            const QByteArray line = std::move(FPending);
+            FPending.clear();
+            if (!takeLine(line)) return false;
+            at = eol + 1;
+        }
+        while (at < Bytes.size()) {
+            const qsizetype eol = Bytes.indexOf('\n', at);
+            if (eol < 0) {
+                FPending = Bytes.sliced(at).toByteArray();
+                break;
+            }
+            if (!takeLine(Bytes.sliced(at, eol - at))) return false;
+            at = eol + 1;
+        }
+        return true;
+    }
+    /// The output is whole: true when it ended with "end" and nothing after it.
+    bool Finish() const { return !FBroken && Ended && FPending.isEmpty(); }
+    /// The output ended without "end": its bytes after the last whole line.
+    bool Unfinished() const { return !FPending.isEmpty(); }
+
+private:
+    bool takeLine(QByteArrayView Line) {
+        if (Ended) return broken(); // nothing may follow the end
+        if (Line == "end") {
+            Ended = true;
+            return true;
+        }
+        QStringList fields;
+        fields.reserve(Line.count('\t') + 1);
+        qsizetype from = 0;
+        Memory += kRecordCost;
+        for (;;) {
+            const qsizetype tab = Line.indexOf('\t', from);
+            QString field;
+            if (!unescaped(Line.sliced(from, (tab < 0 ? Line.size() : tab) - from), field))
+                return broken();
+            Memory += fieldCost(field);
+            fields << std::move(field);
+            if (tab < 0) break;
+            from = tab + 1;
+        }
+        Records << std::move(fields);
+        return true;
+    }
+
+    bool broken() {
+        FBroken = true;
+        return false;
+    }
+
+    QByteArray FPending;
+    bool FBroken = false;
+};
 
 } // namespace
 
@@ -117,37 +212,20 @@ QByteArray ForeignRecord(const QStringList& Fields) {
 }
 
 bool ParseForeignRecords(const QByteArray& Text, QList<QStringList>& Records, QString* Why) {
-    Records.clear();
-    auto fail = [&] {
-        Records.clear();
-        if (Why) *Why = QStringLiteral("Das Leseprogramm gab keine lesbaren Daten zurück.");
-        return false;
-    };
-    qsizetype at = 0;
-    bool ended = false;
-    while (at < Text.size()) {
-        if (ended) return fail(); // nothing may follow the end
-        const qsizetype eol = Text.indexOf('\n', at);
-        if (eol < 0) return fail(); // a record cut off
-        const QByteArrayView line(Text.constData() + at, eol - at);
-        at = eol + 1;
-        if (line == "end") {
-            ended = true;
-            continue;
-        }
-        QStringList fields;
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype tab = line.indexOf('\t', from);
-            QString field;
-            if (!unescaped(line.sliced(from, (tab < 0 ? line.size() : tab) - from), field)) return fail();
-            fields << field;
-            if (tab < 0) break;
-            from = tab + 1;
-        }
-        Records << fields;
+    TRecordReceiver receiver;
+    const bool ok = receiver.Take(Text) && receiver.Finish();
+    Records = ok ? std::move(receiver.Records) : QList<QStringList>();
+    if (!ok && Why) *Why = malformedText();
+    return ok;
+}
+
+int64_t ForeignRecordsMemory(const QList<QStringList>& Records) {
+    int64_t bytes = 0;
+    for (const QStringList& r : Records) {
+        bytes += kRecordCost;
+        for (const QString& f : r) bytes += fieldCost(f);
     }
-    return ended ? true : fail();
+    return bytes;
 }
 
 QString ForeignReaderProgram() {
@@ -181,7 +259,11 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
     }
     p.write(Bytes);
     p.closeWriteChannel();
-    QByteArray out;
+    // the records are taken as the lines come, within the reader's time: what is kept here grows with
+    // the records, never with a copy of all its bytes
+    TRecordReceiver receiver;
+    int64_t taken = 0;
+    bool malformed = false;
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = qint64(limits.Seconds) * 1000;
@@ -191,48 +273,66 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
         result.Problem = Why;
         return result;
     };
-    while (p.state() != QProcess::NotRunning) {
-        const qint64 left = deadline - clock.elapsed();
-        if (left <= 0)
-            return stop(QStringLiteral("Das Lesen dauerte länger als %1 Sekunden und wurde abgebrochen.")
-                            .arg(limits.Seconds));
-        p.waitForReadyRead(int(std::min<qint64>(left, 500)));
-        out += p.readAllStandardOutput();
-        if (out.size() > limits.OutputBytes)
+    auto tooLong = [&] {
+        return stop(QStringLiteral("Das Lesen dauerte länger als %1 Sekunden und wurde abgebrochen.").arg(limits.Seconds));
+    };
+    auto tooMuch = [&] {
+        if (taken > limits.OutputBytes)
             return stop(QStringLiteral("Die Datei ergibt mehr Daten, als gelesen werden (mehr als %1 MB).")
                             .arg(limits.OutputBytes >> 20));
+        return stop(QStringLiteral("Die Datei ergibt mehr Daten, als gelesen werden (sie brauchten mehr als "
+                                   "%1 MB Speicher).")
+                        .arg(limits.RecordMemoryBytes >> 20));
+    };
+    // false when the reader is to be stopped (too much, too long); malformed output is only noted
+    auto take = [&](const QByteArray& Chunk) {
+        taken += Chunk.size();
+        if (taken > limits.OutputBytes) return false;
+        if (!malformed && !receiver.Take(Chunk)) {
+            malformed = true;
+            receiver.Records.clear();
+            receiver.Memory = 0;
+        }
+        return receiver.Memory <= limits.RecordMemoryBytes;
+    };
+    for (;;) {
+        const bool running = p.state() != QProcess::NotRunning;
+        const qint64 left = deadline - clock.elapsed();
+        if (left <= 0) return tooLong();
+        if (running) p.waitForReadyRead(int(std::min<qint64>(left, 500)));
+        const QByteArray chunk = p.readAllStandardOutput();
+        if (!take(chunk)) return tooMuch();
+        if (!running && chunk.isEmpty()) break;
     }
-    out += p.readAllStandardOutput();
     if (p.exitStatus() != QProcess::NormalExit) {
-        result.Problem = crashText();
+        result.Problem = p.exitCode() == SIGXCPU ? cpuTimeText(limits.Seconds) : crashText();
         return result;
     }
-    QString why;
-    const bool parsed = ParseForeignRecords(out, result.Records, &why);
-    if (p.exitCode() == kRefusedExit && !parsed && out.startsWith("error\t")) {
-        QList<QStringList> records;
-        if (ParseForeignRecords(out + "end\n", records) && records.size() == 1 && records[0].size() == 2) {
-            result.Refused = true;
-            result.Problem = records[0][1];
-            return result;
-        }
+    if (p.exitCode() == kRefusedExit && !malformed && !receiver.Ended && !receiver.Unfinished() &&
+        receiver.Records.size() == 1 && receiver.Records[0].size() == 2 &&
+        receiver.Records[0][0] == QLatin1String("error")) {
+        result.Refused = true;
+        result.Problem = receiver.Records[0][1];
+        return result;
     }
     if (p.exitCode() != 0) {
-        result.Records.clear();
         result.Problem = crashText();
         return result;
     }
-    if (!parsed) {
-        result.Problem = why;
+    if (malformed || !receiver.Finish()) {
+        result.Problem = malformedText();
         return result;
     }
+    result.Records = std::move(receiver.Records);
     result.Ok = true;
     return result;
 }
 
 int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds) {
     const TForeignReaderLimits limits;
-    bound(RLIMIT_CPU, rlim_t(limits.Seconds));
+    // the processor time: at the bound the reader gets SIGXCPU (told apart by the caller), a second
+    // later SIGKILL
+    bound(RLIMIT_CPU, rlim_t(limits.Seconds), rlim_t(limits.Seconds) + 1);
     bound(RLIMIT_CORE, 0);
 #ifndef KV_READER_SANITIZED
     // the address sanitizer reserves its shadow memory beyond any such bound; it bounds allocations

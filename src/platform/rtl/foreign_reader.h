@@ -36,6 +36,9 @@ struct TForeignReaderLimits {
     int Seconds = 20;                       ///< wall time, and the reader's processor time
     int64_t MemoryBytes = int64_t{2} << 30; ///< address space of the reader
     int64_t OutputBytes = int64_t{1} << 30; ///< the most bytes of records taken from it
+    /// The most memory the records taken may hold here (as counted by ForeignRecordsMemory): a small
+    /// multiple of OutputBytes, as a record of empty fields costs more here than its bytes there.
+    int64_t RecordMemoryBytes = int64_t{2} << 30;
 };
 
 /// What a reading gave: the records, or the reason why there are none.
@@ -48,6 +51,10 @@ struct TForeignReading {
 };
 
 /// Runs the reader for Kind ("xls", "xlsx", "mdb") over Bytes; Name is the file's name for the messages.
+/// Its output is taken record by record as it comes (only an unfinished line is kept as bytes), within
+/// the bounds of the reader: its wall time covers the taking too, OutputBytes the bytes taken and
+/// RecordMemoryBytes what the records hold here. A reader ended by its processor-time bound is told
+/// apart from one that broke down.
 TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name);
 
 /// The reader program: beside the running program (build folder and installation alike), else the one
@@ -64,6 +71,9 @@ QByteArray ForeignRecord(const QStringList& Fields);
 /// The records of Text, which must end with the record "end" (left out of Records); false with the
 /// reason in *Why for anything else.
 bool ParseForeignRecords(const QByteArray& Text, QList<QStringList>& Records, QString* Why = nullptr);
+/// The memory the records hold here, counted as RunForeignReader counts it against RecordMemoryBytes:
+/// every record and field by its place in its list, every character by its two bytes.
+int64_t ForeignRecordsMemory(const QList<QStringList>& Records);
 
 /// The parsing of one kind inside the reader: the file's bytes and name to records (without "end");
 /// raises kv::Exception with the reason for a file it refuses.

@@ -353,6 +353,17 @@ TEST_F(Automation, FillsAProjectSavesItAndTheFileHoldsExactlyThat) {
             << name;
         EXPECT_FALSE(QFileInfo::exists(Dir.filePath(name))) << name;
     }
+    // fewer than 1 pixel a centimetre is refused, naming the argument, for the log and the sketch alike,
+    // and nothing is written
+    for (const int resolution : {0, -5}) {
+        for (const auto& [path, iface] : {std::pair{b1, "IKVBorehole"}, std::pair{well, "IKVWell"}}) {
+            const QString name = Dir.filePath(QStringLiteral("grob%1.png").arg(-resolution));
+            const QDBusMessage r = C.Call(path, iface, "SaveGraphic", {name, resolution});
+            EXPECT_EQ(r.errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << iface << resolution;
+            EXPECT_TRUE(r.errorMessage().contains(QStringLiteral("PxPerCM"))) << r.errorMessage().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(name)) << iface << resolution;
+        }
+    }
 
     // the file, read by the program's reader, holds exactly what the client gave
     kv::TProjectOpenResult read = kv::TProject::Open(file);

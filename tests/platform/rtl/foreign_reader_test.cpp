@@ -56,7 +56,9 @@ TEST(ForeignReader, WhateverBecomesOfTheReaderEndsInAReason) {
         {"a crash", "cat >/dev/null; kill -SEGV $$", false, false, "abgebrochen"},
         {"an abort after half the records", "printf 'row\\tx\\n'; kill -ABRT $$", false, false, "abgebrochen"},
         {"a hang", "exec sleep 600", false, false, "länger als 2 Sekunden"},
-        {"a flood", "exec yes row", false, false, "mehr als 1 MB"},
+        // (lines of 1 KB: the bound of bytes is reached long before the bound of time, however loaded
+        // the machine)
+        {"a flood", "exec yes \"row$(printf '%01000d' 0)\"", false, false, "mehr als 1 MB"},
         {"a failure without a word", "exit 3", false, false, "abgebrochen"},
         {"records without their end", "printf 'row\\tx\\n'", false, false, "keine lesbaren Daten"},
         {"a refusal", "printf 'error\\tDie Datei ist keine Mappe.\\n'; exit 2", false, true, "Die Datei ist keine Mappe."},
@@ -86,4 +88,52 @@ TEST(ForeignReader, TheReaderProgramIsFoundAndRefusesWhatItDoesNotKnow) {
     const TForeignReading r = RunForeignReader(QStringLiteral("gif"), QByteArray("GIF89a"), QStringLiteral("a.gif"));
     EXPECT_TRUE(r.Refused);
     EXPECT_EQ(r.Problem, QStringLiteral("Unbekannte Art von Datei: gif"));
+}
+
+TEST(ForeignReader, AReaderEndedByItsProcessorTimeSaysSoAndACrashStaysACrash) {
+    TForeignReaderLimits roomy;
+    roomy.Seconds = 120; // the wall time is not what ends it
+    struct Case {
+        const char* What;
+        const char* Script;
+        const char* Problem;
+        const char* NotSaid;
+    } cases[] = {
+        {"its processor time used up", "cat >/dev/null; ulimit -S -t 1; while :; do :; done", "Rechenzeit von 120 Sekunden",
+         "abgebrochen"},
+        {"a crash", "cat >/dev/null; kill -SEGV $$", "abgebrochen", "Rechenzeit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TScriptReader reader(QString::fromUtf8(c.Script), roomy);
+        const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(100, 'x'), QStringLiteral("a.xls"));
+        EXPECT_FALSE(r.Ok);
+        EXPECT_FALSE(r.Refused);
+        EXPECT_TRUE(r.Problem.contains(QString::fromUtf8(c.Problem))) << r.Problem.toStdString();
+        EXPECT_FALSE(r.Problem.contains(QString::fromUtf8(c.NotSaid))) << r.Problem.toStdString();
+    }
+}
+
+TEST(ForeignReader, RecordsThatHoldMoreHereThanTheirBoundAreRefusedThoughTheirBytesAreFew) {
+    // 900 records of 1,001 empty fields: under 1 MB of bytes, but about 20 MB as records here
+    TForeignReaderLimits limits;
+    limits.OutputBytes = 1 << 20;
+    limits.RecordMemoryBytes = 4 << 20;
+    const char* script = "cat >/dev/null; t=$(printf '%1000s' '' | tr ' ' '\\t'); i=0; "
+                         "while [ $i -lt 900 ]; do printf 'row%s\\n' \"$t\"; i=$((i+1)); done; echo end";
+    {
+        const TScriptReader reader(QString::fromUtf8(script), limits);
+        const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(), QStringLiteral("a.xls"));
+        EXPECT_FALSE(r.Ok);
+        EXPECT_TRUE(r.Records.isEmpty());
+        EXPECT_TRUE(r.Problem.contains(QStringLiteral("mehr als 4 MB Speicher"))) << r.Problem.toStdString();
+    }
+    // the same records within a bound that holds them are read whole, and counted as the bound counts
+    limits.RecordMemoryBytes = 64 << 20;
+    const TScriptReader reader(QString::fromUtf8(script), limits);
+    const TForeignReading r = RunForeignReader(QStringLiteral("xls"), QByteArray(), QStringLiteral("a.xls"));
+    ASSERT_TRUE(r.Ok) << r.Problem.toStdString();
+    ASSERT_EQ(r.Records.size(), 900);
+    EXPECT_EQ(r.Records[0].size(), 1001);
+    EXPECT_GT(ForeignRecordsMemory(r.Records), 4 << 20);
 }

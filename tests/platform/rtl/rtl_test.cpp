@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/rtl/stream.h"
 #include "support/test_support.h"
 
@@ -173,4 +174,36 @@ TEST(FormatSettings, APointOrACommaMarksTheDecimalsWhateverTheSettings) {
             EXPECT_EQ(ok, !std::isnan(c.value)) << c.text << " with '" << fs.DecimalSeparator.toLatin1() << "'";
             EXPECT_DOUBLE_EQ(v, ok ? c.value : -1) << c.text << (ok ? "" : ": the value is left alone");
         }
+}
+
+TEST(Exceptions, TheClassLibrarysEnglishTextsReachTheUserInGerman) {
+    struct Case {
+        QString English, German;
+    } cases[] = {
+        {QString(msg::InvalidCount).arg(1443247032).arg(12),
+         QStringLiteral("Eine Anzahl oder Länge (1443247032) reicht über das Ende der Datei hinaus (nur noch 12 Bytes).")},
+        {QString(msg::ReadError), QStringLiteral("Die Datei endet, wo weitere Daten erwartet werden.")},
+        {QString(msg::WriteError), QStringLiteral("Die Daten konnten nicht vollständig geschrieben werden.")},
+        {QString(msg::ClassNotFound).arg(QStringLiteral("TNone")),
+         QStringLiteral("Erwartet wird ein Objekt einer bekannten Klasse, gelesen wurde <TNone>.")},
+        {QStringLiteral("Source ") + QString(msg::ClassNotFound).arg(QStringLiteral("TX")),
+         QStringLiteral("Die Klasse <TX> ist nicht bekannt; ihr Objekt kann nicht geschrieben werden.")},
+        {QString(msg::FOpenError).arg(QStringLiteral("/a/b.SYB"), QStringLiteral("Zugriff verweigert.")),
+         QStringLiteral("Die Datei \"/a/b.SYB\" kann nicht geöffnet werden. Zugriff verweigert.")},
+        {QString(msg::ListIndexError).arg(-1), QStringLiteral("Ein Listenindex liegt außerhalb der Liste (-1).")},
+        {QString(msg::OutOfMemory), QStringLiteral("Der Arbeitsspeicher reicht nicht aus.")},
+        // where the text stands inside a message of the program, that message stays around it
+        {QStringLiteral("Die Datei \"x\" kann nicht gelesen werden. ") + QString(msg::InvalidCount).arg(9).arg(0) +
+             QStringLiteral(" Bitte geben Sie den Dateinamen an."),
+         QStringLiteral("Die Datei \"x\" kann nicht gelesen werden. Eine Anzahl oder Länge (9) reicht über das Ende "
+                        "der Datei hinaus (nur noch 0 Bytes). Bitte geben Sie den Dateinamen an.")},
+        // the program's own texts stay as they are
+        {QStringLiteral("\"acht\" ist keine gültige Zahl."), QStringLiteral("\"acht\" ist keine gültige Zahl.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.English.toStdString());
+        EXPECT_EQ(ReasonText(c.English), c.German);
+        EXPECT_EQ(ReasonText(EReadError(c.English)), c.German);
+    }
+    EXPECT_EQ(ReasonText(std::bad_alloc()), QStringLiteral("Der Arbeitsspeicher reicht nicht aus."));
 }

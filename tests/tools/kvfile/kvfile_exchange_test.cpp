@@ -5,15 +5,21 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/read_file.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 using namespace kv;
 using namespace kv::test;
@@ -133,6 +139,63 @@ TEST(KvfileExchange, SepWithPrintFileIntoAProject) {
     ASSERT_EQ(b->NumLayers(), 1);
     EXPECT_EQ(b->Layer(0)->GeoName(), QStringLiteral("Quartär"));
     EXPECT_EQ(b->Layer(0)->Name(), QStringLiteral("Sand,  grobkörnig"));
+}
+
+TEST(KvfileExchange, APrintFileThatIsNoFileFailsTheImportAndAMissingOneIsPassedOverAndSaid) {
+    struct Case {
+        const char* What;
+        std::function<bool(const QString& Path)> Make; // the print file beside X.SEP
+        int Exit;
+        const char* Said;
+    } cases[] = {
+        {"a pipe", [](const QString& P) { return ::mkfifo(QFile::encodeName(P).constData(), 0600) == 0; }, 1,
+         "SEP-Druckdatei"},
+        {"a folder", [](const QString& P) { return QDir().mkdir(P); }, 1, "SEP-Druckdatei"},
+        {"none", [](const QString&) { return true; }, 0, "nicht gefunden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir dir;
+        QByteArray name(80, ' ');
+        name.replace(10, 3, "  2");
+        name.replace(14, 7, "Bohrung");
+        WriteBytes(dir.filePath(QStringLiteral("X.SEP")), "Kopf\r\n" + name + "\r\n          100" + "2.0//S/Sand/gelb//\r\n");
+        ASSERT_TRUE(c.Make(dir.filePath(QStringLiteral("X.PRN"))));
+        const QString out = dir.filePath(QStringLiteral("x.KVD"));
+        QString err;
+        EXPECT_EQ(kvfile({QStringLiteral("import"), dir.filePath(QStringLiteral("X.SEP")), out}, &err), c.Exit)
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.Said))) << err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out), c.Exit == 0);
+    }
+}
+
+TEST(KvfileExchange, TheNotesTheWindowShowsArePrinted) {
+    QTemporaryDir dir;
+    QString err;
+    // bytes after the project's end: read, and said
+    QFile example(Example);
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray bytes = example.readAll();
+    const QString longer = dir.filePath(QStringLiteral("laenger.KVD"));
+    WriteBytes(longer, bytes + "Rest");
+    const QString xml = dir.filePath(QStringLiteral("b.xml"));
+    ASSERT_EQ(kvfile({QStringLiteral("export"), longer, xml}, &err), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(TrailingBytesText(longer, bytes.size(), bytes.size() + 4))) << err.toStdString();
+    // a sample of the exchange document whose depth is no number: passed over, and said
+    QFile doc(xml);
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(doc.readAll());
+    doc.close();
+    const qsizetype sample = text.indexOf(QStringLiteral("<Sample "));
+    ASSERT_GE(sample, 0) << "the example has no sample";
+    const qsizetype depth = text.indexOf(QStringLiteral("Depth=\""), sample) + 7;
+    text.replace(depth, text.indexOf(QLatin1Char('"'), depth) - depth, QStringLiteral("tief"));
+    const QString damaged = dir.filePath(QStringLiteral("probe.xml"));
+    WriteBytes(damaged, text.toUtf8());
+    ASSERT_EQ(kvfile({QStringLiteral("import"), damaged, dir.filePath(QStringLiteral("p.KVD"))}, &err), 0)
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("wurde übersprungen"))) << err.toStdString();
 }
 
 } // namespace

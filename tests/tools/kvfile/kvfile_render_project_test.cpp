@@ -147,15 +147,22 @@ TEST_F(KvFileProjectRender, BoreholeAndSheetChoices) {
     const QString out = dir.filePath("x.png");
     EXPECT_EQ(kvfileRender({project, out, "--borehole", "4"}).exitCode, 1);
     EXPECT_EQ(kvfileRender({project, out, "--view", "schnitt", "--page", "2"}).exitCode, 1);
-    // a page past the last of the log sheet or the legend is refused, and no picture written
-    for (const char* view : {"verzeichnis", "legende"}) {
-        SCOPED_TRACE(view);
+    // a page past the last is refused in every view, naming it, and no picture written
+    struct PastLast {
+        const char* View;
+        const char* Said;
+    } pastLast[] = {{"verzeichnis", "hat keine Seite 99"}, {"legende", "hat keine Seite 99"},
+                    {"profil", "keine Seite 99"},      {"ausbau", "keine Seite 99"},
+                    {"karte", "keine Seite 99"},       {"table", "keine Seite 99"},
+                    {"schnitt", "keinen Profilschnitt 99"}, {"drawing", "kein Zeichenblatt 99"}};
+    for (const PastLast& c : pastLast) {
+        SCOPED_TRACE(c.View);
         QFile::remove(out);
-        const RenderRun past = kvfileRender({project, out, "--view", view, "--page", "99"});
+        const RenderRun past = kvfileRender({project, out, "--view", c.View, "--page", "99"});
         EXPECT_EQ(past.exitCode, 1);
-        EXPECT_TRUE(past.err.contains(QStringLiteral("hat keine Seite 99"))) << past.err.toStdString();
+        EXPECT_TRUE(past.err.contains(QString::fromUtf8(c.Said))) << past.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out));
-        EXPECT_EQ(kvfileRender({project, out, "--view", view, "--page", "1"}).exitCode, 0);
+        EXPECT_EQ(kvfileRender({project, out, "--view", c.View, "--page", "1"}).exitCode, 0);
     }
     EXPECT_EQ(kvfileRender({project, out, "--view", "grundriss"}).exitCode, 2);
     EXPECT_EQ(kvfileRender({project, out, "--page", "0"}).exitCode, 2);

@@ -3,6 +3,7 @@
 // no number is reported and the dialog stays open; Cancel changes nothing.
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 #include "platform/ui/editor_registry.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ template <class Apply> int RunModalEdit(QDialog& Dlg, Apply&& ApplyValues) {
             ApplyValues();
             return EditChanged;
         } catch (const EConvertError& e) {
-            QMessageBox::warning(&Dlg, Dlg.windowTitle(), e.Message());
+            QMessageBox::warning(&Dlg, Dlg.windowTitle(), ReasonText(e));
         }
     }
 }

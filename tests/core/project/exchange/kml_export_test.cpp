@@ -127,6 +127,22 @@ TEST_F(KmlExport, MissingConversionIsReportedAndWritesNoFile) {
         QStringLiteral("<coordinates>8.50000000000000E+0000,5.02500000000000E+0001,0")));
 }
 
+TEST_F(KmlExport, ABoreholeInLocalCoordinatesIsLeftOutAndNamedWhileTheOthersAreWritten) {
+    TProject p;
+    addBorehole(p, QStringLiteral("B 1"), 3500000, 5500000);
+    addBorehole(p, QStringLiteral("Lokal"), 120.5, 340.25);
+    addBorehole(p, QStringLiteral("B 3"), 4500000, 5800000);
+    QStringList leftOut;
+    EXPECT_EQ(WriteKML(p, path("l.kml"), &leftOut), 2);
+    const QString text = read("l.kml");
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>B 1</name>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>B 3</name>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Lokal")));
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_TRUE(leftOut[0].startsWith(QStringLiteral("Bohrung Lokal: "))) << leftOut[0].toStdString();
+    EXPECT_TRUE(KmlLeftOutText(leftOut).contains(leftOut[0]));
+}
+
 TEST_F(KmlExport, BoreholeOwnPlacemarkThroughItsColumnInterface) {
     TProject p;
     TAbstractProfil* b = addBorehole(p, QStringLiteral("B 1"), 3500000, 5500000);

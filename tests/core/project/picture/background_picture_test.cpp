@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -190,6 +191,50 @@ TEST_F(BackgroundPicture, OnlyRegularFilesAreOpened) {
         EXPECT_EQ(b.PictureProblem(), TBackgroundPict::MissingFileMessage(name));
     }
     EXPECT_TRUE(Messages->Texts.isEmpty());
+}
+
+TEST_F(BackgroundPicture, APictureBeyondTheImageLibrarysOwnLimitIsReadAndOneBeyondTheBoundIsRefusedBySize) {
+    // the image library's own limit set below the picture, as an orthophoto of 12,000 x 9,600 pixels
+    // exceeds its default one
+    QImage photo(1200, 960, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(path("luftbild.png")));
+    const int libraryLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    TBackgroundPict b;
+    b.LoadGraphic(path("luftbild.png"), false);
+    QImageReader::setAllocationLimit(libraryLimit);
+    EXPECT_TRUE(Messages->Texts.isEmpty()) << Messages->Texts.join('|').toStdString();
+    ASSERT_NE(b.Bitmap(), nullptr);
+    EXPECT_EQ(b.Bitmap()->size(), QSize(1200, 960));
+
+    // beyond the bound: refused by its size before it is decoded, not called damaged (a bitmap whose
+    // header claims 16,000 x 12,000 pixels)
+    QByteArray bmp("BM");
+    auto le32 = [&bmp](uint32_t V) {
+        for (int i = 0; i < 4; ++i) bmp += char((V >> (8 * i)) & 0xFF);
+    };
+    auto le16 = [&bmp](uint16_t V) {
+        bmp += char(V & 0xFF);
+        bmp += char(V >> 8);
+    };
+    le32(54 + 64);
+    le32(0);
+    le32(54);
+    le32(40);
+    le32(16000);
+    le32(12000);
+    le16(1);
+    le16(24);
+    for (int i = 0; i < 6; ++i) le32(0);
+    bmp += QByteArray(64, '\0');
+    WriteBytes(path("riesig.bmp"), bmp);
+    TBackgroundPict huge;
+    EXPECT_FALSE(huge.LoadGraphic(path("riesig.bmp"), false));
+    EXPECT_EQ(huge.Bitmap(), nullptr);
+    ASSERT_EQ(Messages->Texts.size(), 1);
+    EXPECT_TRUE(Messages->Texts[0].contains(QStringLiteral("16000 × 12000 Pixeln"))) << Messages->Texts[0].toStdString();
+    EXPECT_FALSE(Messages->Texts[0].contains(QStringLiteral("beschädigt")));
 }
 
 TEST_F(BackgroundPicture, APictureFromADatabaseLoadsNothing) {

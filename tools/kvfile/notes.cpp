@@ -1,0 +1,21 @@
+#include "notes.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace kv {
+
+TMsgAnswer TPrintedMessages::Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) {
+    std::fprintf(stderr, "kvfile: %s\n", Text.toUtf8().constData());
+    if (Kind == TMsgKind::Error && Errors++ == 0) FirstError = Text;
+    return Buttons == TMsgButtons::Ok ? mrOk : mrCancel;
+}
+
+TPrintedMessages& InstallPrintedMessages() {
+    auto service = std::make_unique<TPrintedMessages>();
+    TPrintedMessages& installed = *service;
+    SetMessageService(std::move(service));
+    return installed;
+}
+
+} // namespace kv
