@@ -30,9 +30,12 @@
 #include "core/logsymbols/symbol_xml.h"
 #include "platform/rtl/number_input.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -42,6 +45,35 @@ namespace {
 
 QString number(double V) {
     return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
+}
+
+/// A layer as the document gave it: its top, its bottom and the line of its element.
+struct TReadLayer {
+    double Top, Bottom;
+    qint64 Line;
+};
+
+/// The borehole's layers follow each other from the surface down, each starting where the one above
+/// ends: a gap between two layers of the document, or an overlap, is closed when they are sorted.
+/// Each such boundary is said, with the layer's line.
+void noteJoinedBoundaries(const TProfil& P, std::vector<TReadLayer> Read, QStringList& Notes) {
+    std::stable_sort(Read.begin(), Read.end(),
+                     [](const TReadLayer& A, const TReadLayer& B) { return A.Bottom < B.Bottom; });
+    auto m = [](double V) { return FormatFloat(QStringLiteral("0.00#"), V); };
+    double above = 0;
+    for (const TReadLayer& l : Read) {
+        if (l.Top > above + 0.0005)
+            Notes << QStringLiteral("Bohrung %1: Lücke zwischen %2 m und %3 m (Zeile %4) geschlossen, die Schicht "
+                                    "beginnt bei %2 m.")
+                         .arg(P.Name(), m(above), m(l.Top))
+                         .arg(l.Line);
+        else if (l.Top < above - 0.0005)
+            Notes << QStringLiteral("Bohrung %1: die Schicht ab %2 m (Zeile %4) überlappt die darüber bis %3 m; sie "
+                                    "beginnt bei %3 m.")
+                         .arg(P.Name(), m(l.Top), m(above))
+                         .arg(l.Line);
+        above = l.Bottom;
+    }
 }
 
 } // namespace
@@ -85,7 +117,7 @@ void WriteBoreholeXML(TProfil& P, QStringList& szList) {
     szList << QStringLiteral("</Borehole>");
 }
 
-void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
+void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node, QStringList* Notes) {
     const QXmlStreamAttributes a = Node.attributes();
     P.SetName(a.value(QStringLiteral("Name")).toString());
     P.SetBearbeiter(a.value(QStringLiteral("Technican")).toString());
@@ -138,14 +170,19 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
                 Node.skipCurrentElement();
             }
         } else if (group == u"Layers") {
+            std::vector<TReadLayer> read;
             while (Node.readNextStartElement()) {
                 if (Node.name() != u"Layer") {
                     Node.skipCurrentElement();
                     continue;
                 }
+                const qint64 line = Node.lineNumber();
                 const int32_t index = P.InsertLayer(QString(), 0, 0);
-                P.Layer(index)->ImportXML(Node);
+                TLayer* layer = P.Layer(index);
+                layer->ImportXML(Node);
+                read.push_back({layer->GetSndDepth(), layer->GetDepth(), line});
             }
+            if (Notes) noteJoinedBoundaries(P, read, *Notes);
             P.ResortLayers();
         } else if (group == u"Samples" || group == u"WaterLevels" || group == u"Consistencies" ||
                    group == u"Densities") {
@@ -159,7 +196,8 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
             }
         } else if (group == u"Penetration") {
             auto* diagram = static_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm());
-            int children = 0;
+            int children = 0, beyond = 0;
+            qint64 firstBeyond = 0;
             while (Node.readNextStartElement()) {
                 if (Node.name() != u"Blow") {
                     Node.skipCurrentElement();
@@ -178,11 +216,21 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
                         ReadXmlNumber(c, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
                     row = HeldWholeNumber(depth * 10, -1, TSchlagzahldiagramm::RowCount);
                 }
-                if (diagram && row >= 0 && row < TSchlagzahldiagramm::RowCount) diagram->SetBlows(row, value);
+                if (diagram && row >= 0 && row < TSchlagzahldiagramm::RowCount) {
+                    diagram->SetBlows(row, value);
+                } else if (row >= TSchlagzahldiagramm::RowCount && value != 0 && beyond++ == 0) {
+                    firstBeyond = Node.lineNumber();
+                }
                 ++children;
                 Node.skipCurrentElement();
             }
             if (children > 0) P.SetShowSchlagzahl(true);
+            if (beyond > 0 && Notes)
+                *Notes << QStringLiteral("Bohrung %1: %2 Schlagzahlen ab 30 m Tiefe (ab Zeile %3) wurden nicht "
+                                         "übernommen; das Schlagzahldiagramm reicht bis 30 m.")
+                              .arg(P.Name())
+                              .arg(beyond)
+                              .arg(firstBeyond);
         } else {
             Node.skipCurrentElement();
         }

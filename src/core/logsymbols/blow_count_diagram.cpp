@@ -170,10 +170,36 @@ int32_t TSchlagzahldiagramm::BarLength(int32_t N) const {
     return static_cast<int32_t>(std::clamp<int64_t>(l, INT32_MIN, INT32_MAX));
 }
 
-int32_t TSchlagzahldiagramm::DrawnRows() const {
-    const double d = GetSndDepth() * 10;
+int32_t TSchlagzahldiagramm::CountedRows() const {
+    int32_t rows = RowCount;
+    while (rows > 0 && fschlag[static_cast<size_t>(rows - 1)] == 0)
+        --rows;
+    return rows;
+}
+
+namespace {
+
+/// The whole tenths of an end depth, 0 to the rows the diagram holds.
+int32_t rowsTo(double EndDepth) {
+    const double d = EndDepth * 10;
     if (!(d > 0)) return 0;
-    return static_cast<int32_t>(std::min<double>(std::trunc(d), RowCount));
+    return static_cast<int32_t>(std::min<double>(std::trunc(d + 1e-9), TSchlagzahldiagramm::RowCount));
+}
+
+} // namespace
+
+double TSchlagzahldiagramm::EndDepthOfCounts() const {
+    if (!OnGetEndDepth) return F2ndDepth;
+    const double end = std::max(OnGetEndDepth(), CountedRows() / 10.0);
+    return end >= MaxEndDepth ? MaxEndDepth : end;
+}
+
+int32_t TSchlagzahldiagramm::DrawnRows() const {
+    return rowsTo(GetSndDepth());
+}
+
+int32_t TSchlagzahldiagramm::ExportedRows() const {
+    return std::max(CountedRows(), rowsTo(EndDepthOfCounts()));
 }
 
 int32_t TSchlagzahldiagramm::GetWidth() const {
@@ -193,11 +219,7 @@ QString TSchlagzahldiagramm::GetListName() const {
 }
 
 double TSchlagzahldiagramm::GetSndDepth() const {
-    if (!fOwnDepth) {
-        if (!OnGetEndDepth) return F2ndDepth;
-        const double end = OnGetEndDepth();
-        return end >= MaxEndDepth ? MaxEndDepth : end;
-    }
+    if (!fOwnDepth) return EndDepthOfCounts();
     // the user's depth as the drawings can use it: a number, within MaxUserDepth
     if (std::isnan(fUserDepth)) return 0.0;
     return std::clamp(fUserDepth, -MaxUserDepth, MaxUserDepth);
@@ -331,7 +353,8 @@ void TSchlagzahldiagramm::holdStored() {
 // --- exchange ---
 
 void TSchlagzahldiagramm::WriteXML(QStringList& szList) {
-    const int32_t rows = DrawnRows();
+    // every stored count, whatever part of the probing is drawn
+    const int32_t rows = ExportedRows();
     for (int32_t i = 0; i < rows; ++i)
         szList << QStringLiteral("<Blow Depth=\"%1\" Value=\"%2\"/>")
                       .arg(FloatToStrFixed(i / 10.0, 15, 2, TFormatSettings::Invariant()))

@@ -67,7 +67,7 @@ public:
     TIntProc OnSetXUserOffset;
     TIntFunc OnGetXUserOffset;
     /// The final depth of the borehole that owns the diagram: without an own depth the diagram ends
-    /// there, whether or not it was drawn (an unowned diagram ends at its stored depth).
+    /// there or at its deepest count, whichever is deeper (an unowned diagram ends at its stored depth).
     TDblValueFunc OnGetEndDepth;
 
     /// The count of row Index (Index x 0.1 m to (Index + 1) x 0.1 m); 0 outside 0..299.
@@ -136,15 +136,23 @@ public:
     int32_t MaxW() const;
     /// Bar length of a count (counts above DrawnMaxPunches drawn at DrawnMaxPunches).
     int32_t BarLength(int32_t N) const;
+    /// Rows 0 .. the deepest row with a count (0 without counts).
+    int32_t CountedRows() const;
+    /// Where the probing ends without an own end depth: the deeper of the owner's final depth (its
+    /// last layer) and the deepest count, at most 30 m; an unowned diagram ends at its stored depth.
+    double EndDepthOfCounts() const;
     /// Rows drawn: the whole tenths of the end depth, at most 300.
     int32_t DrawnRows() const;
+    /// Rows exported: every row with a count and every row down to EndDepthOfCounts; an own end depth
+    /// limits the drawing only.
+    int32_t ExportedRows() const;
 
     /// Round(DrawnMaxPunches / PunchesPerCM x 100) + 20; the stored width is not used.
     int32_t GetWidth() const override;
     /// From XOffSet + XUserOffSet and the top depth to the right edge and the end depth.
     TRect GetDrawRect() const override;
     QString GetListName() const override;
-    /// The user's end depth with an own depth, else the stored second depth.
+    /// The user's end depth with an own depth, else EndDepthOfCounts.
     double GetSndDepth() const override;
     /// Without an own depth the argument, at most 30 m; with one the user's depth.
     void SetSndDepth(double Value) override;
@@ -158,7 +166,7 @@ public:
     void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
     /// The entry dialog registered for the class; 2 without one.
     int32_t Edit() override;
-    /// One line per drawn row: <Blow Depth="1.20" Value="7"/>.
+    /// One line per exported row (ExportedRows): <Blow Depth="1.20" Value="7"/>.
     void WriteXML(QStringList& szList) override;
     /// Reads the Blow children of the element the reader stands on into their rows (the depth gives
     /// the row; rows outside 0..299 are skipped). A count that is no whole number or is negative is

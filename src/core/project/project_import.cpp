@@ -5,6 +5,7 @@
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
 #include "core/project/project.h"
+#include "platform/ui/message_service.h"
 
 #include <algorithm>
 
@@ -67,6 +68,10 @@ void TProject::ApplyImport(TProjectImport Import) {
     }
     if (!undo->Added.empty()) SetActiv(undo->Added.back());
     FImportUndo = std::move(undo);
+    // what the file held and the project has no place for is said, never dropped in silence
+    if (!Import.Notes.isEmpty())
+        ShowInformation(QStringLiteral("Nicht alle Werte der Datei wurden übernommen:\n") +
+                        Import.Notes.join(QLatin1Char('\n')));
 }
 
 bool TProject::UndoImport() {

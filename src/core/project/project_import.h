@@ -35,6 +35,8 @@ struct TProjectImport {
     QList<QStringList> LayerRows;
     /// The new layers also build their patterns from their descriptions (column 2).
     bool GenerateGraphic = false;
+    /// Values of the file the project has no place for, one line each: said once the import is applied.
+    QStringList Notes;
 };
 
 /// What the project keeps of the last import to take it back: the boreholes it added (compared, never

@@ -172,7 +172,7 @@ void ImportXML(TProject& P, QIODevice& Document) {
         } else if (r.name() == u"Borehole") {
             std::unique_ptr<TProfil> p = P.NewDetachedBorehole();
             if (!p) throw EOutOfMemory(QStringLiteral("Die Bohrung kann nicht angelegt werden."));
-            p->ImportXML(r);
+            ImportBoreholeXML(*p, r, &import.Notes);
             import.Boreholes.push_back(std::move(p));
         }
     }

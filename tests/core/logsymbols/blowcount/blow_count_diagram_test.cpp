@@ -347,11 +347,13 @@ TEST(BlowCountDiagram, XmlRoundTrip) {
     Settings s;
     TSchlagzahldiagramm d;
     filled(d);
+    for (int i = 23; i < 300; ++i)
+        d.SetBlows(i, 0);
     d.SetOwnDepth(false);
     d.SetSndDepth(2.3);
     QStringList lines;
     d.WriteXML(lines);
-    // every row down to the end depth, a point as the decimal separator
+    // every row down to the end depth and the deepest count, a point as the decimal separator
     ASSERT_EQ(lines.size(), 23);
     EXPECT_EQ(lines[0], "<Blow Depth=\"0.00\" Value=\"0\"/>");
     EXPECT_EQ(lines[22], QString("<Blow Depth=\"2.20\" Value=\"%1\"/>").arg(d.Blows(22)));
@@ -360,8 +362,8 @@ TEST(BlowCountDiagram, XmlRoundTrip) {
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(back.Blows(i), i < 23 ? d.Blows(i) : 0) << i;
 
-    // nothing below 0.1 m, 2.6 m writes 26 rows
-    for (auto [depth, rows] : {std::pair{0.05, 0}, {2.6, 26}, {30.0, 300}}) {
+    // an end depth above the deepest count writes every count; 2.6 m writes 26 rows
+    for (auto [depth, rows] : {std::pair{0.05, 23}, {2.6, 26}, {30.0, 300}}) {
         QStringList l;
         d.SetSndDepth(depth);
         d.WriteXML(l);

@@ -485,3 +485,154 @@ TEST_F(XmlExchange, EveryBlowCountIsExportedWithoutADrawing) {
 }
 
 } // namespace
+
+namespace {
+
+/// The counts of rows 0..299 of a borehole's diagram.
+std::vector<int32_t> blowCounts(TProfil& P) {
+    auto* d = static_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm());
+    std::vector<int32_t> v;
+    for (int32_t row = 0; row < TSchlagzahldiagramm::RowCount; ++row)
+        v.push_back(d->Blows(row));
+    return v;
+}
+
+} // namespace
+
+// Every stored count is exported and drawn, below the last layer and of a probing without layers; the
+// diagram's own end depth limits the drawing only. Read back, the diagram draws every count.
+TEST_F(XmlExchange, EveryBlowCountIsExportedDrawnAndReadBack) {
+    const struct {
+        const char* Name;
+        double LastLayer; // 0: no layers (a dynamic probing alone)
+        int Counts;
+        double OwnEndDepth; // 0: none
+        int DrawnRows;
+    } cases[] = {
+        {"layers to 3 m, counts to 6 m", 3.0, 60, 0, 60},
+        {"probing without layers", 0, 50, 0, 50},
+        {"counts above the last layer", 8.0, 35, 0, 80},
+        {"own end depth above the deepest count", 3.0, 60, 2.0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProject p;
+        TProfil* b = p.CreateNewBoreHole();
+        b->SetName(QStringLiteral("DPH 1"));
+        if (c.LastLayer > 0) {
+            b->InsertLayer(QStringLiteral("Schluff"), c.LastLayer, 0);
+            b->ResortLayers();
+        } else {
+            b->SetBoreholeType(btDPH);
+        }
+        b->SelectSchlagzahldiagramm();
+        auto* d = static_cast<TSchlagzahldiagramm*>(b->Schlagzahldiagramm());
+        std::vector<int32_t> counts;
+        for (int i = 0; i < c.Counts; ++i)
+            counts.push_back(3 + i % 17);
+        d->SetNumbers(counts);
+        if (c.OwnEndDepth > 0) {
+            d->SetOwnDepth(true);
+            d->SetUserDepth(c.OwnEndDepth);
+        }
+        EXPECT_EQ(d->DrawnRows(), c.DrawnRows);
+        EXPECT_NEAR(d->DrawRect().Bottom, c.DrawnRows * 1000.0 / d->Scale(), 1) << "the diagram reaches its drawn end depth";
+
+        QStringList lines;
+        WriteXMLToList(p, &lines);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^<Blow .*Value=\"[1-9]"))).size(), c.Counts);
+
+        TProject back;
+        import(back, lines.join(QStringLiteral("\n")).toUtf8());
+        ASSERT_EQ(back.Count(), 1);
+        TProfil* r = back.Profil(0);
+        EXPECT_TRUE(r->ShowSchlagzahl());
+        EXPECT_EQ(blowCounts(*r), blowCounts(*b));
+        // the own end depth is no part of the document: the imported diagram shows every count
+        EXPECT_EQ(static_cast<TSchlagzahldiagramm*>(r->Schlagzahldiagramm())->DrawnRows(),
+                  std::max(c.Counts, int(std::lround(c.LastLayer * 10))));
+    }
+}
+
+
+// A probing to 35 m: the diagram holds 30 m; the counts below are said in the import's message with
+// the line they start on, the others are all taken.
+TEST_F(XmlExchange, BlowCountsBelowThirtyMetresAreSaidNotDroppedInSilence) {
+    QByteArray blows;
+    for (int row = 0; row < 350; ++row)
+        blows += QStringLiteral("<Blow Depth=\"%1\" Value=\"%2\"/>\n")
+                     .arg(FloatToStrFixed(row / 10.0, 15, 2, TFormatSettings::Invariant()))
+                     .arg(5 + row % 20)
+                     .toUtf8();
+    const QByteArray doc = document("<Project Name=\"P\">",
+                                    "<Borehole Name=\"DPH 7\">\n<Altitudes/>\n<Locations/>\n"
+                                    "<Penetration>\n" + blows + "</Penetration>\n</Borehole>");
+    TProject p;
+    Msgs->Texts.clear();
+    import(p, doc);
+    ASSERT_EQ(p.Count(), 1);
+    auto* d = static_cast<TSchlagzahldiagramm*>(p.Profil(0)->Schlagzahldiagramm());
+    for (int row = 0; row < TSchlagzahldiagramm::RowCount; ++row)
+        ASSERT_EQ(d->Blows(row), 5 + row % 20) << row;
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    const QString said = Msgs->Texts.first();
+    EXPECT_TRUE(said.contains(QStringLiteral("DPH 7"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("50 Schlagzahlen ab 30 m"))) << said.toStdString();
+    // the document's count of 30,0 m stands on line 309 (eight lines before the first count)
+    EXPECT_TRUE(said.contains(QStringLiteral("ab Zeile 309)"))) << said.toStdString();
+
+    // a document the diagram holds whole says nothing
+    Msgs->Texts.clear();
+    QStringList lines;
+    WriteXMLToList(p, &lines);
+    TProject again;
+    import(again, lines.join(QStringLiteral("\n")).toUtf8());
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The layers of a borehole follow each other without gaps: a core loss between two layers of the
+// document, or two layers that overlap, are joined, and the import says so with the layer's line.
+TEST_F(XmlExchange, JoinedLayerBoundariesAreSaidWithTheirLine) {
+    const struct {
+        const char* Name;
+        const char* Layers;
+        const char* Said; // empty: nothing to say
+        int Line;
+        double SecondTop;
+    } cases[] = {
+        {"core loss", "<Layer TopDepth=\"0.00\" BottomDepth=\"1.00\"><Description>Sand</Description></Layer>\n"
+                      "<Layer TopDepth=\"3.00\" BottomDepth=\"4.00\"><Description>Ton</Description></Layer>",
+         "Lücke", 10, 1.0},
+        {"overlap", "<Layer TopDepth=\"0.00\" BottomDepth=\"2.00\"><Description>Sand</Description></Layer>\n"
+                    "<Layer TopDepth=\"1.50\" BottomDepth=\"4.00\"><Description>Ton</Description></Layer>",
+         "überlappt", 10, 2.0},
+        {"out of order, no gap", "<Layer TopDepth=\"1.00\" BottomDepth=\"4.00\"><Description>Ton</Description></Layer>\n"
+                                 "<Layer TopDepth=\"0.00\" BottomDepth=\"1.00\"><Description>Sand</Description></Layer>",
+         "", 0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray doc = document("<Project Name=\"P\">", QByteArray("<Borehole Name=\"BK 2\">\n<Altitudes/>\n"
+                                                                           "<Locations/>\n<Layers>\n") +
+                                                                    c.Layers + "\n</Layers>\n</Borehole>");
+        TProject p;
+        Msgs->Texts.clear();
+        import(p, doc);
+        ASSERT_EQ(p.Count(), 1);
+        TProfil* b = p.Profil(0);
+        ASSERT_EQ(b->NumLayers(), 2);
+        EXPECT_EQ(b->Layer(0)->Name(), u"Sand");
+        EXPECT_EQ(b->Layer(1)->Name(), u"Ton");
+        EXPECT_DOUBLE_EQ(b->Layer(1)->Depth(), 4.0);
+        EXPECT_DOUBLE_EQ(b->Layer(1)->SndDepth(), c.SecondTop);
+        if (!*c.Said) {
+            EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(Msgs->Texts.size(), 1);
+        const QString said = Msgs->Texts.first();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.Said))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("BK 2"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("(Zeile %1)").arg(c.Line))) << said.toStdString();
+    }
+}
