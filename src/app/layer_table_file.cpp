@@ -95,15 +95,44 @@ QList<QStringList> ParseTableText(const QByteArray& Bytes) {
 }
 
 QList<QStringList> CheckedLayerRows(const QList<QStringList>& Rows) {
+    // the text cells a row without depth continues (description to the second user text)
+    constexpr int FirstText = 2, LastText = 15;
     QList<QStringList> layers;
     for (int r = 1; r < Rows.size(); ++r) {
         const QStringList& cells = Rows[r];
-        if (cells.value(1).trimmed().isEmpty()) continue;
+        const bool blank = std::all_of(cells.begin() + std::min<qsizetype>(1, cells.size()), cells.end(),
+                                       [](const QString& c) { return c.trimmed().isEmpty(); });
+        if (blank) continue; // an empty line of the file
+        if (cells.value(1).trimmed().isEmpty()) {
+            // a description continued on the next line of a spreadsheet: it belongs to the layer above
+            if (layers.isEmpty())
+                throw EConvertError(QStringLiteral("Zeile %1: die Tiefe fehlt, und es gibt keine Schicht darüber, "
+                                                   "die die Zeile fortsetzen könnte.")
+                                        .arg(r + 1));
+            for (int c = LastText + 1; c < std::min<int>(int(cells.size()), LayerTableColumns); ++c)
+                if (!cells[c].trimmed().isEmpty())
+                    throw EConvertError(QStringLiteral("Zeile %1: die Tiefe fehlt; eine Zeile ohne Tiefe setzt nur "
+                                                       "die Texte der Schicht darüber fort, Spalte %2 ist aber "
+                                                       "gefüllt.")
+                                            .arg(r + 1)
+                                            .arg(c + 1));
+            QStringList& above = layers.last();
+            for (int c = FirstText; c <= LastText && c < cells.size(); ++c) {
+                const QString more = cells[c].trimmed();
+                if (more.isEmpty()) continue;
+                while (above.size() <= c)
+                    above << QString();
+                above[c] = above[c].isEmpty() ? more : above[c] + QLatin1Char(' ') + more;
+            }
+            continue;
+        }
         QString why;
         if (!TLayer::CheckTableRow(cells, &why))
             throw EConvertError(QStringLiteral("Zeile %1: %2").arg(r + 1).arg(why));
         layers << cells.mid(0, LayerTableColumns);
     }
+    if (layers.isEmpty())
+        throw EConvertError(QStringLiteral("Die Tabelle enthält keine Zeile mit einer Schicht."));
     return layers;
 }
 

@@ -25,9 +25,12 @@ constexpr qint64 MaxLayerTableFileSize = ReadBound::Import;
 /// The rows of a table text; see above.
 QList<QStringList> ParseTableText(const QByteArray& Bytes);
 /// The layer rows of a table read for import: every row after the headings (row 0) whose depth (cell 1)
-/// is not empty, in the columns of the layer table (column 0 holds the row numbers). A row
-/// whose depth or another number cell holds no number within its bounds raises EConvertError naming
-/// the row's number in the file ("Zeile N") and the field; an empty whole-number cell (17, 18) passes.
+/// is not empty, in the columns of the layer table (column 0 holds the row numbers). A row without
+/// depth continues the layer above: its texts (cells 2 to 15) are added to that layer's, each after a
+/// blank; empty rows are passed over. A row whose depth or another number cell holds no number within
+/// its bounds, a row without depth that has no layer above or fills another cell, and a table without
+/// any layer raise EConvertError naming the row's number in the file ("Zeile N") and the field; an
+/// empty whole-number cell (17, 18) passes.
 QList<QStringList> CheckedLayerRows(const QList<QStringList>& Rows);
 /// The progress of an import in percent (0 to 100, now and then); false stops it.
 using TTableImportProgress = std::function<bool(int Percent)>;

@@ -360,7 +360,7 @@ TEST_F(LayerTable, TheAbbreviationFieldExpandsDescriptionsButNotDepthOrLimeConte
     EXPECT_FALSE(f.LEditAbk->isVisibleTo(&f));
 }
 
-TEST_F(LayerTable, ExportKeepsHiddenColumnsAndImportSkipsRowsWithoutDepth) {
+TEST_F(LayerTable, ExportKeepsHiddenColumnsAndARowWithoutDepthContinuesTheLayerAbove) {
     openExample();
     TFrameForm& f = *Form;
     LayerColumns = 0b10; // only depth and description shown
@@ -374,8 +374,10 @@ TEST_F(LayerTable, ExportKeepsHiddenColumnsAndImportSkipsRowsWithoutDepth) {
     EXPECT_EQ(rows[0][1], "Tiefe [m]");
     EXPECT_EQ(rows[1].mid(1), layerRows()[1].mid(1)); // hidden cells included
 
-    // the file back with a row without depth and rows of other lengths
-    rows[2][1] = QString();
+    // the file back with a description continued on a row without depth, an empty row and rows of
+    // other lengths
+    rows.insert(2, QStringList{QString(), QString(), QStringLiteral("mit Wurzelresten")});
+    rows.insert(3, QStringList{});
     rows << QStringList{QString(), FloatToStr(20.0), QStringLiteral("Fels")};
     WriteTableFile(out, rows);
     f.SetIsModified(false);
@@ -386,12 +388,13 @@ TEST_F(LayerTable, ExportKeepsHiddenColumnsAndImportSkipsRowsWithoutDepth) {
     Msgs->Answers = {mrYes};
     f.ImportLayerTable(out);
     EXPECT_EQ(Msgs->Texts.last(), "Achtung, bestehende Schichten werden gelöscht. Fortfahren?");
-    ASSERT_EQ(f.GridLayers->rowCount(), layers); // one skipped, one more
-    EXPECT_EQ(layerRows()[1].mid(1), rows[1].mid(1));
-    EXPECT_EQ(layerRows()[2].mid(1), rows[3].mid(1));
-    EXPECT_EQ(layerRows()[layers][1], FloatToStr(20.0));
-    EXPECT_EQ(layerRows()[layers][2], "Fels");
-    EXPECT_EQ(layerRows()[layers][17], "0"); // no warning about the missing number cells
+    ASSERT_EQ(f.GridLayers->rowCount(), layers + 1); // every layer and one more
+    EXPECT_EQ(layerRows()[1][2], rows[1][2] + QStringLiteral(" mit Wurzelresten"));
+    EXPECT_EQ(layerRows()[1].mid(3), rows[1].mid(3));
+    EXPECT_EQ(layerRows()[2].mid(1), rows[4].mid(1));
+    EXPECT_EQ(layerRows()[layers + 1][1], FloatToStr(20.0));
+    EXPECT_EQ(layerRows()[layers + 1][2], "Fels");
+    EXPECT_EQ(layerRows()[layers + 1][17], "0"); // no warning about the missing number cells
     EXPECT_EQ(Msgs->Texts.size(), 2);
     EXPECT_TRUE(f.IsModified());
 }
@@ -510,6 +513,43 @@ TEST_F(LayerTable, TheColumnSelectionKeepsTheDepthAndListsTheUserFieldsShown) {
     };
     f.ActionSelectColumns->trigger();
     EXPECT_EQ(LayerColumns, (1 << 2) | (1 << 17));
+}
+
+// A table takes every value it holds or is refused naming the line: a row without depth continues the
+// texts of the layer above; one that cannot, and a table without any layer, are refused.
+TEST(LayerTableFile, RowsWithoutDepthContinueTheLayerAboveOrTheTableIsRefused) {
+    const QStringList head{QString(), QStringLiteral("Tiefe [m]"), QStringLiteral("Benennung")};
+    const QStringList sand{QStringLiteral("1"), QStringLiteral("1,2"), QStringLiteral("Sand, kiesig,"),
+                           QStringLiteral("Kernverlust")};
+    const QList<QStringList> continued =
+        CheckedLayerRows({head, sand, {QString(), QString(), QStringLiteral("braun, nass"), QStringLiteral("ab 1 m")},
+                          {QString(), QString(), QStringLiteral("   ")},
+                          {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("Ton")}});
+    ASSERT_EQ(continued.size(), 2);
+    EXPECT_EQ(continued[0].value(2), "Sand, kiesig, braun, nass");
+    EXPECT_EQ(continued[0].value(3), "Kernverlust ab 1 m");
+    EXPECT_EQ(continued[1].value(2), "Ton");
+
+    const struct {
+        QList<QStringList> Rows;
+        const char* Said;
+    } refused[] = {
+        {{head, {QString(), QString(), QStringLiteral("ohne Schicht darüber")}, sand}, "Zeile 2:"},
+        {{head, sand, {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                       QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                       QString(), QStringLiteral("4")}},
+         "Zeile 3:"},
+        {{head}, "keine Zeile mit einer Schicht"},
+        {{head, {}, {QString(), QString()}}, "keine Zeile mit einer Schicht"},
+    };
+    for (const auto& c : refused) {
+        try {
+            CheckedLayerRows(c.Rows);
+            ADD_FAILURE() << "not refused: " << c.Said;
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Said))) << e.Message().toStdString();
+        }
+    }
 }
 
 TEST(LayerTableFile, ReadsTabsSemicolonsQuotesAndWindowsText) {

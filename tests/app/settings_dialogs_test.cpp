@@ -833,6 +833,7 @@ TEST_F(SettingsDialogs, AFontLeftAloneKeepsItsStoredHeightThroughEveryFontChoose
         return [&, Setup, Read, Panel, Item](const QFont* Chosen) {
             Setup();
             if (Chosen) bar.Panel(Panel)->Item(Item)->FontValue = *Chosen;
+            bar.Panel(Panel)->Item(Item)->Edited = true; // the font dialog closed with OK, chosen or not
             Read();
         };
     };

@@ -65,10 +65,7 @@ QString mmText(int32_t Tenths) {
     return QString::number(Tenths / 10);
 }
 
-/// The float as the panel shows it: fixed-point with two decimals.
-QString fixedText(double Value, int Precision) {
-    return FloatToStrFixed(Value, Precision, 2);
-}
+
 
 template <size_t N>
 void setupChoice(TInspectorItem* Item, const QString& Caption, const QString& Hint,
@@ -157,24 +154,24 @@ void TProfil::SetupPanel(TInspectorBar* IB, bool CreatePanels) {
                        QString::number(Round32(FRasterWidth * 100)), ptInteger, self, true, 0);
     const QString userSystem = QStringLiteral("Lagekoordinate im benutzerdefinierten System");
     const QString gaussKrueger = QStringLiteral("Gauss-Krüger Lagekoordinate");
-    SetupInspectorItem(p->Item(8), ranges::BoreholeX, QStringLiteral("X [m]"), userSystem, fixedText(FX, 12),
+    SetupInspectorItem(p->Item(8), ranges::BoreholeX, QStringLiteral("X [m]"), userSystem, SurveyedToStr(FX),
                        ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(9), ranges::BoreholeY, QStringLiteral("Y [m]"), userSystem, fixedText(FY, 12),
+    SetupInspectorItem(p->Item(9), ranges::BoreholeY, QStringLiteral("Y [m]"), userSystem, SurveyedToStr(FY),
                        ptFloat, self, true, 0);
-    SetupInspectorItem(p->Item(10), ranges::Easting, QStringLiteral("Rechts"), gaussKrueger, fixedText(FRechts, 12), ptFloat,
+    SetupInspectorItem(p->Item(10), ranges::Easting, QStringLiteral("Rechts"), gaussKrueger, SurveyedToStr(FRechts), ptFloat,
                        self, true, 0);
-    SetupInspectorItem(p->Item(11), ranges::Northing, QStringLiteral("Hoch"), gaussKrueger, fixedText(FHoch, 12), ptFloat, self,
+    SetupInspectorItem(p->Item(11), ranges::Northing, QStringLiteral("Hoch"), gaussKrueger, SurveyedToStr(FHoch), ptFloat, self,
                        true, 0);
     setupChoice(p->Item(12), QStringLiteral("Höhensystem"), QStringLiteral("Höhensystem für die Bohrsäule"),
                 AltSystemNames, FAltSystem, self, 0);
     SetupInspectorItem(p->Item(13), ranges::Altitude, QStringLiteral("FP-Höhe [m]"),
-                       QStringLiteral("Höhe des Ansatzpunktes zu Festpunkt"), fixedText(FUserAltitude, 8),
+                       QStringLiteral("Höhe des Ansatzpunktes zu Festpunkt"), SurveyedToStr(FUserAltitude),
                        ptFloat, self, true, 0);
     SetupInspectorItem(p->Item(14), ranges::AltitudeMSL, QStringLiteral("NN-Höhe [m]"),
-                       QStringLiteral("Höhe des Ansatzpunktes zu NN"), fixedText(FNNAltitude, 8), ptFloat,
+                       QStringLiteral("Höhe des Ansatzpunktes zu NN"), SurveyedToStr(FNNAltitude), ptFloat,
                        self, true, 0);
     SetupInspectorItem(p->Item(15), ranges::SiteAltitude, QStringLiteral("Baukote [m]"),
-                       QStringLiteral("Höhe des Ansatzpunktes zu Baukote"), fixedText(FSiteAltitude, 8),
+                       QStringLiteral("Höhe des Ansatzpunktes zu Baukote"), SurveyedToStr(FSiteAltitude),
                        ptFloat, self, true, 0);
     SetupInspectorItem(p->Item(16), QStringLiteral("Bohrverfahren"),
                        QStringLiteral("Bohrverfahren, nur für ISO 22475 Schichtenverzeichnis"), FVerfahren,
@@ -299,65 +296,65 @@ void TProfil::ReadPanel(TInspectorBar* IB) {
     auto* ausbau = static_cast<TAusbau*>(FAusbau.get());
 
     TInspectorPanel* p = IB->Panel(0);
-    if (const int32_t i = choiceIndex(p->Item(0)); i >= 0 && i < int32_t(BoreholeTypeNames.size()))
+    if (const int32_t i = choiceIndex(p->EditedItem(0)); i >= 0 && i < int32_t(BoreholeTypeNames.size()))
         FBoreholeType = static_cast<TBoreholeType>(i);
-    if (p->Item(1)) SetName(p->Item(1)->TextValue);
-    readText(p->Item(2), FBearbeiter);
-    readText(p->Item(3), FDateText);
-    readText(p->Item(4), FAnlage);
-    readText(p->Item(5), FEnclosureForm);
+    if (const TInspectorItem* edited = p->EditedItem(1)) SetName(edited->TextValue);
+    readText(p->EditedItem(2), FBearbeiter);
+    readText(p->EditedItem(3), FDateText);
+    readText(p->EditedItem(4), FAnlage);
+    readText(p->EditedItem(5), FEnclosureForm);
     int32_t v = 0;
     // the scale divides every depth: a scale below 1 is refused
-    if (p->Item(6) && p->Item(6)->TryIntValue(v)) FScale = v;
-    if (p->Item(7) && p->Item(7)->TryIntValue(v)) FRasterWidth = v / 100.0;
-    FX = readFloat(p->Item(8), FX);
-    FY = readFloat(p->Item(9), FY);
-    FRechts = readFloat(p->Item(10), FRechts);
-    FHoch = readFloat(p->Item(11), FHoch);
-    if (const int32_t i = choiceIndex(p->Item(12)); i >= 0 && i < int32_t(AltSystemNames.size()))
+    if (p->EditedItem(6) && p->EditedItem(6)->TryIntValue(v)) FScale = v;
+    if (p->EditedItem(7) && p->EditedItem(7)->TryIntValue(v)) FRasterWidth = v / 100.0;
+    FX = readFloat(p->EditedItem(8), FX);
+    FY = readFloat(p->EditedItem(9), FY);
+    FRechts = readFloat(p->EditedItem(10), FRechts);
+    FHoch = readFloat(p->EditedItem(11), FHoch);
+    if (const int32_t i = choiceIndex(p->EditedItem(12)); i >= 0 && i < int32_t(AltSystemNames.size()))
         FAltSystem = static_cast<TAltSystem>(i);
-    FUserAltitude = readFloat(p->Item(13), FUserAltitude);
-    FNNAltitude = readFloat(p->Item(14), FNNAltitude);
-    FSiteAltitude = readFloat(p->Item(15), FSiteAltitude);
-    readText(p->Item(16), FVerfahren);
-    readText(p->Item(17), FDurchmesser);
-    readText(p->Item(18), FNeigung);
+    FUserAltitude = readFloat(p->EditedItem(13), FUserAltitude);
+    FNNAltitude = readFloat(p->EditedItem(14), FNNAltitude);
+    FSiteAltitude = readFloat(p->EditedItem(15), FSiteAltitude);
+    readText(p->EditedItem(16), FVerfahren);
+    readText(p->EditedItem(17), FDurchmesser);
+    readText(p->EditedItem(18), FNeigung);
 
     p = IB->Panel(1);
     p->Caption = QStringLiteral("Darstellung");
-    FPosition.X = readMM(p->Item(0), FPosition.X);
-    FPosition.Y = readMM(p->Item(1), FPosition.Y);
-    FSignWidthLeft = readMM(p->Item(2), FSignWidthLeft);
-    FTextWidthLeft = readMM(p->Item(3), FTextWidthLeft);
-    FProfilWidth = readMM(p->Item(4), FProfilWidth);
-    FSignWidthRight = readMM(p->Item(5), FSignWidthRight);
-    FTextWidthRight = readMM(p->Item(6), FTextWidthRight);
-    FGroupWidth = readMM(p->Item(7), FGroupWidth);
-    FClassWidth = readMM(p->Item(8), FClassWidth);
-    FBaselineWidth = readMM(p->Item(9), FBaselineWidth);
-    FNameHeight = readMM(p->Item(10), FNameHeight);
-    FBaseHeight = readMM(p->Item(11), FBaseHeight);
-    readBool(p->Item(12), FShowPileOnly);
+    FPosition.X = readMM(p->EditedItem(0), FPosition.X);
+    FPosition.Y = readMM(p->EditedItem(1), FPosition.Y);
+    FSignWidthLeft = readMM(p->EditedItem(2), FSignWidthLeft);
+    FTextWidthLeft = readMM(p->EditedItem(3), FTextWidthLeft);
+    FProfilWidth = readMM(p->EditedItem(4), FProfilWidth);
+    FSignWidthRight = readMM(p->EditedItem(5), FSignWidthRight);
+    FTextWidthRight = readMM(p->EditedItem(6), FTextWidthRight);
+    FGroupWidth = readMM(p->EditedItem(7), FGroupWidth);
+    FClassWidth = readMM(p->EditedItem(8), FClassWidth);
+    FBaselineWidth = readMM(p->EditedItem(9), FBaselineWidth);
+    FNameHeight = readMM(p->EditedItem(10), FNameHeight);
+    FBaseHeight = readMM(p->EditedItem(11), FBaseHeight);
+    readBool(p->EditedItem(12), FShowPileOnly);
 
     p = IB->Panel(2);
-    if (FMessLatte && p->Item(0)) FMessLatte->SetVisible(p->Item(0)->BoolValue);
-    readBool(p->Item(2), FShowAltitude);
-    readBool(p->Item(3), FShowScale);
-    if (ausbau && p->Item(4)) ausbau->SetVisible(p->Item(4)->BoolValue);
-    FWellDistance = readMM(p->Item(5), FWellDistance);
-    readBool(p->Item(6), FShowSchlagzahl);
-    if (const int32_t i = choiceIndex(p->Item(7)); i >= 0 && i < int32_t(DiagramSideNames.size()))
+    if (FMessLatte && p->EditedItem(0)) FMessLatte->SetVisible(p->EditedItem(0)->BoolValue);
+    readBool(p->EditedItem(2), FShowAltitude);
+    readBool(p->EditedItem(3), FShowScale);
+    if (ausbau && p->EditedItem(4)) ausbau->SetVisible(p->EditedItem(4)->BoolValue);
+    FWellDistance = readMM(p->EditedItem(5), FWellDistance);
+    readBool(p->EditedItem(6), FShowSchlagzahl);
+    if (const int32_t i = choiceIndex(p->EditedItem(7)); i >= 0 && i < int32_t(DiagramSideNames.size()))
         SetPenetrationDiagramType(static_cast<TSchlagzahlPos>(i));
-    readBool(p->Item(8), FWLWithPD);
-    readBool(p->Item(9), FFreeTextWithPD);
-    readBool(p->Item(10), FOLEItemWithPD);
-    FPenetrationDistance = readMM(p->Item(11), FPenetrationDistance);
-    readBool(p->Item(12), FShowStratigraphie);
-    FStratPos = readMM(p->Item(13), FStratPos);
-    FStratWidth = readMM(p->Item(14), FStratWidth);
-    readBool(p->Item(15), FStratZusammenfassen);
-    readBool(p->Item(16), FStratShortname);
-    readBool(p->Item(17), FStratFullname);
+    readBool(p->EditedItem(8), FWLWithPD);
+    readBool(p->EditedItem(9), FFreeTextWithPD);
+    readBool(p->EditedItem(10), FOLEItemWithPD);
+    FPenetrationDistance = readMM(p->EditedItem(11), FPenetrationDistance);
+    readBool(p->EditedItem(12), FShowStratigraphie);
+    FStratPos = readMM(p->EditedItem(13), FStratPos);
+    FStratWidth = readMM(p->EditedItem(14), FStratWidth);
+    readBool(p->EditedItem(15), FStratZusammenfassen);
+    readBool(p->EditedItem(16), FStratShortname);
+    readBool(p->EditedItem(17), FStratFullname);
     {
         // item 19 holds the width, item 18 the side: "ohne" none, "rechts" negative, "links" positive.
         // The two switch each other on: "ohne" chosen switches the label off, a width typed while it
@@ -365,9 +362,9 @@ void TProfil::ReadPanel(TInspectorBar* IB) {
         // side that is none of the choices keeps the old side.
         const int32_t old = FStratDepthWidth;
         const int32_t oldWidth = old == INT32_MIN ? INT32_MAX : (old < 0 ? -old : old);
-        const int32_t width = std::max(readMM(p->Item(19), oldWidth), -INT32_MAX);
+        const int32_t width = std::max(readMM(p->EditedItem(19), oldWidth), -INT32_MAX);
         int32_t w = width < 0 ? -width : width;
-        int32_t side = choiceIndex(p->Item(18));
+        int32_t side = choiceIndex(p->EditedItem(18));
         if (side < 0 || side > 2) side = old == 0 ? 0 : (old < 0 ? 2 : 1);
         if (side == 0) {
             if (old != 0 || w == 0) w = 0;
@@ -380,7 +377,7 @@ void TProfil::ReadPanel(TInspectorBar* IB) {
 
     p = IB->Panel(3);
     for (size_t i = 0; i < FDescOpt.size(); ++i)
-        readBool(p->Item(int32_t(i)), FDescOpt[i]);
+        readBool(p->EditedItem(int32_t(i)), FDescOpt[i]);
 
     if (ausbau) {
         ausbau->SetScale(FScale);

@@ -352,11 +352,11 @@ void TAusbauItem::setupLabelItems(TInspectorPanel* Panel) {
 
 void TAusbauItem::readLabelItems(TInspectorPanel* Panel) {
     if (!Panel) return;
-    if (TInspectorItem* it = Panel->Item(0)) {
+    if (TInspectorItem* it = Panel->EditedItem(0)) {
         const int32_t i = LabelPositionNames().indexOf(it->TextValue);
         if (i >= 0) FBeschriftungsPos = static_cast<TBeschriftungsPos>(i);
     }
-    if (TInspectorItem* it = Panel->Item(1)) {
+    if (TInspectorItem* it = Panel->EditedItem(1)) {
         int32_t v = 0;
         if (it->TryIntValue(v))
             SetLabelShift(static_cast<int32_t>(std::clamp<int64_t>(

@@ -248,29 +248,29 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
 void TWellHead::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    if (p->Item(0)) F2ndDepth = WellDepthValue(p->Item(0)->TextValue);
-    if (p->Item(1)) SetDepth(WellDepthValue(p->Item(1)->TextValue));
-    if (p->Item(2)) FSndDurchmesser = p->Item(2)->IntValue(FSndDurchmesser);
-    if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
-    if (p->Item(4)) p->Item(4)->TryFloatValue(FConeLength);
-    if (p->Item(5)) {
-        const int32_t i = alignmentNames().indexOf(p->Item(5)->TextValue);
+    if (const TInspectorItem* edited = p->EditedItem(0)) F2ndDepth = WellDepthValue(edited->TextValue);
+    if (const TInspectorItem* edited = p->EditedItem(1)) SetDepth(WellDepthValue(edited->TextValue));
+    if (const TInspectorItem* edited = p->EditedItem(2)) FSndDurchmesser = edited->IntValue(FSndDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(3)) FDurchmesser = edited->IntValue(FDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(4)) edited->TryFloatValue(FConeLength);
+    if (p->EditedItem(5)) {
+        const int32_t i = alignmentNames().indexOf(p->EditedItem(5)->TextValue);
         if (i >= 0) FConeAlignment = static_cast<TAlignment>(i);
     }
-    if (p->Item(6)) FDrawManhole = p->Item(6)->BoolValue;
-    if (p->Item(7)) FManholeWidth = p->Item(7)->IntValue(FManholeWidth);
-    if (p->Item(8)) FDrawVent = p->Item(8)->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(6)) FDrawManhole = edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(7)) FManholeWidth = edited->IntValue(FManholeWidth);
+    if (const TInspectorItem* edited = p->EditedItem(8)) FDrawVent = edited->BoolValue;
     p = IB->Panel(1);
     readLabelItems(p);
     readLookItems(p);
-    if (p->Item(7)) {
+    if (p->EditedItem(7)) {
         int32_t v = 0;
-        if (p->Item(7)->TryIntValue(v))
+        if (p->EditedItem(7)->TryIntValue(v))
             FCementTickness =
                 static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
     }
-    if (p->Item(8)) FDeleteInner = !p->Item(8)->BoolValue;
-    if (p->Item(9)) FCapColor = p->Item(9)->ColorValue;
+    if (const TInspectorItem* edited = p->EditedItem(8)) FDeleteInner = !edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(9)) FCapColor = edited->ColorValue;
 }
 
 void TWellHead::DumpFields(TObjectDumper& D) const {

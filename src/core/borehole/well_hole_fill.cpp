@@ -115,11 +115,11 @@ void THoleSymbol::SetupPanel(TInspectorBar* IB) {
 void THoleSymbol::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    if (p->Item(0)) SetDepth(WellDepthValue(p->Item(0)->TextValue));
-    if (p->Item(1)) FDurchmesser = p->Item(1)->IntValue(FDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(0)) SetDepth(WellDepthValue(edited->TextValue));
+    if (const TInspectorItem* edited = p->EditedItem(1)) FDurchmesser = edited->IntValue(FDurchmesser);
     p = IB->Panel(1);
     readLabelItems(p);
-    if (p->Item(2)) SetUseDefaultCaption(p->Item(2)->BoolValue);
+    if (const TInspectorItem* edited = p->EditedItem(2)) SetUseDefaultCaption(edited->BoolValue);
 }
 
 // --- fillings ---
@@ -283,15 +283,15 @@ void TFillSymbol::SetupPanel(TInspectorBar* IB) {
 void TFillSymbol::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    if (p->Item(0)) SetDepth(WellDepthValue(p->Item(0)->TextValue));
-    if (p->Item(1)) {
-        const int32_t i = FillingMaterialNames().indexOf(p->Item(1)->TextValue);
+    if (const TInspectorItem* edited = p->EditedItem(0)) SetDepth(WellDepthValue(edited->TextValue));
+    if (p->EditedItem(1)) {
+        const int32_t i = FillingMaterialNames().indexOf(p->EditedItem(1)->TextValue);
         if (i >= 0) FFillType = materialKinds[i];
     }
-    if (p->Item(2)) FComment = p->Item(2)->TextValue;
+    if (const TInspectorItem* edited = p->EditedItem(2)) FComment = edited->TextValue;
     p = IB->Panel(1);
     readLabelItems(p);
-    if (p->Item(2)) SetUseDefaultCaption(p->Item(2)->BoolValue);
+    if (const TInspectorItem* edited = p->EditedItem(2)) SetUseDefaultCaption(edited->BoolValue);
 }
 
 void TFillSymbol::DumpFields(TObjectDumper& D) const {

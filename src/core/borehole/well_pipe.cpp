@@ -413,11 +413,11 @@ void TCasingSymbol::setupLookItems(TInspectorPanel* P) {
 }
 
 void TCasingSymbol::readLookItems(TInspectorPanel* P) {
-    if (P->Item(2)) FComment = P->Item(2)->TextValue;
-    if (P->Item(3)) FCentred = P->Item(3)->BoolValue;
-    if (P->Item(4)) FXOffSet = P->Item(4)->IntValue(FXOffSet);
-    if (P->Item(5)) FTransparent = P->Item(5)->BoolValue;
-    if (P->Item(6)) FColor = P->Item(6)->ColorValue;
+    if (const TInspectorItem* edited = P->EditedItem(2)) FComment = edited->TextValue;
+    if (const TInspectorItem* edited = P->EditedItem(3)) FCentred = edited->BoolValue;
+    if (const TInspectorItem* edited = P->EditedItem(4)) FXOffSet = edited->IntValue(FXOffSet);
+    if (const TInspectorItem* edited = P->EditedItem(5)) FTransparent = edited->BoolValue;
+    if (const TInspectorItem* edited = P->EditedItem(6)) FColor = edited->ColorValue;
 }
 
 void TCasingSymbol::SetupPanel(TInspectorBar* IB) {
@@ -471,24 +471,24 @@ void TCasingSymbol::SetupPanel(TInspectorBar* IB) {
 void TCasingSymbol::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    const double top = p->Item(0) ? WellDepthValue(p->Item(0)->TextValue) : F2ndDepth;
-    const double bottom = p->Item(1) ? WellDepthValue(p->Item(1)->TextValue) : GetDepth();
+    const double top = p->EditedItem(0) ? WellDepthValue(p->EditedItem(0)->TextValue) : F2ndDepth;
+    const double bottom = p->EditedItem(1) ? WellDepthValue(p->EditedItem(1)->TextValue) : GetDepth();
     if (!AcceptsDepths(*this, bottom, top)) return;
     F2ndDepth = top;
     SetDepth(bottom);
-    if (p->Item(2)) SetSubTypeID(PipeTypeNames().indexOf(p->Item(2)->TextValue));
-    if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
-    if (p->Item(4)) FSndDurchmesser = p->Item(4)->IntValue(FSndDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(2)) SetSubTypeID(PipeTypeNames().indexOf(edited->TextValue));
+    if (const TInspectorItem* edited = p->EditedItem(3)) FDurchmesser = edited->IntValue(FDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(4)) FSndDurchmesser = edited->IntValue(FSndDurchmesser);
     p = IB->Panel(1);
     readLabelItems(p);
     readLookItems(p);
-    if (p->Item(7)) FRedBlue = p->Item(7)->BoolValue;
-    if (p->Item(8)) {
-        const int32_t i = arrowNames().indexOf(p->Item(8)->TextValue);
+    if (const TInspectorItem* edited = p->EditedItem(7)) FRedBlue = edited->BoolValue;
+    if (p->EditedItem(8)) {
+        const int32_t i = arrowNames().indexOf(p->EditedItem(8)->TextValue);
         if (i >= 0) FArrow = static_cast<TArrow>(i);
     }
-    if (p->Item(9)) FDrawTopLine = p->Item(9)->BoolValue;
-    if (p->Item(10)) FDrawBottomLine = p->Item(10)->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(9)) FDrawTopLine = edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(10)) FDrawBottomLine = edited->BoolValue;
 }
 
 void TCasingSymbol::DumpFields(TObjectDumper& D) const {

@@ -870,18 +870,18 @@ void TAusbau::ReadPanel(TInspectorBar* IB) {
         return static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
     };
     TInspectorPanel* p = IB->Panel(0);
-    if (p->Item(0)) SetName(p->Item(0)->TextValue);
-    if (p->Item(1)) FHorzScale = p->Item(1)->IntValue(FHorzScale);
-    if (p->Item(2)) FUseBorehooleAppendix = p->Item(2)->BoolValue;
-    if (p->Item(3)) FAppendix = p->Item(3)->TextValue;
+    if (const TInspectorItem* edited = p->EditedItem(0)) SetName(edited->TextValue);
+    if (const TInspectorItem* edited = p->EditedItem(1)) FHorzScale = edited->IntValue(FHorzScale);
+    if (const TInspectorItem* edited = p->EditedItem(2)) FUseBorehooleAppendix = edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(3)) FAppendix = edited->TextValue;
     p = IB->Panel(1);
-    FPosition.X = mm(p->Item(0), FPosition.X);
-    FPosition.Y = mm(p->Item(1), FPosition.Y);
-    FTextWidthRight = mm(p->Item(2), FTextWidthRight);
-    FTextDistRight = mm(p->Item(3), FTextDistRight);
-    if (p->Item(4)) FShowDepth = p->Item(4)->BoolValue;
-    if (p->Item(5)) FMessLatte->SetVisible(p->Item(5)->BoolValue);
-    FTextDistLeft = mm(p->Item(7), FTextDistLeft);
+    FPosition.X = mm(p->EditedItem(0), FPosition.X);
+    FPosition.Y = mm(p->EditedItem(1), FPosition.Y);
+    FTextWidthRight = mm(p->EditedItem(2), FTextWidthRight);
+    FTextDistRight = mm(p->EditedItem(3), FTextDistRight);
+    if (const TInspectorItem* edited = p->EditedItem(4)) FShowDepth = edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(5)) FMessLatte->SetVisible(edited->BoolValue);
+    FTextDistLeft = mm(p->EditedItem(7), FTextDistLeft);
     UpdateItems();
 }
 

@@ -246,28 +246,28 @@ void TAusbauSpecial::SetupPanel(TInspectorBar* IB) {
 void TAusbauSpecial::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    const double top = p->Item(0) ? WellDepthValue(p->Item(0)->TextValue) : F2ndDepth;
-    const double bottom = p->Item(1) ? WellDepthValue(p->Item(1)->TextValue) : GetDepth();
+    const double top = p->EditedItem(0) ? WellDepthValue(p->EditedItem(0)->TextValue) : F2ndDepth;
+    const double bottom = p->EditedItem(1) ? WellDepthValue(p->EditedItem(1)->TextValue) : GetDepth();
     if (!AcceptsDepths(*this, bottom, top)) return;
     F2ndDepth = top;
     SetDepth(bottom);
-    if (p->Item(2)) {
-        const QString t = p->Item(2)->TextValue;
+    if (p->EditedItem(2)) {
+        const QString t = p->EditedItem(2)->TextValue;
         const int32_t i = SpecialTypeNames().indexOf(t);
         if (i >= 0)
             FCasingType = listKinds[i];
         else if (t == QStringLiteral("Schüttung Bohrklein"))
             FCasingType = asBohrklein;
     }
-    if (p->Item(3)) FDurchmesser = p->Item(3)->IntValue(FDurchmesser);
-    if (p->Item(4)) FSndDurchmesser = p->Item(4)->IntValue(FSndDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(3)) FDurchmesser = edited->IntValue(FDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(4)) FSndDurchmesser = edited->IntValue(FSndDurchmesser);
     p = IB->Panel(1);
     readLabelItems(p);
     readLookItems(p);
-    if (p->Item(7)) FDrawTopLine = p->Item(7)->BoolValue;
-    if (p->Item(8)) FDrawBottomLine = p->Item(8)->BoolValue;
-    if (p->Item(9)) FDrawLeftLine = p->Item(9)->BoolValue;
-    if (p->Item(10)) FDrawRightLine = p->Item(10)->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(7)) FDrawTopLine = edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(8)) FDrawBottomLine = edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(9)) FDrawLeftLine = edited->BoolValue;
+    if (const TInspectorItem* edited = p->EditedItem(10)) FDrawRightLine = edited->BoolValue;
 }
 
 void TAusbauSpecial::DumpFields(TObjectDumper& D) const {
@@ -366,12 +366,12 @@ void TSEBAKappe::SetupPanel(TInspectorBar* IB) {
 void TSEBAKappe::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
-    if (p->Item(0)) SetDepth(WellDepthValue(p->Item(0)->TextValue));
-    if (p->Item(1)) {
+    if (const TInspectorItem* edited = p->EditedItem(0)) SetDepth(WellDepthValue(edited->TextValue));
+    if (p->EditedItem(1)) {
         double v = 0;
-        F2ndDepth = TryStrToFloat(p->Item(1)->TextValue, v) ? v : std::numeric_limits<double>::quiet_NaN();
+        F2ndDepth = TryStrToFloat(p->EditedItem(1)->TextValue, v) ? v : std::numeric_limits<double>::quiet_NaN();
     }
-    if (p->Item(2)) FDurchmesser = p->Item(2)->IntValue(FDurchmesser);
+    if (const TInspectorItem* edited = p->EditedItem(2)) FDurchmesser = edited->IntValue(FDurchmesser);
     p = IB->Panel(1);
     readLabelItems(p);
     readLookItems(p);

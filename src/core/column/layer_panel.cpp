@@ -58,7 +58,7 @@ void setValues(TInspectorItem* Item, const QStringList& Values) {
 
 /// Target := the text of the item at Index; nothing when the panel has no such item.
 void readText(const TInspectorPanel* Panel, int32_t Index, QString& Target) {
-    if (const TInspectorItem* item = Panel->Item(Index)) Target = item->TextValue;
+    if (const TInspectorItem* item = Panel->EditedItem(Index)) Target = item->TextValue;
 }
 
 QStringList fieldEntries(const TUserField* Field) {
@@ -185,7 +185,7 @@ void TLayer::ReadPanel(TInspectorBar* IB) {
     double d = 0;
 
     if (const TInspectorPanel* p = IB->Panel(0)) {
-        if (const TInspectorItem* item = p->Item(0))
+        if (const TInspectorItem* item = p->EditedItem(0))
             if (item->TryFloatValue(d)) SetDepth(d);
         readText(p, 1, FName);
         readText(p, 2, FRemark);
@@ -202,12 +202,12 @@ void TLayer::ReadPanel(TInspectorBar* IB) {
 
     if (const TInspectorPanel* p = IB->Panel(1)) {
         // Stored directly: a changed pattern does not rewrite the description here.
-        if (p->Item(0)) FHBA1 = chosenPattern(p->Item(0));
-        if (p->Item(2)) FHBA2 = chosenPattern(p->Item(2));
-        if (p->Item(4)) FNBA1 = chosenPattern(p->Item(4));
-        if (p->Item(5)) FNBA2 = chosenPattern(p->Item(5));
-        if (const TInspectorItem* item = p->Item(1)) FPosHBA1 = item->BoolValue ? 1 : 0;
-        if (const TInspectorItem* item = p->Item(3)) FPosHBA2 = item->BoolValue ? 1 : 0;
+        if (const TInspectorItem* edited = p->EditedItem(0)) FHBA1 = chosenPattern(edited);
+        if (const TInspectorItem* edited = p->EditedItem(2)) FHBA2 = chosenPattern(edited);
+        if (const TInspectorItem* edited = p->EditedItem(4)) FNBA1 = chosenPattern(edited);
+        if (const TInspectorItem* edited = p->EditedItem(5)) FNBA2 = chosenPattern(edited);
+        if (const TInspectorItem* item = p->EditedItem(1)) FPosHBA1 = item->BoolValue ? 1 : 0;
+        if (const TInspectorItem* item = p->EditedItem(3)) FPosHBA2 = item->BoolValue ? 1 : 0;
         readText(p, 6, FStratigraphie);
     }
 
@@ -221,7 +221,7 @@ void TLayer::ReadPanel(TInspectorBar* IB) {
         const TUserField* field = fields.Field(i);
         if (!field->Enabled()) continue;
         const QString& key = field->RegName();
-        const TInspectorItem* item = p->Item(n);
+        const TInspectorItem* item = p->EditedItem(n);
         if (key == QLatin1String("Str1")) {
             if (item) FStr1 = item->TextValue;
         } else if (key == QLatin1String("Str2")) {

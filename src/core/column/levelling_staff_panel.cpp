@@ -65,17 +65,17 @@ void TStadiaRod::SetupPanel(TInspectorBar* IB) {
 void TStadiaRod::ReadPanel(TInspectorBar* IB) {
     if (!panel::ShowsObject(IB, this)) return;
     TInspectorPanel* p = IB->Panel(0);
-    if (const TInspectorItem* it = p->Item(0)) FDisplay = it->BoolValue;
-    if (const int32_t style = panel::ReadChoice(p->Item(1)); style >= 0) FRodType = static_cast<TRodType>(style);
-    FXOffSet = -panel::ReadMM(p->Item(2), -FXOffSet);
-    if (const int32_t ref = panel::ReadChoice(p->Item(3)); ref >= 0) {
+    if (const TInspectorItem* it = p->EditedItem(0)) FDisplay = it->BoolValue;
+    if (const int32_t style = panel::ReadChoice(p->EditedItem(1)); style >= 0) FRodType = static_cast<TRodType>(style);
+    FXOffSet = -panel::ReadMM(p->EditedItem(2), -FXOffSet);
+    if (const int32_t ref = panel::ReadChoice(p->EditedItem(3)); ref >= 0) {
         FHooked = ref == 0;
         if (!FHooked) FAltSystem = static_cast<TAltSystem>(ref - 1);
     }
-    if (const TInspectorItem* it = p->Item(4)) FAutoScale = it->BoolValue;
+    if (const TInspectorItem* it = p->EditedItem(4)) FAutoScale = it->BoolValue;
     if (!FAutoScale) {
         // the graduation steps by the interval: 0 or less would never end, and is refused with the reason
-        if (const TInspectorItem* it = p->Item(5)) {
+        if (const TInspectorItem* it = p->EditedItem(5)) {
             double unit = 0;
             QString why;
             if (!it->TryFloatValue(it->TextValue, unit, &why))

@@ -97,22 +97,22 @@ void TLegend::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     TInspectorPanel* p = IB->Panel(0);
     // first, so that switching it on rebuilds the lists at once
-    if (p->Item(0)) SetAutomatic(p->Item(0)->BoolValue);
-    readBool(p->Item(2), fOwnPage);
-    readBool(p->Item(3), fShowSizeAndShare);
-    fVertSymDist = readInt(p->Item(4), fVertSymDist);
-    if (p->Item(5)) FAnlage = p->Item(5)->TextValue;
+    if (const TInspectorItem* edited = p->EditedItem(0)) SetAutomatic(edited->BoolValue);
+    readBool(p->EditedItem(2), fOwnPage);
+    readBool(p->EditedItem(3), fShowSizeAndShare);
+    fVertSymDist = readInt(p->EditedItem(4), fVertSymDist);
+    if (const TInspectorItem* edited = p->EditedItem(5)) FAnlage = edited->TextValue;
 
     p = IB->Panel(1);
-    readBool(p->Item(0), Visible);
-    if (p->Item(1)) Title = p->Item(1)->TextValue;
-    readBool(p->Item(2), StratOwnPage);
-    readBool(p->Item(3), UsedOnly);
-    UnitWidth = readInt(p->Item(4), UnitWidth, 10);
-    UnitHeight = readInt(p->Item(5), UnitHeight, 10);
-    readBool(p->Item(6), ShowShortname);
-    readBool(p->Item(7), ShowFullname);
-    if (const TInspectorItem* it = p->Item(8)) {
+    readBool(p->EditedItem(0), Visible);
+    if (const TInspectorItem* edited = p->EditedItem(1)) Title = edited->TextValue;
+    readBool(p->EditedItem(2), StratOwnPage);
+    readBool(p->EditedItem(3), UsedOnly);
+    UnitWidth = readInt(p->EditedItem(4), UnitWidth, 10);
+    UnitHeight = readInt(p->EditedItem(5), UnitHeight, 10);
+    readBool(p->EditedItem(6), ShowShortname);
+    readBool(p->EditedItem(7), ShowFullname);
+    if (const TInspectorItem* it = p->EditedItem(8)) {
         const QFont& f = it->FontValue;
         TStreamFont chosen;
         chosen.Assign(FFont);

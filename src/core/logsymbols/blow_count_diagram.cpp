@@ -463,33 +463,33 @@ void TSchlagzahldiagramm::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() <= 1) return;
     if (TInspectorPanel* p = IB->Panel(0)) {
         double depth = GetDepth();
-        if (panelFloat(p->Item(1), depth)) SetDepth(depth);
-        panelBool(p->Item(2), fOwnDepth);
-        panelFloat(p->Item(3), fUserDepth);
+        if (panelFloat(p->EditedItem(1), depth)) SetDepth(depth);
+        panelBool(p->EditedItem(2), fOwnDepth);
+        panelFloat(p->EditedItem(3), fUserDepth);
     }
     TInspectorPanel* p = IB->Panel(1);
     if (!p) return;
-    panelBool(p->Item(0), FShowNumbers);
-    panelBool(p->Item(1), FDepthLabels);
-    if (const TInspectorItem* it = p->Item(2);
+    panelBool(p->EditedItem(0), FShowNumbers);
+    panelBool(p->EditedItem(1), FDepthLabels);
+    if (const TInspectorItem* it = p->EditedItem(2);
         it && it->ValueIndex() >= 0 && it->ValueIndex() <= rstRasterZahl)
         fRasterStyle = static_cast<TRasterStyle>(it->ValueIndex());
     // a horizontal scale of 0 or less is refused: the previous one stays
     int32_t perCM = FPunchesPerCM;
-    panelInt(p->Item(3), perCM);
+    panelInt(p->EditedItem(3), perCM);
     if (perCM > 0) FPunchesPerCM = perCM;
-    panelInt(p->Item(4), FMaxPunches);
-    if (const TInspectorItem* it = p->Item(5)) FColor = it->ColorValue;
-    panelBool(p->Item(6), FColorCoded);
-    panelInt(p->Item(7), FRangeSoft);
-    panelInt(p->Item(8), FRangeDense);
+    panelInt(p->EditedItem(4), FMaxPunches);
+    if (const TInspectorItem* it = p->EditedItem(5)) FColor = it->ColorValue;
+    panelBool(p->EditedItem(6), FColorCoded);
+    panelInt(p->EditedItem(7), FRangeSoft);
+    panelInt(p->EditedItem(8), FRangeDense);
     TInitInfo& s = BlowCountSettings();
-    if (const TInspectorItem* it = p->Item(9)) s.SetPDSoftColor(it->ColorValue);
-    if (const TInspectorItem* it = p->Item(10)) s.SetPDDenseColor(it->ColorValue);
-    if (const TInspectorItem* it = p->Item(11)) s.SetPDCompactColor(it->ColorValue);
-    if (const TInspectorItem* it = p->Item(12); it && it->ValueIndex() >= 0 && it->ValueIndex() <= xbUser)
+    if (const TInspectorItem* it = p->EditedItem(9)) s.SetPDSoftColor(it->ColorValue);
+    if (const TInspectorItem* it = p->EditedItem(10)) s.SetPDDenseColor(it->ColorValue);
+    if (const TInspectorItem* it = p->EditedItem(11)) s.SetPDCompactColor(it->ColorValue);
+    if (const TInspectorItem* it = p->EditedItem(12); it && it->ValueIndex() >= 0 && it->ValueIndex() <= xbUser)
         fXBeschriftung = static_cast<TXBeschriftung>(it->ValueIndex());
-    if (const TInspectorItem* it = p->Item(13)) fXAxisText = it->TextValue;
+    if (const TInspectorItem* it = p->EditedItem(13)) fXAxisText = it->TextValue;
 }
 
 void TSchlagzahldiagramm::WriteToRegistry() {

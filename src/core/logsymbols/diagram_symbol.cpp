@@ -539,8 +539,8 @@ void TKVChart::ReadPanel(TInspectorBar* IB) {
     if (!p) return;
     int32_t mm = 0;
     // text that is no whole number leaves the distance as it is
-    if (p->Item(1) && p->Item(1)->TryIntValue(mm)) SetXUserOffSet(ClampToInt(double(mm) * 10));
-    if (p->Item(2)) SetReplacesLog(p->Item(2)->BoolValue);
+    if (p->EditedItem(1) && p->EditedItem(1)->TryIntValue(mm)) SetXUserOffSet(ClampToInt(double(mm) * 10));
+    if (const TInspectorItem* edited = p->EditedItem(2)) SetReplacesLog(edited->BoolValue);
 }
 
 void TKVChart::DumpFields(TObjectDumper& D) const {

@@ -1038,7 +1038,7 @@ void TOLEItem::ReadPanel(TInspectorBar* IB) {
     if (!p) return;
     auto read = [p](int I, int32_t& Field) {
         int32_t v = 0;
-        if (p->Item(I) && p->Item(I)->TryIntValue(v))
+        if (p->EditedItem(I) && p->EditedItem(I)->TryIntValue(v))
             Field = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
     };
     read(0, FPosition.Y);

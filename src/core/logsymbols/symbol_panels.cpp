@@ -46,8 +46,8 @@ bool ReadDepth(const TInspectorItem* Item, double& Value) {
 
 bool ReadRange(const TInspectorPanel* P0, TDrawItem* S) {
     double top = S->GetDepth(), bottom = S->GetSndDepth();
-    ReadDepth(P0->Item(0), top);
-    ReadDepth(P0->Item(1), bottom);
+    ReadDepth(P0->EditedItem(0), top);
+    ReadDepth(P0->EditedItem(1), bottom);
     if (!AcceptsDepths(*S, top, bottom)) return false;
     S->SetDepth(top);
     S->SetSndDepth(bottom);
@@ -151,7 +151,7 @@ void offsetPanel(TInspectorBar* IB, TSpecialSymbol* S) {
 }
 
 void readOffsetPanel(TInspectorBar* IB, TSpecialSymbol* S) {
-    if (TInspectorPanel* p1 = IB->Panel(1)) ReadOffset(p1->Item(0), S);
+    if (TInspectorPanel* p1 = IB->Panel(1)) ReadOffset(p1->EditedItem(0), S);
 }
 
 /// A depth range: "Tiefe OK [m]" Depth and "Tiefe UK [m]" SndDepth as items 0 and 1 of panel 0.
@@ -230,10 +230,10 @@ void TWaterlevelSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     double v = 0;
-    if (ReadDepth(p0->Item(1), v)) SetSndDepth(v);
-    if (ReadDepth(p0->Item(0), v)) SetDepth(v);
-    if (const int32_t kind = ReadChoice(p0->Item(2)); kind >= 0) SetWasserspiegel(kind);
-    if (const TInspectorItem* it = p0->Item(3)) FDateText = it->TextValue;
+    if (ReadDepth(p0->EditedItem(1), v)) SetSndDepth(v);
+    if (ReadDepth(p0->EditedItem(0), v)) SetDepth(v);
+    if (const int32_t kind = ReadChoice(p0->EditedItem(2)); kind >= 0) SetWasserspiegel(kind);
+    if (const TInspectorItem* it = p0->EditedItem(3)) FDateText = it->TextValue;
     readOffsetPanel(IB, this);
 }
 
@@ -265,20 +265,20 @@ void TSampleSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     // an emptied top makes a point sample
-    double top = NoSampleTop, bottom = GetDepth();
-    if (!ReadDepth(p0->Item(0), top)) top = NoSampleTop;
-    ReadDepth(p0->Item(1), bottom);
+    double top = GetSndDepth(), bottom = GetDepth();
+    if (const TInspectorItem* it = p0->EditedItem(0); it && !ReadDepth(it, top)) top = NoSampleTop;
+    ReadDepth(p0->EditedItem(1), bottom);
     if (!AcceptsDepths(*this, bottom, top)) return;
     SetSndDepth(top);
     SetDepth(bottom);
     // the type changes only with another category: a head-space sample shown as "Kat. C" stays one
     static constexpr TSampleType types[] = {stSonderprobe, stBohrkern, stGlas, stWasserprobe};
-    if (const int32_t c = ReadChoice(p0->Item(2)); c >= 0 && c != categoryOf(FSampleType)) FSampleType = types[c];
-    if (const TInspectorItem* it = p0->Item(3)) SetSampleNumber(it->TextValue);
-    if (const TInspectorItem* it = p0->Item(4)) SetShowCategory(it->BoolValue);
+    if (const int32_t c = ReadChoice(p0->EditedItem(2)); c >= 0 && c != categoryOf(FSampleType)) FSampleType = types[c];
+    if (const TInspectorItem* it = p0->EditedItem(3)) SetSampleNumber(it->TextValue);
+    if (const TInspectorItem* it = p0->EditedItem(4)) SetShowCategory(it->BoolValue);
     if (TInspectorPanel* p1 = IB->Panel(1)) {
-        if (const TInspectorItem* it = p1->Item(0)) FStretch = it->BoolValue;
-        ReadOffset(p1->Item(1), this);
+        if (const TInspectorItem* it = p1->EditedItem(0)) FStretch = it->BoolValue;
+        ReadOffset(p1->EditedItem(1), this);
     }
 }
 
@@ -303,9 +303,9 @@ void TInklinSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     double v = 0;
-    if (ReadDepth(p0->Item(0), v)) SetDepth(v);
-    readDegrees(p0->Item(1), FDirection, [this](double R) { FDirection = R; });
-    readDegrees(p0->Item(2), FInklination, [this](double R) { FInklination = R; });
+    if (ReadDepth(p0->EditedItem(0), v)) SetDepth(v);
+    readDegrees(p0->EditedItem(1), FDirection, [this](double R) { FDirection = R; });
+    readDegrees(p0->EditedItem(2), FInklination, [this](double R) { FInklination = R; });
     readOffsetPanel(IB, this);
 }
 
@@ -340,7 +340,7 @@ void TConsistenceSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     if (!ReadRange(p0, this)) return;
-    if (const int32_t c = ReadChoice(p0->Item(2)); c >= 0) SetConsistence(c);
+    if (const int32_t c = ReadChoice(p0->EditedItem(2)); c >= 0) SetConsistence(c);
     readOffsetPanel(IB, this);
 }
 
@@ -357,7 +357,7 @@ void TDensitySymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     if (!ReadRange(p0, this)) return;
-    if (const int32_t c = ReadChoice(p0->Item(2)); c >= 0) SetDensity(c);
+    if (const int32_t c = ReadChoice(p0->EditedItem(2)); c >= 0) SetDensity(c);
     readOffsetPanel(IB, this);
 }
 
@@ -395,16 +395,16 @@ void TSPTSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     double v = 0;
-    if (ReadDepth(p0->Item(0), v)) SetDepth(v);
+    if (ReadDepth(p0->EditedItem(0), v)) SetDepth(v);
     for (int32_t i = 0; i < 3; ++i)
-        SetBlows(i, ReadInt(p0->Item(i + 1), GetBlows(i)));
+        SetBlows(i, ReadInt(p0->EditedItem(i + 1), GetBlows(i)));
     if (TInspectorPanel* p1 = IB->Panel(1)) {
-        ReadOffset(p1->Item(0), this);
-        if (const TInspectorItem* it = p1->Item(1)) FShowNumbers = it->BoolValue;
+        ReadOffset(p1->EditedItem(0), this);
+        if (const TInspectorItem* it = p1->EditedItem(1)) FShowNumbers = it->BoolValue;
         // the bars are drawn at blows / (blows per cm): 0 or less is refused
-        if (const int32_t perCM = ReadInt(p1->Item(2), FPunchesPerCM); perCM > 0) FPunchesPerCM = perCM;
-        if (const TInspectorItem* it = p1->Item(3)) FColor = it->ColorValue;
-        if (const TInspectorItem* it = p1->Item(4)) SetN30Only(it->BoolValue);
+        if (const int32_t perCM = ReadInt(p1->EditedItem(2), FPunchesPerCM); perCM > 0) FPunchesPerCM = perCM;
+        if (const TInspectorItem* it = p1->EditedItem(3)) FColor = it->ColorValue;
+        if (const TInspectorItem* it = p1->EditedItem(4)) SetN30Only(it->BoolValue);
     }
 }
 
@@ -471,12 +471,12 @@ void TFreeText::SetupPanel(TInspectorBar* IB) {
 
 void TFreeText::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
-    if (const TInspectorItem* it = IB->Panel(0)->Item(0)) FText = it->TextValue;
+    if (const TInspectorItem* it = IB->Panel(0)->EditedItem(0)) FText = it->TextValue;
     TInspectorPanel* p1 = IB->Panel(1);
     if (!p1) return;
-    FPosition = TPoint{ReadMM(p1->Item(0), FPosition.X), ReadMM(p1->Item(1), FPosition.Y)};
-    FWidth = ReadMM(p1->Item(2), FWidth);
-    if (const TInspectorItem* it = p1->Item(3)) {
+    FPosition = TPoint{ReadMM(p1->EditedItem(0), FPosition.X), ReadMM(p1->EditedItem(1), FPosition.Y)};
+    FWidth = ReadMM(p1->EditedItem(2), FWidth);
+    if (const TInspectorItem* it = p1->EditedItem(3)) {
         // the size shown in whole points: the stored height changes only with the size
         const QFont& f = it->FontValue;
         if (f.pointSizeF() > 0) {

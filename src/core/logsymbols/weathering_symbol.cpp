@@ -120,8 +120,8 @@ void TWeatheringSymbol::ReadPanel(TInspectorBar* IB) {
     if (!panel::ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     if (!panel::ReadRange(p0, this)) return;
-    if (const int32_t index = panel::ReadChoice(p0->Item(2)); index >= 0) SetWeathering(index);
-    if (TInspectorPanel* p1 = IB->Panel(1)) panel::ReadOffset(p1->Item(0), this);
+    if (const int32_t index = panel::ReadChoice(p0->EditedItem(2)); index >= 0) SetWeathering(index);
+    if (TInspectorPanel* p1 = IB->Panel(1)) panel::ReadOffset(p1->EditedItem(0), this);
 }
 
 void TWeatheringSymbol::GetSymbolCaption(QString& Text) {

@@ -126,18 +126,18 @@ void TSchnitt::SetupPanel(TInspectorBar* IB) {
 void TSchnitt::ReadPanel(TInspectorBar* IB) {
     if (!IB || IB->PanelCount() < 2) return;
     if (const TInspectorPanel* p = IB->Panel(0)) {
-        if (const TInspectorItem* it = p->Item(0)) FName = it->TextValue;
-        if (const TInspectorItem* it = p->Item(1)) fBearbeiter = it->TextValue;
-        if (const TInspectorItem* it = p->Item(2)) fDateText = it->TextValue;
-        if (const TInspectorItem* it = p->Item(3)) FAnlage = it->TextValue;
-        if (const TInspectorItem* it = p->Item(4))
+        if (const TInspectorItem* it = p->EditedItem(0)) FName = it->TextValue;
+        if (const TInspectorItem* it = p->EditedItem(1)) fBearbeiter = it->TextValue;
+        if (const TInspectorItem* it = p->EditedItem(2)) fDateText = it->TextValue;
+        if (const TInspectorItem* it = p->EditedItem(3)) FAnlage = it->TextValue;
+        if (const TInspectorItem* it = p->EditedItem(4))
             if (const int32_t i = it->ValueIndex(); i >= 0 && i < int32_t(altSystemNames().size()))
                 FAltsystem = static_cast<TAltSystem>(i);
-        if (const TInspectorItem* it = p->Item(5))
+        if (const TInspectorItem* it = p->EditedItem(5))
             if (const int32_t i = it->ValueIndex(); i >= 0) FXYValues = i == 0;
         // A scale must stay a positive divisor.
         for (auto [index, field] : {std::pair{6, &FHorzScale}, std::pair{7, &FVertScale}})
-            if (const TInspectorItem* it = p->Item(index)) {
+            if (const TInspectorItem* it = p->EditedItem(index)) {
                 int32_t v = 0;
                 if (it->TryIntValue(v) && v >= 1) *field = v;
             }
@@ -147,15 +147,15 @@ void TSchnitt::ReadPanel(TInspectorBar* IB) {
             &FXPos,           &FYPos,       &FSignWidthLeft, &FTextWidthLeft, &FProfilWidth, &FSignWidthRight,
             &FTextWidthRight, &FGroupWidth, &FClassWidth,    &FBaseLineWidth, &FNameHeight,  &FBaseHeight};
         for (size_t i = 0; i < fields.size(); ++i)
-            if (const TInspectorItem* it = p->Item(int32_t(i))) {
+            if (const TInspectorItem* it = p->EditedItem(int32_t(i))) {
                 int32_t v = 0;
                 if (it->TryIntValue(v) && v >= INT32_MIN / 10 && v <= INT32_MAX / 10) *fields[i] = v * 10;
             }
-        if (const TInspectorItem* it = p->Item(12)) FShowPileOnly = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(13)) FShowDistance = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(14)) FOneRod = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(16)) FMirrorAxis = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(17)) FShowScale = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(12)) FShowPileOnly = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(13)) FShowDistance = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(14)) FOneRod = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(16)) FMirrorAxis = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(17)) FShowScale = it->BoolValue;
     }
 }
 

@@ -946,11 +946,11 @@ void setupLineItems(TInspectorPanel* P, int32_t First, void* Self, TPenStyle Sty
 }
 
 void readLineItems(const TInspectorPanel* P, int32_t First, TPenStyle& Style, int32_t& Width, TColor& Color) {
-    if (const TInspectorItem* it = P->Item(First)) {
+    if (const TInspectorItem* it = P->EditedItem(First)) {
         const int32_t i = it->ValueIndex();
         if (i >= 0 && i <= psDashDotDot) Style = static_cast<TPenStyle>(i);
     }
-    if (const TInspectorItem* it = P->Item(First + 1)) {
+    if (const TInspectorItem* it = P->EditedItem(First + 1)) {
         // a width past what a drawing can hold is refused with a message and the line keeps its width
         QString why;
         if (!it->CheckText(it->TextValue, &why))
@@ -958,7 +958,7 @@ void readLineItems(const TInspectorPanel* P, int32_t First, TPenStyle& Style, in
         else
             it->TryIntValue(Width);
     }
-    if (const TInspectorItem* it = P->Item(First + 2)) Color = it->ColorValue;
+    if (const TInspectorItem* it = P->EditedItem(First + 2)) Color = it->ColorValue;
 }
 
 } // namespace
@@ -979,7 +979,7 @@ void TRealPolyLine::SetupPanel(TInspectorBar* IB) {
 void TRealPolyLine::ReadPanel(TInspectorBar* IB) {
     const TInspectorPanel* p = IB ? IB->Panel(0) : nullptr;
     if (!p) return;
-    if (const TInspectorItem* it = p->Item(0)) FName = it->TextValue;
+    if (const TInspectorItem* it = p->EditedItem(0)) FName = it->TextValue;
     readLineItems(p, 1, fStyle, fLineWidth, fColor);
 }
 
@@ -1104,9 +1104,9 @@ void TSoilPolygon::SetupPanel(TInspectorBar* IB) {
 void TSoilPolygon::ReadPanel(TInspectorBar* IB) {
     const TInspectorPanel* p = IB ? IB->Panel(0) : nullptr;
     if (!p) return;
-    if (const TInspectorItem* it = p->Item(0)) FName = it->TextValue;
+    if (const TInspectorItem* it = p->EditedItem(0)) FName = it->TextValue;
     for (int k = 0; k < 4; ++k)
-        if (const TInspectorItem* it = p->Item(1 + k)) {
+        if (const TInspectorItem* it = p->EditedItem(1 + k)) {
             const auto* symbol = static_cast<const TSymbol*>(it->ValueObject());
             FPattern[size_t(k)] = TPaintInfo{poFull, symbol ? symbol->ID : 0};
         }

@@ -553,9 +553,9 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
             it->Values.Add(xy);
             it->Values.Add(rh);
         }
-        SetupInspectorItem(p->Item(5), ranges::MapOriginX, QStringLiteral("Ursprung X [m]"), {}, FloatToStrFixed(fOriginX, 15, 2),
+        SetupInspectorItem(p->Item(5), ranges::MapOriginX, QStringLiteral("Ursprung X [m]"), {}, SurveyedToStr(fOriginX),
                            ptFloat, self, true, 0);
-        SetupInspectorItem(p->Item(6), ranges::MapOriginY, QStringLiteral("Ursprung Y [m]"), {}, FloatToStrFixed(fOriginY, 15, 2),
+        SetupInspectorItem(p->Item(6), ranges::MapOriginY, QStringLiteral("Ursprung Y [m]"), {}, SurveyedToStr(fOriginY),
                            ptFloat, self, true, 0);
         HideInspectorItemsFrom(p, 7);
     }
@@ -611,23 +611,23 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
 
 void TMap::ReadPanel(const TInspectorBar& IB) {
     if (const TInspectorPanel* p = IB.Panel(0)) {
-        if (const TInspectorItem* it = p->Item(0)) fName = it->TextValue;
-        if (const TInspectorItem* it = p->Item(1)) fAnlage = it->TextValue;
-        if (const TInspectorItem* it = p->Item(2)) {
+        if (const TInspectorItem* it = p->EditedItem(0)) fName = it->TextValue;
+        if (const TInspectorItem* it = p->EditedItem(1)) fAnlage = it->TextValue;
+        if (const TInspectorItem* it = p->EditedItem(2)) {
             int32_t v = 0;
             if (it->TryIntValue(v) && v >= 1) fScale = v;
         }
-        if (const TInspectorItem* it = p->Item(3)) fAutoscale = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(4)) FXYValues = it->ValueIndex() == 0;
+        if (const TInspectorItem* it = p->EditedItem(3)) fAutoscale = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(4)) FXYValues = it->ValueIndex() == 0;
         double v = 0;
-        if (const TInspectorItem* it = p->Item(5))
+        if (const TInspectorItem* it = p->EditedItem(5))
             if (it->TryFloatValue(v)) fOriginX = v;
-        if (const TInspectorItem* it = p->Item(6))
+        if (const TInspectorItem* it = p->EditedItem(6))
             if (it->TryFloatValue(v)) fOriginY = v;
     }
     if (const TInspectorPanel* p = IB.Panel(1)) {
         auto mm = [&](int32_t i, int32_t& Field) {
-            if (const TInspectorItem* it = p->Item(i)) {
+            if (const TInspectorItem* it = p->EditedItem(i)) {
                 int32_t v = 0;
                 if (it->TryIntValue(v) && v >= INT32_MIN / 10 && v <= INT32_MAX / 10) Field = v * 10;
             }
@@ -636,12 +636,12 @@ void TMap::ReadPanel(const TInspectorBar& IB) {
         mm(1, fTop);
         mm(2, fWidth);
         mm(3, fHeight);
-        if (const TInspectorItem* it = p->Item(4)) fShowProfils = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(5)) fShowSlice = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(6)) it->TryIntValue(obj_SliceLine->Width);
-        if (const TInspectorItem* it = p->Item(7)) obj_SliceLine->Color = it->ColorValue;
-        if (const TInspectorItem* it = p->Item(8)) fShowScale = it->BoolValue;
-        if (const TInspectorItem* it = p->Item(9)) {
+        if (const TInspectorItem* it = p->EditedItem(4)) fShowProfils = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(5)) fShowSlice = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(6)) it->TryIntValue(obj_SliceLine->Width);
+        if (const TInspectorItem* it = p->EditedItem(7)) obj_SliceLine->Color = it->ColorValue;
+        if (const TInspectorItem* it = p->EditedItem(8)) fShowScale = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(9)) {
             const QFont& f = it->FontValue;
             TStreamFont chosen;
             chosen.Assign(*FMapFont);
@@ -655,10 +655,10 @@ void TMap::ReadPanel(const TInspectorBar& IB) {
                                  [](int32_t Points) { return Round32(Points * 2.54); });
             FMapFont->SetColor(it->FontColor);
         }
-        if (const TInspectorItem* it = p->Item(10)) FbErase = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(10)) FbErase = it->BoolValue;
     }
     if (const TInspectorPanel* p = IB.Panel(2))
-        if (const TInspectorItem* it = p->Item(0)) fShowBackground = it->BoolValue;
+        if (const TInspectorItem* it = p->EditedItem(0)) fShowBackground = it->BoolValue;
 }
 
 int32_t TMap::PanelButtonTag(const TInspectorBar& IB, const TInspectorItem* Item) {

@@ -113,6 +113,22 @@ QString MetresToStr(double Value, const TFormatSettings& FS) {
     return withSeparator(s, FS);
 }
 
+QString SurveyedToStr(double Value, const TFormatSettings& FS) {
+    constexpr qsizetype MinDecimals = 3;
+    if (!std::isfinite(Value)) return FloatToStrFixed(Value, 15, MinDecimals, FS);
+    QString s = FloatToStrGeneral(Value, 15, TFormatSettings::Invariant());
+    // beyond what the general form writes without an exponent: the millimetre is all there is to show
+    if (s.contains('E')) s = FloatToStrFixed(Value, 0, MinDecimals, TFormatSettings::Invariant());
+    qsizetype point = s.indexOf('.');
+    if (point < 0) {
+        point = s.size();
+        s += '.';
+    }
+    const qsizetype decimals = s.size() - point - 1;
+    if (decimals < MinDecimals) s += QString(MinDecimals - decimals, '0');
+    return withSeparator(s, FS);
+}
+
 bool TryStrToFloat(const QString& Text, double& Value, const TFormatSettings& FS) {
     // the settings' own separator is taken beside the comma and the point of every number text
     QString t = Text;

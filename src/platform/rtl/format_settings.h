@@ -42,6 +42,11 @@ QString FloatToStrShortest(double Value);
 /// trailing zeros dropped), never in scientific notation, so 3456123.45 stays "3456123,45".
 QString MetresToStr(double Value, const TFormatSettings& FS = DefaultFormatSettings());
 
+/// A surveyed height or coordinate in metres as a field shows it for editing: every decimal it has (to
+/// 15 significant digits), at least three (the millimetre), never in scientific notation; so 458312.475
+/// stays "458312,475", 98.47 shows "98,470" and 12.34567 "12,34567".
+QString SurveyedToStr(double Value, const TFormatSettings& FS = DefaultFormatSettings());
+
 /// Parses a finite number through the number door (number_input.h): a point, a comma or the settings'
 /// decimal separator marks the decimals (a user typing "51,75" or "51.75" means the same number),
 /// thousands separators, "inf" and "nan" are not taken; raises EConvertError on junk.

@@ -45,6 +45,7 @@ void TInspectorItem::Setup(const QString& ACaption, const QString& AHint, const 
     Visible = AVisible;
     Level = ALevel;
     Tag = 0;
+    Edited = false;
 }
 
 namespace {
@@ -131,6 +132,11 @@ TInspectorItem* TInspectorPanel::Item(int32_t Index) const {
     return FItems[static_cast<size_t>(Index)].get();
 }
 
+TInspectorItem* TInspectorPanel::EditedItem(int32_t Index) const {
+    TInspectorItem* item = Item(Index);
+    return item && item->Edited ? item : nullptr;
+}
+
 TInspectorItem* TInspectorPanel::AddItem() {
     FItems.push_back(std::make_unique<TInspectorItem>());
     return FItems.back().get();
@@ -206,7 +212,10 @@ void TInspectorBar::Changed() {
 }
 
 void TInspectorBar::EditDone(TInspectorItem* Item) {
+    // the items outlive the owner's hook (a bar only ever grows), so the mark can be cleared after it
+    if (Item) Item->Edited = true;
     if (OnEditDone) OnEditDone(PanelOf(Item), Item);
+    if (Item) Item->Edited = false;
 }
 
 void TInspectorBar::ButtonClick(TInspectorItem* Item) {

@@ -10,7 +10,7 @@
 //   p->Item(0)->BoolValue = Visible;
 //   p->HideItemsFrom(6);
 //   ...
-//   Visible = Bar.Panel(0)->Item(0)->BoolValue;
+//   if (const TInspectorItem* it = Bar.Panel(0)->EditedItem(0)) Visible = it->BoolValue;
 //
 // The inspector widget of the program shows the visible panels and items, writes what the user enters
 // into the items and calls the owner's hooks: OnEditDone when an edit is finished (the owner then calls
@@ -79,6 +79,10 @@ public:
     int32_t Level = 0; ///< indent level
     /// What a button item stands for, for the owner that handles the click; Setup clears it.
     int32_t Tag = 0;
+    /// Set while the user's edit of this item is read back: the widget (through the bar's EditDone)
+    /// and tests that play the user set it; Setup clears it. Only an edited item is read back, so that
+    /// what the other items show (their decimals, a name the lists lack) never flows into the object.
+    bool Edited = false;
 
     /// Fills the item as every panel of the program does: caption, hint and kind; an integer item takes
     /// Value as its integer when it is one and as plain text otherwise (so "12a" is shown as it is);
@@ -140,6 +144,10 @@ public:
     int32_t ItemCount() const { return static_cast<int32_t>(FItems.size()); }
     /// The item at Index; null outside 0..ItemCount-1 (filling a missing item does nothing).
     TInspectorItem* Item(int32_t Index) const;
+    /// The item at Index when the user edited it, for reading it back; null when it was not edited or
+    /// is missing. Every ReadPanel reads its items through this, and so writes only the field the user
+    /// changed.
+    TInspectorItem* EditedItem(int32_t Index) const;
     TInspectorItem* AddItem();
     /// Makes every item from Index to the last invisible; nothing when Index is beyond the last item.
     void HideItemsFrom(int32_t Index);
@@ -190,7 +198,8 @@ public:
     /// Runs OnChanged.
     void Changed();
 
-    /// What the widget calls after the user finished editing an item (runs OnEditDone).
+    /// What the widget calls after the user finished editing an item: runs OnEditDone with the item
+    /// marked as edited, and clears the mark afterwards.
     void EditDone(TInspectorItem* Item);
     /// What the widget calls when an item's button is pressed (runs OnButtonClick).
     void ButtonClick(TInspectorItem* Item);

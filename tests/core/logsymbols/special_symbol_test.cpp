@@ -8,6 +8,7 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <QImage>
@@ -151,6 +152,7 @@ TEST(SpecialSymbol, PanelAndLegendEntry) {
     EXPECT_TRUE(bar.Panel(1)->Visible);
     EXPECT_FALSE(bar.Panel(2)->Visible);
     s.SetupPanel(nullptr);
+    test::MarkAllEdited(bar);
     s.ReadPanel(&bar);
 
     // the symbol at the cell's corner, its text from Width + 50 on, level with its rectangle

@@ -154,6 +154,28 @@ TEST(FormatSettings, MetresKeepTheirCentimetres) {
     EXPECT_EQ(StrToIntDef("zz", 7), 7);
 }
 
+TEST(FormatSettings, SurveyedValuesShowEveryDecimalAndAtLeastTheMillimetre) {
+    TFormatSettings de;
+    de.DecimalSeparator = ',';
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {{458312.475, "458312,475"}, {5712345.125, "5712345,125"}, {98.472, "98,472"},
+                 {98.47, "98,470"},          {12.34567, "12,34567"},       {100, "100,000"},
+                 {-0.5, "-0,500"},           {0, "0,000"},                 {-1e-7, "0,000"},
+                 {3500000.1, "3500000,100"}, {1e10, "10000000000,000"},    {1e17, "100000000000000000,000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString shown = SurveyedToStr(c.Value, de);
+        EXPECT_EQ(shown, QString::fromLatin1(c.Text));
+        // what is shown reads back to the very value, down to what a user can type
+        double back = 0;
+        ASSERT_TRUE(TryStrToFloat(shown, back, de));
+        if (std::fabs(c.Value) >= 1e-3) EXPECT_EQ(back, c.Value);
+    }
+    EXPECT_EQ(SurveyedToStr(458312.475, TFormatSettings::Invariant()), "458312.475");
+}
+
 TEST(FormatSettings, APointOrACommaMarksTheDecimalsWhateverTheSettings) {
     TFormatSettings de;
     de.DecimalSeparator = ',';

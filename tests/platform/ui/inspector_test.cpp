@@ -52,6 +52,10 @@ TEST(Inspector, PanelRoundTripThroughTheModel) {
     bar.OnEditDone = [&](TInspectorPanel* P, TInspectorItem* I) {
         EXPECT_EQ(P, bar.Panel(0));
         EXPECT_EQ(I, bar.Panel(0)->Item(2));
+        // only the item the user finished is there to be read back
+        EXPECT_EQ(P->EditedItem(2), I);
+        EXPECT_EQ(P->EditedItem(1), nullptr);
+        EXPECT_EQ(P->EditedItem(7), nullptr);
         ++done;
         staff.ReadPanel(bar);
     };
@@ -60,6 +64,10 @@ TEST(Inspector, PanelRoundTripThroughTheModel) {
     bar.Panel(0)->Item(2)->TextValue = "45";
     bar.EditDone(bar.Panel(0)->Item(2));
     EXPECT_EQ(done, 1);
+    EXPECT_FALSE(bar.Panel(0)->Item(2)->Edited);
+    bar.Panel(0)->Item(2)->Edited = true;
+    staff.SetupPanel(bar);
+    EXPECT_EQ(bar.Panel(0)->EditedItem(2), nullptr) << "a panel filled anew holds no edit";
     EXPECT_FALSE(staff.Visible);
     EXPECT_EQ(staff.RodType, 0);
     EXPECT_EQ(staff.XOffSet, -450);

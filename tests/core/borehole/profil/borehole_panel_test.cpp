@@ -2,6 +2,7 @@
 
 #include "core/borehole/well_sketch.h"
 #include "core/column/levelling_staff.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/ui/inspector.h"
 
 using namespace kv;
@@ -13,6 +14,12 @@ protected:
     const test::TFormatPin point; // the panels show numbers with the user's separator
     TInspectorBar bar{10, 40};
     TInspectorItem* item(int32_t Panel, int32_t Index) { return bar.Panel(Panel)->Item(Index); }
+    /// The item as the user finds it for an edit: marked as edited until the panel is filled anew.
+    TInspectorItem* edit(int32_t Panel, int32_t Index) {
+        TInspectorItem* it = item(Panel, Index);
+        it->Edited = true;
+        return it;
+    }
 };
 
 TEST_F(BoreholePanel, FillsFourPanelsWithCaptionsKindsAndHiddenRest) {
@@ -43,10 +50,10 @@ TEST_F(BoreholePanel, FillsFourPanelsWithCaptionsKindsAndHiddenRest) {
     EXPECT_EQ(item(0, 0)->TextValue, "Sondierbohrung");
     EXPECT_EQ(item(0, 1)->TextValue, "B 1");
     EXPECT_EQ(item(0, 8)->PropertyType, ptFloat);
-    EXPECT_EQ(item(0, 8)->TextValue.trimmed(), "1234.57");
+    EXPECT_EQ(item(0, 8)->TextValue, "1234.567");
     EXPECT_EQ(item(0, 12)->TextValue, "NN-Höhe");
     EXPECT_EQ(item(0, 12)->Values.Count(), 3);
-    EXPECT_EQ(item(0, 14)->TextValue.trimmed(), "102.25");
+    EXPECT_EQ(item(0, 14)->TextValue, "102.250");
     EXPECT_EQ(item(0, 18)->Caption, "Neigung");
 
     // the staff button carries the staff, the other buttons their actions
@@ -75,7 +82,7 @@ TEST_F(BoreholePanel, RoundTripOfLengthsRasterAndDepthSide) {
     p->SetTextWidthRight(155);
     p->SetStratDepthWidth(-120);
     p->SetupPanel(&bar, false);
-    item(0, 7)->TextValue = "10";
+    edit(0, 7)->TextValue = "10";
     p->ReadPanel(&bar);
     EXPECT_DOUBLE_EQ(p->RasterWidth(), 0.1);
     p->SetupPanel(&bar, false);
@@ -86,14 +93,14 @@ TEST_F(BoreholePanel, RoundTripOfLengthsRasterAndDepthSide) {
     EXPECT_EQ(item(2, 19)->TextValue, "12");
 
     p->ReadPanel(&bar);
-    EXPECT_EQ(p->TextWidthRight(), 150);
+    EXPECT_EQ(p->TextWidthRight(), 155);
     EXPECT_DOUBLE_EQ(p->RasterWidth(), 0.1);
     EXPECT_EQ(p->StratDepthWidth(), -120);
 
-    item(2, 18)->TextValue = "links";
+    edit(2, 18)->TextValue = "links";
     p->ReadPanel(&bar);
     EXPECT_EQ(p->StratDepthWidth(), 120);
-    item(2, 18)->TextValue = "ohne";
+    edit(2, 18)->TextValue = "ohne";
     p->ReadPanel(&bar);
     EXPECT_EQ(p->StratDepthWidth(), 0);
     p->SetupPanel(&bar, false);
@@ -107,28 +114,28 @@ TEST_F(BoreholePanel, ReadsEveryChangedValueAndTellsTheOwner) {
     p->SetOnApplySettings([&](TObject* Sender) { applied = Sender; });
     p->SetupPanel(&bar, false);
 
-    item(0, 0)->TextValue = "Schurf";
-    item(0, 1)->TextValue = "<TYPE> 7";
-    item(0, 2)->TextValue = "Meier";
-    item(0, 5)->TextValue = "SV <NR>";
-    item(0, 6)->TextValue = "50";
-    item(0, 9)->TextValue = "5432.1";
-    item(0, 12)->TextValue = "Baukote";
-    item(0, 15)->TextValue = "3.25";
-    item(0, 17)->TextValue = "146 mm";
-    item(1, 0)->TextValue = "30";
-    item(1, 10)->TextValue = "9";
-    item(1, 11)->TextValue = "7";
-    item(1, 12)->BoolValue = true;
-    item(2, 0)->BoolValue = false;
-    item(2, 4)->BoolValue = true;
-    item(2, 5)->TextValue = "4";
-    item(2, 7)->TextValue = "ohne Profil";
-    item(2, 11)->TextValue = "6";
-    item(2, 14)->TextValue = "25";
-    item(2, 16)->BoolValue = true;
-    item(3, 3)->BoolValue = true;
-    item(3, 10)->BoolValue = true;
+    edit(0, 0)->TextValue = "Schurf";
+    edit(0, 1)->TextValue = "<TYPE> 7";
+    edit(0, 2)->TextValue = "Meier";
+    edit(0, 5)->TextValue = "SV <NR>";
+    edit(0, 6)->TextValue = "50";
+    edit(0, 9)->TextValue = "5432.1";
+    edit(0, 12)->TextValue = "Baukote";
+    edit(0, 15)->TextValue = "3.25";
+    edit(0, 17)->TextValue = "146 mm";
+    edit(1, 0)->TextValue = "30";
+    edit(1, 10)->TextValue = "9";
+    edit(1, 11)->TextValue = "7";
+    edit(1, 12)->BoolValue = true;
+    edit(2, 0)->BoolValue = false;
+    edit(2, 4)->BoolValue = true;
+    edit(2, 5)->TextValue = "4";
+    edit(2, 7)->TextValue = "ohne Profil";
+    edit(2, 11)->TextValue = "6";
+    edit(2, 14)->TextValue = "25";
+    edit(2, 16)->BoolValue = true;
+    edit(3, 3)->BoolValue = true;
+    edit(3, 10)->BoolValue = true;
     p->ReadPanel(&bar);
 
     EXPECT_EQ(p->BoreholeType(), btTrailPit);
@@ -158,6 +165,49 @@ TEST_F(BoreholePanel, ReadsEveryChangedValueAndTellsTheOwner) {
     EXPECT_EQ(applied, p.get());
 }
 
+// The window reads the panel back after every finished edit and fills it anew. An edit writes the one
+// item edited: the others keep every decimal they have, whatever the panel shows of them.
+TEST_F(BoreholePanel, AnEditWritesOnlyTheEditedItem) {
+    const test::TFormatPin comma(u','); // typed as a German user types
+    auto p = sampleBorehole();
+    p->SetTextWidthRight(155); // 15,5 mm: the panel shows whole millimetres
+    p->SetStratWidth(87);
+    bar.OnEditDone = [&](TInspectorPanel*, TInspectorItem*) {
+        p->ReadPanel(&bar);
+        p->SetupPanel(&bar, false);
+    };
+    p->SetupPanel(&bar, false);
+    const auto type = [&](int32_t Panel, int32_t Index, const QString& Text) {
+        item(Panel, Index)->TextValue = Text;
+        bar.EditDone(item(Panel, Index));
+    };
+    type(0, 13, "98,472");
+    type(0, 2, "Meier");
+    type(0, 8, "458312,475");
+    type(0, 11, "5712345,125");
+    type(1, 0, "30");
+
+    EXPECT_DOUBLE_EQ(p->FPAltitude(), 98.472);
+    EXPECT_EQ(p->Bearbeiter(), "Meier");
+    EXPECT_DOUBLE_EQ(p->X(), 458312.475);
+    EXPECT_DOUBLE_EQ(p->Hoch(), 5712345.125);
+    EXPECT_EQ(p->Position().X, 300);
+    EXPECT_EQ(p->TextWidthRight(), 155);
+    EXPECT_EQ(p->StratWidth(), 87);
+    // heights and coordinates show the digits they have, at least the millimetre
+    EXPECT_EQ(item(0, 8)->TextValue, "458312,475");
+    EXPECT_EQ(item(0, 11)->TextValue, "5712345,125");
+    EXPECT_EQ(item(0, 13)->TextValue, "98,472");
+    EXPECT_EQ(item(0, 14)->TextValue, QString(SurveyedToStr(p->NNAltitude())));
+    for (const int32_t i : {8, 9, 10, 11, 13, 14, 15}) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(item(0, i)->TextValue.size() - item(0, i)->TextValue.indexOf(',') - 1, 3);
+    }
+    // nothing is marked edited once the edit was read back
+    for (int32_t i = 0; i < bar.Panel(0)->ItemCount(); ++i)
+        EXPECT_FALSE(item(0, i)->Edited);
+}
+
 TEST_F(BoreholePanel, RefusedValuesKeepTheOldOnes) {
     auto p = sampleBorehole();
     p->SetBoreholeType(btBK);
@@ -170,14 +220,14 @@ TEST_F(BoreholePanel, RefusedValuesKeepTheOldOnes) {
     p->SetStratDepthWidth(-90);
     p->SetupPanel(&bar, false);
 
-    item(0, 0)->TextValue = "Brunnen";
-    item(0, 12)->TextValue = "";
-    item(0, 8)->TextValue = "zehn";
-    item(0, 13)->TextValue = "";
-    item(0, 6)->TextValue = "0";
-    item(1, 2)->TextValue = "8a";
-    item(2, 7)->TextValue = "oben";
-    item(2, 18)->TextValue = "mitte";
+    edit(0, 0)->TextValue = "Brunnen";
+    edit(0, 12)->TextValue = "";
+    edit(0, 8)->TextValue = "zehn";
+    edit(0, 13)->TextValue = "";
+    edit(0, 6)->TextValue = "0";
+    edit(1, 2)->TextValue = "8a";
+    edit(2, 7)->TextValue = "oben";
+    edit(2, 18)->TextValue = "mitte";
     p->ReadPanel(&bar);
 
     EXPECT_EQ(p->BoreholeType(), btBK);
@@ -188,7 +238,7 @@ TEST_F(BoreholePanel, RefusedValuesKeepTheOldOnes) {
     EXPECT_EQ(p->SignWidthLeft(), 80);
     EXPECT_EQ(p->PenetrationDiagramType(), spRight);
     EXPECT_EQ(p->StratDepthWidth(), -90);
-    item(0, 6)->TextValue = "-5";
+    edit(0, 6)->TextValue = "-5";
     p->ReadPanel(&bar);
     EXPECT_EQ(p->Scale(), 100);
 }
@@ -204,6 +254,7 @@ TEST_F(BoreholePanel, BarWithThreePanelsIsNeitherFilledNorRead) {
     EXPECT_EQ(small.Panel(0)->Item(1)->TextValue, "unverändert");
 
     small.Panel(0)->Item(1)->TextValue = "X 9";
+    small.Panel(0)->Item(1)->Edited = true;
     p->ReadPanel(&small);
     EXPECT_EQ(p->Name(), "B 1");
     p->SetupPanel(nullptr, false);

@@ -18,6 +18,7 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <cmath>
@@ -663,6 +664,7 @@ TEST(WellPanels, PipeShowsAndTakesBack) {
     bar.Panel(1)->Item(0)->TextValue = "links benutzerdefiniert";
     bar.Panel(1)->Item(1)->TextValue = "-4";
     bar.Panel(1)->Item(8)->TextValue = "im Uhrzeigersinn";
+    test::MarkAllEdited(bar);
     p.ReadPanel(&bar);
     EXPECT_EQ(p.Depth(), 3.75);
     EXPECT_EQ(p.CasingType(), asURohr);
@@ -670,6 +672,7 @@ TEST(WellPanels, PipeShowsAndTakesBack) {
     EXPECT_EQ(p.LabelShift(), -40);
     EXPECT_EQ(p.Arrow(), arRightDown);
     bar.Panel(0)->Item(1)->TextValue = "abc";
+    test::MarkAllEdited(bar);
     EXPECT_THROW(p.ReadPanel(&bar), EConvertError);
 }
 
@@ -680,6 +683,7 @@ TEST(WellPanels, FillingCapAndHead) {
     EXPECT_EQ(bar.Panel(0)->Caption, "Bohrlochfüllung");
     EXPECT_EQ(bar.Panel(0)->Item(1)->Values.Count(), 7);
     bar.Panel(0)->Item(1)->TextValue = "Zementation";
+    test::MarkAllEdited(bar);
     f.ReadPanel(&bar);
     EXPECT_EQ(f.FillType(), asZement);
     f.SetSubTypeID(5);
@@ -695,6 +699,7 @@ TEST(WellPanels, FillingCapAndHead) {
     cap.SetupPanel(&bar);
     EXPECT_EQ(bar.Panel(0)->Caption, "SEBA-Kappe");
     bar.Panel(0)->Item(1)->TextValue = "";
+    test::MarkAllEdited(bar);
     cap.ReadPanel(&bar);
     EXPECT_TRUE(std::isnan(cap.SndDepth()));
 
@@ -706,6 +711,7 @@ TEST(WellPanels, FillingCapAndHead) {
     EXPECT_FALSE(bar.Panel(1)->Item(8)->BoolValue);
     bar.Panel(1)->Item(8)->BoolValue = true;
     bar.Panel(1)->Item(7)->TextValue = "5";
+    test::MarkAllEdited(bar);
     h.ReadPanel(&bar);
     EXPECT_FALSE(h.DeleteInner());
     EXPECT_EQ(h.CementTickness(), 50);

@@ -22,6 +22,7 @@
 #include "support/dxf_check.h"
 #include "support/test_support.h"
 #include "support/text_boxes.h"
+#include "support/inspector_edits.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -450,6 +451,7 @@ TEST(WellSketchEditing, InspectorPanel) {
     bar.Panel(0)->Item(1)->TextValue = "25";
     bar.Panel(1)->Item(2)->TextValue = "40";
     bar.Panel(1)->Item(4)->BoolValue = true;
+    test::MarkAllEdited(bar);
     s.ReadPanel(&bar);
     EXPECT_EQ(s.HorzScale(), 25);
     EXPECT_EQ(s.TextWidthRight(), 400);

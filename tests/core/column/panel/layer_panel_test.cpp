@@ -7,6 +7,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "core/settings/user_fields.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
@@ -163,6 +164,7 @@ TEST_F(LayerPanel, ReadPanelTakesTheEditsBack) {
     p1->Item(4)->TextValue = QString();
     p1->Item(5)->TextValue = u"tonig"_s;
     p1->Item(6)->TextValue = u"Pleistozän"_s;
+    test::MarkAllEdited(bar);
     L.ReadPanel(&bar);
 
     EXPECT_DOUBLE_EQ(L.Depth(), 4.5);
@@ -202,17 +204,39 @@ TEST_F(LayerPanel, ReadPanelTakesTheEditsBack) {
     }
 }
 
-TEST_F(LayerPanel, ALayerWithoutPatternsReadsBackZeroes) {
-    TLayer L(100, 0, 1.0);
-    ASSERT_EQ(L.HBA1(), -1);
-    L.SetupPanel(&bar);
-    for (int i : {0, 2, 4, 5})
-        EXPECT_EQ(bar.Panel(1)->Item(i)->TextValue, "") << i;
-    L.ReadPanel(&bar);
-    EXPECT_EQ(L.HBA1(), 0);
-    EXPECT_EQ(L.HBA2(), 0);
-    EXPECT_EQ(L.NBA1(), 0);
-    EXPECT_EQ(L.NBA2(), 0);
+// A pattern the panel cannot show (none set, or a symbol the library lacks) shows as an empty choice; an
+// edit of another item keeps it, an edit of the pattern's own item sets the one chosen (none: 0).
+TEST_F(LayerPanel, APatternThePanelCannotShowIsKeptUntilItIsChosen) {
+    TLayer none(100, 0, 1.0);
+    ASSERT_EQ(none.HBA1(), -1);
+    TLayer missing(100, 0, 1.0);
+    fill(missing);
+    missing.SetHBA1(9999);
+    missing.SetNBA2(8888);
+    for (TLayer* L : {&none, &missing}) {
+        const int32_t hba1 = L->HBA1(), hba2 = L->HBA2(), nba1 = L->NBA1(), nba2 = L->NBA2();
+        bar.OnEditDone = [&](TInspectorPanel*, TInspectorItem*) {
+            L->ReadPanel(&bar);
+            L->SetupPanel(&bar);
+        };
+        L->SetupPanel(&bar);
+        EXPECT_EQ(bar.Panel(1)->Item(0)->TextValue, "");
+        EXPECT_EQ(bar.Panel(1)->Item(5)->TextValue, "");
+        test::TypeInto(bar, bar.Panel(0)->Item(1), u"Ton, schluffig"_s);
+        bar.Panel(1)->Item(3)->BoolValue = true;
+        bar.EditDone(bar.Panel(1)->Item(3));
+        test::TypeInto(bar, bar.Panel(1)->Item(6), u"Pleistozän"_s);
+        EXPECT_EQ(L->Name(), "Ton, schluffig");
+        EXPECT_EQ(L->PosHBA2(), 1);
+        EXPECT_EQ(L->Stratigraphie(), "Pleistozän");
+        EXPECT_EQ(L->HBA1(), hba1);
+        EXPECT_EQ(L->HBA2(), hba2);
+        EXPECT_EQ(L->NBA1(), nba1);
+        EXPECT_EQ(L->NBA2(), nba2);
+        test::TypeInto(bar, bar.Panel(1)->Item(0), QString());
+        EXPECT_EQ(L->HBA1(), 0);
+        EXPECT_EQ(L->NBA2(), nba2);
+    }
 }
 
 TEST_F(LayerPanel, NoBarOrNoPanelsDoesNothing) {
@@ -227,6 +251,7 @@ TEST_F(LayerPanel, NoBarOrNoPanelsDoesNothing) {
     TInspectorBar small(2, 3);
     L.SetupPanel(&small);
     small.Panel(0)->Item(1)->TextValue = u"neu"_s;
+    test::MarkAllEdited(small);
     L.ReadPanel(&small);
     EXPECT_EQ(L.Name(), "neu");
     EXPECT_EQ(L.Row3(), "Kernverlust");
@@ -259,6 +284,7 @@ TEST_F(LayerPanel, UserFieldsFillPanelThree) {
 
     p3->Item(0)->TextValue = u"7"_s;
     p3->Item(1)->TextValue = u"2.75"_s;
+    test::MarkAllEdited(bar);
     L.ReadPanel(&bar);
     EXPECT_EQ(L.UserInt1(), 7);
     EXPECT_DOUBLE_EQ(L.UserDouble1(), 2.75);
@@ -272,6 +298,7 @@ TEST_F(LayerPanel, UserFieldsFillPanelThree) {
     L.SetUserDouble1(std::nan(""));
     L.SetupPanel(&bar);
     EXPECT_EQ(p3->Item(1)->TextValue, "");
+    test::MarkAllEdited(bar);
     L.ReadPanel(&bar);
     EXPECT_TRUE(std::isnan(L.UserDouble1()));
 }
@@ -308,6 +335,7 @@ TEST_F(LayerPanel, EveryUserFieldInItsOrder) {
     p3->Item(1)->TextValue = u"Kies"_s; // free text
     p3->Item(2)->TextValue = u"c"_s;
     p3->Item(3)->TextValue = u"12"_s;
+    test::MarkAllEdited(bar);
     L.ReadPanel(&bar);
     EXPECT_EQ(L.UserStr1(), "zwei");
     EXPECT_EQ(L.UserStr2(), "Kies");

@@ -97,6 +97,8 @@ TEST(StaffPanel, ReadsBackWhatWasEdited) {
         p->Item(2)->TextValue = QString::fromUtf8(row.Distance);
         p->Item(3)->TextValue = QString::fromUtf8(row.Reference);
         p->Item(5)->TextValue = QString::fromUtf8(row.Interval);
+        for (int i = 0; i < 6; ++i)
+            p->Item(i)->Edited = true;
         r->ReadPanel(&bar);
         EXPECT_EQ(capture.Messages->Texts, row.Says);
         std::unique_ptr<TObject> o = CloneObject(r.get());
@@ -113,11 +115,36 @@ TEST(StaffPanel, ReadsBackWhatWasEdited) {
     }
 }
 
+// The panel shows the interval with two decimals; an edit of another item leaves it as stored.
+TEST(StaffPanel, AnEditOfOneItemKeepsTheOthers) {
+    const struct {
+        int Item;
+        const char* Text;
+    } edits[] = {{2, "12"}, {0, ""}, {1, "Lineal"}, {3, "Baukote"}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.Item);
+        TInspectorBar bar(2, 8);
+        auto r = ownStaff();
+        r->SetScaleUnit(0.125);
+        r->SetupPanel(&bar);
+        bar.OnEditDone = [&](TInspectorPanel*, TInspectorItem*) { r->ReadPanel(&bar); };
+        TInspectorItem* it = bar.Panel(0)->Item(e.Item);
+        it->TextValue = QString::fromUtf8(e.Text);
+        it->BoolValue = false;
+        bar.EditDone(it);
+        EXPECT_DOUBLE_EQ(r->ScaleUnit(), 0.125);
+        EXPECT_FALSE(r->AutoScale());
+        EXPECT_EQ(r->XOffSet(), e.Item == 2 ? -120 : -305);
+        EXPECT_EQ(r->Visible(), e.Item != 0);
+    }
+}
+
 TEST(StaffPanel, ABarOfAnotherStaffIsNotRead) {
     TInspectorBar bar(2, 8);
     auto shown = ownStaff();
     shown->SetupPanel(&bar);
     bar.Panel(0)->Item(1)->TextValue = "Lineal";
+    bar.Panel(0)->Item(1)->Edited = true;
     auto other = ownStaff();
     other->ReadPanel(&bar);
     EXPECT_EQ(other->RodType(), rtNormal);

@@ -7,6 +7,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ TEST_F(LegendPanel, ReadsBackInTableOrderAndKeepsRefusedNumbers) {
     f.setPointSize(12);
     f.setBold(true);
     item(1, 8)->FontValue = f;
+    test::MarkAllEdited(bar);
     legend.ReadPanel(&bar);
 
     EXPECT_FALSE(legend.Automatic());
@@ -115,6 +117,7 @@ TEST_F(LegendPanel, SwitchingAutomaticOnRebuildsTheShownLists) {
         legend.SoilDstList().MoveTo(0, legend.SoilSrcList());
     legend.SetupPanel(&bar);
     item(0, 0)->BoolValue = true;
+    test::MarkAllEdited(bar);
     legend.ReadPanel(&bar);
     ASSERT_EQ(legend.SoilDstList().Count(), 1);
     EXPECT_EQ(legend.SoilDstList().ObjectAs<TSoilListEntry>(0)->fiD, 5);

@@ -21,6 +21,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
 #include "support/dxf_check.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
@@ -420,6 +421,7 @@ TEST(BlowCountDiagram, PanelAndDefaults) {
     p1->Item(9)->ColorValue = 0x112233;
     p1->Item(12)->TextValue = "Texteingabe";
     p1->Item(13)->TextValue = "N10 DPL";
+    test::MarkAllEdited(bar);
     d.ReadPanel(&bar);
     EXPECT_EQ(d.Depth(), 1.5);
     EXPECT_TRUE(d.OwnDepth());

@@ -11,6 +11,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -382,10 +383,12 @@ TEST(DiagramSymbol, InspectorPanel) {
 
     p.Item(1)->TextValue = "-7";
     p.Item(2)->BoolValue = false;
+    test::MarkAllEdited(bar);
     c.ReadPanel(&bar);
     EXPECT_EQ(c.XUserOffSet(), -70);
     EXPECT_FALSE(c.ReplacesLog());
     p.Item(1)->TextValue = "7a"; // no whole number: the distance stays
+    test::MarkAllEdited(bar);
     c.ReadPanel(&bar);
     EXPECT_EQ(c.XUserOffSet(), -70);
     TInspectorBar empty;

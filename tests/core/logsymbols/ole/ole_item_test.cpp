@@ -13,6 +13,7 @@
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -259,6 +260,7 @@ TEST(OleItem, CachedPictureTypeAndOpening) {
     p->Item(0)->TextValue = "7";
     p->Item(2)->TextValue = "60";
     p->Item(3)->TextValue = "x";
+    test::MarkAllEdited(bar);
     item.ReadPanel(&bar);
     EXPECT_EQ(item.Position(), (TPoint{350, 70}));
     EXPECT_EQ(item.Width(), 600);

@@ -10,6 +10,7 @@
 #include "platform/cad/cad_entities.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,7 @@ TEST(SymbolEdit, WeatheringPanel) {
 
     p0->Item(0)->TextValue = QStringLiteral("abc"); // does not parse: the depth stays
     p0->Item(2)->TextValue = QString::fromUtf8("4 - vollständig verwittert");
+    test::MarkAllEdited(bar);
     w->ReadPanel(&bar);
     EXPECT_EQ(w->Depth(), 1.0);
     EXPECT_EQ(w->Weathering(), wtVollstaendig);

@@ -16,6 +16,7 @@
 #include "core/logsymbols/weathering_symbol.h"
 #include "core/logsymbols/wet_zone_symbol.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <QtMath>
@@ -267,6 +268,7 @@ TEST(SymbolPanel, EveryKindFillsItsPanelAndKeepsWhatWasEdited) {
         EXPECT_EQ(bar->Panel(0)->Item(0)->Object, static_cast<void*>(static_cast<TObject*>(s.get())));
 
         c.Edit(*bar);
+        test::MarkAllEdited(*bar);
         s->ReadPanel(bar.get());
         c.Check(*s);
         auto back = reloaded(*s);
@@ -284,6 +286,7 @@ TEST(SymbolPanel, ReadingBackAnUnchangedPanelChangesNothing) {
         TObjectDumper before;
         s->DumpFields(before);
         s->SetupPanel(bar.get());
+        test::MarkAllEdited(*bar);
         s->ReadPanel(bar.get());
         TObjectDumper after;
         s->DumpFields(after);
@@ -299,7 +302,9 @@ TEST(SymbolPanel, APanelOfAnotherObjectIsNotReadBack) {
     density->SetupPanel(bar.get());
     auto consistency = TConsistenceSymbol::CreateWithValues(5, 100, 30, 0);
     auto other = TDensitySymbol::CreateWithValues(7, 100, 30, 0);
+    test::MarkAllEdited(*bar);
     consistency->ReadPanel(bar.get());
+    test::MarkAllEdited(*bar);
     other->ReadPanel(bar.get());
     EXPECT_EQ(consistency->Consistence(), ctBreiig);
     EXPECT_DOUBLE_EQ(consistency->GetDepth(), 5);
@@ -321,6 +326,7 @@ TEST(SymbolPanel, ChoicesOutsideTheListKeepTheValue) {
     w->SetWasserspiegel(ruhe);
     w->SetupPanel(bar.get());
     bar->Panel(0)->Item(2)->TextValue = "Grundwasser";
+    test::MarkAllEdited(*bar);
     w->ReadPanel(bar.get());
     EXPECT_EQ(w->Wasserspiegel(), ruhe);
 
@@ -331,9 +337,11 @@ TEST(SymbolPanel, ChoicesOutsideTheListKeepTheValue) {
         s->SetupPanel(bar.get());
         EXPECT_EQ(bar->Panel(0)->Item(2)->TextValue, "Kat. C");
         bar->Panel(0)->Item(3)->TextValue = "P 1";
+        test::MarkAllEdited(*bar);
         s->ReadPanel(bar.get());
         EXPECT_EQ(s->SampleType(), t);
         bar->Panel(0)->Item(2)->TextValue = "Kat. A";
+        test::MarkAllEdited(*bar);
         s->ReadPanel(bar.get());
         EXPECT_EQ(s->SampleType(), stSonderprobe);
     }
@@ -351,6 +359,7 @@ TEST(SymbolPanel, FreeTextTakesAChangedFont) {
     font->FontColor = clBlue;
     bar->Panel(1)->Item(0)->TextValue = "abc"; // no number: the position stays
     const TPoint pos = t.Position();
+    test::MarkAllEdited(*bar);
     t.ReadPanel(bar.get());
     EXPECT_EQ(t.FontText().FontName(), "Times New Roman");
     EXPECT_EQ(t.FontText().FontSize(), 14);

@@ -15,6 +15,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +374,7 @@ TEST(SoilPolygon, DroppedSymbolsAndPanel) {
     bar.Panel(0)->Item(0)->TextValue = "Sand";
     bar.Panel(0)->Item(5)->TextValue = "gepunktet";
     bar.Panel(0)->Item(6)->TextValue = "5";
+    test::MarkAllEdited(bar);
     s.ReadPanel(&bar);
     EXPECT_EQ(s.Name(), "Sand");
     EXPECT_EQ(s.Style(), psDot);
@@ -385,6 +387,7 @@ TEST(SoilPolygon, DroppedSymbolsAndPanel) {
         SCOPED_TRACE(text);
         msgs->Texts.clear();
         bar.Panel(0)->Item(6)->TextValue = text;
+        test::MarkAllEdited(bar);
         s.ReadPanel(&bar);
         EXPECT_EQ(s.LineWidth(), 5);
         ASSERT_EQ(msgs->Texts.size(), 1);

@@ -18,6 +18,7 @@
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "section_fixture.h"
+#include "support/inspector_edits.h"
 
 #include <algorithm>
 #include <limits>
@@ -695,7 +696,8 @@ TEST_F(SectionPanel, ShowsEveryField) {
 TEST_F(SectionPanel, ReadsEveryFieldBack) {
     s->SetupPanel(&bar);
     const TSaveArray unchanged = s->Measure();
-    // Unedited, everything comes back as it was.
+    // Every item confirmed as shown, everything comes back as it was.
+    test::MarkAllEdited(bar);
     s->ReadPanel(&bar);
     EXPECT_EQ(s->Measure(), unchanged);
     EXPECT_EQ(s->XPos(), 200);
@@ -713,6 +715,7 @@ TEST_F(SectionPanel, ReadsEveryFieldBack) {
     item(1, 14)->BoolValue = false;
     item(1, 16)->BoolValue = true;
     item(1, 17)->BoolValue = false;
+    test::MarkAllEdited(bar);
     s->ReadPanel(&bar);
     EXPECT_EQ(s->Name(), "Schnitt B-B");
     EXPECT_EQ(s->DateText(), "1.2.2026");
@@ -730,8 +733,26 @@ TEST_F(SectionPanel, ReadsEveryFieldBack) {
 
     // A height reference outside the list keeps the section's->
     item(0, 4)->TextValue = "Gelände";
+    test::MarkAllEdited(bar);
     s->ReadPanel(&bar);
     EXPECT_EQ(s->Altsystem(), taSealevel);
+}
+
+// The panel shows whole millimetres; an edit of another item keeps the tenths a width is stored in.
+TEST_F(SectionPanel, AnEditKeepsWhatTheOtherItemsCannotShow) {
+    s->SetClassWidth(155);
+    s->SetBaseLineWidth(-33);
+    s->SetupPanel(&bar);
+    bar.OnEditDone = [&](TInspectorPanel*, TInspectorItem*) {
+        s->ReadPanel(&bar);
+        s->SetupPanel(&bar);
+    };
+    test::TypeInto(bar, item(0, 1), "Kl");
+    test::TypeInto(bar, item(1, 4), "25");
+    EXPECT_EQ(s->Bearbeiter(), "Kl");
+    EXPECT_EQ(s->ProfilWidth(), 250);
+    EXPECT_EQ(s->ClassWidth(), 155);
+    EXPECT_EQ(s->BaseLineWidth(), -33);
 }
 
 TEST_F(SectionPanel, BarWithOnePanelIsLeftAlone) {
@@ -742,6 +763,7 @@ TEST_F(SectionPanel, BarWithOnePanelIsLeftAlone) {
     EXPECT_EQ(one.Panel(0)->Item(0)->TextValue, "");
     one.Panel(0)->Item(0)->TextValue = "anders";
     one.Panel(0)->Item(6)->TextValue = "5";
+    test::MarkAllEdited(one);
     s->ReadPanel(&one);
     EXPECT_EQ(s->Name(), "Neuer Profilschnitt");
     EXPECT_EQ(s->HorzScale(), 500);

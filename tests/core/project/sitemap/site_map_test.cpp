@@ -13,6 +13,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
+#include "support/inspector_edits.h"
 #include "support/test_support.h"
 
 #include <QImage>
@@ -612,7 +613,7 @@ TEST_F(SiteMap, InspectorPanelsShowAndTakeBackTheSettings) {
     EXPECT_EQ(map->Item(2)->Caption, "Maßstab");
     EXPECT_EQ(map->Item(2)->TextValue, "10000");
     EXPECT_EQ(map->Item(4)->TextValue, "X,Y-Werte");
-    EXPECT_EQ(map->Item(5)->TextValue, "3500000.13"); // two decimals
+    EXPECT_EQ(map->Item(5)->TextValue, "3500000.126"); // every decimal it has
     const TInspectorPanel* look = bar.Panel(1);
     EXPECT_EQ(look->Caption, "Darstellung");
     EXPECT_EQ(look->Item(2)->TextValue, "140"); // mm
@@ -634,6 +635,7 @@ TEST_F(SiteMap, InspectorPanelsShowAndTakeBackTheSettings) {
     bar.Panel(1)->Item(7)->ColorValue = clRed;
     bar.Panel(1)->Item(10)->BoolValue = true;
     bar.Panel(2)->Item(0)->BoolValue = true;
+    test::MarkAllEdited(bar);
     m.ReadPanel(bar);
     EXPECT_EQ(m.Name(), "Lageplan");
     EXPECT_EQ(m.Scale(), 10000);
@@ -650,6 +652,7 @@ TEST_F(SiteMap, InspectorPanelsShowAndTakeBackTheSettings) {
     EXPECT_EQ(m.MapFont().FontName(), "Arial");
 
     bar.Panel(0)->Item(2)->TextValue = "2500";
+    test::MarkAllEdited(bar);
     m.ReadPanel(bar);
     EXPECT_EQ(m.Scale(), 2500);
 }
