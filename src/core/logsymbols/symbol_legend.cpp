@@ -10,6 +10,7 @@
 #include "core/column/label_text.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/stream_font.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
