@@ -369,6 +369,19 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     Project->PrintPDF();
     ASSERT_EQ(Capture.Messages->Texts.size(), 1);
     EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
+    // the project's print of that borehole says it as well, once for the job (two copies)
+    PrintPDF = true;
+    UI->ProjectAnswer = std::make_unique<TPrintProjectData>();
+    UI->ProjectAnswer->PrintProfil = true;
+    UI->ProjectAnswer->PDF = true;
+    UI->ProjectAnswer->Copies = 2;
+    UI->ProjectAnswer->Checked.assign(size_t(Project->Count()), false);
+    for (int32_t i = 0; i < Project->Count(); ++i)
+        UI->ProjectAnswer->Checked[size_t(i)] = Project->Profil(i) == p;
+    Capture.Messages->Texts.clear();
+    Project->PrintProject();
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
 
     // a section at a scale that puts its columns on each other
     Project->SetViewMode(vmSchnitt);
