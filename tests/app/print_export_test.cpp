@@ -6,11 +6,14 @@
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
+#include "core/foundation/page_setup.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
 #include "core/project/print_ui.h"
 #include "core/project/project_in_use.h"
 #include "core/project/drawing_sheet.h"
+#include "core/project/sheet_notes.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/settings/settings_variables.h"
 #include "gui/inspector/inspector_widget.h"
@@ -378,6 +381,28 @@ TEST_F(PrintExport, GraphicExportWritesTheDrawingOrSaysWhyNot) {
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("schnitt.dxf")));
     ASSERT_FALSE(Msgs->Texts.isEmpty());
     EXPECT_TRUE(Msgs->Texts.last().contains("DXF/DWG-Export für Einzelprofile"));
+
+    // what the view's sheet does not hold is said as the print says it, for a picture and for a drawing:
+    // the well sketch beside the log on A4 portrait
+    Form->ViewActions[vmProfil]->trigger();
+    TProject* project = Form->Project()->Document();
+    TProfil* b = project->Activ();
+    ASSERT_NE(b, nullptr);
+    auto* sketch = dynamic_cast<TAusbau*>(b->Ausbau());
+    ASSERT_NE(sketch, nullptr);
+    b->PageSetup()->SetPaperSize(pdDINA4);
+    b->PageSetup()->SetOrientation(poPortrait);
+    sketch->SetVisible(true);
+    const QStringList notes = SheetNotes(*project);
+    ASSERT_EQ(notes.size(), 1);
+    for (const char* name : {"notiz.dxf", "notiz.png"}) {
+        SCOPED_TRACE(name);
+        Msgs->Texts.clear();
+        answer = Dir.filePath(QString::fromLatin1(name));
+        Form->mnuProfilBoreholeExportGraphic->trigger();
+        EXPECT_TRUE(QFileInfo::exists(answer));
+        EXPECT_EQ(Msgs->Texts, notes);
+    }
 }
 
 TEST_F(PrintExport, GraphicExportKeepsTheNameTyped) {

@@ -7,6 +7,7 @@
 #include "core/project/project.h"
 #include "core/project/project_export.h"
 #include "core/project/project_in_use.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "gui/project/print_windows.h"
@@ -135,7 +136,7 @@ void TExportCommands::ExportGraphic() {
                                        LegendDialogFilter(), filter);
             if (file.isEmpty()) return;
             file = ExportFileName(file, QStringLiteral(".dxf"), {QStringLiteral(".dxf")});
-            ExportDWG(file);
+            if (ExportDWG(file)) ShowSheetNotes(*p);
             return;
         }
         // the dialog offers the type used last
@@ -155,12 +156,15 @@ void TExportCommands::ExportGraphic() {
         for (int i = 1; PictureDialogFilterNumber(i) != 0; ++i)
             offered << PictureFilterExtension(PictureDialogFilterNumber(i));
         file = ExportFileName(file, PictureFilterExtension(PictureDialogFilterNumber(filter)), offered);
+        bool written = false;
         if (QFileInfo(file).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0) {
-            ExportDWG(file);
+            written = ExportDWG(file);
         } else {
             TWaitCursor wait;
-            ExportProjectPicture(*p, file);
+            written = ExportProjectPicture(*p, file);
         }
+        // what the view's sheet does not hold, as the print says it
+        if (written) ShowSheetNotes(*p);
     } catch (const Exception& e) {
         ShowError(ReasonText(e));
     }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace kv {
 
@@ -340,6 +341,92 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int3
     return l;
 }
 
+namespace {
+
+/// What a fitted layout depends on: the text, its room, the font's face and height and the format.
+struct TFitKey {
+    QString Text;
+    QString Family;
+    double Width = 0, Height = 0, Room = 0, Clear = 0, Indent = 0;
+    int32_t FontHeight = 0;
+    /// bold, italic, the format's flags, running text, texts below
+    uint16_t Flags = 0;
+    bool operator==(const TFitKey&) const = default;
+};
+
+struct TFitKeyHash {
+    size_t operator()(const TFitKey& K) const {
+        size_t h = qHash(K.Text);
+        for (size_t v : {size_t(qHash(K.Family)), size_t(qHash(K.Width)), size_t(qHash(K.Height)),
+                         size_t(qHash(K.Room)), size_t(qHash(K.Clear)), size_t(qHash(K.Indent)),
+                         size_t(qHash(K.FontHeight)), size_t(K.Flags)})
+            h = h * 31 + v;
+        return h;
+    }
+};
+
+struct TFitted {
+    TTextBoxLayout Layout;
+    double Overflow = 0;
+};
+
+/// The fitted layouts of this thread, kept until their text, room, font or format changes (a changed
+/// one is another key): the texts of a view are fitted once, not on every frame. Two generations bound
+/// it: when the newer is full, the older goes, and what is used again moves to the newer.
+class TFitCache {
+public:
+    static constexpr size_t Generation = 4096;
+    static constexpr qsizetype LongestText = 4096;
+
+    const TFitted* Find(const TFitKey& Key) {
+        if (auto it = FNew.find(Key); it != FNew.end()) return &it->second;
+        auto it = FOld.find(Key);
+        if (it == FOld.end()) return nullptr;
+        TFitted kept = std::move(it->second);
+        FOld.erase(it);
+        return Add(Key, std::move(kept));
+    }
+    const TFitted* Add(const TFitKey& Key, TFitted Fitted) {
+        if (Key.Text.size() > LongestText) return nullptr;
+        if (FNew.size() >= Generation) {
+            FOld = std::move(FNew);
+            FNew.clear();
+        }
+        return &FNew.insert_or_assign(Key, std::move(Fitted)).first->second;
+    }
+
+private:
+    std::unordered_map<TFitKey, TFitted, TFitKeyHash> FNew, FOld;
+};
+
+TFitCache& fitCache() {
+    thread_local TFitCache cache;
+    return cache;
+}
+
+TFitKey fitKey(const QString& Text, double Width, double Height, const TStreamFont& Font, uint16_t Flags) {
+    TFitKey k;
+    k.Text = Text;
+    k.Family = Font.FontName();
+    k.Width = Width;
+    k.Height = Height;
+    k.FontHeight = Font.FontHeight();
+    k.Flags = uint16_t(Flags | (Font.Bold() ? 1u : 0u) | (Font.Italic() ? 2u : 0u));
+    return k;
+}
+
+/// The layout kept for Key, or the one Fit makes (and keeps).
+template <class TFit>
+const TFitted& fitted(const TFitKey& Key, TFit Fit, TFitted& Scratch) {
+    TFitCache& cache = fitCache();
+    if (const TFitted* f = cache.Find(Key)) return *f;
+    Scratch = Fit();
+    if (const TFitted* f = cache.Add(Key, Scratch)) return *f;
+    return Scratch;
+}
+
+} // namespace
+
 TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, const TStreamFont& Font,
                           const TTextBoxFormat& Format) {
     if (Text.isEmpty()) {
@@ -348,7 +435,20 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, cons
         l.Width = Width;
         return l;
     }
-    return FitTextBox(Text, Width, Height, Font.FontHeight(), Format, FontTextBoxMeasure(Font));
+    const uint16_t flags = uint16_t((Format.Centred ? 4u : 0u) | (Format.Bottom ? 8u : 0u) |
+                                    (Format.CentreLines ? 16u : 0u) | (Format.RightLines ? 32u : 0u) |
+                                    (Format.Marks ? 64u : 0u));
+    TFitKey key = fitKey(Text, Width, Height, Font, flags);
+    key.Indent = Format.Indent;
+    TFitted scratch;
+    return fitted(
+               key,
+               [&] {
+                   return TFitted{FitTextBox(Text, Width, Height, Font.FontHeight(), Format, FontTextBoxMeasure(Font)),
+                                  0};
+               },
+               scratch)
+        .Layout;
 }
 
 double LeastTextBoxLineHeight(const TStreamFont& Font) {
@@ -384,7 +484,34 @@ TTextBoxLayout wrappedRunningText(const QString& Text, double Width, const TStre
 
 } // namespace
 
+namespace {
+TTextBoxLayout fitRunningText(const QString& Text, double Width, double Height, double Room,
+                              const TStreamFont& Font, bool Marks, bool Below, double Clear,
+                              double* Overflow);
+} // namespace
+
 TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, double Room,
+                              const TStreamFont& Font, bool Marks, bool Below, double Clear,
+                              double* Overflow) {
+    TFitKey key = fitKey(Text, Width, Height, Font, uint16_t(128u | (Marks ? 64u : 0u) | (Below ? 256u : 0u)));
+    key.Room = Room;
+    key.Clear = Clear;
+    TFitted scratch;
+    const TFitted& f = fitted(
+        key,
+        [&] {
+            TFitted r;
+            r.Layout = fitRunningText(Text, Width, Height, Room, Font, Marks, Below, Clear, &r.Overflow);
+            return r;
+        },
+        scratch);
+    if (Overflow) *Overflow = f.Overflow;
+    return f.Layout;
+}
+
+namespace {
+
+TTextBoxLayout fitRunningText(const QString& Text, double Width, double Height, double Room,
                               const TStreamFont& Font, bool Marks, bool Below, double Clear,
                               double* Overflow) {
     TTextBoxFormat top;
@@ -417,6 +544,8 @@ TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, 
     if (Overflow) *Overflow = std::max(0.0, y0 + l.TextHeight + Clear - Height);
     return l;
 }
+
+} // namespace
 
 // --- painters ---
 
@@ -530,6 +659,60 @@ TTextBoxLayout DrawTextBox(TCanvas& Canvas, const QString& Text, const TRect& Re
 
 // --- screen ---
 
+namespace {
+
+/// Draws a line laid out at one size where a line of another size stands: the glyphs as they are, their
+/// places and the decorations stretched from the line's top-left by X across and Y down.
+class TStretchedLineRenderer : public TDWriteTextRenderer {
+public:
+    TStretchedLineRenderer(TDirect2DCanvas& Canvas, const TD2DBrush* Brush, TD2DPoint2F At, float X, float Y,
+                           bool Marks)
+        : FCanvas(Canvas), FAt(At), FX(X), FY(Y), FMarks(Marks), FBrush(Brush) {}
+    void DrawGlyphRun(TD2DPoint2F BaselineOrigin, const QGlyphRun& GlyphRun) override {
+        QGlyphRun run = GlyphRun;
+        if (FX != 1.0f) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p.rx() *= FX;
+            run.setPositions(positions);
+        }
+        FCanvas.RenderTarget().DrawGlyphRun(place(BaselineOrigin), run, FBrush);
+    }
+    void DrawUnderline(TD2DPoint2F BaselineOrigin, const TDWriteDecoration& Underline) override {
+        if (!FMarks) bar(BaselineOrigin, Underline);
+    }
+    void DrawStrikethrough(TD2DPoint2F BaselineOrigin, const TDWriteDecoration& Strikethrough) override {
+        // a marked word is overlined
+        if (!FMarks) {
+            bar(BaselineOrigin, Strikethrough);
+            return;
+        }
+        TGeoTextRenderer& renderer = GeoTextRenderer();
+        renderer.Canvas = &FCanvas;
+        renderer.DrawStrikethrough(place(BaselineOrigin), stretched(Strikethrough));
+        renderer.Canvas = nullptr;
+    }
+
+private:
+    TD2DPoint2F place(TD2DPoint2F P) const { return {FAt.x + (P.x - FAt.x) * FX, FAt.y + (P.y - FAt.y) * FY}; }
+    TDWriteDecoration stretched(const TDWriteDecoration& D) const {
+        return {D.width * FX, D.thickness * FY, D.offset * FY};
+    }
+    void bar(TD2DPoint2F BaselineOrigin, const TDWriteDecoration& D) {
+        const TD2DPoint2F o = place(BaselineOrigin);
+        const TDWriteDecoration d = stretched(D);
+        FCanvas.RenderTarget().FillRectangle(
+            TD2DRectF{o.x, o.y + d.offset, o.x + d.width, o.y + d.offset + d.thickness}, FBrush);
+    }
+    TDirect2DCanvas& FCanvas;
+    TD2DPoint2F FAt;
+    float FX, FY;
+    bool FMarks;
+    const TD2DBrush* FBrush;
+};
+
+} // namespace
+
 void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font,
                           TD2DPoint2F Origin, bool Marks) {
     D2DSetFont(&Font, &Canvas);
@@ -542,8 +725,8 @@ void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout,
     format->SetWordWrapping(TDWriteWordWrapping::NoWrap);
     constexpr float Unbounded = 1e6f;
     const auto brush = Canvas.Font().Brush();
-    // a line the screen sets wider or narrower than the layout measured it is drawn scaled to the layout's
-    // width, so that its words stand where the paper puts them; one wider than its room is scaled to the
+    // a line the screen sets wider or narrower than the layout measured it is drawn stretched to the layout's
+    // width, so that its words stand where the paper puts them; one wider than its room is set smaller to the
     // room, down to the font's least height; a line still wider there is cut, and its ellipsis shows the cut
     const std::vector<double> widths = lineWidths(Layout, Font, Marks);
     const std::vector<double> rooms = lineRooms(Layout, widths);
@@ -561,37 +744,43 @@ void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout,
                              Origin.y + MM10ToDIP(static_cast<float>(line.Y))};
         const float room = MM10ToDIP(static_cast<float>(rooms[i]));
         QString lineText = line.Text;
-        if (Layout.Width > 0 && room > 0 && screenWidth(lineText) * least > room + 0.01f)
+        // the line's width at the layout's size, and the scale that brings it to the laid width
+        float width = float(screenWidth(lineText));
+        if (Layout.Width > 0 && room > 0 && width * least > room + 0.01f) {
             lineText = cutToRoom(lineText, (room + 0.01f) / least, screenWidth);
+            width = float(screenWidth(lineText));
+        }
         std::vector<TDWriteTextRange> marked;
         const QString text = Marks ? D2DStripOverlineMarks(lineText, marked) : lineText;
+        const float laid = MM10ToDIP(static_cast<float>(widths[i]));
+        float scale = 1.0f;
+        bool squeezed = false;
+        if (width > 0 && laid > 0) {
+            scale = laid / width;
+            if (Layout.Width > 0 && room > 0 && width * scale > room + 0.01f) {
+                scale = std::max(room / width, std::min(least, scale));
+                squeezed = true;
+            }
+        }
         TDWriteTextLayout layout(text, *format, Unbounded, Unbounded);
         const TDWriteTextRange all{0, static_cast<uint32_t>(text.size())};
         if (Font.UnderLine()) layout.SetUnderline(true, all);
-        TD2DRenderTarget& rt = Canvas.RenderTarget();
-        const TD2DMatrix3x2F saved = rt.GetTransform();
-        const float width = layout.GetMetrics().width;
-        const float laid = MM10ToDIP(static_cast<float>(widths[i]));
-        float scale = 1.0f;
-        if (width > 0 && laid > 0) {
-            scale = laid / width;
-            if (Layout.Width > 0 && room > 0 && width * scale > room + 0.01f)
-                scale = std::max(room / width, std::min(least, scale));
-        }
-        const bool scaled = std::abs(scale - 1.0f) > 1e-4f;
-        if (scaled) rt.SetTransform(TD2DMatrix3x2F::Scale(scale, scale, at) * saved);
         if (marked.empty()) {
             if (Font.StrikeOut()) layout.SetStrikethrough(true, all);
-            rt.DrawTextLayout(at, layout, brush.get());
         } else {
             for (const TDWriteTextRange& r : marked)
                 layout.SetStrikethrough(true, r);
-            TGeoTextRenderer& renderer = GeoTextRenderer();
-            renderer.Canvas = &Canvas;
-            layout.Draw(renderer, at);
-            renderer.Canvas = nullptr;
         }
-        if (scaled) rt.SetTransform(saved);
+        // a line keeps the layout's size and the view's transform, its glyphs placed along the laid width: the
+        // sizes of a view's fitted texts are few (their heights are whole tenths of a millimetre), so that
+        // their glyphs come from the rasteriser's cache; only a line set narrower to its room is drawn scaled
+        TD2DRenderTarget& rt = Canvas.RenderTarget();
+        const TD2DMatrix3x2F saved = rt.GetTransform();
+        if (squeezed) rt.SetTransform(TD2DMatrix3x2F::Scale(scale, scale, at) * saved);
+        TStretchedLineRenderer renderer(Canvas, brush.get(), at, squeezed ? 1.0f : scale, squeezed ? 1.0f : scale,
+                                        !marked.empty());
+        layout.Draw(renderer, at);
+        if (squeezed) rt.SetTransform(saved);
     }
 }
 

@@ -131,8 +131,10 @@ TTextBoxLayout FitRunningText(const QString& Text, double Width, double Height, 
 /// no line reaches past the box. The canvas font is left at Font.
 void DrawTextBoxLayout(TCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font, int32_t Left,
                        int32_t Top, bool Marks);
-/// The same on the screen canvas, the box's top-left at Origin (DIP); a line the screen sets wider than
-/// the layout measured it is scaled down to the layout's width.
+/// The same on the screen canvas, the box's top-left at Origin (DIP): each line in the layout's size and the
+/// view's transform, its glyphs placed along the width the layout measured, so that the glyphs of a view's
+/// few sizes come from the rasteriser's cache; a line the screen sets wider than its room is scaled down
+/// to it.
 void D2DDrawTextBoxLayout(TDirect2DCanvas& Canvas, const TTextBoxLayout& Layout, const TStreamFont& Font,
                           TD2DPoint2F Origin, bool Marks);
 

@@ -47,12 +47,12 @@ QString CadExportViewMessage() {
 }
 
 bool ExportProjectDWG(TProject& Project, const QString& FileName, TCanvas* Canvas) {
+    // the views with a CAD drawing of their own: the log, the well sketch and the legend (the layer log
+    // sheet and the layer table have none, and an empty drawing would pass for an export)
     switch (Project.ViewMode()) {
     case vmProfil:
-    case vmVerzeichnis:
     case vmAusbau:
     case vmLegende:
-    case vmTable:
         break;
     default:
         ShowInformation(CadExportViewMessage());

@@ -25,8 +25,8 @@ QString ExportFileName(const QString& Typed, const QString& FilterExt, const QSt
 /// is refused with a message. False when nothing was written.
 bool ExportProjectPicture(TProject& Project, const QString& FileName);
 
-/// The CAD drawing of the current view: only the log, log-sheet, well, legend and table views; in the
-/// others a message says so and nothing is written (false). A name ending in .DWG is refused with the
+/// The CAD drawing of the current view: only the log, well and legend views; in the others (the layer
+/// log sheet and the layer table too) a message says so and nothing is written (false). A name ending in .DWG is refused with the
 /// CAD layer's message (an ECadError); a name ending in .DXF (any case) is written as it stands, any
 /// other with ".dxf" appended.
 /// Canvas (may be null) gives text metrics.

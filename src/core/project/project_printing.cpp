@@ -403,6 +403,8 @@ void TProject::PrintProject() {
     for (int32_t i = 0; i < Count() && size_t(i) < d.Checked.size(); ++i)
         if (d.Checked[size_t(i)]) boreholes.push_back(Profil(i));
 
+    // what the sheets did not hold, gathered over the parts and said once when the job is done
+    QStringList notes;
     auto finish = [&] {
         if (printer.Printing()) printer.EndDoc();
         ui.HideProjectProgress();
@@ -450,6 +452,7 @@ void TProject::PrintProject() {
             PrintPageRange(1, GetNumPages(), pending, false);
         else
             PrintSinglePage(false, false, pending);
+        notes << SheetNotes(*this);
     };
 
     ui.ShowProjectProgress();
@@ -484,6 +487,7 @@ void TProject::PrintProject() {
         throw;
     }
     finish();
+    ShowSheetNotes(notes);
 }
 
 } // namespace kv

@@ -156,8 +156,12 @@ QStringList SheetNotes(TProject& Project) {
 }
 
 void ShowSheetNotes(TProject& Project) {
-    const QStringList notes = SheetNotes(Project);
-    if (!notes.isEmpty()) ShowWarning(notes.join(QStringLiteral("\n")));
+    ShowSheetNotes(SheetNotes(Project));
+}
+
+void ShowSheetNotes(QStringList Notes) {
+    Notes.removeDuplicates();
+    if (!Notes.isEmpty()) ShowWarning(Notes.join(QStringLiteral("\n")));
 }
 
 } // namespace kv

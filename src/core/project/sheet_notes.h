@@ -1,6 +1,7 @@
 #pragma once
-// What a view draws where its sheet does not hold it. Drawing never speaks; the print, the PDF and
-// kvfile ask here once after drawing and say each note once: a well sketch beside the log that runs
+// What a view draws where its sheet does not hold it. Drawing never speaks; every path that prints or
+// exports a view (the print and the PDF, the project's print, the picture and CAD exports, kvfile) asks
+// here once after drawing and says each note once: a well sketch beside the log that runs
 // past the sheet, a blow-count diagram beside the log that does not fit it (or only drawn narrower), items of a drawing sheet that reach past its frame, columns of a section past the
 // sheet or over each other at the section's scale.
 
@@ -15,7 +16,10 @@ class TProject;
 QStringList SheetNotes(TProject& Project);
 
 /// Shows the notes of the current view as one warning through the message service; nothing when
-/// there are none.
+/// there are none. Every path that prints or exports a view says its notes here, once, after drawing.
 void ShowSheetNotes(TProject& Project);
+/// The same for notes gathered over several views (a job that prints several boreholes and parts):
+/// each said once.
+void ShowSheetNotes(QStringList Notes);
 
 } // namespace kv

@@ -222,6 +222,18 @@ void TMetafileCanvas::recordText(int32_t X, int32_t Y, const QString& Text, cons
     std::free(text);
 }
 
+void TMetafileCanvas::recordPicture(const TRect& Dest, int32_t Width, int32_t Height, const QByteArray& Pixels) {
+    PU_BITMAPINFO bmi = bitmapinfo_set(
+        bitmapinfoheader_set(Width, Height, 1, U_BCBM_COLOR24, U_BI_RGB, uint32_t(Pixels.size()), 0, 0, 0, 0),
+        nullptr);
+    if (!bmi) return;
+    append(U_EMRSTRETCHDIBITS_set(box(Dest.Left, Dest.Top, Dest.Right, Dest.Bottom), pt(Dest.Left, Dest.Top),
+                                  pt(Clamp32(int64_t{Dest.Right} - Dest.Left), Clamp32(int64_t{Dest.Bottom} - Dest.Top)),
+                                  pt(0, 0), pt(Width, Height), U_DIB_RGB_COLORS, U_SRCCOPY, bmi,
+                                  uint32_t(Pixels.size()), const_cast<char*>(Pixels.constData())));
+    std::free(bmi);
+}
+
 // --- clip and mapping ---
 
 void TMetafileCanvas::SelectClipRgn(const TRegion* Region) {

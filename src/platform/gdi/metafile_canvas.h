@@ -58,6 +58,7 @@ protected:
     void recordBackground(bool Opaque, TColor Color) override;
     void recordText(int32_t X, int32_t Y, const QString& Text, const std::vector<int32_t>& Advances,
                     TSize Extent) override;
+    void recordPicture(const TRect& Dest, int32_t Width, int32_t Height, const QByteArray& Pixels) override;
 
 private:
     struct TState;

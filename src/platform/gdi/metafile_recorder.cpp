@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -130,6 +132,50 @@ void TMetafileRecorder::FillRect(const TRect& R) {
     selectBrush();
     recordRectangle(R.Left, R.Top, R.Right + 1, R.Bottom + 1);
     FPen = saved;
+}
+
+// --- pictures ---
+
+void TMetafileRecorder::StretchDraw(const TRect& Dest, const QImage& Picture, const TRect& Source) {
+    if (Picture.isNull() || Dest.Left == Dest.Right || Dest.Top == Dest.Bottom) return;
+    const QRect source = QRect(QPoint(Source.Left, Source.Top), QPoint(Source.Right - 1, Source.Bottom - 1))
+                             .intersected(Picture.rect());
+    if (source.isEmpty()) return;
+    // no finer than the picture's device units: a large photograph under a small box keeps what shows
+    const TPoint a = LPtoDP(TPoint{Dest.Left, Dest.Top}), b = LPtoDP(TPoint{Dest.Right, Dest.Bottom});
+    // (and within what both formats hold: a side of 16 bits, a bitmap of some 48 MB)
+    constexpr int64_t MostPixels = 16 * 1024 * 1024, MostSide = 32767;
+    int64_t w = std::min<int64_t>({source.width(), std::max<int64_t>(1, std::abs(int64_t{b.X} - a.X)), MostSide});
+    int64_t h = std::min<int64_t>({source.height(), std::max<int64_t>(1, std::abs(int64_t{b.Y} - a.Y)), MostSide});
+    if (w * h > MostPixels) {
+        const double f = std::sqrt(double(MostPixels) / double(w * h));
+        w = std::max<int64_t>(1, int64_t(double(w) * f));
+        h = std::max<int64_t>(1, int64_t(double(h) * f));
+    }
+    QImage pixels(int(w), int(h), QImage::Format_RGB888);
+    if (pixels.isNull()) return;
+    pixels.fill(Qt::white);
+    {
+        QPainter p(&pixels);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(0, 0, double(w), double(h)), Picture, QRectF(source));
+    }
+    pixels.mirror(Dest.Right < Dest.Left, Dest.Bottom < Dest.Top);
+    // the rows of a device-independent bitmap: bottom first, blue green red, four-byte aligned
+    const qsizetype stride = (qsizetype(w) * 3 + 3) / 4 * 4;
+    QByteArray bits(stride * qsizetype(h), '\0');
+    for (int y = 0; y < int(h); ++y) {
+        const uchar* from = pixels.constScanLine(int(h) - 1 - y);
+        char* to = bits.data() + stride * y;
+        for (int x = 0; x < int(w); ++x) {
+            to[3 * x] = char(from[3 * x + 2]);
+            to[3 * x + 1] = char(from[3 * x + 1]);
+            to[3 * x + 2] = char(from[3 * x]);
+        }
+    }
+    recordPicture(TRect{std::min(Dest.Left, Dest.Right), std::min(Dest.Top, Dest.Bottom),
+                        std::max(Dest.Left, Dest.Right), std::max(Dest.Top, Dest.Bottom)},
+                  int32_t(w), int32_t(h), bits);
 }
 
 // --- text ---

@@ -40,6 +40,11 @@ public:
              int32_t Y4) override;
     /// The brush without an outline: a rectangle drawn with the null pen covers one unit less each way.
     void FillRect(const TRect& R) override;
+    using TCanvas::StretchDraw;
+    /// The pixels as a device-independent bitmap on the paper's white (a transparent part shows white),
+    /// mirrored where Dest's corners are swapped, with no more pixels than the picture's device units
+    /// under Dest.
+    void StretchDraw(const TRect& Dest, const QImage& Picture, const TRect& Source) override;
     /// Opaque behind the text with a solid brush, else transparent.
     void TextOut(int32_t X, int32_t Y, const QString& Text) override;
     /// Measured with the font as the paper canvas measures it (logical units).
@@ -81,6 +86,10 @@ protected:
     /// The text at (X, Y) with the advance of each character; Extent is its measured size.
     virtual void recordText(int32_t X, int32_t Y, const QString& Text, const std::vector<int32_t>& Advances,
                             TSize Extent) = 0;
+    /// A picture stretched into the box Dest (logical units, left above right and top above bottom):
+    /// Width x Height pixels of 24 bits, each row blue, green, red a pixel, padded to four bytes, the
+    /// bottom row first.
+    virtual void recordPicture(const TRect& Dest, int32_t Width, int32_t Height, const QByteArray& Pixels) = 0;
 
     /// Forgets the objects selected in the picture, so that the next drawing call selects them anew
     /// (after a restored device context).

@@ -246,6 +246,19 @@ void TWmfCanvas::recordText(int32_t X, int32_t Y, const QString& Text, const std
                                FState->U.box(X, Y, int64_t{X} + Extent.cx, int64_t{Y} + Extent.cy)));
 }
 
+void TWmfCanvas::recordPicture(const TRect& Dest, int32_t Width, int32_t Height, const QByteArray& Pixels) {
+    PU_BITMAPINFO bmi = bitmapinfo_set(
+        bitmapinfoheader_set(Width, Height, 1, U_BCBM_COLOR24, U_BI_RGB, uint32_t(Pixels.size()), 0, 0, 0, 0),
+        nullptr);
+    if (!bmi) return;
+    const TUnits& u = FState->U;
+    append(U_WMRSTRETCHDIB_set(u.pt(Dest.Left, Dest.Top),
+                               point16_set(c16(u(int64_t{Dest.Right} - Dest.Left)), c16(u(int64_t{Dest.Bottom} - Dest.Top))),
+                               point16_set(0, 0), point16_set(c16(Width), c16(Height)), U_DIB_RGB_COLORS, U_SRCCOPY,
+                               bmi, uint32_t(Pixels.size()), Pixels.constData()));
+    std::free(bmi);
+}
+
 void TWmfCanvas::SelectClipRgn(const TRegion* Region) {
     TCanvas::SelectClipRgn(Region);
     // the old format has no way back to an unclipped state but a restored DC: a clip of ours lives in a

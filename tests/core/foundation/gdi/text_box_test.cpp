@@ -8,7 +8,11 @@
 #include "recording_canvas.h"
 #include "support/test_support.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QTransform>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -237,6 +241,133 @@ TEST(TextBox, TheScreenPainterScalesALineNoFurtherThanTheLeastHeight) {
     least.SetFontHeight(LeastTextBoxHeight(50));
     ASSERT_GE(right, left) << "the characters are drawn";
     EXPECT_GE(right - left + 1, 0.8 * MM10ToDIP(TextBoxWidth(QStringLiteral("W"), least)));
+}
+
+
+/// A screen device that draws nothing and keeps the painter's transform at every glyph run drawn on it.
+class TGlyphTransforms : public QPaintDevice {
+public:
+    std::vector<QTransform> Transforms;
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric Metric) const override {
+        switch (Metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        explicit TEngine(TGlyphTransforms& Device) : QPaintEngine(AllFeatures), FDevice(Device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& State) override {
+            if (State.state() & DirtyTransform) FTransform = State.transform();
+        }
+        void drawTextItem(const QPointF&, const QTextItem&) override { FDevice.Transforms.push_back(FTransform); }
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        Type type() const override { return User; }
+
+    private:
+        TGlyphTransforms& FDevice;
+        QTransform FTransform;
+    };
+    mutable TEngine FEngine{*this};
+};
+
+TEST(TextBox, TheScreenSetsFittedLinesInTheViewsOwnTransform) {
+    // the glyphs of a size are rasterised once for a transform: every fitted line, whatever its width on
+    // screen against the layout's, is drawn in the view's transform (its glyphs placed along the line),
+    // not in a scale of its own
+    const char* texts[] = {"Schluff, stark feinsandig, schwach tonig, steif", "Mutterboden", "Auffüllung, Bauschutt",
+                           "Mittelsand, kiesig", "Geschiebemergel, weich bis steif, grau",
+                           "Ton, halbfest, dunkelgrau, mit Pflanzenresten", "Feinkies", "Wasser angebohrt"};
+    TGlyphTransforms device;
+    {
+        TDirect2DCanvas c(&device);
+        c.BeginDraw();
+        c.RenderTarget().SetTransform(TD2DMatrix3x2F::Scale(1.5f, 1.5f) * TD2DMatrix3x2F::Translation(3, 7));
+        TStreamFont font;
+        float y = 10;
+        for (int32_t height : {25, 35, 40}) {
+            font.SetFontHeight(height);
+            for (const char* t : texts) {
+                D2DDrawTextBox(c, QString::fromUtf8(t), TD2DRectF{10, y, 130, y + 30}, font, TextBoxMode(1));
+                y += 32;
+            }
+        }
+        c.EndDraw();
+    }
+    ASSERT_GT(device.Transforms.size(), std::size(texts));
+    for (const QTransform& t : device.Transforms) {
+        EXPECT_NEAR(t.m11(), 1.5, 1e-6);
+        EXPECT_NEAR(t.m22(), 1.5, 1e-6);
+    }
+}
+
+
+TEST(TextBox, AFittedLayoutIsKeptOnlyWhileItsTextRoomFontAndFormatStay) {
+    // a view's texts are fitted once and kept: each of these differs from the one before in one thing
+    // only, and each is set as its own fitting sets it
+    struct TCase {
+        const char* Text;
+        double Width, Height;
+        int32_t FontHeight;
+        bool Bold;
+        int Mode;
+        double Indent;
+    };
+    const TCase cases[] = {
+        {"Schluff, stark feinsandig, schwach tonig", 300, 100, 35, false, 1, 0},
+        {"Schluff, stark feinsandig, schwach tonig", 300, 100, 35, false, 1, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 300, 100, 35, false, 1, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 250, 100, 35, false, 1, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 250, 60, 35, false, 1, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 250, 60, 30, false, 1, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 250, 60, 30, true, 1, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 250, 60, 30, true, 2, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 250, 60, 30, true, 0, 0},
+        {"Schluff, stark feinsandig, schwach kiesig", 250, 60, 30, true, 0, 40},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Text << " " << c.Width << " x " << c.Height << " h " << c.FontHeight
+                                        << (c.Bold ? " fett" : "") << " mode " << c.Mode << " indent " << c.Indent);
+        TStreamFont font;
+        font.SetFontHeight(c.FontHeight);
+        font.SetBold(c.Bold);
+        TTextBoxFormat format = TextBoxMode(c.Mode);
+        format.Indent = c.Indent;
+        const TTextBoxLayout kept = FitTextBox(c.Text, c.Width, c.Height, font, format);
+        const TTextBoxLayout own =
+            FitTextBox(c.Text, c.Width, c.Height, c.FontHeight, format, FontTextBoxMeasure(font));
+        EXPECT_EQ(kept.FontHeight, own.FontHeight);
+        EXPECT_EQ(kept.Cut, own.Cut);
+        ASSERT_EQ(kept.Lines.size(), own.Lines.size());
+        for (size_t i = 0; i < own.Lines.size(); ++i) {
+            EXPECT_EQ(kept.Lines[i].Text, own.Lines[i].Text);
+            EXPECT_DOUBLE_EQ(kept.Lines[i].X, own.Lines[i].X);
+            EXPECT_DOUBLE_EQ(kept.Lines[i].Y, own.Lines[i].Y);
+        }
+    }
 }
 
 } // namespace

@@ -296,13 +296,18 @@ TEST_F(Printing, ViewExportWritesPicturesMetafilesAndDrawingsSafely) {
     EXPECT_THROW(ExportProjectDWG(*Project, Dir.filePath("alt.dwg"), nullptr), ECadError);
     EXPECT_EQ(QFileInfo(Dir.filePath("alt.dwg")).size(), 3);
 
-    // the cross-section: no CAD drawing, its message, nothing written
-    Project->SetViewMode(vmSchnitt);
-    EXPECT_FALSE(ExportProjectDWG(*Project, Dir.filePath("schnitt.dxf"), nullptr));
-    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("schnitt.dxf")));
-    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
-    EXPECT_TRUE(Capture.Messages->Texts[0].startsWith(
-        "Diese Programmversion unterstützt nur DXF/DWG-Export für Einzelprofile"));
+    // the views without a CAD drawing: their message, nothing written (not an empty drawing)
+    for (const TViewMode view : {vmSchnitt, vmKarte, vmVerzeichnis, vmTable, vmDrawing}) {
+        SCOPED_TRACE(int(view));
+        Project->SetViewMode(view);
+        Capture.Messages->Texts.clear();
+        const QString file = Dir.filePath(QStringLiteral("ohne%1.dxf").arg(int(view)));
+        EXPECT_FALSE(ExportProjectDWG(*Project, file, nullptr));
+        EXPECT_FALSE(QFileInfo::exists(file));
+        ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+        EXPECT_TRUE(Capture.Messages->Texts[0].startsWith(
+            "Diese Programmversion unterstützt nur DXF/DWG-Export für Einzelprofile"));
+    }
     // views without a drawing of their own export their sheet
     Project->SetViewMode(vmDrawing);
     ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("sheet.png")));
@@ -362,6 +367,19 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     AnswerPdf = QStringLiteral("notes");
     Capture.Messages->Texts.clear();
     Project->PrintPDF();
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
+    // the project's print of that borehole says it as well, once for the job (two copies)
+    PrintPDF = true;
+    UI->ProjectAnswer = std::make_unique<TPrintProjectData>();
+    UI->ProjectAnswer->PrintProfil = true;
+    UI->ProjectAnswer->PDF = true;
+    UI->ProjectAnswer->Copies = 2;
+    UI->ProjectAnswer->Checked.assign(size_t(Project->Count()), false);
+    for (int32_t i = 0; i < Project->Count(); ++i)
+        UI->ProjectAnswer->Checked[size_t(i)] = Project->Profil(i) == p;
+    Capture.Messages->Texts.clear();
+    Project->PrintProject();
     ASSERT_EQ(Capture.Messages->Texts.size(), 1);
     EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
 

@@ -5,6 +5,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <cstring>
 #include <map>
@@ -20,6 +21,7 @@ struct TEmfSummary {
     int Records = 0;
     int Shapes = 0;
     QStringList Texts;
+    int Pictures = 0;
     bool HasEof = false;
 };
 
@@ -197,6 +199,27 @@ inline TEmfSummary PlayEmf(const QByteArray& Emf, TCanvas& Canvas) {
             const int32_t dx = windowOrg.X - viewportOrg.X, dy = windowOrg.Y - viewportOrg.Y;
             if (b.right - b.left < 0x3FFFFFFF)
                 Canvas.IntersectClipRect(b.left + dx, b.top + dy, b.right + dx, b.bottom + dy);
+            break;
+        }
+        case U_EMR_STRETCHDIBITS: {
+            // a 24-bit bitmap without colour table, the bottom row first
+            U_EMRSTRETCHDIBITS r;
+            as(r);
+            U_BITMAPINFOHEADER h;
+            if (r.offBmiSrc + sizeof h > head.nSize) break;
+            std::memcpy(&h, rec + r.offBmiSrc, sizeof h);
+            const qsizetype stride = (qsizetype(h.biWidth) * 3 + 3) / 4 * 4;
+            if (h.biBitCount != 24 || h.biWidth <= 0 || h.biHeight <= 0 ||
+                r.offBitsSrc + stride * h.biHeight > head.nSize)
+                break;
+            QImage img(h.biWidth, h.biHeight, QImage::Format_RGB32);
+            for (int y = 0; y < h.biHeight; ++y) {
+                const uchar* row = reinterpret_cast<const uchar*>(rec + r.offBitsSrc + stride * (h.biHeight - 1 - y));
+                for (int x = 0; x < h.biWidth; ++x)
+                    img.setPixel(x, y, qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+            }
+            Canvas.StretchDraw(TRect{r.Dest.x, r.Dest.y, r.Dest.x + r.cDest.x, r.Dest.y + r.cDest.y}, img);
+            ++sum.Pictures;
             break;
         }
         case U_EMR_EOF:

@@ -196,3 +196,99 @@ TEST(MetafileCanvas, TextAtTheEdgeOfTheRangeIsClamped) {
         EXPECT_GT(readAll(path).size(), 100);
     }
 }
+
+namespace {
+
+/// Two pixels, red then blue; drawn into a box and into one whose corners are swapped (mirrored).
+QImage redBlue() {
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    img.setPixel(1, 0, qRgb(0, 0, 255));
+    return img;
+}
+
+void drawPictures(TCanvas& c) {
+    c.StretchDraw(TRect{100, 50, 300, 150}, redBlue());
+    c.StretchDraw(TRect{700, 350, 500, 250}, redBlue());
+}
+
+/// The first STRETCHDIB record of a placeable WMF: its box and the colour of its first and last pixel of
+/// the bottom row.
+struct TWmfPicture {
+    bool Found = false;
+    TRect Box;
+    QRgb First = 0, Last = 0;
+};
+
+TWmfPicture firstWmfPicture(const QByteArray& wmf) {
+    TWmfPicture p;
+    auto u16 = [&](qsizetype at) { return uint16_t(uint8_t(wmf[at]) | (uint8_t(wmf[at + 1]) << 8)); };
+    auto i16 = [&](qsizetype at) { return int16_t(u16(at)); };
+    auto u32 = [&](qsizetype at) { return uint32_t(u16(at)) | (uint32_t(u16(at + 2)) << 16); };
+    qsizetype off = 22 + 18;
+    while (off + 6 <= wmf.size()) {
+        const uint32_t words = u32(off);
+        if (words < 3 || off + qsizetype(words) * 2 > wmf.size()) break;
+        if (u16(off + 4) == 0x0F43 && words * 2 >= 68 + 8) { // StretchDIB: rop, usage, source, box, header
+            p.Found = true;
+            const int32_t x = i16(off + 26), y = i16(off + 24), w = i16(off + 22), h = i16(off + 20);
+            p.Box = TRect{x, y, x + w, y + h};
+            const int32_t width = int32_t(u32(off + 28 + 4));
+            auto pixel = [&](int32_t i) {
+                const qsizetype at = off + 68 + 3 * i;
+                return qRgb(uint8_t(wmf[at + 2]), uint8_t(wmf[at + 1]), uint8_t(wmf[at]));
+            };
+            p.First = pixel(0);
+            p.Last = pixel(width - 1);
+            return p;
+        }
+        off += qsizetype(words) * 2;
+    }
+    return p;
+}
+
+} // namespace
+
+// A raster picture (a map's background, a title block's logo) is recorded in both metafiles, in its box,
+// mirrored where its box's corners are swapped.
+TEST(MetafileCanvas, BothMetafilesRecordRasterPictures) {
+    QTemporaryDir dir;
+    {
+        const QString path = dir.filePath("bild.emf");
+        {
+            TMetafileCanvas c(path, TSize{800, 400});
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExtEx(1, 1);
+            c.SetViewportExtEx(1, 1);
+            drawPictures(c);
+            c.Close();
+        }
+        QImage played = test::BlankImage(800, 400);
+        test::TEmfSummary sum;
+        {
+            TPainterCanvas c(&played);
+            sum = test::PlayEmf(readAll(path), c);
+        }
+        EXPECT_EQ(sum.Pictures, 2);
+        const struct {
+            QPoint At;
+            QRgb Color;
+        } spots[] = {{{110, 100}, qRgb(255, 0, 0)}, {{290, 100}, qRgb(0, 0, 255)}, {{510, 300}, qRgb(0, 0, 255)},
+                     {{690, 300}, qRgb(255, 0, 0)}, {{50, 50}, qRgb(255, 255, 255)}};
+        for (const auto& s : spots)
+            EXPECT_EQ(played.pixel(s.At), s.Color) << s.At.x() << ", " << s.At.y();
+    }
+    {
+        const QString path = dir.filePath("bild.wmf");
+        {
+            TWmfCanvas c(path, TSize{800, 400});
+            drawPictures(c);
+            c.Close();
+        }
+        const TWmfPicture p = firstWmfPicture(readAll(path));
+        ASSERT_TRUE(p.Found);
+        EXPECT_EQ(p.Box, (TRect{100, 50, 300, 150}));
+        EXPECT_EQ(p.First, qRgb(255, 0, 0));
+        EXPECT_EQ(p.Last, qRgb(0, 0, 255));
+    }
+}
