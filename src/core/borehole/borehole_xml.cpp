@@ -33,6 +33,7 @@
 #include "platform/rtl/format_settings.h"
 
 #include <climits>
+#include <limits>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -91,10 +92,11 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node) {
     P.SetBearbeiter(a.value(QStringLiteral("Technican")).toString());
     P.SetDateText(a.value(QStringLiteral("Date")).toString());
     if (a.hasAttribute(QStringLiteral("Type"))) {
-        int32_t type = 0;
-        if (TryWholeNumberFromText(a.value(QStringLiteral("Type")).toString(), QStringLiteral("Type"), btBorehole, btDPH,
-                                   type))
-            P.SetBoreholeType(static_cast<TBoreholeType>(type));
+        // a kind that is no number, or none of the kinds, is held to the plain borehole and noted
+        double type = std::numeric_limits<double>::quiet_NaN();
+        if (!ParseNumberText(a.value(QStringLiteral("Type")).toString(), type))
+            type = std::numeric_limits<double>::quiet_NaN();
+        P.SetBoreholeType(static_cast<TBoreholeType>(HeldWhole(type, ranges::BoreholeType, btBorehole)));
     }
     while (Node.readNextStartElement()) {
         const QString group = Node.name().toString();

@@ -44,6 +44,10 @@ inline constexpr TNumberRange MapOriginY = DecimalRange("Ursprung Y", -MaxCoordi
 inline constexpr TNumberRange PictureCorner =
     DecimalRange("Bildecke", -MaxCoordinateValue, MaxCoordinateValue, "m");
 
+/// The distance of a point along a section from its start.
+inline constexpr TNumberRange SectionDistance =
+    DecimalRange("Abstand", -MaxCoordinateValue, MaxCoordinateValue, "m");
+
 // --- scales ---
 
 /// A scale denominator (1:n) of a log, a sketch, a section or the map.
@@ -66,6 +70,9 @@ inline constexpr TNumberRange Extent = InTenthMM(ExtentMM);
 /// The width of the stratigraphy's depth label, stored with its side: negative on the right.
 inline constexpr TNumberRange StratDepthWidth =
     WholeRange("Teufenbreite", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
+
+/// The kind of a borehole (an ordinal of its enumeration), as an exchange file gives it.
+inline constexpr TNumberRange BoreholeType = WholeRange("Bohrart", btBorehole, btDPH);
 
 // --- layers ---
 
@@ -121,6 +128,15 @@ inline constexpr TNumberRange WellOffset =
 inline constexpr TNumberRange ConeLength = DecimalRange("Länge Konus", 0, MaxDepthValue, "m");
 /// The second diameter of a pipe (a cone's lower one, a U-pipe's distance), in mm.
 inline constexpr TNumberRange PipeSndDiameter = WholeRange("Durchmesser unten", 0, MaxDrawingSizeMM, "mm");
+
+/// The thickness of a well head's wall on the sheet (1/10 mm): a range that depends on the chamber it
+/// surrounds. It stays below half the chamber's drawn width and height, else the inner outline turns
+/// inside out and the wall's band reaches beyond the chamber; the stored thickness (within Extent) is
+/// held to it where the chamber is drawn.
+constexpr TNumberRange WellHeadWall(int64_t ChamberWidth, int64_t ChamberHeight) {
+    const int64_t inner = (ChamberWidth < ChamberHeight ? ChamberWidth : ChamberHeight) - 1;
+    return WholeRange("Wandstärke", 0, inner > 0 ? double(inner / 2) : 0.0, "1/10 mm");
+}
 
 // --- symbols of the library (1/10 mm) ---
 

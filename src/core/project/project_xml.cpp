@@ -16,7 +16,9 @@
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/read_file.h"
+#include "platform/ui/message_service.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -186,8 +188,12 @@ void ImportXMLFile(TProject& P, const QString& Filename) {
     QByteArray bytes = ReadFileBytes(Filename, ReadBound::Import);
     QBuffer f(&bytes);
     f.open(QIODevice::ReadOnly);
+    TakeHeldNotes(); // of a reading before
     try {
         ImportXML(P, f);
+        // the values that were held to their range, or read as a default where they were no number
+        if (const QStringList held = TakeHeldNotes(); !held.isEmpty())
+            ShowInformation(HeldNotesMessage(Filename, held));
     } catch (const EReadError& e) {
         throw EReadError(
             QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, e.Message()));
