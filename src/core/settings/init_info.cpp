@@ -140,6 +140,8 @@ void TInitInfo::writeByWriter(TSettingWriter Writer) {
 // --- the whole store ---
 
 void TInitInfo::ReadFromfile() {
+    // a new reading of the settings: each value outside its range is said once from here on
+    ForgetSettingNotes();
     const auto& table = SettingsVariables();
     for (const TSettingDescriptor& d : table)
         if (d.Phase == TSettingPhase::Platform) {

@@ -44,8 +44,8 @@ public:
     // --- reading a setting within its declared range ---
     // A value the file (or the registry) brings that lies outside its declared range is not taken: a
     // number is held to the nearer bound (NaN gives Default), an enumeration's ordinal or a set of flags
-    // gives Default, a text longer than allowed gives Default. Each such value is noted once for the
-    // process (TakeSettingNotes), however often it is read again.
+    // gives Default, a text longer than allowed gives Default. Each such value is noted once
+    // (TakeSettingNotes), however often it is read again until ForgetSettingNotes.
 
     /// A whole number held to Range.
     int32_t ReadWhole(const QString& Section, const QString& Ident, int32_t Default, const TNumberRange& Range);
@@ -79,7 +79,8 @@ private:
 QStringList TakeSettingNotes();
 /// The message for those notes, naming the settings file; empty when there are none.
 QString SettingNotesMessage(const QString& FileName, const QStringList& Notes);
-/// Forgets which values were noted (for tests that read one store after another).
+/// Forgets which values were noted and the notes not yet taken: the settings store's full reading begins
+/// with it.
 void ForgetSettingNotes();
 
 /// An INI text file: "[Section]" lines, then "Name=Value" lines; ';' and '#' begin comments.

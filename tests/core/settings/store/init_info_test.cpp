@@ -407,10 +407,19 @@ TEST_F(SettingsStore, ValuesOutsideTheirRangeAreHeldOrGiveTheDefaultAndAreNotedO
         }
         ASSERT_EQ(notes.size(), 1) << notes.join('|').toStdString();
         EXPECT_TRUE(notes[0].contains(QString::fromLatin1(row.Ident))) << notes[0].toStdString();
-        // read again, it is not said again
-        info.ReadFromfile();
-        EXPECT_EQ(GetSettingValue(*d), row.Expected);
+        // read again in the same run (a legend made later reads its settings again): not said again
+        TRegistryIniFile again(Key, KEY_READ, store);
+        const QString section = QString::fromLatin1(row.Section), ident = QString::fromLatin1(row.Ident);
+        if (d->Kind == TSettingKind::String)
+            again.ReadText(section, ident, QString(), d->Range->MaxWhole());
+        else if (d->Hold == TSettingHold::Default)
+            again.ReadChoice(section, ident, 0, *d->Range);
+        else
+            again.ReadWhole(section, ident, 0, *d->Range);
         EXPECT_TRUE(TakeSettingNotes().isEmpty());
+        // the next start says it again
+        info.ReadFromfile();
+        EXPECT_EQ(TakeSettingNotes().size(), 1);
     }
 }
 
