@@ -47,6 +47,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/registry/ini_file.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "platform/rtl/arith.h"
@@ -178,9 +179,11 @@ QString desktopKey() {
     return RegistryKey + QStringLiteral("\\") + DesktopSection;
 }
 
-int readInt(const TRegistry& Reg, const QString& Name, int Default) {
-    const std::optional<TRegValue> v = Reg.GetValue(Name);
-    return v && v->Kind == REG_DWORD ? static_cast<int32_t>(v->DWord) : Default;
+/// A whole value of the open key within Range; Default when it is missing, of another kind or outside.
+int readInt(const TRegistry& Reg, const QString& Name, int Default, const TNumberRange& Range) {
+    const std::optional<TRegValue> v = Reg.GetValue(Name); // its kind and range checked here
+    return v && v->Kind == REG_DWORD && Range.Contains(static_cast<int32_t>(v->DWord)) ? static_cast<int32_t>(v->DWord)
+                                                                                      : Default;
 }
 
 } // namespace
@@ -866,6 +869,7 @@ void TFrameForm::FormCreate() {
     // 22. last-used patterns and the stratigraphy cache
     FLastUsed = std::make_unique<TLastUsedLayersList>();
     loadStratigraphy();
+    ShowSettingNotes();
     FSettingsCommands = std::make_unique<TSettingsCommands>(*this);
     FToolsCommands = std::make_unique<TToolsCommands>(*this);
     // 23.
@@ -1175,6 +1179,14 @@ void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     if (FProject)
         FProject->SetCallbacks([this] { TUpdateUIRequest::Of(this)->Request(); },
                                [this] { SetIsModified(true); }, [this] { ModifiedAndRepaint(); });
+    // a new project reads the title block's and the legend's defaults from the settings
+    ShowSettingNotes();
+}
+
+void TFrameForm::ShowSettingNotes() {
+    // each settings value read outside its declared range is said once, with what holds instead
+    const QStringList held = TakeSettingNotes();
+    if (!held.isEmpty()) ShowInformation(SettingNotesMessage(RegistryStore()->FileName(), held));
 }
 
 bool TFrameForm::Open(const QString& FileName) {
@@ -1652,22 +1664,24 @@ void TFrameForm::LoadDesktopLayout() {
     // panel state: 1 open, 0 closed
     for (int32_t i = 0; i < PropBar->PanelCount(); ++i)
         IBProp->SetPanelExpanded(
-            i, (readInt(reg, QStringLiteral("Panelstate%1").arg(i), IBProp->PanelExpanded(i) ? 1 : 0) &
+            i, (readInt(reg, QStringLiteral("Panelstate%1").arg(i), IBProp->PanelExpanded(i) ? 1 : 0,
+                        ranges::FlagSet) &
                 0x7F) != 0);
     for (int32_t i = 0; i < NavBar->PanelCount(); ++i)
         IBNav->SetPanelExpanded(
-            i, (readInt(reg, QStringLiteral("Panelnavstate%1").arg(i), IBNav->PanelExpanded(i) ? 1 : 0) &
+            i, (readInt(reg, QStringLiteral("Panelnavstate%1").arg(i), IBNav->PanelExpanded(i) ? 1 : 0,
+                        ranges::FlagSet) &
                 0x7F) != 0);
     const QSignalBlocker parser(CBParser), graphic(CBGenerateGrafik);
-    CBParser->setChecked(readInt(reg, QStringLiteral("Parser"), CBParser->isChecked()) != 0);
+    CBParser->setChecked(readInt(reg, QStringLiteral("Parser"), CBParser->isChecked(), ranges::FlagSet) != 0);
     CBGenerateGrafik->setChecked(
-        readInt(reg, QStringLiteral("GenerateGraphic"), CBGenerateGrafik->isChecked()) != 0);
-    for (int i = 0; i < GridLayers->columnCount(); ++i) {
-        const int w = readInt(reg, QStringLiteral("Col%1").arg(i), GridLayers->columnWidth(i));
-        if (w > 0 && w < 10000) GridLayers->setColumnWidth(i, w);
-    }
+        readInt(reg, QStringLiteral("GenerateGraphic"), CBGenerateGrafik->isChecked(), ranges::FlagSet) != 0);
+    for (int i = 0; i < GridLayers->columnCount(); ++i)
+        GridLayers->setColumnWidth(
+            i, readInt(reg, QStringLiteral("Col%1").arg(i), GridLayers->columnWidth(i), ranges::GridColumnWidth));
     for (QSplitter* s : {RzSplitterMain, RzSplitterNavMap, RzSplitterPropLastUsed}) {
-        const std::optional<TRegValue> v = reg.GetValue(s->objectName());
+        // a splitter takes only a state of its own form
+        const std::optional<TRegValue> v = reg.GetValue(s->objectName()); // checked here by the splitter
         if (v && v->Kind == REG_BINARY) s->restoreState(v->Data);
     }
 }

@@ -19,6 +19,7 @@
 #include "app/project_link.h"
 #include "app/view_rules.h"
 #include "gui/common/check_list.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/leaving.h"
 #include "core/project/files_changed_notifier.h"
@@ -101,9 +102,9 @@ struct TFrameFormOptions {
     std::unique_ptr<IFilesChangedNotifier> FilesChanged;
 };
 
-/// Inspector font sizes are stepped only between these.
-constexpr int InspectorFontMin = 6;
-constexpr int InspectorFontMax = 20;
+/// Inspector font sizes are stepped only between these (the declared range of the setting).
+constexpr int InspectorFontMin = static_cast<int>(ranges::InspectorFontSize.Min);
+constexpr int InspectorFontMax = static_cast<int>(ranges::InspectorFontSize.Max);
 
 /// Changes the fonts of an inspector bar by Delta points: nothing when Delta is 0, or when the bar has
 /// panels and its font is already InspectorFontMax or larger (Delta > 0) or InspectorFontMin or smaller
@@ -166,6 +167,8 @@ public:
     /// Frees the project.
     void CloseProject() override;
     void InstallProject(std::unique_ptr<IOpenProject> Project) override;
+    /// Says the settings values read outside their declared range since the last time (once each).
+    void ShowSettingNotes();
     void ResetWorkSheet() override;
     /// The project deletes its borehole of that index (the automation server's call).
     void DeleteProfil(int Index);

@@ -311,7 +311,7 @@ TEST_F(SettingsDialogs, SizesInADamagedSettingsStoreAreHeldToWhatADrawingHolds) 
     TInitInfo info(RegistryKey);
     info.ReadFromfile(); // as at the program's start
     EXPECT_EQ(LineWidth, MaxPenWidth);
-    EXPECT_EQ(PrintOverlap, -MaxDrawingSize);
+    EXPECT_EQ(PrintOverlap, 0); // tiles overlap by no less than nothing
 }
 
 TEST_F(SettingsDialogs, PreferencesReadAHeatFieldOutsideTheListAsTheFirst) {

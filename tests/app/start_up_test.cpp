@@ -2,6 +2,7 @@
 // order, missing data files, the ask-until-loaded loop of the symbol library, activation, closing,
 // the window layout in the registry and the welcome panel.
 #include "app/color_scheme.h"
+#include "app/commands/export_commands.h"
 #include "app/command_line.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
@@ -21,10 +22,12 @@
 #include "gui/column/symbol_palette.h"
 #include "gui/inspector/inspector_widget.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/registry/ini_file.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "platform/rtl/regular_file.h"
 #include "platform/ui/inspector.h"
+#include "support/dxf_check.h"
 #include "support/file_faults.h"
 #include "support/test_support.h"
 
@@ -580,6 +583,54 @@ TEST_F(StartUp, InspectorFontsStepBetweenSixAndTwentyPoints) {
     TRegistry reg(KEY_READ);
     ASSERT_TRUE(reg.OpenKeyReadOnly(RegistryKey + "\\Program"));
     EXPECT_EQ(reg.ReadInteger("InsBarFontSize"), 12);
+    InsBarFontSize = 8;
+}
+
+TEST_F(StartUp, SettingsOutsideTheirRangeAreSaidOnceAndEveryDrawingStillExports) {
+    // a hand-edited settings file: every whole-number setting at -1, the inspector's font size and the
+    // legend's unit height at the ends of 32 bits
+    installShippedData();
+    for (const TSettingDescriptor& d : SettingsVariables())
+        if (d.Kind == TSettingKind::Integer) writeSetting(d.Section, d.Ident, QStringLiteral("-1"));
+    writeSetting("Program", "InsBarFontSize", QStringLiteral("-2147483648"));
+    writeSetting("Stratigraphie", "UnitHeight", QStringLiteral("2000000000"));
+    ForgetSettingNotes();
+    TFrameForm& f = start();
+    EXPECT_EQ(InspectorFontSize(f.IBProp), InspectorFontMin);
+    // one message at start names the values and what holds instead
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    for (const char* ident : {"InsBarFontSize", "UnitHeight", "ProfilFontHeight", "DefaultScale", "ColorSchema"})
+        EXPECT_TRUE(Msgs->Texts[0].contains(QLatin1String(ident))) << ident;
+    EXPECT_FALSE(Msgs->Texts[0].contains(QLatin1String("LayerColumns"))); // every set of columns is one
+    // the example and a new project draw and export
+    ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
+    TExportCommands* c = f.ExportCommands();
+    ASSERT_NE(c, nullptr);
+    QString answer;
+    int filter = 0;
+    c->AskSaveFile = [&](const QString&, const QString&, const QString&, int& Filter) {
+        Filter = filter;
+        return answer;
+    };
+    const struct {
+        TViewMode View;
+        int Filter; // the DXF entry of the view's dialog
+        const char* Name;
+    } views[] = {{vmProfil, 5, "bohrung.dxf"}, {vmLegende, 1, "legende.dxf"}};
+    for (bool fresh : {false, true}) {
+        if (fresh) f.NewProject();
+        for (const auto& v : views) {
+            SCOPED_TRACE(v.Name);
+            f.ViewActions[v.View]->trigger();
+            answer = Dir.filePath(QString::number(fresh) + QLatin1String(v.Name));
+            filter = v.Filter;
+            f.mnuProfilBoreholeExportGraphic->trigger();
+            ASSERT_TRUE(QFileInfo::exists(answer)) << Msgs->Texts.join('|').toStdString();
+            test::ExpectValidDxf(answer);
+        }
+    }
+    // nothing more was said
+    EXPECT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
     InsBarFontSize = 8;
 }
 

@@ -4,6 +4,7 @@
 #include "app/remote_support.h"
 #include "app/version_info.h"
 #include "app/web_update_dialog.h"
+#include "core/foundation/field_ranges.h"
 #include "core/settings/settings_variables.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/message_service.h"
@@ -43,12 +44,14 @@ bool THelpCommands::ShowHelpTopic(const QString& Topic) {
 
 namespace {
 
-/// A text value of a section below the program's key; Default when it is not set.
+/// A text value of a section below the program's key; Default when it is not set or longer than a
+/// setting's text may be.
 QString readSetting(const QString& Section, const QString& Name, const QString& Default = {}) {
     TRegistry reg(KEY_READ);
     if (!reg.OpenKeyReadOnly(RegistryKey + QLatin1Char('\\') + Section) || !reg.ValueExists(Name))
         return Default;
-    return reg.ReadString(Name);
+    const QString value = reg.ReadString(Name); // its length checked here
+    return value.size() <= ranges::SettingText.MaxWhole() ? value : Default;
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <climits>
 #include <vector>
+#include <limits>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -123,10 +124,11 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node, QStringList* Notes) {
     P.SetBearbeiter(a.value(QStringLiteral("Technican")).toString());
     P.SetDateText(a.value(QStringLiteral("Date")).toString());
     if (a.hasAttribute(QStringLiteral("Type"))) {
-        int32_t type = 0;
-        if (TryWholeNumberFromText(a.value(QStringLiteral("Type")).toString(), QStringLiteral("Type"), btBorehole, btDPH,
-                                   type))
-            P.SetBoreholeType(static_cast<TBoreholeType>(type));
+        // a kind that is no number, or none of the kinds, is held to the plain borehole and noted
+        double type = std::numeric_limits<double>::quiet_NaN();
+        if (!ParseNumberText(a.value(QStringLiteral("Type")).toString(), type))
+            type = std::numeric_limits<double>::quiet_NaN();
+        P.SetBoreholeType(static_cast<TBoreholeType>(HeldWhole(type, ranges::BoreholeType, btBorehole)));
     }
     while (Node.readNextStartElement()) {
         const QString group = Node.name().toString();

@@ -210,15 +210,16 @@ void TFieldBookConnection::open(bool ReadOnly) {
     // Looking without writing: a file in write-ahead mode would get its "-wal" and "-shm" files made
     // beside it by a reader, and a reader cannot remove them again. While no "-wal" file is there, the
     // file itself holds every row, and it is read as unchangeable, which makes nothing beside it.
-    const bool immutable = ReadOnly && !QFileInfo::exists(FFile + QStringLiteral("-wal"));
+    // The database puts its side files beside the file's real place (a link followed), so they are
+    // looked for there.
+    const bool immutable = ReadOnly && !QFileInfo::exists(SideFileName(FFile, QStringLiteral("-wal")));
     // Any other connection opens the database's side files itself, around the reading door: a named
     // pipe or a device in the place of one would hold the window for good in that open. They must be
     // regular files or none.
     if (!immutable)
-        for (const char* side : {"-journal", "-wal", "-shm"}) {
-            const QString name = FFile + QLatin1String(side);
-            QString why;
-            if (!IsRegularFileOrNew(name, &why))
+        for (const char* side : {"-journal", "-wal", "-shm"}) { // each named by SideFileUsable
+            QString name, why;
+            if (!SideFileUsable(FFile, QLatin1String(side), &name, &why))
                 throw EFieldBookError(QStringLiteral("Das Feldbuch \"%1\" wird nicht geöffnet: neben ihm liegt "
                                                      "\"%2\". %3 Es wurde nichts geschrieben.")
                                           .arg(FFile, name, why));

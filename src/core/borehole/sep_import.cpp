@@ -203,7 +203,8 @@ void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& 
             if (!depth) continue;
             P.AddLayer();
             TLayer* layer = static_cast<TLayer*>(P.ActivItem());
-            layer->SetDepth(*depth);
+            // held to the depths a layer may have, and noted, as the other readers do
+            layer->SetDepth(HeldNumber(*depth, ranges::LayerDepth));
             layer->SetGeoName(fields.value(1));
             layer->SetName(fields.value(2));
             layer->SetUsualName(fields.value(3));

@@ -86,7 +86,10 @@ TWellHead::TOutline TWellHead::Outline() const {
     // laid out in 64 bits and saturated where placed: the sizes and the wall's thickness are stored
     // values that a damaged file may give at the end of the range
     const TRect r = GetDrawRect();
-    const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, t = FCementTickness;
+    const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+    // the wall's range depends on the chamber: thinner than half of it, or the outline turns inside out
+    const TNumberRange wall = ranges::WellHeadWall(R - L, B - T);
+    const int64_t t = std::clamp<int64_t>(FCementTickness, 0, wall.MaxWhole());
     const int64_t hc = Round32(UnitsPerMeter * FConeLength / GetScale());
     const double narrowing = FHorzScale ? (double(FDurchmesser) - FSndDurchmesser) / FHorzScale : 0.0;
     const int64_t d = Round32(narrowing * 10), dc = Round32(narrowing * 5);

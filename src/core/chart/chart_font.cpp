@@ -1,5 +1,6 @@
 #include "core/chart/chart_font.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/registry/registry_ini_file.h"
 #include "platform/rtl/arith.h"
@@ -94,13 +95,13 @@ void TStreamFont::WriteToIniFile(TCustomIniFile* IniFile, const QString& Section
 
 void TStreamFont::ReadFromIniFile(TCustomIniFile* IniFile, const QString& Section, const QString& Name) {
     if (!IniFile) return;
-    FFontName = IniFile->ReadString(Section, Name + QLatin1String("Name"), FFontName);
-    FSize = IniFile->ReadInteger(Section, Name + QLatin1String("Size"), FSize);
+    FFontName = IniFile->ReadText(Section, Name + QLatin1String("Name"), FFontName, ranges::SettingText.MaxWhole());
+    FSize = IniFile->ReadWhole(Section, Name + QLatin1String("Size"), FSize, ranges::FontPoints);
     SetBold(IniFile->ReadBool(Section, Name + QLatin1String("Bold"), Bold()));
     SetItalic(IniFile->ReadBool(Section, Name + QLatin1String("Italic"), Italic()));
     SetUnderLine(IniFile->ReadBool(Section, Name + QLatin1String("UnderLine"), UnderLine()));
     SetStrikeOut(IniFile->ReadBool(Section, Name + QLatin1String("StrikeOut"), StrikeOut()));
-    FColor = IniFile->ReadInteger(Section, Name + QLatin1String("Color"), FColor);
+    FColor = IniFile->ReadWhole(Section, Name + QLatin1String("Color"), FColor, ranges::Color);
 }
 
 void TStreamFont::WriteToIniFile(const QString& Filename, const QString& Name) const {

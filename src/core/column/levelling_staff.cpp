@@ -1,5 +1,7 @@
 #include "core/column/levelling_staff.h"
 
+#include "core/foundation/field_ranges.h"
+
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -407,7 +409,7 @@ void TStadiaRod::Load(TStream& S) {
     const uint8_t type = S.ReadByte();
     if (type > rtLineal) throw EReadError(QStringLiteral("Ungültiger Stil %1 einer Meßlatte").arg(type));
     FRodType = static_cast<TRodType>(type);
-    FScaleUnit = S.ReadDouble();
+    FScaleUnit = HeldNumber(S.ReadDouble(), ranges::StaffInterval, 1.0);
     FDisplay = S.ReadBool();
     FAutoScale = S.ReadBool();
     if (FileAtLeast30) {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
@@ -485,46 +486,47 @@ void TKopf::ReadDefaults(const QString& Key) {
     TRegistryIniFile ini(Key, KEY_READ);
     const QString sec = QString::fromLatin1(KopfSection);
     auto id = [this](const QString& Suffix) { return FName + Suffix; };
+    const qsizetype maxText = ranges::SettingText.MaxWhole();
     for (int i = 0; i < 7; ++i)
-        FTexte[i] = ini.ReadString(sec, id(QString::fromLatin1(TitleIdents[i])), FTexte[i]);
-    LogFormSubtitle = ini.ReadString(sec, id("VerzeichnisLine2"), LogFormSubtitle);
-    fTextAppendix = ini.ReadString(sec, id("Appendix"), fTextAppendix);
-    fClient = ini.ReadString(sec, id("Client"), fClient);
-    fBearbeiter = ini.ReadString(sec, id("Bearbeiter"), QStringLiteral("Bearb.: "));
-    fDatum = ini.ReadString(sec, id("Datum"), QStringLiteral("Datum: "));
-    fProjekt = ini.ReadString(sec, id("Projekt"), QStringLiteral("Projekt:"));
-    fProjektNr = ini.ReadString(sec, id("ProjektNr"), QStringLiteral("Projektnummer: "));
-    fSchnitt = ini.ReadString(sec, id("Profilschnitt"), QStringLiteral("Schnitt: "));
-    fKarte = ini.ReadString(sec, id("Lageplan"), QStringLiteral("Karte: "));
-    fBohrung = ini.ReadString(sec, id("Bohrung"), QStringLiteral("Bohrung/Schurf: "));
+        FTexte[i] = ini.ReadText(sec, id(QString::fromLatin1(TitleIdents[i])), FTexte[i], maxText);
+    LogFormSubtitle = ini.ReadText(sec, id("VerzeichnisLine2"), LogFormSubtitle, maxText);
+    fTextAppendix = ini.ReadText(sec, id("Appendix"), fTextAppendix, maxText);
+    fClient = ini.ReadText(sec, id("Client"), fClient, maxText);
+    fBearbeiter = ini.ReadText(sec, id("Bearbeiter"), QStringLiteral("Bearb.: "), maxText);
+    fDatum = ini.ReadText(sec, id("Datum"), QStringLiteral("Datum: "), maxText);
+    fProjekt = ini.ReadText(sec, id("Projekt"), QStringLiteral("Projekt:"), maxText);
+    fProjektNr = ini.ReadText(sec, id("ProjektNr"), QStringLiteral("Projektnummer: "), maxText);
+    fSchnitt = ini.ReadText(sec, id("Profilschnitt"), QStringLiteral("Schnitt: "), maxText);
+    fKarte = ini.ReadText(sec, id("Lageplan"), QStringLiteral("Karte: "), maxText);
+    fBohrung = ini.ReadText(sec, id("Bohrung"), QStringLiteral("Bohrung/Schurf: "), maxText);
     FVisible = ini.ReadBool(sec, id("Visible"), FVisible);
-    FLeftAlign = static_cast<TAlign>(ini.ReadInteger(sec, id("Left"), FLeftAlign) & 0xFF);
-    FTopAlign = static_cast<TAlign>(ini.ReadInteger(sec, id("Top"), FTopAlign) & 0xFF);
+    FLeftAlign = static_cast<TAlign>(ini.ReadChoice(sec, id("Left"), FLeftAlign, ranges::TitleAlign));
+    FTopAlign = static_cast<TAlign>(ini.ReadChoice(sec, id("Top"), FTopAlign, ranges::TitleAlign));
     FAutoScale = ini.ReadBool(sec, id("AutoScale"), FAutoScale);
     FUseLogo = ini.ReadBool(sec, id("UseLogo"), FUseLogo);
     FUseVerzLogo = ini.ReadBool(sec, id("UseVerzLogo"), FUseVerzLogo);
     FSmallLogo = ini.ReadBool(sec, id("SmallLogo"), FSmallLogo);
-    FLogoFilename = ini.ReadString(sec, id("Logo"), FLogoFilename);
-    FVerzLogoFilename = ini.ReadString(sec, id("VerzLogo"), FVerzLogoFilename);
-    const int32_t style = ini.ReadInteger(sec, id("Style"), FStyle);
-    SetStyle(style >= 0 && style < HeadStyleCount ? static_cast<THeadStyle>(style) : FStyle);
-    FWidth = ClampSize(ini.ReadInteger(sec, id("Width"), FWidth), 0, MaxDrawingSize);
-    fBoxTextAlign = ini.ReadInteger(sec, id("CaptTextAlign"), fBoxTextAlign);
-    fTrnBoxHeight = ini.ReadInteger(sec, id("TrnBoxHeight"), fTrnBoxHeight);
-    fTNCaptionFontHeight = ini.ReadInteger(sec, id("TrnCaptFontSize"), fTNCaptionFontHeight);
-    fTNDescFontHeight = ini.ReadInteger(sec, id("TrnDescFontSize"), fTNDescFontHeight);
-    fBDGCaptionFontHeight = ini.ReadInteger(sec, id("BDGCaptFontSize"), fBDGCaptionFontHeight);
-    fBDGDescFontHeight = ini.ReadInteger(sec, id("BDGDescFontSize"), fBDGDescFontHeight);
+    FLogoFilename = ini.ReadText(sec, id("Logo"), FLogoFilename, maxText);
+    FVerzLogoFilename = ini.ReadText(sec, id("VerzLogo"), FVerzLogoFilename, maxText);
+    static_assert(HeadStyleCount - 1 == static_cast<int>(ranges::TitleStyle.Max));
+    SetStyle(static_cast<THeadStyle>(ini.ReadChoice(sec, id("Style"), FStyle, ranges::TitleStyle)));
+    FWidth = ini.ReadWhole(sec, id("Width"), FWidth, ranges::Extent);
+    fBoxTextAlign = ini.ReadChoice(sec, id("CaptTextAlign"), fBoxTextAlign, ranges::TitleBoxTextAlign);
+    fTrnBoxHeight = ini.ReadWhole(sec, id("TrnBoxHeight"), fTrnBoxHeight, ranges::Extent);
+    fTNCaptionFontHeight = ini.ReadWhole(sec, id("TrnCaptFontSize"), fTNCaptionFontHeight, ranges::FontHeight);
+    fTNDescFontHeight = ini.ReadWhole(sec, id("TrnDescFontSize"), fTNDescFontHeight, ranges::FontHeight);
+    fBDGCaptionFontHeight = ini.ReadWhole(sec, id("BDGCaptFontSize"), fBDGCaptionFontHeight, ranges::FontHeight);
+    fBDGDescFontHeight = ini.ReadWhole(sec, id("BDGDescFontSize"), fBDGDescFontHeight, ranges::FontHeight);
     for (int i = 0; i < 4; ++i)
-        FFirmenName[i] = ini.ReadString(sec, id("Company" + QString::number(i)), FFirmenName[i]);
+        FFirmenName[i] = ini.ReadText(sec, id("Company" + QString::number(i)), FFirmenName[i], maxText);
     for (int i = 0; i < FBTList->Count(); ++i) {
         auto* d = FBTList->ItemAs<TBoreholeDesc>(i);
         if (!d) continue;
-        d->ProfilText = ini.ReadString(sec, "BTProfil" + QString::number(i), d->ProfilText);
-        d->LogFormText = ini.ReadString(sec, "BTLogForm" + QString::number(i), d->LogFormText);
+        d->ProfilText = ini.ReadText(sec, "BTProfil" + QString::number(i), d->ProfilText, maxText);
+        d->LogFormText = ini.ReadText(sec, "BTLogForm" + QString::number(i), d->LogFormText, maxText);
     }
     const QString iso = QString::fromLatin1(ISO22475Section);
-    FCompanyNameISOForm = ini.ReadString(iso, QStringLiteral("Firmenname"), CompanyNamePrompt());
+    FCompanyNameISOForm = ini.ReadText(iso, QStringLiteral("Firmenname"), CompanyNamePrompt(), maxText);
     FCompanyNameShowLabel = ini.ReadBool(iso, QStringLiteral("Label"), true);
     FCompanyNameUseDefaultFont = ini.ReadBool(iso, QStringLiteral("Standardschrift"), true);
     FCompanyNameFont->ReadFromIniFile(ini, QStringLiteral("ISOCompanyName"));

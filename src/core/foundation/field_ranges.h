@@ -6,6 +6,7 @@
 // Enumerations are whole ranges of their ordinals.
 
 #include "core/foundation/kvd_types.h"
+#include "core/foundation/page_setup.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/number_input.h"
 #include "platform/rtl/safe_size.h"
@@ -43,6 +44,10 @@ inline constexpr TNumberRange MapOriginY = DecimalRange("Ursprung Y", -MaxCoordi
 inline constexpr TNumberRange PictureCorner =
     DecimalRange("Bildecke", -MaxCoordinateValue, MaxCoordinateValue, "m");
 
+/// The distance of a point along a section from its start.
+inline constexpr TNumberRange SectionDistance =
+    DecimalRange("Abstand", -MaxCoordinateValue, MaxCoordinateValue, "m");
+
 // --- scales ---
 
 /// A scale denominator (1:n) of a log, a sketch, a section or the map.
@@ -65,6 +70,9 @@ inline constexpr TNumberRange Extent = InTenthMM(ExtentMM);
 /// The width of the stratigraphy's depth label, stored with its side: negative on the right.
 inline constexpr TNumberRange StratDepthWidth =
     WholeRange("Teufenbreite", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
+
+/// The kind of a borehole (an ordinal of its enumeration), as an exchange file gives it.
+inline constexpr TNumberRange BoreholeType = WholeRange("Bohrart", btBorehole, btDPH);
 
 // --- layers ---
 
@@ -121,6 +129,15 @@ inline constexpr TNumberRange ConeLength = DecimalRange("Länge Konus", 0, MaxDe
 /// The second diameter of a pipe (a cone's lower one, a U-pipe's distance), in mm.
 inline constexpr TNumberRange PipeSndDiameter = WholeRange("Durchmesser unten", 0, MaxDrawingSizeMM, "mm");
 
+/// The thickness of a well head's wall on the sheet (1/10 mm): a range that depends on the chamber it
+/// surrounds. It stays below half the chamber's drawn width and height, else the inner outline turns
+/// inside out and the wall's band reaches beyond the chamber; the stored thickness (within Extent) is
+/// held to it where the chamber is drawn.
+constexpr TNumberRange WellHeadWall(int64_t ChamberWidth, int64_t ChamberHeight) {
+    const int64_t inner = (ChamberWidth < ChamberHeight ? ChamberWidth : ChamberHeight) - 1;
+    return WholeRange("Wandstärke", 0, inner > 0 ? double(inner / 2) : 0.0, "1/10 mm");
+}
+
 // --- symbols of the library (1/10 mm) ---
 
 /// The size of a symbol's drawing.
@@ -147,14 +164,60 @@ inline constexpr TNumberRange PaperSize = WholeRange("Papiergröße", 0, MaxDraw
 /// A colour as stored ($00BBGGRR, or a system colour with the high byte set).
 inline constexpr TNumberRange Color = WholeRange("Farbe", INT32_MIN, INT32_MAX);
 
-// --- settings ---
+// --- settings (the settings file and the registry) ---
+// Every value of the settings takes its range from here: the table of the settings variables names one
+// for each of its numbers and texts, the other readers of the settings (print settings, fonts, title
+// block, legend, map, diagram defaults) pass theirs to the settings file's reading (ReadWhole,
+// ReadChoice, ReadNumber, ReadText).
 
 /// The opacity of the hover marking, 0 (clear) to 1 (opaque).
 inline constexpr TNumberRange HoverOpacity = DecimalRange("Durchsichtigkeit", 0, 1);
-/// A size on the sheet in 1/10 mm (column widths, distances, margins).
+/// A size on the sheet in 1/10 mm that may lie on either side (a position, a distance, an overhang).
 inline constexpr TNumberRange SheetSize = WholeRange("Größe", -MaxDrawingSize, MaxDrawingSize, "1/10 mm");
 /// A line width in 1/10 mm.
 inline constexpr TNumberRange LineWidth = WholeRange("Linienbreite", 0, MaxPenWidth, "1/10 mm");
+/// The height of a font on the sheet (1/10 mm): at least a tenth of a millimetre, at most 1 m.
+inline constexpr TNumberRange FontHeight = WholeRange("Schrifthöhe", 1, 10000, "1/10 mm");
+/// The size of a font in points.
+inline constexpr TNumberRange FontPoints = WholeRange("Schriftgröße", 1, MaxFontPoints, "pt");
+/// The font size of the inspector bar and the navigator, in points.
+inline constexpr TNumberRange InspectorFontSize = WholeRange("Schriftgröße des Inspektors", 6, 20, "pt");
+/// The colour scheme of the window: the styles 0 to 9.
+inline constexpr TNumberRange ColorSchema = WholeRange("Farbschema", 0, 9);
+/// The form of the layer log sheet (its four styles).
+inline constexpr TNumberRange LayerListStyle = WholeRange("Schichtenverzeichnis", 0, 3);
+/// A set of flags where every bit pattern is one (the columns of the layer table, the description options).
+inline constexpr TNumberRange FlagSet = WholeRange("Auswahl", INT32_MIN, INT32_MAX);
+/// The KML export: the coordinate pair (0 "x,y", 1 "Rechts-Hoch"), the source system (1 geographic, 2
+/// Gauß-Krüger), the datum (1 "PD", 2 "ED50", 10 "WGS84") and the placemark style (0, 1).
+inline constexpr TNumberRange KMLField = WholeRange("KML-Koordinaten", 0, 1);
+inline constexpr TNumberRange KMLSystem = WholeRange("KML-Ursprungssystem", 1, 2);
+inline constexpr TNumberRange KMLDatum = WholeRange("KML-Bezugssystem", 1, 10);
+inline constexpr TNumberRange KMLStyle = WholeRange("KML-Stil", 0, 1);
+/// The user field of the extraction diagram: 0 "Ganze Zahl 1", 1 "Ganze Zahl 2", 2 "Dezimalzahl".
+inline constexpr TNumberRange HeatChartField = WholeRange("Feld der Entzugsleistung", 0, 2);
+/// The paper of a view's print settings (an ordinal of the paper table) and the printer's index in the
+/// system's list (-1: none chosen).
+inline constexpr TNumberRange PaperIndex = WholeRange("Papierformat", 0, PaperDimensionCount - 1);
+inline constexpr TNumberRange PrinterIndex = WholeRange("Drucker", -1, 10000);
+/// The orientation of a printed page (portrait, landscape).
+inline constexpr TNumberRange PageOrientation = WholeRange("Ausrichtung", poPortrait, poLandscape);
+/// The style of a pen (solid .. inside frame).
+inline constexpr TNumberRange PenStyle = WholeRange("Linienstil", psSolid, psInsideFrame);
+/// The raster and the top axis's caption of the blow-count diagram (their enumerations).
+inline constexpr TNumberRange RasterStyle = WholeRange("Raster", rstNone, rstRasterZahl);
+inline constexpr TNumberRange XLabelStyle = WholeRange("Beschriftung", xbAltitude, xbUser);
+/// The title block's placement (alNone .. alCustom), its style, and the alignment of its box captions
+/// (taCenter .. taHorzCenter).
+inline constexpr TNumberRange TitleAlign = WholeRange("Ausrichtung des Schriftfelds", 0, 6);
+inline constexpr TNumberRange TitleStyle = WholeRange("Schriftfeldstil", 0, 2);
+inline constexpr TNumberRange TitleBoxTextAlign = WholeRange("Ausrichtung der Beschriftung", 0, 2);
+/// The radius of a borehole's mark on the site map (1/10 mm).
+inline constexpr TNumberRange MapMarkRadius = WholeRange("Radius", 0, 10000, "1/10 mm");
+/// The width of a column of the layer table on the screen, in pixels.
+inline constexpr TNumberRange GridColumnWidth = WholeRange("Spaltenbreite", 1, 9999, "px");
+/// The longest text a setting holds (a caption, a file name, a web address).
+inline constexpr TNumberRange SettingText = WholeRange("Textlänge", 0, 4096, "Zeichen");
 
 // --- picture export ---
 

@@ -1,5 +1,6 @@
 #include "core/foundation/kvd_types.h"
 
+#include "core/foundation/field_ranges.h"
 #include "platform/registry/ini_file.h"
 #include "platform/rtl/arith.h"
 
@@ -128,15 +129,14 @@ bool TViewPrint::ReadFromIniFile(TCustomIniFile& Reg, TViewMode AViewmode) {
     QString section = SectionName(AViewmode);
     if (section.isEmpty()) return false;
     ViewMode = AViewmode;
-    PaperSize = Reg.ReadInteger(section, QStringLiteral("Paper"), PaperSize);
-    PrintIndex = Reg.ReadInteger(section, QStringLiteral("Printer"), PrintIndex);
-    int32_t orientation = Reg.ReadInteger(section, QStringLiteral("Orientation"), Orientation);
-    if (orientation == poPortrait || orientation == poLandscape)
-        Orientation = static_cast<TPrinterOrientation>(orientation);
-    Margin.Left = Reg.ReadInteger(section, QStringLiteral("Left"), Margin.Left);
-    Margin.Top = Reg.ReadInteger(section, QStringLiteral("Top"), Margin.Top);
-    Margin.Right = Reg.ReadInteger(section, QStringLiteral("Right"), Margin.Right);
-    Margin.Bottom = Reg.ReadInteger(section, QStringLiteral("Bottom"), Margin.Bottom);
+    PaperSize = Reg.ReadChoice(section, QStringLiteral("Paper"), PaperSize, ranges::PaperIndex);
+    PrintIndex = Reg.ReadChoice(section, QStringLiteral("Printer"), PrintIndex, ranges::PrinterIndex);
+    Orientation = static_cast<TPrinterOrientation>(
+        Reg.ReadChoice(section, QStringLiteral("Orientation"), Orientation, ranges::PageOrientation));
+    Margin.Left = Reg.ReadWhole(section, QStringLiteral("Left"), Margin.Left, ranges::PageMargin);
+    Margin.Top = Reg.ReadWhole(section, QStringLiteral("Top"), Margin.Top, ranges::PageMargin);
+    Margin.Right = Reg.ReadWhole(section, QStringLiteral("Right"), Margin.Right, ranges::PageMargin);
+    Margin.Bottom = Reg.ReadWhole(section, QStringLiteral("Bottom"), Margin.Bottom, ranges::PageMargin);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/foundation/stream_font.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/registry/registry_ini_file.h"
@@ -134,14 +135,14 @@ void TStreamFont::WriteToIniFile(TCustomIniFile& Ini, const QString& Name) const
 }
 
 void TStreamFont::ReadFromIniFile(TCustomIniFile& Ini, const QString& Name) {
-    FFontName = Ini.ReadString(FontSection, Name + QLatin1String("Name"), FFontName);
-    FFontHeight = Ini.ReadInteger(FontSection, Name + QLatin1String("Height"), FFontHeight);
+    FFontName = Ini.ReadText(FontSection, Name + QLatin1String("Name"), FFontName, ranges::SettingText.MaxWhole());
+    FFontHeight = Ini.ReadWhole(FontSection, Name + QLatin1String("Height"), FFontHeight, ranges::FontHeight);
     SetBold(Ini.ReadBool(FontSection, Name + QLatin1String("Bold"), Bold()));
     SetItalic(Ini.ReadBool(FontSection, Name + QLatin1String("Italic"), Italic()));
     if (FileAtLeast30) {
         SetUnderLine(Ini.ReadBool(FontSection, Name + QLatin1String("UnderLine"), UnderLine()));
         SetStrikeOut(Ini.ReadBool(FontSection, Name + QLatin1String("StrikeOut"), StrikeOut()));
-        FColor = Ini.ReadInteger(FontSection, Name + QLatin1String("Color"), FColor);
+        FColor = Ini.ReadWhole(FontSection, Name + QLatin1String("Color"), FColor, ranges::Color);
     }
 }
 

@@ -82,9 +82,9 @@ void TSpecialSymbol::Store(TStream& S) {
 
 void TSpecialSymbol::Load(TStream& S) {
     TDrawItem::Load(S);
-    FSymbolWidth = readPlacement(S);
-    FTextDist = readPlacement(S);
-    FTextWidth = readPlacement(S);
+    FSymbolWidth = HeldWhole(readPlacement(S), ranges::Extent);
+    FTextDist = HeldWhole(readPlacement(S), ranges::SheetDistance);
+    FTextWidth = HeldWhole(readPlacement(S), ranges::Extent);
     FXOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
     FXUserOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
 }

@@ -103,8 +103,8 @@ void TPLPoint::Store(TStream& S) {
 }
 
 void TPLPoint::Load(TStream& S) {
-    P.X = S.ReadInt32();
-    P.Y = S.ReadInt32();
+    P.X = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
+    P.Y = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
 }
 
 void TPLPoint::DumpFields(TObjectDumper& D) const {
@@ -115,8 +115,8 @@ void TPLPoint::DumpFields(TObjectDumper& D) const {
 // --- TRCPoint ---
 
 void TRCPoint::Load(TStream& S) {
-    FX = S.ReadDouble();
-    FZ = S.ReadDouble();
+    FX = HeldNumber(S.ReadDouble(), ranges::SectionDistance);
+    FZ = HeldNumber(S.ReadDouble(), ranges::Altitude);
     ReadStr(S, FileAtLeast70, Name);
 }
 

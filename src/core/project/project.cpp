@@ -19,6 +19,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/read_file.h"
 #include "platform/rtl/reason_text.h"
+#include "platform/rtl/regular_file.h"
+#include "core/settings/text_file_decoding.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
@@ -704,8 +706,8 @@ void TProject::SaveToStream(const QString& FileName) {
     SaveFileAtomically(FileName, ms.Memory(), ms.Size(), QStringLiteral("Datei \"%1\" kann nicht angelegt werden: %2"),
                        QStringLiteral("Datei \"%1\" kann nicht geschrieben werden: %2"), [&] {
                            if (CreateBackup && QFileInfo::exists(FileName)) {
-                               const QFileInfo info(FileName);
-                               writeBackup(FileName, info.dir().filePath(info.completeBaseName() + ".BAK"));
+                               // beside the project's real place, where the save puts the new file
+                               writeBackup(FileName, ChangeFileExt(ResolvedFileName(FileName), ".BAK"));
                            }
                        });
 }

@@ -17,7 +17,9 @@
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/reason_text.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/read_file.h"
+#include "platform/ui/message_service.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -187,8 +189,12 @@ void ImportXMLFile(TProject& P, const QString& Filename) {
     QByteArray bytes = ReadFileBytes(Filename, ReadBound::Import);
     QBuffer f(&bytes);
     f.open(QIODevice::ReadOnly);
+    TakeHeldNotes(); // of a reading before
     try {
         ImportXML(P, f);
+        // the values that were held to their range, or read as a default where they were no number
+        if (const QStringList held = TakeHeldNotes(); !held.isEmpty())
+            ShowInformation(HeldNotesMessage(Filename, held));
     } catch (const EReadError& e) {
         throw EReadError(
             QStringLiteral("Die Datei %1 kann nicht importiert werden: %2").arg(Filename, ReasonText(e)));

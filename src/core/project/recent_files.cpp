@@ -1,5 +1,6 @@
 #include "core/project/recent_files.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/kvd_types.h"
 #include "platform/registry/registry.h"
 
@@ -27,10 +28,11 @@ QString entryKey(int32_t Index) {
     return QStringLiteral("File%1").arg(Index, 2, 10, QLatin1Char('0'));
 }
 
-/// A text value of the open key; Default when it is missing or of another kind.
+/// A text value of the open key; Default when it is missing, of another kind or longer than a setting's
+/// text may be.
 QString stringValue(const TRegistry& Reg, const QString& Name, const QString& Default) {
-    std::optional<TRegValue> v = Reg.GetValue(Name);
-    return v && v->IsString() ? v->Text : Default;
+    std::optional<TRegValue> v = Reg.GetValue(Name); // its kind and length checked here
+    return v && v->IsString() && v->Text.size() <= ranges::SettingText.MaxWhole() ? v->Text : Default;
 }
 
 bool isFile(const QString& FileName) {

@@ -37,10 +37,9 @@ void TMyPen::WriteToIniFile(TCustomIniFile& Ini, const QString& Section, const Q
 }
 
 void TMyPen::ReadFromIniFile(TCustomIniFile& Ini, const QString& Section, const QString& Name) {
-    Width = HeldWhole(Ini.ReadInteger(Section, Name + QLatin1String("Width"), Width), ranges::LineWidth);
-    const int32_t style = Ini.ReadInteger(Section, Name + QLatin1String("Style"), psSolid);
-    Style = style >= psSolid && style <= psInsideFrame ? static_cast<TPenStyle>(style) : psSolid;
-    Color = Ini.ReadInteger(Section, Name + QLatin1String("Color"), Color);
+    Width = Ini.ReadWhole(Section, Name + QLatin1String("Width"), Width, ranges::LineWidth);
+    Style = static_cast<TPenStyle>(Ini.ReadChoice(Section, Name + QLatin1String("Style"), psSolid, ranges::PenStyle));
+    Color = Ini.ReadWhole(Section, Name + QLatin1String("Color"), Color, ranges::Color);
 }
 
 void TMyPen::WriteToRegistry(const QString& Filename, const QString& Section, const QString& Name) const {

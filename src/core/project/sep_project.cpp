@@ -5,6 +5,8 @@
 #include "core/borehole/sep_import.h"
 #include "core/project/project.h"
 #include "core/project/project_exchange.h"
+#include "platform/rtl/number_input.h"
+#include "platform/ui/message_service.h"
 
 namespace kv {
 
@@ -20,7 +22,9 @@ TProfil* CreateSepProfil(TProject& P, const QString& Filename, const std::vector
                          TProjectImport Import) {
     std::unique_ptr<TProfil> p = P.NewDetachedBorehole();
     if (!p) return nullptr;
+    TakeHeldNotes(); // of a reading before
     ReadSepFile(*p, Filename, Options);
+    if (const QStringList held = TakeHeldNotes(); !held.isEmpty()) ShowInformation(HeldNotesMessage(Filename, held));
     TProfil* raw = p.get();
     Import.Boreholes.push_back(std::move(p));
     P.ApplyImport(std::move(Import));

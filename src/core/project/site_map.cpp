@@ -112,13 +112,13 @@ void TMap::WriteSettings(TCustomIniFile& Ini) const {
 
 void TMap::ReadSettings(TCustomIniFile& Ini) {
     const QString s = QString::fromLatin1(MapSectionName);
-    fScale = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Scale"), 10000), ranges::Scale, 10000);
+    fScale = Ini.ReadWhole(s, QStringLiteral("Scale"), 10000, ranges::Scale);
     fAutoscale = Ini.ReadBool(s, QStringLiteral("Autoscale"), true);
-    fTop = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Top"), 800), ranges::SheetDistance);
-    fLeft = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Left"), 400), ranges::SheetDistance);
-    fWidth = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Width"), 1400), ranges::Extent);
-    fHeight = HeldWhole(Ini.ReadInteger(s, QStringLiteral("Height"), 1400), ranges::Extent);
-    fKvRadius = Ini.ReadInteger(s, QStringLiteral("KvRadius"), 10);
+    fTop = Ini.ReadWhole(s, QStringLiteral("Top"), 800, ranges::SheetDistance);
+    fLeft = Ini.ReadWhole(s, QStringLiteral("Left"), 400, ranges::SheetDistance);
+    fWidth = Ini.ReadWhole(s, QStringLiteral("Width"), 1400, ranges::Extent);
+    fHeight = Ini.ReadWhole(s, QStringLiteral("Height"), 1400, ranges::Extent);
+    fKvRadius = Ini.ReadWhole(s, QStringLiteral("KvRadius"), 10, ranges::MapMarkRadius);
     fShowBackground = Ini.ReadBool(s, QStringLiteral("ShowBackground"), false);
     fShowProfils = Ini.ReadBool(s, QStringLiteral("ShowProfils"), true);
     fShowSlice = Ini.ReadBool(s, QStringLiteral("ShowSlice"), true);

@@ -42,16 +42,17 @@ QString ExistingRegularFile(const QString& FileName) {
 bool TWorldFile::LoadFromFile(const QString& FileName) {
     const QString path = ExistingRegularFile(FileName);
     if (path.isEmpty()) return false;
-    QFile f;
-    TReadableFile door(path, ReadBound::Settings, nullptr);
-    if (!door.HandTo(f)) return false;
+    QByteArray bytes;
+    if (!TryReadFileBytes(path, ReadBound::Settings, bytes)) return false;
+    // whole lines: a line too long is refused as a whole, it does not spill into the next value
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() < 6) return false;
     double v[6];
     const TFormatSettings fs = TFormatSettings::Invariant();
-    for (double& x : v) {
-        if (f.atEnd()) return false;
-        const QByteArray line = f.readLine(MaxLineLength + 1);
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray& line = lines[i];
         if (line.size() > MaxLineLength) return false;
-        if (!TryStrToFloat(QString::fromLatin1(line).trimmed(), x, fs) || !std::isfinite(x)) return false;
+        if (!TryStrToFloat(QString::fromLatin1(line).trimmed(), v[i], fs) || !std::isfinite(v[i])) return false;
     }
     A = v[0];
     D = v[1];
@@ -99,6 +100,13 @@ bool TGeoTIFF::ImportWorldFile(const QString& AGraphFileName, QSize PictureSize,
     const QString name = WorldFileName(AGraphFileName);
     TWorldFile w;
     if (name.isEmpty() || !w.LoadFromFile(name)) return false;
+    // a pixel of no size, or one that runs leftwards, gives no picture on the map
+    if (w.A <= 0 || w.E == 0) {
+        ShowWarning(QStringLiteral("Die Georeferenz aus \"%1\" wird nicht verwendet: %2")
+                        .arg(name, w.A == 0 || w.E == 0 ? QStringLiteral("Die Pixelgröße ist 0.")
+                                                        : QStringLiteral("Die Pixelbreite ist negativ.")));
+        return false;
+    }
     const double x1 = w.C, y2 = w.F;
     const double x2 = PictureSize.width() * w.A + w.C, y1 = PictureSize.height() * w.E + w.F;
     if (!cornersWithinRange(name, x1, y2, x2, y1)) return false;

@@ -74,36 +74,6 @@ TInitInfo::~TInitInfo() = default;
 
 // --- one setting ---
 
-namespace {
-
-/// The declared range of a numeric setting, or null for one without (colours, choices read elsewhere):
-/// a damaged or hand-edited store is held to it, so that the sums and products formed from the sizes
-/// stay inside 32 bits and an opacity stays an opacity.
-const TNumberRange* settingRange(const TSettingDescriptor& D) {
-    // clang-format off
-    static const QSet<QByteArray> sizes = {
-        "LeftPos",        "TopPos",           "TextWidthLeft",     "TextWidthRight",          "SignWidthLeft",
-        "ProfilWidth",    "GroupWidth",       "SignWidthRight",    "TextDistLeft",            "TextDistRight",
-        "ClassWidth",     "BaselineExtend",   "BaseHeight",        "NameHeight",              "WellDistance",
-        "HeatChartWidth", "StratigraphieWidth", "StratigraphieDepthWidth", "DepthLineOffset", "PrintXMargin",
-        "PrintYMargin",   "PrintOverlap"};
-    // clang-format on
-    const QByteArray name(D.Variable);
-    if (name == "LineWidth") return &ranges::LineWidth;
-    if (name == "DefaultScale") return &ranges::Scale;
-    if (name == "HoverOpacity") return &ranges::HoverOpacity;
-    if (sizes.contains(name)) return &ranges::SheetSize;
-    return nullptr;
-}
-
-/// A value the store brings, held to the setting's declared range (the default where it is no number).
-double boundSetting(const TSettingDescriptor& D, double Value, double Default) {
-    const TNumberRange* r = settingRange(D);
-    return r ? HeldNumber(Value, *r, Default) : Value;
-}
-
-} // namespace
-
 void TInitInfo::readSetting(const TSettingDescriptor& D) {
     TSettingValue def = GetSettingValue(D);
     if (D.ReadDefault == TSettingReadDefault::Constant) {
@@ -113,21 +83,32 @@ void TInitInfo::readSetting(const TSettingDescriptor& D) {
         const QString current = as<QString>(def);
         def = QFileInfo(current).isRelative() ? DataFolder() + current : current;
     }
+    if (D.Kind == TSettingKind::Boolean) {
+        SetSettingValue(D, ReadBool(D.Section, D.Ident, as<bool>(def)));
+        return;
+    }
+    // every number and text within its declared range (the table names it for each)
+    Q_ASSERT(D.Range);
+    const TNumberRange& range = *D.Range;
+    const bool fallBack = D.Hold == TSettingHold::Default;
     switch (D.Kind) {
     case TSettingKind::Boolean:
-        SetSettingValue(D, ReadBool(D.Section, D.Ident, as<bool>(def)));
         break;
     case TSettingKind::Integer:
     case TSettingKind::Color:
-        SetSettingValue(D, static_cast<int32_t>(
-                               boundSetting(D, ReadInteger(D.Section, D.Ident, as<int32_t>(def)), as<int32_t>(D.Default))));
+        SetSettingValue(D, fallBack ? ReadChoice(D.Section, D.Ident, as<int32_t>(def), range)
+                                    : ReadWhole(D.Section, D.Ident, as<int32_t>(def), range));
         break;
     case TSettingKind::String:
-        SetSettingValue(D, localPath(D, ReadString(D.Section, D.Ident, as<QString>(def))));
+        SetSettingValue(D, localPath(D, ReadText(D.Section, D.Ident, as<QString>(def), range.MaxWhole())));
         break;
     case TSettingKind::Single:
-        SetSettingValue(D, static_cast<float>(boundSetting(D, ReadFloat(D.Section, D.Ident, as<float>(def)),
-                                                           static_cast<double>(as<float>(D.Default)))));
+        // a value that is there and no number gives the table's default, a missing one keeps the current
+        if (ValueExists(D.Section, D.Ident))
+            SetSettingValue(D, static_cast<float>(ReadNumber(D.Section, D.Ident,
+                                                             static_cast<double>(as<float>(D.Default)), range)));
+        else
+            SetSettingValue(D, def);
         break;
     }
 }
@@ -159,6 +140,8 @@ void TInitInfo::writeByWriter(TSettingWriter Writer) {
 // --- the whole store ---
 
 void TInitInfo::ReadFromfile() {
+    // a new reading of the settings: each value outside its range is said once from here on
+    ForgetSettingNotes();
     const auto& table = SettingsVariables();
     for (const TSettingDescriptor& d : table)
         if (d.Phase == TSettingPhase::Platform) {
@@ -282,21 +265,19 @@ void TInitInfo::ReadPDSettings() {
     const QString& s = fPDSection;
     SetPDShowNumbers(ReadBool(s, u"ShowNumber"_s, FPDShowNumbers));
     // Ordinals outside the enumeration (set by hand) keep the current style.
-    const int32_t raster = ReadInteger(s, u"RasterStyle"_s, FPDRasterStyle);
-    if (raster >= rstNone && raster <= rstRasterZahl) SetPDRasterStyle(static_cast<TRasterStyle>(raster));
-    SetPDHitsPerCM(ReadInteger(s, u"MaxHitPerCM"_s, 10));
-    SetPDMaxHits(ReadInteger(s, u"MaxHits"_s, 50));
-    SetPDColColor(ReadInteger(s, u"ColumnColor"_s, FPDColColor));
+    SetPDRasterStyle(static_cast<TRasterStyle>(ReadChoice(s, u"RasterStyle"_s, FPDRasterStyle, ranges::RasterStyle)));
+    SetPDHitsPerCM(ReadWhole(s, u"MaxHitPerCM"_s, 10, ranges::BlowCountPerCM));
+    SetPDMaxHits(ReadWhole(s, u"MaxHits"_s, 50, ranges::BlowCountMaxPunches));
+    SetPDColColor(ReadWhole(s, u"ColumnColor"_s, FPDColColor, ranges::Color));
     SetPDDepthLabels(ReadBool(s, u"ShowDepth"_s, FPDDepthLabels));
-    const int32_t xlabel = ReadInteger(s, u"XLabel"_s, FPDXLabelStyle);
-    if (xlabel >= xbAltitude && xlabel <= xbUser) SetPDXLabelStyle(static_cast<TXBeschriftung>(xlabel));
-    SetPDXLabel(ReadString(s, u"XText"_s, FPDXLabel));
+    SetPDXLabelStyle(static_cast<TXBeschriftung>(ReadChoice(s, u"XLabel"_s, FPDXLabelStyle, ranges::XLabelStyle)));
+    SetPDXLabel(ReadText(s, u"XText"_s, FPDXLabel, ranges::SettingText.MaxWhole()));
     SetPDColorCoded(ReadBool(s, u"ColorCoded"_s, FPDColorCoded));
-    SetPDColorRangeSoft(ReadInteger(s, u"SoftHits"_s, FPDColorRangeSoft));
-    SetPDColorRangeDense(ReadInteger(s, u"DenseHits"_s, FPDColorRangeDense));
-    SetPDSoftColor(ReadInteger(s, u"SoftColor"_s, FPDSoftColor));
-    SetPDDenseColor(ReadInteger(s, u"DenseColor"_s, FPDDenseColor));
-    SetPDCompactColor(ReadInteger(s, u"CompactColor"_s, FPDCompactColor));
+    SetPDColorRangeSoft(ReadWhole(s, u"SoftHits"_s, FPDColorRangeSoft, ranges::BlowCount));
+    SetPDColorRangeDense(ReadWhole(s, u"DenseHits"_s, FPDColorRangeDense, ranges::BlowCount));
+    SetPDSoftColor(ReadWhole(s, u"SoftColor"_s, FPDSoftColor, ranges::Color));
+    SetPDDenseColor(ReadWhole(s, u"DenseColor"_s, FPDDenseColor, ranges::Color));
+    SetPDCompactColor(ReadWhole(s, u"CompactColor"_s, FPDCompactColor, ranges::Color));
 }
 
 void TInitInfo::WritePDSettings() {

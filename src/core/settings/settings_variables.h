@@ -11,6 +11,7 @@
 // Read the variables only once main() runs (their initial values are assigned during static
 // initialisation of this unit).
 
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -217,6 +218,10 @@ enum class TSettingReadDefault : uint8_t {
     DataFolderPrefix ///< the data folder followed by the variable's current value
 };
 
+/// What a value the store brings outside its declared range gives: the nearer bound (a size, a font
+/// height), or the default (an enumeration's ordinal, a set of flags, a text too long).
+enum class TSettingHold : uint8_t { Clamp, Default };
+
 using TSettingValue = std::variant<bool, int32_t, QString, float>;
 /// The variable a descriptor belongs to; empty for a value kept by the settings object itself.
 using TSettingVariable = std::variant<std::monostate, bool*, int32_t*, QString*, float*>;
@@ -233,6 +238,9 @@ struct TSettingDescriptor {
     TSettingWriter Writer;     ///< single-key writer or other owner
     bool ProfilDarstellung;    ///< one of the twelve column-geometry values written together
     TSettingReadDefault ReadDefault;
+    /// The declared range of a number (every value for a colour) or of a text's length; none for a Boolean.
+    const TNumberRange* Range = nullptr;
+    TSettingHold Hold = TSettingHold::Clamp;
 };
 
 /// Every setting, in the order in which the store reads them.

@@ -1,5 +1,6 @@
 #include "core/settings/stratigraphy.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
@@ -387,9 +388,9 @@ void TStratalist::ReadFromReg(const QString& Key) {
     UsedOnly = ini.ReadBool(StratSection, "UsedOnly", UsedOnly);
     ShowFullname = ini.ReadBool(StratSection, "ShowFullname", ShowFullname);
     ShowShortname = ini.ReadBool(StratSection, "ShowShortname", ShowShortname);
-    UnitHeight = ini.ReadInteger(StratSection, "UnitHeight", UnitHeight);
-    UnitWidth = ini.ReadInteger(StratSection, "UnitWidth", UnitWidth);
-    Title = ini.ReadString(StratSection, "Title", Title);
+    UnitHeight = ini.ReadWhole(StratSection, "UnitHeight", UnitHeight, ranges::Extent);
+    UnitWidth = ini.ReadWhole(StratSection, "UnitWidth", UnitWidth, ranges::Extent);
+    Title = ini.ReadText(StratSection, "Title", Title, ranges::SettingText.MaxWhole());
     FFont.ReadFromIniFile(ini, StratFontName);
 }
 

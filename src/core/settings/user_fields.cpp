@@ -1,5 +1,6 @@
 #include "core/settings/user_fields.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/foreign_paths.h"
 #include "core/foundation/kvd_types.h"
 #include "platform/registry/ini_file.h"
@@ -20,6 +21,9 @@ using namespace Qt::StringLiterals;
 namespace kv {
 
 namespace {
+
+/// The longest caption, file name or list entry a settings file brings.
+const qsizetype MaxText = ranges::SettingText.MaxWhole();
 const QString Section = QString::fromLatin1(UserFieldsSection);
 /// An entries file larger than this is not read (it cannot be a list of choices).
 constexpr qint64 MaxEntriesFileSize = 16 * 1024 * 1024;
@@ -50,7 +54,7 @@ void TUserField::SaveToReg(TCustomIniFile& R) const {
 
 void TUserField::LoadFromReg(TCustomIniFile& R) {
     FEnabled = R.ReadBool(Section, FRegName + u"Visible"_s, FEnabled);
-    FCaption = R.ReadString(Section, FRegName + u"Caption"_s, FCaption);
+    FCaption = R.ReadText(Section, FRegName + u"Caption"_s, FCaption, MaxText);
 }
 
 void TUserField::SaveToINIFile(TCustomIniFile& R) const {
@@ -60,7 +64,7 @@ void TUserField::SaveToINIFile(TCustomIniFile& R) const {
 
 void TUserField::LoadFromINIFile(TCustomIniFile& R) {
     FEnabled = R.ReadBool(FRegName, u"Visible"_s, FEnabled);
-    FCaption = R.ReadString(FRegName, u"Caption"_s, FCaption);
+    FCaption = R.ReadText(FRegName, u"Caption"_s, FCaption, MaxText);
 }
 
 void TUserField::Assign(const TUserField& Source) {
@@ -85,7 +89,7 @@ void TUserListField::SaveToReg(TCustomIniFile& R) const {
 void TUserListField::LoadFromReg(TCustomIniFile& R) {
     TUserField::LoadFromReg(R);
     FStringsFilename =
-        LocalFilePath(R.ReadString(Section, RegName() + u"File"_s, FStringsFilename), FStringsFilename);
+        LocalFilePath(R.ReadText(Section, RegName() + u"File"_s, FStringsFilename, MaxText), FStringsFilename);
     LoadItems();
 }
 
@@ -107,7 +111,7 @@ void TUserListField::LoadFromINIFile(TCustomIniFile& R) {
     R.ReadSection(items, idents);
     FStrings.clear();
     for (const QString& ident : idents)
-        FStrings << R.ReadString(items, ident, QString());
+        FStrings << R.ReadText(items, ident, QString(), MaxText);
 }
 
 void TUserListField::Assign(const TUserField& Source) {

@@ -1,5 +1,6 @@
 #include "platform/registry/ini_file.h"
 
+#include "platform/rtl/arith.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -11,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 #include <QtDebug>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <utility>
 
 namespace kv {
 
@@ -40,7 +44,107 @@ bool TryParseIniInteger(const QString& Text, int32_t& Value) {
     return TryWholeNumberFromText(Text, QString(), INT32_MIN, INT32_MAX, Value);
 }
 
+// --- the notes of settings read outside their range ---
+
+namespace {
+
+struct TSettingNotes {
+    QStringList Lines;   ///< not yet taken
+    QSet<QString> Noted; ///< file, section and value of every value noted so far
+};
+
+TSettingNotes& settingNotes() {
+    static TSettingNotes notes;
+    return notes;
+}
+
+/// A value as a German user reads it: a comma before the decimals.
+QString valueText(double V) {
+    if (std::isnan(V)) return QStringLiteral("keine Zahl");
+    if (std::isinf(V)) return V > 0 ? QStringLiteral("unendlich") : QStringLiteral("-unendlich");
+    return FloatToStrGeneral(V, 15, TFormatSettings::Invariant()).replace(u'.', u',');
+}
+
+/// "Section\\Ident: Was wurde auf Now gesetzt (erlaubt Min bis Max)."
+QString heldNote(const QString& Section, const QString& Ident, const TNumberRange& Range, double Was, double Now) {
+    const QString unit = QString::fromUtf8(Range.Unit);
+    return QStringLiteral("%1\\%2: %3 wurde auf %4%5 gesetzt (erlaubt %6 bis %7).")
+        .arg(Section, Ident, valueText(Was), valueText(Now), unit.isEmpty() ? QString() : u' ' + unit,
+             valueText(Range.Min), valueText(Range.Max));
+}
+
+/// V held to the range: NaN to Default, a whole range rounded (halves to even), then to the nearer bound.
+double heldValue(double V, const TNumberRange& Range, double Default) {
+    if (std::isnan(V)) V = Default;
+    if (Range.Whole && std::isfinite(V)) V = static_cast<double>(Round(V));
+    return std::clamp(V, Range.Min, Range.Max);
+}
+
+} // namespace
+
+QStringList TakeSettingNotes() {
+    return std::exchange(settingNotes().Lines, {});
+}
+
+QString SettingNotesMessage(const QString& FileName, const QStringList& Notes) {
+    if (Notes.isEmpty()) return {};
+    return QStringLiteral("Die Einstellungen in \"%1\" enthalten Werte außerhalb der erlaubten Grenzen; "
+                          "es gelten stattdessen:\n%2")
+        .arg(FileName, Notes.join(u'\n'));
+}
+
+void ForgetSettingNotes() {
+    settingNotes() = TSettingNotes{};
+}
+
+void TCustomIniFile::noteSetting(const QString& Section, const QString& Ident, const QString& Line) {
+    TSettingNotes& n = settingNotes();
+    const QString key = (FFileName + u'\n' + Section + u'\n' + Ident).toLower();
+    if (n.Noted.contains(key)) return;
+    n.Noted.insert(key);
+    n.Lines << Line;
+}
+
 // --- TCustomIniFile ---
+
+int32_t TCustomIniFile::ReadWhole(const QString& Section, const QString& Ident, int32_t Default,
+                                  const TNumberRange& Range) {
+    const int32_t v = ReadInteger(Section, Ident, Default);
+    if (Range.Contains(v)) return v;
+    const auto held = static_cast<int32_t>(heldValue(v, Range, Default));
+    noteSetting(Section, Ident, heldNote(Section, Ident, Range, v, held));
+    return held;
+}
+
+int32_t TCustomIniFile::ReadChoice(const QString& Section, const QString& Ident, int32_t Default,
+                                   const TNumberRange& Range) {
+    const int32_t v = ReadInteger(Section, Ident, Default);
+    if (Range.Contains(v) || v == Default) return v;
+    noteSetting(Section, Ident, heldNote(Section, Ident, Range, v, Default));
+    return Default;
+}
+
+double TCustomIniFile::ReadNumber(const QString& Section, const QString& Ident, double Default,
+                                  const TNumberRange& Range) {
+    const double v = ReadFloat(Section, Ident, Default);
+    if (Range.Contains(v)) return v;
+    const double held = heldValue(v, Range, heldValue(Default, Range, Range.Min));
+    noteSetting(Section, Ident, heldNote(Section, Ident, Range, v, held));
+    return held;
+}
+
+QString TCustomIniFile::ReadText(const QString& Section, const QString& Ident, const QString& Default,
+                                 qsizetype MaxLength) {
+    QString v = ReadString(Section, Ident, Default);
+    if (v.size() <= MaxLength) return v;
+    noteSetting(Section, Ident,
+                QStringLiteral("%1\\%2: ein Text von %3 Zeichen ist länger als erlaubt (höchstens %4); es gilt "
+                               "die Vorgabe.")
+                    .arg(Section, Ident)
+                    .arg(v.size())
+                    .arg(MaxLength));
+    return Default.size() <= MaxLength ? Default : QString();
+}
 
 int32_t TCustomIniFile::ReadInteger(const QString& Section, const QString& Ident, int32_t Default) {
     int32_t v = Default;

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include "platform/rtl/number_input.h"
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -39,6 +41,21 @@ public:
     virtual QByteArray ReadBinary(const QString& Section, const QString& Ident, const QByteArray& Default);
     virtual void WriteBinary(const QString& Section, const QString& Ident, const QByteArray& Value);
 
+    // --- reading a setting within its declared range ---
+    // A value the file (or the registry) brings that lies outside its declared range is not taken: a
+    // number is held to the nearer bound (NaN gives Default), an enumeration's ordinal or a set of flags
+    // gives Default, a text longer than allowed gives Default. Each such value is noted once
+    // (TakeSettingNotes), however often it is read again until ForgetSettingNotes.
+
+    /// A whole number held to Range.
+    int32_t ReadWhole(const QString& Section, const QString& Ident, int32_t Default, const TNumberRange& Range);
+    /// An ordinal or a set of flags: a value outside Range gives Default.
+    int32_t ReadChoice(const QString& Section, const QString& Ident, int32_t Default, const TNumberRange& Range);
+    /// A decimal number held to Range.
+    double ReadNumber(const QString& Section, const QString& Ident, double Default, const TNumberRange& Range);
+    /// A text of at most MaxLength characters; a longer one gives Default.
+    QString ReadText(const QString& Section, const QString& Ident, const QString& Default, qsizetype MaxLength);
+
     virtual bool SectionExists(const QString& Section) = 0;
     virtual bool ValueExists(const QString& Section, const QString& Ident) = 0;
     /// The names of the values of a section.
@@ -52,8 +69,19 @@ public:
     virtual void UpdateFile() = 0;
 
 private:
+    void noteSetting(const QString& Section, const QString& Ident, const QString& Line);
+
     QString FFileName;
 };
+
+/// The notes of the settings values read outside their range since the last call (one German line each,
+/// "Profil\\ProfilFontHeight: -1 wurde auf 1 1/10 mm gesetzt (erlaubt 1 bis 10000)."), taken and cleared.
+QStringList TakeSettingNotes();
+/// The message for those notes, naming the settings file; empty when there are none.
+QString SettingNotesMessage(const QString& FileName, const QStringList& Notes);
+/// Forgets which values were noted and the notes not yet taken: the settings store's full reading begins
+/// with it.
+void ForgetSettingNotes();
 
 /// An INI text file: "[Section]" lines, then "Name=Value" lines; ';' and '#' begin comments.
 /// Section and value names compare without regard to case. The file is read when the object is made

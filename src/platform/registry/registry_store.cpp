@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <optional>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtDebug>
@@ -460,7 +461,7 @@ void TRegistryStore::save() {
     if (FKeepOldFile && QFile::exists(FFileName)) {
         // Parts of the old file could not be read: keep it beside the new one instead of losing them.
         // Without the copy the old file is not replaced.
-        QString backup = FFileName + QStringLiteral(".bak");
+        const QString backup = SideFileName(FFileName, QStringLiteral(".bak"));
         QByteArray old;
         QString why;
         if (!TryReadFileBytes(FFileName, MaxFileSize, old, &why))
@@ -523,13 +524,22 @@ void TRegistryStore::EndUpdate() {
     FPending.clear();
     // in memory alone: no file, or a name that is no regular file (no lock beside it, nothing written)
     if (FFileName.isEmpty() || !FNotAFile.isEmpty()) return;
-    // Under the lock: take what other processes saved meanwhile, replay our changes on it, save.
-    QLockFile lock(FFileName + QStringLiteral(".lock"));
+    // Under the lock: take what other processes saved meanwhile, replay our changes on it, save. The
+    // lock lies beside the file's real place; a folder, pipe or device there is not opened (a pipe would
+    // hold the program in the open for good): the save goes ahead without the lock.
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
-    if (!lock.tryLock(LockTimeoutMs))
-        qWarning("Settings file %s: %s; saving without the lock", qPrintable(FFileName),
-                 lock.error() == QLockFile::LockFailedError ? "locked by another program"
-                                                            : "cannot be locked");
+    std::optional<QLockFile> lock; // made only at the name SideFileUsable gives
+    QString lockName, why;
+    if (SideFileUsable(FFileName, QStringLiteral(".lock"), &lockName, &why)) {
+        lock.emplace(lockName);
+        if (!lock->tryLock(LockTimeoutMs))
+            qWarning("Settings file %s: %s; saving without the lock", qPrintable(FFileName),
+                     lock->error() == QLockFile::LockFailedError ? "locked by another program"
+                                                                 : "cannot be locked");
+    } else {
+        qWarning("Settings file %s: the lock %s is no file (%s); saving without the lock", qPrintable(FFileName),
+                 qPrintable(lockName), qPrintable(why));
+    }
     if (fileChanged()) {
         load();
         for (const TOperation& op : pending)

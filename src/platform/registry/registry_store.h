@@ -148,7 +148,7 @@ private:
     QString FFileName;
     TRegKeyNode FRoot;
     int FUpdateCount = 0;
-    bool FKeepOldFile = false; ///< the file held what could not be read: copy it to ".bak" before saving
+    bool FKeepOldFile = false; ///< the file held what could not be read: copy it to its backup before saving
     QString FNotAFile;         ///< why the file's name is no regular file; the store then stays in memory
     std::vector<TOperation> FPending; ///< changes of the running update, replayed after a re-read
     struct TFileStamp {

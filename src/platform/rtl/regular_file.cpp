@@ -1,6 +1,7 @@
 #include "platform/rtl/regular_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -21,6 +22,32 @@ bool IsRegularFileOrNew(const QString& path, QString* why) {
     if (S_ISREG(st.st_mode)) return true;
     if (why) *why = FileKindText(st.st_mode);
     return false;
+}
+
+QString ResolvedFileName(const QString& File) {
+    if (File.isEmpty()) return File;
+    const QFileInfo info(File);
+    const QString real = info.canonicalFilePath();
+    if (!real.isEmpty()) return real;
+    // nothing there yet: a link is followed as far as it leads (a bounded number of steps, as the
+    // system's own lookup does)
+    QString path = info.absoluteFilePath();
+    for (int step = 0; step < 40; ++step) {
+        const QFileInfo link(path);
+        if (!link.isSymLink()) break;
+        path = link.symLinkTarget();
+    }
+    return path;
+}
+
+QString SideFileName(const QString& File, const QString& Suffix) {
+    return ResolvedFileName(File) + Suffix;
+}
+
+bool SideFileUsable(const QString& File, const QString& Suffix, QString* Name, QString* why) {
+    const QString side = SideFileName(File, Suffix);
+    if (Name) *Name = side;
+    return IsRegularFileOrNew(side, why);
 }
 
 } // namespace kv

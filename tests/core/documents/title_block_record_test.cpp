@@ -400,7 +400,7 @@ TEST_F(TitleBlockRecord, RegistryDefaults) {
     EXPECT_EQ(b.CompanyNameISOForm(), "Bohr GmbH");
     EXPECT_FALSE(b.CompanyNameShowLabel());
 
-    // Values a user edited by hand: an unknown style keeps the current one.
+    // Values a user edited by hand: an unknown style or placement keeps the current one.
     {
         TRegistryIniFile ini(key);
         ini.WriteInteger("Kopf", "KopfStyle", 7);
@@ -409,7 +409,7 @@ TEST_F(TitleBlockRecord, RegistryDefaults) {
     TKopf c(QStringLiteral("Kopf"));
     c.ReadDefaults(key);
     EXPECT_EQ(c.Style(), hsTarnolt);
-    EXPECT_EQ(c.TopAlign(), 9);
+    EXPECT_EQ(c.TopAlign(), alTop);
 }
 
 TEST_F(TitleBlockRecord, PlaceSizeAndHits) {

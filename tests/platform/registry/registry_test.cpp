@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_ini_file.h"
+#include "support/file_faults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -239,6 +240,31 @@ TEST(Registry, ChangesOfTwoProcessesAreMerged) {
     EXPECT_EQ(ic.ReadInteger("Program", "C", 0), 3);
     EXPECT_EQ(ic.ReadInteger("Program", "D", 0), 4);
     EXPECT_FALSE(QFile::exists(path + ".lock"));
+}
+
+TEST(Registry, NoLockIsOpenedWhereAFolderPipeOrDeviceStandsBesideTheSettings) {
+    // the settings are saved all the same, without the lock, and what stands there stays as it is
+    QTemporaryDir dir;
+    const std::vector<kv::test::TSpecialName> names = kv::test::SpecialNames(dir.path(), QStringLiteral(".reg.lock"));
+    const kv::test::TPipeGuard guard(names);
+    int tried = 0;
+    for (const kv::test::TSpecialName& n : names) {
+        if (!n.Path.startsWith(dir.path())) continue; // the system's own devices stand beside no settings
+        SCOPED_TRACE(n.What.toStdString());
+        ++tried;
+        const QString path = n.Path.chopped(5); // the settings file the lock belongs to
+        {
+            auto store = TRegistryStore::CreateFile(path);
+            TRegistryIniFile ini(Key, KEY_ALL_ACCESS, store);
+            ASSERT_NO_THROW(ini.WriteInteger("Program", "Saved", 7));
+        }
+        auto again = TRegistryStore::CreateFile(path);
+        TRegistryIniFile ini(Key, KEY_READ, again);
+        EXPECT_EQ(ini.ReadInteger("Program", "Saved", 0), 7);
+        EXPECT_EQ(kv::test::FileTypeOf(n.Path), n.Type);
+    }
+    EXPECT_GE(tried, 2);
+    EXPECT_FALSE(guard.Fired()) << "the lock beside the settings was opened as a pipe";
 }
 
 TEST(Registry, SaveFailureIsReported) {

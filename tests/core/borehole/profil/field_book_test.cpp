@@ -4,6 +4,7 @@
 
 #include "borehole_fixture.h"
 #include "core/borehole/field_book_database.h"
+#include "support/file_faults.h"
 #include "support/jet_file_builder.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/dip_symbol.h"
@@ -11,6 +12,7 @@
 #include "core/logsymbols/spt_symbol.h"
 #include "core/project/project.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -296,6 +298,37 @@ TEST_F(FieldBook, AFailedWriteLeavesTheDatabaseAsItWas) {
         DeleteEmptyFieldBookProjects(c);
     }
     EXPECT_EQ(count("borehole") + count("layer") + count("symbols"), 0);
+}
+
+TEST_F(FieldBook, ThroughALinkTheJournalIsLookedForBesideTheBookItself) {
+    // the database keeps its journal beside the file the link names: a pipe there is refused before
+    // anything is opened, and the book stays as it was
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("echt"))));
+    const QString real = dir.filePath(QStringLiteral("echt/feldbuch.db"));
+    auto p = sampleBorehole();
+    p->WriteToBriefcase(real, 1);
+    const QString link = dir.filePath(QStringLiteral("verweis.db"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString journal = real + QStringLiteral("-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    {
+        const TPipeGuard guard({{journal, QStringLiteral("Pipe"), S_IFIFO}});
+        try {
+            p->WriteToBriefcase(link, 2);
+            ADD_FAILURE() << "written beside a pipe";
+        } catch (const EFieldBookError& e) {
+            EXPECT_TRUE(e.Message().contains(journal)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("benannte Pipe"))) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(guard.Fired()) << "the journal beside the book was opened as a pipe";
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(FileTypeOf(journal), mode_t(S_IFIFO));
 }
 
 TEST_F(FieldBook, AFileThatIsNoDatabaseTakesNoProjectRow) {

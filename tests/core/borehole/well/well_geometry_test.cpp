@@ -511,6 +511,28 @@ TEST(WellHead, OutlineOfTheCone) {
     EXPECT_EQ(h.Outline().Outer[2], (TPoint{-300, 0}));
 }
 
+TEST(WellHead, AWallThickerThanHalfTheChamberKeepsTheInnerOutlineInside) {
+    // the chamber of the sketch is 1000 by 200 units: a wall of 60 mm (600) would turn the inner
+    // outline inside out, its band reaching above the chamber; it is held below half the chamber
+    for (int32_t wall : {30, 600, 1000000})
+        for (TAlignment a : {TAlignment::taCenter, TAlignment::taLeftJustify, TAlignment::taRightJustify}) {
+            SCOPED_TRACE(wall);
+            TWellHead h;
+            h.SetScale(100);
+            h.SetDepth(2.0);
+            h.SetCementTickness(wall);
+            h.SetConeAlignment(a);
+            const TRect r = h.DrawRect();
+            const TWellHead::TOutline o = h.Outline();
+            for (const TPoint& p : o.Inner) {
+                EXPECT_TRUE(p.X > r.Left && p.X < r.Right) << p.X;
+                EXPECT_TRUE(p.Y > r.Top && p.Y < r.Bottom) << p.Y;
+            }
+            EXPECT_LE(o.InnerTopLeft.X, o.InnerTopRight.X);
+            EXPECT_EQ(h.CementTickness(), wall); // the model keeps what was stored
+        }
+}
+
 TEST(WellShapes, PointsFarOutSaturateOnPaper) {
     // a shape from a damaged element placed at a far offset: the points saturate, nothing wraps round
     const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();

@@ -3,6 +3,7 @@
 
 #include "core/borehole/sep_import.h"
 #include "core/borehole/well_hole_fill.h"
+#include "core/foundation/field_ranges.h"
 #include "core/borehole/well_pipe.h"
 #include "core/borehole/well_sketch.h"
 #include "core/logsymbols/sample_symbol.h"
@@ -180,6 +181,19 @@ TEST_F(SepImport, OptionsOffKeepTheFileTexts) {
     EXPECT_EQ(b->Layer(1)->NBA2(), -1);                   // no second secondary code: as a new layer has it
     EXPECT_EQ(p.Name(), QStringLiteral("Neues Projekt")); // project data only when asked
     EXPECT_TRUE(CreateDescription);
+}
+
+TEST_F(SepImport, ALayerDeeperThanAnyIsHeldToTheDeepestAndSaid) {
+    const QString deep = write(QStringLiteral("tief.sep"), sepFile({layer(102, "20000/Tiefe/T/Ton/grau//")}));
+    TProject p;
+    Msgs->Texts.clear();
+    TProfil* b = CreateSepProfil(p, deep, {false, false, false, false, false});
+    ASSERT_NE(b, nullptr);
+    EXPECT_DOUBLE_EQ(b->Layer(b->NumLayers() - 1)->GetDepth(), ranges::LayerDepth.Max);
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(deep));
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("Tiefe: 20000 wurde auf 15000 m gesetzt")))
+        << Msgs->Texts[0].toStdString();
 }
 
 TEST_F(SepImport, MissingPrintFileIsReportedAndPassedOver) {

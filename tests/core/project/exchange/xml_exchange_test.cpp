@@ -251,6 +251,33 @@ TEST_F(XmlExchange, HandMadeDocumentsReadByName) {
     EXPECT_EQ(static_cast<TSchlagzahldiagramm*>(b->Schlagzahldiagramm())->Blows(1), 7);
 }
 
+TEST_F(XmlExchange, ABoreholeKindOutsideTheKindsIsHeldAndSaid) {
+    const struct {
+        const char* Type;
+        TBoreholeType Read;
+        const char* Said; // empty: nothing said
+    } rows[] = {{"Bohrung", btBorehole, "keine Zahl"}, {"99", btDPH, "99"}, {"2", btBK, ""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Type);
+        const QString file = path(QStringLiteral("art.xml"));
+        WriteBytes(file, document("<Project Name=\"P\">", QByteArray("<Borehole Type=\"") + row.Type +
+                                                              "\" Name=\"B 1\"></Borehole>"));
+        Msgs->Texts.clear();
+        TProject p;
+        ImportXMLFile(p, file);
+        ASSERT_EQ(p.Count(), 1);
+        EXPECT_EQ(p.Profil(0)->BoreholeType(), row.Read);
+        if (*row.Said == 0) {
+            EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("Bohrart: ") + QLatin1String(row.Said)))
+            << Msgs->Texts[0].toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(file));
+    }
+}
+
 TEST_F(XmlExchange, InlineDocumentTypeLoadsNothingFromOutside) {
     QFile secret(path("geheim.txt"));
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));

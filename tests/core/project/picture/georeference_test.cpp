@@ -159,6 +159,38 @@ TEST_F(Georeference, AWorldFileWhoseCornersLieBeyondEveryCoordinateIsNotUsed) {
     }
 }
 
+TEST_F(Georeference, ALineTooLongOrAPixelOfNoSizeOrRunningLeftGivesNoCorners) {
+    // a line of 257 characters is refused whole (its end would be read as the next value); a pixel
+    // size of 0 or a negative pixel width is refused with a warning naming the file
+    const QString png = savePicture("karte.png");
+    const struct {
+        QByteArray Text;
+        const char* Said; // empty: nothing said
+    } rows[] = {
+        {QByteArray("0.5") + QByteArray(253, ' ') + "0\n0\n-0.5\n1000\n2000\n", ""},
+        {QByteArray("0\n0\n0\n-0.5\n1000\n2000\n"), "Die Pixelgröße ist 0."},
+        {QByteArray("0.5\n0\n0\n0\n1000\n2000\n"), "Die Pixelgröße ist 0."},
+        {QByteArray("-0.5\n0\n0\n-0.5\n1000\n2000\n"), "Die Pixelbreite ist negativ."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Said);
+        Messages->Texts.clear();
+        WriteBytes(path("karte.pgw"), row.Text);
+        TBackgroundPict b;
+        b.SetFilename(png);
+        EXPECT_FALSE(b.LoadGraphic(png, true));
+        EXPECT_EQ(b.X1(), 0);
+        EXPECT_EQ(b.X2(), 200);
+        if (*row.Said == 0) {
+            EXPECT_TRUE(Messages->Texts.isEmpty()) << Messages->Texts.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(Messages->Texts.size(), 1);
+        EXPECT_TRUE(Messages->Texts[0].contains("karte.pgw")) << Messages->Texts[0].toStdString();
+        EXPECT_TRUE(Messages->Texts[0].contains(QString::fromUtf8(row.Said))) << Messages->Texts[0].toStdString();
+    }
+}
+
 TEST_F(Georeference, ATurnedWorldFileWarnsAndIsUsedAsItStands) {
     const QString png = savePicture("turned.png");
     WriteBytes(path("turned.pgw"), worldFile(0.5, 0.01, 0, -0.5, 1000, 2000));

@@ -4,6 +4,7 @@
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
+#include "platform/registry/ini_file.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/ui/editor_registry.h"
 
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 using namespace kv;
 using namespace Qt::StringLiterals;
@@ -54,8 +56,12 @@ TSettingValue changed(const TSettingDescriptor& D) {
     case TSettingKind::Boolean:
         return !std::get<bool>(D.Default);
     case TSettingKind::Integer:
-    case TSettingKind::Color:
-        return std::get<int32_t>(D.Default) + 7;
+    case TSettingKind::Color: {
+        // within the declared range: a choice changes to another of its values
+        const int32_t v = std::get<int32_t>(D.Default);
+        if (D.Range->Contains(v + 7)) return v + 7;
+        return v == D.Range->MinWhole() ? D.Range->MaxWhole() : D.Range->MinWhole();
+    }
     case TSettingKind::String:
         return std::get<QString>(D.Default) + u"ä x"_s;
     case TSettingKind::Single:
@@ -343,4 +349,107 @@ TEST_F(SettingsStore, NumbersBeyondTheirDeclaredRangeAreHeldToIt) {
         EXPECT_EQ(DefaultScale, 1);
         EXPECT_EQ(TextWidthLeft, MaxDrawingSize);
     }
+}
+
+TEST_F(SettingsStore, EveryNumberAndTextOfTheTableHasItsDeclaredRange) {
+    for (const TSettingDescriptor& d : SettingsVariables()) {
+        SCOPED_TRACE(d.Variable);
+        if (d.Kind == TSettingKind::Boolean) continue;
+        ASSERT_NE(d.Range, nullptr);
+        // the value the program starts with lies within it
+        const TSettingValue v = d.Default;
+        if (auto i = std::get_if<int32_t>(&v)) EXPECT_TRUE(d.Range->Contains(*i));
+        if (auto f = std::get_if<float>(&v)) EXPECT_TRUE(d.Range->Contains(*f));
+        if (auto s = std::get_if<QString>(&v)) EXPECT_LE(s->size(), d.Range->Max);
+    }
+}
+
+TEST_F(SettingsStore, ValuesOutsideTheirRangeAreHeldOrGiveTheDefaultAndAreNotedOnce) {
+    // a hand-edited settings file: sizes held to the nearer bound, choices back to their default
+    const QString tooLong(5000, u'x');
+    const struct {
+        const char* Section;
+        const char* Ident;
+        TRegValue Stored;
+        const char* Variable;
+        TSettingValue Expected;
+    } rows[] = {
+        {"Program", "InsBarFontSize", TRegValue::Integer(uint32_t(INT32_MIN)), "InsBarFontSize", int32_t(6)},
+        {"Program", "InsBarFontSize", TRegValue::String(u"2147483647"_s), "InsBarFontSize", int32_t(20)},
+        {"Profil", "ProfilFontHeight", TRegValue::String(u"-1"_s), "ProfilFontHeight", int32_t(1)},
+        {"Profil", "TextWidthLeft", TRegValue::String(u"-1"_s), "TextWidthLeft", int32_t(0)},
+        {"Program", "WellLabelHeight", TRegValue::String(u"0"_s), "WellLabelHeight", int32_t(1)},
+        {"Stratigraphie", "Width", TRegValue::Integer(2000000000u), "StratigraphieWidth", int32_t(MaxDrawingSize)},
+        {"Printer", "Overlap", TRegValue::String(u"-1"_s), "PrintOverlap", int32_t(0)},
+        {"Program", "ColorSchema", TRegValue::String(u"77"_s), "ColorSchema", int32_t(9)},
+        {"KML", "Datum", TRegValue::String(u"-1"_s), "KMLDatum", int32_t(1)},
+        {"HeatChart", "Field", TRegValue::String(u"3"_s), "HeatChartField", int32_t(0)},
+        {"LayerList", "Style", TRegValue::String(u"4"_s), "LayerListStyle", int32_t(0)},
+        {"Program", "LayerColumns", TRegValue::String(u"-1"_s), "LayerColumns", int32_t(-1)}, // all flags
+        {"Profil", "NNText", TRegValue::String(tooLong), "NNText", u"NN"_s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Ident);
+        ResetSettingsVariables();
+        ForgetSettingNotes();
+        auto store = TRegistryStore::CreateMemory();
+        store->CreateKey(keyPath(QString::fromLatin1(row.Section)));
+        store->SetValue(keyPath(QString::fromLatin1(row.Section)), QString::fromLatin1(row.Ident), row.Stored);
+        TInitInfo info(Key, store);
+        info.ReadFromfile();
+        const TSettingDescriptor* d = FindSettingVariable(QString::fromLatin1(row.Variable));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(GetSettingValue(*d), row.Expected);
+        const QStringList notes = TakeSettingNotes();
+        if (std::string_view(row.Variable) == "LayerColumns") {
+            EXPECT_TRUE(notes.isEmpty()) << notes.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1) << notes.join('|').toStdString();
+        EXPECT_TRUE(notes[0].contains(QString::fromLatin1(row.Ident))) << notes[0].toStdString();
+        // read again in the same run (a legend made later reads its settings again): not said again
+        TRegistryIniFile again(Key, KEY_READ, store);
+        const QString section = QString::fromLatin1(row.Section), ident = QString::fromLatin1(row.Ident);
+        if (d->Kind == TSettingKind::String)
+            again.ReadText(section, ident, QString(), d->Range->MaxWhole());
+        else if (d->Hold == TSettingHold::Default)
+            again.ReadChoice(section, ident, 0, *d->Range);
+        else
+            again.ReadWhole(section, ident, 0, *d->Range);
+        EXPECT_TRUE(TakeSettingNotes().isEmpty());
+        // the next start says it again
+        info.ReadFromfile();
+        EXPECT_EQ(TakeSettingNotes().size(), 1);
+    }
+}
+
+TEST_F(SettingsStore, TheOtherReadersOfTheSettingsHoldTheirValuesToo) {
+    // print settings, the diagram defaults and the fonts the store reads beside the table
+    auto store = TRegistryStore::CreateMemory();
+    const auto put = [&](const char* Section, const char* Ident, int32_t V) {
+        store->CreateKey(keyPath(QString::fromLatin1(Section)));
+        store->SetValue(keyPath(QString::fromLatin1(Section)), QString::fromLatin1(Ident),
+                        TRegValue::Integer(uint32_t(V)));
+    };
+    put("PrinterBorehole", "Paper", 99);
+    put("PrinterBorehole", "Left", INT32_MIN);
+    put("PrinterBorehole", "Orientation", 7);
+    put("PenetrationDiagram", "MaxHitPerCM", 0);
+    put("PenetrationDiagram", "MaxHits", -1);
+    put("PenetrationDiagram", "SoftHits", -5);
+    put("Schriften", "FreeTextHeight", -1);
+    put("Schriften", "ListFontHeight", INT32_MAX);
+    ForgetSettingNotes();
+    TInitInfo info(Key, store);
+    info.ReadFromfile();
+    const TViewPrint* vp = info.GetViewPrint(vmProfil);
+    EXPECT_EQ(vp->PaperSize, 4);
+    EXPECT_EQ(vp->Margin.Left, -MaxDrawingSizeMM);
+    EXPECT_EQ(vp->Orientation, poPortrait);
+    EXPECT_EQ(info.PDHitsPerCM(), 1);
+    EXPECT_EQ(info.PDMaxHits(), 1);
+    EXPECT_EQ(info.PDColorRangeSoft(), 0);
+    EXPECT_EQ(FreeTextFontHeight, 1);
+    EXPECT_EQ(LayerListFontHeight, 10000);
+    EXPECT_EQ(TakeSettingNotes().size(), 8);
 }
