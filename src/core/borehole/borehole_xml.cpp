@@ -18,6 +18,7 @@
 // attribute order read the same.
 
 #include "core/borehole/borehole_exchange.h"
+#include "core/foundation/xml_text.h"
 #include "core/foundation/field_ranges.h"
 
 #include "core/borehole/borehole.h"
@@ -45,7 +46,7 @@ namespace kv {
 namespace {
 
 QString number(double V) {
-    return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
+    return XMLNumber(V);
 }
 
 /// A layer as the document gave it: its top, its bottom and the line of its element.

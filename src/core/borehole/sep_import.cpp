@@ -105,11 +105,12 @@ std::optional<int> SepRecordCode(const QByteArray& Line) {
 
 std::optional<double> SepNumber(const QString& Text) {
     static const QRegularExpression re(
-        QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+        QStringLiteral("^ *[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!re.match(Text).hasMatch()) return std::nullopt;
     // through the number door, within what a depth or a diameter can be: beyond it a field is no number
     double v = 0;
-    if (!TryNumberFromText(Text, ranges::Depth, v)) return std::nullopt;
+    if (!TryNumberFromText(QString(Text).replace(QLatin1Char(','), QLatin1Char('.')), ranges::Depth, v))
+        return std::nullopt;
     return v;
 }
 
@@ -200,7 +201,11 @@ void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& 
         for (const TSepFile::TLayerRecord& record : file.LayerRecords()) {
             const QStringList fields = record.Payload.split(QChar('/'));
             const std::optional<double> depth = SepNumber(fields.value(0));
-            if (!depth) continue;
+            // a layer whose depth cannot be read would be lost: the file is refused
+            if (!depth)
+                throw EConvertError(file.where(size_t(record.Line),
+                                               QStringLiteral("'%1' ist keine Tiefe einer Schicht.")
+                                                   .arg(fields.value(0).trimmed())));
             P.AddLayer();
             TLayer* layer = static_cast<TLayer*>(P.ActivItem());
             // held to the depths a layer may have, and noted, as the other readers do

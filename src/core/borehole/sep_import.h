@@ -59,11 +59,11 @@ public:
     std::vector<TLayerRecord> LayerRecords() const;
 
     const std::vector<QByteArray>& Lines() const { return FLines; }
+    /// "Datei NAME, Zeile LINE: WHAT", or without the file for a text in memory.
+    QString where(size_t Line, const QString& What) const;
 
 private:
     TSepFile() = default;
-    /// "Datei NAME, Zeile LINE: WHAT", or without the file for a text in memory.
-    QString where(size_t Line, const QString& What) const;
     QString FFileName;
     void split(const QByteArray& Data);
     std::vector<QByteArray> FLines;
@@ -71,7 +71,8 @@ private:
 
 /// The record code of a line (columns 11-13, leading blanks allowed); none when it is no integer.
 std::optional<int> SepRecordCode(const QByteArray& Line);
-/// A SEP number: leading blanks, a decimal with "."; none when anything else is in the text.
+/// A SEP number: leading blanks, a decimal with "." or "," (as German programs write it); none when
+/// anything else is in the text.
 std::optional<double> SepNumber(const QString& Text);
 /// Eight digits day, month, year with a point after the 2nd and the 4th character.
 QString SepDate(const QString& Text);

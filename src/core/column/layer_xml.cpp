@@ -42,7 +42,7 @@ namespace kv {
 namespace {
 
 QString xmlNumber(double V) {
-    return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
+    return XMLNumber(V);
 }
 
 /// The last symbol of List whose main-soil name is Name; 0 when none.

@@ -1,5 +1,8 @@
 #include "core/foundation/xml_text.h"
 
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+
 namespace kv {
 
 QString XMLSafe(const QString& Text) {
@@ -51,6 +54,10 @@ QString XMLEscape(const QString& Text) {
         }
     }
     return r;
+}
+
+QString XMLNumber(double Value) {
+    return FormatFloat(QStringLiteral("0.00####"), Value, TFormatSettings::Invariant());
 }
 
 } // namespace kv

@@ -1,5 +1,5 @@
 #pragma once
-// The one text escaper of the XML and KML writers.
+// The one text escaper and the one number format of the XML and KML writers.
 
 #include <QString>
 
@@ -12,5 +12,9 @@ QString XMLSafe(const QString& Text);
 /// then "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;", and tab, line feed and carriage
 /// return as character references (an attribute value keeps them so); "'" stays.
 QString XMLEscape(const QString& Text);
+/// The one number format of the exchange document: a point, at least two decimals and as many more as
+/// the value has, up to six, so that depths, altitudes and coordinates to the millimetre read back as
+/// they were ("2.50", "98.472", "458312.475").
+QString XMLNumber(double Value);
 
 } // namespace kv

@@ -11,6 +11,7 @@
 #include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/foundation/xml_reader_check.h"
+#include "core/foundation/xml_text.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "platform/registry/registry_store.h"
@@ -357,7 +358,7 @@ void TSchlagzahldiagramm::WriteXML(QStringList& szList) {
     const int32_t rows = ExportedRows();
     for (int32_t i = 0; i < rows; ++i)
         szList << QStringLiteral("<Blow Depth=\"%1\" Value=\"%2\"/>")
-                      .arg(FloatToStrFixed(i / 10.0, 15, 2, TFormatSettings::Invariant()))
+                      .arg(XMLNumber(i / 10.0))
                       .arg(Blows(i));
 }
 

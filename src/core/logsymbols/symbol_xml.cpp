@@ -10,6 +10,7 @@
 // attribute reads as empty, a missing TopDepth or FallorRise leaves the second depth as it was.
 
 #include "core/logsymbols/symbol_xml.h"
+#include "core/foundation/xml_text.h"
 
 #include "core/foundation/utilities.h"
 #include "core/foundation/value_bounds.h"
@@ -46,9 +47,9 @@ QString word(std::span<const char* const> Words, int32_t Value) {
     return QString::fromLatin1(Value >= 0 && Value < int32_t(Words.size()) ? Words[size_t(Value)] : Words[0]);
 }
 
-/// Two decimals and a point, whatever the user's settings.
+/// A point, whatever the user's settings, and every decimal the value has.
 QString number(double V) {
-    return FloatToStrFixed(V, 15, 2, TFormatSettings::Invariant());
+    return XMLNumber(V);
 }
 
 /// One empty element with its attributes in the given order, escaped by the XML writer.

@@ -62,7 +62,7 @@ TEST_F(SymbolXml, EachKindWritesOneElementAndReadsBack) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "<WaterLevel Type=\"Depth_Water_Encountered_with_rise_or_fall\" Depth=\"2.50\" "
                         "FallorRise=\"3.00\" Date=\"12.05.2014\"/>");
-    EXPECT_EQ(lines[1], "<WaterLevel Type=\"Stabilized\" Depth=\"1.23\" Date=\"Mo 8:00\"/>");
+    EXPECT_EQ(lines[1], "<WaterLevel Type=\"Stabilized\" Depth=\"1.234\" Date=\"Mo 8:00\"/>");
     auto levels = readGroup("WaterLevels", lines.join('\n'));
     ASSERT_EQ(levels.size(), 2u);
     auto* a = dynamic_cast<TWaterlevelSymbol*>(levels[0].get());
@@ -73,7 +73,7 @@ TEST_F(SymbolXml, EachKindWritesOneElementAndReadsBack) {
     EXPECT_EQ(a->SndDepth(), 3.0);
     EXPECT_EQ(a->DateText(), "12.05.2014");
     EXPECT_EQ(b->Wasserspiegel(), ruhe);
-    EXPECT_EQ(b->Depth(), 1.23); // two decimals in the document
+    EXPECT_EQ(b->Depth(), 1.234); // every decimal it has: a depth to the millimetre reads back
     EXPECT_EQ(b->DateText(), "Mo 8:00");
 
     // a point sample: TopDepth -100 is written as such; texts with markup characters

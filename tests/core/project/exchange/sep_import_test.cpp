@@ -53,7 +53,6 @@ QByteArray sepFile(const QList<QByteArray>& Extra = {}) {
         layer(100, "feucht/0.5-1.0(GP1),2(kp);1.0-1.2(GP2),6(w);x-1(GP3)"),
         layer(99, "3.0/kein/Schichtsatz"),
         layer(101, "4.0/Pleistozän/T;U/Ton/grau//"),
-        layer(100, "tief/nicht/gelesen"),
     };
     lines += Extra;
     return lines.join("\r\n") + "\r\n";
@@ -214,6 +213,7 @@ TEST_F(SepImport, DamagedFileReportsItsLineAndLeavesNoBorehole) {
     const std::pair<const char*, QByteArray> cases[] = {
         {"continued at the end", sepFile({layer(102, "5.0/offen/$")})},
         {"header code no number", sepFile({badCode})},
+        {"layer depth no number", sepFile({layer(100, "tief/Pleistozän/G/Kies")})},
     };
     for (const auto& [name, data] : cases) {
         SCOPED_TRACE(name);
@@ -231,6 +231,20 @@ TEST_F(SepImport, DamagedFileReportsItsLineAndLeavesNoBorehole) {
             EXPECT_EQ(p.Activ(), before);
         }
     }
+}
+
+// A layer whose depth is written with a decimal comma is taken with its texts, not dropped.
+TEST_F(SepImport, ALayerDepthWithADecimalCommaIsTaken) {
+    TProject p;
+    write(QStringLiteral("komma.sep"), sepFile({layer(100, "0,3/Holozän/Mu/Mutterboden/dunkelbraun//")}));
+    CreateSepProfil(p, path("komma.sep"), {false, false, false, false, false});
+    ASSERT_EQ(p.Count(), 1);
+    TProfil* b = p.Profil(0);
+    ASSERT_EQ(b->NumLayers(), 3);
+    EXPECT_DOUBLE_EQ(b->Layer(0)->Depth(), 0.3);
+    EXPECT_EQ(b->Layer(0)->Color(), u"dunkelbraun");
+    EXPECT_DOUBLE_EQ(b->Layer(1)->SndDepth(), 0.3);
+    EXPECT_DOUBLE_EQ(b->Layer(1)->Depth(), 1.2);
 }
 
 // A file that holds no record of a borehole is refused, naming the file and what was expected, not
@@ -298,7 +312,8 @@ TEST_F(SepImport, ProjectDataOnlyFromLinesOfEightyCharacters) {
 TEST(SepFields, NumbersAndCodes) {
     EXPECT_EQ(SepNumber(QStringLiteral("  2.5")), 2.5);
     EXPECT_EQ(SepNumber(QStringLiteral("2.5 ")), std::nullopt);
-    EXPECT_EQ(SepNumber(QStringLiteral("2,5")), std::nullopt);
+    EXPECT_EQ(SepNumber(QStringLiteral("2,5")), 2.5);
+    EXPECT_EQ(SepNumber(QStringLiteral("2,5,1")), std::nullopt);
     EXPECT_EQ(SepNumber(QString()), std::nullopt);
     // a field of five characters can hold a number no depth or diameter is: it is none
     EXPECT_EQ(SepNumber(QStringLiteral("99999")), 99999.0);
