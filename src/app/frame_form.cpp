@@ -204,6 +204,7 @@ public:
     void ShowProperties() override { F.ShowProperties(); }
     void ClearProperties() override { F.ClearProperties(); }
     void SetModified() override { F.SetIsModified(true); }
+    void ReplaceProject(std::unique_ptr<IOpenProject> Project) override { F.ReplaceProject(std::move(Project)); }
     QWidget* Window() const override { return &F; }
     void SetStatusText(int Panel, const QString& Text) override {
         if (Panel >= 0 && Panel < 6 && F.StatusPanel[Panel]->text() != Text) F.StatusPanel[Panel]->setText(Text);
@@ -449,6 +450,13 @@ void TFrameForm::createControls() {
     IBProp = new gui::TInspectorWidget(RzSplitterPropLastUsed);
     IBProp->setObjectName(QStringLiteral("IBProp"));
     IBProp->SetBar(PropBar.get());
+    // a sign or well item just added whose first typed value is refused is not made; the editor that
+    // refused it goes with the inspector, so this waits until its handler has returned
+    FInsertCommands->OnAdded = [this](TObject* Object) { FEditCommands->ObjectAdded(Object); };
+    IBProp->OnRefused = [this](TInspectorItem*, const QString& Why) {
+        QMetaObject::invokeMethod(
+            this, [this, Why] { FEditCommands->ValueRefused(Why); }, Qt::QueuedConnection);
+    };
     DrawingSheetPanels = new gui::TDrawingSheetPanels(RzSplitterPropLastUsed);
     DrawingPanels = DrawingSheetPanels;
     RzSplitterMainProp->setStretchFactor(0, 1);
@@ -959,6 +967,8 @@ TFrameForm::~TFrameForm() {
     }
     disconnect(FFocusConnection);
     disconnect(FAppStateConnection);
+    // the abbreviation field loses its focus as the widgets go: nothing is read back then
+    if (LEditAbk) disconnect(LEditAbk, nullptr, this, nullptr);
     ReleaseSymbolToolWindows();
     kv::ReplaceSymbolLibrary(FSymbolLibrary, nullptr);
     StratFiles.reset();
@@ -994,6 +1004,8 @@ void TFrameForm::SetCaption(const QString& Value) {
 
 void TFrameForm::SetIsModified(bool Value) {
     FIsModified = Value;
+    // every change is one step that undo can take back
+    if (Value && FEditCommands) FEditCommands->Changed();
     ActionFileSave->setEnabled(FProject && Value);
 }
 
@@ -1166,7 +1178,12 @@ void TFrameForm::BtnSingleProfilClick(int Tag) {
 void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     // printing still uses the open project: it stays
     if (TProjectInUse::Any()) return;
+    installDocument(std::move(Project));
+    // undo starts from the project as it was installed
     FEditCommands->Reset();
+}
+
+void TFrameForm::installDocument(std::unique_ptr<IOpenProject> Project) {
     FMouseCommands->ProjectChanged();
     FProject = std::move(Project);
     FInstalledDocument = FProject ? FProject->Document() : nullptr;
@@ -1174,6 +1191,13 @@ void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     if (FProject)
         FProject->SetCallbacks([this] { TUpdateUIRequest::Of(this)->Request(); },
                                [this] { SetIsModified(true); }, [this] { ModifiedAndRepaint(); });
+}
+
+void TFrameForm::ReplaceProject(std::unique_ptr<IOpenProject> Project) {
+    if (!Project || TProjectInUse::Any()) return;
+    installDocument(std::move(Project));
+    FOverviewCommands->ProjectReplaced();
+    if (FNavigatorCommands) FNavigatorCommands->RebuildNavigator();
 }
 
 bool TFrameForm::Open(const QString& FileName) {
@@ -1393,6 +1417,8 @@ void TFrameForm::UpdateUI() {
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
     applyUIRules(ComputeUIRules(UIState()));
     updateSheetCommands();
+    // where the user is now is where undo of the next step comes back to
+    if (FEditCommands) FEditCommands->Follow();
     followSectionList();
     // the print loop switches views and boreholes: what that enabled stays held until it ends
     if (TProjectInUse::Any()) holdCommands(true);
