@@ -47,7 +47,9 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -183,11 +185,13 @@ protected:
 
     /// What a census found, for the failure message and the listing.
     struct TCensus {
-        QStringList Undone, Unchanged, NotAnEdit;
+        QStringList Undone, Unchanged, NotAnEdit, Unmarked, Cannot;
         QString Text() const {
-            return QStringLiteral("undone: %1\nunchanged: %2\nnot an edit: %3")
+            return QStringLiteral("undone: %1\nunchanged: %2\nnot an edit: %3\nchanged without marking the "
+                                  "project modified: %4\ncannot be undone: %5")
                 .arg(Undone.join(QStringLiteral(", ")), Unchanged.join(QStringLiteral(", ")),
-                     NotAnEdit.join(QStringLiteral(", ")));
+                     NotAnEdit.join(QStringLiteral(", ")), Unmarked.join(QStringLiteral(", ")),
+                     Cannot.join(QStringLiteral(", ")));
         }
     };
     /// After a change: one undo gives back Before; the change done again and followed by a second edit
@@ -300,6 +304,206 @@ private:
     kv::test::TTestWorkplace Work;
     TSymbolList* FOldLibrary = nullptr;
 };
+
+TEST_F(EveryEditUndoes, EveryCommandOfTheMenusAndToolBarsInEveryView) {
+    TDialogConfirmer confirmer;
+    TUrlTaker urls;
+    for (const char* scheme : {"http", "https", "file", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls, "Open");
+    // ending the program is no edit; undo itself is what is checked
+    const std::set<QString> notHere = {QStringLiteral("ActionFileExit"), QStringLiteral("ActionEditUndo")};
+    // what undo cannot give back exactly, and why
+    const QString logForm = QStringLiteral("the form of the log sheet is a setting of the program, which the "
+                                           "project's log sheet takes again after undo");
+    const std::map<QString, QString> cannot = {{QStringLiteral("BtnDIN4022"), logForm},
+                                               {QStringLiteral("BtnBDG1"), logForm},
+                                               {QStringLiteral("BtnBDG2"), logForm},
+                                               {QStringLiteral("BtnISO22475"), logForm}};
+    TCensus census;
+    for (TViewMode v : {vmProfil, vmVerzeichnis, vmTable, vmAusbau, vmSchnitt, vmDrawing, vmLegende, vmKarte}) {
+        openExample(v);
+        std::vector<QString> names;
+        for (const auto& [key, a] : offeredCommands())
+            if (!notHere.count(a->objectName())) names.push_back(key);
+        ASSERT_FALSE(names.empty()) << int(v);
+        auto find = [this](const QString& Name) -> QAction* {
+            for (const auto& [key, a] : offeredCommands())
+                if (key == Name) return a;
+            return nullptr;
+        };
+        for (const QString& name : names) {
+            openExample(v);
+            QAction* a = find(name);
+            if (!a) continue; // offered only after what a command before did
+            const QString label = QStringLiteral("v%1 %2").arg(int(v)).arg(name);
+            SCOPED_TRACE(label.toStdString());
+            const TProject* document = doc();
+            const QByteArray before = bytes();
+            choose(a);
+            closeOthers();
+            // a new, opened or closed project is no edit of the project that was open
+            if (!Form->Project() || doc() != document) {
+                census.NotAnEdit << label;
+                continue;
+            }
+            if (bytes() == before) {
+                census.Unchanged << label;
+                continue;
+            }
+            // a view that writes into the project as it is shown, a line begun that the clicks to come
+            // make: no step of the user's (listed, not undone here)
+            if (!Form->IsModified()) {
+                census.Unmarked << label;
+                continue;
+            }
+            if (const auto c = cannot.find(name.section(QLatin1Char('|'), 0, 0)); c != cannot.end()) {
+                census.Cannot << label + QStringLiteral(" (") + c->second + QLatin1Char(')');
+                continue;
+            }
+            census.Undone << label;
+            expectUndoes(before, [&] {
+                openExample(v);
+                if (QAction* again = find(name)) choose(again);
+                closeOthers();
+            });
+        }
+    }
+    for (const char* scheme : {"http", "https", "file", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    RecordProperty("census", census.Text().toStdString());
+    std::printf("%s\n", qPrintable(census.Text()));
+    // the census reached the commands that change a project
+    EXPECT_GE(census.Undone.size(), 10) << census.Text().toStdString();
+}
+
+namespace {
+
+/// Types into an inspector field as a user does, then Enter: another number within the item's
+/// bounds in place of a number, more words after a text.
+void typeInto(QLineEdit* Edit, const TInspectorItem& Item) {
+    QApplication::setActiveWindow(Edit->window());
+    Edit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
+    Edit->setFocus();
+    switch (Item.PropertyType) {
+    case ptInteger:
+    case ptIntSpin: {
+        const int32_t v = Item.IntValue(Item.MinWhole());
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QString::number(v < Item.MaxWhole() ? v + 1 : v - 1));
+        break;
+    }
+    case ptFloat: {
+        double v = 0;
+        if (!Item.TryFloatValue(v)) v = std::max(Item.MinValue, 0.0);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, FloatToStr(v + 1 <= Item.MaxValue ? v + 1 : v - 1));
+        break;
+    }
+    default:
+        Edit->end(false);
+        QTest::keyClicks(Edit, QStringLiteral(" neu"));
+        break;
+    }
+    QTest::keyClick(Edit, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(EveryEditUndoes, EveryInspectorItemOfWhatTheViewsShow) {
+    TDialogConfirmer confirmer;
+    // what is shown: an object of the view picked by its place (the project is another object after
+    // an undo), or the view's own (null); the drawing sheet edits in panels of its own, beside the
+    // inspector, with their own tests
+    using TPick = std::function<TObject*(TProject&)>;
+    struct TTarget {
+        TViewMode View;
+        QString What;
+        TPick Pick;
+    };
+    std::vector<TTarget> targets = {
+        {vmProfil, QStringLiteral("Bohrung"), [](TProject& P) -> TObject* { return P.Activ(); }},
+        {vmProfil, QStringLiteral("Schicht"), [](TProject& P) -> TObject* { return P.Activ()->Layer(0); }},
+        {vmAusbau, QStringLiteral("Ausbau"), [](TProject&) -> TObject* { return nullptr; }},
+        {vmSchnitt, QStringLiteral("Profilschnitt"), [](TProject&) -> TObject* { return nullptr; }},
+        {vmKarte, QStringLiteral("Lageplan"), [](TProject&) -> TObject* { return nullptr; }},
+    };
+    // every kind of sign beside the log that the example holds, the first of each
+    openExample(vmProfil);
+    std::set<QString> kinds;
+    for (int i = 0; i < borehole()->SpSymbols()->Count(); ++i) {
+        const QString kind = borehole()->SpSymbols()->DrawItem(i)->ClassName();
+        if (kinds.insert(kind).second)
+            targets.push_back({vmProfil, kind, [i](TProject& P) -> TObject* { return P.Activ()->SpSymbols()->DrawItem(i); }});
+    }
+    TCensus census;
+    for (const TTarget& t : targets) {
+        openExample(t.View);
+        auto show = [&] {
+            if (TObject* o = t.Pick(*doc())) Form->Project()->Activate(o);
+            Form->ShowProperties();
+            settle();
+        };
+        show();
+        // the items shown, by their place in the panels
+        std::vector<std::pair<int, int>> places;
+        for (int p = 0; p < Form->PropBar->PanelCount(); ++p) {
+            const TInspectorPanel* panel = Form->PropBar->Panel(p);
+            if (!panel->Visible) continue;
+            for (int i = 0; i < panel->ItemCount(); ++i)
+                if (panel->Item(i)->Visible) places.emplace_back(p, i);
+        }
+        EXPECT_FALSE(places.empty()) << t.What.toStdString();
+        for (const auto& [p, i] : places) {
+            show();
+            ASSERT_LT(p, Form->PropBar->PanelCount());
+            ASSERT_LT(i, Form->PropBar->Panel(p)->ItemCount());
+            TInspectorItem* item = Form->PropBar->Panel(p)->Item(i);
+            const QString label = t.What + QLatin1Char('/') + item->Caption;
+            SCOPED_TRACE(label.toStdString());
+            Form->IBProp->SetPanelExpanded(p, true);
+            Form->IBProp->Refresh();
+            QWidget* editor = Form->IBProp->Editor(item);
+            if (!editor) continue;
+            const QByteArray before = bytes();
+            if (auto* box = qobject_cast<QCheckBox*>(editor)) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+                spin->setFocus();
+                QTest::keyClick(spin, spin->value() < spin->maximum() ? Qt::Key_Up : Qt::Key_Down);
+                QTest::keyClick(spin, Qt::Key_Return);
+            } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                // the next choice with the arrow key; a text of one's own where there is no other choice
+                if (combo->count() > 1) {
+                    combo->setFocus();
+                    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+                } else if (combo->isEditable()) {
+                    typeInto(combo->lineEdit(), *item);
+                } else {
+                    continue;
+                }
+            } else if (auto* button = qobject_cast<QAbstractButton*>(editor)) {
+                // a dialog of the object, a colour or a font: chosen and confirmed
+                button->click();
+            } else {
+                QLineEdit* edit = qobject_cast<QLineEdit*>(editor);
+                if (!edit) edit = editor->findChild<QLineEdit*>();
+                if (!edit || edit->isReadOnly()) continue;
+                typeInto(edit, *item);
+            }
+            closeOthers();
+            if (bytes() == before) {
+                census.Unchanged << label;
+                continue;
+            }
+            census.Undone << label;
+            expectUndoes(before, {});
+        }
+    }
+    RecordProperty("census", census.Text().toStdString());
+    std::printf("%s\n", qPrintable(census.Text()));
+    EXPECT_GE(census.Undone.size(), 20) << census.Text().toStdString();
+}
 
 namespace {
 
