@@ -208,6 +208,7 @@ public:
     void ShowProperties() override { F.ShowProperties(); }
     void ClearProperties() override { F.ClearProperties(); }
     void SetModified() override { F.SetIsModified(true); }
+    void ReplaceProject(std::unique_ptr<IOpenProject> Project) override { F.ReplaceProject(std::move(Project)); }
     QWidget* Window() const override { return &F; }
     void SetStatusText(int Panel, const QString& Text) override {
         if (Panel >= 0 && Panel < 6 && F.StatusPanel[Panel]->text() != Text) F.StatusPanel[Panel]->setText(Text);
@@ -453,6 +454,13 @@ void TFrameForm::createControls() {
     IBProp = new gui::TInspectorWidget(RzSplitterPropLastUsed);
     IBProp->setObjectName(QStringLiteral("IBProp"));
     IBProp->SetBar(PropBar.get());
+    // a sign or well item just added whose first typed value is refused is not made; the editor that
+    // refused it goes with the inspector, so this waits until its handler has returned
+    FInsertCommands->OnAdded = [this](TObject* Object) { FEditCommands->ObjectAdded(Object); };
+    IBProp->OnRefused = [this](TInspectorItem*, const QString& Why) {
+        QMetaObject::invokeMethod(
+            this, [this, Why] { FEditCommands->ValueRefused(Why); }, Qt::QueuedConnection);
+    };
     DrawingSheetPanels = new gui::TDrawingSheetPanels(RzSplitterPropLastUsed);
     DrawingPanels = DrawingSheetPanels;
     RzSplitterMainProp->setStretchFactor(0, 1);
@@ -964,6 +972,8 @@ TFrameForm::~TFrameForm() {
     }
     disconnect(FFocusConnection);
     disconnect(FAppStateConnection);
+    // the abbreviation field loses its focus as the widgets go: nothing is read back then
+    if (LEditAbk) disconnect(LEditAbk, nullptr, this, nullptr);
     ReleaseSymbolToolWindows();
     kv::ReplaceSymbolLibrary(FSymbolLibrary, nullptr);
     StratFiles.reset();
@@ -999,6 +1009,8 @@ void TFrameForm::SetCaption(const QString& Value) {
 
 void TFrameForm::SetIsModified(bool Value) {
     FIsModified = Value;
+    // every change is one step that undo can take back
+    if (Value && FEditCommands) FEditCommands->Changed();
     ActionFileSave->setEnabled(FProject && Value);
 }
 
@@ -1171,7 +1183,12 @@ void TFrameForm::BtnSingleProfilClick(int Tag) {
 void TFrameForm::InstallProject(std::unique_ptr<IOpenProject> Project) {
     // printing still uses the open project: it stays
     if (TProjectInUse::Any()) return;
+    installDocument(std::move(Project));
+    // undo starts from the project as it was installed
     FEditCommands->Reset();
+}
+
+void TFrameForm::installDocument(std::unique_ptr<IOpenProject> Project) {
     FMouseCommands->ProjectChanged();
     FProject = std::move(Project);
     FInstalledDocument = FProject ? FProject->Document() : nullptr;
@@ -1187,6 +1204,13 @@ void TFrameForm::ShowSettingNotes() {
     // each settings value read outside its declared range is said once, with what holds instead
     const QStringList held = TakeSettingNotes();
     if (!held.isEmpty()) ShowInformation(SettingNotesMessage(RegistryStore()->FileName(), held));
+}
+
+void TFrameForm::ReplaceProject(std::unique_ptr<IOpenProject> Project) {
+    if (!Project || TProjectInUse::Any()) return;
+    installDocument(std::move(Project));
+    FOverviewCommands->ProjectReplaced();
+    if (FNavigatorCommands) FNavigatorCommands->RebuildNavigator();
 }
 
 bool TFrameForm::Open(const QString& FileName) {
@@ -1406,6 +1430,8 @@ void TFrameForm::UpdateUI() {
     if (FNavigatorCommands) FNavigatorCommands->Refresh();
     applyUIRules(ComputeUIRules(UIState()));
     updateSheetCommands();
+    // where the user is now is where undo of the next step comes back to
+    if (FEditCommands) FEditCommands->Follow();
     followSectionList();
     // the print loop switches views and boreholes: what that enabled stays held until it ends
     if (TProjectInUse::Any()) holdCommands(true);

@@ -169,6 +169,9 @@ public:
     void InstallProject(std::unique_ptr<IOpenProject> Project) override;
     /// Says the settings values read outside their declared range since the last time (once each).
     void ShowSettingNotes();
+    /// Puts Project (the open project at an earlier step, brought back by undo) in the open one's
+    /// place: the file name, the view and the undo state stay; the navigator and the overview show it.
+    void ReplaceProject(std::unique_ptr<IOpenProject> Project);
     void ResetWorkSheet() override;
     /// The project deletes its borehole of that index (the automation server's call).
     void DeleteProfil(int Index);
@@ -594,6 +597,13 @@ private:
     void createLayerTable(QWidget* Work);
     /// The change event of the grid is suspended while this is above 0.
     int FGridChangeSuspended = 0;
+    /// The abbreviation field is writing what is typed into the current cell.
+    bool FAbkTyping = false;
+    /// Why the layer refused what the abbreviation field wrote last; said when the field is left.
+    QStringList FAbkRefused;
+    /// The abbreviation field was left (Enter, another control): a value the layer refused gives way
+    /// to the layer's own, with the message why.
+    void abkFinished();
     /// One message for the cells the layers refused.
     void showRefused(const QStringList& Refused);
     /// The layer table export's file type used last.
@@ -668,6 +678,8 @@ private:
     /// the project's read-back of it), the navigator's entry; the lists that show boreholes, sections
     /// and sheets are filled anew once the operation is over.
     void objectLeaving(const TLeaving& Leaving);
+    /// The window holds Project (its callbacks bound) in place of the one before.
+    void installDocument(std::unique_ptr<IOpenProject> Project);
     /// The project document installed last (compared, never used: it may be on its way out).
     const void* FInstalledDocument = nullptr;
     bool FListsRefreshPending = false;

@@ -84,6 +84,29 @@ private:
     std::function<bool(QObject*, QEvent*)> FFilter;
 };
 
+/// Before the program takes what the user does next (a key, a click, a drop), a change still pending
+/// ends its undo step: the step of one command never takes in the next one's.
+class TStepEnd : public QObject {
+public:
+    TStepEnd(QObject* Parent, std::function<void()> End) : QObject(Parent), FEnd(std::move(End)) {}
+    bool eventFilter(QObject*, QEvent* Event) override {
+        switch (Event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+            FEnd();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FEnd;
+};
+
 bool symbolView(TViewMode V) {
     return V == vmProfil || V == vmAusbau || V == vmSchnitt || V == vmDrawing;
 }
@@ -327,6 +350,9 @@ void TFrameForm::createSheetCommands() {
     // the keys of the sheet reach the window before the focused control
     qApp->installEventFilter(
         new TSheetKeyFilter(this, [this](QObject* Watched, QEvent* Event) { return sheetKeyFilter(Watched, Event); }));
+    qApp->installEventFilter(new TStepEnd(this, [this] {
+        if (FEditCommands) FEditCommands->Settle();
+    }));
 }
 
 void TFrameForm::updateSheetCommands() {

@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace kv::app {
 
@@ -138,6 +139,7 @@ void TFrameForm::createLayerTable(QWidget* Work) {
         ProfilPopupMenu->popup(GridLayers->viewport()->mapToGlobal(Pos));
     });
     connect(LEditAbk, &QLineEdit::textEdited, this, [this](const QString& Text) { LEditAbkChange(Text); });
+    connect(LEditAbk, &QLineEdit::editingFinished, this, [this] { abkFinished(); });
     // a click, the space bar and the accessibility "Toggle" alike; the settings are read with them blocked
     connect(CBParser, &QCheckBox::toggled, this, [this] { CBParserClick(); });
     connect(CBGenerateGrafik, &QCheckBox::toggled, this, [this] { CBParserClick(); });
@@ -170,6 +172,12 @@ void TFrameForm::RefreshLayerGrid() {
     ++FGridChangeSuspended;
     GridLayers->ShowLayers(rows);
     --FGridChangeSuspended;
+    // the abbreviation field shows the current cell as it is now (after a paste, an undo, a change
+    // made elsewhere), except while it writes what is typed into it
+    if (LEditAbk && !FAbkTyping && (CBParser->isChecked() || CBGenerateGrafik->isChecked())) {
+        const QString text = GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn());
+        if (LEditAbk->text() != text) LEditAbk->setText(text);
+    }
 }
 
 void TFrameForm::ApplyLayerColumns() {
@@ -284,18 +292,29 @@ void TFrameForm::LEditAbkChange(const QString& Text) {
     QString text = Text;
     // the depth and the lime content are no descriptions; the numbers of the user fields neither
     if (CBParser->isChecked() && col != 1 && col != 7 && col < 16 && fParser) text = fParser->Parse(Text);
-    const QStringList refused = SetLayerCells(row, {{col, text}}, CBGenerateGrafik->isChecked() && col == 2);
-    if (refused.isEmpty()) {
+    FAbkTyping = true;
+    FAbkRefused = SetLayerCells(row, {{col, text}}, CBGenerateGrafik->isChecked() && col == 2);
+    if (FAbkRefused.isEmpty()) {
         RefreshLayerGrid();
     } else {
-        // a number being typed is shown as typed until it reads; the layer keeps its value
+        // a number being typed is shown as typed until it reads or the field is left; the layer keeps
+        // its value
         ++FGridChangeSuspended;
         GridLayers->SetCellText(row, col, text);
         --FGridChangeSuspended;
     }
+    FAbkTyping = false;
+}
+
+void TFrameForm::abkFinished() {
+    if (FAbkRefused.isEmpty()) return;
+    const QStringList refused = std::exchange(FAbkRefused, {});
+    RefreshLayerGrid();
+    showRefused(refused);
 }
 
 void TFrameForm::LEditAbkKeyEnter(bool Back) {
+    abkFinished();
     if (GridLayers->rowCount() == 0) return;
     if (GridLayers->currentRow() < 0) GridLayers->setCurrentCell(0, 1);
     if (Back)
@@ -419,7 +438,6 @@ void TFrameForm::ImportLayerTable(const QString& FileName) {
     }
     SetIsModified(true);
     ClearProperties();
-    EditCommands().LayersReplaced();
     UpdateLayerGrid();
 }
 

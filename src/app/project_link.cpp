@@ -9,6 +9,9 @@
 #include "core/column/sort_list.h"
 #include "core/documents/legend.h"
 #include "core/documents/title_block.h"
+#include "core/foundation/damaged_file.h"
+#include "core/foundation/file_format.h"
+#include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/map_transform.h"
@@ -19,9 +22,14 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/reason_text.h"
+#include "platform/rtl/number_input.h"
+#include "platform/rtl/stream.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+
+#include <QByteArray>
+#include <vector>
 
 namespace kv::app {
 
@@ -427,6 +435,34 @@ std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName) {
         ShowError(ReasonText(e));
     }
     return nullptr;
+}
+
+QByteArray ProjectBytes(TProject& Project) {
+    // what TProject::SaveToStream writes into the file: the header, then the project
+    FileVersionMajor = static_cast<uint16_t>(CurrentFileVersion() & 0xFFFF);
+    FileVersionMinor = static_cast<uint16_t>(CurrentFileVersion() >> 16);
+    TMemoryStream ms;
+    ms.WriteBuffer(ProjectFileMagic.constData(), ProjectFileMagic.size());
+    ms.WriteUInt32(CurrentFileVersion());
+    Project.WriteData(ms);
+    return QByteArray(reinterpret_cast<const char*>(ms.Memory()), static_cast<qsizetype>(ms.Size()));
+}
+
+std::unique_ptr<IOpenProject> ReadProjectBytes(const QByteArray& Bytes, const QString& Folder) {
+    auto p = std::make_unique<TProject>();
+    TMemoryStream m(std::vector<uint8_t>(Bytes.begin(), Bytes.end()));
+    ObjectReadFailure() = {};
+    TProjectLoadStatus status = lsDamaged;
+    try {
+        status = p->LoadFromStream(m, Folder);
+    } catch (const Exception&) {
+        status = lsDamaged;
+    }
+    // the bytes were written here: nothing in them was held to a bound worth saying
+    TakeHeldNotes();
+    if (status != lsOk) return nullptr;
+    if (p->Count() > 0) p->SetActiv(p->Profil(0));
+    return std::make_unique<TProjectDocument>(std::move(p));
 }
 
 std::unique_ptr<IOpenProject> CreateNewProject() {

@@ -9,6 +9,7 @@
 #include "platform/d2d/d2d_types.h"
 #include "platform/rtl/types.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -186,6 +187,11 @@ void SetProjectFactory(TProjectFactory Factory);
 /// Reads a project file. A file the reader refuses (no project, a newer version, damaged): its
 /// message and null.
 std::unique_ptr<IOpenProject> ReadProjectFile(const QString& FileName);
+/// The bytes a save writes of Project into its file.
+QByteArray ProjectBytes(TProject& Project);
+/// The project document from the bytes ProjectBytes gave: the project as it was at an earlier step;
+/// Folder is the project's folder. Null when they cannot be read.
+std::unique_ptr<IOpenProject> ReadProjectBytes(const QByteArray& Bytes, const QString& Folder);
 /// A new project, "Neues Projekt", with one new borehole that is active.
 std::unique_ptr<IOpenProject> CreateNewProject();
 

@@ -297,8 +297,11 @@ TEST(ObjectProgram, Window) {
     f.UpdateUI();
     ASSERT_TRUE(f.ActionEditUndo->isEnabled());
     f.ActionEditUndo->trigger();
+    // the project as it was before the change, brought back whole
+    b = f.Project()->Document()->Activ();
+    ASSERT_EQ(objectsOf(b).size(), 3);
+    picture = objectsOf(b)[0];
     EXPECT_EQ(picture->Content(), png);
-    EXPECT_EQ(objectsOf(b).size(), 3);
 
     // a photo far larger than the sheet: made smaller, its proportions kept, and placed on the sheet
     {

@@ -199,14 +199,17 @@ TEST_F(ExchangeCommands, AnImportChangesAllOrNothingAndRueckgaengigTakesItBackWh
     project().SetDateText(QStringLiteral("01.01.2000"));
     project().SetBearbeiter(QStringLiteral("Anna"));
     project().Client = QStringLiteral("Kunde");
-    TProfil* active = project().Activ();
+    // as the project's dialog changes them: one step
+    Form->SetIsModified(true);
+    QApplication::processEvents();
+    const QString active = project().Activ()->Name();
     auto expectAsBefore = [&] {
         EXPECT_EQ(project().Name(), QStringLiteral("Alt"));
         EXPECT_EQ(project().DateText(), QStringLiteral("01.01.2000"));
         EXPECT_EQ(project().Bearbeiter(), QStringLiteral("Anna"));
         EXPECT_EQ(project().Client, QStringLiteral("Kunde"));
         EXPECT_EQ(project().Count(), 2);
-        EXPECT_EQ(project().Activ(), active);
+        EXPECT_EQ(project().Activ()->Name(), active);
     };
     auto sepRecord = [](int Code, int Column, const QString& Text) {
         QByteArray r(80, ' ');
@@ -235,11 +238,12 @@ TEST_F(ExchangeCommands, AnImportChangesAllOrNothingAndRueckgaengigTakesItBackWh
         Form->ActionImportSEP->trigger();
     };
 
+    const QByteArray saved = ProjectBytes(project());
     importSep(bad);
     ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
     EXPECT_TRUE(Msgs->Texts[0].startsWith(QStringLiteral("Die Datei ") + bad)) << Msgs->Texts[0].toStdString();
     expectAsBefore();
-    EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+    EXPECT_EQ(ProjectBytes(project()), saved);
 
     // an exchange document of another kind: refused by its root
     Msgs->Texts.clear();

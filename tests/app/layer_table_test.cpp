@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QTimer>
 #include <QDir>
@@ -318,6 +319,39 @@ TEST_F(LayerTable, EnterInTheAbbreviationFieldWalksTheCellsAndAppendsALayerAfter
     QTest::keyClick(f.LEditAbk, Qt::Key_Return);
     QTest::keyClicks(f.LEditAbk, QStringLiteral("Mergel"));
     EXPECT_EQ(layerRows()[3][2], f.Parser()->Parse(QStringLiteral("Mergel")));
+}
+
+TEST_F(LayerTable, TheAbbreviationFieldGivesARefusedValueBackWithItsReasonAndShowsWhatAPasteWrote) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    TFrameForm& f = *Form;
+    f.resize(1200, 800);
+    f.show();
+    f.SetViewMode(vmTable);
+    TLayerGrid& g = *f.GridLayers;
+    f.CBParser->click();
+    ASSERT_TRUE(f.LEditAbk->isVisible());
+    QApplication::setActiveWindow(&f);
+    g.setCurrentCell(0, 1);
+    f.LEditAbk->setFocus();
+    const QString depth = layerRows()[1][1];
+    Msgs->Texts.clear();
+    // a depth that is no number, typed into the field and left with Enter
+    f.LEditAbk->selectAll();
+    QTest::keyClicks(f.LEditAbk, QStringLiteral("acht"));
+    QTest::keyClick(f.LEditAbk, Qt::Key_Return);
+    EXPECT_EQ(layerRows()[1][1], depth);
+    EXPECT_EQ(g.CellText(0, 1), depth) << "the cell shows the layer's depth again";
+    ASSERT_EQ(Msgs->Texts.size(), 1);
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("Tiefe"))) << Msgs->Texts[0].toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("acht"))) << Msgs->Texts[0].toStdString();
+
+    // text pasted into the current cell: the field shows it
+    g.setCurrentCell(1, 2);
+    g.setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Kies, sandig"));
+    f.ActionEditPaste->trigger();
+    ASSERT_EQ(g.CellText(1, 2), QStringLiteral("Kies, sandig"));
+    EXPECT_EQ(f.LEditAbk->text(), QStringLiteral("Kies, sandig"));
 }
 
 TEST_F(LayerTable, TheAbbreviationFieldExpandsDescriptionsButNotDepthOrLimeContent) {

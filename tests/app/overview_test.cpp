@@ -348,6 +348,7 @@ TEST_F(Overview, ABoreholeDeletedThereComesBackWithTheWindowsUndo) {
         selectRow(o, 1);
         TProfil* gone = o.SelectedProfil();
         ASSERT_EQ(gone, doc().Profil(1));
+        const QString goneName = gone->Name();
         Msgs->Texts.clear();
         QTest::mouseClick(o.BtnDelete, Qt::LeftButton);
         ASSERT_EQ(doc().IndexOf(gone), -1);
@@ -379,8 +380,8 @@ TEST_F(Overview, ABoreholeDeletedThereComesBackWithTheWindowsUndo) {
         QApplication::processEvents();
         // back at its place, active, in the navigator; a second undo has nothing left
         EXPECT_EQ(projectNames(), before);
-        EXPECT_EQ(doc().Profil(1), gone);
-        EXPECT_EQ(doc().Activ(), gone);
+        EXPECT_EQ(doc().Profil(1)->Name(), goneName);
+        EXPECT_EQ(doc().Activ(), doc().Profil(1));
         EXPECT_EQ(navigator(), before);
         EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
     }

@@ -406,6 +406,9 @@ TEST_F(SheetSelection, TheHoverHighlightGoesWhenTheWindowForgetsWhatTheMouseWasO
         moveTo(layerPoint(B->NumLayers() - 1));
         ASSERT_TRUE(hovered->Hovered());
         c.Command();
+        // undo brings back the project as it was, another object: its layer of that place
+        B = doc()->Activ();
+        hovered = B->Layer(B->NumLayers() - 1);
         EXPECT_FALSE(hovered->Hovered());
         // and it stays dark across view switches until the mouse comes back
         f.SetViewMode(vmVerzeichnis);

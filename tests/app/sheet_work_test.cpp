@@ -497,7 +497,10 @@ TEST_F(SheetWork, DeletingTheOnlySectionAsksFirstAndLeavesANewOne) {
     f.NewProject();
     f.SetViewMode(vmSchnitt);
     ASSERT_NE(doc()->Schnitt(), nullptr);
+    // named as in the inspector: a change of the project
     doc()->Schnitt()->SetName(QStringLiteral("A-A"));
+    f.SetIsModified(true);
+    QApplication::processEvents();
     Msgs->Answer = mrNo;
     f.EditCommands().Delete();
     ASSERT_EQ(Msgs->Texts.size(), 1);
@@ -508,7 +511,11 @@ TEST_F(SheetWork, DeletingTheOnlySectionAsksFirstAndLeavesANewOne) {
     ASSERT_NE(doc()->Schnitt(), nullptr);
     EXPECT_NE(doc()->Schnitt()->Name(), "A-A");
     EXPECT_EQ(doc()->CrossSections().Count(), 1);
-    EXPECT_FALSE(f.EditCommands().CanUndo());
+    // one step, which undo takes back
+    ASSERT_TRUE(f.EditCommands().CanUndo());
+    f.EditCommands().Undo();
+    EXPECT_EQ(doc()->CrossSections().Count(), 1);
+    EXPECT_EQ(doc()->Schnitt()->Name(), "A-A");
 }
 
 TEST_F(SheetWork, NoTwoCommandsShareAShortcut) {

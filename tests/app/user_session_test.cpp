@@ -283,6 +283,9 @@ TEST(SessionProgram, UserSession) {
     ASSERT_EQ(countOf<TSampleSymbol>(b), 0);
     ASSERT_TRUE(f.ActionEditUndo->isEnabled());
     f.ActionEditUndo->trigger();
+    // the project as it was before the delete, brought back whole, at the same borehole
+    b = app.Doc()->Activ();
+    ASSERT_EQ(b->Name(), QStringLiteral("BK 2"));
     ASSERT_EQ(countOf<TSampleSymbol>(b), 1);
     EXPECT_FALSE(f.ActionEditUndo->isEnabled());
     app.Paint();

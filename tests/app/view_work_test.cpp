@@ -239,16 +239,22 @@ TEST_F(ViewWork, DeletingABoreholeASectionShowsAsksFirstAndCanBeUndone) {
     EXPECT_EQ(p->Count(), count);
     EXPECT_EQ(p->PagesShowing(b), pages);
 
-    // Yes: gone from the list and the pages; undo brings it back into the list with its layers
+    // Yes: gone from the list and the pages; undo brings it back where it was: into the list with its
+    // layers, active, and onto its pages
     msgs.Answer = mrYes;
+    const QString name = b->Name();
+    const int32_t index = p->IndexOf(b);
     Form->ActionEditDelete->trigger();
     EXPECT_EQ(p->Count(), count - 1);
     EXPECT_LT(p->IndexOf(b), 0);
     Form->UpdateUI();
     ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
     Form->ActionEditUndo->trigger();
-    EXPECT_EQ(p->Count(), count);
-    ASSERT_GE(p->IndexOf(b), 0);
-    EXPECT_EQ(b->NumLayers(), layers);
-    EXPECT_TRUE(p->PagesShowing(b).isEmpty());
+    TProject* q = Form->Project()->Document();
+    ASSERT_EQ(q->Count(), count);
+    TProfil* back = q->Profil(index);
+    EXPECT_EQ(back->Name(), name);
+    EXPECT_EQ(back->NumLayers(), layers);
+    EXPECT_EQ(q->Activ(), back);
+    EXPECT_EQ(q->PagesShowing(back), pages);
 }

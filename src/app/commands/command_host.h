@@ -51,6 +51,9 @@ public:
     virtual void ClearProperties() = 0;
     /// Marks the project modified without repainting.
     virtual void SetModified() = 0;
+    /// Puts Project (the same project at an earlier step) in the place of the open one, keeping its
+    /// file name; the navigator and the windows beside the main window show it.
+    virtual void ReplaceProject(std::unique_ptr<IOpenProject> Project) = 0;
     /// The window (parent of menus and messages).
     virtual QWidget* Window() const = 0;
     /// A status-bar panel's text (panel 1 coordinates, panel 2 hints).

@@ -4,6 +4,7 @@
 #include "app/commands/command_host.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/levelling_staff.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/ole_item.h"
@@ -15,14 +16,18 @@
 #include "core/project/site_map.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,53 +50,158 @@ bool isStaff(const TDrawItem* Item) {
 
 } // namespace
 
+QByteArray TEditCommands::projectBytes() const {
+    TProject* p = HostDocument(FHost);
+    if (!p) return {};
+    try {
+        return ProjectBytes(*p);
+    } catch (const Exception&) {
+        // a project that cannot be written cannot be brought back either
+        return {};
+    }
+}
+
+TEditCommands::TPlace TEditCommands::place() const {
+    TPlace r;
+    TProject* p = HostDocument(FHost);
+    if (!p) return r;
+    r.View = p->ViewMode();
+    r.Borehole = p->IndexOfActiv();
+    r.Section = p->CrossSections().IndexOf(p->Schnitt());
+    r.Drawing = p->DrawingColl().IndexOf(p->Drawing());
+    return r;
+}
+
 namespace {
 
-/// Another step now stands to be undone: the last import stays.
-void forgetImport(TProject* P) {
-    if (P) P->ForgetImport();
+/// The first place where After holds one more entry than Before: what came back; -1 for none.
+int32_t cameBack(const QStringList& Before, const QStringList& After) {
+    if (After.size() <= Before.size()) return -1;
+    for (qsizetype i = 0; i < Before.size(); ++i)
+        if (Before[i] != After[i]) return int32_t(i);
+    return int32_t(Before.size());
 }
 
 } // namespace
 
+TEditCommands::TNames TEditCommands::names(const TProject& P) {
+    TNames n;
+    for (int32_t i = 0; i < P.Count(); ++i)
+        n.Boreholes << P.Profil(i)->Name();
+    for (TObject* o : P.CrossSections())
+        n.Sections << static_cast<TSchnitt*>(o)->Name();
+    for (TObject* o : P.DrawingColl())
+        n.Drawings << static_cast<TDrawing*>(o)->Name();
+    return n;
+}
+
 void TEditCommands::Reset() {
-    FCanUndo = false;
-    FUndoBorehole = false;
     TOLEItem::ForgetContentChange();
+    FAdded = nullptr;
+    FPending = false;
+    FBefore.clear();
+    FBeforePlace = {};
+    FNow = projectBytes();
+    FNowPlace = place();
 }
 
-void TEditCommands::Imported() {
-    TOLEItem::ForgetContentChange();
-    FCanUndo = true;
-    FUndoBorehole = false;
-    FHost.UpdateUI();
+void TEditCommands::Changed() {
+    if (FRestoring || FPending) return;
+    FPending = true;
+    QTimer::singleShot(0, &FContext, [this] {
+        Settle();
+        FHost.UpdateUI();
+    });
 }
 
-void TEditCommands::LayersReplaced() {
-    Imported();
+void TEditCommands::Settle() {
+    if (!FPending) return;
+    FPending = false;
+    QByteArray now = projectBytes();
+    // marked as changed with nothing changed (a dialog closed by OK as it was): no step of its own
+    if (now.isEmpty() || now == FNow) return;
+    FBefore = std::move(FNow);
+    FBeforePlace = FNowPlace;
+    FNow = std::move(now);
+    FNowPlace = place();
+    ++FSteps;
+}
+
+void TEditCommands::Follow() {
+    if (!FPending && !FRestoring) FNowPlace = place();
+}
+
+void TEditCommands::ObjectAdded(TObject* Object) {
+    // the adding is a step of its own, which a refused first value takes back
+    Settle();
+    FAdded = Object;
+    FAddedAt = FSteps;
+}
+
+TObject* TEditCommands::selectedObject() const {
+    TProject* p = HostDocument(FHost);
+    if (!p) return nullptr;
+    switch (p->ViewMode()) {
+    case vmProfil:
+        return p->Activ() ? p->Activ()->ActivItem() : nullptr;
+    case vmAusbau:
+        return p->Activ() && p->Activ()->Ausbau() ? p->Activ()->Ausbau()->ActivItem() : nullptr;
+    case vmSchnitt:
+        return p->Schnitt() ? p->Schnitt()->CurItem : nullptr;
+    case vmDrawing:
+        return p->Drawing() ? p->Drawing()->CurItem : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool TEditCommands::ValueRefused(const QString& Why) {
+    Settle();
+    if (!FAdded || FSteps != FAddedAt || FBefore.isEmpty() || selectedObject() != FAdded) return false;
+    // the object never had a value the user gave it: it is not made
+    FAdded = nullptr;
+    Undo();
+    ShowWarning(Why + QStringLiteral("\nDas neue Objekt wurde nicht angelegt."));
+    return true;
 }
 
 bool TEditCommands::CanUndo() const {
-    const TProject* p = HostDocument(FHost);
-    return FCanUndo || (p && p->CanUndoImport());
+    return HostDocument(FHost) && !TProjectInUse::Any() && (!FBefore.isEmpty() || (FPending && !FNow.isEmpty()));
 }
 
 void TEditCommands::Undo() {
+    if (!HostDocument(FHost) || TProjectInUse::Any()) return;
+    Settle();
+    if (FBefore.isEmpty()) return;
+    std::unique_ptr<IOpenProject> before = ReadProjectBytes(FBefore, QFileInfo(FHost.Filename()).absolutePath());
+    if (!before) return;
+    TPlace at = FBeforePlace;
+    const TViewMode view = FHost.ViewMode();
+    const TNames now = names(*HostDocument(FHost));
+    FAdded = nullptr;
+    FRestoring = true;
+    FHost.ReplaceProject(std::move(before));
     TProject* p = HostDocument(FHost);
-    if (!p) return;
-    if (p->CanUndoImport()) {
-        // the last import as one step: its boreholes, the layers it replaced and the project's header
-        p->UndoImport();
-    } else if (!(FUndoBorehole && p->RestoreProfil()) && !TOLEItem::UndoContentChange()) {
-        // a deleted borehole comes back in every view; the section and the sheet restore their own
-        // items
-        p->RestoreItem();
-    }
-    forgetImport(p);
-    FCanUndo = false;
-    FUndoBorehole = false;
+    // a borehole, section or sheet that comes back is the one shown
+    const TNames then = names(*p);
+    if (const int32_t i = cameBack(now.Boreholes, then.Boreholes); i >= 0) at.Borehole = i;
+    if (const int32_t i = cameBack(now.Sections, then.Sections); i >= 0) at.Section = i;
+    if (const int32_t i = cameBack(now.Drawings, then.Drawings); i >= 0) at.Drawing = i;
+    // otherwise the borehole, section and sheet the user was at; the view stays the one the user is in
+    if (at.Borehole >= 0 && at.Borehole < p->Count()) p->SetActiv(p->Profil(at.Borehole));
+    if (at.Section >= 0 && at.Section < p->CrossSections().Count())
+        p->SetSchnitt(static_cast<TSchnitt*>(p->CrossSections().Items(at.Section)));
+    if (at.Drawing >= 0 && at.Drawing < p->DrawingColl().Count())
+        p->SetDrawing(static_cast<TDrawing*>(p->DrawingColl().Items(at.Drawing)));
+    FHost.SetViewMode(view);
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
+    FRestoring = false;
+    FNow = std::move(FBefore);
+    FBefore.clear();
+    FNowPlace = at;
+    FBeforePlace = {};
+    FPending = false;
     FHost.UpdateUI();
 }
 
@@ -250,9 +360,6 @@ void TEditCommands::RefreshObjects() {
     const uint64_t before = TOLEItem::ContentChanges();
     FHost.Project()->RefreshOLEItems();
     if (TOLEItem::ContentChanges() == before) return;
-    forgetImport(HostDocument(FHost));
-    FCanUndo = true;
-    FUndoBorehole = false;
     FHost.ModifiedAndRepaint();
     FHost.ShowProperties();
     FHost.UpdateUI();
@@ -264,11 +371,8 @@ void TEditCommands::Delete() {
     const TViewMode view = p->ViewMode();
     if (view == vmTable) {
         FHost.SetModified();
-        // rows deleted come back with undo in one step, as a delete in the log
-        if (FHost.TableDelete()) {
-            deleted(*p, false);
-            FHost.UpdateUI();
-        }
+        // rows deleted or cells cleared: one step, which undo takes back
+        if (FHost.TableDelete()) FHost.UpdateUI();
         return;
     }
     if (view == vmSchnitt && p->Schnitt()) {
@@ -278,8 +382,6 @@ void TEditCommands::Delete() {
                             TMsgButtons::YesNo) != mrYes)
                 return;
             p->DeleteSchnitt();
-            FCanUndo = false;
-            FUndoBorehole = false;
             if (p->ViewMode() == vmSchnitt) FHost.SetViewMode(vmSchnitt);
             FHost.ClearProperties();
             FHost.UpdateUI();
@@ -291,9 +393,7 @@ void TEditCommands::Delete() {
     if (view != vmSchnitt && view != vmDrawing && p->Activ() && p->Activ()->GetMarked() &&
         !p->ConfirmDeleteProfil(p->Activ()))
         return;
-    TOLEItem::ForgetContentChange();
     p->DeleteItem();
-    deleted(*p, view != vmSchnitt && view != vmDrawing && p->RestoreState() == rsProfil);
     FHost.ClearProperties();
     FHost.UpdateUI();
     FHost.ModifiedAndRepaint();
@@ -302,23 +402,10 @@ void TEditCommands::Delete() {
 void TEditCommands::BoreholeDeleted() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
-    deleted(*p, true);
     FHost.ModifiedAndRepaint();
     // the inspector may have shown the borehole that went
     FHost.ShowProperties();
     FHost.UpdateUI();
-}
-
-void TEditCommands::deleted(TProject& P, bool Borehole) {
-    // undo takes back the delete, no longer an embedded object's content change or an import made
-    // before it
-    TOLEItem::ForgetContentChange();
-    forgetImport(&P);
-    const TViewMode view = P.ViewMode();
-    FUndoBorehole = Borehole && P.RestoreState() == rsProfil && P.CanRestoreProfil();
-    FCanUndo = FUndoBorehole || P.RestoreState() != rsNone || P.CanRestoreProfil() ||
-               (view == vmSchnitt && P.Schnitt() && P.Schnitt()->OldItem()) ||
-               (view == vmDrawing && P.Drawing() && P.Drawing()->OldItem());
 }
 
 void TEditCommands::InsertObject() {

@@ -2,11 +2,16 @@
 // The edit commands of the main window: undo, copy, paste, delete and inserting an embedded object,
 // on the selection of the current view.
 
+#include <QByteArray>
 #include <QImage>
+#include <QObject>
+#include <QStringList>
+#include <cstdint>
 
 class QMimeData;
 
 namespace kv {
+class TObject;
 class TOLEItem;
 class TProject;
 } // namespace kv
@@ -22,18 +27,28 @@ class TEditCommands {
 public:
     explicit TEditCommands(ICommandHost& Host) : FHost(Host) {}
 
-    /// "Rückgängig": the project's last import is taken back whole (TProject::UndoImport: its
-    /// boreholes, the layers it replaced, the header fields), an embedded object's content change
-    /// brought back last is taken back, otherwise the project restores what was deleted last; then
-    /// undo is off until the next import, delete of an item or borehole or content change.
+    /// "Rückgängig": the project as it was before the last command that changed it (its saved bytes),
+    /// in the view and at the borehole, section and sheet the user was at then; undo is then off until
+    /// the next change. One step only: a second undo has nothing to take back.
     void Undo();
     bool CanUndo() const;
-    /// A new project or file: nothing to undo.
+    /// A project was installed (new, opened): it is where undo starts, with nothing to take back.
     void Reset();
-    /// An import was applied to the project (TProject::ApplyImport): undo takes it back in one step.
-    void Imported();
-    /// The same after the layer table's import.
-    void LayersReplaced();
+    /// The project changed (the modified flag was set): the command doing it is one step, which ends
+    /// when the window's event loop turns again (or at the next undo), so that what the command does
+    /// after setting the flag belongs to it.
+    void Changed();
+    /// A pending change ends its step now.
+    void Settle();
+    /// The window shows its state anew: with no change pending, where the user is now (view,
+    /// borehole, section, sheet) is where undo of the next step puts the user back.
+    void Follow();
+    /// A command added Object (a sign, a well item), which the inspector shows for its values.
+    void ObjectAdded(TObject* Object);
+    /// The inspector refused a value typed for what it shows (Why: the reason). When that is the
+    /// object added last and nothing changed since, the object is not made: its adding is taken back
+    /// and the message says why. True then.
+    bool ValueRefused(const QString& Why);
 
     /// "&Kopieren": the table's selection as text when the table has the focus; otherwise a picture of
     /// the view (when the selection asks for one), the selected object and, for the blow-count
@@ -86,14 +101,37 @@ public:
 private:
     /// After a paste or an inserted object: the inspector shows the new object, the sheet repaints.
     void added();
-    /// After a delete: what undo can bring back. Borehole: the delete took a borehole, which undo then
-    /// restores whatever the view is.
-    void deleted(TProject& P, bool Borehole);
+    /// The project's saved bytes now; empty without a project document.
+    QByteArray projectBytes() const;
 
     ICommandHost& FHost;
-    bool FCanUndo = false;
-    /// The last delete was a borehole's.
-    bool FUndoBorehole = false;
+    /// The project as the last step left it, and as it was before that step (empty: nothing to undo).
+    QByteArray FNow, FBefore;
+    /// Where the user was (view, borehole, section, sheet) when those were taken.
+    struct TPlace {
+        int View = -1;
+        int32_t Borehole = -1, Section = -1, Drawing = -1;
+    };
+    TPlace FNowPlace, FBeforePlace;
+    TPlace place() const;
+    /// The names of the boreholes, sections and sheets in list order.
+    struct TNames {
+        QStringList Boreholes, Sections, Drawings;
+    };
+    static TNames names(const TProject& P);
+    /// The object added by the last step (null when the last step added none), and the count of the
+    /// steps ended so far.
+    TObject* FAdded = nullptr;
+    uint64_t FAddedAt = 0, FSteps = 0;
+    /// What the current view has selected: the borehole's or the well's item, the section's or the
+    /// sheet's current item.
+    TObject* selectedObject() const;
+    /// A change was signalled and its step has not ended yet.
+    bool FPending = false;
+    /// Undo is putting the project back: what it marks as changed is no new step.
+    bool FRestoring = false;
+    /// Ends a pending step when the event loop turns; lives as long as the commands.
+    QObject FContext;
 };
 
 } // namespace kv::app

@@ -3,6 +3,7 @@
 #include "app/commands/command_host.h"
 #include "core/borehole/borehole.h"
 #include "core/borehole/borehole_parts.h"
+#include "core/borehole/well_sketch.h"
 #include "core/project/project.h"
 #include "core/project/site_map.h"
 
@@ -71,6 +72,7 @@ void TInsertCommands::AddSymbol(int32_t Kind) {
     FHost.ShowProperties();
     FHost.ModifiedAndRepaint();
     FHost.UpdateUI();
+    if (OnAdded) OnAdded(added);
 }
 
 void TInsertCommands::AddWellItem(int32_t Kind) {
@@ -80,6 +82,7 @@ void TInsertCommands::AddWellItem(int32_t Kind) {
     FHost.ShowProperties();
     FHost.ModifiedAndRepaint();
     FHost.UpdateUI();
+    if (OnAdded && p->Activ()->Ausbau()) OnAdded(p->Activ()->Ausbau()->ActivItem());
 }
 
 } // namespace kv::app

@@ -3,6 +3,11 @@
 // items of a well installation.
 
 #include <cstdint>
+#include <functional>
+
+namespace kv {
+class TObject;
+}
 
 namespace kv::app {
 
@@ -24,6 +29,8 @@ public:
     /// An item of the well installation of the kind (hole section 0, backfill 1, casing 4, special
     /// symbol 7, well cap 15, well chamber 17) at 1 m.
     void AddWellItem(int32_t Kind);
+    /// Told of the sign or well item a command just added (shown in the inspector for its values).
+    std::function<void(TObject*)> OnAdded;
 
 private:
     void boreholeAdded();

@@ -66,6 +66,13 @@ void TOverviewCommands::ProjectClosed() {
     FOverviewProject = nullptr;
 }
 
+void TOverviewCommands::ProjectReplaced() {
+    TProject* doc = document();
+    if (!FOverview || !doc) return;
+    FOverviewProject = doc;
+    FOverview->SetProject(*doc);
+}
+
 bool TOverviewCommands::FindBorehole() {
     TProject* doc = document();
     if (!doc || !doc->FindBorehole()) return false;

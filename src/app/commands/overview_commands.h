@@ -40,6 +40,9 @@ public:
     void RefreshOverview();
     /// Frees the overview; run before the project is closed.
     void ProjectClosed();
+    /// The window's project was replaced by the same project at an earlier step (undo): an open
+    /// overview lists the project now shown.
+    void ProjectReplaced();
 
     /// "Bohrung suchen...": the search dialog; after OK the chosen borehole is active, the inspector
     /// shows it and the sheet repaints. True after OK.

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -505,6 +507,18 @@ int32_t TSchnitt::ExecOverview() {
         QStringLiteral("Übersicht: Zeichenobjekte"), fDrawItems.get(), [this](TObject* Object) {
             auto* item = dynamic_cast<TDrawItem*>(Object);
             if (!item || fDrawItems->IndexOf(item) < 0) return;
+            // a borehole's column stands for the borehole: it leaves the section with its column, as
+            // it does when it is unticked in the section's list; the others keep their stored places
+            if (auto* column = dynamic_cast<TProfilImSchnitt*>(item)) {
+                TObject* borehole = column->ItemToDisplay();
+                const int32_t at = IndexOf(borehole);
+                std::vector<int32_t> places = FProfilIndex;
+                if (at >= 0 && size_t(at) < places.size()) places.erase(places.begin() + at);
+                if (CurItem == column) CurItem = nullptr;
+                RemoveProfilOrCS(borehole, nullptr);
+                FProfilIndex = std::move(places);
+                return;
+            }
             TDrawItem* current = CurItem == item ? nullptr : CurItem;
             CurItem = item;
             DeleteCurItem();

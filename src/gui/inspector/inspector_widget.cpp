@@ -530,6 +530,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
             QString why;
             if (number && !text.trimmed().isEmpty() && !Item->CheckText(text, &why)) {
                 markInvalid(edit, why);
+                if (OnRefused) OnRefused(Item, why);
                 return;
             }
             markInvalid(edit, QString());

@@ -75,6 +75,9 @@ public:
     /// The multi-line editor of text-with-button items; true and the new text when confirmed.
     /// Replaceable for tests.
     std::function<bool(QWidget* Parent, const QString& Caption, QString& Text)> EditText;
+    /// Told when a typed number was refused where it was typed (Why: the reason); the item is
+    /// unchanged. Run within the editor's own handler: what it changes in the bar must wait.
+    std::function<void(TInspectorItem* Item, const QString& Why)> OnRefused;
 
 protected:
     /// The drag gesture on the buttons of draggable items.

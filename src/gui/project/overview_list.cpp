@@ -98,7 +98,7 @@ QString OverviewNumber(double Value) {
     return MetresToStr(Value);
 }
 
-TOverviewList::TOverviewList(TProject& Project, QWidget* Parent) : QWidget(Parent, Qt::Window), fProject(Project) {
+TOverviewList::TOverviewList(TProject& Project, QWidget* Parent) : QWidget(Parent, Qt::Window), fProject(&Project) {
     setObjectName(QStringLiteral("OverviewList"));
     setWindowTitle(QStringLiteral("Projektverwaltung"));
     auto* layout = new QVBoxLayout(this);
@@ -184,11 +184,16 @@ QTreeWidgetItem* TOverviewList::addRow(TProfil* P) {
     return item;
 }
 
+void TOverviewList::SetProject(TProject& Value) {
+    fProject = &Value;
+    RefreshOverview();
+}
+
 void TOverviewList::RefreshOverview() {
     fFilling = true;
     HoleList->clear();
-    for (int32_t i = 0; i < fProject.Count(); ++i)
-        if (TProfil* p = fProject.Profil(i)) addRow(p);
+    for (int32_t i = 0; i < fProject->Count(); ++i)
+        if (TProfil* p = fProject->Profil(i)) addRow(p);
     fFilling = false;
     UpdateButtons();
 }
@@ -207,7 +212,7 @@ TProfil* TOverviewList::SelectedProfil() const {
     if (sel.isEmpty()) return nullptr;
     TProfil* p = profilOf(sel.first());
     // only a borehole the project still holds
-    return fProject.IndexOf(p) >= 0 ? p : nullptr;
+    return fProject->IndexOf(p) >= 0 ? p : nullptr;
 }
 
 void TOverviewList::SelectProfil(TProfil* P) {
@@ -261,7 +266,7 @@ void TOverviewList::PasteClick() {
     auto* p = dynamic_cast<TProfil*>(o.get());
     if (!p) return;
     o.release();
-    fProject.SetActiv(p);
+    fProject->SetActiv(p);
     QTreeWidgetItem* item = addRow(p);
     HoleList->setCurrentItem(item);
     UpdateButtons();
@@ -271,8 +276,8 @@ void TOverviewList::PasteClick() {
 
 void TOverviewList::DeleteClick() {
     TProfil* p = SelectedProfil();
-    if (!p || !fProject.ConfirmDeleteProfil(p)) return;
-    fProject.DeleteProfil(p);
+    if (!p || !fProject->ConfirmDeleteProfil(p)) return;
+    fProject->DeleteProfil(p);
     // the list shows what the project holds, also the borehole made for a project left empty
     RefreshOverview();
     if (OnDeleted)
@@ -309,7 +314,7 @@ void TOverviewList::editSelected() {
 void TOverviewList::itemRenamed(QTreeWidgetItem* Item, int Column) {
     if (fFilling || Column != ColName) return;
     TProfil* p = profilOf(Item);
-    if (!p || fProject.IndexOf(p) < 0) return;
+    if (!p || fProject->IndexOf(p) < 0) return;
     if (p->Name() == Item->text(ColName)) return;
     p->SetName(Item->text(ColName));
     changed();
@@ -324,8 +329,8 @@ void TOverviewList::changeEvent(QEvent* Event) {
     }
     // leaving the window: the selected borehole becomes the active one
     TProfil* p = SelectedProfil();
-    if (p && fProject.Activ() != p) {
-        fProject.SetActiv(p);
+    if (p && fProject->Activ() != p) {
+        fProject->SetActiv(p);
         if (OnActiveChanged) OnActiveChanged();
     }
 }

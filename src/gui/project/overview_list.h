@@ -35,7 +35,9 @@ class TOverviewList : public QWidget {
 public:
     explicit TOverviewList(TProject& Project, QWidget* Parent = nullptr);
 
-    TProject& Project() const { return fProject; }
+    TProject& Project() const { return *fProject; }
+    /// The list shows Value instead (the project brought back by undo), refilled.
+    void SetProject(TProject& Value);
 
     /// The rows cleared and one row per borehole added in project order.
     void RefreshOverview();
@@ -85,7 +87,7 @@ private:
     void changed();
     bool clipboardHasObject() const;
 
-    TProject& fProject;
+    TProject* fProject;
     bool fFilling = false;
 };
 

@@ -1,0 +1,735 @@
+// "Rückgängig" after every command that changes the project: each is one step, undo takes back the
+// last step only and gives back the project as it was saved before it, byte for byte. A census runs
+// every command the menus and tool bars offer in every view of the example project, and every item of
+// the inspector for the objects each view shows; the layer table's cell commands, an import, a delete
+// on the sheet and the section's overview have tests of their own below.
+#include "app/frame_form.h"
+#include "app/layer_grid.h"
+#include "app/layer_table_file.h"
+#include "app/program_start.h"
+#include "app/project_link.h"
+#include "core/borehole/borehole.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/project/cross_section.h"
+#include "core/project/files_changed_notifier.h"
+#include "core/project/placed_items.h"
+#include "core/project/project.h"
+#include "platform/d2d/d2d_types.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/ui/inspector.h"
+#include "platform/ui/message_service.h"
+#include "gui/common/check_list.h"
+#include "gui/inspector/inspector_widget.h"
+#include "gui/project/object_overview_dialog.h"
+#include "support/test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QToolBar>
+#include <QUrl>
+#include <QWidgetAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::app;
+
+namespace {
+
+/// Takes the addresses the program hands to the desktop, instead of a browser or a viewer.
+class TUrlTaker : public QObject {
+    Q_OBJECT
+public:
+    QStringList Urls;
+public slots:
+    void Open(const QUrl& Url) { Urls << Url.toString(); }
+};
+
+/// Answers whatever pops up as a user who goes on: menus are closed, the program's dialogs confirmed
+/// with OK, the choice of a file, a printer or what to print cancelled (nothing leaves the program).
+class TDialogConfirmer {
+public:
+    TDialogConfirmer() {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [] {
+            if (QWidget* p = QApplication::activePopupWidget()) p->close();
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                auto* d = qobject_cast<QDialog*>(m);
+                if (!d)
+                    m->close();
+                else if (qobject_cast<QFileDialog*>(d) || qobject_cast<QPrintDialog*>(d) ||
+                         QString::fromLatin1(d->metaObject()->className()).contains(QLatin1String("Print")) ||
+                         d->windowTitle().contains(QLatin1String("ruck")))
+                    d->reject();
+                else
+                    d->accept();
+            }
+        });
+        FTimer.start();
+    }
+
+private:
+    QTimer FTimer;
+};
+
+class EveryEditUndoes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto m = std::make_unique<THeadlessMessages>();
+        m->Answer = mrYes;
+        Msgs = m.get();
+        ASSERT_TRUE(Work.Install(Dir, std::move(m)));
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        SetProjectFactory({});
+        // the program's dialogs, as at its start
+        RegisterProgramServices(true);
+        TFrameFormOptions o;
+        o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
+        o.ChooseSymbolFile = [](const QString&) { return QString(); };
+        Form = std::make_unique<TFrameForm>(std::move(o));
+        Form->resize(1400, 1000);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QApplication::setActiveWindow(Form.get());
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+    void TearDown() override {
+        if (Form) Form->SetIsModified(false);
+        Form.reset();
+        SymbolLibrary = FOldLibrary;
+        Work.Restore();
+    }
+
+    /// A fresh copy of the example project in view V.
+    void openExample(TViewMode V) {
+        if (Form->Project()) Form->SetIsModified(false);
+        const QString copy = Dir.filePath(QStringLiteral("Beispielprojekt.KVD"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"), copy));
+        ASSERT_TRUE(Form->Open(copy));
+        Form->SetViewMode(V);
+        Form->PaintBoxD2->grab();
+        settle();
+    }
+    /// The commands a user can reach now: enabled and shown, in the menus (as they are filled when
+    /// they open) and on the tool bars that are shown, each by its name and text.
+    std::vector<std::pair<QString, QAction*>> offeredCommands() {
+        std::vector<std::pair<QString, QAction*>> out;
+        std::set<QAction*> seen;
+        auto take = [&](QAction* A) {
+            if (A->isSeparator() || A->menu() || !A->isVisible() || !A->isEnabled()) return;
+            QString key = A->objectName() + QLatin1Char('|') + A->text();
+            if (auto* w = qobject_cast<QWidgetAction*>(A)) {
+                auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget());
+                if (!b || !b->isVisible() || !b->isEnabled()) return;
+                key = b->objectName() + QLatin1Char('|') + b->text() + QLatin1Char('|') + b->toolTip();
+            }
+            if (seen.insert(A).second) out.emplace_back(key, A);
+        };
+        std::function<void(QMenu*)> walk = [&](QMenu* M) {
+            emit M->aboutToShow();
+            for (QAction* a : M->actions()) {
+                if (!a->isVisible() || !a->isEnabled()) continue;
+                if (a->menu())
+                    walk(a->menu());
+                else
+                    take(a);
+            }
+        };
+        for (QAction* a : Form->menuBar()->actions())
+            if (a->menu() && a->isVisible() && a->isEnabled()) walk(a->menu());
+        for (QToolBar* bar : Form->findChildren<QToolBar*>())
+            if (bar->isVisible())
+                for (QAction* a : bar->actions())
+                    take(a);
+        return out;
+    }
+    static void choose(QAction* A) {
+        if (auto* w = qobject_cast<QWidgetAction*>(A)) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget())) b->click();
+        } else {
+            A->trigger();
+        }
+    }
+    /// The windows beside the main window (field book, overview, palettes) closed again.
+    void closeOthers() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != Form.get() && w->isVisible() && !w->inherits("QMenu")) w->close();
+        settle();
+    }
+
+    /// What a census found, for the failure message and the listing.
+    struct TCensus {
+        QStringList Undone, Unchanged, NotAnEdit, Unmarked, Cannot;
+        QString Text() const {
+            return QStringLiteral("undone: %1\nunchanged: %2\nnot an edit: %3\nchanged without marking the "
+                                  "project modified: %4\ncannot be undone: %5")
+                .arg(Undone.join(QStringLiteral(", ")), Unchanged.join(QStringLiteral(", ")),
+                     NotAnEdit.join(QStringLiteral(", ")), Unmarked.join(QStringLiteral(", ")),
+                     Cannot.join(QStringLiteral(", ")));
+        }
+    };
+    /// After a change: one undo gives back Before; the change done again and followed by a second edit
+    /// (a new borehole), undo takes back the second only.
+    void expectUndoes(const QByteArray& Before, const std::function<void()>& Again) {
+        settle();
+        ASSERT_TRUE(Form->ActionEditUndo->isEnabled()) << "Rückgängig stays grey";
+        Form->ActionEditUndo->trigger();
+        settle();
+        EXPECT_EQ(bytes(), Before) << "undo does not give back the bytes before";
+        EXPECT_FALSE(Form->ActionEditUndo->isEnabled()) << "a second undo is offered";
+        if (!Again) return;
+        Again();
+        settle();
+        const QByteArray first = bytes();
+        Form->BtnAddBorehole->trigger();
+        settle();
+        ASSERT_NE(bytes(), first);
+        Form->ActionEditUndo->trigger();
+        settle();
+        EXPECT_EQ(bytes(), first) << "undo after a second edit does not give back the first's bytes";
+    }
+
+    /// Opens a project of one borehole "BK 1" whose Layers layers, 1 m each, are described
+    /// "Schicht 1" ..., with samples at the depths given, in view V.
+    void open(int Layers, const QList<double>& Samples, TViewMode V, int Boreholes = 1) {
+        TProject p;
+        TProfil* b = p.CreateNewBoreHole();
+        b->SetName(QStringLiteral("BK 1"));
+        p.Schnitt()->Add(b);
+        for (int i = 2; i <= Boreholes; ++i) {
+            TProfil* other = p.CreateNewBoreHole();
+            other->SetName(QStringLiteral("BK %1").arg(i));
+            p.Schnitt()->Add(other);
+        }
+        p.SetActiv(b);
+        p.Schnitt()->UpdateProfilIndex(&p);
+        for (int i = 0; i < Layers; ++i)
+            b->AddLayer();
+        b->ResortLayers();
+        for (double depth : Samples) {
+            auto* s = dynamic_cast<TSampleSymbol*>(b->AddSymbol(ssSample));
+            ASSERT_NE(s, nullptr);
+            s->SetDepth(depth);
+        }
+        b->SpSymbols()->Resort();
+        const QString file = Dir.filePath(QStringLiteral("Projekt.KVD"));
+        p.SaveToStream(file);
+        ASSERT_TRUE(Form->Open(file));
+        Form->SetViewMode(vmTable);
+        for (int r = 0; r < Layers; ++r)
+            Form->GridLayers->SetCellText(r, 2, QStringLiteral("Schicht %1").arg(r + 1));
+        ASSERT_EQ(descriptions().value(Layers - 1), QStringLiteral("Schicht %1").arg(Layers));
+        Form->SetViewMode(V);
+        settle();
+        QApplication::setActiveWindow(Form.get());
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+    TProject* doc() const { return Form->Project()->Document(); }
+    TProfil* borehole() const { return doc()->Activ(); }
+    QByteArray bytes() const { return ProjectBytes(*doc()); }
+    /// The window's event loop turns, as between two things a user does.
+    void settle() {
+        QApplication::processEvents();
+        Form->UpdateUI();
+    }
+    /// "Rückgängig" as the user chooses it from the menu.
+    void undo() {
+        settle();
+        ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+        Form->ActionEditUndo->trigger();
+        settle();
+    }
+    /// Clicks a cell of the layer table, with Keys held.
+    void click(int Row, int Column, Qt::KeyboardModifiers Keys = {}) {
+        TLayerGrid& g = *Form->GridLayers;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, Keys, g.visualRect(g.model()->index(Row, Column)).center());
+    }
+    /// Types Text into a cell of the layer table through its editor, then Enter.
+    void type(int Row, int Column, const QString& Text) {
+        QApplication::setActiveWindow(Form.get());
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        TLayerGrid& g = *Form->GridLayers;
+        g.setCurrentCell(Row, Column);
+        g.editItem(g.item(Row, Column));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, Text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+    QStringList descriptions() const {
+        QStringList d;
+        for (const QStringList& row : Form->Project()->LayerRows().mid(1))
+            d << row.value(2);
+        return d;
+    }
+
+    QTemporaryDir Dir;
+    THeadlessMessages* Msgs = nullptr;
+    std::unique_ptr<TFrameForm> Form;
+    std::unique_ptr<TSymbolList> Lib;
+
+private:
+    kv::test::TTestWorkplace Work;
+    TSymbolList* FOldLibrary = nullptr;
+};
+
+TEST_F(EveryEditUndoes, EveryCommandOfTheMenusAndToolBarsInEveryView) {
+    TDialogConfirmer confirmer;
+    TUrlTaker urls;
+    for (const char* scheme : {"http", "https", "file", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls, "Open");
+    // ending the program is no edit; undo itself is what is checked
+    const std::set<QString> notHere = {QStringLiteral("ActionFileExit"), QStringLiteral("ActionEditUndo")};
+    // what undo cannot give back exactly, and why
+    const QString logForm = QStringLiteral("the form of the log sheet is a setting of the program, which the "
+                                           "project's log sheet takes again after undo");
+    const std::map<QString, QString> cannot = {{QStringLiteral("BtnDIN4022"), logForm},
+                                               {QStringLiteral("BtnBDG1"), logForm},
+                                               {QStringLiteral("BtnBDG2"), logForm},
+                                               {QStringLiteral("BtnISO22475"), logForm}};
+    TCensus census;
+    for (TViewMode v : {vmProfil, vmVerzeichnis, vmTable, vmAusbau, vmSchnitt, vmDrawing, vmLegende, vmKarte}) {
+        openExample(v);
+        std::vector<QString> names;
+        for (const auto& [key, a] : offeredCommands())
+            if (!notHere.count(a->objectName())) names.push_back(key);
+        ASSERT_FALSE(names.empty()) << int(v);
+        auto find = [this](const QString& Name) -> QAction* {
+            for (const auto& [key, a] : offeredCommands())
+                if (key == Name) return a;
+            return nullptr;
+        };
+        for (const QString& name : names) {
+            openExample(v);
+            QAction* a = find(name);
+            if (!a) continue; // offered only after what a command before did
+            const QString label = QStringLiteral("v%1 %2").arg(int(v)).arg(name);
+            SCOPED_TRACE(label.toStdString());
+            const TProject* document = doc();
+            const QByteArray before = bytes();
+            choose(a);
+            closeOthers();
+            // a new, opened or closed project is no edit of the project that was open
+            if (!Form->Project() || doc() != document) {
+                census.NotAnEdit << label;
+                continue;
+            }
+            if (bytes() == before) {
+                census.Unchanged << label;
+                continue;
+            }
+            // a view that writes into the project as it is shown, a line begun that the clicks to come
+            // make: no step of the user's (listed, not undone here)
+            if (!Form->IsModified()) {
+                census.Unmarked << label;
+                continue;
+            }
+            if (const auto c = cannot.find(name.section(QLatin1Char('|'), 0, 0)); c != cannot.end()) {
+                census.Cannot << label + QStringLiteral(" (") + c->second + QLatin1Char(')');
+                continue;
+            }
+            census.Undone << label;
+            expectUndoes(before, [&] {
+                openExample(v);
+                if (QAction* again = find(name)) choose(again);
+                closeOthers();
+            });
+        }
+    }
+    for (const char* scheme : {"http", "https", "file", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    RecordProperty("census", census.Text().toStdString());
+    std::printf("%s\n", qPrintable(census.Text()));
+    // the census reached the commands that change a project
+    EXPECT_GE(census.Undone.size(), 10) << census.Text().toStdString();
+}
+
+namespace {
+
+/// Types into an inspector field as a user does, then Enter: another number within the item's
+/// bounds in place of a number, more words after a text.
+void typeInto(QLineEdit* Edit, const TInspectorItem& Item) {
+    QApplication::setActiveWindow(Edit->window());
+    Edit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
+    Edit->setFocus();
+    switch (Item.PropertyType) {
+    case ptInteger:
+    case ptIntSpin: {
+        const int32_t v = Item.IntValue(Item.MinWhole());
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QString::number(v < Item.MaxWhole() ? v + 1 : v - 1));
+        break;
+    }
+    case ptFloat: {
+        double v = 0;
+        if (!Item.TryFloatValue(v)) v = std::max(Item.MinValue, 0.0);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, FloatToStr(v + 1 <= Item.MaxValue ? v + 1 : v - 1));
+        break;
+    }
+    default:
+        Edit->end(false);
+        QTest::keyClicks(Edit, QStringLiteral(" neu"));
+        break;
+    }
+    QTest::keyClick(Edit, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(EveryEditUndoes, EveryInspectorItemOfWhatTheViewsShow) {
+    TDialogConfirmer confirmer;
+    // what is shown: an object of the view picked by its place (the project is another object after
+    // an undo), or the view's own (null); the drawing sheet edits in panels of its own, beside the
+    // inspector, with their own tests
+    using TPick = std::function<TObject*(TProject&)>;
+    struct TTarget {
+        TViewMode View;
+        QString What;
+        TPick Pick;
+    };
+    std::vector<TTarget> targets = {
+        {vmProfil, QStringLiteral("Bohrung"), [](TProject& P) -> TObject* { return P.Activ(); }},
+        {vmProfil, QStringLiteral("Schicht"), [](TProject& P) -> TObject* { return P.Activ()->Layer(0); }},
+        {vmAusbau, QStringLiteral("Ausbau"), [](TProject&) -> TObject* { return nullptr; }},
+        {vmSchnitt, QStringLiteral("Profilschnitt"), [](TProject&) -> TObject* { return nullptr; }},
+        {vmKarte, QStringLiteral("Lageplan"), [](TProject&) -> TObject* { return nullptr; }},
+    };
+    // every kind of sign beside the log that the example holds, the first of each
+    openExample(vmProfil);
+    std::set<QString> kinds;
+    for (int i = 0; i < borehole()->SpSymbols()->Count(); ++i) {
+        const QString kind = borehole()->SpSymbols()->DrawItem(i)->ClassName();
+        if (kinds.insert(kind).second)
+            targets.push_back({vmProfil, kind, [i](TProject& P) -> TObject* { return P.Activ()->SpSymbols()->DrawItem(i); }});
+    }
+    TCensus census;
+    for (const TTarget& t : targets) {
+        openExample(t.View);
+        auto show = [&] {
+            if (TObject* o = t.Pick(*doc())) Form->Project()->Activate(o);
+            Form->ShowProperties();
+            settle();
+        };
+        show();
+        // the items shown, by their place in the panels
+        std::vector<std::pair<int, int>> places;
+        for (int p = 0; p < Form->PropBar->PanelCount(); ++p) {
+            const TInspectorPanel* panel = Form->PropBar->Panel(p);
+            if (!panel->Visible) continue;
+            for (int i = 0; i < panel->ItemCount(); ++i)
+                if (panel->Item(i)->Visible) places.emplace_back(p, i);
+        }
+        EXPECT_FALSE(places.empty()) << t.What.toStdString();
+        for (const auto& [p, i] : places) {
+            show();
+            ASSERT_LT(p, Form->PropBar->PanelCount());
+            ASSERT_LT(i, Form->PropBar->Panel(p)->ItemCount());
+            TInspectorItem* item = Form->PropBar->Panel(p)->Item(i);
+            const QString label = t.What + QLatin1Char('/') + item->Caption;
+            SCOPED_TRACE(label.toStdString());
+            Form->IBProp->SetPanelExpanded(p, true);
+            Form->IBProp->Refresh();
+            QWidget* editor = Form->IBProp->Editor(item);
+            if (!editor) continue;
+            const QByteArray before = bytes();
+            if (auto* box = qobject_cast<QCheckBox*>(editor)) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+                spin->setFocus();
+                QTest::keyClick(spin, spin->value() < spin->maximum() ? Qt::Key_Up : Qt::Key_Down);
+                QTest::keyClick(spin, Qt::Key_Return);
+            } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                // the next choice with the arrow key; a text of one's own where there is no other choice
+                if (combo->count() > 1) {
+                    combo->setFocus();
+                    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+                } else if (combo->isEditable()) {
+                    typeInto(combo->lineEdit(), *item);
+                } else {
+                    continue;
+                }
+            } else if (auto* button = qobject_cast<QAbstractButton*>(editor)) {
+                // a dialog of the object, a colour or a font: chosen and confirmed
+                button->click();
+            } else {
+                QLineEdit* edit = qobject_cast<QLineEdit*>(editor);
+                if (!edit) edit = editor->findChild<QLineEdit*>();
+                if (!edit || edit->isReadOnly()) continue;
+                typeInto(edit, *item);
+            }
+            closeOthers();
+            if (bytes() == before) {
+                census.Unchanged << label;
+                continue;
+            }
+            census.Undone << label;
+            expectUndoes(before, {});
+        }
+    }
+    RecordProperty("census", census.Text().toStdString());
+    std::printf("%s\n", qPrintable(census.Text()));
+    EXPECT_GE(census.Undone.size(), 20) << census.Text().toStdString();
+}
+
+namespace {
+
+/// Types Text into a line edit as a user does, then Enter.
+void typeInto(QLineEdit* Edit, const QString& Text) {
+    QApplication::setActiveWindow(Edit->window());
+    Edit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Text);
+    QTest::keyClick(Edit, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(EveryEditUndoes, TheLayerTablesCellCommandsAreOneStepEach) {
+    struct Case {
+        const char* What;
+        std::function<void()> Do;
+    };
+    const Case cases[] = {
+        {"Entf over a block of cells",
+         [&] {
+             click(1, 2);
+             click(2, 3, Qt::ShiftModifier);
+             Form->GridLayers->setFocus();
+             QTest::keyClick(Form->GridLayers, Qt::Key_Delete);
+         }},
+        {"Löschen over a block of cells",
+         [&] {
+             click(1, 2);
+             click(2, 3, Qt::ShiftModifier);
+             Form->ActionEditDelete->trigger();
+         }},
+        {"Löschen of whole rows",
+         [&] {
+             click(1, 0);
+             click(2, 0, Qt::ShiftModifier);
+             Form->ActionEditDelete->trigger();
+         }},
+        {"Einfügen over cells",
+         [&] {
+             QGuiApplication::clipboard()->setText(QStringLiteral("Kies\tnass\nSand\tfeucht"));
+             click(0, 2);
+             Form->ActionEditPaste->trigger();
+         }},
+        {"Einfügen below the last row",
+         [&] {
+             QGuiApplication::clipboard()->setText(QStringLiteral("5\tTon\n6\tFels"));
+             click(3, 1);
+             Form->ActionEditPaste->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        open(4, {}, vmTable);
+        const QByteArray before = bytes();
+        const QStringList shown = descriptions();
+        c.Do();
+        settle();
+        const QByteArray after = bytes();
+        ASSERT_NE(after, before);
+        undo();
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(descriptions(), shown);
+        EXPECT_FALSE(Form->ActionEditUndo->isEnabled()) << "one step back only";
+
+        // done again and followed by a typed cell: undo takes back the typing only
+        c.Do();
+        settle();
+        ASSERT_EQ(bytes(), after);
+        type(0, 3, QStringLiteral("korrigiert"));
+        ASSERT_NE(bytes(), after);
+        undo();
+        EXPECT_EQ(bytes(), after);
+    }
+}
+
+TEST_F(EveryEditUndoes, AnEditAfterAnImportIsTakenBackWithoutTheImport) {
+    open(2, {}, vmTable);
+    const QString file = Dir.filePath(QStringLiteral("neu.txt"));
+    WriteTableFile(file, {{QString(), QStringLiteral("Tiefe [m]"), QStringLiteral("Beschreibung")},
+                          {QString(), QStringLiteral("1.5"), QStringLiteral("Sand")},
+                          {QString(), QStringLiteral("4"), QStringLiteral("Ton")}});
+    const QByteArray before = bytes();
+    Form->ImportLayerTable(file);
+    settle();
+    const QByteArray imported = bytes();
+    ASSERT_EQ(descriptions(), (QStringList{"Sand", "Ton"}));
+    // the user corrects a layer of the import
+    type(1, 2, QStringLiteral("Ton, steif"));
+    ASSERT_EQ(descriptions(), (QStringList{"Sand", "Ton, steif"}));
+    undo();
+    EXPECT_EQ(bytes(), imported);
+    EXPECT_EQ(descriptions(), (QStringList{"Sand", "Ton"}));
+    EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+    EXPECT_NE(bytes(), before);
+}
+
+TEST_F(EveryEditUndoes, ADeletedSampleComesBackAtItsPlace) {
+    open(4, {0.5, 1.5, 2.5}, vmProfil);
+    Form->PaintBoxD2->grab();
+    const QByteArray before = bytes();
+    TProfil* b = borehole();
+    TDrawItem* middle = nullptr;
+    for (int i = 0; i < b->SpSymbols()->Count(); ++i)
+        if (auto* s = dynamic_cast<TSampleSymbol*>(b->SpSymbols()->DrawItem(i)); s && s->Depth() == 1.5) middle = s;
+    ASSERT_NE(middle, nullptr);
+    // the sample clicked on the sheet, then "Löschen"
+    const TD2DRectF r = middle->GetDIP_Rect();
+    const TD2DPoint2F at = (middle->GetTransformation() * b->GetZerolineTransformation() * Form->Transform)
+                               .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    QTest::mouseClick(Form->PaintBoxD2, Qt::LeftButton, {}, QPoint(qRound(at.x), qRound(at.y)));
+    ASSERT_EQ(b->MarkedItem(), middle);
+    Form->UpdateUI();
+    Form->ActionEditDelete->trigger();
+    settle();
+    ASSERT_NE(bytes(), before);
+    undo();
+    EXPECT_EQ(bytes(), before);
+    // in depth order, as it was
+    QList<double> depths;
+    for (int i = 0; i < borehole()->SpSymbols()->Count(); ++i)
+        if (auto* s = dynamic_cast<TSampleSymbol*>(borehole()->SpSymbols()->DrawItem(i))) depths << s->Depth();
+    EXPECT_EQ(depths, (QList<double>{0.5, 1.5, 2.5}));
+    // the bytes a step keeps are those a save writes
+    const QString file = Dir.filePath(QStringLiteral("Gespeichert.KVD"));
+    doc()->SaveToStream(file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes());
+}
+
+TEST_F(EveryEditUndoes, ABoreholesColumnDeletedInTheSectionsOverviewLeavesTheSectionInOneStep) {
+    open(2, {}, vmSchnitt, 2);
+    TSchnitt* s = doc()->Schnitt();
+    ASSERT_EQ(s->Count(), 2);
+    const QByteArray before = bytes();
+    // "Symbolübersicht": the row of the column of "BK 2" marked, Entf, the question answered Yes
+    QString deleted;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<gui::TOverviewForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Übersicht: Zeichenobjekte"));
+        for (int i = 0; i < f->ListView1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = f->ListView1->topLevelItem(i);
+            auto* column = dynamic_cast<TProfilImSchnitt*>(
+                static_cast<TObject*>(row->data(0, Qt::UserRole + 1).value<void*>()));
+            auto* shown = column ? dynamic_cast<TProfil*>(column->ItemToDisplay()) : nullptr;
+            if (shown && shown->Name() == QStringLiteral("BK 2")) f->ListView1->setCurrentItem(row);
+        }
+        ASSERT_NE(f->ListView1->currentItem(), nullptr);
+        deleted = f->ListView1->currentItem()->text(0);
+        QTest::keyClick(f->ListView1, Qt::Key_Delete);
+        f->reject();
+    });
+    Form->findChild<QAction*>(QStringLiteral("mnuProfilSymbolSummary"))->trigger();
+    settle();
+    ASSERT_FALSE(deleted.isEmpty());
+    // the borehole left the section, as unticking it does, and its column does not come back
+    s = doc()->Schnitt();
+    ASSERT_EQ(s->Count(), 1);
+    EXPECT_EQ(static_cast<TProfil*>(s->Items(0))->Name(), QStringLiteral("BK 1"));
+    Form->PaintBoxD2->grab();
+    int columns = 0;
+    for (TObject* o : s->DrawItems())
+        if (dynamic_cast<TProfilImSchnitt*>(o)) ++columns;
+    EXPECT_EQ(columns, 1);
+    for (const auto& row : Form->CheckListProfile->Rows())
+        EXPECT_EQ(row.Checked, row.Text == QStringLiteral("BK 1")) << row.Text.toStdString();
+    EXPECT_EQ(doc()->Count(), 2) << "the borehole stays in the project";
+    undo();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(doc()->Schnitt()->Count(), 2);
+}
+
+TEST_F(EveryEditUndoes, ANewSampleWhoseFirstTypedDepthIsRefusedIsNotMade) {
+    open(3, {}, vmProfil);
+    auto samples = [this] {
+        QList<double> depths;
+        for (int i = 0; i < borehole()->SpSymbols()->Count(); ++i)
+            if (auto* s = dynamic_cast<TSampleSymbol*>(borehole()->SpSymbols()->DrawItem(i))) depths << s->Depth();
+        return depths;
+    };
+    /// The inspector's field of the sample's depth.
+    auto depthField = [this]() -> QLineEdit* {
+        for (int p = 0; p < Form->PropBar->PanelCount(); ++p)
+            for (int i = 0; i < Form->PropBar->Panel(p)->ItemCount(); ++i) {
+                TInspectorItem* item = Form->PropBar->Panel(p)->Item(i);
+                if (item->PropertyType != ptFloat || !item->Caption.startsWith(QStringLiteral("Tiefe UK"))) continue;
+                Form->IBProp->SetPanelExpanded(p, true);
+                Form->IBProp->Refresh();
+                return qobject_cast<QLineEdit*>(Form->IBProp->Editor(item));
+            }
+        return nullptr;
+    };
+    QAction* newSample = Form->findChild<QAction*>(QStringLiteral("mnuProfilSymbolSamplingPoints"));
+    ASSERT_NE(newSample, nullptr);
+    const QByteArray before = bytes();
+    newSample->trigger();
+    settle();
+    ASSERT_EQ(samples().size(), 1);
+    QLineEdit* depth = depthField();
+    ASSERT_NE(depth, nullptr);
+    Msgs->Texts.clear();
+    typeInto(depth, QStringLiteral("zwei"));
+    settle();
+    EXPECT_EQ(samples(), QList<double>{}) << "a sample at the depth it was made with stays";
+    EXPECT_EQ(bytes(), before);
+    ASSERT_FALSE(Msgs->Texts.isEmpty());
+    EXPECT_TRUE(Msgs->Texts.last().contains(QStringLiteral("nicht angelegt"))) << Msgs->Texts.last().toStdString();
+
+    // a first value taken makes the sample; a refused value after it changes nothing
+    newSample->trigger();
+    settle();
+    ASSERT_NE(depthField(), nullptr);
+    typeInto(depthField(), QStringLiteral("3"));
+    settle();
+    ASSERT_EQ(samples(), QList<double>{3.0});
+    ASSERT_NE(depthField(), nullptr);
+    typeInto(depthField(), QStringLiteral("zwei"));
+    settle();
+    EXPECT_EQ(samples(), QList<double>{3.0});
+}
+
+} // namespace
+
+#include "every_edit_undoes_test.moc"
