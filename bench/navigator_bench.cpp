@@ -110,6 +110,7 @@ public:
     void PopupContextMenu(QPoint) override {}
     void PopupPolygonMenu(QPoint) override {}
     void ShowNotice(const QString&) override {}
+    void ReplaceProject(std::unique_ptr<IOpenProject>) override {}
 };
 
 /// The navigator's bar, its widget in a window, and the navigator's commands.

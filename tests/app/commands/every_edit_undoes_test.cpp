@@ -6,6 +6,7 @@
 #include "app/frame_form.h"
 #include "app/layer_grid.h"
 #include "app/layer_table_file.h"
+#include "app/paint_box_d2d.h"
 #include "app/program_start.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
