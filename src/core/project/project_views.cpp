@@ -516,6 +516,8 @@ void TProject::DrawToDWG(TCanvas* Canvas, IAcadApplication& ACADapp) {
     TProfil* p = Activ();
     switch (FViewMode) {
     case vmProfil:
+    case vmVerzeichnis:
+    case vmTable:
         if (p) p->DrawToDWG(Canvas, ACADapp);
         break;
     case vmAusbau:

@@ -278,8 +278,9 @@ TEST(SymbolRecords, KindBytesBeyondTheirRangeReadAsASoundKind) {
     EXPECT_EQ(caption, "");
 }
 
-TEST(SymbolRecords, HugePlacementWidthsSaturate) {
-    // glyph, gap and text column are read as they stand; the width they add up to, and a width set
+TEST(SymbolRecords, HugePlacementWidthsAreHeldAndSaturate) {
+    // glyph and text column are held to a part's extent (0 to 100 m in 1/10 mm), the gap to a distance
+    // on the sheet (either side) as they are read; the width they add up to, and a width set
     // afterwards, saturate instead of wrapping round
     const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
     struct Case {
@@ -287,11 +288,11 @@ TEST(SymbolRecords, HugePlacementWidthsSaturate) {
         int32_t Width;         // as read
         int32_t Set, WidthAfterSet;
     } cases[] = {
-        {"ff ff ff 7f ff ff ff 7f ff ff ff 7f", Max, Max, Max},
-        {"00 00 00 80 00 00 00 80 00 00 00 80", Min, Max, Min},
-        {"00 00 00 80 00 00 00 80 ff ff ff 7f", Min, 400, Min},
-        {"ff ff ff 7f 14 00 00 00 69 00 00 00", Max, Min, 150},
-        {"19 00 00 00 14 00 00 00 ff ff ff 7f", Max, 400, 400}, // a sound glyph and gap take any width
+        {"ff ff ff 7f ff ff ff 7f ff ff ff 7f", 3000000, Max, Max},
+        {"00 00 00 80 00 00 00 80 00 00 00 80", -1000000, Max, Max - 1000000},
+        {"00 00 00 80 00 00 00 80 ff ff ff 7f", 0, 400, 400},
+        {"ff ff ff 7f 14 00 00 00 69 00 00 00", 1000125, Min, 150},
+        {"19 00 00 00 14 00 00 00 ff ff ff 7f", 1000045, 400, 400}, // a sound glyph and gap take any width
     };
     for (const Case& c : cases) {
         const QString hex = "00 00 00 00 00 00 f8 3f 00 00 00 00 00 00 00 40 " + QString(c.Placement) +
