@@ -94,17 +94,23 @@ bool IsOwnFault(const QString& Report, const QString& SourceRoot) {
     static const QRegularExpression ubsan(QStringLiteral("^(\\S+?):\\d+(?::\\d+)?: runtime error:"),
                                           QRegularExpression::MultilineOption);
     if (const auto m = ubsan.match(Report); m.hasMatch()) return m.captured(1).startsWith(root);
-    // "    #0 0x4f2a1 in FUNCTION PLACE" or "    #0 0x4f2a1 (MODULE+0x1f2)"
-    static const QRegularExpression frame(QStringLiteral("^\\s*#\\d+ 0x[0-9a-f]+ (?:in (\\S+) )?(.*)$"),
+    // "    #0 0x4f2a1 in FUNCTION PLACE" or "    #0 0x4f2a1 (MODULE+0x1f2)": the place is the last word (a
+    // function's name may hold blanks)
+    static const QRegularExpression frame(QStringLiteral("^\\s*#\\d+ 0x[0-9a-f]+ (.*)$"),
                                           QRegularExpression::MultilineOption);
     auto it = frame.globalMatch(Report);
     while (it.hasNext()) {
-        const auto m = it.next();
-        const QString function = m.captured(1), place = m.captured(2);
+        QString rest = it.next().captured(1).trimmed();
+        if (const qsizetype id = rest.indexOf(QLatin1String(" (BuildId: ")); id > 0) rest.truncate(id);
+        const qsizetype lastBlank = rest.lastIndexOf(u' ');
+        const QString place = rest.mid(lastBlank + 1);
+        const QString function =
+            rest.startsWith(QLatin1String("in ")) && lastBlank > 3 ? rest.mid(3, lastBlank - 3) : QString();
         // the sanitizer's own frames (interceptors of memcpy and the like, the report's machinery)
         if (function.startsWith(QLatin1String("__asan")) || function.startsWith(QLatin1String("__interceptor")) ||
             function.startsWith(QLatin1String("___interceptor")) || function.startsWith(QLatin1String("__sanitizer")) ||
-            function.startsWith(QLatin1String("__ubsan")) || place.contains(QLatin1String("compiler-rt/")))
+            function.startsWith(QLatin1String("__ubsan")) || place.contains(QLatin1String("compiler-rt/")) ||
+            place.contains(QLatin1String("libsanitizer/")))
             continue;
         return place.startsWith(root);
     }

@@ -376,6 +376,8 @@ template <class F> struct TOnLeave {
     F Fn;
     ~TOnLeave() { Fn(); }
 };
+// spelt out for the compilers that deduce no aggregate's arguments (the fuzz build's)
+template <class F> TOnLeave(F) -> TOnLeave<F>;
 
 } // namespace
 

@@ -176,12 +176,13 @@ TEST_F(LeavingObjects, ALayerDeletedInTheLayerTableReleasesThePointsHookedToIt) 
         QTableWidget* grid = Form->GridLayers;
         ASSERT_EQ(grid->rowCount(), 3);
         if (import) {
-            WriteTableFile(file, {Form->Project()->LayerRows().value(0),
+            // headings the import can tell the separator by, and one layer
+            WriteTableFile(file, {{QStringLiteral("Nr."), QStringLiteral("Tiefe [m]"), QStringLiteral("Beschreibung")},
                                   {QString(), QStringLiteral("4"), QStringLiteral("Kies")}});
             Form->ChooseTableFile = [&](bool, const QString&, const QString&) { return file; };
             Msgs->Answers = {mrYes};
             Form->BtnImport->trigger();
-            ASSERT_EQ(B->NumLayers(), 1);
+            ASSERT_EQ(B->NumLayers(), 1) << Msgs->Texts.join(" / ").toStdString();
         } else {
             grid->setFocus();
             grid->clearSelection();

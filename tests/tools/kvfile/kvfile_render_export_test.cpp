@@ -44,8 +44,8 @@ TEST(KvFileRenderExport, EveryViewAsMetafilesAndTheCadViewsAsDrawings) {
         }
         const QString dxf = dir.filePath(QString("%1.dxf").arg(v));
         QString err;
-        const bool cad = QByteArray(v) == "profil" || QByteArray(v) == "verzeichnis" ||
-                         QByteArray(v) == "ausbau" || QByteArray(v) == "legende";
+        // the layer log sheet has no drawing in CAD: refused as the section and the map are
+        const bool cad = QByteArray(v) == "profil" || QByteArray(v) == "ausbau" || QByteArray(v) == "legende";
         EXPECT_EQ(render({example, dxf, "--view", v}, &err), cad ? 0 : 1) << err.toStdString();
         if (!cad) {
             EXPECT_TRUE(err.contains("DXF/DWG-Export")) << err.toStdString();
@@ -56,7 +56,7 @@ TEST(KvFileRenderExport, EveryViewAsMetafilesAndTheCadViewsAsDrawings) {
         ASSERT_TRUE(QFileInfo::exists(dxf));
         const QJsonObject read = kv::test::ReadDxfWithEzdxf(dxf);
         EXPECT_TRUE(read["audit_errors"].toArray().isEmpty());
-        if (QByteArray(v) != "verzeichnis") EXPECT_FALSE(read["entities"].toArray().isEmpty());
+        EXPECT_FALSE(read["entities"].toArray().isEmpty());
     }
 }
 
