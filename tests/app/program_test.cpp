@@ -90,11 +90,13 @@ TEST(Program, StartsOnAVirtualDisplayAndShowsItsMainWindow) {
 
 TEST(Program, AStartThatShowsNoWindowFailsTheScript) {
     if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run or import missing";
-    // a program that ends at once, and one that never shows its window (the wait is a second)
+    // a program that ends at once (the script is not given the time to wait for it), and one that never
+    // shows its window (the wait is a second)
     const struct {
         const char* Program;
         const char* Said;
-    } cases[] = {{"exit 3", "hat sich beendet (Code 3)"}, {"exec sleep 60", "nicht gezeigt"}};
+        const char* Wait;
+    } cases[] = {{"exit 3", "hat sich beendet (Code 3)", "100"}, {"exec sleep 60", "nicht gezeigt", "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Program);
         QTemporaryDir dir;
@@ -106,7 +108,7 @@ TEST(Program, AStartThatShowsNoWindowFailsTheScript) {
         program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
-        env.insert("KV_SCREENSHOT_DELAY", "1");
+        env.insert("KV_SCREENSHOT_DELAY", c.Wait);
         QProcess run;
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
