@@ -127,12 +127,17 @@ int64_t fieldCost(const QString& Field) {
 }
 
 /// The records of a reader's output taken as its bytes come: every finished line becomes a record at
-/// once, only an unfinished one is kept as bytes; Memory counts what the records hold.
+/// once, only an unfinished one is kept as bytes; Memory counts what the records hold. With a sink,
+/// records go to it instead (but a refusal's, which is kept); SinkStopped when it refused one.
 class TRecordReceiver {
 public:
+    explicit TRecordReceiver(const TForeignRecordSink* Sink = nullptr) : FSink(Sink) {}
+
     QList<QStringList> Records;
     int64_t Memory = 0;
     bool Ended = false;
+    bool SinkStopped = false;
+    QString SinkProblem;
 
     /// Takes the next bytes; false when they break the form (anything after "end", a bad escape).
     bool Take(QByteArrayView Bytes) {
@@ -176,17 +181,25 @@ private:
         QStringList fields;
         fields.reserve(Line.count('\t') + 1);
         qsizetype from = 0;
-        Memory += kRecordCost;
+        int64_t memory = kRecordCost;
         for (;;) {
             const qsizetype tab = Line.indexOf('\t', from);
             QString field;
             if (!unescaped(Line.sliced(from, (tab < 0 ? Line.size() : tab) - from), field))
                 return broken();
-            Memory += fieldCost(field);
+            memory += fieldCost(field);
             fields << std::move(field);
             if (tab < 0) break;
             from = tab + 1;
         }
+        const bool refusal = fields.size() == 2 && fields[0] == QLatin1String("error");
+        if (FSink && !refusal) {
+            if ((*FSink)(fields, SinkProblem)) return true;
+            SinkStopped = true;
+            FBroken = true;
+            return false;
+        }
+        Memory += memory;
         Records << std::move(fields);
         return true;
     }
@@ -196,6 +209,7 @@ private:
         return false;
     }
 
+    const TForeignRecordSink* FSink;
     QByteArray FPending;
     bool FBroken = false;
 };
@@ -240,6 +254,11 @@ void SetForeignReaderProgram(const QString& Program, const QStringList& Argument
 }
 
 TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name) {
+    return RunForeignReader(Kind, Bytes, Name, TForeignRecordSink());
+}
+
+TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name,
+                                 const TForeignRecordSink& Sink) {
     const TSubstitute& sub = substitute();
     const TForeignReaderLimits& limits = sub.Limits;
     TForeignReading result;
@@ -261,7 +280,7 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
     p.closeWriteChannel();
     // the records are taken as the lines come, within the reader's time: what is kept here grows with
     // the records, never with a copy of all its bytes
-    TRecordReceiver receiver;
+    TRecordReceiver receiver(Sink ? &Sink : nullptr);
     int64_t taken = 0;
     bool malformed = false;
     QElapsedTimer clock;
@@ -289,6 +308,7 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
         taken += Chunk.size();
         if (taken > limits.OutputBytes) return false;
         if (!malformed && !receiver.Take(Chunk)) {
+            if (receiver.SinkStopped) return false;
             malformed = true;
             receiver.Records.clear();
             receiver.Memory = 0;
@@ -301,7 +321,7 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
         if (left <= 0) return tooLong();
         if (running) p.waitForReadyRead(int(std::min<qint64>(left, 500)));
         const QByteArray chunk = p.readAllStandardOutput();
-        if (!take(chunk)) return tooMuch();
+        if (!take(chunk)) return receiver.SinkStopped ? stop(receiver.SinkProblem) : tooMuch();
         if (!running && chunk.isEmpty()) break;
     }
     if (p.exitStatus() != QProcess::NormalExit) {
@@ -328,7 +348,8 @@ TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, c
     return result;
 }
 
-int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds) {
+int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds,
+                      const std::map<QString, TForeignStreamParse>& StreamKinds) {
     const TForeignReaderLimits limits;
     // the processor time: at the bound the reader gets SIGXCPU (told apart by the caller), a second
     // later SIGKILL
@@ -339,7 +360,10 @@ int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignPar
     // itself (the reader's default options)
     bound(RLIMIT_AS, rlim_t(limits.MemoryBytes));
 #endif
-    auto refuse = [](const QString& Why) {
+    // a record already out: a refusal now would be taken for records, so the reading fails as broken
+    bool emitted = false;
+    auto refuse = [&emitted](const QString& Why) {
+        if (emitted) ::_exit(1);
         finish(ForeignRecord({QStringLiteral("error"), Why}), kRefusedExit);
     };
     if (argc != 3) refuse(QStringLiteral("Aufruf: kvreader ART NAME (die Datei auf der Standardeingabe)"));
@@ -351,7 +375,9 @@ int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignPar
     const QString kind = QString::fromUtf8(argv[1]);
     const QString name = QString::fromUtf8(argv[2]);
     const auto parse = Kinds.find(kind);
-    if (parse == Kinds.end()) refuse(QStringLiteral("Unbekannte Art von Datei: %1").arg(kind));
+    const auto stream = StreamKinds.find(kind);
+    if (parse == Kinds.end() && stream == StreamKinds.end())
+        refuse(QStringLiteral("Unbekannte Art von Datei: %1").arg(kind));
     try {
         QByteArray bytes;
         char buffer[65536];
@@ -361,6 +387,13 @@ int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignPar
             if (n < 0) refuse(QStringLiteral("Die Datei kam nicht beim Leseprogramm an."));
             if (n == 0) break;
             bytes.append(buffer, n);
+        }
+        if (stream != StreamKinds.end()) {
+            stream->second(bytes, name, [&emitted](const QStringList& Record) {
+                emitted = true;
+                if (!writeAll(STDOUT_FILENO, ForeignRecord(Record))) ::_exit(1);
+            });
+            finish("end\n", 0);
         }
         const QList<QStringList> records = parse->second(bytes, name);
         QByteArray out;

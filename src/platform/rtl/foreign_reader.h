@@ -1,10 +1,10 @@
 #pragma once
-// Foreign readers kept apart: libraries of others that parse a file the user names (old Excel
-// workbooks, Access field books) run in a small program of their own, "kvreader", started for each
-// file with bounds on its time and memory. The file's bytes, read through the reading door, go to its
-// standard input; it hands back plain records on its standard output. A crash, a memory error, a hang
-// or unbounded memory inside a library ends that program, never this one: the caller gets the reason
-// in German and tells the user that the file cannot be read.
+// Foreign readers kept apart: libraries of others that parse a file the user names (Excel workbooks,
+// Access field books, TIFF pictures, word-processor templates) run in a small program of their own,
+// "kvreader", started for each file with bounds on its time and memory. The file's bytes, read through
+// the reading door, go to its standard input; it hands back plain records on its standard output. A
+// crash, a memory error, a hang or unbounded memory inside a library ends that program, never this one:
+// the caller gets the reason in German and tells the user that the file cannot be read.
 //
 // The records: one a line, fields separated by tabs, UTF-8, with backslash, tab, line feed and carriage
 // return written as \\, \t, \n and \r. The last line is "end"; a refusal is the one record
@@ -50,12 +50,22 @@ struct TForeignReading {
     QString Problem;
 };
 
-/// Runs the reader for Kind ("xls", "xlsx", "mdb") over Bytes; Name is the file's name for the messages.
+/// Runs the reader for Kind ("xls", "xlsx", "mdb", "tiff", ...) over Bytes; Name is the file's name for the messages.
 /// Its output is taken record by record as it comes (only an unfinished line is kept as bytes), within
 /// the bounds of the reader: its wall time covers the taking too, OutputBytes the bytes taken and
 /// RecordMemoryBytes what the records hold here. A reader ended by its processor-time bound is told
 /// apart from one that broke down.
 TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name);
+
+/// Takes one record as it comes; false, with the reason in Why, stops the reader and fails the reading
+/// with that reason.
+using TForeignRecordSink = std::function<bool(const QStringList& Record, QString& Why)>;
+/// The same with every record handed to Sink as it comes instead of kept (Records stays empty), for
+/// answers too large to keep twice (a picture's rows): what the records become here is the sink's to
+/// bound. A refusal is told as above, its record not handed on. The sink may have taken records of a
+/// reading that fails in the end.
+TForeignReading RunForeignReader(const QString& Kind, const QByteArray& Bytes, const QString& Name,
+                                 const TForeignRecordSink& Sink);
 
 /// The reader program: beside the running program (build folder and installation alike), else the one
 /// of the build folder this was built in.
@@ -78,8 +88,14 @@ int64_t ForeignRecordsMemory(const QList<QStringList>& Records);
 /// The parsing of one kind inside the reader: the file's bytes and name to records (without "end");
 /// raises kv::Exception with the reason for a file it refuses.
 using TForeignParse = std::function<QList<QStringList>(const QByteArray& Bytes, const QString& Name)>;
+/// Hands one record on at once (inside the reader: written to its output).
+using TForeignEmit = std::function<void(const QStringList& Record)>;
+/// A parse whose records go out as they are made, for answers too large to hold twice; it must refuse
+/// (raise) before its first record, as a refusal after it is taken for a fault of the reader.
+using TForeignStreamParse = std::function<void(const QByteArray& Bytes, const QString& Name, const TForeignEmit& Emit)>;
 /// The reader program's main: bounds itself, reads its standard input, runs the parse of the kind its
 /// arguments name and writes the records.
-int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds);
+int ForeignReaderMain(int argc, char** argv, const std::map<QString, TForeignParse>& Kinds,
+                      const std::map<QString, TForeignStreamParse>& StreamKinds = {});
 
 } // namespace kv

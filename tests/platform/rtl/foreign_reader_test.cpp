@@ -137,3 +137,45 @@ TEST(ForeignReader, RecordsThatHoldMoreHereThanTheirBoundAreRefusedThoughTheirBy
     EXPECT_EQ(r.Records[0].size(), 1001);
     EXPECT_GT(ForeignRecordsMemory(r.Records), 4 << 20);
 }
+
+TEST(ForeignReader, ASinkTakesTheRecordsAsTheyComeAndMayStopTheReader) {
+    TForeignReaderLimits quick;
+    quick.Seconds = 60;
+    struct Case {
+        const char* What;
+        const char* Script;
+        int StopAt; // the record the sink refuses (0: none)
+        bool Ok;
+        bool Refused;
+        int Taken;
+        const char* Problem;
+    } cases[] = {
+        {"records", "cat >/dev/null; printf 'row\\t1\\nrow\\t2\\nrow\\t3\\nend\\n'", 0, true, false, 3, ""},
+        // stopped at once, long before the reader's time or bytes run out
+        {"an endless flood stopped by the sink", "exec yes row", 5, false, false, 5, "genug"},
+        {"a refusal, not handed on", "printf 'error\\tDie Datei ist kein Bild.\\n'; exit 2", 0, false, true, 0,
+         "Die Datei ist kein Bild."},
+        {"a crash after records taken", "cat >/dev/null; printf 'row\\t1\\n'; kill -SEGV $$", 0, false, false, 1,
+         "abgebrochen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TScriptReader reader(QString::fromUtf8(c.Script), quick);
+        int taken = 0;
+        const TForeignReading r =
+            RunForeignReader(QStringLiteral("tiff"), QByteArray(1000, 'x'), QStringLiteral("a.tif"),
+                             [&](const QStringList& Record, QString& Why) {
+                                 EXPECT_EQ(Record.value(0), QStringLiteral("row"));
+                                 if (++taken == c.StopAt) {
+                                     Why = QStringLiteral("genug");
+                                     return false;
+                                 }
+                                 return true;
+                             });
+        EXPECT_EQ(r.Ok, c.Ok) << r.Problem.toStdString();
+        EXPECT_EQ(r.Refused, c.Refused);
+        EXPECT_EQ(taken, c.Taken);
+        EXPECT_TRUE(r.Records.isEmpty());
+        EXPECT_TRUE(r.Problem.contains(QString::fromUtf8(c.Problem))) << r.Problem.toStdString();
+    }
+}
