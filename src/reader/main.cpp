@@ -3,6 +3,8 @@
 // file and its name (for the messages) are the arguments.
 #include "core/borehole/access_field_book.h"
 #include "platform/rtl/foreign_reader.h"
+#include "reader/docx_template.h"
+#include "reader/tiff_reader.h"
 #include "reader/workbook_reader.h"
 
 using namespace kv;
@@ -22,5 +24,12 @@ int main(int argc, char** argv) {
           [](const QByteArray& B, const QString& N) { return reader::WorkbookRecords(reader::ParseXlsWorkbook(B, N)); }},
          {QStringLiteral("xlsx"),
           [](const QByteArray& B, const QString& N) { return reader::WorkbookRecords(reader::ParseXlsxWorkbook(B, N)); }},
-         {QStringLiteral("mdb"), [](const QByteArray& B, const QString& N) { return AccessFieldBookRecords(B, N); }}});
+         {QStringLiteral("mdb"), [](const QByteArray& B, const QString& N) { return AccessFieldBookRecords(B, N); }},
+         {QStringLiteral("docx-bookmarks"), &reader::TemplateBookmarkRecords},
+         {QStringLiteral("docx-fill"), &reader::FilledTemplateRecords}},
+        // a picture's rows go out as they are made: they are too many to hold twice
+        {{QStringLiteral("tiff"),
+          [](const QByteArray& B, const QString& N, const TForeignEmit& E) { reader::GeoTiffRecords(B, N, true, E); }},
+         {QStringLiteral("tiff-corners"),
+          [](const QByteArray& B, const QString& N, const TForeignEmit& E) { reader::GeoTiffRecords(B, N, false, E); }}});
 }

@@ -149,7 +149,7 @@ bool TBackgroundPict::LoadGraphic(const QString& AFilename, bool DoGeoreference)
     if (IsTiffFileName(path)) {
         if (DoGeoreference) {
             double x1 = FX1, y2 = FY2, x2 = FX2, y1 = FY1;
-            result = TGeoTIFF::Import(path, x1, &picture, y2, x2, y1);
+            result = TGeoTIFF::Import(path, x1, &picture, y2, x2, y1, &why);
             if (!picture.isNull() && result) SetCorners(x1, y1, x2, y2);
         } else {
             ReadPictureFile(path, picture, &why);

@@ -119,18 +119,13 @@ bool TGeoTIFF::ImportWorldFile(const QString& AGraphFileName, QSize PictureSize,
 }
 
 bool TGeoTIFF::Import(const QString& AFilename, double& X1, QImage* Destination, double& Y2, double& X2,
-                      double& Y1) {
-    TGeoTiffFile tif;
-    if (!tif.Open(AFilename)) return false;
-    if (Destination) {
-        QImage img;
-        if (!tif.ReadImage(img)) return false;
-        *Destination = std::move(img);
-    }
-    const QSize size(tif.Width(), tif.Height());
-    if (ImportWorldFile(AFilename, size, X1, Y2, X2, Y1)) return true;
-    TGeoTiffCorners c;
-    if (!tif.ReadCorners(c) || !cornersWithinRange(AFilename, c.Left, c.Top, c.Right, c.Bottom)) return false;
+                      double& Y1, QString* ErrorText) {
+    TGeoTiffPicture tif;
+    if (!ReadGeoTiff(AFilename, Destination != nullptr, tif, ErrorText)) return false;
+    if (Destination) *Destination = std::move(tif.Image);
+    if (ImportWorldFile(AFilename, tif.Size, X1, Y2, X2, Y1)) return true;
+    const TGeoTiffCorners& c = tif.Corners;
+    if (!tif.HasCorners || !cornersWithinRange(AFilename, c.Left, c.Top, c.Right, c.Bottom)) return false;
     X1 = c.Left;
     Y2 = c.Top;
     X2 = c.Right;

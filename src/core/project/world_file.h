@@ -44,9 +44,9 @@ public:
 
     /// Decodes a TIFF picture into Destination (when given), then georeferences it: from its world
     /// file, or else from the GeoTIFF tags the file carries. False, the corners untouched, when the
-    /// picture cannot be decoded or has no georeference.
+    /// picture cannot be read (the reason in German in *ErrorText, when given) or has no georeference.
     static bool Import(const QString& AFilename, double& X1, QImage* Destination, double& Y2, double& X2,
-                       double& Y1);
+                       double& Y1, QString* ErrorText = nullptr);
 };
 
 /// The path of an existing regular file whose name equals FileName's without regard to case

@@ -1,10 +1,13 @@
 #pragma once
-// A TIFF picture with the georeference that GeoTIFF tags may carry, read through libtiff and
-// libgeotiff. Only the first image of a file is read. Decoding refuses pictures whose pixels would
-// need more memory than the picture readers allow (QImageReader::allocationLimit).
+// A TIFF picture with the georeference that GeoTIFF tags may carry. libtiff and libgeotiff run in the
+// reader program (platform/rtl/foreign_reader.h, reader/tiff_reader.h), never here: a fault inside
+// them ends in a reason, not in a fault of this program. Only the first image of a file is read;
+// pictures beyond MaxPicturePixels are refused by their size before they are decoded.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
@@ -19,34 +22,35 @@ struct TGeoTiffCorners {
     bool Rotated = false;
 };
 
-class TGeoTiffFile {
+/// What was read of a TIFF file.
+struct TGeoTiffPicture {
+    QSize Size;
+    QImage Image; ///< RGBA, when the pixels were asked for
+    /// The corners from the GeoTIFF tags (tie points with pixel scale, or the model transform), when
+    /// the file holds a georeference.
+    bool HasCorners = false;
+    TGeoTiffCorners Corners;
+};
+
+/// Reads a TIFF file through the reading door and the reader program: its size and corners, and with
+/// Pixels its picture. False with the reason in German in *ErrorText when it cannot be read.
+bool ReadGeoTiff(const QString& FileName, bool Pixels, TGeoTiffPicture& Picture, QString* ErrorText = nullptr);
+
+/// The reader program's records of a TIFF file (reader/tiff_reader.h) taken one by one into a picture,
+/// each checked as it comes: the size first and within MaxPicturePixels, the corners finite, every
+/// row of the width's bytes and no more rows than the height.
+class TGeoTiffRecords {
 public:
-    TGeoTiffFile() = default;
-    ~TGeoTiffFile();
-    TGeoTiffFile(const TGeoTiffFile&) = delete;
-    TGeoTiffFile& operator=(const TGeoTiffFile&) = delete;
-
-    /// Opens the file; false (with ErrorText) when it is no readable TIFF.
-    bool Open(const QString& FileName);
-    void Close();
-    bool IsOpen() const { return FTiff != nullptr; }
-
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-
-    /// The pixels as RGBA; false (with ErrorText) when they cannot be decoded or are too large.
-    bool ReadImage(QImage& Image);
-    /// The corners from the GeoTIFF tags (tie points with pixel scale, or the model transform);
-    /// false when the file holds no georeference.
-    bool ReadCorners(TGeoTiffCorners& Corners);
-
-    const QString& ErrorText() const { return FError; }
+    explicit TGeoTiffRecords(bool Pixels) : FPixels(Pixels) {}
+    /// Takes the next record; false with the reason in Why for one out of form or order.
+    bool Take(const QStringList& Record, QString& Why);
+    /// All records are taken: false with the reason in Why when the size or a row is missing.
+    bool Finish(QString& Why);
+    TGeoTiffPicture Picture;
 
 private:
-    void* FTiff = nullptr; ///< TIFF*
-    int FWidth = 0;
-    int FHeight = 0;
-    QString FError;
+    bool FPixels;
+    int FRows = 0;
 };
 
 } // namespace kv

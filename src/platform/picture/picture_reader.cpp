@@ -31,9 +31,9 @@ bool ReadPictureFile(const QString& FileName, QImage& Image, QString* ErrorText,
     QString error;
     bool ok = false;
     if (IsTiffFileName(FileName)) {
-        TGeoTiffFile tif;
-        ok = tif.Open(FileName) && tif.ReadImage(Image);
-        if (!ok) error = tif.ErrorText();
+        TGeoTiffPicture tif;
+        ok = ReadGeoTiff(FileName, true, tif, &error);
+        if (ok) Image = std::move(tif.Image);
     } else if (QByteArray bytes; TryReadFileBytes(FileName, Bound, bytes, &error)) {
         // from the bytes alone, by the one rule for pictures: an SVG picture that names a file or an
         // address outside itself is not drawn

@@ -1,6 +1,6 @@
 #pragma once
-// The general picture loader: TIFF through the GeoTIFF reader, every other format (JPEG, PNG, BMP,
-// GIF) through Qt's image readers. Pixels are read as stored (no turning by embedded orientation
+// The general picture loader: TIFF through the GeoTIFF reader (in the reader program), every other
+// format (JPEG, PNG, BMP, GIF) through Qt's image readers. Pixels are read as stored (no turning by embedded orientation
 // data), so that a world file's pixel grid matches them.
 
 #include "platform/rtl/read_file.h"

@@ -282,7 +282,8 @@ TEST_F(Georeference, ATiffWithoutGeoreferenceOrThatIsNoTiffGivesFalse) {
     EXPECT_FALSE(b.LoadGraphic(fake, true));
     EXPECT_EQ(b.Bitmap(), nullptr);
     ASSERT_EQ(Messages->Texts.size(), 1);
-    EXPECT_EQ(Messages->Texts[0], TBackgroundPict::UnreadableFileMessage(fake));
+    EXPECT_EQ(Messages->Texts[0],
+              TBackgroundPict::UnreadableFileMessage(fake) + QStringLiteral("\nDie Datei ist keine lesbare TIFF-Datei."));
 }
 
 } // namespace
