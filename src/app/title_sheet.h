@@ -1,6 +1,7 @@
 #pragma once
 // The title sheet: a word-processor template (.docx) whose bookmarks name the fields; the project and
 // its active borehole fill them, and the filled document is handed to the desktop's word processor.
+// The template is read and filled in the reader program (reader/docx_template.h), never here.
 //
 // A text field's bookmark gets the text in place of what it held. A check box is a bookmark round a
 // form check box (which is then checked) or round a box character ("☐", which becomes "☒").

@@ -1,5 +1,7 @@
 #include "reader/workbook_reader.h"
 
+#include "reader/zip_package.h"
+
 #include "core/foundation/xml_reader_check.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -10,7 +12,6 @@
 #include <freexl.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +22,7 @@ namespace kv::reader {
 namespace {
 
 /// Entries of an .xlsx package larger than this are refused.
-constexpr zip_uint64_t MaxXlsxEntry = 64u * 1024u * 1024u;
+constexpr uint64_t MaxXlsxEntry = 64u * 1024u * 1024u;
 
 [[noreturn]] void cannotRead(const QString& FileName) {
     throw EFOpenError(
@@ -132,17 +133,9 @@ QList<QStringList> ParseXlsWorkbook(const QByteArray& Bytes, const QString& File
 namespace {
 
 /// An entry of the package, or empty when there is none; cannotRead when it is too large or broken.
-QByteArray zipEntry(zip_t* Zip, const char* Name, const QString& FileName) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(Zip, Name, 0, &st) != 0) return {};
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > MaxXlsxEntry) cannotRead(FileName);
-    zip_file_t* f = zip_fopen(Zip, Name, 0);
-    if (!f) cannotRead(FileName);
-    QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t n = zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) cannotRead(FileName);
+QByteArray zipEntry(const TZipPackage& Zip, const char* Name, const QString& FileName) {
+    QByteArray data;
+    if (!Zip.Entry(Name, MaxXlsxEntry, data)) cannotRead(FileName);
     return data;
 }
 
@@ -178,16 +171,8 @@ QString textOfRichElement(QXmlStreamReader& X) {
 } // namespace
 
 QList<QStringList> ParseXlsxWorkbook(const QByteArray& Bytes, const QString& FileName) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(Bytes.constData(), zip_uint64_t(Bytes.size()), 0, &error);
-    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!zip) {
-        if (source) zip_source_free(source);
-        cannotRead(FileName);
-    }
-    const std::unique_ptr<zip_t, void (*)(zip_t*)> guard(zip, zip_discard);
+    const TZipPackage zip(Bytes);
+    if (!zip.IsOpen()) cannotRead(FileName);
     QStringList shared;
     {
         const QByteArray strings = zipEntry(zip, "xl/sharedStrings.xml", FileName);

@@ -1,13 +1,16 @@
 // The title sheet: the shipped template filled by its bookmarks from the project and its active
 // borehole, the check boxes by borehole type, a field without a value left alone, the document
-// protected for form filling; the template looked for only in the program's folders; and the window's
-// commands for the title sheet and the symbol editor.
+// protected for form filling; a damaged template, or a reader program that breaks down over it, ends in
+// "cannot be read" with nothing written; the template looked for only in the program's folders; and
+// the window's commands for the title sheet and the symbol editor.
 #include "app/commands/export_commands.h"
 #include "app/title_sheet.h"
 #include "core/borehole/borehole.h"
 #include "core/foundation/kvd_types.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/foreign_reader.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
 
@@ -106,6 +109,75 @@ TEST_F(TitleSheet, CheckBoxesFollowTheBoreholeType) {
         EXPECT_EQ(checked(read, "TypAndere"), c.Andere) << int(c.Type);
         EXPECT_EQ(field(read, "Aufschluss"), c.Andere ? BoreholeTypeAbbrev(c.Type) : QString()) << int(c.Type);
     }
+}
+
+TEST_F(TitleSheet, ADamagedTemplateCannotBeReadAndNothingIsWritten) {
+    QFile shipped(ShippedTemplate);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray good = shipped.readAll();
+    // packages made by Python's zip module: one whose document is no XML, one without a document
+    auto package = [this](const char* Name, const char* Parts) {
+        const QString path = Dir.filePath(QString::fromUtf8(Name));
+        QProcess zip;
+        zip.start("/usr/bin/python3", {"-c", QStringLiteral("import sys,zipfile\n"
+                                                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                           "    for p in sys.argv[2].split(';'):\n"
+                                                           "        n, t = p.split('=')\n"
+                                                           "        z.writestr(n, t)\n"),
+                                       path, QString::fromUtf8(Parts)});
+        EXPECT_TRUE(zip.waitForFinished(60000)) << Name;
+        EXPECT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().toStdString();
+        return path;
+    };
+    const QString badXml = package("kaputt.docx", "word/document.xml=<w:document><w:body>");
+    const QString noDocument = package("leer.docx", "word/settings.xml=<w:settings/>");
+    auto bytes = [this](const char* Name, const QByteArray& B) {
+        WriteBytes(Dir.filePath(QString::fromUtf8(Name)), B);
+        return Dir.filePath(QString::fromUtf8(Name));
+    };
+    struct Case {
+        const char* What;
+        QString File;
+    } cases[] = {
+        {"no package at all", bytes("text.docx", "Kopfblatt")},
+        {"a package cut in half", bytes("halb.docx", good.left(good.size() / 2))},
+        {"a package whose central directory is gone", bytes("ohne.docx", good.left(good.lastIndexOf("PK\x01\x02")))},
+        {"a document that is no XML", badXml},
+        {"a package without a document", noDocument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString said = QStringLiteral("Die Vorlage \"%1\" kann nicht gelesen werden.").arg(c.File);
+        try {
+            ReadTitleSheetBookmarks(c.File);
+            ADD_FAILURE() << "bookmarks read";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().startsWith(said)) << e.Message().toStdString();
+        }
+        const QString out = Dir.filePath("ausgabe.docx");
+        try {
+            FillTitleSheet(c.File, out, TitleSheetFields(Project));
+            ADD_FAILURE() << "filled";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().startsWith(said)) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(out));
+    }
+
+    // a crash of the reader program over the template: the same message with the reason
+    SetForeignReaderProgram("/bin/sh", {"-c", "cat >/dev/null; kill -SEGV $$", "sh"});
+    QString crashed;
+    try {
+        FillTitleSheet(ShippedTemplate, Dir.filePath("ausgabe.docx"), TitleSheetFields(Project));
+    } catch (const EReadError& e) {
+        crashed = e.Message();
+    }
+    SetForeignReaderProgram(QString());
+    EXPECT_TRUE(crashed.startsWith(QStringLiteral("Die Vorlage \"%1\" kann nicht gelesen werden. Das Leseprogramm ist beim "
+                                                  "Lesen abgebrochen")
+                                       .arg(ShippedTemplate)))
+        << crashed.toStdString();
+    EXPECT_FALSE(QFile::exists(Dir.filePath("ausgabe.docx")));
 }
 
 TEST_F(TitleSheet, TemplateIsLookedForOnlyInTheProgramsFolders) {

@@ -1,0 +1,30 @@
+#pragma once
+// A zip package (a workbook, a word-processor document) read from its bytes inside the reader program.
+
+#include <QByteArray>
+
+#include <cstdint>
+
+struct zip;
+
+namespace kv::reader {
+
+class TZipPackage {
+public:
+    /// Opens the package Bytes hold for reading; Bytes must outlive it.
+    explicit TZipPackage(const QByteArray& Bytes);
+    ~TZipPackage();
+    TZipPackage(const TZipPackage&) = delete;
+    TZipPackage& operator=(const TZipPackage&) = delete;
+
+    /// False when the bytes are no package.
+    bool IsOpen() const { return FZip != nullptr; }
+    /// The bytes of the entry Name in Data, empty when there is none; false when the entry is larger
+    /// than MaxBytes or cannot be unpacked.
+    bool Entry(const char* Name, uint64_t MaxBytes, QByteArray& Data) const;
+
+private:
+    struct zip* FZip = nullptr;
+};
+
+} // namespace kv::reader
