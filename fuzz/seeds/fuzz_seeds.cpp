@@ -303,6 +303,7 @@ int main(int argc, char** argv) {
         copySeed("symbol_library", data.filePath(QStringLiteral("KV7Symbole.SYB")));
         copySeed("stratigraphy", data.filePath(QStringLiteral("KV7STRATIGRAPHIE.KVS")));
         copySeed("stratigraphy_xml", data.filePath(QStringLiteral("KV7STRATIGRAPHIE.xml")));
+        copySeed("title_template", data.filePath(QStringLiteral("Kopfblatt ISO 22475.docx")));
 
         // object lists and clipboard records: boreholes, cross-sections, drawing sheets, symbols
         {

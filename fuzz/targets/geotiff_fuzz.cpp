@@ -1,4 +1,5 @@
-// A TIFF picture: decoded and georeferenced from its GeoTIFF tags.
+// A TIFF picture as the program reads it: decoded and georeferenced from its GeoTIFF tags in the reader
+// program, whose faults end in a picture that cannot be read here.
 #include "fuzz_support.h"
 
 #include "core/project/world_file.h"
