@@ -89,9 +89,15 @@ bool ReadGeoTiff(const QString& FileName, bool Pixels, TGeoTiffPicture& Picture,
         if (ErrorText) *ErrorText = why;
         return false;
     }
+    return ReadGeoTiffBytes(bytes, FileName, Pixels, Picture, ErrorText);
+}
+
+bool ReadGeoTiffBytes(const QByteArray& Bytes, const QString& Name, bool Pixels, TGeoTiffPicture& Picture,
+                      QString* ErrorText) {
+    QString why;
     TGeoTiffRecords records(Pixels);
     const TForeignReading reading = RunForeignReader(
-        Pixels ? QStringLiteral("tiff") : QStringLiteral("tiff-corners"), bytes, FileName,
+        Pixels ? QStringLiteral("tiff") : QStringLiteral("tiff-corners"), Bytes, Name,
         [&records](const QStringList& Record, QString& Why) { return records.Take(Record, Why); });
     if (!reading.Ok || !records.Finish(why)) {
         if (ErrorText) *ErrorText = reading.Ok ? why : reading.Problem;

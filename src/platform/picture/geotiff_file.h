@@ -4,6 +4,7 @@
 // them ends in a reason, not in a fault of this program. Only the first image of a file is read;
 // pictures beyond MaxPicturePixels are refused by their size before they are decoded.
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -35,6 +36,9 @@ struct TGeoTiffPicture {
 /// Reads a TIFF file through the reading door and the reader program: its size and corners, and with
 /// Pixels its picture. False with the reason in German in *ErrorText when it cannot be read.
 bool ReadGeoTiff(const QString& FileName, bool Pixels, TGeoTiffPicture& Picture, QString* ErrorText = nullptr);
+/// The same of a TIFF file's bytes; Name names it in the messages.
+bool ReadGeoTiffBytes(const QByteArray& Bytes, const QString& Name, bool Pixels, TGeoTiffPicture& Picture,
+                      QString* ErrorText = nullptr);
 
 /// The reader program's records of a TIFF file (reader/tiff_reader.h) taken one by one into a picture,
 /// each checked as it comes: the size first and within MaxPicturePixels, the corners finite, every

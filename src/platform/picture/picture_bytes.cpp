@@ -1,5 +1,7 @@
 #include "platform/picture/picture_bytes.h"
 
+#include "platform/picture/geotiff_file.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -204,6 +206,10 @@ QImage PictureFromBytes(const QByteArray& Data, bool LooksSvg, TPictureRefusal* 
     QImage img;
     if (refusal.IsSvg) {
         img = svgPicture(Data, refusal);
+    } else if (format == "tif" || format == "tiff") {
+        // an image plugin for TIFF would run libtiff here: TIFF is read in the reader program
+        TGeoTiffPicture tif;
+        if (ReadGeoTiffBytes(Data, QStringLiteral("TIFF"), true, tif)) img = std::move(tif.Image);
     } else if (!format.isEmpty()) {
         buffer.seek(0);
         QImageReader reader(&buffer, format);

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <new>
@@ -50,8 +51,14 @@ QString memoryText(int64_t Bytes) {
     return QStringLiteral("Zum Lesen der Datei reicht der erlaubte Speicher nicht (%1 MB).").arg(Bytes >> 20);
 }
 
+bool special(char C) {
+    return C == '\\' || C == '\t' || C == '\n' || C == '\r';
+}
+
 QByteArray escaped(const QString& Field) {
     const QByteArray utf8 = Field.toUtf8();
+    // most fields (a picture's rows all) hold nothing to escape
+    if (std::none_of(utf8.cbegin(), utf8.cend(), special)) return utf8;
     QByteArray out;
     out.reserve(utf8.size());
     for (const char c : utf8) {
@@ -67,6 +74,10 @@ QByteArray escaped(const QString& Field) {
 }
 
 bool unescaped(QByteArrayView Field, QString& Text) {
+    if (Field.indexOf('\\') < 0) {
+        Text = QString::fromUtf8(Field);
+        return true;
+    }
     QByteArray out;
     out.reserve(Field.size());
     for (qsizetype i = 0; i < Field.size(); ++i) {
