@@ -5,6 +5,7 @@
 // (goal: about equal, and the orthophoto well within the reader's time bound of 20 s).
 
 #include "platform/picture/picture_reader.h"
+#include "support/grey_tiff.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,46 +27,15 @@ QTemporaryDir& folder() {
     return d;
 }
 
-/// An uncompressed 8-bit grey TIFF of Width x Height pixels in one strip, a gradient.
+/// An uncompressed 8-bit grey TIFF of Width x Height pixels, a gradient.
 QString greyTiff(uint32_t Width, uint32_t Height) {
     const QString name = folder().filePath(QStringLiteral("luftbild%1x%2.tif").arg(Width).arg(Height));
     if (QFile::exists(name)) return name;
-    QByteArray t("II*\0\x08\0\0\0", 8);
-    auto le16 = [&t](uint16_t V) { t += char(V & 0xff), t += char(V >> 8); };
-    auto le32 = [&t](uint32_t V) {
-        for (int i = 0; i < 4; ++i) t += char((V >> (8 * i)) & 0xff);
-    };
-    const uint16_t entries = 9;
-    le16(entries);
-    auto entry = [&](uint16_t Tag, uint16_t Type, uint32_t Value) {
-        le16(Tag);
-        le16(Type);
-        le32(1);
-        if (Type == 3) {
-            le16(uint16_t(Value));
-            le16(0);
-        } else {
-            le32(Value);
-        }
-    };
-    entry(256, 4, Width);
-    entry(257, 4, Height);
-    entry(258, 3, 8);
-    entry(259, 3, 1);
-    entry(262, 3, 1);
-    entry(273, 4, 8 + 2 + entries * 12 + 4);
-    entry(277, 3, 1);
-    entry(278, 4, Height);
-    entry(279, 4, Width * Height);
-    le32(0);
     QByteArray row(qsizetype(Width), Qt::Uninitialized);
     for (uint32_t x = 0; x < Width; ++x)
         row[x] = char(x % 251);
     QFile f(name);
-    if (!f.open(QIODevice::WriteOnly)) return name;
-    f.write(t);
-    for (uint32_t y = 0; y < Height; ++y)
-        f.write(row);
+    if (f.open(QIODevice::WriteOnly)) f.write(test::GreyTiff(Width, Height, Width * Height, row.repeated(Height)));
     return name;
 }
 

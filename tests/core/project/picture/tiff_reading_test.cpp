@@ -7,6 +7,7 @@
 #include "platform/picture/picture_reader.h"
 #include "platform/rtl/foreign_reader.h"
 #include "platform/ui/message_service.h"
+#include "support/grey_tiff.h"
 #include "support/test_support.h"
 
 #include <QCryptographicHash>
@@ -38,41 +39,6 @@ QByteArray pixelHash(const QImage& Image) {
     for (int y = 0; y < rgba.height(); ++y)
         h.addData(QByteArrayView(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * 4));
     return h.result().toHex();
-}
-
-/// A little-endian TIFF of one 8-bit grey strip at StripOffset with StripBytes bytes, as its header
-/// claims, and Pixels bytes of data after the directory.
-QByteArray greyTiff(uint32_t Width, uint32_t Height, uint32_t StripBytes, const QByteArray& Pixels) {
-    QByteArray t("II*\0\x08\0\0\0", 8);
-    auto le16 = [&t](uint16_t V) { t += char(V & 0xff), t += char(V >> 8); };
-    auto le32 = [&t](uint32_t V) {
-        for (int i = 0; i < 4; ++i) t += char((V >> (8 * i)) & 0xff);
-    };
-    const uint16_t entries = 9;
-    const uint32_t dataAt = 8 + 2 + entries * 12 + 4;
-    le16(entries);
-    auto entry = [&](uint16_t Tag, uint16_t Type, uint32_t Value) {
-        le16(Tag);
-        le16(Type);
-        le32(1);
-        if (Type == 3) {
-            le16(uint16_t(Value));
-            le16(0);
-        } else {
-            le32(Value);
-        }
-    };
-    entry(256, 4, Width);      // image width
-    entry(257, 4, Height);     // image length
-    entry(258, 3, 8);          // bits per sample
-    entry(259, 3, 1);          // no compression
-    entry(262, 3, 1);          // black is zero
-    entry(273, 4, dataAt);     // strip offset
-    entry(277, 3, 1);          // samples per pixel
-    entry(278, 4, Height);     // rows per strip
-    entry(279, 4, StripBytes); // strip byte count
-    le32(0);
-    return t + Pixels;
 }
 
 /// The reader program replaced by a shell script for the object's life.
@@ -171,8 +137,8 @@ TEST_F(TiffReading, ADamagedTiffCannotBeReadAndIsNotShownInPart) {
         {"the header alone", utm.left(8), "keine lesbare TIFF-Datei"},
         {"a GeoTIFF cut after its directory", utm.left(utm.size() / 2), "nicht lesbar"},
         {"sixteen-bit pixels cut short", rgb16.left(rgb16.size() - 4000), "nicht lesbar"},
-        {"a strip cut short", greyTiff(4, 2, 8, QByteArray(3, '\x40')), "nicht lesbar"},
-        {"a picture of no width", greyTiff(0, 2, 8, QByteArray(8, '\x40')), "keine lesbare TIFF-Datei"},
+        {"a strip cut short", GreyTiff(4, 2, 8, QByteArray(3, '\x40')), "nicht lesbar"},
+        {"a picture of no width", GreyTiff(0, 2, 8, QByteArray(8, '\x40')), "keine lesbare TIFF-Datei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -180,13 +146,13 @@ TEST_F(TiffReading, ADamagedTiffCannotBeReadAndIsNotShownInPart) {
     }
     // the same file whole is read
     QImage picture;
-    EXPECT_TRUE(ReadPictureFile(write(QStringLiteral("heil.tif"), greyTiff(4, 2, 8, QByteArray(8, '\x40'))), picture));
+    EXPECT_TRUE(ReadPictureFile(write(QStringLiteral("heil.tif"), GreyTiff(4, 2, 8, QByteArray(8, '\x40'))), picture));
     EXPECT_EQ(picture.pixel(3, 1), qRgb(0x40, 0x40, 0x40));
 }
 
 TEST_F(TiffReading, APictureBeyondTheBoundIsRefusedBySizeBeforeItIsDecoded) {
     // 20,000 x 10,000 pixels claimed by a file of a few bytes: not called damaged
-    expectUnreadable(write(QStringLiteral("riesig.tif"), greyTiff(20000, 10000, 200000000, QByteArray(8, '\0'))),
+    expectUnreadable(write(QStringLiteral("riesig.tif"), GreyTiff(20000, 10000, 200000000, QByteArray(8, '\0'))),
                      QStringLiteral("20000 × 10000 Pixeln"));
     EXPECT_FALSE(Messages->Texts[0].contains(QStringLiteral("beschädigt")));
 }
