@@ -1,6 +1,7 @@
 #include "core/borehole/borehole.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/borehole/borehole_parts.h"
 #include "core/borehole/well_sketch.h"
@@ -485,9 +486,7 @@ void TProfil::Store(TStream& S) {
 namespace {
 
 TSchlagzahlPos readSide(TStream& S) {
-    const uint8_t v = S.ReadByte();
-    if (v > spAlone) throw EReadError(QStringLiteral("Ungültige Lage %1 des Schlagzahldiagramms").arg(v));
-    return static_cast<TSchlagzahlPos>(v);
+    return static_cast<TSchlagzahlPos>(ReadCheckedWhole(S, ranges::BlowCountSide, TStored::Byte));
 }
 
 } // namespace
@@ -512,32 +511,18 @@ void TProfil::Load(TStream& S) {
     } else {
         readRecord(S);
     }
-    holdStored();
     UpdateItems();
-}
-
-void TProfil::holdStored() {
-    for (int32_t* width :
-         {&FSignWidthLeft, &FSignWidthRight, &FGroupWidth, &FClassWidth, &FBaselineWidth, &FStratWidth})
-        *width = HeldWhole(*width, ranges::Extent);
-    for (int32_t* distance : {&FPenetrationDistance, &FStratPos, &FWellDistance})
-        *distance = HeldWhole(*distance, ranges::SheetDistance);
-    FStratDepthWidth = HeldWhole(FStratDepthWidth, ranges::StratDepthWidth);
-    FX = HeldNumber(FX, ranges::BoreholeX);
-    FY = HeldNumber(FY, ranges::BoreholeY);
-    FRechts = HeldNumber(FRechts, ranges::Easting);
-    FHoch = HeldNumber(FHoch, ranges::Northing);
 }
 
 void TProfil::readRecord(TStream& S) {
     FSizeItem = NewSizeRuler();
-    FSignWidthLeft = S.ReadInt32();
-    FSignWidthRight = S.ReadInt32();
-    FGroupWidth = S.ReadInt32();
-    FX = S.ReadDouble();
-    FY = S.ReadDouble();
-    FRechts = S.ReadDouble();
-    FHoch = S.ReadDouble();
+    FSignWidthLeft = ReadHeldWhole(S, ranges::Extent);
+    FSignWidthRight = ReadHeldWhole(S, ranges::Extent);
+    FGroupWidth = ReadHeldWhole(S, ranges::Extent);
+    FX = ReadHeldNumber(S, ranges::BoreholeX);
+    FY = ReadHeldNumber(S, ranges::BoreholeY);
+    FRechts = ReadHeldNumber(S, ranges::Easting);
+    FHoch = ReadHeldNumber(S, ranges::Northing);
     FUseRechtsHoch = S.ReadBool();
     bool isDrilled = true;
     if (!FileAtLeast30) isDrilled = S.ReadBool();
@@ -546,19 +531,17 @@ void TProfil::readRecord(TStream& S) {
     FDateText = ReadStr(S, FileAtLeast70);
     FAnlage = ReadStr(S, FileAtLeast70);
     FBearbeiter = ReadStr(S, FileAtLeast70);
-    FNr = S.ReadInt32();
+    FNr = ReadHeldWhole(S, ranges::BoreholeNumber);
     loadParts(S);
     FShowSchlagzahl = S.ReadBool();
     FPenetrationDiagramType = readSide(S);
-    FPenetrationDistance = S.ReadInt32();
+    FPenetrationDistance = ReadHeldWhole(S, ranges::SheetDistance);
     FSchlagzahldiagramm = ReadBlowCountDiagram(S, blowCountBinding());
     FShowPileOnly = S.ReadBool();
     if (FileAtLeast30) {
-        // types beyond the last one (12..255) index no table: they read as a borehole
-        const uint8_t type = S.ReadByte();
-        FBoreholeType = type <= btDPH ? static_cast<TBoreholeType>(type) : btBorehole;
-        FClassWidth = S.ReadInt32();
-        FBaselineWidth = S.ReadInt32();
+        FBoreholeType = static_cast<TBoreholeType>(ReadHeldWhole(S, ranges::BoreholeType, TStored::Byte));
+        FClassWidth = ReadHeldWhole(S, ranges::Extent);
+        FBaselineWidth = ReadHeldWhole(S, ranges::Extent);
         FEnclosureForm = ReadStr(S, FileAtLeast70);
         FWLWithPD = S.ReadBool();
         FFreeTextWithPD = S.ReadBool();
@@ -570,8 +553,8 @@ void TProfil::readRecord(TStream& S) {
     }
     if (FileAtLeast60) {
         FShowStratigraphie = S.ReadBool();
-        FStratWidth = S.ReadInt32();
-        FStratPos = S.ReadInt32();
+        FStratWidth = ReadHeldWhole(S, ranges::Extent);
+        FStratPos = ReadHeldWhole(S, ranges::SheetDistance);
         FStratZusammenfassen = S.ReadBool();
         FStratFullname = S.ReadBool();
         FStratShortname = S.ReadBool();
@@ -584,19 +567,19 @@ void TProfil::readRecord(TStream& S) {
         FDurchmesser = ReadStr(S, FileAtLeast70);
     }
     if (FileAtLeast65) FStratigraphieDatei = ReadStr(S, FileAtLeast70);
-    FWellDistance = FileAtLeast68 ? S.ReadInt32() : 100;
-    FStratDepthWidth = FileAtLeast70 ? S.ReadInt32() : 0;
+    FWellDistance = FileAtLeast68 ? ReadHeldWhole(S, ranges::SheetDistance) : 100;
+    FStratDepthWidth = FileAtLeast70 ? ReadHeldWhole(S, ranges::StratDepthWidth) : 0;
     FTextDistLeft = 0;
     FTextDistRight = 0;
 }
 
 void TProfil::readRecordV1(TStream& S) {
     FSizeItem = NewSizeRuler();
-    FSignWidthLeft = ReadSmallInt(S);
-    FSignWidthRight = ReadSmallInt(S);
-    FGroupWidth = ReadSmallInt(S);
-    FX = S.ReadDouble();
-    FY = S.ReadDouble();
+    FSignWidthLeft = ReadHeldWhole(S, ranges::Extent, TStored::Int16);
+    FSignWidthRight = ReadHeldWhole(S, ranges::Extent, TStored::Int16);
+    FGroupWidth = ReadHeldWhole(S, ranges::Extent, TStored::Int16);
+    FX = ReadHeldNumber(S, ranges::BoreholeX);
+    FY = ReadHeldNumber(S, ranges::BoreholeY);
     const bool isDrilled = S.ReadBool();
     if (FileVersionMinor == 1 || FileVersionMinor == 5) {
         FShowAltitude = S.ReadBool();
@@ -609,7 +592,7 @@ void TProfil::readRecordV1(TStream& S) {
     loadParts(S);
     FShowSchlagzahl = S.ReadBool();
     FPenetrationDiagramType = readSide(S);
-    FPenetrationDistance = ReadSmallInt(S);
+    FPenetrationDistance = ReadHeldWhole(S, ranges::SheetDistance, TStored::Int16);
     FSchlagzahldiagramm = ReadBlowCountDiagram(S, blowCountBinding());
     {
         // the title-sheet list of that version: read and dropped

@@ -514,9 +514,6 @@ private:
     void readRecordV1(TStream& S);
     /// The record of a file of version 2 and later.
     void readRecord(TStream& S);
-    /// Holds what a file brought to the declared ranges of the layout and the position (noted for the
-    /// reader).
-    void holdStored();
     void loadParts(TStream& S);
     void drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone);
     void drawSpecialItems(TCanvas& Canvas, bool Alone);

@@ -2,14 +2,15 @@
 
 #include "core/borehole/well_shapes.h"
 #include "core/column/label_text.h"
-#include "core/foundation/field_ranges.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/text_box.h"
@@ -26,6 +27,9 @@
 #include <limits>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::CaptionPosition.Max == double(BeschriftungsPosCount - 1));
 
 bool IsLeftPosition(TBeschriftungsPos Pos) {
     switch (Pos) {
@@ -128,24 +132,16 @@ const TNumberRange& TAusbauItem::DiameterRange() const {
 
 void TAusbauItem::Load(TStream& S) {
     TSpecialSymbol::Load(S);
-    if (FileAtLeast20) {
-        FDurchmesser = S.ReadInt32();
-        FHorzScale = S.ReadInt32();
-    } else {
-        FDurchmesser = ReadSmallInt(S);
-        FHorzScale = ReadSmallInt(S);
-    }
-    FDurchmesser = HeldWhole(FDurchmesser, DiameterRange(), DiameterRange().MinWhole());
+    FDurchmesser = ReadHeldWhole(S, DiameterRange(), TStored::Small);
+    FHorzScale = ReadHeldWhole(S, ranges::ElementHorzScale, TStored::Small);
     FIsCentered = S.ReadBool();
-    const uint8_t pos = S.ReadByte();
-    if (pos >= BeschriftungsPosCount)
-        throw EReadError(QStringLiteral("Ungültige Beschriftungsposition %1").arg(pos));
-    FBeschriftungsPos = static_cast<TBeschriftungsPos>(pos);
+    FBeschriftungsPos =
+        static_cast<TBeschriftungsPos>(ReadCheckedWhole(S, ranges::CaptionPosition, TStored::Byte));
     if (!FileAtLeast20) {
         FUseDefaultCaption = true;
     } else if (FileAtLeast30) {
         FUseDefaultCaption = S.ReadBool();
-        FLabelShift = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
+        FLabelShift = ReadHeldWhole(S, ranges::SheetDistance);
     } else {
         FUseDefaultCaption = InstallationText;
     }

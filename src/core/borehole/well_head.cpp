@@ -1,6 +1,7 @@
 #include "core/borehole/well_head.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
@@ -15,6 +16,9 @@
 #include <numbers>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::ConeAlignment.Max == double(static_cast<int>(TAlignment::taCenter)));
 
 namespace {
 
@@ -69,17 +73,34 @@ void TWellHead::Store(TStream& S) {
 
 void TWellHead::Load(TStream& S) {
     TCasingSymbol::Load(S);
-    FConeLength = HeldNumber(S.ReadDouble(), ranges::ConeLength);
-    const uint8_t a = S.ReadByte();
-    if (a > static_cast<uint8_t>(TAlignment::taCenter))
-        throw EReadError(QStringLiteral("Ungültige Ausrichtung des Konus %1").arg(a));
-    FConeAlignment = static_cast<TAlignment>(a);
-    FCementTickness = HeldWhole(S.ReadInt32(), ranges::Extent);
+    FConeLength = ReadHeldNumber(S, ranges::ConeLength);
+    FConeAlignment = static_cast<TAlignment>(ReadCheckedWhole(S, ranges::ConeAlignment, TStored::Byte));
+    FCementTickness = ReadHeldWhole(S, ranges::Extent);
     FDeleteInner = S.ReadBool();
     FDrawManhole = S.ReadBool();
-    FManholeWidth = HeldWhole(S.ReadInt32(), ranges::WellDiameter);
+    FManholeWidth = ReadHeldWhole(S, ranges::WellDiameter);
     FDrawVent = S.ReadBool();
-    FCapColor = S.ReadInt32();
+    FCapColor = ReadHeldWhole(S, ranges::Color);
+}
+
+TNumberRange TWellHead::WallRange() const {
+    const TRect r = GetDrawRect();
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return ranges::Extent; // no chamber drawn, no wall
+    return ranges::WellHeadWall(int64_t{r.Right} - r.Left, int64_t{r.Bottom} - r.Top);
+}
+
+TNumberRange TWellHead::WallRangeMM() const {
+    const TRect r = GetDrawRect();
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return ranges::ExtentMM;
+    return ranges::WellHeadWallMM(int64_t{r.Right} - r.Left, int64_t{r.Bottom} - r.Top);
+}
+
+void TWellHead::HoldWall(int32_t HorzScale) {
+    const int32_t own = FHorzScale;
+    FHorzScale = HorzScale;
+    const TNumberRange wall = WallRange();
+    FHorzScale = own;
+    FCementTickness = HeldWhole(FCementTickness, wall);
 }
 
 TWellHead::TOutline TWellHead::Outline() const {
@@ -88,8 +109,7 @@ TWellHead::TOutline TWellHead::Outline() const {
     const TRect r = GetDrawRect();
     const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
     // the wall's range depends on the chamber: thinner than half of it, or the outline turns inside out
-    const TNumberRange wall = ranges::WellHeadWall(R - L, B - T);
-    const int64_t t = std::clamp<int64_t>(FCementTickness, 0, wall.MaxWhole());
+    const int64_t t = std::clamp<int64_t>(FCementTickness, 0, ranges::WellHeadWall(R - L, B - T).MaxWhole());
     const int64_t hc = Round32(UnitsPerMeter * FConeLength / GetScale());
     const double narrowing = FHorzScale ? (double(FDurchmesser) - FSndDurchmesser) / FHorzScale : 0.0;
     const int64_t d = Round32(narrowing * 10), dc = Round32(narrowing * 5);
@@ -237,7 +257,9 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
     if (p->Item(8)) p->Item(8)->BoolValue = FDrawVent;
     HideInspectorItemsFrom(p, 9);
     p = IB->Panel(1);
-    SetupInspectorItem(p->Item(7), ranges::ExtentMM, QStringLiteral("Wandstärke [mm]"), QString(),
+    // the wall's range depends on the chamber as it is drawn now
+    FWallRangeMM = WallRangeMM();
+    SetupInspectorItem(p->Item(7), FWallRangeMM, QStringLiteral("Wandstärke [mm]"), QString(),
                        QString::number(FCementTickness / 10), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(8), QStringLiteral("Innenraum Transparent"), QString(), QString(), ptBoolean,
                        self, true, 0);
@@ -267,10 +289,10 @@ void TWellHead::ReadPanel(TInspectorBar* IB) {
     readLabelItems(p);
     readLookItems(p);
     if (p->EditedItem(7)) {
+        // refused beyond the chamber's range by the item (the panel shows it again)
         int32_t v = 0;
         if (p->EditedItem(7)->TryIntValue(v))
-            FCementTickness =
-                static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, INT32_MIN, INT32_MAX));
+            FCementTickness = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, 0, WallRange().MaxWhole()));
     }
     if (const TInspectorItem* edited = p->EditedItem(8)) FDeleteInner = !edited->BoolValue;
     if (const TInspectorItem* edited = p->EditedItem(9)) FCapColor = edited->ColorValue;

@@ -7,6 +7,7 @@
 // DeleteInner, DrawManhole (uint8 each), ManholeWidth (int32), DrawVent (uint8), CapColor (int32).
 
 #include "core/borehole/well_pipe.h"
+#include "platform/rtl/number_input.h"
 
 namespace kv {
 
@@ -58,12 +59,23 @@ public:
         TPoint InnerTopLeft, InnerTopRight;
     };
     TOutline Outline() const;
+    /// The range of the wall's thickness (1/10 mm on the sheet): below half the chamber as drawn now,
+    /// else the inner outline turns inside out (ranges::WellHeadWall); a chamber of no width or height,
+    /// that draws no wall, leaves the stored range.
+    TNumberRange WallRange() const;
+    /// The same in whole mm, as the inspector shows the wall.
+    TNumberRange WallRangeMM() const;
+    /// Holds the stored wall to the chamber drawn at the sketch's horizontal scale HorzScale (the
+    /// reader, once the sketch's scales are known), noted like every held value.
+    void HoldWall(int32_t HorzScale);
 
     void DumpFields(TObjectDumper& D) const override;
 
 private:
     double FConeLength = 0;
     int32_t FCementTickness = 0;
+    /// The inspector's range of the wall, as the panel was last filled (the item keeps its address).
+    TNumberRange FWallRangeMM;
     bool FDeleteInner = false;
     bool FDrawManhole = false;
     int32_t FManholeWidth = 0;

@@ -1,6 +1,7 @@
 #include "core/borehole/well_hole_fill.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/borehole/well_shapes.h"
 #include "core/foundation/cad_export.h"
@@ -203,9 +204,7 @@ void TFillSymbol::Store(TStream& S) {
 
 void TFillSymbol::Load(TStream& S) {
     TAusbauItem::Load(S);
-    const uint8_t kind = S.ReadByte();
-    if (kind > asHorzFilter) throw EReadError(QStringLiteral("Ungültige Füllungsart %1").arg(kind));
-    FFillType = static_cast<TAusbauSymbol>(kind);
+    FFillType = static_cast<TAusbauSymbol>(ReadCheckedWhole(S, ranges::WellElementKind, TStored::Byte));
     FComment = FileAtLeast20 ? ReadStr(S, FileAtLeast70) : ReadShortStr(S);
 }
 

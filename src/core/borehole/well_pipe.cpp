@@ -1,6 +1,7 @@
 #include "core/borehole/well_pipe.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/borehole/depth_range.h"
 #include "core/foundation/cad_export.h"
@@ -20,6 +21,9 @@
 #include <algorithm>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::PipeArrow.Max == double(arRightDown));
 
 namespace {
 
@@ -144,17 +148,13 @@ void TCasingSymbol::Load(TStream& S) {
     TAusbauItem::Load(S);
     // the offset of a pipe is kept in mm of the well
     FXOffSet = HeldWhole(FXOffSet, ranges::WellOffset);
-    const uint8_t type = S.ReadByte();
-    if (type > asHorzFilter) throw EReadError(QStringLiteral("Ungültige Rohrart %1").arg(type));
-    FCasingType = static_cast<TAusbauSymbol>(type);
+    FCasingType = static_cast<TAusbauSymbol>(ReadCheckedWhole(S, ranges::WellElementKind, TStored::Byte));
     FComment = FileAtLeast20 ? ReadStr(S, FileAtLeast70) : ReadShortStr(S);
-    FColor = S.ReadInt32();
+    FColor = ReadHeldWhole(S, ranges::Color);
     FTransparent = S.ReadBool();
-    FSndDurchmesser = HeldWhole(FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S), ranges::PipeSndDiameter);
+    FSndDurchmesser = ReadHeldWhole(S, ranges::PipeSndDiameter, TStored::Small);
     if ((FileAtLeast60 && FileVersionMinor > 1) || FileAtLeast70) {
-        const uint8_t arrow = S.ReadByte();
-        if (arrow > arRightDown) throw EReadError(QStringLiteral("Ungültige Pfeilart %1").arg(arrow));
-        FArrow = static_cast<TArrow>(arrow);
+        FArrow = static_cast<TArrow>(ReadCheckedWhole(S, ranges::PipeArrow, TStored::Byte));
         FRedBlue = S.ReadBool();
     }
     if (FileAtLeast68) {

@@ -1,6 +1,7 @@
 #include "core/borehole/well_sketch.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/project/object_overview.h"
 
 #include "core/borehole/well_head.h"
@@ -123,7 +124,7 @@ void TAusbau::Store(TStream& S) {
 
 void TAusbau::Load(TStream& S) {
     TAbstractProfil::Load(S);
-    FHorzScale = HeldWhole(FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S), ranges::Scale);
+    FHorzScale = ReadHeldWhole(S, ranges::Scale, TStored::Small);
     FShowDepth = S.ReadBool();
     FVisible = S.ReadBool();
     if (FileAtLeast65) {
@@ -133,7 +134,7 @@ void TAusbau::Load(TStream& S) {
         FUseBorehooleAppendix = true;
         FAppendix.clear();
     }
-    if (FileAtLeast70) FDepthIntend = S.ReadInt32();
+    if (FileAtLeast70) FDepthIntend = ReadHeldWhole(S, ranges::SheetDistance);
     auto fillings = std::make_unique<TMySortList>(true, 0);
     fillings->ReadData(S);
     fillings->DestroyObjects = true;
@@ -152,8 +153,11 @@ void TAusbau::Load(TStream& S) {
     FCasings = std::move(casings);
     for (TObject* o : *FFillings)
         static_cast<TDrawItem*>(o)->SetScale(FScale);
-    for (TObject* o : *FCasings)
+    for (TObject* o : *FCasings) {
         static_cast<TDrawItem*>(o)->SetScale(FScale);
+        // the wall's range depends on the chamber, known now with the sketch's scales
+        if (auto* head = dynamic_cast<TWellHead*>(o)) head->HoldWall(FHorzScale);
+    }
     if (!FileAtLeast68) FTextDistLeft = 0;
     UpdateFillings();
 }

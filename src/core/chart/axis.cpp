@@ -1,6 +1,8 @@
 #include "core/chart/axis.h"
 
 #include "core/chart/chart_tools.h"
+#include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/codepage.h"
@@ -177,13 +179,13 @@ void TTVAxis::WriteToStream(TStream& S) const {
 
 void TTVAxis::readFields(TStream& S, bool Legacy) {
     FVisible = S.ReadBool();
-    FMin = S.ReadDouble();
-    FMax = S.ReadDouble();
+    FMin = ReadHeldNumber(S, ranges::DiagramValue);
+    FMax = ReadHeldNumber(S, ranges::DiagramValue);
     FMinAuto = S.ReadBool();
     FMaxAuto = S.ReadBool();
-    // A count below 1 leaves no segment to divide the axis into: taken as 1.
-    FSegmentCount = std::max<int32_t>(1, S.ReadInt32());
-    FTickLen = S.ReadInt32();
+    // a count below 1 leaves no segment to divide the axis into
+    FSegmentCount = ReadHeldWhole(S, ranges::AxisSegments);
+    FTickLen = ReadHeldWhole(S, ranges::SheetSize);
     FShowLabels = S.ReadBool();
     FLog = S.ReadBool();
     FMinGrid = S.ReadBool();
@@ -221,12 +223,12 @@ void TTVHorzAxis::WriteToStream(TStream& S) const {
 
 void TTVHorzAxis::LoadFromStream(TStream& S) {
     TTVAxis::LoadFromStream(S);
-    FLabelPos = S.ReadByte() == 0 ? lpUp : lpdown;
+    FLabelPos = S.ReadBool() ? lpdown : lpUp;
 }
 
 void TTVHorzAxis::LoadLegacy(TStream& S) {
     TTVAxis::LoadLegacy(S);
-    FLabelPos = S.ReadByte() == 0 ? lpUp : lpdown;
+    FLabelPos = S.ReadBool() ? lpdown : lpUp;
 }
 
 void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bool /*DrawLast*/) {

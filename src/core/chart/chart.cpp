@@ -1,12 +1,17 @@
 #include "core/chart/chart.h"
 
 #include "core/chart/chart_tools.h"
+#include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 #include "platform/rtl/arith.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::LegendSide.Max == double(akBottom));
 
 namespace {
 
@@ -123,22 +128,21 @@ void TTVChart::WriteToStream(TStream& S) const {
 }
 
 void TTVChart::readBlock(TStream& S, bool Legacy) {
+    // the block's first word: its tag (below -1), or the chart's width in blocks without one
     const int32_t first = S.ReadInt32();
     const bool tagged = first < -1;
-    FChartWidth = tagged ? S.ReadInt32() : first;
+    FChartWidth = tagged ? ReadHeldWhole(S, ranges::Extent) : HeldWhole(first, ranges::Extent);
     FChartWidthAuto = S.ReadBool();
-    FChartHeight = S.ReadInt32();
+    FChartHeight = ReadHeldWhole(S, ranges::Extent);
     FChartHeightAuto = S.ReadBool();
-    FMarginLeft = S.ReadInt32();
-    FMarginTop = S.ReadInt32();
-    FMarginRight = S.ReadInt32();
-    FMarginBottom = S.ReadInt32();
-    FChartColor = S.ReadInt32();
+    for (int32_t* margin : {&FMarginLeft, &FMarginTop, &FMarginRight, &FMarginBottom})
+        *margin = ReadHeldWhole(S, ranges::SheetSize);
+    FChartColor = ReadHeldWhole(S, ranges::Color);
     FLegendVisible = S.ReadBool();
-    // Counts the setters refuse (below 1) would divide by zero when the legend is laid out.
-    FLegendCols = std::max<int32_t>(1, S.ReadInt32());
-    FLegendRows = std::max<int32_t>(1, S.ReadInt32());
-    FLegendPosition = S.ReadByte();
+    // counts below 1 would divide by zero when the legend is laid out
+    FLegendCols = ReadHeldWhole(S, ranges::LegendCells);
+    FLegendRows = ReadHeldWhole(S, ranges::LegendCells);
+    FLegendPosition = static_cast<uint8_t>(ReadHeldWhole(S, ranges::LegendSide, TStored::Byte));
     if (Legacy)
         FLegendFont->LoadShortString(S);
     else
@@ -156,7 +160,7 @@ void TTVChart::readBlock(TStream& S, bool Legacy) {
     else
         FQAxis->LoadFromStream(S);
     FQDiagram = S.ReadBool();
-    FSplitRatio = S.ReadDouble();
+    FSplitRatio = ReadHeldNumber(S, ranges::SplitRatio, 0.5);
 }
 
 void TTVChart::LoadFromStream(TStream& S) {

@@ -1,6 +1,7 @@
 #include "core/chart/chart_font.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/registry/registry_ini_file.h"
 #include "platform/rtl/arith.h"
@@ -31,17 +32,18 @@ void TStreamFont::loadTail(TStream& S, int32_t Size) {
                                       (italic ? fsItalic : 0));
     SetUnderLine(S.ReadBool());
     SetStrikeOut(S.ReadBool());
-    FColor = S.ReadInt32();
+    FColor = ReadHeldWhole(S, ranges::Color);
 }
 
 void TStreamFont::Load(TStream& S) {
     FFontName = ReadUnicodeStr(S);
-    loadTail(S, S.ReadInt32());
+    loadTail(S, ReadHeldWhole(S, ranges::ChartFontSize));
 }
 
 void TStreamFont::LoadShortString(TStream& S) {
     FFontName = ReadShortStr(S);
-    int32_t stored = S.ReadInt32();
+    // the legacy record's size, converted below
+    const int32_t stored = ReadHeldWhole(S, ranges::OldChartFontSize);
     loadTail(S, MulDiv(stored, 254, 1000));
 }
 

@@ -1,5 +1,7 @@
 #include "core/chart/matrix.h"
 
+#include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/rtl/arith.h"
 
@@ -143,8 +145,10 @@ void TMtx::LoadFromStream(TStream& S) {
     const int64_t count = static_cast<int64_t>(rows) * cols;
     S.CheckCount(count, itemSize);
     std::vector<double> values(static_cast<size_t>(count));
+    // a gap (NaN) stays a gap; the owner holds the values to their columns' own ranges
+    const TStored width = itemSize == 8 ? TStored::Double : TStored::Single;
     for (double& v : values)
-        v = itemSize == 8 ? S.ReadDouble() : static_cast<double>(S.ReadSingle());
+        v = ReadHeldNumberOrMissing(S, ranges::DiagramValue, width);
     FRows = rows;
     FCols = cols;
     FValues = std::move(values);

@@ -1,6 +1,7 @@
 #include "core/column/abstract_column.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/column/layer.h"
 #include "core/foundation/cad_export.h"
@@ -39,9 +40,6 @@ int32_t clamp32(int64_t V) {
         std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-int32_t readInt(TStream& S) {
-    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
-}
 
 } // namespace
 
@@ -527,33 +525,30 @@ void TAbstractProfil::Store(TStream& S) {
 
 void TAbstractProfil::Load(TStream& S) {
     FName = FileAtLeast20 ? ReadStr(S, FileAtLeast70) : ReadShortStr(S);
-    FPosition.X = readInt(S);
-    FPosition.Y = readInt(S);
-    FNNAltitude = S.ReadDouble();
-    FUserAltitude = S.ReadDouble();
+    FPosition.X = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FPosition.Y = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FNNAltitude = ReadHeldNumber(S, ranges::AltitudeMSL);
+    FUserAltitude = ReadHeldNumber(S, ranges::Altitude);
     if (FileAtLeast30) {
-        FSiteAltitude = S.ReadDouble();
+        FSiteAltitude = ReadHeldNumber(S, ranges::SiteAltitude);
+        // older writers left the upper bytes of the word undefined: its low byte is the system
         const uint8_t system = static_cast<uint8_t>(S.ReadInt32() & 0xFF);
         if (system > taSurface)
             throw EReadError(QStringLiteral("Ungültiges Höhensystem %1 einer Bohrung").arg(system));
         FAltSystem = static_cast<TAltSystem>(system);
     } else {
-        FAltSystem = S.ReadByte() != 0 ? taSealevel : taBenchmark;
+        FAltSystem = S.ReadBool() ? taSealevel : taBenchmark;
         FSiteAltitude = 0;
     }
-    FScale = HeldWhole(S.ReadInt32(), ranges::Scale);
-    for (int32_t* v : {&FTextWidthLeft, &FTextDistLeft, &FProfilWidth, &FTextWidthRight, &FTextDistRight,
-                       &FNameHeight, &FAltitudeHeight, &FBaseHeight})
-        *v = readInt(S);
-    for (int32_t* width : {&FTextWidthLeft, &FProfilWidth, &FTextWidthRight})
-        *width = HeldWhole(*width, ranges::Extent);
-    for (int32_t* distance : {&FPosition.X, &FPosition.Y, &FTextDistLeft, &FTextDistRight, &FNameHeight,
-                              &FAltitudeHeight, &FBaseHeight})
-        *distance = HeldWhole(*distance, ranges::SheetDistance);
-    FNNAltitude = HeldNumber(FNNAltitude, ranges::AltitudeMSL);
-    FUserAltitude = HeldNumber(FUserAltitude, ranges::Altitude);
-    FSiteAltitude = HeldNumber(FSiteAltitude, ranges::SiteAltitude);
-    FRasterWidth = HeldNumber(S.ReadDouble(), ranges::SnapGrid);
+    FScale = ReadHeldWhole(S, ranges::Scale);
+    FTextWidthLeft = ReadHeldWhole(S, ranges::Extent, TStored::Small);
+    FTextDistLeft = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FProfilWidth = ReadHeldWhole(S, ranges::Extent, TStored::Small);
+    FTextWidthRight = ReadHeldWhole(S, ranges::Extent, TStored::Small);
+    FTextDistRight = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    for (int32_t* height : {&FNameHeight, &FAltitudeHeight, &FBaseHeight})
+        *height = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FRasterWidth = ReadHeldNumber(S, ranges::SnapGrid);
 
     auto layers = std::make_unique<TMySortList>(true, 0);
     layers->ReadData(S);

@@ -1,6 +1,7 @@
 #include "core/column/draw_item.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/column/label_text.h"
 #include "core/foundation/cad_export.h"
@@ -106,8 +107,8 @@ void TDrawItem::Store(TStream& S) {
 }
 
 void TDrawItem::Load(TStream& S) {
-    FDepth = HeldNumber(S.ReadDouble(), ranges::Depth);
-    F2ndDepth = HeldNumberOrMissing(S.ReadDouble(), ranges::SndDepth);
+    FDepth = ReadHeldNumber(S, ranges::Depth);
+    F2ndDepth = ReadHeldNumberOrMissing(S, ranges::SndDepth);
 }
 
 void TDrawItem::AbstractError(const char* Operation) const {

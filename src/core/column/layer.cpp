@@ -1,12 +1,13 @@
 #include "core/column/layer.h"
 
 #include "core/column/sort_list.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/foundation/utilities.h"
-#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
@@ -460,21 +461,24 @@ void TLayer::Load(TStream& S) {
     QString* texts[] = {&FName,      &FRemark,   &FCondMaterial, &FCondProgress, &FColor,
                         &FUsualName, &FGeolName, &FSoilGroup,    &FLimeCont};
     int32_t* patterns[] = {&FHBA1, &FHBA2, &FNBA1, &FNBA2, &FPosHBA1, &FPosHBA2};
-    auto applyOverride = [this](const QString& name, uint8_t flag) {
-        if (flag != 0 && !name.isEmpty()) FName = name;
+    auto applyOverride = [this](const QString& name, bool flag) {
+        if (flag && !name.isEmpty()) FName = name;
+    };
+    auto readUserNumbers = [this, &S] {
+        FInt1 = ReadHeldWhole(S, ranges::LayerUserInt);
+        Fint2 = ReadHeldWhole(S, ranges::LayerUserInt);
+        FInt3 = ReadHeldWhole(S, ranges::LayerUserInt);
+        FZahl1 = ReadHeldNumber(S, ranges::LayerUserDouble);
     };
     if (!FileAtLeast20) {
         for (QString* t : texts)
             *t = ReadShortStr(S);
         for (int32_t* p : patterns)
-            *p = ReadSmallInt(S);
+            *p = ReadHeldWhole(S, ranges::SoilSymbol, TStored::Int16);
         const QString name = ReadShortStr(S);
-        applyOverride(name, S.ReadByte());
+        applyOverride(name, S.ReadBool());
         FRow3 = ReadShortStr(S);
-        FInt1 = S.ReadInt32();
-        Fint2 = S.ReadInt32();
-        FInt3 = S.ReadInt32();
-        FZahl1 = S.ReadDouble();
+        readUserNumbers();
         FStr1 = ReadShortStr(S);
         FStr2 = ReadShortStr(S);
         return;
@@ -483,16 +487,13 @@ void TLayer::Load(TStream& S) {
         *t = ReadStr(S, FileAtLeast70);
     if (FileAtLeast30) fSoilClass = ReadStr(S, FileAtLeast70);
     for (int32_t* p : patterns)
-        *p = S.ReadInt32();
+        *p = ReadHeldWhole(S, ranges::SoilSymbol);
     if (!FileAtLeast60) {
         const QString name = ReadStr(S, FileAtLeast70);
-        applyOverride(name, S.ReadByte());
+        applyOverride(name, S.ReadBool());
     }
     FRow3 = ReadStr(S, FileAtLeast70);
-    FInt1 = S.ReadInt32();
-    Fint2 = S.ReadInt32();
-    FInt3 = S.ReadInt32();
-    FZahl1 = S.ReadDouble();
+    readUserNumbers();
     FStr1 = ReadStr(S, FileAtLeast70);
     FStr2 = ReadStr(S, FileAtLeast70);
     if (FileAtLeast60) FStratigraphie = ReadStr(S, FileAtLeast70);

@@ -1,6 +1,7 @@
 #include "core/column/levelling_staff.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
@@ -26,6 +27,9 @@
 #include <optional>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::StaffStyle.Max == double(rtLineal));
 
 namespace {
 
@@ -406,22 +410,16 @@ void TStadiaRod::Store(TStream& S) {
 
 void TStadiaRod::Load(TStream& S) {
     TSpecialSymbol::Load(S);
-    const uint8_t type = S.ReadByte();
-    if (type > rtLineal) throw EReadError(QStringLiteral("Ungültiger Stil %1 einer Meßlatte").arg(type));
-    FRodType = static_cast<TRodType>(type);
-    FScaleUnit = HeldNumber(S.ReadDouble(), ranges::StaffInterval, 1.0);
+    FRodType = static_cast<TRodType>(ReadCheckedWhole(S, ranges::StaffStyle, TStored::Byte));
+    FScaleUnit = ReadHeldNumber(S, ranges::StaffInterval, 1.0);
     FDisplay = S.ReadBool();
     FAutoScale = S.ReadBool();
     if (FileAtLeast30) {
-        const uint8_t system = S.ReadByte();
-        if (system > taSurface)
-            throw EReadError(QStringLiteral("Ungültiges Höhensystem %1 einer Meßlatte").arg(system));
-        FAltSystem = static_cast<TAltSystem>(system);
-        S.ReadDouble();
-        S.ReadDouble();
+        FAltSystem = static_cast<TAltSystem>(ReadCheckedWhole(S, ranges::AltSystem, TStored::Byte));
+        SkipStored(S, TStored::Double, 2);
         FHooked = S.ReadBool();
     } else {
-        FAltSystem = S.ReadByte() != 0 ? taSealevel : taSurface;
+        FAltSystem = S.ReadBool() ? taSealevel : taSurface;
         FHooked = false;
     }
 }

@@ -1,12 +1,17 @@
 #include "core/column/sort_list.h"
 
 #include "core/column/draw_item.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "platform/rtl/exceptions.h"
 
 #include <cmath>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::Duplicates.Max == double(dupError));
 
 namespace {
 
@@ -30,10 +35,7 @@ TDrawItem* TMySortList::DrawItem(int32_t Index) const {
 }
 
 void TMySortList::ReadData(TStream& S) {
-    const uint8_t b = S.ReadByte();
-    if (b > dupError)
-        throw EReadError(QStringLiteral("Ungültige Duplikatregel %1 in einer sortierten Liste").arg(b));
-    fDuplicates = static_cast<TDuplicates>(b);
+    fDuplicates = static_cast<TDuplicates>(ReadCheckedWhole(S, ranges::Duplicates, TStored::Byte));
     TObjectList::ReadData(S);
 }
 

@@ -1,5 +1,6 @@
 #include "core/documents/legend.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
@@ -785,11 +786,10 @@ void TLegend::Store(TStream& S) {
 }
 
 void TLegend::readIDs(TStream& S, TLegendList& Src, TLegendList& Dst) {
-    const int32_t count = S.ReadInt32();
-    if (count < 0) throw EReadError(QStringLiteral("Ungültige Anzahl von Legendeneinträgen: %1").arg(count));
+    const int32_t count = ReadCheckedWhole(S, ranges::ListCount);
     S.CheckCount(count, 4);
     for (int32_t n = 0; n < count; ++n) {
-        const int32_t id = S.ReadInt32();
+        const int32_t id = ReadHeldWhole(S, ranges::SoilSymbol);
         if (!SymbolLibrary) {
             // read without any library (the file tools): the ID is kept as it is, so nothing is lost
             auto e = std::make_unique<TSoilListEntry>();
@@ -819,13 +819,12 @@ void TLegend::Load(TStream& S) {
     fAutomatic = S.ReadBool();
     fOwnPage = S.ReadBool();
     fShowSizeAndShare = S.ReadBool();
-    fVertSymDist = HeldWhole(S.ReadInt32(), ranges::SheetDistanceMM); // kept in mm
+    fVertSymDist = ReadHeldWhole(S, ranges::SheetDistanceMM); // kept in mm
     readIDs(S, fSoilSrcList, fSoilDstList);
     readIDs(S, fBDGSrcList, fBDGDstList);
 
     S.ReadBool(); // the list's owns flag: the legend always owns its samples
-    const int32_t count = S.ReadInt32();
-    if (count < 0) throw EReadError(QStringLiteral("Ungültige Anzahl von Legendensymbolen: %1").arg(count));
+    const int32_t count = ReadCheckedWhole(S, ranges::ListCount);
     S.CheckCount(count, 2); // every record takes at least its length byte and one name character
     for (int32_t n = 0; n < count; ++n) {
         std::unique_ptr<TObject> sample = ReadObjectFromStream(S);
@@ -846,8 +845,8 @@ void TLegend::Load(TStream& S) {
     UsedOnly = S.ReadBool();
     Visible = S.ReadBool();
     StratOwnPage = S.ReadBool();
-    UnitHeight = HeldWhole(S.ReadInt32(), ranges::Extent);
-    UnitWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
+    UnitHeight = ReadHeldWhole(S, ranges::Extent);
+    UnitWidth = ReadHeldWhole(S, ranges::Extent);
     FFont.Load(S);
     if (FileAtLeast71) ReadStr(S, true, FAnlage);
 }

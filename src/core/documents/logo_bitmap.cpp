@@ -1,5 +1,7 @@
 #include "core/documents/logo_bitmap.h"
 
+#include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 #include "platform/picture/picture_reader.h"
 #include "platform/rtl/exceptions.h"
 
@@ -11,8 +13,7 @@
 namespace kv {
 
 void TMyBitmap::ReadData(TStream& S) {
-    const int32_t count = S.ReadInt32();
-    if (count < 0) throw EReadError(QStringLiteral("Ungültige Größe eines Logobildes: %1").arg(count));
+    const int32_t count = ReadCheckedWhole(S, ranges::ByteCount);
     S.CheckCount(count);
     if (count == 0) {
         FImage = QImage();

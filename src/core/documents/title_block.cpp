@@ -6,6 +6,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/text_box.h"
 #include "core/settings/settings_variables.h"
@@ -21,6 +22,9 @@
 #include <vector>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::AlphaFormat.Max == double(afPremultiplied) && ranges::TitleStyle.Max == double(HeadStyleCount - 1));
 
 // --- the layout shared by paper and screen ---
 
@@ -348,8 +352,7 @@ void TKopf::readLogo(TStream& S, std::unique_ptr<TMyBitmap>& Logo) {
     auto b = std::make_unique<TMyBitmap>();
     b->ReadData(S);
     if (FileAtLeast71) {
-        const uint8_t alpha = S.ReadByte();
-        b->SetAlphaFormat(alpha <= afPremultiplied ? static_cast<TAlphaFormat>(alpha) : afIgnored);
+        b->SetAlphaFormat(static_cast<TAlphaFormat>(ReadHeldWhole(S, ranges::AlphaFormat, TStored::Byte)));
     }
     Logo = std::move(b);
 }
@@ -394,8 +397,8 @@ void TKopf::Store(TStream& S) {
 void TKopf::Load(TStream& S) {
     if (!FileAtLeast30) return;
     FVisible = S.ReadBool();
-    FTopAlign = static_cast<TAlign>(S.ReadByte());
-    FLeftAlign = static_cast<TAlign>(S.ReadByte());
+    FTopAlign = static_cast<TAlign>(ReadHeldWhole(S, ranges::TitleAlign, TStored::Byte));
+    FLeftAlign = static_cast<TAlign>(ReadHeldWhole(S, ranges::TitleAlign, TStored::Byte));
     FAutoScale = S.ReadBool();
     FUseLogo = S.ReadBool();
     FSmallLogo = S.ReadBool();
@@ -407,11 +410,8 @@ void TKopf::Load(TStream& S) {
         ReadStr(S, FileAtLeast70, FLogoFilename);
         ReadStr(S, FileAtLeast70, FVerzLogoFilename);
     }
-    const uint8_t style = S.ReadByte();
-    if (style >= HeadStyleCount)
-        throw EReadError(QStringLiteral("Unbekannter Stil des Schriftkopfes: %1").arg(style));
-    FStyle = static_cast<THeadStyle>(style);
-    FWidth = ClampSize(S.ReadInt32(), 0, MaxDrawingSize);
+    FStyle = static_cast<THeadStyle>(ReadCheckedWhole(S, ranges::TitleStyle, TStored::Byte));
+    FWidth = ReadHeldWhole(S, ranges::Extent);
     for (QString& s : FFirmenName)
         ReadStr(S, FileAtLeast70, s);
     for (int i = 0; i < 6; ++i)

@@ -129,6 +129,10 @@ inline constexpr TNumberRange ConeLength = DecimalRange("Länge Konus", 0, MaxDe
 /// The second diameter of a pipe (a cone's lower one, a U-pipe's distance), in mm.
 inline constexpr TNumberRange PipeSndDiameter = WholeRange("Durchmesser unten", 0, MaxDrawingSizeMM, "mm");
 
+/// The horizontal scale of a well element as it stores it (0: not yet placed in a sketch, whose scale
+/// it takes when it is).
+inline constexpr TNumberRange ElementHorzScale = WholeRange("Maßstab", 0, MaxScaleValue);
+
 /// The thickness of a well head's wall on the sheet (1/10 mm): a range that depends on the chamber it
 /// surrounds. It stays below half the chamber's drawn width and height, else the inner outline turns
 /// inside out and the wall's band reaches beyond the chamber; the stored thickness (within Extent) is
@@ -136,6 +140,11 @@ inline constexpr TNumberRange PipeSndDiameter = WholeRange("Durchmesser unten", 
 constexpr TNumberRange WellHeadWall(int64_t ChamberWidth, int64_t ChamberHeight) {
     const int64_t inner = (ChamberWidth < ChamberHeight ? ChamberWidth : ChamberHeight) - 1;
     return WholeRange("Wandstärke", 0, inner > 0 ? double(inner / 2) : 0.0, "1/10 mm");
+}
+/// The same in whole mm, as the wall is typed.
+constexpr TNumberRange WellHeadWallMM(int64_t ChamberWidth, int64_t ChamberHeight) {
+    const int64_t inner = (ChamberWidth < ChamberHeight ? ChamberWidth : ChamberHeight) - 1;
+    return WholeRange("Wandstärke", 0, inner > 0 ? double(inner / 2 / 10) : 0.0, "mm");
 }
 
 // --- symbols of the library (1/10 mm) ---
@@ -218,6 +227,82 @@ inline constexpr TNumberRange MapMarkRadius = WholeRange("Radius", 0, 10000, "1/
 inline constexpr TNumberRange GridColumnWidth = WholeRange("Spaltenbreite", 1, 9999, "px");
 /// The longest text a setting holds (a caption, a file name, a web address).
 inline constexpr TNumberRange SettingText = WholeRange("Textlänge", 0, 4096, "Zeichen");
+
+// --- kinds and counts of the records (ordinals of their enumerations) ---
+
+/// The side of the blow-count diagram beside the log (left, right, alone).
+inline constexpr TNumberRange BlowCountSide = WholeRange("Lage des Schlagzahldiagramms", spLeft, spAlone);
+/// The number a borehole is given in the project.
+inline constexpr TNumberRange BoreholeNumber = WholeRange("Nummer", INT32_MIN, INT32_MAX);
+/// The altitude system of a log or a section (benchmark, sea level, site, surface).
+inline constexpr TNumberRange AltSystem = WholeRange("Höhensystem", taBenchmark, taSurface);
+/// The style of the levelling staff (normal, ruler).
+inline constexpr TNumberRange StaffStyle = WholeRange("Stil der Messlatte", 0, 1);
+/// The rule of a sorted list for equal keys (ignore, accept, error).
+inline constexpr TNumberRange Duplicates = WholeRange("Duplikatregel", 0, 2);
+/// The number of entries of a stored list; its upper bound is what the rest of the file can hold
+/// (TStream::CheckCount), a negative count reads as none.
+inline constexpr TNumberRange ListCount = WholeRange("Anzahl", 0, INT32_MAX);
+/// The level of a unit of the stratigraphy (0 at the top), at most as deep as its units nest.
+inline constexpr TNumberRange StrataLevel = WholeRange("Ebene", 0, 64);
+/// The index of a borehole in the project's list (-1: none); one beyond the list is found where the
+/// list is linked.
+inline constexpr TNumberRange BoreholeIndex = WholeRange("Bohrungsindex", -1, INT32_MAX);
+/// The number of boreholes of a section less one, as its record stores it (-1: none).
+inline constexpr TNumberRange SectionIndexCount = WholeRange("Zahl der Bohrungen", -1, INT32_MAX);
+/// The code of the project's reference system, kept as the file gives it.
+inline constexpr TNumberRange ReferenceSystem = WholeRange("Bezugssystem", INT32_MIN, INT32_MAX);
+/// The index of an item in one of the project's lists (a layer, a placed log or section; -1: none);
+/// one beyond the list is found where the list is linked.
+inline constexpr TNumberRange ItemIndex = WholeRange("Index", -1, INT32_MAX);
+/// The kind of a water level's sign (none, rest, struck, final).
+inline constexpr TNumberRange WaterLevelKind = WholeRange("Wasserspiegelsymbol", wlNone, wlEnde);
+/// Where a soil's pattern lies in its polygon (full, left, right).
+inline constexpr TNumberRange PatternPosition = WholeRange("Musterlage", poFull, poRight);
+/// The key of a picture in the field book's database.
+inline constexpr TNumberRange PictureKey = WholeRange("Bildnummer", INT32_MIN, INT32_MAX);
+/// The kind of a well's pipe or filling (an ordinal of TAusbauSymbol).
+inline constexpr TNumberRange WellElementKind = WholeRange("Ausbauart", 0, asHorzFilter);
+/// The arrow of a pipe (none, left down, right down).
+inline constexpr TNumberRange PipeArrow = WholeRange("Pfeilart", 0, 2);
+/// The place of a well element's caption (its twelve positions).
+inline constexpr TNumberRange CaptionPosition = WholeRange("Beschriftungsposition", 0, 11);
+/// The alignment of a well head's cone (left, right, centre).
+inline constexpr TNumberRange ConeAlignment = WholeRange("Ausrichtung des Konus", 0, 2);
+/// How a symbol's pattern is laid (dominant, regular, random), the kind of a symbol (layer .. well)
+/// and the layer field its description fills (soil, usual name, geological name).
+inline constexpr TNumberRange SymbolDrawMethod = WholeRange("Zeichenart", 0, 2);
+inline constexpr TNumberRange SymbolKind = WholeRange("Symbolart", skLayer, skAusbau);
+inline constexpr TNumberRange SymbolDescField = WholeRange("Beschreibungsfeld", sfSoilDesc, sfGeoName);
+/// The height of a stored font (1/10 mm): positive the cell height, negative the em size.
+inline constexpr TNumberRange StoredFontHeight = WholeRange("Schrifthöhe", -10000, 10000, "1/10 mm");
+/// The size of a diagram's markers (0: none) and the style of its line (none, line, spline, histogram).
+inline constexpr TNumberRange MarkerSize = WholeRange("Markergröße", 0, 1000);
+inline constexpr TNumberRange DataLineStyle = WholeRange("Linienstil", 0, 3);
+/// The number of a sample as files before 3.0 store it (below -9999: none), and the aspect an
+/// embedded object is shown in, kept as the file gives it.
+inline constexpr TNumberRange OldSampleNumber = WholeRange("Probennummer", INT32_MIN, INT32_MAX);
+inline constexpr TNumberRange ObjectAspect = WholeRange("Darstellung", INT32_MIN, INT32_MAX);
+
+// --- charts (diagrams of the logs) ---
+
+/// The number of columns and of rows of a chart's legend, and the side it stands on (left, top,
+/// right, bottom).
+inline constexpr TNumberRange LegendCells = WholeRange("Legendenfelder", 1, 1000);
+inline constexpr TNumberRange LegendSide = WholeRange("Lage der Legende", 0, 3);
+/// The number of segments of a chart's axis.
+inline constexpr TNumberRange AxisSegments = WholeRange("Unterteilungen", 1, 10000);
+/// The size of a chart's font in points, and as older chart records store it (in units of which
+/// 1000 make 254 points).
+inline constexpr TNumberRange ChartFontSize = WholeRange("Schriftgröße", 0, MaxFontPoints, "pt");
+inline constexpr TNumberRange OldChartFontSize = WholeRange("Schriftgröße", 0, MaxFontPoints * 1000 / 254);
+/// The share of a split chart's width that its first diagram takes.
+inline constexpr TNumberRange SplitRatio = DecimalRange("Aufteilung", 0, 1);
+/// How a logo picture's alpha channel is taken (ignored, defined, premultiplied).
+inline constexpr TNumberRange AlphaFormat = WholeRange("Alphakanal", 0, 2);
+/// The number of bytes of an embedded picture or object; its upper bound is what the rest of the
+/// file holds (TStream::CheckCount).
+inline constexpr TNumberRange ByteCount = WholeRange("Anzahl Bytes", 0, INT32_MAX);
 
 // --- picture export ---
 

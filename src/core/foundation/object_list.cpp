@@ -1,6 +1,8 @@
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/object_list.h"
-#include "platform/ui/message_service.h"
+#include "core/foundation/stored_numbers.h"
 #include "platform/rtl/read_file.h"
+#include "platform/ui/message_service.h"
 
 #include "core/foundation/damaged_file.h"
 #include "core/foundation/file_format.h"
@@ -240,8 +242,8 @@ void TObjectList::FreeItem(TObject* Item) {
 
 void TObjectList::ReadData(TStream& S) {
     DestroyObjects = S.ReadBool();
-    int32_t count = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
-    if (count <= 0) return;
+    const int32_t count = ReadHeldWhole(S, ranges::ListCount, TStored::Small);
+    if (count == 0) return;
     S.CheckCount(count, 2); // every record takes at least its length byte and one name character
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TObject> item = ReadObjectFromStream(S);

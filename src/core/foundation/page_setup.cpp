@@ -1,6 +1,7 @@
 #include "core/foundation/page_setup.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "platform/rtl/arith.h"
 #include "platform/rtl/safe_size.h"
@@ -78,17 +79,18 @@ void TPageSetup::Store(TStream& S) const {
 }
 
 void TPageSetup::Load(TStream& S) {
-    int32_t v[8];
-    for (int32_t& x : v)
-        x = S.ReadInt32();
     // margins and sheet in mm as a damaged file may give them, held to their declared ranges
-    auto margin = [](int32_t V) { return HeldWhole(V, ranges::PageMargin); };
-    FMargin = TRect{margin(v[0]), margin(v[1]), margin(v[2]), margin(v[3])};
-    SetSizeX(HeldWhole(v[4], ranges::PaperSize));
-    SetSizeY(HeldWhole(v[5], ranges::PaperSize));
-    // The low byte; anything but portrait is shown and printed as landscape.
-    FOrientation = (v[6] & 0xFF) == poPortrait ? poPortrait : poLandscape;
-    if (!SetPaperSize(v[7] & 0xFF)) FPaper = pdDINA4;
+    int32_t m[4];
+    for (int32_t& x : m)
+        x = ReadHeldWhole(S, ranges::PageMargin);
+    FMargin = TRect{m[0], m[1], m[2], m[3]};
+    SetSizeX(ReadHeldWhole(S, ranges::PaperSize));
+    SetSizeY(ReadHeldWhole(S, ranges::PaperSize));
+    // the orientation's and the paper's words: older writers left their upper bytes undefined, the low
+    // byte is the kind; anything but portrait is shown and printed as landscape
+    const int32_t orientation = S.ReadInt32(), paper = S.ReadInt32();
+    FOrientation = (orientation & 0xFF) == poPortrait ? poPortrait : poLandscape;
+    if (!SetPaperSize(paper & 0xFF)) FPaper = pdDINA4;
 }
 
 void TPageSetup::Assign(const TPageSetup& Source) {

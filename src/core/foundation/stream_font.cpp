@@ -2,6 +2,7 @@
 
 #include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/registry/registry_ini_file.h"
 #include "platform/rtl/arith.h"
@@ -23,7 +24,7 @@ void TStreamFont::Store(TStream& S) const {
 
 void TStreamFont::Load(TStream& S) {
     QString name = FileAtLeast70 ? ReadUnicodeStr(S) : ReadShortStr(S);
-    int32_t height = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    const int32_t height = ReadHeldWhole(S, ranges::StoredFontHeight, TStored::Small);
     bool bold = S.ReadBool();
     bool italic = S.ReadBool();
     uint8_t style = static_cast<uint8_t>((bold ? fsBold : 0) | (italic ? fsItalic : 0));
@@ -31,7 +32,7 @@ void TStreamFont::Load(TStream& S) {
     if (FileAtLeast30) {
         if (S.ReadBool()) style |= fsUnderline;
         if (S.ReadBool()) style |= fsStrikeOut;
-        color = S.ReadInt32();
+        color = ReadHeldWhole(S, ranges::Color);
     }
     // Only a complete record changes the font.
     FFontName = name;

@@ -120,8 +120,6 @@ QString ReadShortStr(TStream& S) {
     return s;
 }
 
-int32_t ReadSmallInt(TStream& S) { return S.ReadInt16(); }
-
 void WriteShortStr(TStream& S, const QString& Str) {
     QByteArray b = ToWin1252(Str.left(255));
     S.WriteByte(static_cast<uint8_t>(b.size()));

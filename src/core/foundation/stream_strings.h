@@ -1,5 +1,5 @@
 #pragma once
-// Strings and small integers as the stored formats hold them.
+// Strings as the stored formats hold them.
 //  UTF-16 string:     int32 count of code units, then the code units (every string written; files >= 7.0)
 //  8-bit long string: int32 count of bytes, then Windows-1252 bytes (files before 7.0)
 //  short string:      one length byte, then Windows-1252 bytes (files before 2.0 and some older fields)
@@ -31,8 +31,6 @@ QByteArray ReadAnsiStr(TStream& S);
 void ReadShortStr(TStream& S, QString& Str);
 QString ReadShortStr(TStream& S);
 inline void ReadShortString(TStream& S, QString& Str) { ReadShortStr(S, Str); }
-/// An int16 widened with its sign.
-int32_t ReadSmallInt(TStream& S);
 
 /// Writes a short string (used only by writers of older layouts in tests and tools).
 void WriteShortStr(TStream& S, const QString& Str);

@@ -4,11 +4,12 @@
 #include "core/logsymbols/blow_count_diagram.h"
 
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
-#include "core/foundation/field_ranges.h"
 #include "core/foundation/value_bounds.h"
 #include "core/foundation/xml_reader_check.h"
 #include "core/foundation/xml_text.h"
@@ -277,17 +278,11 @@ void TSchlagzahldiagramm::Store(TStream& S) {
 namespace {
 
 TXBeschriftung readXLabeling(TStream& S) {
-    const uint8_t v = S.ReadByte();
-    if (v > xbUser)
-        throw EReadError(QStringLiteral("Ungültige Beschriftung %1 eines Schlagzahldiagramms").arg(v));
-    return static_cast<TXBeschriftung>(v);
+    return static_cast<TXBeschriftung>(ReadCheckedWhole(S, ranges::XLabelStyle, TStored::Byte));
 }
 
 TRasterStyle readRasterStyle(TStream& S) {
-    const uint8_t v = S.ReadByte();
-    if (v > rstRasterZahl)
-        throw EReadError(QStringLiteral("Ungültiges Raster %1 eines Schlagzahldiagramms").arg(v));
-    return static_cast<TRasterStyle>(v);
+    return static_cast<TRasterStyle>(ReadCheckedWhole(S, ranges::RasterStyle, TStored::Byte));
 }
 
 } // namespace
@@ -297,28 +292,28 @@ void TSchlagzahldiagramm::Load(TStream& S) {
     FSchlagzahlPos = spRight;
     TSpecialSymbol::Load(S);
     if (FileAtLeast20) {
-        // the 300 counts in one read
+        // the 300 counts in one read, held to their range below
         uint8_t raw[RowCount * 4];
         S.ReadBuffer(raw, sizeof raw);
         for (size_t i = 0; i < fschlag.size(); ++i)
             fschlag[i] =
                 static_cast<int32_t>(uint32_t(raw[4 * i]) | uint32_t(raw[4 * i + 1]) << 8 |
                                      uint32_t(raw[4 * i + 2]) << 16 | uint32_t(raw[4 * i + 3]) << 24);
-        FPunchesPerCM = S.ReadInt32();
-        FMaxPunches = S.ReadInt32();
-        FColor = S.ReadInt32();
+        FPunchesPerCM = ReadHeldWholeOrMark(S, ranges::BlowCountPerCM, 0); // 0: the default
+        FMaxPunches = ReadHeldWhole(S, ranges::BlowCountMaxPunches);
+        FColor = ReadHeldWhole(S, ranges::Color);
         FShowNumbers = S.ReadBool();
         FShowRaster = S.ReadBool();
         fXAxisText = ReadStr(S, FileAtLeast70);
         fXBeschriftung = readXLabeling(S);
         fOwnDepth = S.ReadBool();
-        fUserDepth = S.ReadDouble();
+        fUserDepth = ReadHeldNumber(S, ranges::BlowCountEndDepth);
         fRasterStyle = readRasterStyle(S);
         if (FileAtLeast30) {
             FDepthLabels = S.ReadBool();
             FColorCoded = S.ReadBool();
-            FRangeSoft = S.ReadInt32();
-            FRangeDense = S.ReadInt32();
+            FRangeSoft = ReadHeldWhole(S, ranges::BlowCount);
+            FRangeDense = ReadHeldWhole(S, ranges::BlowCount);
         }
         holdStored();
         return;
@@ -326,17 +321,17 @@ void TSchlagzahldiagramm::Load(TStream& S) {
     // the record of 1.x files
     const int32_t rows = FileVersionMinor == 1 || FileVersionMinor == 5 ? RowCount : 100;
     for (int32_t i = 0; i < rows; ++i)
-        fschlag[static_cast<size_t>(i)] = ReadSmallInt(S);
-    FPunchesPerCM = ReadSmallInt(S);
-    FMaxPunches = ReadSmallInt(S);
-    FColor = S.ReadInt32();
+        fschlag[static_cast<size_t>(i)] = ReadHeldWhole(S, ranges::BlowCount, TStored::Int16);
+    FPunchesPerCM = ReadHeldWholeOrMark(S, ranges::BlowCountPerCM, 0, TStored::Int16);
+    FMaxPunches = ReadHeldWhole(S, ranges::BlowCountMaxPunches, TStored::Int16);
+    FColor = ReadHeldWhole(S, ranges::Color);
     FShowNumbers = S.ReadBool();
     FShowRaster = S.ReadBool();
     if (FileVersionMinor == 5) {
         fXAxisText = ReadShortStr(S);
         fXBeschriftung = readXLabeling(S);
         fOwnDepth = S.ReadBool();
-        fUserDepth = S.ReadDouble();
+        fUserDepth = ReadHeldNumber(S, ranges::BlowCountEndDepth);
         fRasterStyle = readRasterStyle(S);
     }
     holdStored();
@@ -345,10 +340,7 @@ void TSchlagzahldiagramm::Load(TStream& S) {
 void TSchlagzahldiagramm::holdStored() {
     for (int32_t& n : fschlag)
         n = HeldWhole(n, ranges::BlowCount);
-    if (FPunchesPerCM != 0) FPunchesPerCM = HeldWhole(FPunchesPerCM, ranges::BlowCountPerCM); // 0: the default
-    FMaxPunches = HeldWhole(FMaxPunches, ranges::BlowCountMaxPunches, ranges::BlowCountMaxPunches.MaxWhole());
     SetDepth(HeldNumber(GetDepth(), ranges::BlowCountOffset));
-    fUserDepth = HeldNumber(fUserDepth, ranges::BlowCountEndDepth);
 }
 
 // --- exchange ---

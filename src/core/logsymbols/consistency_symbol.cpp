@@ -4,6 +4,7 @@
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/symbols/symbol_fill.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -124,7 +125,7 @@ void TConsistenceSymbol::Store(TStream& S) {
 void TConsistenceSymbol::Load(TStream& S) {
     fLegendHeight = 160;
     TSpecialSymbol::Load(S);
-    SetConsistence(S.ReadByte());
+    SetConsistence(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
 }
 
 void TConsistenceSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {

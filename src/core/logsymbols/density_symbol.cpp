@@ -1,6 +1,7 @@
 #include "core/logsymbols/density_symbol.h"
 
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "platform/rtl/stream.h"
 
 namespace kv {
@@ -33,7 +34,7 @@ void TDensitySymbol::Store(TStream& S) {
 void TDensitySymbol::Load(TStream& S) {
     fLegendHeight = 160;
     TSpecialSymbol::Load(S);
-    SetDensity(S.ReadByte());
+    SetDensity(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
 }
 
 QString TDensitySymbol::LegendText() {

@@ -1,6 +1,7 @@
 #include "core/logsymbols/diagram_symbol.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/logsymbols/diagram_dialog_model.h"
 #include "platform/clipboard/clipboard.h"
@@ -32,6 +33,9 @@
 #include <limits>
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::DataLineStyle.Max == double(dlHistogram));
 
 namespace {
 
@@ -283,17 +287,14 @@ void TKVChart::Load(TStream& S) {
         FChart->LoadLegacy(S);
     else
         FChart->LoadFromStream(S);
-    FSndDepth = S.ReadDouble();
-    FMarkerSize = S.ReadInt32();
-    FMarkerColor = S.ReadInt32();
-    const uint8_t style = S.ReadByte();
-    if (style > dlHistogram)
-        throw EReadError(QStringLiteral("Ungültiger Linienstil %1 eines Diagramms").arg(style));
-    FStyle = static_cast<TDataLineStyle>(style);
+    FSndDepth = ReadHeldNumberOrMissing(S, ranges::SndDepth);
+    FMarkerSize = ReadHeldWhole(S, ranges::MarkerSize);
+    FMarkerColor = ReadHeldWhole(S, ranges::Color);
+    FStyle = static_cast<TDataLineStyle>(ReadCheckedWhole(S, ranges::DataLineStyle, TStored::Byte));
     FFill = S.ReadBool();
-    FLineWidth = S.ReadInt32();
-    FFillColor = S.ReadInt32();
-    FLineColor = S.ReadInt32();
+    FLineWidth = ReadHeldWhole(S, ranges::LineWidth);
+    FFillColor = ReadHeldWhole(S, ranges::Color);
+    FLineColor = ReadHeldWhole(S, ranges::Color);
 }
 
 void TKVChart::DrawSeries(TCanvas* Canvas, TTVChart& AChart) {

@@ -2,6 +2,7 @@
 
 #include "core/column/label_text.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
@@ -32,13 +33,8 @@ double toRadians(double Deg) {
     return Deg * std::numbers::pi / 180.0;
 }
 
-/// An angle a file brings in radians, held to the declared range of its degrees (the rounding of the
-/// conversion aside: a stored 360° stays as it is).
-double heldAngle(double Radians, const TNumberRange& Degrees) {
-    const double d = toDegrees(Radians);
-    if (d >= Degrees.Min - 1e-9 && d <= Degrees.Max + 1e-9) return Radians;
-    return toRadians(HeldNumber(d, Degrees));
-}
+/// The radians of a degree: the angles are stored in radians, their ranges declared in degrees.
+constexpr double RadiansPerDegree = std::numbers::pi / 180.0;
 
 } // namespace
 
@@ -113,8 +109,8 @@ void TInklinSymbol::Store(TStream& S) {
 void TInklinSymbol::Load(TStream& S) {
     fLegendHeight = 140;
     TSpecialSymbol::Load(S);
-    FDirection = heldAngle(S.ReadDouble(), ranges::DipDirection);
-    FInklination = heldAngle(S.ReadDouble(), ranges::DipAngle);
+    FDirection = ReadHeldNumberIn(S, ranges::DipDirection, RadiansPerDegree);
+    FInklination = ReadHeldNumberIn(S, ranges::DipAngle, RadiansPerDegree);
 }
 
 void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {

@@ -1,6 +1,7 @@
 #include "core/logsymbols/free_text.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
@@ -20,10 +21,6 @@
 namespace kv {
 
 namespace {
-
-int32_t readCoordinate(TStream& S) {
-    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
-}
 
 /// The item's rectangle is as wide as its width and as high as its text: the text is wrapped to the
 /// width at the font's height (a word wider than it broken), from the top, and sets the height.
@@ -102,9 +99,9 @@ void TFreeText::Store(TStream& S) {
 void TFreeText::Load(TStream& S) {
     TSpecialSymbol::Load(S);
     FText = ReadSymbolText(S, 255);
-    FPosition.X = HeldWhole(readCoordinate(S), ranges::SheetDistance);
-    FPosition.Y = HeldWhole(readCoordinate(S), ranges::SheetDistance);
-    FWidth = HeldWhole(readCoordinate(S), ranges::Extent);
+    FPosition.X = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FPosition.Y = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FWidth = ReadHeldWhole(S, ranges::Extent, TStored::Small);
     FFont = std::make_unique<TStreamFont>();
     FFont->Load(S);
 }

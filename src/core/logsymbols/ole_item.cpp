@@ -1,6 +1,7 @@
 #include "core/logsymbols/ole_item.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/foreign_paths.h"
@@ -690,15 +691,15 @@ void TOLEItem::Store(TStream& S) {
 
 void TOLEItem::Load(TStream& S) {
     TSpecialSymbol::Load(S);
-    FPosition.X = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
-    FPosition.Y = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
-    FWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
-    FHeight = HeldWhole(S.ReadInt32(), ranges::Extent);
+    FPosition.X = ReadHeldWhole(S, ranges::SheetDistance);
+    FPosition.Y = ReadHeldWhole(S, ranges::SheetDistance);
+    FWidth = ReadHeldWhole(S, ranges::Extent);
+    FHeight = ReadHeldWhole(S, ranges::Extent);
     fKeepRatio = S.ReadBool();
     fDoPrint = S.ReadBool();
     createContainer();
     if (S.ReadInt32() != ContainerMark) throw EReadError(QStringLiteral("Ungültiges Stream-Format"));
-    FAspect = S.ReadInt32();
+    FAspect = ReadHeldWhole(S, ranges::ObjectAspect);
     const int32_t size = S.ReadInt32();
     if (size < 0) throw EReadError(QStringLiteral("Ungültiges Stream-Format"));
     S.CheckCount(size);

@@ -7,6 +7,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -126,10 +127,10 @@ void TSampleSymbol::Load(TStream& S) {
     if (FileAtLeast30) {
         SetSampleNumber(ReadStr(S, FileAtLeast70));
     } else {
-        const int32_t n = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+        const int32_t n = ReadHeldWhole(S, ranges::OldSampleNumber, TStored::Small);
         SetSampleNumber(n < -9999 ? QString() : QString::number(n));
     }
-    FSampleType = static_cast<TSampleType>(HeldWhole(S.ReadByte(), ranges::SampleType));
+    FSampleType = static_cast<TSampleType>(ReadHeldWhole(S, ranges::SampleType, TStored::Byte));
     FStretch = S.ReadBool();
     FShowCategory = FileAtLeast64 ? S.ReadBool() : kv::ShowCategory;
 }

@@ -2,6 +2,7 @@
 
 #include "core/column/label_text.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -25,10 +26,6 @@ namespace {
 int32_t clamp32(int64_t V) {
     return static_cast<int32_t>(
         std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int32_t readPlacement(TStream& S) {
-    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
 }
 
 } // namespace
@@ -82,11 +79,11 @@ void TSpecialSymbol::Store(TStream& S) {
 
 void TSpecialSymbol::Load(TStream& S) {
     TDrawItem::Load(S);
-    FSymbolWidth = HeldWhole(readPlacement(S), ranges::Extent);
-    FTextDist = HeldWhole(readPlacement(S), ranges::SheetDistance);
-    FTextWidth = HeldWhole(readPlacement(S), ranges::Extent);
-    FXOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
-    FXUserOffSet = HeldWhole(readPlacement(S), ranges::SymbolOffset);
+    FSymbolWidth = ReadHeldWhole(S, ranges::Extent, TStored::Small);
+    FTextDist = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FTextWidth = ReadHeldWhole(S, ranges::Extent, TStored::Small);
+    FXOffSet = ReadHeldWhole(S, ranges::SymbolOffset, TStored::Small);
+    FXUserOffSet = ReadHeldWhole(S, ranges::SymbolOffset, TStored::Small);
 }
 
 TCursorPos TSpecialSymbol::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,

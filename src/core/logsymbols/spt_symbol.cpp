@@ -1,6 +1,7 @@
 #include "core/logsymbols/spt_symbol.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/column/label_text.h"
 #include "core/foundation/d2d_tools.h"
@@ -28,10 +29,6 @@ TLabelTextPlace countPlace() {
     TLabelTextPlace p;
     p.VAlign = 2;
     return p;
-}
-
-int32_t readCount(TStream& S) {
-    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
 }
 
 } // namespace
@@ -128,11 +125,9 @@ void TSPTSymbol::Load(TStream& S) {
     fLegendHeight = 160;
     TSpecialSymbol::Load(S);
     for (int32_t& n : fschlag)
-        n = HeldWhole(readCount(S), ranges::BlowCount);
-    FPunchesPerCM = readCount(S);
-    if (FPunchesPerCM != 0)
-        FPunchesPerCM = HeldWhole(FPunchesPerCM, ranges::BlowCountPerCM); // 0: the default
-    FColor = S.ReadInt32();
+        n = ReadHeldWhole(S, ranges::BlowCount, TStored::Small);
+    FPunchesPerCM = ReadHeldWholeOrMark(S, ranges::BlowCountPerCM, 0, TStored::Small); // 0: the default
+    FColor = ReadHeldWhole(S, ranges::Color);
     FShowNumbers = S.ReadBool();
     FN30Only = FileAtLeast60 ? S.ReadBool() : false;
 }

@@ -4,6 +4,7 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -131,7 +132,7 @@ void TWaterlevelSymbol::Load(TStream& S) {
     fLegendHeight = 500;
     TSpecialSymbol::Load(S);
     FDateText = ReadSymbolText(S, 20);
-    SetWasserspiegel(S.ReadByte());
+    SetWasserspiegel(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
 }
 
 void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {

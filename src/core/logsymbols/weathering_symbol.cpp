@@ -1,6 +1,7 @@
 #include "core/logsymbols/weathering_symbol.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/logsymbols/symbol_panels.h"
 
 #include "core/column/label_text.h"
@@ -54,7 +55,7 @@ void TWeatheringSymbol::Store(TStream& S) {
 void TWeatheringSymbol::Load(TStream& S) {
     fLegendHeight = 170;
     TSpecialSymbol::Load(S);
-    SetWeathering(S.ReadByte());
+    SetWeathering(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
 }
 
 void TWeatheringSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {

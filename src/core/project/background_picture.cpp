@@ -1,6 +1,7 @@
 #include "core/project/background_picture.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -88,13 +89,13 @@ void TBackgroundPict::Store(TStream& S) const {
 
 void TBackgroundPict::Load(TStream& S) {
     FFilename = readStreamString(S);
-    FX1 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
-    FY1 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
-    FX2 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
-    FY2 = HeldNumber(S.ReadDouble(), ranges::PictureCorner);
+    FX1 = ReadHeldNumber(S, ranges::PictureCorner);
+    FY1 = ReadHeldNumber(S, ranges::PictureCorner);
+    FX2 = ReadHeldNumber(S, ranges::PictureCorner);
+    FY2 = ReadHeldNumber(S, ranges::PictureCorner);
     if (FileAtLeast30) {
         FFromDatabase = S.ReadBool();
-        FID = S.ReadInt32();
+        FID = ReadHeldWhole(S, ranges::PictureKey);
     }
     FProblem.clear();
     if (!FFilename.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "core/project/cross_section.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
@@ -30,10 +31,6 @@ namespace {
 
 /// Number of borehole indexes in files before 6.0.
 constexpr int32_t kOldIndexCount = 21;
-
-int32_t readInt(TStream& S) {
-    return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
-}
 
 double straightDistance(double x1, double y1, double x2, double y2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
@@ -79,17 +76,14 @@ TProfil* TSchnitt::Profil(int32_t Index) const {
 void TSchnitt::ReadData(TStream& S) {
     CreateOwnedParts();
     FreeAll(); // the listed boreholes are not owned: this only empties the list
-    FHorzScale = HeldWhole(S.ReadInt32(), ranges::Scale);
-    FVertScale = HeldWhole(S.ReadInt32(), ranges::Scale);
-    FXPos = HeldWhole(readInt(S), ranges::SheetDistance);
-    FYPos = HeldWhole(readInt(S), ranges::SheetDistance);
+    FHorzScale = ReadHeldWhole(S, ranges::Scale);
+    FVertScale = ReadHeldWhole(S, ranges::Scale);
+    FXPos = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    FYPos = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
     if (FileAtLeast30) {
-        const int32_t system = S.ReadInt32();
-        if (system < taBenchmark || system > taSurface)
-            throw EReadError(QStringLiteral("Ungültiges Höhensystem %1 eines Profilschnitts").arg(system));
-        FAltsystem = static_cast<TAltSystem>(system);
+        FAltsystem = static_cast<TAltSystem>(ReadCheckedWhole(S, ranges::AltSystem));
     } else {
-        FAltsystem = S.ReadByte() != 0 ? taSealevel : taBenchmark;
+        FAltsystem = S.ReadBool() ? taSealevel : taBenchmark;
     }
     FOneRod = S.ReadBool();
     FShowDistance = S.ReadBool();
@@ -105,28 +99,24 @@ void TSchnitt::ReadData(TStream& S) {
     }
     FProfilIndex.clear();
     if (FileAtLeast60) {
-        const int32_t n = S.ReadInt32();
-        if (n < -1)
-            throw EReadError(QStringLiteral("Ungültige Zahl der Bohrungen eines Profilschnitts: %1").arg(n));
+        const int32_t n = ReadCheckedWhole(S, ranges::SectionIndexCount);
         if (n >= 0) {
             S.CheckCount(int64_t(n) + 1, 4);
             FProfilIndex.resize(size_t(n) + 1);
             for (int32_t& i : FProfilIndex)
-                i = S.ReadInt32();
+                i = ReadHeldWhole(S, ranges::BoreholeIndex);
         }
     } else {
         FProfilIndex.resize(kOldIndexCount);
         for (int32_t& i : FProfilIndex)
-            i = readInt(S);
+            i = ReadHeldWhole(S, ranges::BoreholeIndex, TStored::Small);
     }
-    for (int32_t* v : {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth, &FNameHeight,
-                       &FBaseHeight, &FTextWidthLeft, &FTextWidthRight})
-        *v = readInt(S);
-    for (int32_t* v :
-         {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth, &FTextWidthLeft, &FTextWidthRight})
-        *v = HeldWhole(*v, ranges::Extent);
+    for (int32_t* v : {&FSignWidthLeft, &FProfilWidth, &FSignWidthRight, &FGroupWidth})
+        *v = ReadHeldWhole(S, ranges::Extent, TStored::Small);
     for (int32_t* v : {&FNameHeight, &FBaseHeight})
-        *v = HeldWhole(*v, ranges::SheetDistance);
+        *v = ReadHeldWhole(S, ranges::SheetDistance, TStored::Small);
+    for (int32_t* v : {&FTextWidthLeft, &FTextWidthRight})
+        *v = ReadHeldWhole(S, ranges::Extent, TStored::Small);
     auto rod = std::make_unique<TStadiaRod>(TBlank{});
     rod->Load(S);
     FMessLatte = std::move(rod);
@@ -153,8 +143,8 @@ void TSchnitt::ReadData(TStream& S) {
         FXYValues = true;
     }
     if (FileAtLeast70 || (FileAtLeast50 && FileVersionMinor >= 1)) {
-        FClassWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
-        FBaseLineWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
+        FClassWidth = ReadHeldWhole(S, ranges::Extent);
+        FBaseLineWidth = ReadHeldWhole(S, ranges::Extent);
     }
 
     // Old section lines and plain polylines become strata lines.

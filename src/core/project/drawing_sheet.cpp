@@ -3,8 +3,10 @@
 #include "core/borehole/borehole.h"
 #include "core/class_registration.h"
 #include "core/column/abstract_column.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
@@ -53,10 +55,10 @@ TKVItem* TDrawing::PlacedItem(int32_t Index) const {
 void TDrawing::ReadData(TStream& S) {
     CreateOwnedParts();
     FUseGrid = S.ReadBool();
-    FGridWidth = S.ReadInt32();
+    FGridWidth = ReadHeldWhole(S, ranges::Extent);
     FNoScaleBar = S.ReadBool();
-    FXPos = S.ReadInt32();
-    FYPos = S.ReadInt32();
+    FXPos = ReadHeldWhole(S, ranges::SheetDistance);
+    FYPos = ReadHeldWhole(S, ranges::SheetDistance);
     ReadStr(S, FileAtLeast70, FName);
     ReadStr(S, FileAtLeast70, FAnlage);
     FPageSetup->Load(S);

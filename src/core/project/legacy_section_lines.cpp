@@ -1,7 +1,9 @@
 #include "core/project/legacy_section_lines.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/text_box.h"
@@ -21,8 +23,8 @@ QString readLegacyString(TStream& S) {
 } // namespace
 
 void TLinePoint::Load(TStream& S) {
-    X = S.ReadDouble();
-    Z = S.ReadDouble();
+    X = ReadHeldNumber(S, ranges::SectionDistance);
+    Z = ReadHeldNumber(S, ranges::Altitude);
     Text = readLegacyString(S);
 }
 
@@ -42,10 +44,8 @@ TUserLine::TUserLine() : TObjectList(true, 0), LineStyle(psSolid), LineWidth(2) 
 
 void TUserLine::ReadData(TStream& S) {
     Name = readLegacyString(S);
-    const uint8_t style = S.ReadByte();
-    if (style > psInsideFrame) throw EReadError(QStringLiteral("Ungültige Linienart %1").arg(style));
-    LineStyle = static_cast<TPenStyle>(style);
-    LineWidth = ClampSize(FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S), 0, MaxPenWidth);
+    LineStyle = static_cast<TPenStyle>(ReadCheckedWhole(S, ranges::PenStyle, TStored::Byte));
+    LineWidth = ReadHeldWhole(S, ranges::LineWidth, TStored::Small);
     FreeAll();
     DestroyObjects = true;
     try {

@@ -4,7 +4,9 @@
 #include "core/borehole/well_sketch.h"
 #include "core/column/abstract_column.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/project/base_drawing.h"
 #include "core/project/cross_section.h"
 #include "core/project/size_ruler.h"
@@ -74,9 +76,9 @@ void TKVItem::Store(TStream& S) {
 void TKVItem::Load(TStream& S) {
     TDrawItem::Load(S);
     FNoScaleBar = S.ReadBool();
-    FPosition.X = S.ReadInt32();
-    FPosition.Y = S.ReadInt32();
-    fIndexNo = S.ReadInt32();
+    FPosition.X = ReadHeldWhole(S, ranges::SheetDistance);
+    FPosition.Y = ReadHeldWhole(S, ranges::SheetDistance);
+    fIndexNo = ReadHeldWhole(S, ranges::ItemIndex);
 }
 
 void TKVItem::Draw(TPoint OffSet, TCanvas& Canvas) {

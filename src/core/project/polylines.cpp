@@ -1,5 +1,6 @@
-#include "core/project/polylines.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
+#include "core/project/polylines.h"
 #include "platform/ui/editor_registry.h"
 
 #include "core/column/abstract_column.h"
@@ -62,9 +63,7 @@ void readPointList(TObjectList& List, TStream& S, const char* PointClass) {
 }
 
 TPenStyle readPenStyle(TStream& S) {
-    const uint8_t b = S.ReadByte();
-    if (b > psInsideFrame) throw EReadError(QStringLiteral("Ungültige Linienart %1").arg(b));
-    return static_cast<TPenStyle>(b);
+    return static_cast<TPenStyle>(ReadCheckedWhole(S, ranges::PenStyle, TStored::Byte));
 }
 
 QString fixed2(double Value) {
@@ -103,8 +102,8 @@ void TPLPoint::Store(TStream& S) {
 }
 
 void TPLPoint::Load(TStream& S) {
-    P.X = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
-    P.Y = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
+    P.X = ReadHeldWhole(S, ranges::SheetDistance);
+    P.Y = ReadHeldWhole(S, ranges::SheetDistance);
 }
 
 void TPLPoint::DumpFields(TObjectDumper& D) const {
@@ -115,8 +114,8 @@ void TPLPoint::DumpFields(TObjectDumper& D) const {
 // --- TRCPoint ---
 
 void TRCPoint::Load(TStream& S) {
-    FX = HeldNumber(S.ReadDouble(), ranges::SectionDistance);
-    FZ = HeldNumber(S.ReadDouble(), ranges::Altitude);
+    FX = ReadHeldNumber(S, ranges::SectionDistance);
+    FZ = ReadHeldNumber(S, ranges::Altitude);
     ReadStr(S, FileAtLeast70, Name);
 }
 
@@ -187,12 +186,10 @@ void THookPoint::Load(TStream& S) {
     fHooked = S.ReadBool();
     FHookLeft = S.ReadBool();
     FHookTop = S.ReadBool();
-    fLayerIndex = S.ReadInt32();
-    fProfilIndex = S.ReadInt32();
+    fLayerIndex = ReadHeldWhole(S, ranges::ItemIndex);
+    fProfilIndex = ReadHeldWhole(S, ranges::BoreholeIndex);
     if (FileAtLeast63) {
-        const uint8_t b = S.ReadByte();
-        if (b > wlEnde) throw EReadError(QStringLiteral("Ungültiges Wasserspiegelsymbol %1").arg(b));
-        FWaterLevelSymbol = static_cast<TWaterlevelType>(b);
+        FWaterLevelSymbol = static_cast<TWaterlevelType>(ReadCheckedWhole(S, ranges::WaterLevelKind, TStored::Byte));
     } else {
         FWaterLevelSymbol = wlNone;
     }
@@ -336,8 +333,8 @@ void TPolyLine::StoreLine(TStream& S) {
 }
 
 void TPolyLine::LoadLine(TStream& S, const char* PointClass) {
-    fColor = S.ReadInt32();
-    fLineWidth = HeldWhole(S.ReadInt32(), ranges::LineWidth);
+    fColor = ReadHeldWhole(S, ranges::Color);
+    fLineWidth = ReadHeldWhole(S, ranges::LineWidth);
     fStyle = readPenStyle(S);
     if (!FLinePoints) FLinePoints = std::make_unique<TObjectList>(true, 0);
     readPointList(*FLinePoints, S, PointClass);
@@ -1124,14 +1121,12 @@ void TSoilPolygon::Store(TStream& S) {
 void TSoilPolygon::Load(TStream& S) {
     TRealPolygon::Load(S);
     for (TPaintInfo& p : FPattern) {
-        const uint8_t pos = S.ReadByte();
-        if (pos > poRight) throw EReadError(QStringLiteral("Ungültige Musterlage %1").arg(pos));
+        p.PosPattern = static_cast<TPosition>(ReadCheckedWhole(S, ranges::PatternPosition, TStored::Byte));
         if (!FileAtLeast70) {
             uint8_t pad[3];
             S.ReadBuffer(pad, 3);
         }
-        p.PosPattern = static_cast<TPosition>(pos);
-        p.Pattern = S.ReadInt32();
+        p.Pattern = ReadHeldWhole(S, ranges::SoilSymbol);
     }
 }
 

@@ -4,10 +4,12 @@
 #include "core/column/draw_item.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/damaged_file.h"
-#include "core/foundation/leaving.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/foreign_paths.h"
+#include "core/foundation/leaving.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
@@ -15,12 +17,12 @@
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
+#include "core/settings/text_file_decoding.h"
 #include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/read_file.h"
 #include "platform/rtl/reason_text.h"
 #include "platform/rtl/regular_file.h"
-#include "core/settings/text_file_decoding.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/message_service.h"
 
@@ -461,7 +463,7 @@ TProjectLoadStatus TProject::LoadFromStream(TStream& S, const QString& ProjectFo
     fReadMajor = fReadMinor = 0;
     QByteArray magic(11, '\0');
     if (S.Read(magic.data(), 11) != 11 || magic != ProjectFileMagic) return lsNotAProject;
-    const uint32_t version = S.ReadUInt32();
+    const uint32_t version = S.ReadUInt32(); // the version word: two halves, compared below
     const uint16_t major = static_cast<uint16_t>(version & 0xFFFF);
     const uint16_t minor = static_cast<uint16_t>(version >> 16);
     fReadMajor = major;
@@ -487,12 +489,13 @@ void TProject::checkSections() {
 }
 
 void TProject::readOldPageBlock(TStream& S, bool Small, TPageSetup& Page) {
-    const uint8_t orientation = S.ReadByte();
-    const uint8_t paper = S.ReadByte();
+    const int32_t orientation = ReadHeldWhole(S, ranges::PageOrientation, TStored::Byte);
+    const int32_t paper = ReadHeldWhole(S, ranges::PaperIndex, TStored::Byte);
+    const TStored width = Small ? TStored::Int16 : TStored::Int32;
     int32_t v[6];
-    for (int32_t& x : v)
-        x = Small ? ReadSmallInt(S) : S.ReadInt32();
-    Page.SetOrientation(orientation == 1 ? poLandscape : poPortrait);
+    for (int i = 0; i < 6; ++i)
+        v[i] = ReadHeldWhole(S, i < 2 ? ranges::PaperSize : ranges::PageMargin, width);
+    Page.SetOrientation(orientation == poLandscape ? poLandscape : poPortrait);
     Page.SetPaperSize(paper);
     if (Page.PaperSize() == pdUser) {
         Page.SetSizeX(v[0]);
@@ -548,7 +551,7 @@ void TProject::ReadData(TStream& S) {
             FUseBoreholeAppendix = S.ReadBool();
             FAnlageAusbau = ReadStr(S, FileAtLeast70);
         }
-        if (FileAtLeast71) FBezugsSystem = S.ReadInt32();
+        if (FileAtLeast71) FBezugsSystem = ReadHeldWhole(S, ranges::ReferenceSystem);
     } else {
         FName = ReadShortStr(S);
         FAnlage = ReadShortStr(S);

@@ -1,7 +1,9 @@
 #include "core/project/projected_cross_section.h"
 
 #include "core/borehole/borehole.h"
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/utilities.h"
 
 #include <algorithm>
@@ -33,10 +35,10 @@ bool ProjectPointOntoLine(const TDoublePoint& Start, const TDoublePoint& End, co
 
 void TProjectedCrossSection::ReadData(TStream& S) {
     TSchnitt::ReadData(S);
-    FStartPt.x = S.ReadDouble();
-    FStartPt.y = S.ReadDouble();
-    FEndPt.x = S.ReadDouble();
-    FEndPt.y = S.ReadDouble();
+    FStartPt.x = ReadHeldNumber(S, ranges::Coordinate);
+    FStartPt.y = ReadHeldNumber(S, ranges::Coordinate);
+    FEndPt.x = ReadHeldNumber(S, ranges::Coordinate);
+    FEndPt.y = ReadHeldNumber(S, ranges::Coordinate);
 }
 
 void TProjectedCrossSection::WriteData(TStream& S) {

@@ -1,5 +1,6 @@
-#include "core/project/section_line_pen.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
+#include "core/project/section_line_pen.h"
 
 #include "core/foundation/object_dumper.h"
 #include "platform/registry/registry_ini_file.h"
@@ -21,13 +22,9 @@ void TMyPen::Save(TStream& S) const {
 }
 
 void TMyPen::Load(TStream& S) {
-    const int32_t width = S.ReadInt32();
-    const uint8_t style = S.ReadByte();
-    const int32_t color = S.ReadInt32();
-    if (style > psInsideFrame) throw EReadError(QStringLiteral("Ungültige Linienart %1").arg(style));
-    Width = HeldWhole(width, ranges::LineWidth);
-    Style = static_cast<TPenStyle>(style);
-    Color = color;
+    Width = ReadHeldWhole(S, ranges::LineWidth);
+    Style = static_cast<TPenStyle>(ReadCheckedWhole(S, ranges::PenStyle, TStored::Byte));
+    Color = ReadHeldWhole(S, ranges::Color);
 }
 
 void TMyPen::WriteToIniFile(TCustomIniFile& Ini, const QString& Section, const QString& Name) const {

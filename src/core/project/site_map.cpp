@@ -1,6 +1,7 @@
 #include "core/project/site_map.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/borehole/borehole.h"
 #include "core/column/draw_item.h"
@@ -711,16 +712,16 @@ void TMap::Store(TStream& S) const {
 }
 
 void TMap::Load(TStream& S) {
-    fScale = HeldWhole(S.ReadInt32(), ranges::Scale, 10000);
+    fScale = ReadHeldWhole(S, ranges::Scale, TStored::Int32, 10000);
     fAutoscale = S.ReadBool();
     fAutoOrigin = S.ReadBool();
-    fTop = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
-    fLeft = HeldWhole(S.ReadInt32(), ranges::SheetDistance);
-    fWidth = HeldWhole(S.ReadInt32(), ranges::Extent);
-    fHeight = HeldWhole(S.ReadInt32(), ranges::Extent);
-    fKvRadius = S.ReadInt32();
-    fOriginX = HeldNumber(S.ReadDouble(), ranges::MapOriginX);
-    fOriginY = HeldNumber(S.ReadDouble(), ranges::MapOriginY);
+    fTop = ReadHeldWhole(S, ranges::SheetDistance);
+    fLeft = ReadHeldWhole(S, ranges::SheetDistance);
+    fWidth = ReadHeldWhole(S, ranges::Extent);
+    fHeight = ReadHeldWhole(S, ranges::Extent);
+    fKvRadius = ReadHeldWhole(S, ranges::MapMarkRadius);
+    fOriginX = ReadHeldNumber(S, ranges::MapOriginX);
+    fOriginY = ReadHeldNumber(S, ranges::MapOriginY);
     fShowBackground = S.ReadBool();
     fShowProfils = S.ReadBool();
     fShowSlice = S.ReadBool();

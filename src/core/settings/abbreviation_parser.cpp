@@ -1,7 +1,9 @@
 #include "core/settings/abbreviation_parser.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/kvd_types.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/exceptions.h"
@@ -108,7 +110,7 @@ bool TTVParser::Edit() {
 void TTVParser::ReadBreakers(const QString& AFilename) {
     TFileStream f(AFilename, TFileStream::fmOpenRead);
     f.ReadBool(); // destroy flag: the parser always owns its separators
-    int32_t count = FileAtLeast20 ? f.ReadInt32() : ReadSmallInt(f);
+    const int32_t count = ReadHeldWhole(f, ranges::ListCount, TStored::Small);
     std::vector<std::unique_ptr<TBreaker>> read;
     if (count > 0) {
         f.CheckCount(count, 2);

@@ -3,6 +3,7 @@
 #include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/foundation/utilities.h"
 #include "core/foundation/xml_reader_check.h"
@@ -25,6 +26,9 @@
 
 namespace kv {
 
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::StrataLevel.Max == double(MaxStrataDepth));
+
 namespace {
 
 const char* const StratSection = "Stratigraphie";
@@ -37,9 +41,9 @@ using UnitVector = std::vector<std::unique_ptr<TStrata>>;
 /// Reads object-list data whose items must all be units; every unit read gets Parent.
 UnitVector readUnitList(TStream& S, TStrata* Parent) {
     S.ReadBool(); // the destroy flag: units are always owned by their list
-    int32_t count = FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S);
+    const int32_t count = ReadHeldWhole(S, ranges::ListCount, TStored::Small);
     UnitVector units;
-    if (count <= 0) return units;
+    if (count == 0) return units;
     S.CheckCount(count, 2); // a record takes at least its length byte and one name character
     units.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -121,8 +125,8 @@ void TStrata::Store(TStream& S) {
 
 void TStrata::Load(TStream& S) {
     DepthGuard guard;
-    FLevel = S.ReadInt32();
-    FColor = S.ReadInt32();
+    FLevel = ReadHeldWhole(S, ranges::StrataLevel);
+    FColor = ReadHeldWhole(S, ranges::Color);
     FShortname = ReadStr(S, FileAtLeast70);
     FFullname = ReadStr(S, FileAtLeast70);
     FDrawStyle = sdsNormal;

@@ -45,7 +45,7 @@ TEST(StreamStrings, OlderLayoutsReadFrom8Bit) {
     TMemoryStream s(test::Hex("03 00 00 00 e4 80 41  02 4f 9f  fe ff"));
     EXPECT_EQ(ReadStr(s, false), QString::fromUtf8("ä€A"));
     EXPECT_EQ(ReadShortStr(s), QString::fromUtf8("OŸ"));
-    EXPECT_EQ(ReadSmallInt(s), -2);
+    EXPECT_EQ(s.ReadInt16(), -2);
 }
 
 TEST(StreamStrings, DamagedLengthsFailBeforeAllocating) {

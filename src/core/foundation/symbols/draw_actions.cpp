@@ -7,6 +7,7 @@
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
@@ -22,11 +23,9 @@ TDrawAction::TDrawAction() : PenColor(clBlack), BrushColor(clWhite), PenWidth(1)
 
 QString TDrawAction::Description() const { return "Unkown"; }
 
-int32_t TDrawAction::readRaw(TStream& S) { return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S); }
-
 // a damaged library's coordinate is held to what a symbol can hold, so that the sums the drawing and the
 // element dialog form from two of them stay inside 32 bits
-int32_t TDrawAction::readCoord(TStream& S) { return HeldWhole(readRaw(S), ranges::ElementCoordinate); }
+int32_t TDrawAction::readCoord(TStream& S) { return ReadHeldWhole(S, ranges::ElementCoordinate, TStored::Small); }
 
 void TDrawAction::Store(TStream& S) {
     S.WriteInt32(BrushColor);
@@ -37,12 +36,12 @@ void TDrawAction::Store(TStream& S) {
 }
 
 void TDrawAction::Load(TStream& S) {
-    BrushColor = S.ReadInt32();
-    BrushStyle = static_cast<TBrushStyle>(HeldWhole(S.ReadByte(), ranges::ElementBrushStyle));
-    PenColor = S.ReadInt32();
-    PenStyle = static_cast<TPenStyle>(HeldWhole(S.ReadByte(), ranges::ElementPenStyle));
+    BrushColor = ReadHeldWhole(S, ranges::Color);
+    BrushStyle = static_cast<TBrushStyle>(ReadHeldWhole(S, ranges::ElementBrushStyle, TStored::Byte));
+    PenColor = ReadHeldWhole(S, ranges::Color);
+    PenStyle = static_cast<TPenStyle>(ReadHeldWhole(S, ranges::ElementPenStyle, TStored::Byte));
     // a damaged library's width is held to what a drawing can hold
-    PenWidth = HeldWhole(readRaw(S), ranges::ElementPenWidth);
+    PenWidth = ReadHeldWhole(S, ranges::ElementPenWidth, TStored::Small);
 }
 
 void TDrawAction::DumpFields(TObjectDumper& D) const {
@@ -121,7 +120,7 @@ void TDrawPolyLine::Load(TStream& S) {
         p.X = readCoord(S);
         p.Y = readCoord(S);
     }
-    NumPoints = HeldWhole(readRaw(S), ranges::ElementPointCount); // a damaged file: only ten points are held
+    NumPoints = ReadHeldWhole(S, ranges::ElementPointCount, TStored::Small); // a damaged file: only ten points are held
 }
 
 void TDrawPolyLine::DumpFields(TObjectDumper& D) const {

@@ -95,7 +95,6 @@ protected:
 
     /// int32, or int16 widened with its sign while FileAtLeast20 is off.
     static int32_t readCoord(TStream& S);
-    static int32_t readRaw(TStream& S);
 };
 
 class TDrawLine : public TDrawAction {

@@ -1,6 +1,7 @@
 #include "core/foundation/symbols/symbol.h"
 
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/editor_registry.h"
 
 namespace kv {
+
+// the declared range of a stored kind ends at its enumeration's last
+static_assert(ranges::SymbolDrawMethod.Max == double(dmRandom));
 
 TSymbol::TSymbol()
     : DrawMethod(dmRegular), Color(clNone), FWidth(DefaultSymbolWidth), FHeight(DefaultSymbolHeight) {}
@@ -55,8 +59,6 @@ QString readFixedName(TStream& S, int Capacity) {
     return FromWin1252(buf + 1, n);
 }
 
-int32_t readInt(TStream& S) { return FileAtLeast20 ? S.ReadInt32() : ReadSmallInt(S); }
-
 } // namespace
 
 void TSymbol::ReadData(TStream& S) {
@@ -73,14 +75,15 @@ void TSymbol::ReadData(TStream& S) {
         NameNBA = readFixedName(S, 40);
         ShortNameNBA = readFixedName(S, 7);
     }
-    DrawMethod = static_cast<TDrawMethod>(S.ReadByte());
+    DrawMethod = static_cast<TDrawMethod>(ReadHeldWhole(S, ranges::SymbolDrawMethod, TStored::Byte));
     // a damaged library's size is held to what a drawing can hold
-    FWidth = HeldWhole(readInt(S), ranges::SymbolWidth);
-    FHeight = HeldWhole(readInt(S), ranges::SymbolHeight);
-    ID = readInt(S);
-    Kind = static_cast<TSymbolKind>(S.ReadByte());
-    Color = S.ReadInt32();
-    if (SymbolFileVersionMajor >= 3) FDescField = static_cast<TSymbolFieldType>(S.ReadByte());
+    FWidth = ReadHeldWhole(S, ranges::SymbolWidth, TStored::Small);
+    FHeight = ReadHeldWhole(S, ranges::SymbolHeight, TStored::Small);
+    ID = ReadHeldWhole(S, ranges::SoilSymbol, TStored::Small);
+    Kind = static_cast<TSymbolKind>(ReadHeldWhole(S, ranges::SymbolKind, TStored::Byte));
+    Color = ReadHeldWhole(S, ranges::Color);
+    if (SymbolFileVersionMajor >= 3)
+        FDescField = static_cast<TSymbolFieldType>(ReadHeldWhole(S, ranges::SymbolDescField, TStored::Byte));
 }
 
 void TSymbol::WriteData(TStream& S) {

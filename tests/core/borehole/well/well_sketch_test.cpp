@@ -16,6 +16,7 @@
 #include "platform/cad/cad_document.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
+#include "platform/rtl/number_input.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/stream.h"
 #include "platform/ui/inspector.h"
@@ -476,4 +477,60 @@ TEST(WellSketchEditing, OtherItemsAmongTheElements) {
     ASSERT_TRUE(t->OnGetStandardFont());
     EXPECT_EQ(t->OnGetStandardFont()(), &f2);
     EXPECT_EQ(s.Casings()->Count(), 2);
+}
+
+TEST_F(WellSketchTest, AWallThickerThanItsChamberIsHeldWhereTheSketchIsReadAndRefusedAtTheInspector) {
+    // the chamber spans 1.5 m at 1:50 (300 units high): a wall of 60 mm would turn its inner outline
+    // inside out and draw a band above the chamber
+    const TNumberRange wall = head->WallRange();
+    ASSERT_LT(wall.Max, 600);
+    ASSERT_GT(wall.Max, 0);
+    head->SetCementTickness(600);
+    TMemoryStream s;
+    WriteObjectToStream(sketch.get(), s);
+    s.SetPosition(0);
+    TakeHeldNotes();
+    auto back = ReadObjectFromStream(s);
+    const QStringList notes = TakeHeldNotes();
+    auto* b = dynamic_cast<TAusbau*>(back.get());
+    ASSERT_NE(b, nullptr);
+    TWellHead* h = nullptr;
+    for (TObject* o : *b->Casings())
+        if (auto* w = dynamic_cast<TWellHead*>(o)) h = w;
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->CementTickness(), wall.MaxWhole());
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Wandstärke: 600 wurde auf "))) << notes[0].toStdString();
+    // the outline stays the right way out: the inner one inside the chamber, its corners in order
+    const TRect r = h->DrawRect();
+    const TWellHead::TOutline o = h->Outline();
+    for (const TPoint& p : o.Inner) {
+        EXPECT_TRUE(p.X > r.Left && p.X < r.Right) << p.X;
+        EXPECT_TRUE(p.Y > r.Top && p.Y < r.Bottom) << p.Y;
+    }
+    EXPECT_LT(o.InnerTopLeft.X, o.InnerTopRight.X);
+    // saved again, the sketch reads without a note and writes the same bytes
+    TMemoryStream again;
+    WriteObjectToStream(b, again);
+    again.SetPosition(0);
+    auto third = ReadObjectFromStream(again);
+    EXPECT_TRUE(TakeHeldNotes().isEmpty());
+    TMemoryStream last;
+    WriteObjectToStream(third.get(), last);
+    EXPECT_EQ(last.Data(), again.Data());
+
+    // the inspector takes the same range: beyond half the chamber is refused, naming its bounds
+    TInspectorBar bar(3, 12);
+    h->SetupPanel(&bar);
+    TInspectorItem* item = bar.Panel(1)->Item(7);
+    QString why;
+    EXPECT_FALSE(item->CheckText(QStringLiteral("60"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("Wandstärke")) && why.contains(QStringLiteral("(in mm)")))
+        << why.toStdString();
+    const int32_t taken = h->WallRangeMM().MaxWhole();
+    ASSERT_GT(taken, 0);
+    item->TextValue = QString::number(taken);
+    item->Edited = true;
+    h->ReadPanel(&bar);
+    EXPECT_EQ(h->CementTickness(), taken * 10);
 }
