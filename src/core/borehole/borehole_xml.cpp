@@ -138,7 +138,7 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node, QStringList* Notes) {
             while (Node.readNextStartElement()) {
                 const QXmlStreamAttributes c = Node.attributes();
                 const QString system = c.value(QStringLiteral("System")).toString();
-                const double v = ReadXmlNumber(c, QLatin1String("Value"), MaxDepthValue, Node.lineNumber());
+                const double v = ReadXmlNumber(c, QLatin1String("Value"), ranges::Altitude, Node.lineNumber());
                 const int slot = system == u"Benchmark"  ? 0
                                  : system == u"Sealevel" ? 1
                                  : system == u"Site"     ? 2
@@ -157,9 +157,9 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node, QStringList* Notes) {
             while (Node.readNextStartElement()) {
                 const QXmlStreamAttributes c = Node.attributes();
                 const QString system = c.value(QStringLiteral("System")).toString();
-                const double x = ReadXmlNumber(c, QLatin1String("XValue"), MaxCoordinateValue,
+                const double x = ReadXmlNumber(c, QLatin1String("XValue"), ranges::Coordinate,
                                                Node.lineNumber()),
-                             y = ReadXmlNumber(c, QLatin1String("YValue"), MaxCoordinateValue,
+                             y = ReadXmlNumber(c, QLatin1String("YValue"), ranges::Coordinate,
                                                Node.lineNumber());
                 const int slot = system == u"Gauss-Krueger" ? 0 : system == u"User" ? 1 : k;
                 if (slot == 0) {
@@ -216,7 +216,7 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node, QStringList* Notes) {
                 int32_t row = children;
                 if (c.hasAttribute(QStringLiteral("Depth"))) {
                     const double depth =
-                        ReadXmlNumber(c, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
+                        ReadXmlNumber(c, QLatin1String("Depth"), ranges::Depth, Node.lineNumber());
                     row = HeldWholeNumber(depth * 10, -1, TSchlagzahldiagramm::RowCount);
                 }
                 if (diagram && row >= 0 && row < TSchlagzahldiagramm::RowCount) {

@@ -468,7 +468,7 @@ void TLayer::Load(TStream& S) {
         FInt1 = ReadHeldWhole(S, ranges::LayerUserInt);
         Fint2 = ReadHeldWhole(S, ranges::LayerUserInt);
         FInt3 = ReadHeldWhole(S, ranges::LayerUserInt);
-        FZahl1 = ReadHeldNumber(S, ranges::LayerUserDouble);
+        FZahl1 = ReadHeldNumberOrMissing(S, ranges::LayerUserDouble); // NaN: not given
     };
     if (!FileAtLeast20) {
         for (QString* t : texts)

@@ -361,7 +361,7 @@ void TSchlagzahldiagramm::ImportXML(QXmlStreamReader& Node) {
             continue;
         }
         const QXmlStreamAttributes a = Node.attributes();
-        const double depth = ReadXmlNumber(a, QLatin1String("Depth"), MaxDepthValue, Node.lineNumber());
+        const double depth = ReadXmlNumber(a, QLatin1String("Depth"), ranges::Depth, Node.lineNumber());
         const int32_t value = WholeNumberFromText(a.value(QStringLiteral("Value")).toString(), ranges::BlowCount);
         int32_t row = 0;
         if (TryWholeNumber(depth * 10, QStringLiteral("Tiefe"), 0, RowCount - 1, row)) SetBlows(row, value);

@@ -12,6 +12,7 @@
 #include "core/logsymbols/symbol_xml.h"
 #include "core/foundation/xml_text.h"
 
+#include "core/foundation/field_ranges.h"
 #include "core/foundation/utilities.h"
 #include "core/foundation/value_bounds.h"
 #include "core/foundation/xml_reader_check.h"
@@ -78,7 +79,7 @@ public:
     /// A depth that must be there: a number with a point or a comma within the depths' bound;
     /// EConvertError otherwise.
     double Number(const char* Name) const {
-        return ReadXmlNumber(FAttributes, QLatin1String(Name), MaxDepthValue, FLine);
+        return ReadXmlNumber(FAttributes, QLatin1String(Name), ranges::Depth, FLine);
     }
     /// A depth that may be missing; when it is there it must be a number.
     std::optional<double> OptionalNumber(const char* Name) const {
