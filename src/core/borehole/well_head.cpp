@@ -258,8 +258,8 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
     HideInspectorItemsFrom(p, 9);
     p = IB->Panel(1);
     // the wall's range depends on the chamber as it is drawn now
-    FWallRangeMM = WallRangeMM();
-    SetupInspectorItem(p->Item(7), FWallRangeMM, QStringLiteral("Wandstärke [mm]"), QString(),
+    FWallPanelRange = WallRangeMM();
+    SetupInspectorItem(p->Item(7), FWallPanelRange, QStringLiteral("Wandstärke [mm]"), QString(),
                        QString::number(FCementTickness / 10), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(8), QStringLiteral("Innenraum Transparent"), QString(), QString(), ptBoolean,
                        self, true, 0);

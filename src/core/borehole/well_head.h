@@ -75,7 +75,7 @@ private:
     double FConeLength = 0;
     int32_t FCementTickness = 0;
     /// The inspector's range of the wall, as the panel was last filled (the item keeps its address).
-    TNumberRange FWallRangeMM;
+    TNumberRange FWallPanelRange;
     bool FDeleteInner = false;
     bool FDrawManhole = false;
     int32_t FManholeWidth = 0;
