@@ -539,7 +539,8 @@ void TProfil::readRecord(TStream& S) {
     FSchlagzahldiagramm = ReadBlowCountDiagram(S, blowCountBinding());
     FShowPileOnly = S.ReadBool();
     if (FileAtLeast30) {
-        FBoreholeType = static_cast<TBoreholeType>(ReadHeldWhole(S, ranges::BoreholeType, TStored::Byte));
+        // types beyond the last one index no table: they read as a borehole
+        FBoreholeType = static_cast<TBoreholeType>(ReadHeldKind(S, ranges::BoreholeType, btBorehole));
         FClassWidth = ReadHeldWhole(S, ranges::Extent);
         FBaselineWidth = ReadHeldWhole(S, ranges::Extent);
         FEnclosureForm = ReadStr(S, FileAtLeast70);

@@ -179,8 +179,8 @@ void TTVAxis::WriteToStream(TStream& S) const {
 
 void TTVAxis::readFields(TStream& S, bool Legacy) {
     FVisible = S.ReadBool();
-    FMin = ReadHeldNumber(S, ranges::DiagramValue);
-    FMax = ReadHeldNumber(S, ranges::DiagramValue);
+    FMin = ReadHeldNumber(S, ranges::AxisBound);
+    FMax = ReadHeldNumber(S, ranges::AxisBound);
     FMinAuto = S.ReadBool();
     FMaxAuto = S.ReadBool();
     // a count below 1 leaves no segment to divide the axis into

@@ -131,9 +131,9 @@ void TTVChart::readBlock(TStream& S, bool Legacy) {
     // the block's first word: its tag (below -1), or the chart's width in blocks without one
     const int32_t first = S.ReadInt32();
     const bool tagged = first < -1;
-    FChartWidth = tagged ? ReadHeldWhole(S, ranges::Extent) : HeldWhole(first, ranges::Extent);
+    FChartWidth = tagged ? ReadHeldWhole(S, ranges::ChartSize) : HeldWhole(first, ranges::ChartSize);
     FChartWidthAuto = S.ReadBool();
-    FChartHeight = ReadHeldWhole(S, ranges::Extent);
+    FChartHeight = ReadHeldWhole(S, ranges::ChartSize);
     FChartHeightAuto = S.ReadBool();
     for (int32_t* margin : {&FMarginLeft, &FMarginTop, &FMarginRight, &FMarginBottom})
         *margin = ReadHeldWhole(S, ranges::SheetSize);

@@ -352,7 +352,7 @@ void TKopf::readLogo(TStream& S, std::unique_ptr<TMyBitmap>& Logo) {
     auto b = std::make_unique<TMyBitmap>();
     b->ReadData(S);
     if (FileAtLeast71) {
-        b->SetAlphaFormat(static_cast<TAlphaFormat>(ReadHeldWhole(S, ranges::AlphaFormat, TStored::Byte)));
+        b->SetAlphaFormat(static_cast<TAlphaFormat>(ReadHeldKind(S, ranges::AlphaFormat, afIgnored)));
     }
     Logo = std::move(b);
 }

@@ -296,6 +296,10 @@ inline constexpr TNumberRange AxisSegments = WholeRange("Unterteilungen", 1, 100
 /// 1000 make 254 points).
 inline constexpr TNumberRange ChartFontSize = WholeRange("Schriftgröße", 0, MaxFontPoints, "pt");
 inline constexpr TNumberRange OldChartFontSize = WholeRange("Schriftgröße", 0, MaxFontPoints * 1000 / 254);
+/// The width and the height of a chart (1/10 mm; -1: the page's width), and a bound of its axis: any
+/// finite number, the axis lays out the widest.
+inline constexpr TNumberRange ChartSize = WholeRange("Diagrammgröße", -1, MaxDrawingSize, "1/10 mm");
+inline constexpr TNumberRange AxisBound = DecimalRange("Achsengrenze", -1.7976931348623157e308, 1.7976931348623157e308);
 /// The share of a split chart's width that its first diagram takes.
 inline constexpr TNumberRange SplitRatio = DecimalRange("Aufteilung", 0, 1);
 /// How a logo picture's alpha channel is taken (ignored, defined, premultiplied).

@@ -40,6 +40,13 @@ int32_t ReadHeldWholeOrMark(TStream& S, const TNumberRange& Range, int32_t Mark,
     return v == Mark ? Mark : HeldWhole(v, Range);
 }
 
+int32_t ReadHeldKind(TStream& S, const TNumberRange& Range, int32_t Default, TStored Width) {
+    const double v = readStored(S, Width);
+    if (Range.Contains(v)) return static_cast<int32_t>(v);
+    NoteHeldValue(Range, v, Default);
+    return Default;
+}
+
 double ReadHeldNumber(TStream& S, const TNumberRange& Range, double Default, TStored Width) {
     return HeldNumber(readStored(S, Width), Range, Default);
 }

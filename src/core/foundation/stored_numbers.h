@@ -31,6 +31,9 @@ int32_t ReadHeldWhole(TStream& S, const TNumberRange& Range, TStored Width = TSt
 /// The same for a field where one value (Mark, outside Range) stands for "the default": Mark stays as it
 /// is, every other value is held to Range.
 int32_t ReadHeldWholeOrMark(TStream& S, const TNumberRange& Range, int32_t Mark, TStored Width = TStored::Int32);
+/// A kind (an enumeration's ordinal) whose every value beyond Range reads as Default, the kind the
+/// program takes for one it does not know; noted like a held value.
+int32_t ReadHeldKind(TStream& S, const TNumberRange& Range, int32_t Default, TStored Width = TStored::Byte);
 /// A decimal number of the record held to Range: NaN to Default, infinities and values beyond to the
 /// nearer bound.
 double ReadHeldNumber(TStream& S, const TNumberRange& Range, double Default = 0,

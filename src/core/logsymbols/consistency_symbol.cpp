@@ -125,7 +125,7 @@ void TConsistenceSymbol::Store(TStream& S) {
 void TConsistenceSymbol::Load(TStream& S) {
     fLegendHeight = 160;
     TSpecialSymbol::Load(S);
-    SetConsistence(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
+    SetConsistence(ReadHeldKind(S, *SubTypeRange(), ctFest));
 }
 
 void TConsistenceSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {

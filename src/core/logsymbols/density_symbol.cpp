@@ -34,7 +34,7 @@ void TDensitySymbol::Store(TStream& S) {
 void TDensitySymbol::Load(TStream& S) {
     fLegendHeight = 160;
     TSpecialSymbol::Load(S);
-    SetDensity(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
+    SetDensity(ReadHeldKind(S, *SubTypeRange(), dtSehrDicht));
 }
 
 QString TDensitySymbol::LegendText() {

@@ -132,7 +132,7 @@ void TWaterlevelSymbol::Load(TStream& S) {
     fLegendHeight = 500;
     TSpecialSymbol::Load(S);
     FDateText = ReadSymbolText(S, 20);
-    SetWasserspiegel(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
+    SetWasserspiegel(ReadHeldKind(S, *SubTypeRange(), angebohrt));
 }
 
 void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {

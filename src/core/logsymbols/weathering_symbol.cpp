@@ -55,7 +55,7 @@ void TWeatheringSymbol::Store(TStream& S) {
 void TWeatheringSymbol::Load(TStream& S) {
     fLegendHeight = 170;
     TSpecialSymbol::Load(S);
-    SetWeathering(ReadHeldWhole(S, *SubTypeRange(), TStored::Byte));
+    SetWeathering(ReadHeldKind(S, *SubTypeRange(), wtVollstaendig));
 }
 
 void TWeatheringSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
