@@ -10,6 +10,10 @@
 # make run   - installs what is missing, builds Koral Vist and its data (the optimised build,
 #              build/release) and starts it with the example project; without a display on a virtual X
 #              server, saving a screenshot of the main window (a program that does not show it fails)
+# make paper-check SEEDS=N - draws the pages of N generated projects (default 30) on paper and on the
+#              screen with every check (also those make test leaves to it) and prints each failing seed,
+#              view and page with the smallest project that still fails; KV_SAVE_PICTURES=folder keeps
+#              those projects; the seeds are shared out over JOBS processes
 # make check-alone - compiles on its own (syntax only) every header that no source includes first, and
 #              every source that a build compiles in a batch of files: no file may build only beside a
 #              neighbour
@@ -21,6 +25,7 @@ RELEASE_BUILD := $(SRC)/build/release
 FUZZ_BUILD := $(SRC)/build/fuzz
 FUZZ_TIME ?= 60
 FUZZ_JOBS ?= $(shell nproc)
+SEEDS ?= 30
 JOBS ?= $(shell nproc)
 
 # ccache: paths relative to the source folder, so that a clone in another folder hits the cache
@@ -28,7 +33,7 @@ export CCACHE_BASEDIR := $(SRC)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_COMPILERCHECK := content
 
-.PHONY: test deps configure-test build-test check-alone configure-release build-release bench run fuzz clean
+.PHONY: test paper-check deps configure-test build-test check-alone configure-release build-release bench run fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -42,6 +47,9 @@ build-test: configure-test
 
 test: build-test
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+paper-check: build-test
+	@bash scripts/paper-check $(TEST_BUILD)/tests/test_core_project_paper $(SEEDS) $(JOBS)
 
 check-alone: configure-test
 	@JOBS=$(JOBS) python3 scripts/check-compile-alone $(TEST_BUILD)/compile_commands.json $(SRC)

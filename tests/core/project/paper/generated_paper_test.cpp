@@ -1,0 +1,157 @@
+// The paper of generated projects: every view and page of each project, drawn on paper and on the
+// screen, read back and checked as a reader of the paper would check it (see support/generated_paper.h).
+// KV_SEEDS projects (30 without it), on A4 and A3 in both orientations, at scales from 1:50 to 1:500,
+// with every form of the layer log sheet. `make paper-check SEEDS=N` runs any number of them with every
+// check, and shrinks each failing project to the smallest that still fails; the project is kept in the
+// folder KV_SAVE_PICTURES names, to become a fixture of its own.
+#include "core/foundation/kvd_types.h"
+#include "core/foundation/symbols/symbol_library.h"
+#include "core/project/project.h"
+#include "core/settings/settings_variables.h"
+#include "core/settings/stratigraphy_files.h"
+#include "support/generated_paper.h"
+#include "support/generated_project.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+/// The checks that still fail in a kind of view over the seeds of `make test`, each with why: they run
+/// only under `make paper-check` (KV_PAPER_CHECK set). Every other check of every view fails the test.
+struct TCheckOnlyInPaperCheck {
+    const char* View;
+    const char* Kinds;
+    const char* Why;
+};
+
+const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
+    // the log, also as a section's column and on a drawing sheet
+    {"profil", "over each other|on screen over each other|crossed|on screen crossed",
+     "sample labels and the texts of signs beside them overprint, the signs' depth lines run through "
+     "them; blow counts cut to \"29…\" lie on the diagram's raster"},
+    {"profil", "elsewhere on screen|on screen only",
+     "a diagram's caption is fitted otherwise on screen (\"Spitz…\" 1.4 mm above \"Spitze…\")"},
+    {"profil", "off the page|on screen off the page|ink off the sheet",
+     "blow counts right of the log stand past the sheet's right edge"},
+    {"profil", "missing|missing on screen|cut unsaid",
+     "descriptions run on below the log's foot, sample names are cut with no note"},
+    {"schnitt",
+     "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
+     "only|off the page|on screen off the page|ink off the sheet",
+     "the columns carry the log's faults; the altitude scale's labels lie on the first column's texts; "
+     "columns reach past the sheet"},
+    {"drawing",
+     "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
+     "only|off the page|on screen off the page",
+     "the placed log carries the log's faults; its texts cross the sheet's frame"},
+    // the well sketch
+    {"ausbau", "crossed|on screen crossed", "captions lie on the boundaries of the fillings of a wide bore"},
+    {"ausbau", "elsewhere on screen|on screen only", "the screen sets the depth labels up to 1.4 mm lower"},
+    {"ausbau", "cut unsaid", "captions cut with \"…\" are not said in the sheet's notes"},
+    // the layer log sheet
+    {"verzeichnis", "over each other|on screen over each other|crossed|on screen crossed",
+     "a layer's sample list leaves its row and overprints the next row's"},
+    {"verzeichnis", "cut unsaid", "descriptions cut with \"…\" are not said in the sheet's notes"},
+    {"verzeichnis", "ink past the frame",
+     "the ISO form's head on a following page stands 5.4 mm above the frame; a long sample list runs past "
+     "its foot"},
+    // the sheets of the project
+    {"legende", "ink past the frame", "the last soil row of a page hangs into the title block"},
+    {"karte", "ink off the sheet", "on A4 across the map's title block runs 18.6 mm past the sheet's foot"},
+};
+
+bool everyCheck() {
+    return !qgetenv("KV_PAPER_CHECK").isEmpty();
+}
+
+bool heldBack(const TPaperFault& F) {
+    if (everyCheck()) return false;
+    const QString kind = F.View.section(QChar(' '), 0, 0);
+    for (const TCheckOnlyInPaperCheck& c : CheckOnlyInPaperCheck)
+        if (kind == QLatin1String(c.View) && QString::fromUtf8(c.Kinds).split(QChar('|')).contains(F.Kind))
+            return true;
+    return false;
+}
+
+/// One generated project per seed, so that a run over many seeds can be shared out (googletest's shards).
+class GeneratedPaper : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ResetSettingsVariables();
+        SetDataFolder(QStringLiteral(KV_DATA_DIR "/"));
+        FOldLibrary = SymbolLibrary;
+        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
+        SymbolLibrary = Lib.get();
+        FOldStratFile = StratFileName;
+        StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
+        StratFiles = std::make_unique<TStratFiles>();
+    }
+    void TearDown() override {
+        StratFiles.reset();
+        StratFileName = FOldStratFile;
+        SymbolLibrary = FOldLibrary;
+        ResetSettingsVariables();
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TSymbolList> Lib;
+
+private:
+    TSymbolList* FOldLibrary = nullptr;
+    QString FOldStratFile;
+};
+
+TEST_P(GeneratedPaper, EveryPageKeepsItsWordsApartOnItsSheetAndTheScreenShowsThemThere) {
+    const uint32_t seed = GetParam();
+    const TPaperChoice choice = PaperChoiceOf(seed);
+    std::unique_ptr<TProject> p = PaperProject(seed, choice);
+    ASSERT_TRUE(p);
+    const QString title = QStringLiteral("Projekt %1 (%2)").arg(seed).arg(choice.text());
+    std::vector<TPaperFault> faults = PaperFaults(*p, Dir.path());
+    std::erase_if(faults, heldBack);
+    if (faults.empty()) return;
+    // how many of each check in each kind of view, then the first faults
+    std::map<QString, int> counts;
+    for (const TPaperFault& f : faults)
+        ++counts[f.View.section(QChar(' '), 0, 0) + QStringLiteral(": ") + f.Kind];
+    QString listed;
+    for (const auto& [k, n] : counts)
+        listed += QStringLiteral("\n  %1 x %2").arg(n).arg(k);
+    // the first faults; KV_PAPER_LIST=N lists N
+    bool ok = false;
+    const int most = qEnvironmentVariableIntValue("KV_PAPER_LIST", &ok);
+    const size_t shown = ok && most >= 0 ? size_t(most) : 15;
+    for (size_t i = 0; i < faults.size() && i < shown; ++i)
+        listed += QStringLiteral("\n  ") + faults[i].text();
+    if (faults.size() > shown) listed += QStringLiteral("\n  ... %1 more").arg(faults.size() - shown);
+    QString shrunk;
+    if (everyCheck()) {
+        // the smallest project that fails the first check, kept for a fixture
+        const TShrunk s = ShrinkFailing(*p, faults.front(), Dir.path());
+        shrunk = QStringLiteral("\n smallest project (%1 steps) that still fails \"%2\" in %3:\n  %4")
+                     .arg(s.Steps)
+                     .arg(faults.front().Kind, faults.front().View,
+                          QString(s.Summary).replace(QChar('\n'), QStringLiteral("\n  ")));
+        if (const QByteArray to = qgetenv("KV_SAVE_PICTURES"); !to.isEmpty()) {
+            QFile f(QString::fromLocal8Bit(to) + QStringLiteral("/paper-seed-%1.KVD").arg(seed));
+            if (f.open(QIODevice::WriteOnly)) f.write(s.Bytes);
+        }
+    }
+    ADD_FAILURE() << title.toStdString() << ": " << faults.size() << " faults" << listed.toStdString()
+                  << shrunk.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPaper, ::testing::ValuesIn(GeneratedSeeds(30)),
+                         [](const ::testing::TestParamInfo<uint32_t>& Info) {
+                             return "Projekt" + std::to_string(Info.param);
+                         });
+
+} // namespace
