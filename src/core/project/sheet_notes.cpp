@@ -106,6 +106,19 @@ void drawingNotes(TProject& Project, QStringList& Notes) {
                  .arg(quoted(d->Name()), outside.join(QStringLiteral(", ")));
 }
 
+/// The site map's box (with its scale caption and the names beside its edge) where it reaches past the
+/// frame: the box keeps the place the user gave it when the paper or its orientation changes.
+void mapNotes(TProject& Project, QStringList& Notes) {
+    if (!Project.Map) return;
+    TBoundsCanvas c;
+    Project.Map->Draw(c);
+    const std::optional<TRect> b = c.Bounds();
+    if (!b || inside(*b, frameOf(Project))) return;
+    Notes << QStringLiteral(
+        "Der Lageplan reicht über den Rahmen des Blatts hinaus; ein größeres Papier oder ein kleinerer "
+        "Kartenausschnitt würde ihn aufnehmen.");
+}
+
 void sectionNotes(TProject& Project, QStringList& Notes) {
     TSchnitt* s = Project.Schnitt();
     if (!s) return;
@@ -146,6 +159,9 @@ QStringList SheetNotes(TProject& Project) {
         break;
     case vmSchnitt:
         sectionNotes(Project, notes);
+        break;
+    case vmKarte:
+        mapNotes(Project, notes);
         break;
     default:
         break;

@@ -2,8 +2,9 @@
 // What a view draws where its sheet does not hold it. Drawing never speaks; every path that prints or
 // exports a view (the print and the PDF, the project's print, the picture and CAD exports, kvfile) asks
 // here once after drawing and says each note once: a well sketch beside the log that runs
-// past the sheet, a blow-count diagram beside the log that does not fit it (or only drawn narrower), items of a drawing sheet that reach past its frame, columns of a section past the
-// sheet or over each other at the section's scale.
+// past the sheet, a blow-count diagram beside the log that does not fit it (or only drawn narrower),
+// items of a drawing sheet that reach past its frame, columns of a section past the sheet or over each
+// other at the section's scale, a site map whose box reaches past the frame.
 
 #include <QStringList>
 

@@ -64,7 +64,6 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
      "its foot"},
     // the sheets of the project
     {"legende", "ink past the frame", "the last soil row of a page hangs into the title block"},
-    {"karte", "ink off the sheet", "on A4 across the map's title block runs 18.6 mm past the sheet's foot"},
 };
 
 bool everyCheck() {

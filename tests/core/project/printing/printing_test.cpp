@@ -396,6 +396,17 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     notes = SheetNotes(*Project);
     ASSERT_FALSE(notes.isEmpty());
     EXPECT_TRUE(notes[0].contains(QStringLiteral("nicht ganz auf dem Blatt"))) << notes[0].toStdString();
+
+    // the site map's box, placed on A4 upright, when the sheet is turned across: it reaches past the
+    // sheet's foot, and the print says so
+    Project->SetViewMode(vmKarte);
+    Project->PageSetup()->SetPaperSize(pdDINA4);
+    ASSERT_TRUE(Project->SetPagePortrait());
+    EXPECT_EQ(SheetNotes(*Project), QStringList());
+    ASSERT_TRUE(Project->SetPageLandscape());
+    notes = SheetNotes(*Project);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Der Lageplan reicht über den Rahmen"))) << notes[0].toStdString();
 }
 
 } // namespace
