@@ -555,14 +555,19 @@ private:
     /// from the log's right edge, left of the log from the leftmost thing drawn there (the staff and its
     /// labels, sample labels), so that it covers none of them; with the diagram alone it stands right of
     /// the water levels. In the log view a diagram that would pass the sheet's edge is drawn narrower
-    /// (more blows per cm) down to a least width; one that does not fit even so keeps its own scale
-    /// and is said by the print (BlowCountSheetNote).
+    /// (more blows per cm) down to a least width; one that does not fit so on its side stands on the
+    /// other side of the log where it fits there; one that fits on neither keeps its side and its own
+    /// scale. The print says each (BlowCountSheetNote).
     struct TBlowCountPlace {
         int64_t Origin = 0;
         int32_t PerCM = 0;
         bool Fits = true;
+        /// The side it is drawn on (the diagram's side is set to it).
+        TSchlagzahlPos Side = spRight;
     };
     TBlowCountPlace blowCountPlace();
+    /// Its place on Side.
+    TBlowCountPlace blowCountPlaceOn(TSchlagzahlPos Side);
     /// Sets the diagram's side and drawn scale from blowCountPlace and returns its frame's x from
     /// Position.X: every drawing and hit test of the diagram beside the log goes through here.
     int64_t placeBlowCount();

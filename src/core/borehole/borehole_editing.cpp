@@ -372,7 +372,7 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
         // is the diagram's own shift from it
         const int32_t free = freeRightOfLog(
             *this, FSpSymbols.get(),
-            FSchlagzahldiagramm && FShowSchlagzahl && FPenetrationDiagramType == spRight ? blowCountRect().Right : 0);
+            FSchlagzahldiagramm && FShowSchlagzahl && blowCountPlace().Side == spRight ? blowCountRect().Right : 0);
         chart->SetXOffSet(GetWidth());
         chart->SetXUserOffSet(Clamp32(int64_t{free} - GetWidth()));
         keepOnSheet(*this, *chart);

@@ -98,17 +98,26 @@ int64_t TProfil::leftOfLogInk() {
 }
 
 TProfil::TBlowCountPlace TProfil::blowCountPlace() {
+    const TBlowCountPlace place = blowCountPlaceOn(FPenetrationDiagramType);
+    if (place.Fits || FPenetrationDiagramType == spAlone) return place;
+    // one that does not fit on its side of the log stands on the other where it fits there
+    const TBlowCountPlace there = blowCountPlaceOn(FPenetrationDiagramType == spLeft ? spRight : spLeft);
+    return there.Fits ? there : blowCountPlaceOn(FPenetrationDiagramType);
+}
+
+TProfil::TBlowCountPlace TProfil::blowCountPlaceOn(TSchlagzahlPos Side) {
     TBlowCountPlace place;
+    place.Side = Side;
     auto* d = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get());
     if (!d) return place;
-    d->SetSchlagzahlPos(FPenetrationDiagramType);
+    d->SetSchlagzahlPos(Side);
     d->SetFittedPunchesPerCM(0);
-    const bool left = FPenetrationDiagramType == spLeft;
+    const bool left = Side == spLeft;
     const int64_t leftInk = left ? leftOfLogInk() : 0;
     // the frame's x: right of the log, right of the water levels with the diagram alone, or so far left
     // that the diagram's right edge keeps its distance from what stands left of the log
     auto origin = [&] {
-        switch (FPenetrationDiagramType) {
+        switch (Side) {
         case spLeft:
             return leftInk - FPenetrationDistance - d->DrawRect().Right;
         case spRight:
@@ -174,23 +183,34 @@ QString TProfil::BlowCountSheetNote() {
     if (!d) return QString();
     const TBlowCountPlace place = blowCountPlace();
     const QString name = QStringLiteral("\u201E") + GetName() + QStringLiteral("\u201C");
+    QString moved;
+    if (place.Fits && place.Side != FPenetrationDiagramType)
+        moved = QStringLiteral(
+                    "Das Schlagzahldiagramm der Bohrung %1 steht %2 neben dem Profil, weil es %3 nicht auf "
+                    "das Blatt passt.")
+                    .arg(name, place.Side == spRight ? QStringLiteral("rechts") : QStringLiteral("links"),
+                         place.Side == spRight ? QStringLiteral("links") : QStringLiteral("rechts"));
     if (!place.Fits)
-        return QStringLiteral("Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt; "
-                              "ein breiteres Papier, ein größerer Abstand des Profils vom Blattrand oder ein "
-                              "größerer Maßstab (Schläge/cm) würde es aufnehmen.")
+        return QStringLiteral(
+                   "Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt; "
+                   "ein breiteres Papier, ein größerer Abstand des Profils vom Blattrand oder ein "
+                   "größerer Maßstab (Schläge/cm) würde es aufnehmen.")
             .arg(name);
     if (place.PerCM > 0)
-        return QStringLiteral("Das Schlagzahldiagramm der Bohrung %1 ist mit %2 statt %3 Schlägen je cm gezeichnet, "
-                              "damit es neben dem Profil auf das Blatt passt.")
-            .arg(name)
-            .arg(place.PerCM)
-            .arg(d->PunchesPerCM() > 0 ? d->PunchesPerCM() : TSchlagzahldiagramm::DefaultPunchesPerCM);
-    return QString();
+        return (moved.isEmpty() ? QString() : moved + QChar(' ')) +
+               QStringLiteral(
+                   "Das Schlagzahldiagramm der Bohrung %1 ist mit %2 statt %3 Schlägen je cm gezeichnet, "
+                   "damit es neben dem Profil auf das Blatt passt.")
+                   .arg(name)
+                   .arg(place.PerCM)
+                   .arg(d->PunchesPerCM() > 0 ? d->PunchesPerCM() : TSchlagzahldiagramm::DefaultPunchesPerCM);
+    return moved;
 }
 
 int32_t TProfil::wellSketchOffset(int32_t Gap) const {
     int64_t x = GetWidth();
-    if (FShowSchlagzahl && FSchlagzahldiagramm && FPenetrationDiagramType == spRight)
+    if (FShowSchlagzahl && FSchlagzahldiagramm &&
+        const_cast<TProfil*>(this)->blowCountPlace().Side == spRight)
         x = std::max<int64_t>(x, const_cast<TProfil*>(this)->blowCountRect().Right);
     return clamp32(x + Gap);
 }

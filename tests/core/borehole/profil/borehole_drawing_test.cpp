@@ -230,11 +230,15 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     sketch->AddDrawItem(asHole, 6.2, false);
     sketch->AddDrawItem(asFullCasing, 3.0, false);
     sketch->AddDrawItem(asFilterkies, 6.2, false);
-    p->SetPosition({700, 40});
+    // on A3 across, with room for the diagram on either side of the log
+    ASSERT_NE(p->PageSetup(), nullptr);
+    p->PageSetup()->SetPaperSize(pdDINA3);
+    p->PageSetup()->SetOrientation(poLandscape);
+    p->SetPosition({1300, 40});
     const int32_t x = p->Position().X, z = p->DepthOrigin();
     const int32_t dist = p->PenetrationDistance();
     // what the log draws without the diagram: left of the column the staff with its labels
-    const QImage logPaper = paper(*p, 1100), logScreen = screen(*p, 1100);
+    const QImage logPaper = paper(*p, 1700), logScreen = screen(*p, 1700);
     sketch->SetVisible(false);
     const TRect logOnly = p->PictureBounds();
     sketch->SetVisible(true);
@@ -242,8 +246,8 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     p->SetShowSchlagzahl(true);
     for (TSchlagzahlPos side : {spRight, spLeft}) {
         p->SetPenetrationDiagramType(side);
-        const QImage onPaper = paper(*p, 1100);
-        const QImage onScreen = screen(*p, 1100);
+        const QImage onPaper = paper(*p, 1700);
+        const QImage onScreen = screen(*p, 1700);
         test::SavePicture(onPaper, side == spRight ? "blowcount_right_paper" : "blowcount_left_paper");
         test::SavePicture(onScreen, side == spRight ? "blowcount_right_screen" : "blowcount_left_screen");
         // the depth axis stands the distance away: right of the log, or left of the staff's labels
@@ -294,7 +298,7 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
         p->DrawToMeta(c);
     }
     test::SavePicture(meta, "blowcount_left_meta");
-    EXPECT_EQ(p->Position(), TPoint(700, 40));
+    EXPECT_EQ(p->Position(), TPoint(1300, 40));
     // bars at 1 m from the diagram's left edge on, near the first column of the metafile
     const int32_t zMeta = z - bounds.Top;
     const int32_t dl = (diagramLeft - bounds.Left) * 96 / 254, dw = d->Width() * 96 / 254;
@@ -315,7 +319,8 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
 
 TEST_F(BoreholeDrawing, ABlowCountDiagramBesideTheLogStaysOnItsSheetOrIsSaid) {
     // a sheet's printable area from (sheetLeft) to (sheetRight); a diagram that would pass its edge is
-    // drawn narrower, one that does not fit even so is said
+    // drawn narrower, one that does not fit even so stands on the other side of the log where it fits
+    // there, and is said; one that fits on neither side is said
     auto p = loggedBorehole();
     auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
     for (int i = 0; i < 62; ++i)
@@ -334,35 +339,50 @@ TEST_F(BoreholeDrawing, ABlowCountDiagramBesideTheLogStaysOnItsSheetOrIsSaid) {
     struct Case {
         TSchlagzahlPos Side;
         int32_t X; // the log's position
-        bool Narrower, Fits;
+        int32_t Distance; // from the log
+        TSchlagzahlPos Stands; // the side it is drawn on
+        int Narrower;          // 1 drawn narrower, 0 not, -1 either
+        bool Fits;
     };
     const int32_t w = p->Width();
+    const int32_t dist = p->PenetrationDistance();
     const Case cases[] = {
-        {spRight, sheetLeft + 200, false, true},                                  // room enough
-        {spRight, sheetRight - w - p->PenetrationDistance() - own / 2, true, true}, // half the room
-        {spRight, sheetRight - w - 50, false, false},                             // no room
-        {spLeft, sheetRight - w - 50, false, true},
-        {spLeft, sheetLeft + own + 100, true, true},
-        {spLeft, sheetLeft + 300, false, false},
+        {spRight, sheetLeft + 200, dist, spRight, 0, true},                                    // room enough
+        {spRight, sheetRight - w - dist - own / 2, dist, spRight, 1, true},                    // half the room
+        {spRight, sheetRight - w - 50, dist, spLeft, -1, true},                                // no room: left
+        {spLeft, sheetRight - w - 50, dist, spLeft, 0, true},
+        {spLeft, sheetLeft + own + 100, dist, spLeft, 1, true},
+        {spLeft, sheetLeft + 300, dist, spRight, -1, true},                                    // no room: right
+        {spLeft, sheetLeft + 300, sheetRight - sheetLeft, spLeft, 0, false},                   // room on neither
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Side) + " at " + std::to_string(c.X));
         p->SetPenetrationDiagramType(c.Side);
+        p->SetPenetrationDistance(c.Distance);
         p->SetPosition({c.X, 40});
         const QString note = p->BlowCountSheetNote();
         const TRect b = p->PictureBounds();
+        EXPECT_EQ(d->LeftHand(), c.Stands == spLeft);
+        const bool moved = c.Stands != c.Side;
+        EXPECT_EQ(note.contains(QStringLiteral("steht %1 neben dem Profil")
+                                    .arg(c.Stands == spLeft ? QStringLiteral("links") : QStringLiteral("rechts"))),
+                  moved)
+            << note.toStdString();
         if (c.Fits) {
             EXPECT_GE(b.Left, sheetLeft);
             EXPECT_LE(b.Right, sheetRight + 10); // the well sketch is not shown; the pen's half width
-            EXPECT_EQ(d->Width() < own, c.Narrower);
-            EXPECT_EQ(note.contains(QStringLiteral("statt 10 Schlägen je cm")), c.Narrower) << note.toStdString();
-            EXPECT_EQ(note.isEmpty(), !c.Narrower);
+            if (c.Narrower >= 0) {
+                EXPECT_EQ(d->Width() < own, c.Narrower == 1);
+                EXPECT_EQ(note.contains(QStringLiteral("statt 10 Schlägen je cm")), c.Narrower == 1) << note.toStdString();
+            }
+            EXPECT_EQ(note.isEmpty(), c.Narrower == 0 && !moved);
         } else {
             EXPECT_TRUE(note.contains(QStringLiteral("passt nicht neben das Profil"))) << note.toStdString();
             EXPECT_TRUE(note.contains(p->GetName()));
             EXPECT_EQ(d->Width(), own);
         }
     }
+    p->SetPenetrationDistance(dist);
     d->SetFittedPunchesPerCM(0);
     EXPECT_EQ(d->PunchesPerCM(), 10); // the stored scale stays
 }
