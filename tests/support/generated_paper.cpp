@@ -385,7 +385,14 @@ TShrunk ShrinkFailing(TProject& Project, const TPaperFault& Fault, const QString
             break;
         }
     }
-    if (std::unique_ptr<TProject> last = LoadedProject(s.Bytes)) s.Summary = Summary(*last);
+    if (std::unique_ptr<TProject> last = LoadedProject(s.Bytes)) {
+        s.Summary = Summary(*last);
+        for (int32_t b = 0; b < last->Count(); ++b)
+            s.Summary += QStringLiteral("\n%1: %2 Zeichen neben dem Profil%3")
+                             .arg(last->Profil(b)->Name())
+                             .arg(last->Profil(b)->SymbolCount())
+                             .arg(hasWell(*last->Profil(b)) ? QStringLiteral(", ein Ausbau") : QString());
+    }
     return s;
 }
 
