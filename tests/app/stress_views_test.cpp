@@ -7,8 +7,6 @@
 #include "app/frame_form.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
-#include "core/borehole/well_element.h"
-#include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/object_list.h"
@@ -20,6 +18,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
+#include "support/generated_paper.h"
 #include "support/log_fixture.h"
 #include "support/pdf_words.h"
 #include "support/printed_project.h"
@@ -62,23 +61,6 @@ QStringList boreholeTexts(const TProfil& P) {
     return texts;
 }
 
-/// The texts of a borehole's well sketch: its elements' captions and its water levels' dates.
-QStringList wellTexts(const TProfil& P) {
-    QStringList texts;
-    auto* well = dynamic_cast<TAusbau*>(P.Ausbau());
-    if (!well) return texts;
-    auto visit = [&texts](const auto& List) {
-        for (TObject* o : List) {
-            if (auto* e = dynamic_cast<TAusbauItem*>(o); e && !e->Caption().isEmpty()) texts << e->Caption();
-            if (auto* w = dynamic_cast<TWaterlevelSymbol*>(o)) texts << w->DateText();
-        }
-    };
-    visit(*well->Layers());
-    visit(*well->Fillings());
-    visit(*well->Casings());
-    return texts;
-}
-
 /// Faults the checks find that are not mended yet, each with its reason: in the view named (a rendering's
 /// name up to its borehole number, or "window"), of the kind named, on the words matching Words. They are
 /// listed in the test's output, not failed; any other fault fails.
@@ -91,8 +73,9 @@ struct TKnownFault {
 
 const TKnownFault KnownFaults[] = {
     {"profil4", "crossed", "^[0-9]…$",
-     "the blow-count diagram left of the log does not fit the sheet (kvfile says so) and is drawn past its "
-     "edge, its cut counts on the staff and the raster"},
+     "the blow-count diagram fits on neither side of the log (kvfile says so): the samples set side by side "
+     "widen the sign area left of it, the descriptions fill the right; drawn past the sheet's left edge, its "
+     "cut counts on the frame and the raster"},
 };
 
 /// The first word a fault names.
@@ -230,7 +213,7 @@ TEST_F(StressViews, TheWellSketchOnPaperAndOnScreen) {
     renderAndCheck({{QStringLiteral("ausbau"),
                      {QStringLiteral("--view"), QStringLiteral("ausbau"), QStringLiteral("--borehole"),
                       QString::number(signs)},
-                     wellTexts(*project->Profil(signs - 1))}});
+                     test::WellTexts(*project->Profil(signs - 1))}});
 }
 
 TEST_F(StressViews, EveryLegendPageOnPaperAndOnScreen) {

@@ -64,23 +64,6 @@ QStringList logTexts(const TProfil& P) {
     return texts;
 }
 
-/// The captions of a borehole's well sketch and its water levels' dates.
-QStringList wellTexts(const TProfil& P) {
-    QStringList texts;
-    auto* well = dynamic_cast<TAusbau*>(P.Ausbau());
-    if (!well) return texts;
-    auto visit = [&texts](const auto& List) {
-        for (TObject* o : List) {
-            if (auto* e = dynamic_cast<TAusbauItem*>(o); e && !e->Caption().isEmpty()) texts << e->Caption();
-            if (auto* w = dynamic_cast<TWaterlevelSymbol*>(o)) texts << w->DateText();
-        }
-    };
-    visit(*well->Layers());
-    visit(*well->Fillings());
-    visit(*well->Casings());
-    return texts;
-}
-
 bool hasWell(const TProfil& P) {
     auto* well = dynamic_cast<TAusbau*>(P.Ausbau());
     return well &&
@@ -97,7 +80,7 @@ std::vector<TViewToCheck> viewsOf(TProject& Project) {
         views.push_back({QStringLiteral("profil ") + n, vmProfil, b, logTexts(p)});
         if (p.NumLayers() > 0)
             views.push_back({QStringLiteral("verzeichnis ") + n, vmVerzeichnis, b, LayerEntries(p)});
-        if (hasWell(p)) views.push_back({QStringLiteral("ausbau ") + n, vmAusbau, b, wellTexts(p)});
+        if (hasWell(p)) views.push_back({QStringLiteral("ausbau ") + n, vmAusbau, b, WellTexts(p)});
         for (int32_t i = 0; i < p.NumLayers(); ++i)
             if (const QString& u = p.Layer(i)->Stratigraphie(); !u.isEmpty() && !units.contains(u))
                 units << u;
@@ -244,6 +227,22 @@ void checkView(TProject& Project, const TViewToCheck& View, const QString& Folde
 }
 
 } // namespace
+
+QStringList WellTexts(const TProfil& P) {
+    QStringList texts;
+    auto* well = dynamic_cast<TAusbau*>(P.Ausbau());
+    if (!well) return texts;
+    auto visit = [&texts](const auto& List) {
+        for (TObject* o : List) {
+            if (auto* e = dynamic_cast<TAusbauItem*>(o); e && !e->Caption().isEmpty()) texts << e->Caption();
+            if (auto* w = dynamic_cast<TWaterlevelSymbol*>(o)) texts << w->DateText();
+        }
+    };
+    visit(*well->Layers());
+    visit(*well->Fillings());
+    visit(*well->Casings());
+    return texts;
+}
 
 QString TPaperChoice::text() const {
     static const char* const forms[] = {"DIN4022", "BDG1", "BDG2", "ISO22475"};

@@ -19,10 +19,14 @@
 #include <vector>
 
 namespace kv {
+class TProfil;
 class TProject;
 } // namespace kv
 
 namespace kv::test {
+
+/// The texts of a borehole's well sketch: its elements' captions and its water levels' dates.
+QStringList WellTexts(const TProfil& P);
 
 /// The sheet, scale and form a seed's project is drawn with.
 struct TPaperChoice {
