@@ -379,7 +379,10 @@ protected:
         std::vector<TTarget> targets = {
             {vmProfil, QStringLiteral("Bohrung"), [](TProject& P) -> TObject* { return P.Activ(); }},
             {vmProfil, QStringLiteral("Schicht"),
-             [](TProject& P) -> TObject* { return P.Activ()->NumLayers() ? P.Activ()->Layer(0) : P.Activ(); }},
+             [](TProject& P) -> TObject* {
+                 if (P.Activ()->NumLayers() == 0) return P.Activ();
+                 return P.Activ()->Layer(0);
+             }},
             {vmAusbau, QStringLiteral("Ausbau"), [](TProject&) -> TObject* { return nullptr; }},
             {vmSchnitt, QStringLiteral("Profilschnitt"), [](TProject&) -> TObject* { return nullptr; }},
             {vmKarte, QStringLiteral("Lageplan"), [](TProject&) -> TObject* { return nullptr; }},
@@ -509,10 +512,11 @@ TEST_F(EveryEditUndoes, EveryInspectorItemOfWhatTheViewsShow) {
 }
 
 // The same over generated projects (KV_SEEDS for more): each seed checks a share of the commands and
-// of the inspector's items, every Stride-th from a start of its own, so that the seeds together check
-// each of them on several projects while one run stays as long as the census over the example.
+// of the inspector's items, every Stride-th from a start of its own, so that twenty seeds together
+// check each of them on a generated project while the run stays about as long as the census over the
+// example; more seeds check each on more projects.
 TEST_F(EveryEditUndoes, OverGeneratedProjects) {
-    constexpr size_t Stride = 8;
+    constexpr size_t Stride = 20;
     TDialogConfirmer confirmer;
     TUrlCatcher urls;
     TCensus commands, items;

@@ -184,9 +184,11 @@ TEST_F(ExchangeKeepsValues, ASepFileOfEachGeneratedBorehole) {
         for (int32_t i = 0; i < b.SymbolCount(); ++i)
             if (auto* s = dynamic_cast<TSampleSymbol*>(b.SpSymbols()->Items(i))) {
                 const QString container = QStringLiteral("P%1").arg(samples.size() + 1);
-                samples.push_back({millimetre(s->SndDepth()), millimetre(s->Depth()), container});
+                // the file holds a sample's top and bottom: one taken at a depth gets a top of 10 cm above
+                const double top = s->SndDepth() >= 0 ? s->SndDepth() : std::max(0.0, s->Depth() - 0.1);
+                samples.push_back({millimetre(top), millimetre(s->Depth()), container});
                 // "," parts the entry: the sample's depths are written with a point
-                sampleTexts << sepNumber(s->SndDepth(), false) + QLatin1Char('-') + sepNumber(s->Depth(), false) +
+                sampleTexts << sepNumber(top, false) + QLatin1Char('-') + sepNumber(s->Depth(), false) +
                                    QLatin1Char('(') + container + QStringLiteral("),1(x)");
             }
         for (int32_t i = 0; i < b.NumLayers(); ++i) {
@@ -246,7 +248,7 @@ TEST_F(ExchangeKeepsValues, ASepFileOfEachGeneratedBorehole) {
         for (int32_t i = 0; i < p->SymbolCount(); ++i)
             if (auto* s = dynamic_cast<TSampleSymbol*>(p->SpSymbols()->Items(i)))
                 read.push_back({s->SndDepth(), s->Depth(), s->ContainerName()});
-        ASSERT_EQ(read.size(), samples.size());
+        ASSERT_EQ(read.size(), samples.size()) << p->Layer(0)->Row3().toStdString();
         for (size_t k = 0; k < samples.size(); ++k) {
             SCOPED_TRACE(samples[k].Container.toStdString());
             const auto at = std::find_if(read.begin(), read.end(),
