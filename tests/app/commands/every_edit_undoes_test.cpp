@@ -178,6 +178,18 @@ protected:
         Form->PaintBoxD2->grab();
         settle();
     }
+    /// The project saved as Saved in view V: the one open when Fresh (nothing was done to it since it
+    /// was opened), else opened anew; Fresh then.
+    void view(const QByteArray& Saved, TViewMode V, bool& Fresh) {
+        if (!Fresh || !Form->Project() || Form->IsModified()) {
+            openBytes(Saved, V);
+            Fresh = true;
+            return;
+        }
+        Form->SetViewMode(V);
+        Form->PaintBoxD2->grab();
+        settle();
+    }
     /// The windows beside the main window (field book, overview, palettes) closed again.
     void closeOthers() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -318,8 +330,9 @@ protected:
                                                    {QStringLiteral("BtnBDG2"), logForm},
                                                    {QStringLiteral("BtnISO22475"), logForm}};
         size_t index = 0;
+        bool fresh = false;
         for (TViewMode v : {vmProfil, vmVerzeichnis, vmTable, vmAusbau, vmSchnitt, vmDrawing, vmLegende, vmKarte}) {
-            openBytes(Project, v);
+            view(Project, v, fresh);
             std::vector<QString> names;
             for (const auto& [key, a] : OfferedCommands(*Form))
                 if (!notHere.count(a->objectName())) names.push_back(key);
@@ -327,6 +340,7 @@ protected:
             for (const QString& name : names) {
                 if (!Share.Takes(index++)) continue;
                 openBytes(Project, v);
+                fresh = false;
                 QAction* a = OfferedCommand(*Form, name);
                 if (!a) continue; // offered only after what a command before did
                 const QString label = QStringLiteral("%1 v%2 %3").arg(Label).arg(int(v)).arg(name);
@@ -397,8 +411,9 @@ protected:
                     {vmProfil, kind, [i](TProject& P) -> TObject* { return P.Activ()->SpSymbols()->DrawItem(i); }});
         }
         size_t index = 0;
+        bool fresh = true;
         for (const TTarget& t : targets) {
-            openBytes(Project, t.View);
+            view(Project, t.View, fresh);
             auto show = [&] {
                 if (TObject* o = t.Pick(*doc())) Form->Project()->Activate(o);
                 Form->ShowProperties();
@@ -417,6 +432,7 @@ protected:
             for (const auto& [p, i] : places) {
                 if (!Share.Takes(index++)) continue;
                 openBytes(Project, t.View);
+                fresh = false;
                 show();
                 ASSERT_LT(p, Form->PropBar->PanelCount());
                 ASSERT_LT(i, Form->PropBar->Panel(p)->ItemCount());
