@@ -11,7 +11,7 @@
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "platform/ui/message_service.h"
-#include "offered_commands.h"
+#include "support/offered_commands.h"
 #include "support/test_support.h"
 
 #include <QAction>

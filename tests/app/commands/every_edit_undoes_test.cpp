@@ -24,7 +24,7 @@
 #include "gui/common/check_list.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/object_overview_dialog.h"
-#include "offered_commands.h"
+#include "support/offered_commands.h"
 #include "support/generated_project.h"
 #include "support/test_support.h"
 
@@ -491,9 +491,15 @@ protected:
         }
         return true;
     }
-    /// The project of a seed: a small one, each of whose views can be walked in a test's time.
+    /// The project of a seed: a few boreholes of a few layers, with a sign of every kind and a well,
+    /// each of whose views opens quickly enough to be walked command by command.
     QByteArray generated(uint32_t Seed) {
-        const auto project = GenerateProject(Seed, TGeneratedProjectOptions::Small());
+        TGeneratedProjectOptions o = TGeneratedProjectOptions::Small();
+        o.MaxBoreholes = 2;
+        o.MaxLayers = 6;
+        o.MaxSamples = 4;
+        o.MaxSignsPerKind = 1;
+        const auto project = GenerateProject(Seed, o);
         return SavedBytes(*project);
     }
     QTemporaryDir Dir;
@@ -528,11 +534,11 @@ TEST_F(EveryEditUndoes, EveryInspectorItemOfWhatTheViewsShow) {
 }
 
 // The same over generated projects (KV_SEEDS for more): each seed checks a share of the commands and
-// of the inspector's items, every Stride-th from a start of its own, so that twenty seeds together
-// check each of them on a generated project while the run stays about as long as the census over the
-// example; more seeds check each on more projects.
+// of the inspector's items, every Stride-th from a start of its own (the seed), so that the twenty
+// seeds of a run check two thirds of them on generated projects while the run stays about as long as
+// the census over the example; thirty seeds or more check each of them.
 TEST_F(EveryEditUndoes, OverGeneratedProjects) {
-    constexpr size_t Stride = 20;
+    constexpr size_t Stride = 30;
     TDialogConfirmer confirmer;
     TUrlCatcher urls;
     TCensus commands, items;

@@ -1,7 +1,7 @@
 #pragma once
-// The commands the main window offers a user now, as the tests of every command walk them: what the
-// menus hold (filled as they are when they open) and the tool bars that are shown, each enabled and
-// shown, and each by a name that is the same in every new window.
+// The commands the main window offers a user now, as the tests that walk every command see them:
+// what the menus hold (filled as they are when they open) and the tool bars that are shown, each
+// enabled and shown, and each by a name that is the same in every new window.
 
 #include <QObject>
 #include <QString>

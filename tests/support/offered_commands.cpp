@@ -1,4 +1,4 @@
-#include "offered_commands.h"
+#include "support/offered_commands.h"
 
 #include <QAbstractButton>
 #include <QAction>
