@@ -506,6 +506,8 @@ void TMouseCommands::FreeLineClick(int Tag) {
     if (p->ViewMode() != vmSchnitt || !p->StartLine(static_cast<TLineType>(Tag))) return;
     FDrawLineTag = Tag;
     SetDrawLine(true);
+    // the section holds the new line from now on: its start is a step of its own
+    FHost.ModifiedAndRepaint();
 }
 
 void TMouseCommands::SetDrawLine(bool Value) {
@@ -518,8 +520,12 @@ void TMouseCommands::SetDrawLine(bool Value) {
     } else {
         FHost.SetStatusText(2, QString());
         crossCursor(false);
-        if (TProject* p = HostDocument(FHost)) p->StopLine();
-        FHost.RepaintSheet();
+        // the line loses the vertex that followed the mouse (a line of no segment goes whole): that
+        // changes the project as a step of its own
+        if (TProject* p = HostDocument(FHost)) {
+            p->StopLine();
+            FHost.ModifiedAndRepaint();
+        }
     }
     FHost.UpdateUI();
 }

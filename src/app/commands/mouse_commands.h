@@ -98,8 +98,8 @@ public:
     /// A line is being drawn in the cross-section; the kind (Tag) of the line.
     bool DrawingLine() const { return FDrawLine; }
     int DrawLineTag() const { return FDrawLineTag; }
-    /// Starts (after the project started a line) or ends line drawing. Starting changes nothing in the
-    /// project yet, so it leaves the project unmodified; ending lets the project finish the line.
+    /// Starts (after the project started a line) or ends line drawing; ending lets the project finish
+    /// the line and marks the project changed.
     void SetDrawLine(bool Value);
     // --- sections made on the site map ---
     /// "Projizierter Schnitt": On starts the map's mode in which a projected section's line is drawn

@@ -675,6 +675,8 @@ void TProject::WriteData(TStream& S) {
     WriteStr(S, FAnlageAusbau);
     S.WriteInt32(FBezugsSystem);
     TObjectList::WriteData(S);
+    // the legend stores what the project uses now, whether it was shown since the last change or not
+    Legend->Refresh();
     Legend->Store(S);
 }
 

@@ -11,38 +11,26 @@
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "platform/ui/message_service.h"
+#include "support/offered_commands.h"
 #include "support/test_support.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolBar>
-#include <QUrl>
-#include <QWidgetAction>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
+#include <vector>
 
 using namespace kv;
 using namespace kv::app;
+using namespace kv::test;
 
 namespace {
-
-/// Takes the addresses the program hands to the desktop, instead of a browser or a viewer.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QStringList Urls;
-public slots:
-    void Open(const QUrl& Url) { Urls << Url.toString(); }
-};
 
 /// Closes whatever pops up: menus at once, dialogs by Cancel.
 class TDialogCloser {
@@ -84,12 +72,10 @@ protected:
         // what the commands write for the desktop to open goes into the test's folder
         FOldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", Dir.path().toUtf8());
-        for (const char* scheme : {"http", "https", "file", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &Urls, "Open");
+        Urls = std::make_unique<TUrlCatcher>();
     }
     void TearDown() override {
-        for (const char* scheme : {"http", "https", "file", "mailto"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        Urls.reset();
         if (Form) Form->SetIsModified(false);
         Form.reset();
         SetProjectFactory({});
@@ -119,47 +105,6 @@ protected:
         QApplication::processEvents();
     }
 
-    /// The commands a user can reach now: enabled and shown, in the menus (as they are filled when
-    /// they open) and on the tool bars that are shown.
-    std::vector<QAction*> offeredCommands() {
-        std::vector<QAction*> out;
-        std::set<QAction*> seen;
-        auto take = [&](QAction* A) {
-            if (A->isSeparator() || A->menu() || !A->isVisible() || !A->isEnabled()) return;
-            // of the widgets on a tool bar only the buttons are commands (not the boxes and sliders)
-            if (auto* w = qobject_cast<QWidgetAction*>(A)) {
-                auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget());
-                if (!b || !b->isVisible() || !b->isEnabled()) return;
-            }
-            if (seen.insert(A).second) out.push_back(A);
-        };
-        std::function<void(QMenu*)> walk = [&](QMenu* M) {
-            emit M->aboutToShow();
-            for (QAction* a : M->actions()) {
-                if (!a->isVisible() || !a->isEnabled()) continue;
-                if (a->menu())
-                    walk(a->menu());
-                else
-                    take(a);
-            }
-        };
-        for (QAction* a : Form->menuBar()->actions())
-            if (a->menu() && a->isVisible() && a->isEnabled()) walk(a->menu());
-        for (QToolBar* bar : Form->findChildren<QToolBar*>())
-            if (bar->isVisible())
-                for (QAction* a : bar->actions())
-                    take(a);
-        return out;
-    }
-
-    /// A command by its name and its text: the same in every new window.
-    static QString key(const QAction* A) {
-        if (auto* w = qobject_cast<const QWidgetAction*>(A))
-            if (auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget()))
-                return b->objectName() + QLatin1Char('|') + b->text() + QLatin1Char('|') + b->toolTip();
-        return A->objectName() + QLatin1Char('|') + A->text();
-    }
-
     void paint() {
         Form->PaintBoxD2->resize(900, 1300);
         Form->PaintBoxD2->grab();
@@ -168,7 +113,7 @@ protected:
     QTemporaryDir Dir;
     std::unique_ptr<TFrameForm> Form;
     THeadlessMessages* Msgs = nullptr;
-    TUrlCatcher Urls;
+    std::unique_ptr<TUrlCatcher> Urls;
     std::unique_ptr<TSymbolList> Lib;
 
 private:
@@ -185,22 +130,16 @@ TEST_F(EveryCommand, EveryOfferedCommandInEveryViewLeavesAWorkingWindow) {
         openExample(v);
         paint();
         std::vector<QString> names;
-        for (QAction* a : offeredCommands())
-            if (!notHere.count(a->objectName())) names.push_back(key(a));
+        for (const auto& [key, a] : OfferedCommands(*Form))
+            if (!notHere.count(a->objectName())) names.push_back(key);
         ASSERT_FALSE(names.empty()) << int(v);
         for (const QString& name : names) {
             // a command before may have changed or closed the project: each starts from the example
             if (!Form->Project() || Form->IsModified() || Form->ViewMode() != v) openExample(v);
-            QAction* a = nullptr;
-            for (QAction* c : offeredCommands())
-                if (key(c) == name) a = c;
+            QAction* a = OfferedCommand(*Form, name);
             if (!a) continue; // offered no longer, after what the commands before it did
             SCOPED_TRACE(QStringLiteral("view %1, %2").arg(int(v)).arg(name).toStdString());
-            if (auto* w = qobject_cast<QWidgetAction*>(a)) {
-                if (auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget())) b->click();
-            } else {
-                a->trigger();
-            }
+            ChooseCommand(a);
             QApplication::processEvents();
             // the windows that stay open beside the main window (field book, overview, palettes)
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -215,5 +154,3 @@ TEST_F(EveryCommand, EveryOfferedCommandInEveryViewLeavesAWorkingWindow) {
 }
 
 } // namespace
-
-#include "every_command_test.moc"

@@ -1,8 +1,9 @@
 // "Rückgängig" after every command that changes the project: each is one step, undo takes back the
 // last step only and gives back the project as it was saved before it, byte for byte. A census runs
-// every command the menus and tool bars offer in every view of the example project, and every item of
-// the inspector for the objects each view shows; the layer table's cell commands, an import, a delete
-// on the sheet and the section's overview have tests of their own below.
+// every command the menus and tool bars offer in every view, and every item of the inspector for the
+// objects each view shows, over the example project whole and over generated projects in shares; the
+// layer table's cell commands, an import, a delete on the sheet and the section's overview have tests
+// of their own below.
 #include "app/frame_form.h"
 #include "app/layer_grid.h"
 #include "app/layer_table_file.h"
@@ -23,21 +24,17 @@
 #include "gui/common/check_list.h"
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/object_overview_dialog.h"
+#include "support/offered_commands.h"
+#include "support/generated_project.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPrintDialog>
-#include <QToolBar>
-#include <QUrl>
-#include <QWidgetAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -51,22 +48,17 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace kv;
 using namespace kv::app;
+using namespace kv::test;
 
 namespace {
-
-/// Takes the addresses the program hands to the desktop, instead of a browser or a viewer.
-class TUrlTaker : public QObject {
-    Q_OBJECT
-public:
-    QStringList Urls;
-public slots:
-    void Open(const QUrl& Url) { Urls << Url.toString(); }
-};
 
 /// Answers whatever pops up as a user who goes on: menus are closed, the program's dialogs confirmed
 /// with OK, the choice of a file, a printer or what to print cancelled (nothing leaves the program).
@@ -94,6 +86,47 @@ public:
 private:
     QTimer FTimer;
 };
+
+/// Types into an inspector field as a user does, then Enter: another number within the item's
+/// bounds in place of a number, more words after a text.
+void typeInto(QLineEdit* Edit, const TInspectorItem& Item) {
+    QApplication::setActiveWindow(Edit->window());
+    Edit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
+    Edit->setFocus();
+    switch (Item.PropertyType) {
+    case ptInteger:
+    case ptIntSpin: {
+        const int32_t v = Item.IntValue(Item.MinWhole());
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QString::number(v < Item.MaxWhole() ? v + 1 : v - 1));
+        break;
+    }
+    case ptFloat: {
+        double v = 0;
+        if (!Item.TryFloatValue(v)) v = std::max(Item.MinValue, 0.0);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, FloatToStr(v + 1 <= Item.MaxValue ? v + 1 : v - 1));
+        break;
+    }
+    default:
+        Edit->end(false);
+        QTest::keyClicks(Edit, QStringLiteral(" neu"));
+        break;
+    }
+    QTest::keyClick(Edit, Qt::Key_Return);
+}
+
+/// Types Text into a line edit as a user does, then Enter.
+void typeInto(QLineEdit* Edit, const QString& Text) {
+    QApplication::setActiveWindow(Edit->window());
+    Edit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Text);
+    QTest::keyClick(Edit, Qt::Key_Return);
+}
 
 class EveryEditUndoes : public ::testing::Test {
 protected:
@@ -126,56 +159,36 @@ protected:
         Work.Restore();
     }
 
-    /// A fresh copy of the example project in view V.
-    void openExample(TViewMode V) {
+    /// The example project as saved.
+    static QByteArray exampleBytes() {
+        QFile f(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    /// A fresh copy of the project saved as Saved, opened in view V.
+    void openBytes(const QByteArray& Saved, TViewMode V) {
         if (Form->Project()) Form->SetIsModified(false);
-        const QString copy = Dir.filePath(QStringLiteral("Beispielprojekt.KVD"));
+        const QString copy = Dir.filePath(QStringLiteral("Projekt.KVD"));
         QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"), copy));
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(Saved), Saved.size());
+        f.close();
         ASSERT_TRUE(Form->Open(copy));
         Form->SetViewMode(V);
         Form->PaintBoxD2->grab();
         settle();
     }
-    /// The commands a user can reach now: enabled and shown, in the menus (as they are filled when
-    /// they open) and on the tool bars that are shown, each by its name and text.
-    std::vector<std::pair<QString, QAction*>> offeredCommands() {
-        std::vector<std::pair<QString, QAction*>> out;
-        std::set<QAction*> seen;
-        auto take = [&](QAction* A) {
-            if (A->isSeparator() || A->menu() || !A->isVisible() || !A->isEnabled()) return;
-            QString key = A->objectName() + QLatin1Char('|') + A->text();
-            if (auto* w = qobject_cast<QWidgetAction*>(A)) {
-                auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget());
-                if (!b || !b->isVisible() || !b->isEnabled()) return;
-                key = b->objectName() + QLatin1Char('|') + b->text() + QLatin1Char('|') + b->toolTip();
-            }
-            if (seen.insert(A).second) out.emplace_back(key, A);
-        };
-        std::function<void(QMenu*)> walk = [&](QMenu* M) {
-            emit M->aboutToShow();
-            for (QAction* a : M->actions()) {
-                if (!a->isVisible() || !a->isEnabled()) continue;
-                if (a->menu())
-                    walk(a->menu());
-                else
-                    take(a);
-            }
-        };
-        for (QAction* a : Form->menuBar()->actions())
-            if (a->menu() && a->isVisible() && a->isEnabled()) walk(a->menu());
-        for (QToolBar* bar : Form->findChildren<QToolBar*>())
-            if (bar->isVisible())
-                for (QAction* a : bar->actions())
-                    take(a);
-        return out;
-    }
-    static void choose(QAction* A) {
-        if (auto* w = qobject_cast<QWidgetAction*>(A)) {
-            if (auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget())) b->click();
-        } else {
-            A->trigger();
+    /// The project saved as Saved in view V: the one open when Fresh (nothing was done to it since it
+    /// was opened), else opened anew; Fresh then.
+    void view(const QByteArray& Saved, TViewMode V, bool& Fresh) {
+        if (!Fresh || !Form->Project() || Form->IsModified()) {
+            openBytes(Saved, V);
+            Fresh = true;
+            return;
         }
+        Form->SetViewMode(V);
+        Form->PaintBoxD2->grab();
+        settle();
     }
     /// The windows beside the main window (field book, overview, palettes) closed again.
     void closeOthers() {
@@ -296,230 +309,254 @@ protected:
         return d;
     }
 
+    /// Which of a census's commands a run checks, by their place in the census (counted over the views
+    /// or the objects shown): all, or every Stride-th from Start.
+    struct TShare {
+        size_t Stride = 1, Start = 0;
+        bool Takes(size_t Index) const { return Index % Stride == Start % Stride; }
+    };
+
+    /// Every command of the menus and tool bars in every view of the project saved as Project (those
+    /// of Share), chosen as a user chooses it with whatever it asks confirmed: one undo gives back the
+    /// bytes before it; done again and followed by a second edit, undo takes back the second only.
+    void commandCensus(const QByteArray& Project, const TShare& Share, const QString& Label, TCensus& Census) {
+        // ending the program is no edit; undo itself is what is checked
+        const std::set<QString> notHere = {QStringLiteral("ActionFileExit"), QStringLiteral("ActionEditUndo")};
+        // what undo cannot give back exactly, and why
+        const QString logForm = QStringLiteral("the form of the log sheet is a setting of the program, which the "
+                                               "project's log sheet takes again after undo");
+        const std::map<QString, QString> cannot = {{QStringLiteral("BtnDIN4022"), logForm},
+                                                   {QStringLiteral("BtnBDG1"), logForm},
+                                                   {QStringLiteral("BtnBDG2"), logForm},
+                                                   {QStringLiteral("BtnISO22475"), logForm}};
+        size_t index = 0;
+        bool fresh = false;
+        for (TViewMode v : {vmProfil, vmVerzeichnis, vmTable, vmAusbau, vmSchnitt, vmDrawing, vmLegende, vmKarte}) {
+            view(Project, v, fresh);
+            std::vector<QString> names;
+            for (const auto& [key, a] : OfferedCommands(*Form))
+                if (!notHere.count(a->objectName())) names.push_back(key);
+            ASSERT_FALSE(names.empty()) << int(v);
+            for (const QString& name : names) {
+                if (!Share.Takes(index++)) continue;
+                openBytes(Project, v);
+                fresh = false;
+                QAction* a = OfferedCommand(*Form, name);
+                if (!a) continue; // offered only after what a command before did
+                const QString label = QStringLiteral("%1 v%2 %3").arg(Label).arg(int(v)).arg(name);
+                SCOPED_TRACE(label.toStdString());
+                const TProject* document = doc();
+                const QByteArray before = bytes();
+                ChooseCommand(a);
+                closeOthers();
+                // a new, opened or closed project is no edit of the project that was open
+                if (!Form->Project() || doc() != document) {
+                    Census.NotAnEdit << label;
+                    continue;
+                }
+                if (bytes() == before) {
+                    Census.Unchanged << label;
+                    continue;
+                }
+                if (!Form->IsModified()) {
+                    Census.Unmarked << label;
+                    continue;
+                }
+                if (const auto c = cannot.find(name.section(QLatin1Char('|'), 0, 0)); c != cannot.end()) {
+                    Census.Cannot << label + QStringLiteral(" (") + c->second + QLatin1Char(')');
+                    continue;
+                }
+                Census.Undone << label;
+                expectUndoes(before, [&] {
+                    openBytes(Project, v);
+                    if (QAction* again = OfferedCommand(*Form, name)) ChooseCommand(again);
+                    closeOthers();
+                });
+            }
+        }
+    }
+
+    /// Every item of the inspector (those of Share) for what the views of the project saved as Project
+    /// show: the borehole, its first layer, the first sign of each kind beside the log, the well sketch,
+    /// the section and the site map. The item is edited as a user does; one undo gives back the bytes
+    /// before it; edited again and followed by a second edit, undo takes back the second only.
+    void inspectorCensus(const QByteArray& Project, const TShare& Share, const QString& Label, TCensus& Census) {
+        // what is shown: an object of the view picked by its place (the project is another object after
+        // an undo), or the view's own (null); the drawing sheet edits in panels of its own, beside the
+        // inspector, with their own tests
+        using TPick = std::function<TObject*(TProject&)>;
+        struct TTarget {
+            TViewMode View;
+            QString What;
+            TPick Pick;
+        };
+        std::vector<TTarget> targets = {
+            {vmProfil, QStringLiteral("Bohrung"), [](TProject& P) -> TObject* { return P.Activ(); }},
+            {vmProfil, QStringLiteral("Schicht"),
+             [](TProject& P) -> TObject* {
+                 if (P.Activ()->NumLayers() == 0) return P.Activ();
+                 return P.Activ()->Layer(0);
+             }},
+            {vmAusbau, QStringLiteral("Ausbau"), [](TProject&) -> TObject* { return nullptr; }},
+            {vmSchnitt, QStringLiteral("Profilschnitt"), [](TProject&) -> TObject* { return nullptr; }},
+            {vmKarte, QStringLiteral("Lageplan"), [](TProject&) -> TObject* { return nullptr; }},
+        };
+        // every kind of sign beside the log that the project holds, the first of each
+        openBytes(Project, vmProfil);
+        std::set<QString> kinds;
+        for (int i = 0; i < borehole()->SpSymbols()->Count(); ++i) {
+            const QString kind = borehole()->SpSymbols()->DrawItem(i)->ClassName();
+            if (kinds.insert(kind).second)
+                targets.push_back(
+                    {vmProfil, kind, [i](TProject& P) -> TObject* { return P.Activ()->SpSymbols()->DrawItem(i); }});
+        }
+        size_t index = 0;
+        bool fresh = true;
+        for (const TTarget& t : targets) {
+            view(Project, t.View, fresh);
+            auto show = [&] {
+                if (TObject* o = t.Pick(*doc())) Form->Project()->Activate(o);
+                Form->ShowProperties();
+                settle();
+            };
+            show();
+            // the items shown, by their place in the panels
+            std::vector<std::pair<int, int>> places;
+            for (int p = 0; p < Form->PropBar->PanelCount(); ++p) {
+                const TInspectorPanel* panel = Form->PropBar->Panel(p);
+                if (!panel->Visible) continue;
+                for (int i = 0; i < panel->ItemCount(); ++i)
+                    if (panel->Item(i)->Visible) places.emplace_back(p, i);
+            }
+            EXPECT_FALSE(places.empty()) << t.What.toStdString();
+            for (const auto& [p, i] : places) {
+                if (!Share.Takes(index++)) continue;
+                openBytes(Project, t.View);
+                fresh = false;
+                show();
+                ASSERT_LT(p, Form->PropBar->PanelCount());
+                ASSERT_LT(i, Form->PropBar->Panel(p)->ItemCount());
+                const QString label = Label + QLatin1Char(' ') + t.What + QLatin1Char('/') +
+                                      Form->PropBar->Panel(p)->Item(i)->Caption;
+                SCOPED_TRACE(label.toStdString());
+                const QByteArray before = bytes();
+                if (!editItem(p, i)) continue;
+                closeOthers();
+                if (bytes() == before) {
+                    Census.Unchanged << label;
+                    continue;
+                }
+                Census.Undone << label;
+                expectUndoes(before, [&] {
+                    openBytes(Project, t.View);
+                    show();
+                    editItem(p, i);
+                    closeOthers();
+                });
+            }
+        }
+    }
+    /// Edits the inspector's item I of panel P as a user does: a box ticked, a number up, the next
+    /// choice (a text of one's own where there is none), a dialog confirmed, more words or another
+    /// number typed. False when the item has no editor a user can change.
+    bool editItem(int P, int I) {
+        TInspectorItem* item = Form->PropBar->Panel(P)->Item(I);
+        Form->IBProp->SetPanelExpanded(P, true);
+        Form->IBProp->Refresh();
+        QWidget* editor = Form->IBProp->Editor(item);
+        if (!editor) return false;
+        if (auto* box = qobject_cast<QCheckBox*>(editor)) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+            spin->setFocus();
+            QTest::keyClick(spin, spin->value() < spin->maximum() ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(spin, Qt::Key_Return);
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->count() > 1) {
+                combo->setFocus();
+                QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+            } else if (combo->isEditable()) {
+                typeInto(combo->lineEdit(), *item);
+            } else {
+                return false;
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(editor)) {
+            // a dialog of the object, a colour or a font: chosen and confirmed
+            button->click();
+        } else {
+            QLineEdit* edit = qobject_cast<QLineEdit*>(editor);
+            if (!edit) edit = editor->findChild<QLineEdit*>();
+            if (!edit || edit->isReadOnly()) return false;
+            typeInto(edit, *item);
+        }
+        return true;
+    }
+    /// The project of a seed: a few boreholes of a few layers, with a sign of every kind and a well,
+    /// each of whose views opens quickly enough to be walked command by command.
+    QByteArray generated(uint32_t Seed) {
+        TGeneratedProjectOptions o = TGeneratedProjectOptions::Small();
+        o.MaxBoreholes = 2;
+        o.MaxLayers = 6;
+        o.MaxSamples = 4;
+        o.MaxSignsPerKind = 1;
+        const auto project = GenerateProject(Seed, o);
+        return SavedBytes(*project);
+    }
     QTemporaryDir Dir;
     THeadlessMessages* Msgs = nullptr;
     std::unique_ptr<TFrameForm> Form;
     std::unique_ptr<TSymbolList> Lib;
 
 private:
-    kv::test::TTestWorkplace Work;
+    TTestWorkplace Work;
     TSymbolList* FOldLibrary = nullptr;
 };
 
 TEST_F(EveryEditUndoes, EveryCommandOfTheMenusAndToolBarsInEveryView) {
     TDialogConfirmer confirmer;
-    TUrlTaker urls;
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls, "Open");
-    // ending the program is no edit; undo itself is what is checked
-    const std::set<QString> notHere = {QStringLiteral("ActionFileExit"), QStringLiteral("ActionEditUndo")};
-    // what undo cannot give back exactly, and why
-    const QString logForm = QStringLiteral("the form of the log sheet is a setting of the program, which the "
-                                           "project's log sheet takes again after undo");
-    const std::map<QString, QString> cannot = {{QStringLiteral("BtnDIN4022"), logForm},
-                                               {QStringLiteral("BtnBDG1"), logForm},
-                                               {QStringLiteral("BtnBDG2"), logForm},
-                                               {QStringLiteral("BtnISO22475"), logForm}};
+    TUrlCatcher urls;
     TCensus census;
-    for (TViewMode v : {vmProfil, vmVerzeichnis, vmTable, vmAusbau, vmSchnitt, vmDrawing, vmLegende, vmKarte}) {
-        openExample(v);
-        std::vector<QString> names;
-        for (const auto& [key, a] : offeredCommands())
-            if (!notHere.count(a->objectName())) names.push_back(key);
-        ASSERT_FALSE(names.empty()) << int(v);
-        auto find = [this](const QString& Name) -> QAction* {
-            for (const auto& [key, a] : offeredCommands())
-                if (key == Name) return a;
-            return nullptr;
-        };
-        for (const QString& name : names) {
-            openExample(v);
-            QAction* a = find(name);
-            if (!a) continue; // offered only after what a command before did
-            const QString label = QStringLiteral("v%1 %2").arg(int(v)).arg(name);
-            SCOPED_TRACE(label.toStdString());
-            const TProject* document = doc();
-            const QByteArray before = bytes();
-            choose(a);
-            closeOthers();
-            // a new, opened or closed project is no edit of the project that was open
-            if (!Form->Project() || doc() != document) {
-                census.NotAnEdit << label;
-                continue;
-            }
-            if (bytes() == before) {
-                census.Unchanged << label;
-                continue;
-            }
-            // a view that writes into the project as it is shown, a line begun that the clicks to come
-            // make: no step of the user's (listed, not undone here)
-            if (!Form->IsModified()) {
-                census.Unmarked << label;
-                continue;
-            }
-            if (const auto c = cannot.find(name.section(QLatin1Char('|'), 0, 0)); c != cannot.end()) {
-                census.Cannot << label + QStringLiteral(" (") + c->second + QLatin1Char(')');
-                continue;
-            }
-            census.Undone << label;
-            expectUndoes(before, [&] {
-                openExample(v);
-                if (QAction* again = find(name)) choose(again);
-                closeOthers();
-            });
-        }
-    }
-    for (const char* scheme : {"http", "https", "file", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    commandCensus(exampleBytes(), {}, QStringLiteral("Beispielprojekt"), census);
     RecordProperty("census", census.Text().toStdString());
     std::printf("%s\n", qPrintable(census.Text()));
-    // the census reached the commands that change a project
+    // the census reached the commands that change a project, and each of them is a step
     EXPECT_GE(census.Undone.size(), 10) << census.Text().toStdString();
+    EXPECT_TRUE(census.Unmarked.isEmpty()) << census.Text().toStdString();
 }
-
-namespace {
-
-/// Types into an inspector field as a user does, then Enter: another number within the item's
-/// bounds in place of a number, more words after a text.
-void typeInto(QLineEdit* Edit, const TInspectorItem& Item) {
-    QApplication::setActiveWindow(Edit->window());
-    Edit->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
-    Edit->setFocus();
-    switch (Item.PropertyType) {
-    case ptInteger:
-    case ptIntSpin: {
-        const int32_t v = Item.IntValue(Item.MinWhole());
-        Edit->selectAll();
-        QTest::keyClicks(Edit, QString::number(v < Item.MaxWhole() ? v + 1 : v - 1));
-        break;
-    }
-    case ptFloat: {
-        double v = 0;
-        if (!Item.TryFloatValue(v)) v = std::max(Item.MinValue, 0.0);
-        Edit->selectAll();
-        QTest::keyClicks(Edit, FloatToStr(v + 1 <= Item.MaxValue ? v + 1 : v - 1));
-        break;
-    }
-    default:
-        Edit->end(false);
-        QTest::keyClicks(Edit, QStringLiteral(" neu"));
-        break;
-    }
-    QTest::keyClick(Edit, Qt::Key_Return);
-}
-
-} // namespace
 
 TEST_F(EveryEditUndoes, EveryInspectorItemOfWhatTheViewsShow) {
     TDialogConfirmer confirmer;
-    // what is shown: an object of the view picked by its place (the project is another object after
-    // an undo), or the view's own (null); the drawing sheet edits in panels of its own, beside the
-    // inspector, with their own tests
-    using TPick = std::function<TObject*(TProject&)>;
-    struct TTarget {
-        TViewMode View;
-        QString What;
-        TPick Pick;
-    };
-    std::vector<TTarget> targets = {
-        {vmProfil, QStringLiteral("Bohrung"), [](TProject& P) -> TObject* { return P.Activ(); }},
-        {vmProfil, QStringLiteral("Schicht"), [](TProject& P) -> TObject* { return P.Activ()->Layer(0); }},
-        {vmAusbau, QStringLiteral("Ausbau"), [](TProject&) -> TObject* { return nullptr; }},
-        {vmSchnitt, QStringLiteral("Profilschnitt"), [](TProject&) -> TObject* { return nullptr; }},
-        {vmKarte, QStringLiteral("Lageplan"), [](TProject&) -> TObject* { return nullptr; }},
-    };
-    // every kind of sign beside the log that the example holds, the first of each
-    openExample(vmProfil);
-    std::set<QString> kinds;
-    for (int i = 0; i < borehole()->SpSymbols()->Count(); ++i) {
-        const QString kind = borehole()->SpSymbols()->DrawItem(i)->ClassName();
-        if (kinds.insert(kind).second)
-            targets.push_back({vmProfil, kind, [i](TProject& P) -> TObject* { return P.Activ()->SpSymbols()->DrawItem(i); }});
-    }
     TCensus census;
-    for (const TTarget& t : targets) {
-        openExample(t.View);
-        auto show = [&] {
-            if (TObject* o = t.Pick(*doc())) Form->Project()->Activate(o);
-            Form->ShowProperties();
-            settle();
-        };
-        show();
-        // the items shown, by their place in the panels
-        std::vector<std::pair<int, int>> places;
-        for (int p = 0; p < Form->PropBar->PanelCount(); ++p) {
-            const TInspectorPanel* panel = Form->PropBar->Panel(p);
-            if (!panel->Visible) continue;
-            for (int i = 0; i < panel->ItemCount(); ++i)
-                if (panel->Item(i)->Visible) places.emplace_back(p, i);
-        }
-        EXPECT_FALSE(places.empty()) << t.What.toStdString();
-        for (const auto& [p, i] : places) {
-            show();
-            ASSERT_LT(p, Form->PropBar->PanelCount());
-            ASSERT_LT(i, Form->PropBar->Panel(p)->ItemCount());
-            TInspectorItem* item = Form->PropBar->Panel(p)->Item(i);
-            const QString label = t.What + QLatin1Char('/') + item->Caption;
-            SCOPED_TRACE(label.toStdString());
-            Form->IBProp->SetPanelExpanded(p, true);
-            Form->IBProp->Refresh();
-            QWidget* editor = Form->IBProp->Editor(item);
-            if (!editor) continue;
-            const QByteArray before = bytes();
-            if (auto* box = qobject_cast<QCheckBox*>(editor)) {
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-            } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-                spin->setFocus();
-                QTest::keyClick(spin, spin->value() < spin->maximum() ? Qt::Key_Up : Qt::Key_Down);
-                QTest::keyClick(spin, Qt::Key_Return);
-            } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-                // the next choice with the arrow key; a text of one's own where there is no other choice
-                if (combo->count() > 1) {
-                    combo->setFocus();
-                    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
-                } else if (combo->isEditable()) {
-                    typeInto(combo->lineEdit(), *item);
-                } else {
-                    continue;
-                }
-            } else if (auto* button = qobject_cast<QAbstractButton*>(editor)) {
-                // a dialog of the object, a colour or a font: chosen and confirmed
-                button->click();
-            } else {
-                QLineEdit* edit = qobject_cast<QLineEdit*>(editor);
-                if (!edit) edit = editor->findChild<QLineEdit*>();
-                if (!edit || edit->isReadOnly()) continue;
-                typeInto(edit, *item);
-            }
-            closeOthers();
-            if (bytes() == before) {
-                census.Unchanged << label;
-                continue;
-            }
-            census.Undone << label;
-            expectUndoes(before, {});
-        }
-    }
+    inspectorCensus(exampleBytes(), {}, QStringLiteral("Beispielprojekt"), census);
     RecordProperty("census", census.Text().toStdString());
     std::printf("%s\n", qPrintable(census.Text()));
     EXPECT_GE(census.Undone.size(), 20) << census.Text().toStdString();
 }
 
-namespace {
-
-/// Types Text into a line edit as a user does, then Enter.
-void typeInto(QLineEdit* Edit, const QString& Text) {
-    QApplication::setActiveWindow(Edit->window());
-    Edit->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
-    Edit->setFocus();
-    Edit->selectAll();
-    QTest::keyClicks(Edit, Text);
-    QTest::keyClick(Edit, Qt::Key_Return);
+// The same over generated projects (KV_SEEDS for more): each seed checks a share of the commands and
+// of the inspector's items, every Stride-th from a start of its own (the seed), so that the twenty
+// seeds of a run check two thirds of them on generated projects while the run stays about as long as
+// the census over the example; thirty seeds or more check each of them.
+TEST_F(EveryEditUndoes, OverGeneratedProjects) {
+    constexpr size_t Stride = 30;
+    TDialogConfirmer confirmer;
+    TUrlCatcher urls;
+    TCensus commands, items;
+    for (const uint32_t seed : GeneratedSeeds()) {
+        const QByteArray project = generated(seed);
+        ASSERT_FALSE(project.isEmpty());
+        const QString label = QStringLiteral("seed %1").arg(seed);
+        SCOPED_TRACE(label.toStdString());
+        commandCensus(project, {Stride, seed}, label, commands);
+        if (HasFatalFailure()) return;
+        inspectorCensus(project, {Stride, seed}, label, items);
+        if (HasFatalFailure()) return;
+    }
+    std::printf("%s\n%s\n", qPrintable(commands.Text()), qPrintable(items.Text()));
+    EXPECT_GE(commands.Undone.size(), 10) << commands.Text().toStdString();
+    EXPECT_TRUE(commands.Unmarked.isEmpty()) << commands.Text().toStdString();
+    EXPECT_GE(items.Undone.size(), 20) << items.Text().toStdString();
 }
-
-} // namespace
 
 TEST_F(EveryEditUndoes, TheLayerTablesCellCommandsAreOneStepEach) {
     struct Case {
@@ -682,6 +719,35 @@ TEST_F(EveryEditUndoes, ABoreholesColumnDeletedInTheSectionsOverviewLeavesTheSec
     EXPECT_EQ(doc()->Schnitt()->Count(), 2);
 }
 
+// A line drawn in the section: its start, each point clicked and its end are steps, so that an edit
+// after it is taken back alone and leaves the line as it was drawn.
+TEST_F(EveryEditUndoes, ALineDrawnInTheSectionStaysWhenTheEditAfterItIsTakenBack) {
+    open(2, {}, vmSchnitt, 2);
+    Form->PaintBoxD2->grab();
+    const QByteArray before = bytes();
+    for (const char* name : {"mnuSchnittCSFreeLine1", "mnuSchnittCSLayer1"}) {
+        SCOPED_TRACE(name);
+        QAction* line = Form->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(line, nullptr);
+        line->trigger();
+        settle();
+        ASSERT_TRUE(Form->IsModified());
+        for (const QPoint at : {QPoint(200, 200), QPoint(400, 300), QPoint(500, 200)}) {
+            QTest::mouseClick(Form->PaintBoxD2, Qt::LeftButton, {}, at);
+            settle();
+        }
+        // the command again ends the line
+        line->trigger();
+        settle();
+        const QByteArray drawn = bytes();
+        ASSERT_NE(drawn, before);
+        Form->BtnAddBorehole->trigger();
+        settle();
+        undo();
+        EXPECT_EQ(bytes(), drawn);
+    }
+}
+
 TEST_F(EveryEditUndoes, ANewSampleWhoseFirstTypedDepthIsRefusedIsNotMade) {
     open(3, {}, vmProfil);
     auto samples = [this] {
@@ -732,5 +798,3 @@ TEST_F(EveryEditUndoes, ANewSampleWhoseFirstTypedDepthIsRefusedIsNotMade) {
 }
 
 } // namespace
-
-#include "every_edit_undoes_test.moc"

@@ -30,6 +30,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/offered_commands.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -49,14 +50,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QToolBar>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidgetAction>
@@ -64,7 +63,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <set>
 #include <unistd.h>
 
 namespace kv::harness {
@@ -665,28 +663,9 @@ void TWindowHarness::TImpl::answerWindow(QPointer<QWidget> W, int Round) {
 
 std::vector<QAction*> TWindowHarness::TImpl::offeredCommands() {
     std::vector<QAction*> out;
-    std::set<QAction*> seen;
-    auto takeAction = [&](QAction* A) {
-        if (A->isSeparator() || A->menu() || !A->isVisible() || !A->isEnabled()) return;
-        if (auto* w = qobject_cast<QWidgetAction*>(A)) {
-            auto* b = qobject_cast<QAbstractButton*>(w->defaultWidget());
-            if (!b || !b->isVisible() || !b->isEnabled()) return;
-        }
-        if (leavesProgram(commandKey(A))) return;
-        if (seen.insert(A).second) out.push_back(A);
-    };
     if (!FForm) return out;
-    for (QAction* a : FForm->menuBar()->actions())
-        if (a->menu() && a->isVisible() && a->isEnabled()) {
-            std::vector<QAction*> entries;
-            menuEntries(a->menu(), entries);
-            for (QAction* e : entries)
-                takeAction(e);
-        }
-    for (QToolBar* bar : FForm->findChildren<QToolBar*>())
-        if (bar->isVisible())
-            for (QAction* a : bar->actions())
-                takeAction(a);
+    for (const auto& [key, a] : test::OfferedCommands(*FForm))
+        if (!leavesProgram(commandKey(a))) out.push_back(a);
     return out;
 }
 
