@@ -6,6 +6,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/chart/chart.h"
 #include "core/column/layer.h"
+#include "core/documents/log_sheet.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/logsymbols/free_text.h"
@@ -117,9 +118,20 @@ QString TProject::PageSetupText() const {
         .arg(s.Y / 10);
 }
 
+namespace {
+
+/// The view shows the log sheet's page (its form sets the orientation).
+bool logFormPage(TViewMode View) {
+    return View == vmVerzeichnis || View == vmTable;
+}
+
+} // namespace
+
 bool TProject::SetPagePortrait() {
     TPageSetup* ps = PageSetup();
     if (!ps) return false;
+    // the log sheet's form keeps the orientation it is made for
+    if (logFormPage(FViewMode) && LogFormOrientation(LayerListStyle) != poPortrait) return false;
     ps->SetOrientation(poPortrait);
     return true;
 }
@@ -127,13 +139,16 @@ bool TProject::SetPagePortrait() {
 bool TProject::SetPageLandscape() {
     TPageSetup* ps = PageSetup();
     if (!ps) return false;
+    if (logFormPage(FViewMode) && LogFormOrientation(LayerListStyle) != poLandscape) return false;
     ps->SetOrientation(poLandscape);
     return true;
 }
 
 bool TProject::PageSetupExecute() {
     TPageSetup* ps = PageSetup();
-    return ps && ps->Execute();
+    if (!ps || !ps->Execute()) return false;
+    if (logFormPage(FViewMode)) ps->SetOrientation(LogFormOrientation(LayerListStyle));
+    return true;
 }
 
 void TProject::SetLogPageSetUp(const TPageSetup& Value) {
@@ -244,13 +259,17 @@ template <class C> void TProject::drawView(C& Canvas) {
         if constexpr (paper)
             if (p) p->Draw(Canvas);
         break;
-    case vmAusbau:
+    case vmAusbau: {
+        // the sketch in its own view is placed on its sheet: cut at the sheet's foot
+        auto* sketch = p ? dynamic_cast<TAusbau*>(p->Ausbau()) : nullptr;
+        const TPlacedFootScope foot(sketch, double(Sheet().Y) - double(Margin().Bottom));
         if constexpr (paper) {
             if (p) p->DrawAusbau(Canvas);
         } else if (TAbstractProfil* well = p ? p->Ausbau() : nullptr) {
             well->Draw(Canvas);
         }
         break;
+    }
     case vmSchnitt:
         if (FSchnitt) FSchnitt->Draw(Canvas);
         break;
