@@ -357,22 +357,22 @@ float TStrata::Draw(TDirect2DCanvas& Canvas, TD2DPoint2F OffSet, float AWidth, f
     return drawUnit(*this, painter, OffSet.x, OffSet.y, AWidth, AHeight, ShowFullname, ShowShortname);
 }
 
-int32_t TStratalist::Draw(TPoint OffSet, TCanvas& ACanvas) const {
+int32_t TStratalist::Draw(TPoint OffSet, TCanvas& ACanvas, int32_t From, int32_t To) const {
     if (!Visible) return 0;
     FFont.GetFont(ACanvas.Font());
     int32_t total = 0;
-    for (int32_t i = 0; i < StrataCount(); ++i)
+    for (int32_t i = std::max(0, From); i < (To < 0 ? StrataCount() : std::min(To, StrataCount())); ++i)
         total += Strata(i)->Draw(TPoint{OffSet.X, OffSet.Y + total}, ACanvas, UnitWidth, UnitHeight,
                                  ShowFullname, ShowShortname);
     return total;
 }
 
-float TStratalist::Draw(TDirect2DCanvas& Canvas) const {
+float TStratalist::Draw(TDirect2DCanvas& Canvas, int32_t From, int32_t To) const {
     if (!Visible) return 0;
     D2DSetFont(&FFont, &Canvas);
     const float w = MM10ToDIP(static_cast<float>(UnitWidth)), h = MM10ToDIP(static_cast<float>(UnitHeight));
     float total = 0;
-    for (int32_t i = 0; i < StrataCount(); ++i)
+    for (int32_t i = std::max(0, From); i < (To < 0 ? StrataCount() : std::min(To, StrataCount())); ++i)
         total += Strata(i)->Draw(Canvas, TD2DPoint2F{0, total}, w, h, ShowFullname, ShowShortname);
     return total;
 }
