@@ -617,7 +617,6 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     const TPoint at{clamp32(int64_t(x) + FSignWidthLeft), z};
-    const int32_t n = NumLayers();
     const std::optional<int64_t> cut = cutFoot();
     int32_t yE = 0;
     {
@@ -625,7 +624,7 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
         TCutClip clip(Canvas, cut);
         const int32_t o =
             FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem, textFoot(), &FTextsCut) : 0;
-        int64_t end = int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o;
+        int64_t end = int64_t(z) + depthUnits(EndDepth(), FScale) + o;
         int64_t onColumn = end - o;
         if (cut) {
             end = std::min(end, *cut);
@@ -953,7 +952,7 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
                                                  foot - double(GetDepthOrigin()), &FTextsCut)
                                 : 0;
         rt.SetTransform(zero);
-        y0 = depthDIP(GetMaxDepth(), FScale) + o;
+        y0 = depthDIP(EndDepth(), FScale) + o;
         float onColumn = y0 - o;
         if (cut) {
             const float c = MM10ToDIP(float(*cut - GetDepthOrigin()));

@@ -220,6 +220,81 @@ TEST_F(BoreholeDrawing, MetafileKeepsTheMarking) {
     }
 }
 
+TEST_F(BoreholeDrawing, AProbingWithoutLayersEndsAtItsDepthWithItsHeight) {
+    // a probing to 8 m without layers: the end line at 8 m on paper and screen, labelled once with the
+    // height there (90.51 m for a top at 98.51 m), the top's height once at the top
+    const test::TFormatPin point;
+    const QString savedNN = NNText;
+    NNText = "NN";
+    auto p = newBorehole();
+    p->SetName("DPH 1");
+    p->SetPosition({100, 40});
+    p->SetAltSystem(taSealevel);
+    p->SetAltitude(98.51);
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    ASSERT_NE(d, nullptr);
+    d->SetOwnDepth(true);
+    d->SetUserDepth(8.0);
+    for (int i = 0; i < 80; ++i)
+        d->SetBlows(i, 3 + i % 12);
+    p->SetShowSchlagzahl(true);
+    p->SetPenetrationDiagramType(spRight);
+    p->UpdateItems();
+    EXPECT_DOUBLE_EQ(p->EndDepth(), 8.0);
+    EXPECT_EQ(p->GetEndDepthText(), "NN + 90.51 m");
+    test::TTextBoxes c;
+    p->Draw(c);
+    const int32_t z = p->DepthOrigin();
+    int ends = 0, tops = 0;
+    for (const auto& t : c.Texts) {
+        if (t.Text == "NN + 90.51 m") {
+            ++ends;
+            EXPECT_GE(t.Box.Top, z + 800) << "below the end line at 8 m";
+        }
+        if (t.Text == "NN + 98.51 m") {
+            ++tops;
+            EXPECT_LT(t.Box.Bottom, z + 50);
+        }
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(tops, 1);
+    // the end line at 8 m left of the column, on paper and screen alike
+    const int32_t x = p->Position().X;
+    for (const QImage& img : {paper(*p, 560, 560), screen(*p, 560, 560)})
+        EXPECT_TRUE(anyOf(img, QRect(px(x + 20, z + 800) - QPoint(0, 2), QSize(3, 5)), dark));
+    NNText = savedNN;
+}
+
+TEST_F(BoreholeDrawing, SamplesAtNearDepthsNeverPushTheLogOffItsSheet) {
+    // ten samples 10 cm apart (as inserted, numbered like a field crew's) keep the sign area at its width:
+    // the column, the soil groups and the descriptions stay where they were, on the sheet
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    p->PageSetup()->SetPaperSize(pdDINA4);
+    p->PageSetup()->SetOrientation(poPortrait);
+    const int32_t signs = p->SignWidthLeft(), width = p->Width();
+    const int32_t sheetRight = p->PageSetup()->Sheet().Right - p->PageSetup()->MarginRight() * 10;
+    const TRect before = p->PictureBounds();
+    ASSERT_LE(before.Right, sheetRight);
+    for (int i = 0; i < 10; ++i) {
+        auto* s = dynamic_cast<TSampleSymbol*>(p->AddSymbol(ssSample));
+        ASSERT_NE(s, nullptr);
+        s->SetDepth(1.0 + 0.1 * i);
+        s->SetSampleType(i % 2 ? stGlas : stEimer);
+        s->SetContainerName(QStringLiteral("BK 1/"));
+        s->SetSampleNumber(QStringLiteral("P%1 Rückstellprobe Labor").arg(i + 1));
+    }
+    p->UpdateItems();
+    const TRect after = p->PictureBounds();
+    EXPECT_EQ(p->SignWidthLeft(), signs);
+    EXPECT_EQ(p->Width(), width);
+    EXPECT_LE(after.Right, std::max(before.Right, sheetRight)) << "the log's parts pushed off the sheet";
+    test::TTextBoxes c;
+    p->Draw(c);
+    for (const auto& t : c.Texts)
+        EXPECT_LE(t.Box.Right, sheetRight) << t.Text.toStdString();
+}
+
 TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     auto p = loggedBorehole();
     auto* d = p->Schlagzahldiagramm();
