@@ -238,7 +238,8 @@ template <class C> void TProject::drawVerzeichnis(C& Canvas, int32_t Page) {
         drawListHead(*kopf, Canvas, GetHeadInfo(), page, TPoint{ClampFar(m.Left), ClampFar(m.Top)},
                      Clamp32(int64_t{sheet.X} - m.Left - m.Right));
     }
-    if (style != 3 || page == 1) drawLogo(*kopf, Canvas, Verzeichnis->LogoArea());
+    // the BDG 2 head holds the logo in its title cell; the ISO form has it on its first page
+    if (style != 2 && (style != 3 || page == 1)) drawLogo(*kopf, Canvas, Verzeichnis->LogoArea());
     const QString anlage = p ? p->EnclosureForm() : QString();
     const QString form = kopf->GetLogFormText(p ? p->BoreholeType() : btBorehole);
     if (Page > 0)

@@ -471,7 +471,8 @@ TEST_F(ProjectViewsTest, LogSheetStepsByListStyle) {
     } cases[] = {
         {0, "logo sheet1 logo sheet2 logo sheet5"},
         {1, "logo sheet1 logo sheet2 logo sheet5"},
-        {2, "head1 logo sheet1 head2 logo sheet2 head5 logo sheet5"},
+        // BDG 2: the head holds the logo beside its title
+        {2, "head1 sheet1 head2 sheet2 head5 sheet5"},
         // ISO form: the logo on page 1 only, also when later pages are printed
         {3, "logo sheet1 sheet2 sheet5"},
     };
