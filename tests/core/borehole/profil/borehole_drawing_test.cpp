@@ -593,6 +593,46 @@ TEST_F(BoreholeDrawing, StratigraphyColumn) {
     StratFileName = savedFile;
 }
 
+TEST_F(BoreholeDrawing, StratigraphyDepthLabelsStackAlikeOnPaperAndScreen) {
+    // boxes 2 mm high at 1:100, each with its depth label on the left: a label pushed below the one before
+    // it pushes the next further down, on screen as on paper (the screen set them at their depths, over
+    // each other)
+    const QString savedFile = StratFileName;
+    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
+    StratFiles = std::make_unique<TStratFiles>();
+    auto p = newBorehole();
+    p->SetPosition({100, 40});
+    const char* units[] = {"Holozän", "Pleistozän", "Holozän", "Pleistozän", "Holozän"};
+    double top = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double bottom = i < 4 ? top + 0.2 : 3.0;
+        addLayer(*p, top, bottom, 5, -1, "Sand")->SetStratigraphie(QString::fromUtf8(units[i]));
+        top = bottom;
+    }
+    p->ResortLayers();
+    p->UpdateItems();
+    p->SetShowStratigraphie(true);
+    p->SetStratPos(550);
+    p->SetStratWidth(150);
+    p->SetStratDepthWidth(200);
+    const int32_t left = p->Position().X + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() + 550;
+    const int32_t z = p->DepthOrigin();
+    // the lowest ink of the labels left of the column, down to 2.5 m
+    auto lowest = [&](const QImage& img) {
+        const QRect strip = QRect(px(left - 190, z), px(left - 5, z + 250)).intersected(img.rect());
+        int y = -1;
+        for (int r = strip.top(); r <= strip.bottom(); ++r)
+            for (int c = strip.left(); c <= strip.right(); ++c)
+                if (dark(QColor(img.pixel(c, r)))) y = r;
+        return y;
+    };
+    const int onPaper = lowest(paper(*p, 800, 600)), onScreen = lowest(screen(*p, 800, 600));
+    EXPECT_GT(onPaper, px(0, z + 80).y()) << "the labels stack below their depths on paper";
+    EXPECT_NEAR(onScreen, onPaper, 4);
+    StratFiles.reset();
+    StratFileName = savedFile;
+}
+
 // Layers that name their unit only by its abbreviation: the paper drawn first shows each unit's box,
 // the legend's list of used units holds their names, and drawing leaves the layers as entered.
 TEST_F(BoreholeDrawing, StratigraphyByAbbreviationIsLookedUpNotWritten) {
