@@ -800,8 +800,8 @@ void TProfil::Draw(TCanvas& Canvas) {
             TCutClip clip(Canvas, cutFoot());
             drawStratigraphy(Canvas);
         }
+        // the column-width ruler is a handle of the log's view on screen: never on paper
         UpdateSizeItem();
-        if (FSizeItem) FSizeItem->Draw(FPosition, Canvas);
     }
     TAbstractProfil::Draw(Canvas);
 }
@@ -810,10 +810,7 @@ void TProfil::drawPicture(TCanvas& Canvas) {
     // the picture shows no selection; the borehole keeps its marking
     const bool wasMarked = FMarked;
     FMarked = false;
-    const bool rulerVisible = RulerVisible(FSizeItem.get());
-    SetRulerVisible(FSizeItem.get(), false);
     Draw(Canvas);
-    SetRulerVisible(FSizeItem.get(), rulerVisible);
     FMarked = wasMarked;
 }
 
@@ -1126,7 +1123,8 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         if (!FShowPileOnly) drawStratigraphyD2D(Canvas, t0);
     }
     rt.SetTransform(own);
-    if (FSizeItem && RulerVisible(FSizeItem.get())) {
+    // the column-width ruler in the log's own view only, not in a section's column or on a drawing sheet
+    if (FViewMode == vmProfil && FSizeItem && RulerVisible(FSizeItem.get())) {
         UpdateSizeItem();
         FSizeItem->Draw(Canvas);
     }

@@ -555,6 +555,21 @@ TEST_F(BoreholeDrawing, TheRulerSetsTheColumnWidths) {
     EXPECT_EQ(p->GetSizePosition(), TPoint(p->Position().X + 650, p->Position().Y + p->Height()));
 }
 
+TEST_F(BoreholeDrawing, TheRulerIsNeitherPrintedNorDrawnInASection) {
+    // the column-width ruler is a handle of the log's own view on screen: paper never shows it, nor does
+    // the screen where the log stands as a section's column
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    const QImage paperHidden = paper(*p), screenHidden = screen(*p);
+    SetRulerVisible(p->SizeItem(), true);
+    EXPECT_EQ(paper(*p), paperHidden);
+    EXPECT_NE(screen(*p), screenHidden) << "the log's own view shows it";
+    p->SetViewMode(vmSchnitt);
+    const QImage inSection = screen(*p);
+    SetRulerVisible(p->SizeItem(), false);
+    EXPECT_EQ(inSection, screen(*p));
+}
+
 TEST_F(BoreholeDrawing, StratigraphyColumn) {
     const QString savedFile = StratFileName;
     StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
