@@ -762,9 +762,9 @@ TPlacedFootScope::~TPlacedFootScope() {
 }
 
 QString TAusbau::TextsCutMessage(const QString& BoreholeName) {
-    return QStringLiteral("Der Ausbau der Bohrung \u201E%1\u201C passt nicht ganz auf das Blatt und ist an "
-                          "dessen Fuß abgeschnitten; eine größere Papierlänge oder ein größerer Maßstab würde "
-                          "ihn aufnehmen.")
+    return QStringLiteral("Die Darstellung des Ausbaus der Bohrung \u201E%1\u201C passt nicht ganz auf das Blatt "
+                          "und ist an dessen Fuß abgeschnitten; eine größere Papierlänge oder ein größerer "
+                          "Maßstab würde sie aufnehmen.")
         .arg(BoreholeName);
 }
 
