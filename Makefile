@@ -69,12 +69,15 @@ bench: build-release
 run: build-release
 	@bash scripts/run-koralvist $(RELEASE_BUILD)
 
+# The fuzz build keys the cache on its folder (CCACHE_NOHASHDIR unset; ccache takes it as set at any
+# value): an object made in another clone names that clone's folder in its debug information, and a
+# sanitizer report of the reader program would then not be told as a fault of this clone's own code.
 fuzz:
 	@bash scripts/install-deps --fuzz
 	@cmake -S $(SRC) -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_TESTS=OFF -DKV_BUILD_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@env -u CCACHE_NOHASHDIR cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@FUZZ_TIME=$(FUZZ_TIME) FUZZ_TARGETS="$(FUZZ_TARGETS)" FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/run-fuzz $(FUZZ_BUILD)
 
 clean:
