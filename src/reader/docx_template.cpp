@@ -19,14 +19,14 @@ constexpr uint64_t MaxDocxEntry = 32u * 1024u * 1024u;
 const QString BoxEmpty = QString(QChar(0x2610));
 const QString BoxChecked = QString(QChar(0x2612));
 
-[[noreturn]] void cannotRead(const QString& File) {
+[[noreturn]] void cannotReadTemplate(const QString& File) {
     throw EReadError(QStringLiteral("Die Vorlage \"%1\" kann nicht gelesen werden.").arg(File));
 }
 
-/// An entry of the package, or empty when there is none; cannotRead when it is too large or broken.
-QByteArray zipEntry(const TZipPackage& Zip, const char* Name, const QString& File) {
+/// An entry of the package, or empty when there is none; cannotReadTemplate when it is too large or broken.
+QByteArray templateEntry(const TZipPackage& Zip, const char* Name, const QString& File) {
     QByteArray data;
-    if (!Zip.Entry(Name, MaxDocxEntry, data)) cannotRead(File);
+    if (!Zip.Entry(Name, MaxDocxEntry, data)) cannotReadTemplate(File);
     return data;
 }
 
@@ -161,17 +161,17 @@ QDomDocument readDocument(const QByteArray& Bytes, const QString& File, QByteArr
     QByteArray xml;
     {
         const TZipPackage zip(Bytes);
-        if (!zip.IsOpen()) cannotRead(File);
-        xml = zipEntry(zip, "word/document.xml", File);
-        if (Settings) *Settings = zipEntry(zip, "word/settings.xml", File);
+        if (!zip.IsOpen()) cannotReadTemplate(File);
+        xml = templateEntry(zip, "word/document.xml", File);
+        if (Settings) *Settings = templateEntry(zip, "word/settings.xml", File);
     }
     QDomDocument doc;
     try {
         CheckXmlDocument(xml);
     } catch (const EReadError&) {
-        cannotRead(File);
+        cannotReadTemplate(File);
     }
-    if (xml.isEmpty() || !doc.setContent(xml)) cannotRead(File);
+    if (xml.isEmpty() || !doc.setContent(xml)) cannotReadTemplate(File);
     return doc;
 }
 
@@ -185,7 +185,7 @@ QByteArray repacked(const QByteArray& Template, const QString& File, const QByte
     zip_error_fini(&zerror);
     if (!zip) {
         if (source) zip_source_free(source);
-        cannotRead(File);
+        cannotReadTemplate(File);
     }
     // the source outlives the archive: it holds the package written at the close
     zip_source_keep(source);
@@ -201,21 +201,21 @@ QByteArray repacked(const QByteArray& Template, const QString& File, const QByte
     };
     if (!replace("word/document.xml", Document) || (!Settings.isEmpty() && !replace("word/settings.xml", Settings))) {
         zip_discard(zip);
-        cannotRead(File);
+        cannotReadTemplate(File);
     }
     if (zip_close(zip) != 0) {
         zip_discard(zip);
-        cannotRead(File);
+        cannotReadTemplate(File);
     }
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_source_stat(source, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(INT32_MAX) ||
         zip_source_open(source) != 0)
-        cannotRead(File);
+        cannotReadTemplate(File);
     QByteArray out(qsizetype(st.size), Qt::Uninitialized);
     const zip_int64_t n = zip_source_read(source, out.data(), st.size);
     zip_source_close(source);
-    if (n < 0 || zip_uint64_t(n) != st.size) cannotRead(File);
+    if (n < 0 || zip_uint64_t(n) != st.size) cannotReadTemplate(File);
     return out;
 }
 
@@ -248,19 +248,19 @@ QList<QStringList> TemplateBookmarkRecords(const QByteArray& Bytes, const QStrin
 
 QList<QStringList> FilledTemplateRecords(const QByteArray& Input, const QString& FileName) {
     QList<QStringList> records;
-    if (!ParseForeignRecords(Input, records)) cannotRead(FileName);
+    if (!ParseForeignRecords(Input, records)) cannotReadTemplate(FileName);
     QByteArray original;
     bool haveTemplate = false;
     for (const QStringList& r : records)
         if (r.size() == 2 && r[0] == QLatin1String("template") && !haveTemplate) {
             const auto decoded = QByteArray::fromBase64Encoding(r[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) cannotRead(FileName);
+            if (!decoded) cannotReadTemplate(FileName);
             original = decoded.decoded;
             haveTemplate = true;
         } else if (r.size() != 4 || r[0] != QLatin1String("field")) {
-            cannotRead(FileName);
+            cannotReadTemplate(FileName);
         }
-    if (!haveTemplate) cannotRead(FileName);
+    if (!haveTemplate) cannotReadTemplate(FileName);
     QByteArray settings;
     QDomDocument doc = readDocument(original, FileName, &settings);
     for (const QStringList& field : records) {
