@@ -79,16 +79,19 @@ void TPageSetup::Store(TStream& S) const {
 }
 
 void TPageSetup::Load(TStream& S) {
-    // margins and sheet in mm as a damaged file may give them, held to their declared ranges
+    // margins and sheet in mm as a damaged file may give them, held to their declared ranges; the
+    // record is read whole before anything is set, so that a cut record changes nothing
     int32_t m[4];
     for (int32_t& x : m)
         x = ReadHeldWhole(S, ranges::PageMargin);
-    FMargin = TRect{m[0], m[1], m[2], m[3]};
-    SetSizeX(ReadHeldWhole(S, ranges::PaperSize));
-    SetSizeY(ReadHeldWhole(S, ranges::PaperSize));
+    const int32_t sizeX = ReadHeldWhole(S, ranges::PaperSize);
+    const int32_t sizeY = ReadHeldWhole(S, ranges::PaperSize);
     // the orientation's and the paper's words: older writers left their upper bytes undefined, the low
     // byte is the kind; anything but portrait is shown and printed as landscape
     const int32_t orientation = S.ReadInt32(), paper = S.ReadInt32();
+    FMargin = TRect{m[0], m[1], m[2], m[3]};
+    SetSizeX(sizeX);
+    SetSizeY(sizeY);
     FOrientation = (orientation & 0xFF) == poPortrait ? poPortrait : poLandscape;
     if (!SetPaperSize(paper & 0xFF)) FPaper = pdDINA4;
 }

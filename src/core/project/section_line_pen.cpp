@@ -22,9 +22,13 @@ void TMyPen::Save(TStream& S) const {
 }
 
 void TMyPen::Load(TStream& S) {
-    Width = ReadHeldWhole(S, ranges::LineWidth);
-    Style = static_cast<TPenStyle>(ReadCheckedWhole(S, ranges::PenStyle, TStored::Byte));
-    Color = ReadHeldWhole(S, ranges::Color);
+    // read whole before anything is set: a damaged record changes nothing
+    const int32_t width = ReadHeldWhole(S, ranges::LineWidth);
+    const auto style = static_cast<TPenStyle>(ReadCheckedWhole(S, ranges::PenStyle, TStored::Byte));
+    const int32_t color = ReadHeldWhole(S, ranges::Color);
+    Width = width;
+    Style = style;
+    Color = color;
 }
 
 void TMyPen::WriteToIniFile(TCustomIniFile& Ini, const QString& Section, const QString& Name) const {
