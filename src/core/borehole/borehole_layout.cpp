@@ -276,12 +276,8 @@ QString TProfil::GetTopAltitudeText() const {
     return QString();
 }
 
-double TProfil::EndDepth() const {
-    return NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : std::max(0.0, GetMaxDepth());
-}
-
 QString TProfil::GetEndDepthText() const {
-    const double d = EndDepth();
+    const double d = NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0;
     switch (FAltSystem) {
     case taBenchmark:
     case taSite:

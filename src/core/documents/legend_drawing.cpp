@@ -137,8 +137,7 @@ void TLegend::Draw(TCanvas& Canvas) {
             break;
         }
         case lpStratigraphy:
-            if (TStratalist* list = LegendStratalist())
-                list->Draw(TPoint{p.Box.Left, p.Box.Top}, Canvas, p.Index, p.Variant);
+            if (TStratalist* list = LegendStratalist()) list->Draw(TPoint{p.Box.Left, p.Box.Top}, Canvas);
             Canvas.Brush().Color = clWhite;
             Canvas.Brush().Style = bsClear;
             break;
@@ -192,7 +191,7 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
             break;
         case lpStratigraphy:
             if (TStratalist* list = LegendStratalist())
-                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { list->Draw(Canvas, p.Index, p.Variant); });
+                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { list->Draw(Canvas); });
             break;
         case lpSample:
             if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {
