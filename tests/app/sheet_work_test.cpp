@@ -537,7 +537,7 @@ TEST_F(SheetWork, NoTwoCommandsShareAShortcut) {
     EXPECT_EQ(f.ActionEditPasteSpecial->text(), "I&nhalte einfügen...");
 }
 
-TEST_F(SheetWork, ALineInASectionMarksTheProjectOnlyOnceItGetsPoints) {
+TEST_F(SheetWork, ALineInASectionIsPartOfTheProjectFromItsStartAndGoesWithoutPoints) {
     TFrameForm& f = start();
     // the example project's section with its boreholes
     ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
@@ -548,20 +548,22 @@ TEST_F(SheetWork, ALineInASectionMarksTheProjectOnlyOnceItGetsPoints) {
     const int32_t before = section->DrawItems().Count();
     f.SetIsModified(false);
 
-    // started and ended with Escape before any point: nothing changed
+    // the begun line is in the section (and in what a save writes) from its start, so the start marks
+    // the project; ended with Escape before any point, the line goes again
     f.mnuSchnittCSFreeLine1->trigger();
     EXPECT_TRUE(f.MouseCommands().DrawingLine());
     EXPECT_TRUE(f.mnuSchnittCSFreeLine1->isChecked());
     EXPECT_EQ(f.StatusPanel[2]->text(), DrawLineHint);
     EXPECT_EQ(f.PaintBoxD2->cursor().shape(), Qt::CrossCursor);
-    EXPECT_FALSE(f.IsModified());
+    EXPECT_TRUE(f.IsModified());
+    EXPECT_EQ(section->DrawItems().Count(), before + 1);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_TRUE(f.MouseCommands().KeyDown(&esc));
     EXPECT_FALSE(f.MouseCommands().DrawingLine());
     EXPECT_FALSE(f.mnuSchnittCSFreeLine1->isChecked());
     EXPECT_NE(f.StatusPanel[2]->text(), DrawLineHint);
-    EXPECT_FALSE(f.IsModified());
     EXPECT_EQ(section->DrawItems().Count(), before);
+    f.SetIsModified(false);
 
     // three clicks and a double click draw a line of three points
     f.mnuSchnittCSFreeLine1->trigger();

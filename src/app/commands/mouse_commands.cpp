@@ -496,16 +496,6 @@ void TMouseCommands::MouseMove(const TSheetMouse& Mouse) {
 
 // --- line drawing in a cross-section ---
 
-namespace {
-
-/// The number of drawn items of the project's section, -1 without a section.
-int32_t sectionItemCount(TProject* P) {
-    TSchnitt* section = P->Schnitt();
-    return section ? section->DrawItems().Count() : -1;
-}
-
-} // namespace
-
 void TMouseCommands::FreeLineClick(int Tag) {
     TProject* p = HostDocument(FHost);
     if (!p) return;
@@ -513,13 +503,11 @@ void TMouseCommands::FreeLineClick(int Tag) {
         SetDrawLine(false);
         return;
     }
-    if (p->ViewMode() != vmSchnitt) return;
-    // a line begun and left before its first segment leaves the project as it was: the project is
-    // marked once the line gets points, and its end is a step of its own only when the line stays
-    FLineItemsBefore = sectionItemCount(p);
-    if (!p->StartLine(static_cast<TLineType>(Tag))) return;
+    if (p->ViewMode() != vmSchnitt || !p->StartLine(static_cast<TLineType>(Tag))) return;
     FDrawLineTag = Tag;
     SetDrawLine(true);
+    // the section holds the new line from now on: its start is a step of its own
+    FHost.ModifiedAndRepaint();
 }
 
 void TMouseCommands::SetDrawLine(bool Value) {
@@ -536,10 +524,7 @@ void TMouseCommands::SetDrawLine(bool Value) {
         // changes the project as a step of its own
         if (TProject* p = HostDocument(FHost)) {
             p->StopLine();
-            if (sectionItemCount(p) != FLineItemsBefore)
-                FHost.ModifiedAndRepaint();
-            else
-                FHost.RepaintSheet();
+            FHost.ModifiedAndRepaint();
         }
     }
     FHost.UpdateUI();

@@ -198,8 +198,6 @@ private:
     TRCPoint* FCsCurPoint = nullptr;
     TPoint FCsHookPoint{0, 0};
     int FDrawLineTag = 0;
-    /// The section's drawn items before the line being drawn was begun.
-    int32_t FLineItemsBefore = -1;
 };
 
 } // namespace kv::app
