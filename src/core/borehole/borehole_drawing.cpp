@@ -402,27 +402,32 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         TTextColumnSymbol* t = signs[k];
         TRect g = t->GlyphRect(noWidth);
         if (g.Top > g.Bottom) std::swap(g.Top, g.Bottom);
+        const size_t glyph = blocks.size();
         entries.push_back({});
         blocks.push_back({g.Left, g.Right, g.Top, g.Bottom, false, 0, 0, int64_t(k)});
         if (g.Left < captionRight && 0 < g.Right) topFixed = std::min<int64_t>(topFixed, g.Top);
+        const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
+        const int64_t y = depthUnits(t->Depth(), t->Scale());
+        // a sign moved towards the log ends its line at the signs' room, not in the log (under its texts
+        // at least)
+        t->SetLineRoom(clamp32(
+            std::max<int64_t>(int64_t{FSignWidthLeft} - x, int64_t{t->UsedWidth(TextWidth)} + t->GlyphLead())));
         auto* level = dynamic_cast<TWaterlevelSymbol*>(t);
         if (!level || !level->Layout(false).Rising) continue;
         // the arrows between the two lines and the depth over the second line stay where they are
         const TWaterLevelLayout L = level->Layout(false);
-        const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
-        const int64_t y = depthUnits(t->Depth(), t->Scale());
         const int64_t y2 = y + int64_t(std::lround(L.SecondLine));
         for (const auto& line : L.Arrows) {
             for (const TD2DPoint2F& p : line) {
                 const int64_t px = x + int64_t(std::lround(p.x)), py = y + int64_t(std::lround(p.y));
-                blocks.back().Left = std::min<int64_t>(blocks.back().Left, px);
-                blocks.back().Right = std::max<int64_t>(blocks.back().Right, px + 1);
-                blocks.back().Top = std::min<int64_t>(blocks.back().Top, py);
-                blocks.back().Bottom = std::max<int64_t>(blocks.back().Bottom, py + 1);
+                blocks[glyph].Left = std::min<int64_t>(blocks[glyph].Left, px);
+                blocks[glyph].Right = std::max<int64_t>(blocks[glyph].Right, px + 1);
+                blocks[glyph].Top = std::min<int64_t>(blocks[glyph].Top, py);
+                blocks[glyph].Bottom = std::max<int64_t>(blocks[glyph].Bottom, py + 1);
             }
         }
-        if (blocks.back().Left < captionRight && 0 < blocks.back().Right)
-            topFixed = std::min<int64_t>(topFixed, blocks.back().Top);
+        if (blocks[glyph].Left < captionRight && 0 < blocks[glyph].Right)
+            topFixed = std::min<int64_t>(topFixed, blocks[glyph].Top);
         const int64_t left = x + int64_t(t->SymbolWidth()) + t->TextDist() + t->GlyphLead() + t->TextLead();
         const int64_t right = left + int64_t(std::ceil(TextWidth(level->SndDepthString())));
         entries.push_back({t, left, y2, int64_t(std::ceil(LineHeight))});
@@ -437,15 +442,20 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         blocks.front().Bottom -= FAltitudeLift;
     }
     const size_t firstText = blocks.size();
-    for (size_t k = 0; k < signs.size(); ++k) {
+    // the texts that stay at their lines (a rising level's) before those that move, so that a text
+    // moved down keeps off them as it keeps off the glyphs
+    std::vector<size_t> order(signs.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_partition(order.begin(), order.end(), [&](size_t k) {
+        double above = 0, below = 0;
+        return !signs[k]->TextSpan(LineHeight, above, below);
+    });
+    for (const size_t k : order) {
         TTextColumnSymbol* t = signs[k];
         double above = 0, below = 0;
         const bool movable = t->TextSpan(LineHeight, above, below);
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
-        // a sign moved towards the log ends its line at the signs' room, not in the log (under its texts
-        // at least)
-        t->SetLineRoom(clamp32(
-            std::max<int64_t>(int64_t{FSignWidthLeft} - x, int64_t{t->UsedWidth(TextWidth)} + t->GlyphLead())));
         const int64_t y = depthUnits(t->Depth(), t->Scale());
         // the column's texts start after the glyph where it stands, within the column
         const int64_t textLeft = x + t->TextStart();
@@ -465,14 +475,24 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         blocks.push_back({left, std::max<int64_t>(x + used, textLeft + 1), y - int64_t(std::ceil(above)),
                           y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k)});
     }
-    const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks);
-    // each leader to texts moved down runs down left of the texts it passes
+    // the texts keep above the end line under the last layer (or under the lowest sign below it) and
+    // within the sheet's room for the log's texts: those that would pass it are pushed back up
+    int64_t foot = depthUnits(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : GetMaxDepth(), FScale);
+    for (const TTextColumnSymbol* t : signs)
+        foot = std::max<int64_t>(foot, std::max(t->DrawRect().Top, t->DrawRect().Bottom));
+    // the lower half of a line's box holds its descenders: that much and the gap above the foot
+    foot -= LabelGap + int64_t(std::ceil(LineHeight / 2));
+    if (const double sheet = textFoot(); std::isfinite(sheet))
+        foot = std::min<int64_t>(foot, int64_t(std::floor(std::clamp(sheet, -9e18, 9e18))) - GetDepthOrigin());
+    const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap);
+    // each leader to texts moved runs down (or up) left of the texts it passes
     for (size_t i = firstText; i < blocks.size(); ++i) {
         TTextColumnSymbol* t = entries[i].Sign;
         t->SetTextShift(clamp32(shifts[i]));
-        if (shifts[i] <= 0) continue;
+        if (shifts[i] == 0) continue;
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
-        const int64_t from = entries[i].Y, to = entries[i].Y + shifts[i] - entries[i].Above;
+        const int64_t from = std::min(entries[i].Y, entries[i].Y + shifts[i] - entries[i].Above),
+                      to = std::max(entries[i].Y, entries[i].Y + shifts[i]);
         int64_t lane = entries[i].TextLeft - t->TextDist() / 2;
         for (size_t j = 0; j < blocks.size(); ++j) {
             if (j == i || !entries[j].Sign || entries[j].TextLeft <= x) continue;
@@ -480,6 +500,30 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             if (top < to && from < bottom) lane = std::min(lane, entries[j].TextLeft - LeaderClearance);
         }
         t->SetLeaderLane(clamp32(std::max<int64_t>(lane - x, 1)));
+    }
+    // the line under a sign's texts runs on past them only as far as the texts of the other signs there
+    // leave it free: it ends a gap short of the first it would run through
+    for (size_t i = firstText; i < blocks.size(); ++i) {
+        TTextColumnSymbol* t = entries[i].Sign;
+        const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
+        const int64_t own = blocks[i].Right, y = entries[i].Y + shifts[i];
+        const int64_t end = x + std::min<int64_t>(int64_t{t->Width()} + t->TextLead(), t->LineRoom());
+        if (end <= own) continue;
+        int64_t cut = end;
+        for (size_t j = 0; j < blocks.size(); ++j) {
+            if (j == i || !entries[j].Sign) continue;
+            TLabelBlock there = blocks[j];
+            there.Top += shifts[j];
+            there.Bottom += shifts[j];
+            if (!LabelBlocksMeet(there, TLabelBlock{own, end, y - 1, y + 1})) continue;
+            const bool hole = there.HoleLeft < there.HoleRight;
+            const int64_t left = there.Left >= own ? there.Left
+                                 : hole && there.HoleLeft >= own ? there.Left
+                                 : hole && there.HoleRight >= own ? there.HoleRight
+                                                                   : own;
+            cut = std::min(cut, left - LabelGap);
+        }
+        if (cut < end) t->SetLineRoom(clamp32(std::max(cut, own) - x));
     }
 }
 

@@ -73,6 +73,9 @@ int32_t TProfil::GetMiddle() const {
 
 namespace {
 
+/// The most columns of signs set beside the first at near depths.
+constexpr int32_t MostSignColumns = 3;
+
 /// The narrowest bar area a blow-count diagram is drawn with to stay on its sheet (1/10 mm).
 constexpr int32_t LeastBlowCountBars = 150;
 
@@ -434,27 +437,35 @@ void TProfil::SetSymbolPositions(int32_t Side) {
     int32_t index = 0;
     TSpecialSymbol* base = GetNextLRSpSymbol(Side, index);
     if (!base) return;
-    int32_t w = base->Width();
-    int32_t m = 0;
+    // the sign area has a bound: the columns set beside the first stay within the room the sheet leaves
+    // right of the log (a few without a sheet); signs beyond them are stacked in those columns again,
+    // their texts set below each other, and never push the log off its sheet
+    int32_t w = 0;
+    for (int32_t i = 0; TSpecialSymbol* s = GetNextLRSpSymbol(Side, i);)
+        w = std::max(w, s->Width());
+    const int64_t right = sheetRight();
+    const int64_t room = right == INT64_MAX ? int64_t{MostSignColumns} * w : std::max<int64_t>(0, right - GetWidth());
+    const int64_t most = w > 0 ? std::min<int64_t>(room / w, MostSignColumns) : 0;
+    int64_t m = 0;
     const int32_t count = FSpSymbols->Count();
     while (base && index < count) {
-        int32_t n = 0;
+        int64_t n = 0;
         TSpecialSymbol* s = GetNextLRSpSymbol(Side, index);
         while (s && index <= count) {
             if (s->DrawRect().Top >= base->DrawRect().Bottom) break;
             if (RectsOverlap(s->DrawRect(), base->DrawRect())) {
                 ++n;
-                w = std::max(w, s->Width());
-                s->SetXUserOffSet(clamp32(int64_t(s->XUserOffSet()) + int64_t(n) * s->Width()));
+                const int64_t column = most > 0 ? (n - 1) % most + 1 : 0;
+                s->SetXUserOffSet(clamp32(int64_t(s->XUserOffSet()) + column * s->Width()));
             }
             s = GetNextLRSpSymbol(Side, index);
         }
-        m = std::max(m, n);
+        m = std::max(m, std::min(n, most));
         base = GetNextLRSpSymbol(Side, index);
     }
     if (m > 0) {
         int32_t& width = Side == 1 ? FSignWidthLeft : FSignWidthRight;
-        width = clamp32(int64_t(width) + int64_t(m) * w);
+        width = clamp32(int64_t(width) + m * w);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/column/label_spread.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -53,6 +54,48 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
                 }
             }
         }
+        shifts[i] = shift;
+        TLabelBlock at = b;
+        at.Top += shift;
+        at.Bottom += shift;
+        placed.push_back(at);
+    }
+    return shifts;
+}
+
+std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot,
+                                       int64_t Gap) {
+    const std::vector<int64_t> down = SpreadLabelBlocks(Blocks, Gap);
+    std::vector<int64_t> shifts = down;
+    const auto limit = [Foot](const TLabelBlock&) { return Foot; };
+    bool past = false;
+    for (size_t i = 0; i < Blocks.size(); ++i)
+        past = past || (Blocks[i].Movable && Blocks[i].Bottom + shifts[i] > limit(Blocks[i]));
+    if (!past) return shifts;
+    // bottom up: what stays where it is first, then each block, in the reverse order, moved up above the
+    // foot and above every block placed below it that it would meet (each pass moves it further up, so
+    // the passes end)
+    std::vector<TLabelBlock> placed;
+    for (const TLabelBlock& b : Blocks)
+        if (!b.Movable) placed.push_back(b);
+    for (size_t i = Blocks.size(); i-- > 0;) {
+        const TLabelBlock& b = Blocks[i];
+        if (!b.Movable) continue;
+        int64_t shift = std::min(shifts[i], limit(b) - b.Bottom);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const TLabelBlock& p : placed) {
+                TLabelBlock there = b;
+                there.Top += shift;
+                there.Bottom += shift;
+                if (LabelBlocksMeet(p, there)) {
+                    shift = p.Top - Gap - b.Bottom;
+                    moved = true;
+                }
+            }
+        }
+        // no room between the head and the foot: the blocks stay where the spreading put them
+        if (b.Top + shift < std::min(Head, b.Top)) return down;
         shifts[i] = shift;
         TLabelBlock at = b;
         at.Top += shift;

@@ -31,6 +31,14 @@ constexpr int64_t LabelGap = 5;
 /// down), moves below every block placed before it that it would meet, until it meets none.
 std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap = LabelGap);
 
+/// The same within a foot: blocks that stand past Foot, unmoved or spread there, are pushed back up,
+/// bottom up, each above what it would meet below it, so that the labels crowded at a column's foot
+/// stand above it; how far each moves (down or up).
+/// Where that would take a block above Head (above where it stands, when that is above Head), there is
+/// no room between them and the blocks stay where the spreading down put them.
+std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot,
+                                       int64_t Gap);
+
 /// The same rule across: the glyphs of signs (boxes where they would stand unmoved) stay at their depths
 /// and stand side by side. How far each moves right (0 or more), in the order given: each glyph, taken in
 /// that order (top down), moves right beside every glyph placed before it that it would meet.

@@ -44,4 +44,23 @@ TEST(LabelSpread, TwoBlocksWithHolesMeetOnlyWhereTheirFilledPartsDo) {
     EXPECT_FALSE(LabelBlocksMeet(a, TLabelBlock{0, 120, 30, 60, true}));
 }
 
+TEST(LabelSpread, LabelsCrowdedAtTheFootArePushedBackUpAboveItWhereThereIsRoom) {
+    // three labels 30 high at 100, 105 and 110, a glyph fixed at 60..70 beside them
+    const std::vector<TLabelBlock> blocks{{0, 10, 60, 70, false},
+                                          {20, 80, 70, 100, true},
+                                          {20, 80, 75, 105, true},
+                                          {20, 80, 80, 110, true}};
+    // spread down, the last ends at 170
+    EXPECT_EQ(SpreadLabelBlocks(blocks), (std::vector<int64_t>{0, 0, 30, 60}));
+    // within a foot at 150: bottom up, each above the one below, none past the foot
+    const std::vector<int64_t> up = SpreadLabelBlocks(blocks, 0, 150, LabelGap);
+    EXPECT_EQ(up, (std::vector<int64_t>{0, -20, 10, 40}));
+    for (size_t i = 1; i < blocks.size(); ++i)
+        EXPECT_LE(blocks[i].Bottom + up[i], 150);
+    // a foot they do not reach changes nothing
+    EXPECT_EQ(SpreadLabelBlocks(blocks, 0, 500, LabelGap), SpreadLabelBlocks(blocks));
+    // no room between the head and the foot: they stay where the spreading down put them
+    EXPECT_EQ(SpreadLabelBlocks(blocks, 60, 150, LabelGap), SpreadLabelBlocks(blocks));
+}
+
 } // namespace

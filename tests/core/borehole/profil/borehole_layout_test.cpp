@@ -1,6 +1,7 @@
 #include "borehole_fixture.h"
 
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/page_setup.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/density_symbol.h"
@@ -235,7 +236,10 @@ TEST_F(BoreholeLayout, OverlappingSignsAreSpreadSideways) {
     EXPECT_EQ(r2->XUserOffSet(), r1->Width());
     EXPECT_GE(p->SignWidthRight(), r1->Width() + r2->Width());
 
-    // by overlap down the list: the overlapping one moves right by its width, the column grows
+    // by overlap down the list: the overlapping one moves right by its width, the column grows (on a
+    // sheet with room for it)
+    p->PageSetup()->SetPaperSize(pdDINA3);
+    p->PageSetup()->SetOrientation(poLandscape);
     for (TSpecialSymbol* s : std::initializer_list<TSpecialSymbol*>{a, b, c})
         s->SetXUserOffSet(0);
     p->SetSignWidthLeft(w);
@@ -243,6 +247,18 @@ TEST_F(BoreholeLayout, OverlappingSignsAreSpreadSideways) {
     EXPECT_EQ(b->XUserOffSet(), b->Width());
     EXPECT_EQ(c->XUserOffSet(), 0);
     EXPECT_EQ(p->SignWidthLeft(), w + std::max(a->Width(), b->Width()));
+    // a sheet without room beside the log: the signs stay stacked, the log as wide as it was
+    p->SetViewMode(vmProfil);
+    p->PageSetup()->SetPaperSize(pdDINA4);
+    p->PageSetup()->SetOrientation(poPortrait);
+    for (TSpecialSymbol* s : std::initializer_list<TSpecialSymbol*>{a, b, c})
+        s->SetXUserOffSet(0);
+    p->SetSignWidthLeft(w);
+    const TPageSetup& sheet = *p->PageSetup();
+    p->SetPosition({sheet.Sheet().Right - sheet.MarginRight() * 10 - p->GetWidth() - w / 2, p->Position().Y});
+    p->SetSymbolPositions(1);
+    EXPECT_EQ(b->XUserOffSet(), 0);
+    EXPECT_EQ(p->SignWidthLeft(), w);
 
     p->SpSymbols()->FreeAll();
     p->ReSetSymbolColWidth();

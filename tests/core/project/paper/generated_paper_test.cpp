@@ -4,7 +4,12 @@
 // with every form of the layer log sheet. `make paper-check SEEDS=N` runs any number of them with every
 // check, and shrinks each failing project to the smallest that still fails; the project is kept in the
 // folder KV_SAVE_PICTURES names, to become a fixture of its own.
+#include "core/borehole/borehole.h"
+#include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
+#include "core/foundation/page_setup.h"
+#include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
@@ -15,8 +20,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace kv;
 using namespace kv::test;
@@ -79,8 +87,8 @@ bool heldBack(const TPaperFault& F) {
     return false;
 }
 
-/// One generated project per seed, so that a run over many seeds can be shared out (googletest's shards).
-class GeneratedPaper : public ::testing::TestWithParam<uint32_t> {
+/// The shipped symbol library and stratigraphy, as the program runs with them.
+class PaperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
@@ -107,6 +115,9 @@ private:
     TSymbolList* FOldLibrary = nullptr;
     QString FOldStratFile;
 };
+
+/// One generated project per seed, so that a run over many seeds can be shared out (googletest's shards).
+class GeneratedPaper : public PaperTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(GeneratedPaper, EveryPageKeepsItsWordsApartOnItsSheetAndTheScreenShowsThemThere) {
     const uint32_t seed = GetParam();
@@ -152,5 +163,93 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPaper, ::testing::ValuesIn(GeneratedSee
                          [](const ::testing::TestParamInfo<uint32_t>& Info) {
                              return "Projekt" + std::to_string(Info.param);
                          });
+
+/// Logs of signs at near depths, each the smallest project a failing seed came down to: a borehole on an
+/// A4 sheet upright at 1:100, its layers reaching to End (m), the signs Add puts beside it.
+struct TSignsCase {
+    const char* Name;
+    double End;
+    std::function<void(TProfil&)> Add;
+};
+
+void addSample(TProfil& P, double Depth, const QString& Number) {
+    if (auto* s = dynamic_cast<TSampleSymbol*>(P.AddSymbol(ssSample))) {
+        s->SetDepth(Depth);
+        s->SetSampleType(stSonderprobe);
+        s->SetContainerName(QStringLiteral("BK 1/"));
+        s->SetSampleNumber(Number);
+    }
+}
+
+void addLevel(TProfil& P, TWasserspiegel Kind, double Depth, double Met, const char* Date) {
+    if (auto* w = dynamic_cast<TWaterlevelSymbol*>(P.AddSymbol(ssWaterlevel))) {
+        w->SetWasserspiegel(Kind);
+        w->SetDepth(Depth);
+        if (Kind == schwankend) w->SetSndDepth(Met);
+        w->SetDateText(QString::fromLatin1(Date));
+    }
+}
+
+const TSignsCase SignsCases[] = {
+    {"ten samples 10 cm apart", 8.0,
+     [](TProfil& P) {
+         for (int i = 0; i < 10; ++i)
+             addSample(P, 2.0 + i * 0.1, QStringLiteral("P%1").arg(i + 1));
+     }},
+    {"ten samples 10 cm apart set side by side", 8.0,
+     [](TProfil& P) {
+         for (int i = 0; i < 10; ++i)
+             addSample(P, 2.0 + i * 0.1, QStringLiteral("P%1").arg(i + 1));
+         P.SetSymbolPositions(1);
+     }},
+    {"samples every 5 cm at the foot of a log that fills the sheet", 20.0,
+     [](TProfil& P) {
+         for (int i = 0; i < 8; ++i)
+             addSample(P, 19.6 + i * 0.05, QStringLiteral("P%1").arg(i + 1));
+     }},
+    {"a level fallen below where it was met, dated levels between its lines", 6.0,
+     [](TProfil& P) {
+         addLevel(P, schwankend, 2.6, 2.0, "02.04.2024");
+         addLevel(P, angebohrt, 2.1, 0, "12.03.2024");
+         addLevel(P, ende, 2.4, 0, "14.03.2024");
+         addLevel(P, ruhe, 2.65, 0, "16.03.2024");
+     }},
+};
+
+class LogSigns : public PaperTest {};
+
+TEST_F(LogSigns, SignsAtNearDepthsKeepTheLogOnItsSheetAndTheirTextsApart) {
+    for (const TSignsCase& c : SignsCases) {
+        SCOPED_TRACE(c.Name);
+        auto project = std::make_unique<TProject>();
+        project->SetViewMode(vmProfil);
+        TProfil* p = project->CreateNewBoreHole();
+        ASSERT_TRUE(p);
+        p->SetName(QStringLiteral("BK 1"));
+        p->SetScale(100);
+        p->PageSetup()->SetPaperSize(pdDINA4);
+        p->PageSetup()->SetOrientation(poPortrait);
+        // thin layers at the top, whose descriptions are led down, then thick ones
+        const double bottoms[] = {0.2, 0.4, 0.6, 1.0, 3.0, c.End / 2, c.End};
+        double top = 0;
+        for (double bottom : bottoms) {
+            if (bottom <= top) continue;
+            auto* l = new TLayer(p->Scale(), top, bottom);
+            l->SetName(QStringLiteral("Schluff, feinsandig, schwach tonig, steif, graubraun bis %1 m").arg(bottom));
+            p->Layers()->Add(l);
+            top = bottom;
+        }
+        p->ResortLayers();
+        p->UpdateItems();
+        c.Add(*p);
+        p->UpdateItems();
+        project->SetActiv(p);
+        std::vector<TPaperFault> faults = PaperFaults(*project, Dir.path(), QStringLiteral("profil 1"));
+        QString listed;
+        for (const TPaperFault& f : faults)
+            listed += QStringLiteral("\n  ") + f.text();
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults" << listed.toStdString();
+    }
+}
 
 } // namespace
