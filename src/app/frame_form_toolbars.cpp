@@ -168,11 +168,13 @@ void TFrameForm::createToolbarCommands() {
                 // from the top down, so that each borehole ticked joins the section below those above it
                 std::vector<std::pair<TObject*, int>> ticks;
                 for (int row : Rows) ticks.emplace_back(boreholeOf(CheckListProfile->item(row)), checkedAbove(row));
-                // the list shows the section anew once the list's signal has returned
+                // the list keeps its order while the user ticks, so that the next click hits the row
+                // under the mouse; it follows the section once the list's signal has returned, where
+                // the section did not take a tick
                 FSectionTicking = true;
                 for (const auto& [borehole, position] : ticks) T->SectionListCheck(borehole, position, Checked);
                 FSectionTicking = false;
-                QMetaObject::invokeMethod(this, [this] { FillSectionList(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this] { followSectionList(); }, Qt::QueuedConnection);
             });
     auto* sectionDrag = new gui::TListRowDrag(CheckListProfile);
     sectionDrag->Enabled = [this] { return FProject && !FProject->SectionIsProjected(); };
@@ -180,7 +182,7 @@ void TFrameForm::createToolbarCommands() {
         // an entry outside the section only changes its place in the list
         const QListWidgetItem* item = CheckListProfile->item(To);
         if (item->checkState() == Qt::Checked && T->SectionListMove(boreholeOf(item), checkedAbove(To)))
-            QMetaObject::invokeMethod(this, [this] { FillSectionList(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { followSectionList(); }, Qt::QueuedConnection);
     };
 
     // overviews

@@ -1,11 +1,15 @@
 #include "app/remote_support.h"
 
 #include <QDir>
+#include <QFrame>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kv::app {
 
@@ -40,8 +44,25 @@ TFormInfo::TFormInfo(QWidget* Parent) : QDialog(Parent) {
     AdvPanel->setPalette(pal);
     AdvPanel->setOpenExternalLinks(false);
     AdvPanel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    layout->addWidget(AdvPanel);
-    resize(360, 300);
+    // the text scrolls only where the screen is too low for it
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("AdvPanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(AdvPanel);
+    layout->addWidget(scroll);
+    resize(PanelWidth, 300);
+}
+
+void TFormInfo::SetText(const QString& Text) {
+    AdvPanel->setText(Text);
+    // as wide as the panel is meant (or as its longest word), as high as its text at that width
+    const int width = std::max(PanelWidth, AdvPanel->minimumSizeHint().width());
+    int height = AdvPanel->heightForWidth(width);
+    if (height <= 0) height = AdvPanel->sizeHint().height();
+    if (const QScreen* s = screen()) height = std::min(height, s->availableGeometry().height() * 9 / 10);
+    resize(width, height);
 }
 
 QString TDesktopSharingSession::PanelText() const {
@@ -60,7 +81,7 @@ QString TDesktopSharingSession::PanelText() const {
 
 void TDesktopSharingSession::Execute(QWidget* Parent) {
     TFormInfo form(Parent);
-    form.AdvPanel->setText(PanelText());
+    form.SetText(PanelText());
     QObject::connect(form.AdvPanel, &QLabel::linkActivated, &form,
                      [this, &form](const QString& Link) { LinkClicked(Link, &form); });
     if (ExecModal)

@@ -28,7 +28,11 @@ class TFormInfo : public QDialog {
     Q_OBJECT
 public:
     explicit TFormInfo(QWidget* Parent = nullptr);
+    /// Shows Text in the panel and sizes the window to it.
+    void SetText(const QString& Text);
     QLabel* AdvPanel = nullptr;
+    /// The panel's width in pixels unless a word needs more.
+    static constexpr int PanelWidth = 360;
 };
 
 class TDesktopSharingSession {

@@ -2,6 +2,7 @@
 
 #include "core/project/recent_files.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +17,10 @@ namespace {
 constexpr int ListLeft = 300;
 constexpr int ListTop = 110;
 constexpr int ExamplesHeight = 190;
+/// The item's own caption, without the path under it.
+constexpr int CaptionRole = Qt::UserRole + 1;
+/// Pixels an item's text keeps from either side of the list's viewport.
+constexpr int ItemTextMargin = 6;
 
 QListWidgetItem* headerItem(const QString& Text) {
     auto* item = new QListWidgetItem(Text);
@@ -79,6 +84,7 @@ TWelcomePanel::TWelcomePanel(QWidget* Parent) : QWidget(Parent) {
         l->setObjectName(Name);
         l->setWordWrap(false);
         l->addItem(headerItem(Header));
+        l->viewport()->installEventFilter(this);
         connect(l, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
             const QString file = ItemFile(Item);
             if (!file.isEmpty() && OnFileItemDblClick) OnFileItemDblClick(file);
@@ -104,8 +110,6 @@ QString TWelcomePanel::ItemFile(const QListWidgetItem* Item) {
 void TWelcomePanel::FillList(QListWidget* List, const TFileInfolist& Files, bool NewestFirst, bool WithDate) {
     while (List->count() > 1)
         delete List->takeItem(1);
-    const QFontMetrics fm(List->font());
-    const int width = std::max(List->viewport()->width(), List->width()) - 30;
     const QLocale german(QLocale::German, QLocale::Germany);
     for (int32_t k = 0; k < Files.Count(); ++k) {
         const TFileListInfo* e =
@@ -115,12 +119,34 @@ void TWelcomePanel::FillList(QListWidget* List, const TFileInfolist& Files, bool
             caption += QStringLiteral(" (%1 %2)")
                            .arg(QStringLiteral("bearbeitet"),
                                 german.toString(e->DateModified.date(), QLocale::ShortFormat));
-        auto* item = new QListWidgetItem(caption + QLatin1Char('\n') + ShortenPath(e->Filename, fm, width));
+        auto* item = new QListWidgetItem;
         item->setData(Qt::UserRole, e->Filename);
+        item->setData(CaptionRole, caption);
         item->setToolTip(e->Filename);
         item->setSizeHint(QSize(0, FileItemHeight));
         List->addItem(item);
     }
+    showPaths(List);
+}
+
+void TWelcomePanel::showPaths(QListWidget* List) {
+    // the room the list gives an item's text now: the paths are shortened by it as the list is sized
+    const QFontMetrics fm(List->font());
+    const int width = List->viewport()->width() - 2 * (List->spacing() + ItemTextMargin);
+    for (int i = 1; i < List->count(); ++i) {
+        QListWidgetItem* item = List->item(i);
+        const QString file = ItemFile(item);
+        if (file.isEmpty()) continue;
+        const QString text = item->data(CaptionRole).toString() + QLatin1Char('\n') + ShortenPath(file, fm, width);
+        if (item->text() != text) item->setText(text);
+    }
+}
+
+bool TWelcomePanel::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Resize)
+        for (QListWidget* list : {FilesPolyList, ExamplesPolyList})
+            if (list && Watched == list->viewport()) showPaths(list);
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TWelcomePanel::SetExamplesVisible(bool Value) {

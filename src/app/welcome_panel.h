@@ -46,7 +46,7 @@ public:
 
     /// Keeps the header item and replaces the others by one item for each entry: from the last entry
     /// to the first (Newest first) or in list order; the caption is the project name, with the words
-    /// " (bearbeitet <date>)" when WithDate; the description the shortened path.
+    /// " (bearbeitet <date>)" when WithDate; under it the path, shortened where the list is too narrow for it.
     void FillList(QListWidget* List, const TFileInfolist& Files, bool NewestFirst, bool WithDate);
     /// The file of an item; empty for the header.
     static QString ItemFile(const QListWidgetItem* Item);
@@ -63,8 +63,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    /// The lists' paths shortened again when a list changes its size.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    /// Each file item's caption and its path, shortened to the list's width only where it does not fit.
+    void showPaths(QListWidget* List);
     bool FExamplesVisible = true;
 };
 

@@ -61,6 +61,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -612,14 +614,21 @@ TEST_F(Navigator, TheSectionsBoreholeListAddsRemovesAndReordersBoreholes) {
     const int n = s->Count();
     ASSERT_EQ(list->count(), p->Count());
 
-    // unchecking the first entry removes its borehole; the list shows the section's boreholes first
+    // unchecking the first entry removes its borehole and leaves it in its row; the view entered again
+    // shows the section's boreholes first
     Form->SetIsModified(false);
     const QString first = list->item(0)->text();
+    const QStringList before = shownNames();
     toggle(0);
     EXPECT_EQ(s->Count(), n - 1);
     EXPECT_TRUE(Form->IsModified());
     order.removeFirst();
     EXPECT_EQ(sectionNames(s), order);
+    EXPECT_EQ(shownNames(), before);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    Form->SetViewMode(vmProfil);
+    Form->SetViewMode(vmSchnitt);
+    QApplication::processEvents();
     EXPECT_EQ(shownNames().mid(0, order.size()), order);
     EXPECT_EQ(list->item(order.size())->checkState(), Qt::Unchecked);
 
@@ -667,6 +676,61 @@ TEST_F(Navigator, TheSectionsBoreholeListAddsRemovesAndReordersBoreholes) {
     EXPECT_EQ(shownNames().mid(0, 2), projectedOrder);
     toggle(1);
     EXPECT_EQ(sectionNames(projected), projectedOrder.mid(0, 1));
+}
+
+TEST_F(Navigator, TheSectionsBoreholeListKeepsItsOrderWhileTheUserTicks) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    click(1, 0);
+    ASSERT_EQ(Form->ViewMode(), vmSchnitt);
+    TSchnitt* s = p->Schnitt();
+    ASSERT_GE(s->Count(), 2);
+    ASSERT_GT(p->Count(), s->Count());
+    QListWidget* list = Form->CheckListProfile;
+    auto shownNames = [list] {
+        QStringList n;
+        for (int i = 0; i < list->count(); ++i) n << list->item(i)->text();
+        return n;
+    };
+    auto inSection = [s](const QString& Name) {
+        for (int32_t i = 0; i < s->Count(); ++i)
+            if (s->Profil(i)->Name() == Name) return true;
+        return false;
+    };
+    // a click on the check box of the row Row, as the user gives it
+    auto clickBox = [list](int Row) {
+        QStyleOptionViewItem o;
+        o.initFrom(list->viewport());
+        o.rect = list->visualItemRect(list->item(Row));
+        o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        QApplication::processEvents();
+    };
+    const QStringList shown = shownNames();
+    const int last = list->count() - 1;
+    ASSERT_EQ(list->item(0)->checkState(), Qt::Checked);
+    ASSERT_EQ(list->item(1)->checkState(), Qt::Checked);
+    ASSERT_EQ(list->item(last)->checkState(), Qt::Unchecked);
+
+    // the first two rows unticked one after the other, the last ticked: each click ticks its own row,
+    // and every row stays where it was
+    clickBox(0);
+    EXPECT_FALSE(inSection(shown[0]));
+    EXPECT_EQ(shownNames(), shown);
+    clickBox(1);
+    EXPECT_FALSE(inSection(shown[1]));
+    EXPECT_EQ(shownNames(), shown);
+    clickBox(last);
+    EXPECT_TRUE(inSection(shown[last]));
+    EXPECT_EQ(shownNames(), shown);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->checkState() == Qt::Checked, inSection(shown[i])) << shown[i].toStdString();
+    // ticked again in its row, the first borehole joins the section in front
+    clickBox(0);
+    ASSERT_GE(s->Count(), 1);
+    EXPECT_EQ(s->Profil(0)->Name(), shown[0]);
+    EXPECT_EQ(shownNames(), shown);
 }
 
 TEST_F(Navigator, TheSectionsBoreholeListFollowsTheProjectsBoreholes) {

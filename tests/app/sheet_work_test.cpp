@@ -834,6 +834,42 @@ TEST_F(SheetWork, ABoreholeClickedOnTheMapIsActiveAndShownInTheInspector) {
     EXPECT_EQ(f.PropBar->Panel(0)->Caption, "Bohrpunktkarte");
 }
 
+TEST_F(SheetWork, TheMapsInspectorShowsTheScaleTheMapIsDrawnAt) {
+    TFrameForm& f = start();
+    f.show();
+    ASSERT_TRUE(f.Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD")));
+    TMap* map = doc()->Map.get();
+    ASSERT_NE(map, nullptr);
+    // the map follows the boreholes; its stored scale is another
+    map->SetAutoscale(true);
+    map->SetScale(10000);
+    QTest::mouseClick(f.ViewButton[ButtonTagOfView(vmKarte)], Qt::LeftButton);
+    ASSERT_EQ(f.ViewMode(), vmKarte);
+    paint();
+    const int32_t drawn = map->Frame().Scale;
+    ASSERT_NE(drawn, 10000);
+    TInspectorItem* scale = f.PropBar->Panel(0)->Item(2);
+    ASSERT_EQ(scale->Caption, "Maßstab");
+    EXPECT_EQ(scale->TextValue, QString::number(drawn));
+    EXPECT_EQ(map->ScaleText(), "Maßstab 1:" + scale->TextValue);
+    auto* edit = qobject_cast<QLineEdit*>(f.IBProp->Editor(scale));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QString::number(drawn));
+
+    // a scale typed there is the scale the map is drawn and labelled at, and the inspector shows it
+    const double originX = map->Frame().OriginX;
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2500"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    paint();
+    EXPECT_FALSE(map->Autoscale());
+    EXPECT_EQ(map->Frame().Scale, 2500);
+    EXPECT_EQ(map->Frame().OriginX, originX);
+    EXPECT_EQ(map->ScaleText(), "Maßstab 1:2500");
+    EXPECT_EQ(f.PropBar->Panel(0)->Item(2)->TextValue, "2500");
+}
+
 TEST_F(SheetWork, TheMapSaysWhenNoBoreholeHasCoordinatesInItsSystem) {
     TFrameForm& f = start();
     f.show();

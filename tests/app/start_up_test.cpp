@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -44,6 +45,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 #include <deque>
 #include <gtest/gtest.h>
@@ -664,6 +666,36 @@ TEST_F(StartUp, TheWelcomePanelListsTheRecentFilesNewestFirst) {
     ASSERT_TRUE(reg.OpenKeyReadOnly(RegistryKey + "\\Program"));
     EXPECT_EQ(reg.ReadString("ShowExamples"), "0");
     ShowExamples = true;
+}
+
+TEST_F(StartUp, TheWelcomeListsShortenAPathOnlyWhereTheListIsTooNarrowForIt) {
+    installShippedData();
+    const QString folder = Dir.filePath("Projekte/2026/Baugrund Nord/Erkundung");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Bohrungen.KVD";
+    test::WriteBytes(file, "x");
+    writeSetting("MRU\\File00", "Filename", file);
+    TFrameForm& f = start();
+    QListWidget* list = f.PanelWelcome->FilesPolyList;
+    ASSERT_EQ(list->count(), 2);
+    auto shownPath = [list] { return list->item(1)->text().section('\n', 1); };
+    const QFontMetrics fm(list->font());
+    const int wide = fm.horizontalAdvance(file) + 400;
+    // a window as wide as the path needs: the whole path
+    f.resize(300 + wide, 800);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPath() == file; })) << shownPath().toStdString();
+    // narrowed: shortened to the list's width, the file name kept
+    f.resize(300 + wide / 2, 800);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPath() != file; }));
+    EXPECT_TRUE(shownPath().startsWith("/.../")) << shownPath().toStdString();
+    EXPECT_TRUE(shownPath().endsWith("/Bohrungen.KVD"));
+    EXPECT_LE(fm.horizontalAdvance(shownPath()), list->viewport()->width());
+    EXPECT_GT(shownPath().size(), QStringLiteral("/.../Bohrungen.KVD").size());
+    // wide again: whole again
+    f.resize(300 + wide, 800);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPath() == file; })) << shownPath().toStdString();
 }
 
 TEST(WelcomePanel, LongPathsLoseTheirLeadingFoldersFirst) {

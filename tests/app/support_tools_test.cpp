@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -283,6 +285,31 @@ TEST_F(SupportWindow, HelpMenuOpensTheUpdateDialogAndTheSupportWindow) {
     action("ActionHelpDesktopSharing")->trigger();
     EXPECT_TRUE(text.contains("+49 711 000"));
     EXPECT_EQ(started, QStringList{program});
+}
+
+TEST_F(SupportWindow, TheDesktopSharingWindowShowsItsWholeText) {
+    setSupport("AppPath", makeProgram(Dir.filePath("fernhilfe")));
+    setSupport("Phone", "+49 711 000");
+    int needed = 0, seen = 0;
+    bool scrolls = false;
+    Form->HelpCommands().ExecModal = [&](QDialog& D) {
+        D.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&D));
+        auto* form = qobject_cast<TFormInfo*>(&D);
+        if (!form) return 0;
+        // the text laid out at the panel's width, against what of the panel the window shows
+        needed = form->AdvPanel->heightForWidth(form->AdvPanel->width());
+        seen = form->AdvPanel->visibleRegion().boundingRect().height();
+        for (const QScrollBar* bar : D.findChildren<QScrollBar*>())
+            scrolls = scrolls || (bar->isVisible() && bar->maximum() > 0);
+        return 0;
+    };
+    action("ActionHelpDesktopSharing")->trigger();
+    ASSERT_GT(needed, 0);
+    // the whole text, down to the phone number and both links, or a scroll bar to reach it where the
+    // screen is too low for it
+    EXPECT_TRUE(seen >= needed || scrolls) << seen << " of " << needed << " pixels shown";
+    if (needed < QApplication::primaryScreen()->availableGeometry().height() * 3 / 4) EXPECT_GE(seen, needed);
 }
 
 } // namespace

@@ -304,6 +304,11 @@ std::unique_ptr<TProject> PaperProject(uint32_t Seed, const TPaperChoice& C) {
     return project;
 }
 
+std::vector<TPdfPage> DrawnPages(TProject& Project, const QString& File, bool Screen) {
+    writePdf(Project, File, Screen);
+    return ReadPdfPages(File);
+}
+
 QString TPaperFault::text() const {
     return QStringLiteral("%1, page %2: %3: %4").arg(View).arg(Page).arg(Kind, What);
 }

@@ -12,6 +12,8 @@
 // A project that fails is shrunk to the smallest that still fails the same check in the same view:
 // boreholes, layers, signs and samples dropped one by one while it fails.
 
+#include "support/pdf_words.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -43,6 +45,10 @@ TPaperChoice PaperChoiceOf(uint32_t Seed);
 /// (the layer log sheet in the orientation its form is made for), a cross-section through all its
 /// boreholes and a drawing sheet with the first borehole's log.
 std::unique_ptr<TProject> PaperProject(uint32_t Seed, const TPaperChoice& Choice);
+
+/// The pages of Project's current view as printed (Screen false) or as the screen draws them, written
+/// into the PDF File at the sheet's size and read back.
+std::vector<TPdfPage> DrawnPages(TProject& Project, const QString& File, bool Screen);
 
 /// One fault: the kind of check that failed ("over each other", "missing", ...), the view and page it
 /// was found on, and what was found.

@@ -267,7 +267,8 @@ int32_t TKopf::GetBoxHeight() const {
     case hsBDG:
         return 400;
     case hsTarnolt:
-        return fTrnBoxHeight;
+        // in whole ninths: the rows of the classic block, on paper and on screen
+        return (fTrnBoxHeight / 9) * 9;
     case hsNewStyle:
         return 300;
     }
@@ -539,7 +540,7 @@ void TKopf::ReadDefaults(const QString& Key) {
 
 // --- layouts ---
 
-TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
+TLayout TKopf::blockLayout(const THeadInfo& Info, TMeasure& M) const {
     TLayout L;
     const TStreamFont& cap = *FCaptionFont;
     const TStreamFont& desc = *FDescFont;
@@ -594,19 +595,12 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         break;
     }
     case hsTarnolt: {
-        double H, r, s, h;
-        if (!Screen) {
-            fTrnBoxHeight = (GetBoxHeight() / 9) * 9;
-            H = fTrnBoxHeight;
-            r = GetBoxWidth() / 6;
-            s = fTrnBoxHeight / 9;
-            h = r32(M.Height(desc, fTextAppendix));
-        } else {
-            H = GetBoxHeight();
-            r = W / 6;
-            s = H / 9;
-            h = M.Height(desc, fTextAppendix);
-        }
+        // the box in whole ninths, its columns in whole sixths: paper and screen place every line and
+        // word alike
+        const double H = GetBoxHeight();
+        const double r = std::floor(W / 6);
+        const double s = std::floor(H / 9);
+        const double h = r32(M.Height(desc, fTextAppendix));
         if (logoDrawn()) L.logo(0, 0, FSmallLogo ? H : 2 * r, H, false);
         L.frame(0, 0, W, H, 3, 2.0f);
         L.line(2 * r, 0, 2 * r, H, 3, 1.0f);
@@ -618,16 +612,15 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
         companyLines(H, 2 * r);
         // every text set smaller where it would run out of its cell
         const QString title = titleText(Info);
-        L.textRect(2 * r + 20, 20, 4 * r - 20, H - 10, title, cap, Screen ? 1 : fBoxTextAlign);
+        L.textRect(2 * r + 20, 20, 4 * r - 20, H - 10, title, cap, fBoxTextAlign);
         const double x0 = 4 * r + 20;
-        const double y =
-            Screen ? (2 * s - h) / 2 : static_cast<double>((static_cast<int32_t>(2 * s) - r32(h)) / 2);
+        const double y = std::trunc((2 * s - h) / 2);
         auto line = [&](double X, double Y, double Right, const QString& Text) {
             L.fitted(X, Y, Right - 10, Text, desc);
         };
         line(x0, y, W, fTextAppendix + ' ' + Info.Anlage);
         L.text(x0, y + 2 * s, fProjekt, desc);
-        const double lw = Screen ? M.Width(desc, fProjekt) : r32(M.Width(desc, fProjekt));
+        const double lw = r32(M.Width(desc, fProjekt));
         // the project's lines end short of the cell's foot
         L.textRect(x0 + lw, y + 2 * s, W - 10, 5 * s - 5, Info.Projekt, desc, 1);
         line(x0, y + 5 * s, W, fClient + Info.Client);
@@ -637,8 +630,8 @@ TLayout TKopf::blockLayout(const THeadInfo& Info, bool Screen, TMeasure& M) {
     }
     case hsNewStyle: {
         constexpr double H = 300, Band = 240, Row = Band / 4, Inset = 10;
-        const double g = Screen ? W / 2.618 : r32(W / 2.618);
-        const double p = g + (Screen ? (W - g) / 3 * 2 : r32((W - g) / 3 * 2));
+        const double g = r32(W / 2.618);
+        const double p = g + r32((W - g) / 3 * 2);
         if (logoDrawn()) L.logo(0, 0, FSmallLogo ? Band : g, Band, false);
         L.frame(0, 0, W, H, 3, 1.3f);
         L.line(g, 0, g, Band, 2, 1.0f);
@@ -797,7 +790,7 @@ void TKopf::Draw(TCanvas& Canvas, TPoint APaperSize, const TRect& AMargin, const
     FPaperSize = APaperSize;
     FMargin = AMargin;
     TFontMeasure m;
-    const TLayout L = blockLayout(Info, false, m);
+    const TLayout L = blockLayout(Info, m);
     drawLayout(Canvas, L, GetOrigin());
 }
 
@@ -812,7 +805,7 @@ void TKopf::Draw(TDirect2DCanvas& Canvas, TPoint APaperSize, const TRect& AMargi
     FPaperSize = APaperSize;
     FMargin = AMargin;
     TFontMeasure m;
-    const TLayout L = blockLayout(Info, true, m);
+    const TLayout L = blockLayout(Info, m);
     const TPoint o = GetOrigin();
     TTransformKeeper keep(rt);
     const TD2DPoint2F d = PointMM10ToDIP(o);

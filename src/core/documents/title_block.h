@@ -273,7 +273,7 @@ private:
     QString titleText(const THeadInfo& Info) const;
     QString bdgTitleText(const THeadInfo& Info) const;
     bool logoDrawn() const { return FUseLogo && FLogo && !FLogo->Empty(); }
-    kopf_layout::TLayout blockLayout(const THeadInfo& Info, bool Screen, kopf_layout::TMeasure& M);
+    kopf_layout::TLayout blockLayout(const THeadInfo& Info, kopf_layout::TMeasure& M) const;
     kopf_layout::TLayout listLayout(const THeadInfo& Info, int32_t PageNo, double Width,
                                     kopf_layout::TMeasure& M) const;
     void drawLayout(TCanvas& Canvas, const kopf_layout::TLayout& L, TPoint Offset);

@@ -249,13 +249,19 @@ TWorldRect TMap::WorldWindow() const {
     return TWorldRect{f.OriginX, f.OriginY, f.OriginX + fWidth / U * f.Scale, f.OriginY + fHeight / U * f.Scale};
 }
 
-void TMap::ShiftOrigin(TPoint Delta) {
-    // the map moves from where it was shown
+void TMap::holdFrame() {
     const TFrame f = Frame();
     fAutoscale = false;
     fScale = f.Scale;
-    fOriginX = f.OriginX - Delta.X / U * f.Scale;
-    fOriginY = f.OriginY + Delta.Y / U * f.Scale;
+    fOriginX = f.OriginX;
+    fOriginY = f.OriginY;
+}
+
+void TMap::ShiftOrigin(TPoint Delta) {
+    // the map moves from where it was shown
+    holdFrame();
+    fOriginX -= Delta.X / U * fScale;
+    fOriginY += Delta.Y / U * fScale;
 }
 
 void TMap::ShiftItem(TObject* Item, TPoint Delta) {
@@ -536,12 +542,14 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
     }
     IB.ShowPanels(3);
     void* self = static_cast<TObject*>(this);
+    // the scale and origin the map is drawn and labelled with, also while they follow the boreholes
+    const TFrame drawn = Frame();
     if (TInspectorPanel* p = IB.Panel(0)) {
         p->Caption = QStringLiteral("Bohrpunktkarte");
         SetupInspectorItem(p->Item(0), QStringLiteral("Bezeichnung"), {}, fName, ptText, self, true, 0);
         SetupInspectorItem(p->Item(1), QStringLiteral("Anlage"), QStringLiteral("Anlagenbezeichnung"),
                            fAnlage, ptText, self, true, 0);
-        SetupInspectorItem(p->Item(2), ranges::Scale, QStringLiteral("Maßstab"), {}, QString::number(fScale),
+        SetupInspectorItem(p->Item(2), ranges::Scale, QStringLiteral("Maßstab"), {}, QString::number(drawn.Scale),
                            ptInteger, self, true, 0);
         SetupInspectorItem(p->Item(3), QStringLiteral("automatisch skalieren"),
                            QStringLiteral("skaliert auf alle Bohrungen"), {}, ptBoolean, self, true, 0);
@@ -554,9 +562,9 @@ void TMap::SetupPanel(TInspectorBar& IB, bool CreatePanels) {
             it->Values.Add(xy);
             it->Values.Add(rh);
         }
-        SetupInspectorItem(p->Item(5), ranges::MapOriginX, QStringLiteral("Ursprung X [m]"), {}, SurveyedToStr(fOriginX),
+        SetupInspectorItem(p->Item(5), ranges::MapOriginX, QStringLiteral("Ursprung X [m]"), {}, SurveyedToStr(drawn.OriginX),
                            ptFloat, self, true, 0);
-        SetupInspectorItem(p->Item(6), ranges::MapOriginY, QStringLiteral("Ursprung Y [m]"), {}, SurveyedToStr(fOriginY),
+        SetupInspectorItem(p->Item(6), ranges::MapOriginY, QStringLiteral("Ursprung Y [m]"), {}, SurveyedToStr(drawn.OriginY),
                            ptFloat, self, true, 0);
         HideInspectorItemsFrom(p, 7);
     }
@@ -614,6 +622,10 @@ void TMap::ReadPanel(const TInspectorBar& IB) {
     if (const TInspectorPanel* p = IB.Panel(0)) {
         if (const TInspectorItem* it = p->EditedItem(0)) fName = it->TextValue;
         if (const TInspectorItem* it = p->EditedItem(1)) fAnlage = it->TextValue;
+        // a scale or an origin typed while the map follows the boreholes holds the map where it is
+        // drawn and takes the typed value there: the automatic scaling ends
+        const bool typed = p->EditedItem(2) || p->EditedItem(5) || p->EditedItem(6);
+        if (typed && fAutoscale && !p->EditedItem(3)) holdFrame();
         if (const TInspectorItem* it = p->EditedItem(2)) {
             int32_t v = 0;
             if (it->TryIntValue(v) && v >= 1) fScale = v;

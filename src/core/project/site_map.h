@@ -305,6 +305,8 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// Autoscale off, the scale and origin held where the map is drawn.
+    void holdFrame();
     /// The project's boreholes (entries of other classes are skipped).
     std::vector<TProfil*> profils() const;
     /// The boreholes the map places: those with coordinates in the map's coordinate system, or all of

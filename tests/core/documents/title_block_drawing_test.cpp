@@ -165,8 +165,9 @@ TEST_F(TitleBlockDrawing, EveryStyleOnPaperAndScreen) {
                 break;
             }
             case hsTarnolt: {
-                EXPECT_EQ(H, onScreen ? 266 : 261); // paper rounds the box to ninths
-                const double r = std::floor(W / 6), ss = H / 9;
+                // the box in whole ninths, on paper and on screen alike
+                EXPECT_EQ(H, 261);
+                const double r = std::floor(W / 6), ss = std::floor(H / 9);
                 EXPECT_TRUE(vLine(s, x0 + 2 * r, y0 + 10, y0 + H - 10));
                 EXPECT_TRUE(vLine(s, x0 + 4 * r, y0 + 10, y0 + H - 10));
                 EXPECT_TRUE(hLine(s, y0 + 7 * ss, x0 + 4 * r + 10, x0 + W - 10));
@@ -292,7 +293,7 @@ TEST_F(TitleBlockDrawing, LongCompanyLinesAndClientStayInTheirCells) {
                                             .arg(onScreen ? "screen" : "paper"));
             const double W = Paper.X - Margins.Left - Margins.Right;
             TKopf k(QStringLiteral("Kopf"));
-            const double H = style == hsTarnolt ? (onScreen ? 266 : 261) : k.BoxHeight();
+            const double H = k.BoxHeight();
             const double x0 = Margins.Left, y0 = Margins.Top;
             const double cellRight =
                 style == hsTarnolt ? x0 + 2 * std::floor(W / 6) : x0 + std::round(W / 2.618);

@@ -112,7 +112,8 @@ TEST_F(TitleBlockRecord, DefaultsOfANewBlock) {
     EXPECT_EQ(k.Name(), "Kopf");
     EXPECT_EQ(TKopf(QString()).Name(), "Kopf1");
     EXPECT_EQ(k.Style(), hsTarnolt);
-    EXPECT_EQ(k.BoxHeight(), 266);
+    EXPECT_EQ(k.TrnBoxHeight(), 266);
+    EXPECT_EQ(k.BoxHeight(), 261); // the classic block's height in whole ninths
     EXPECT_EQ(k.CaptionFont().FontHeight(), 40);
     EXPECT_EQ(k.DescFont().FontHeight(), 33);
     EXPECT_TRUE(k.Visible());
@@ -425,7 +426,7 @@ TEST_F(TitleBlockRecord, PlaceSizeAndHits) {
     };
     const Case cases[] = {
         {hsBDG, alTop, alLeft, true, {250, 180}, 2540, 400},
-        {hsTarnolt, alBottom, alLeft, true, {250, 2100 - 100 - 266}, 2540, 266},
+        {hsTarnolt, alBottom, alLeft, true, {250, 2100 - 100 - 261}, 2540, 261},
         {hsNewStyle, alBottom, alRight, false, {2970 - 180 - 1500, 2100 - 100 - 300}, 1500, 300},
         {hsNewStyle, alTop, alLeft, false, {250, 180}, 1500, 300},
         {hsNewStyle, alNone, alNone, false, {0, 0}, 1500, 300},    // other values put the block at 0
