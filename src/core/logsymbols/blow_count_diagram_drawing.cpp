@@ -180,30 +180,91 @@ void keepApart(std::vector<TDiagramText>& Texts, const TStreamFont& Font) {
     Texts = std::move(kept);
 }
 
-/// The counts beside their bars, each in a row's height (set smaller down to the least height, never
-/// below), those that would overprint the one above left out. Relative to the axis corner.
-std::vector<TDiagramText> countTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, int32_t Rows) {
-    std::vector<TDiagramText> texts;
-    if (D.Scale() <= 0) return texts;
+/// A mark beside the counts over the depths whose counts found no room (x from the axis corner, away
+/// from the bars; Top and Bottom from the top of the depth axis). It is a line, so that it cannot be read
+/// as part of a number.
+struct TCountGap {
+    double X = 0, Top = 0, Bottom = 0;
+};
+
+/// The counts of a diagram: each N >= 1 beside its bar, and the marks of the depths whose counts found no
+/// room.
+struct TCountTexts {
+    std::vector<TDiagramText> Texts;
+    std::vector<TCountGap> Gaps;
+};
+
+/// Room between a bar's end and its count, between the two columns of counts and before the gap marks.
+constexpr double CountGap = 5;
+
+/// The counts beside their bars, relative to the axis corner. Each is centred on its row in the row's
+/// height, set smaller down to the least height, never below. Where rows are thinner than a count at the
+/// least height, the counts stand in two staggered columns, each count in two rows' height; a count that
+/// finds room in neither column is left out, and a line beyond the counts marks the depths left out.
+TCountTexts countTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, int32_t Rows) {
+    TCountTexts r;
+    if (D.Scale() <= 0) return r;
     const double row = UnitsPerMeter / 10.0 / D.Scale();
-    const double h = std::clamp(row, LeastTextBoxLineHeight(Font), TextBoxLineHeight(Font));
+    const double least = LeastTextBoxLineHeight(Font), full = TextBoxLineHeight(Font);
+    const bool staggered = row < least - 1e-9;
+    const double h = std::clamp(staggered ? 2 * row : row, least, full);
+    const int32_t sign = D.LeftHand() ? -1 : 1;
+    // the reach of the bars from the axis over the rows a box from Top to Top + H spans
+    auto barsUnder = [&](double Top, double H) {
+        int32_t bar = 0;
+        for (int32_t k = std::max<int32_t>(0, int32_t(Top / row)); k < Rows && k * row < Top + H; ++k)
+            bar = std::max(bar, D.BarLength(D.Blows(k)));
+        return double(bar);
+    };
+    struct TPlaced {
+        QString Text;
+        double Top, Near, Width;
+    };
+    std::vector<TPlaced> columns[2];
+    double bottoms[2] = {-HUGE_VAL, -HUGE_VAL};
+    std::vector<std::pair<int32_t, int32_t>> left; // runs of rows whose counts are left out
+    bool inRun = false;                             // no count kept since the last run (empty rows join it)
     for (int32_t i = 0; i < Rows; ++i) {
         const int32_t n = D.Blows(i);
         if (n < 1) continue;
-        // centred on its row, below the count axis, beyond the bars of every row it spans
         const double top = std::max(0.0, (i + 0.5) * row - h / 2);
-        int32_t bar = 0;
-        for (int32_t k = std::max<int32_t>(0, int32_t(top / row)); k < Rows && k * row < top + h; ++k)
-            bar = std::max(bar, D.BarLength(D.Blows(k)));
-        const double gap = bar + 5.0;
-        TDiagramText t = lineText(QString::number(n), Font, D.LeftHand() ? -gap : gap, 0, D.LeftHand() ? 1 : 0, 0);
-        t.Top = top;
-        t.Bottom = top + h;
-        t.Format.Centred = true;
-        texts.push_back(std::move(t));
+        const int c = top >= bottoms[0] - 0.5 ? 0 : (staggered && top >= bottoms[1] - 0.5 ? 1 : -1);
+        if (c < 0) {
+            if (inRun)
+                left.back().second = i + 1;
+            else
+                left.emplace_back(i, i + 1);
+            inRun = true;
+            continue;
+        }
+        inRun = false;
+        const QString text = QString::number(n);
+        columns[c].push_back({text, top, barsUnder(top, h) + CountGap, std::ceil(TextBoxWidth(text, Font)) + 1});
+        bottoms[c] = top + h;
     }
-    keepApart(texts, Font);
-    return texts;
+    // the second column beyond the first column's counts beside it
+    for (TPlaced& b : columns[1])
+        for (const TPlaced& a : columns[0])
+            if (a.Top < b.Top + h && b.Top < a.Top + h) b.Near = std::max(b.Near, a.Near + a.Width + CountGap);
+    double far = CountGap;
+    for (const auto& column : columns)
+        for (const TPlaced& t : column) {
+            far = std::max(far, t.Near + t.Width);
+            TDiagramText d;
+            d.Text = t.Text;
+            d.Left = sign > 0 ? t.Near : -t.Near - t.Width;
+            d.Right = d.Left + t.Width;
+            d.Top = t.Top;
+            d.Bottom = t.Top + h;
+            d.Format.Centred = true;
+            d.Format.RightLines = sign < 0;
+            r.Texts.push_back(std::move(d));
+        }
+    std::sort(r.Texts.begin(), r.Texts.end(),
+              [](const TDiagramText& A, const TDiagramText& B) { return A.Top < B.Top; });
+    for (const auto& [from, to] : left)
+        r.Gaps.push_back({sign * (far + CountGap), from * row, to * row});
+    return r;
 }
 
 /// The depth labels of the whole metres beside the depth axis (the first left out), on the side away
@@ -348,7 +409,17 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
     }
 
     const TStreamFont font = fontOf(Canvas);
-    if (FShowNumbers) drawTexts(Canvas, countTexts(*this, font, L.Rows), font, L.Axis(), L.YT);
+    if (FShowNumbers) {
+        const TCountTexts counts = countTexts(*this, font, L.Rows);
+        drawTexts(Canvas, counts.Texts, font, L.Axis(), L.YT);
+        Canvas.Pen().Width = 1;
+        for (const TCountGap& g : counts.Gaps) {
+            const int32_t x = ClampFar(L.Axis() + std::llround(g.X));
+            Canvas.MoveTo(x, ClampFar(L.YT + std::llround(g.Top)));
+            Canvas.LineTo(x, ClampFar(L.YT + std::llround(g.Bottom)));
+        }
+        Canvas.Pen().Width = 2;
+    }
 
     const int32_t h = Round32(std::ceil(TextBoxLineHeight(font)));
     // above the diagram, from its far end on, as on the screen
@@ -525,9 +596,15 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         }
     };
     if (FShowNumbers) {
-        const std::vector<TDiagramText> texts = countTexts(*this, font, rows);
-        drawTexts(Canvas, texts, font, axis);
-        widen(texts);
+        const TCountTexts counts = countTexts(*this, font, rows);
+        drawTexts(Canvas, counts.Texts, font, axis);
+        widen(counts.Texts);
+        for (const TCountGap& g : counts.Gaps) {
+            const float x = axis + dip(g.X);
+            rt.DrawLine({x, dip(g.Top)}, {x, dip(g.Bottom)}, black, 0.5f);
+            mLeft = std::min(mLeft, x);
+            mRight = std::max(mRight, x - W);
+        }
     }
 
     if (fXBeschriftung != xbAltitude) {
@@ -703,7 +780,12 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
     if (FShowNumbers) {
         // as on paper: in the rows' height, kept apart
         const TStreamFont font = cadFont(FontHeight);
-        cadTexts(ACADapp, countTexts(*this, font, L.Rows), font, L.Axis(), L.YT);
+        const TCountTexts counts = countTexts(*this, font, L.Rows);
+        cadTexts(ACADapp, counts.Texts, font, L.Axis(), L.YT);
+        for (const TCountGap& g : counts.Gaps) {
+            const double x = L.Axis() + g.X;
+            AcadAddLine(AcadPoint(x, -(L.YT + g.Top)), AcadPoint(x, -(L.YT + g.Bottom)), clBlack, ACADapp);
+        }
     }
 
     if (fXBeschriftung != xbAltitude) {

@@ -11,6 +11,8 @@
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/settings/init_info.h"
 #include "platform/cad/cad_application.h"
@@ -28,6 +30,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 
 namespace kv {
 namespace {
@@ -517,40 +520,107 @@ TEST(BlowCountDiagram, PaperGeometry) {
     EXPECT_EQ(v.Texts[0].Y, 100 - 5 - 10); // its line above the axis, as the raster's numbers stand
 }
 
-TEST(BlowCountDiagram, CountsOfRowsThinnerThanTheirTextKeepApartAndShowWhatIsLeftOut) {
-    // at 1:500 a row is 0.2 mm: each count drawn takes the height of a text at the least size, those that
-    // would overprint it are left out, and the count before a gap ends in an ellipsis; the depth labels
-    // of the whole metres (2 mm apart) are kept apart the same way
+TEST(BlowCountDiagram, EveryCountIsPrintedOrItsDepthMarkedNeverCutLikeANumber) {
+    // rows thinner than a count at the least height: the counts stand in two staggered columns (at 1:100
+    // a row is 1 mm, a count at the least height 2 mm: nearly every count is printed, where the first
+    // count keeps below the count axis the one after next finds no room); where even two columns hold
+    // not every count (1:200, 1:500), the depths of those left out are marked by a line beyond the counts,
+    // and no count is cut or ends in anything that reads as part of it ("29…"). Counts never overprint
+    // each other, nor a bar; the depth labels of the whole metres are kept apart
     Settings s;
-    TSchlagzahldiagramm d;
-    d.SetRasterStyle(rstNone);
-    d.SetXLabeling(xbAltitude);
-    d.SetShowNumbers(true);
-    d.SetDepthLabels(true);
-    d.SetScale(500);
-    d.SetSndDepth(12.0);
-    for (int i = 0; i < 120; ++i)
-        d.SetBlows(i, 10 + i % 40);
-    for (int32_t side : {spRight, spLeft}) {
-        d.SetSchlagzahlPos(TSchlagzahlPos(side));
-        Recorder c;
-        c.Font().Height = 35;
-        d.Draw(TPoint{1000, 50}, c);
-        std::vector<test::TRecordingCanvas::TText> counts, depths;
-        for (const auto& t : c.Texts)
-            (t.Text.contains(QLatin1Char('.')) ? depths : counts).push_back(t);
-        ASSERT_GE(counts.size(), 2u);
-        EXPECT_LT(counts.size(), 20u);
-        EXPECT_EQ(counts.front().Text, QStringLiteral("10\u2026"));
-        for (const auto* list : {&counts, &depths})
-            for (size_t i = 0; i < list->size(); ++i) {
-                const auto& t = (*list)[i];
+    struct Case {
+        int32_t Scale;
+        double Printed; // the share of the counts printed at least
+    } cases[] = {{50, 1.0}, {100, 0.95}, {200, 0.4}, {500, 0.15}};
+    for (const Case& k : cases)
+        for (int32_t side : {spRight, spLeft}) {
+            SCOPED_TRACE(testing::Message() << "1:" << k.Scale << " side " << side);
+            TSchlagzahldiagramm d;
+            d.SetRasterStyle(rstNone);
+            d.SetXLabeling(xbAltitude);
+            d.SetShowNumbers(true);
+            d.SetDepthLabels(true);
+            d.SetScale(k.Scale);
+            d.SetSndDepth(12.0);
+            d.SetSchlagzahlPos(TSchlagzahlPos(side));
+            std::set<int32_t> rows; // the rows with a count
+            for (int i = 0; i < 120; ++i)
+                if (i % 17 != 5) {
+                    d.SetBlows(i, 5 + (i * 7) % 40);
+                    rows.insert(i);
+                }
+            Recorder c;
+            c.Font().Height = 28; // its least height 2 mm: two rows at 1:100
+            const TPoint at{3000, 50};
+            d.Draw(at, c);
+            const double row = 1000.0 / k.Scale;
+            TStreamFont font;
+            std::vector<test::TRecordingCanvas::TText> counts, depths;
+            for (const auto& t : c.Texts)
+                if (t.Text != QStringLiteral("Tiefe (m)"))
+                    (t.Text.contains(QLatin1Char('.')) ? depths : counts).push_back(t);
+            struct Box {
+                double L, T, R, B;
+            };
+            std::vector<Box> boxes;
+            std::set<int32_t> printed;
+            for (const auto& t : counts) {
+                bool digits = !t.Text.isEmpty();
+                for (QChar ch : t.Text)
+                    digits = digits && ch.isDigit();
+                EXPECT_TRUE(digits) << t.Text.toStdString();
                 EXPECT_GE(std::abs(t.FontHeight), 20) << t.Text.toStdString(); // not below 2 mm
-                if (i > 0) EXPECT_GE(t.Y, (*list)[i - 1].Y + std::abs((*list)[i - 1].FontHeight)) << t.Text.toStdString();
+                font.SetFontHeight(t.FontHeight);
+                const Box b{double(t.X), double(t.Y), t.X + TextBoxWidth(t.Text, font),
+                            t.Y + TextBoxLineHeight(font)};
+                for (const Box& o : boxes)
+                    EXPECT_FALSE(b.L < o.R - 1 && o.L < b.R - 1 && b.T < o.B - 1 && o.T < b.B - 1)
+                        << t.Text.toStdString() << " overprints a count";
+                boxes.push_back(b);
+                // the count of a row it spans (centred on it, or below the count axis for the first), and
+                // beyond the bars of the rows it spans
+                int32_t i = -1;
+                for (int32_t k = int32_t(std::floor((b.T - at.Y) / row)); k < int32_t(std::ceil((b.B - at.Y) / row)); ++k)
+                    if (k >= 0 && !printed.count(k) && d.Blows(k) == t.Text.toInt()) {
+                        i = k;
+                        break;
+                    }
+                EXPECT_GE(i, 0) << t.Text.toStdString() << " beside no row of that count";
+                printed.insert(i);
+                for (size_t r = 0; r < c.Rects.size(); ++r) {
+                    const TRect& bar = c.Rects[r];
+                    if (bar.Top < b.B - 1 && b.T < bar.Bottom - 1 && bar.Right > bar.Left)
+                        EXPECT_FALSE(b.L < bar.Right && bar.Left < b.R) << t.Text.toStdString() << " on a bar";
+                }
             }
-        EXPECT_LT(depths.size(), 11u);
-        EXPECT_GE(depths.size(), 2u);
-    }
+            // the rows left out are marked by vertical lines beyond every count
+            int32_t barsFrom = INT32_MAX, barsTo = INT32_MIN;
+            for (const TRect& bar : c.Rects) {
+                barsFrom = std::min(barsFrom, bar.Left);
+                barsTo = std::max(barsTo, bar.Right);
+            }
+            std::set<int32_t> marked;
+            for (const auto& l : c.Lines) {
+                // beyond the bars: not the ticks of the depth ruler on the other side
+                if (l.From.X != l.To.X || (side == spRight ? l.From.X <= barsTo : l.From.X >= barsFrom)) continue;
+                for (const Box& b : boxes)
+                    EXPECT_TRUE(side == spRight ? l.From.X > b.R : l.From.X < b.L);
+                for (int32_t i = 0; i < 120; ++i)
+                    if (at.Y + (i + 0.5) * row > std::min(l.From.Y, l.To.Y) &&
+                        at.Y + (i + 0.5) * row < std::max(l.From.Y, l.To.Y))
+                        marked.insert(i);
+            }
+            for (int32_t i : rows)
+                EXPECT_TRUE(printed.count(i) || marked.count(i)) << "row " << i << " neither printed nor marked";
+            for (int32_t i : printed)
+                EXPECT_FALSE(marked.count(i)) << "row " << i << " printed and marked";
+            EXPECT_GE(double(printed.size()), k.Printed * double(rows.size()));
+            if (k.Printed == 1.0) EXPECT_TRUE(marked.empty());
+            if (row < 20) EXPECT_GT(double(printed.size()), 1.5 * 120 * row / 20); // both columns used
+            for (size_t i = 1; i < depths.size(); ++i)
+                EXPECT_GE(depths[i].Y, depths[i - 1].Y + std::abs(depths[i - 1].FontHeight));
+            EXPECT_GE(depths.size(), 2u);
+        }
 }
 
 TEST(BlowCountDiagram, CoarseScalesAndExtremeScalesNeverHang) {
