@@ -72,10 +72,10 @@ struct TKnownFault {
 };
 
 const TKnownFault KnownFaults[] = {
-    {"profil4", "crossed", "^[0-9]…$",
+    {"profil4", "crossed", "^[0-9]+$",
      "the blow-count diagram fits on neither side of the log (kvfile says so): the samples set side by side "
      "widen the sign area left of it, the descriptions fill the right; drawn past the sheet's left edge, its "
-     "cut counts on the frame and the raster"},
+     "counts on the frame and the raster"},
 };
 
 /// The first word a fault names.

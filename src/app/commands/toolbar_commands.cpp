@@ -3,6 +3,7 @@
 #include "app/commands/command_host.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
+#include "core/documents/log_sheet.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
@@ -133,7 +134,7 @@ void TToolbarCommands::writeLogSheetSettings() {
 
 void TToolbarCommands::LayerListForm(int Tag) {
     LayerListStyle = Tag;
-    const TPrinterOrientation orientation = Tag == 3 ? poLandscape : poPortrait;
+    const TPrinterOrientation orientation = LogFormOrientation(Tag);
     // The log-sheet view's print settings keep the form's orientation too: a project opened or made
     // later, and its print-out, take the log sheet's page from them. Kept also without a project, so
     // that the next project's page agrees with the form chosen now.

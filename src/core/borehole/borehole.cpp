@@ -15,6 +15,7 @@
 #include "core/logsymbols/special_symbol.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 
@@ -366,7 +367,11 @@ void TProfil::Schlagzahlen(QString& Text) {
 }
 
 int32_t TProfil::EditSchlagzahl() {
-    return FSchlagzahldiagramm ? FSchlagzahldiagramm->Edit() : 2;
+    if (!FSchlagzahldiagramm) return 2;
+    const int32_t result = FSchlagzahldiagramm->Edit();
+    // the counts just entered are shown, without a tick under the display options
+    if (result == EditChanged) FShowSchlagzahl = true;
+    return result;
 }
 
 void TProfil::MakeShortDesc() {

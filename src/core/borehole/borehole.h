@@ -273,6 +273,9 @@ public:
     // --- new virtual operations ---
     virtual void DrawDepthTexts(TCanvas& Canvas);
     virtual QString GetEndDepthText() const;
+    /// The depth of the log's end line (m): the base of the last layer; without layers the deepest the log
+    /// shows (a probing's end). Paper, screen, CAD and the end-depth text take it from here.
+    double EndDepth() const;
     virtual QString GetTopAltitudeText() const;
     /// The scale caption centred under the soil column: at the foot of the log, or lower, under the
     /// lowest of the layer texts when they run on below it (as DrawDepthTexts last left them).

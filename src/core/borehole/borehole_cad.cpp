@@ -137,7 +137,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             const int32_t o = FLayers ? DrawLayerTextsToDWG(*FLayers, soilAt, ACADapp, fh, FAltSystem) : 0;
             const int32_t yE =
                 Clamp32(int64_t{Y} + FNameHeight + FAltitudeHeight +
-                        (n > 0 ? Round32(Layer(n - 1)->Depth() * 10000.0 / std::max(FScale, 1)) : 0) + o);
+                        Round32(EndDepth() * 10000.0 / std::max(FScale, 1)) + o);
             const int64_t xD = Clamp32(int64_t{X} + FSignWidthLeft + FTextWidthLeft);
             const int32_t right = CadX(xD + FProfilWidth + FSignWidthRight);
             const std::vector<TPoint> endLine{{X, CadY(yE)},

@@ -261,6 +261,28 @@ struct TStratBox {
     bool IsLast = false;
 };
 
+/// The boxes of the stratigraphy column, paper and screen alike: one a layer, or (merged) one a run of
+/// layers of the same unit.
+std::vector<TStratBox> stratBoxes(const TProfil& P) {
+    const int32_t n = P.NumLayers();
+    std::vector<TStratBox> boxes;
+    if (!P.StratZusammenfassen()) {
+        for (int32_t i = 0; i < n; ++i)
+            boxes.push_back({i, i, i == n - 1});
+        return boxes;
+    }
+    int32_t first = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (i == n - 1) {
+            boxes.push_back({first, i, true});
+        } else if (P.StratName(P.Layer(i + 1)) != P.StratName(P.Layer(i))) {
+            boxes.push_back({first, i, false});
+            first = i + 1;
+        }
+    }
+    return boxes;
+}
+
 } // namespace
 
 // --- paper ---
@@ -664,7 +686,6 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     const TPoint at{clamp32(int64_t(x) + FSignWidthLeft), z};
-    const int32_t n = NumLayers();
     const std::optional<int64_t> cut = cutFoot();
     int32_t yE = 0;
     {
@@ -672,7 +693,7 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
         TCutClip clip(Canvas, cut);
         const int32_t o =
             FLayers ? DrawLayerTexts(*FLayers, at, Canvas, FAltSystem, textFoot(), &FTextsCut) : 0;
-        int64_t end = int64_t(z) + (n > 0 ? depthUnits(Layer(n - 1)->Depth(), FScale) : 0) + o;
+        int64_t end = int64_t(z) + depthUnits(EndDepth(), FScale) + o;
         int64_t onColumn = end - o;
         if (cut) {
             end = std::min(end, *cut);
@@ -720,24 +741,9 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
     const int32_t x0 =
         clamp32(int64_t(FPosition.X) + FSignWidthLeft + FTextWidthLeft + FProfilWidth + FStratPos);
     const int32_t z = GetDepthOrigin();
-    std::vector<TStratBox> boxes;
-    if (!FStratZusammenfassen) {
-        for (int32_t i = 0; i < n; ++i)
-            boxes.push_back({i, i, i == n - 1});
-    } else {
-        int32_t first = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            const bool lastLayer = i == n - 1;
-            if (lastLayer) {
-                boxes.push_back({first, i, true});
-            } else if (StratName(Layer(i + 1)) != StratName(Layer(i))) {
-                boxes.push_back({first, i, false});
-                first = i + 1;
-            }
-        }
-    }
+    // each depth label below the one before it where that was pushed down (TextTop)
     int32_t overflow = 0;
-    for (const TStratBox& b : boxes) {
+    for (const TStratBox& b : stratBoxes(*this)) {
         TStrata* unit = GetStrata(Layer(b.Last));
         if (!unit) continue;
         const TRect r =
@@ -841,8 +847,8 @@ void TProfil::Draw(TCanvas& Canvas) {
             TCutClip clip(Canvas, cutFoot());
             drawStratigraphy(Canvas);
         }
+        // the column-width ruler is a handle of the log's view on screen: never on paper
         UpdateSizeItem();
-        if (FSizeItem) FSizeItem->Draw(FPosition, Canvas);
     }
     TAbstractProfil::Draw(Canvas);
 }
@@ -851,10 +857,7 @@ void TProfil::drawPicture(TCanvas& Canvas) {
     // the picture shows no selection; the borehole keeps its marking
     const bool wasMarked = FMarked;
     FMarked = false;
-    const bool rulerVisible = RulerVisible(FSizeItem.get());
-    SetRulerVisible(FSizeItem.get(), false);
     Draw(Canvas);
-    SetRulerVisible(FSizeItem.get(), rulerVisible);
     FMarked = wasMarked;
 }
 
@@ -1000,7 +1003,7 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
                                                  foot - double(GetDepthOrigin()), &FTextsCut)
                                 : 0;
         rt.SetTransform(zero);
-        y0 = depthDIP(GetMaxDepth(), FScale) + o;
+        y0 = depthDIP(EndDepth(), FScale) + o;
         float onColumn = y0 - o;
         if (cut) {
             const float c = MM10ToDIP(float(*cut - GetDepthOrigin()));
@@ -1058,21 +1061,15 @@ void TProfil::drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F&
             MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + FStratPos)), 0) *
         GetZerolineTransformation() * T0);
     const float w = MM10ToDIP(float(FStratWidth));
-    float top = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        TLayer* l = Layer(i);
-        TStrata* u = GetStrata(l);
-        const float bottom = depthDIP(l->Depth(), FScale);
-        if (!u) {
-            top = bottom;
-            continue;
-        }
-        const bool last = i == n - 1;
-        if (!FStratZusammenfassen || last || GetStrata(Layer(i + 1)) != u) {
-            u->DrawRect(Canvas, TD2DRectF{0, top, w, bottom}, FStratFullname, FStratShortname,
-                        l->DepthString(), MM10ToDIP(float(FStratDepthWidth)), last, 0);
-            top = bottom;
-        }
+    // as on paper: the same boxes, each depth label pushed below the one before it
+    float overflow = 0;
+    for (const TStratBox& b : stratBoxes(*this)) {
+        TStrata* unit = GetStrata(Layer(b.Last));
+        if (!unit) continue;
+        const TD2DRectF r{0, MM10ToDIP(float(Layer(b.First)->DrawRect().Top)), w,
+                          MM10ToDIP(float(Layer(b.Last)->DrawRect().Bottom))};
+        overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
+                                  MM10ToDIP(float(FStratDepthWidth)), b.IsLast, overflow);
     }
     if (FStratMarked) D2DMarkFrame(GetStratDIP_Rect(), Canvas);
 }
@@ -1173,7 +1170,8 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         if (!FShowPileOnly) drawStratigraphyD2D(Canvas, t0);
     }
     rt.SetTransform(own);
-    if (FSizeItem && RulerVisible(FSizeItem.get())) {
+    // the column-width ruler in the log's own view only, not in a section's column or on a drawing sheet
+    if (FViewMode == vmProfil && FSizeItem && RulerVisible(FSizeItem.get())) {
         UpdateSizeItem();
         FSizeItem->Draw(Canvas);
     }

@@ -279,8 +279,12 @@ QString TProfil::GetTopAltitudeText() const {
     return QString();
 }
 
+double TProfil::EndDepth() const {
+    return NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : std::max(0.0, GetMaxDepth());
+}
+
 QString TProfil::GetEndDepthText() const {
-    const double d = NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0;
+    const double d = EndDepth();
     switch (FAltSystem) {
     case taBenchmark:
     case taSite:

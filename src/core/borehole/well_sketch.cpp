@@ -716,7 +716,21 @@ void TAusbau::placeLabels() {
     for (TAusbauItem* i : items)
         if (!WellLabels || i->Caption().isEmpty()) i->SetLabelCut(false, false);
     if (FTextsCut && lastShown) lastShown->SetLabelCut(false, true);
+    const double depth = FScale ? greatestDepth() * UnitsPerMeter / FScale : 0.0;
+    FPastFoot = std::isfinite(FPlacedFoot) && (FTextsCut || double(zeroLine().Y) + depth > FPlacedFoot);
 }
+
+namespace {
+
+/// Far beyond any sheet: the sides and the top of the clip at a foot.
+constexpr int32_t SketchClipFar = 1 << 26;
+
+/// The foot of the frame as the clip takes it, within the far bounds.
+double clipFoot(double Foot) {
+    return std::clamp(Foot, -double(SketchClipFar), double(SketchClipFar));
+}
+
+} // namespace
 
 void TAusbau::Draw(TCanvas& Canvas) {
     placeLabels();
@@ -724,13 +738,37 @@ void TAusbau::Draw(TCanvas& Canvas) {
     if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
     FLabelHeight = Canvas.TextHeight(QStringLiteral("Xy"));
     const TPoint z = zeroLine();
+    // a sketch longer than the frame it is placed in is cut at the frame's foot (its labels keep above it,
+    // the last one shown ending in an ellipsis)
+    const int32_t level = std::isfinite(FPlacedFoot) ? Canvas.SaveDC() : 0;
+    if (level > 0)
+        Canvas.IntersectClipRect(-SketchClipFar, -SketchClipFar, SketchClipFar, static_cast<int32_t>(std::floor(clipFoot(FPlacedFoot))));
     DrawWellBore(Bore(), z, Canvas);
     for (TObject* o : *FCasings)
         if (auto* d = dynamic_cast<TDrawItem*>(o)) d->Draw(z, Canvas);
     FMessLatte->Draw(TPoint{FPosition.X, GetDepthOrigin()}, Canvas);
     if (FShowDepth) DrawDepths(Canvas);
+    if (level > 0) Canvas.RestoreDC(level);
     TAbstractProfil::Draw(Canvas);
 }
+
+TPlacedFootScope::TPlacedFootScope(TAusbau* Sketch, double Foot)
+    : FSketch(Sketch), FSaved(Sketch ? Sketch->PlacedFoot() : 0) {
+    if (FSketch) FSketch->SetPlacedFoot(Foot);
+}
+
+TPlacedFootScope::~TPlacedFootScope() {
+    if (FSketch) FSketch->SetPlacedFoot(FSaved);
+}
+
+QString TAusbau::TextsCutMessage(const QString& BoreholeName) {
+    return QStringLiteral("Die Darstellung des Ausbaus der Bohrung \u201E%1\u201C passt nicht ganz auf das Blatt "
+                          "und ist an dessen Fuß abgeschnitten; eine größere Papierlänge oder ein größerer "
+                          "Maßstab würde sie aufnehmen.")
+        .arg(BoreholeName);
+}
+
+
 
 void TAusbau::DrawDepths(TCanvas& Canvas) {
     int32_t last = -100;
@@ -743,6 +781,12 @@ void TAusbau::Draw(TDirect2DCanvas& Canvas) {
     placeLabels();
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F saved = rt.GetTransform();
+    // as on paper: cut at the foot of the frame it is placed in
+    const bool clipped = std::isfinite(FPlacedFoot);
+    if (clipped) {
+        const float far = MM10ToDIP(float(SketchClipFar));
+        rt.PushAxisAlignedClip(TD2DRectF{-far, -far, far, MM10ToDIP(float(clipFoot(FPlacedFoot)))});
+    }
     rt.SetTransform(GetTransformation() * saved);
     DrawHoverRect(Canvas);
     {
@@ -769,6 +813,8 @@ void TAusbau::Draw(TDirect2DCanvas& Canvas) {
     }
     rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X)), origin) * saved);
     FMessLatte->Draw(Canvas);
+    rt.SetTransform(saved);
+    if (clipped) rt.PopAxisAlignedClip();
     rt.SetTransform(GetTransformation() * saved);
     TAbstractProfil::Draw(Canvas);
     rt.SetTransform(saved);

@@ -29,6 +29,22 @@ class TCasingSymbol;
 /// Registers the sketch's stored class.
 void RegisterWellSketchClass();
 
+class TAusbau;
+
+/// Places a sketch (when there is one) on a frame whose foot is at Foot (page y) while it lives, and puts
+/// its foot back afterwards.
+class TPlacedFootScope {
+public:
+    TPlacedFootScope(TAusbau* Sketch, double Foot);
+    ~TPlacedFootScope();
+    TPlacedFootScope(const TPlacedFootScope&) = delete;
+    TPlacedFootScope& operator=(const TPlacedFootScope&) = delete;
+
+private:
+    TAusbau* FSketch;
+    double FSaved;
+};
+
 class TAusbau : public TAbstractProfil {
     KV_CLASS(TAusbau)
 public:
@@ -60,6 +76,10 @@ public:
     void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
     /// Whether the last drawing left labels out (or drew a water level's texts) past that foot.
     bool TextsCut() const { return FTextsCut; }
+    /// Whether the last drawing was cut at that foot: labels left out, or the well reaching past it.
+    bool PastFoot() const { return FPastFoot; }
+    /// The note a sheet gives for a sketch cut at its foot.
+    static QString TextsCutMessage(const QString& BoreholeName);
 
     // --- geometry ---
     /// 2 x Middle: the sketch is symmetric about its axis.
@@ -176,6 +196,7 @@ private:
     std::unique_ptr<TObjectList> FCasings;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
     bool FTextsCut = false;
+    bool FPastFoot = false;
 };
 
 } // namespace kv

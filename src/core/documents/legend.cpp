@@ -33,6 +33,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <vector>
 
 namespace kv {
 
@@ -392,7 +393,9 @@ TLegendMetrics TLegend::PaperMetrics() const {
     font.GetFont(ref->Canvas.Font());
     TLegendMetrics m;
     m.HeadingHeight = ref->Canvas.TextHeight(QStringLiteral("Xy"));
-    m.StratHeight = [ref](const TStratalist& List) { return List.Draw(TPoint{0, 0}, ref->Canvas); };
+    m.StrataHeight = [ref](const TStratalist& List, int32_t Index) {
+        return List.Draw(TPoint{0, 0}, ref->Canvas, Index, Index + 1);
+    };
     return m;
 }
 
@@ -422,8 +425,9 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
         y = top;
         ++page;
     };
-    auto advance = [&](int64_t D) {
-        if (bottom < y + D)
+    // a step down by D; Below: the height of what is placed there, which has to end above the foot too
+    auto advance = [&](int64_t D, int64_t Below = 0) {
+        if (bottom < y + D + Below)
             newPage(); // the new page starts at the top edge; D is not added
         else
             y = stepped(y, D);
@@ -442,7 +446,7 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
         for (int32_t i = 0; i < List.Count(); ++i) {
             if (x == x0 + C) {
                 x = x0;
-                advance(80);
+                advance(80, 65); // the row's box and the text beside it
             } else
                 x = x0 + C;
             // the name beside the box up to the next column (or the page's edge), a row step high
@@ -486,19 +490,43 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
             for (int32_t i = 0; i < list->StrataCount(); ++i)
                 anyUsed = anyUsed || list->Strata(i)->Used();
             if (anyUsed) {
+                SetStrataDrawStyles(*list);
+                std::vector<int64_t> heights;
+                for (int32_t i = 0; i < list->StrataCount(); ++i)
+                    heights.push_back(Metrics.StrataHeight ? std::max(0, Metrics.StrataHeight(*list, i)) : 0);
+                // the heading stays with the table's first unit
+                if (top < y && !heights.empty() && bottom < int64_t{y} + 2 * int64_t{L} + heights.front())
+                    newPage();
                 heading(Title);
                 advance(2 * int64_t{L});
-                SetStrataDrawStyles(*list);
                 x = x0;
-                StratHeight = Metrics.StratHeight ? Metrics.StratHeight(*list) : 0;
-                add(lpStratigraphy,
-                    TRect{x, y, Clamp32(int64_t{x} + UnitWidth), Clamp32(int64_t{y} + StratHeight)});
+                // the units one below the other; the table continues on the next page with the first
+                // unit that would reach past the page's foot
+                int64_t total = 0, height = 0;
+                int32_t from = 0;
+                auto piece = [&](int32_t To) {
+                    if (To > from)
+                        add(lpStratigraphy,
+                            TRect{x, y, Clamp32(int64_t{x} + UnitWidth), ClampFar(int64_t{y} + height)}, from,
+                            To);
+                };
+                for (int32_t i = 0; i < int32_t(heights.size()); ++i) {
+                    if (i > from && bottom < int64_t{y} + height + heights[size_t(i)]) {
+                        piece(i);
+                        newPage();
+                        from = i;
+                        height = 0;
+                    }
+                    height += heights[size_t(i)];
+                    total += heights[size_t(i)];
+                }
+                piece(int32_t(heights.size()));
+                StratHeight = Clamp32(total);
+                y = stepped(y, height);
                 if (StratOwnPage)
                     newPage();
-                else {
-                    advance(StratHeight);
+                else
                     advance(80);
-                }
             }
         }
     }

@@ -137,7 +137,9 @@ enum TLegendPieceKind : uint8_t {
     lpSoil,         ///< a soil pattern box (Index into the shown soils), its text at Box.Left + 150
     lpEnvironment,  ///< an environmental pattern box (Index into the shown environmental entries)
     lpSizeAndShare, ///< the grain-size table, its top-left corner at the box's
-    lpStratigraphy, ///< the stratigraphy table at the box's top-left corner, Box height its height
+    lpStratigraphy, ///< the top-level units Index up to Variant (excluded) of the stratigraphy table at the
+                    ///< box's top-left corner, Box height their height: a table longer than a page
+                    ///< continues on the next
     lpSample        ///< a sample (Index into the shown samples) in Box; Variant its kind or state
 };
 
@@ -165,8 +167,9 @@ struct TLegendLayout {
 struct TLegendMetrics {
     /// The height of "Xy" in the heading font.
     int32_t HeadingHeight = 0;
-    /// The height the stratigraphy table takes when drawn (called only when it is shown).
-    std::function<int32_t(const TStratalist&)> StratHeight;
+    /// The height the top-level unit Index of the stratigraphy table takes when drawn, its sub-units
+    /// with it (called only when the table is shown).
+    std::function<int32_t(const TStratalist&, int32_t Index)> StrataHeight;
 };
 
 class TLegend : public TDocument {

@@ -137,7 +137,8 @@ void TLegend::Draw(TCanvas& Canvas) {
             break;
         }
         case lpStratigraphy:
-            if (TStratalist* list = LegendStratalist()) list->Draw(TPoint{p.Box.Left, p.Box.Top}, Canvas);
+            if (TStratalist* list = LegendStratalist())
+                list->Draw(TPoint{p.Box.Left, p.Box.Top}, Canvas, p.Index, p.Variant);
             Canvas.Brush().Color = clWhite;
             Canvas.Brush().Style = bsClear;
             break;
@@ -191,7 +192,7 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
             break;
         case lpStratigraphy:
             if (TStratalist* list = LegendStratalist())
-                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { list->Draw(Canvas); });
+                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { list->Draw(Canvas, p.Index, p.Variant); });
             break;
         case lpSample:
             if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {

@@ -25,6 +25,10 @@ int32_t isoBand(int32_t T, int32_t B) {
 
 } // namespace
 
+TPrinterOrientation LogFormOrientation(int32_t Style) {
+    return LayerListForm(Style) == lfISO22475 ? poLandscape : poPortrait;
+}
+
 TLayerListForm LayerListForm(int32_t Style) {
     switch (Style) {
     case 1:

@@ -20,6 +20,7 @@
 #include "core/documents/paged_document.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/stream_font.h"
+#include "platform/rtl/printer_orientation.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -39,6 +40,11 @@ enum TLayerListForm : uint8_t { lfDIN4022, lfBDG1, lfBDG2, lfISO22475 };
 
 /// The form LayerListStyle chooses: 1, 2, 3 their forms; every other value DIN 4022.
 TLayerListForm LayerListForm(int32_t Style);
+
+/// The orientation the form of LayerListStyle Style is made for: the ISO form landscape, the others
+/// portrait. The log sheet's page keeps it, whatever else asks for another (a stored setting, the page
+/// buttons, the page setup): a form on the other orientation would lose rows or columns.
+TPrinterOrientation LogFormOrientation(int32_t Style);
 
 /// The texts of a page that the project supplies: the borehole's appendix label, the project name,
 /// date, report number and file reference, the second title line (the title block's log-sheet title
@@ -154,6 +160,12 @@ private:
     void layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts);
     /// On screen: the hover fill and the selection outline of the row of layer Index.
     void layoutRowState(TLogSheetLayout& L, const TRect& Row, int32_t Index);
+    /// The samples of the layer at Index in its row, from Y down, fitted above Bottom (the texts that find
+    /// no room there end the last in an ellipsis): those from the layer's top (excluded) to its base. The
+    /// first layer's row also lists the samples at or above its top, the last layer's those below its base,
+    /// so that every sample stands on a sheet.
+    void layoutSamples(TLogSheetLayout& L, int32_t Index, int32_t XKind, int32_t XNr, int32_t XDepth,
+                       int32_t XRight, int32_t Y, const TStreamFont& Font, int32_t Bottom);
 
     /// The cells of a layer row of the DIN and BDG forms, relative to the row's left edge and top.
     struct TRowLabel {

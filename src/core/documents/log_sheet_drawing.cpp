@@ -9,6 +9,8 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 
+#include <cmath>
+
 namespace kv {
 
 namespace {
@@ -101,8 +103,17 @@ void TVerzeichnis::layoutLayerRows(TLogSheetLayout& L, int32_t PageNr, const TRo
         }
         L.Box(TRect{l + 20, y0, l + 120, y0 + 360}, FloatToStrFixed(layer->Depth(), 8, 2), e, 0);
         L.Box(TRect{l + 1130, y0, l + 1390, y0 + 360}, layer->Row3(), e, 0);
-        L.Samples(*FProfil, layer->Depth(), layer->SndDepth(), l + 1410, l + 1490, l + 1570, r - 10, y0 + 10, e);
+        layoutSamples(L, index, l + 1410, l + 1490, l + 1570, r - 10, y0 + 10, e, y0 + rows.RowHeight - 10);
     }
+}
+
+void TVerzeichnis::layoutSamples(TLogSheetLayout& L, int32_t Index, int32_t XKind, int32_t XNr, int32_t XDepth,
+                                 int32_t XRight, int32_t Y, const TStreamFont& Font, int32_t Bottom) {
+    if (!FProfil || Index < 0 || Index >= FProfil->NumLayers()) return;
+    const TLayer* layer = FProfil->Layer(Index);
+    const double top = Index == 0 ? -HUGE_VAL : layer->SndDepth();
+    const double base = Index == FProfil->NumLayers() - 1 ? HUGE_VAL : layer->Depth();
+    L.Samples(*FProfil, base, top, XKind, XNr, XDepth, XRight, Y, Font, Bottom);
 }
 
 void TVerzeichnis::layoutRowState(TLogSheetLayout& L, const TRect& Row, int32_t Index) {

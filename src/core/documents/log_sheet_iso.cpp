@@ -16,6 +16,7 @@
 #include "platform/rtl/format_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -53,11 +54,11 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         L.FittedText(x, Y, Right - 10 - x, Value, entry);
     };
     // the same with the value fitted from the top into a box W wide from X and one header line high, so
-    // that a long value leaves the line below it readable
+    // that a long value leaves the line below it readable; it ends a gap short of the next caption
     auto captionBox = [&](int32_t X, int32_t Y, const QString& Caption, const QString& Value, int32_t W) {
         L.Text(X, Y, Caption, normal);
-        const int32_t left = X + static_cast<int32_t>(L.Width(normal, Caption + blank));
-        L.Box(TRect{left, Y, X + W, Y + line}, Value, entry, 1);
+        const int32_t left = X + static_cast<int32_t>(std::ceil(L.Width(normal, Caption + blank)));
+        L.Box(TRect{left, Y, std::max(left, X + W - 10), Y + line}, Value, entry, 1);
     };
 
     L.Frame(l, t, r, b, HeavyPen);
@@ -235,8 +236,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         L.Box(TRect{x4 + 10, y + 10, x5 - 10, y + 3 * f - 10}, layer->CondProgress(), entry, 0);
         L.Box(TRect{x6 + 10, y + 10, r - 10, y + 3 * f - 10}, layer->Row3(), entry, 0);
         // the samples keep to their layer's row
-        L.Samples(*FProfil, layer->Depth(), layer->SndDepth(), x5 + 10, 0, x6 - 10, 0, y + 10, entry,
-                  y + 3 * f - 10);
+        layoutSamples(L, index, x5 + 10, 0, x6 - 10, 0, y + 10, entry, y + 3 * f - 10);
     }
 }
 

@@ -686,8 +686,14 @@ TLayout TKopf::listLayout(const THeadInfo& Info, int32_t PageNo, double Width, T
     L.text(1130, 210, projektNr, cap);
     L.text(1130, 310, bearbeiter, cap);
     const QString title = FEnableAdvanced ? GetLogFormText(Info.BoreholeType) : FTexte[vmVerzeichnis];
+    // the layer-log logo, when shown, in the title's cell at its left, the title beside it
+    double titleLeft = 30;
+    if (FUseVerzLogo && FVerzLogo && !FVerzLogo->Empty()) {
+        L.logo(10, 10, 260, 190, true);
+        titleLeft = 280;
+    }
     // every text set smaller where it would run out of its cell
-    L.textRect(30, 10, 1090, 190, title, boldCopy(cap, 55), 0);
+    L.textRect(titleLeft, 10, 1090, 190, title, boldCopy(cap, 55), 0);
     auto lw = [&](const QString& Label) { return r32(M.Width(cap, Label)); };
     auto value = [&](double X1, double Y1, double X2, double Y2, const QString& Text) {
         L.textRect(X1, Y1, X2, Y2, Text, desc, 0);

@@ -114,11 +114,24 @@ std::vector<double> advancesOf(const QString& Text, const TTextBoxMeasure& M, bo
 
 struct TRange {
     qsizetype From = 0, To = 0;
+    /// A piece of a word broken inside, between two letters: the line ends in a hyphen.
+    bool Hyphen = false;
 };
 
-/// Greedy wrapping of Text (advances A, already at the height) to Width / Width - Indent; linear.
+double rangeWidth(const std::vector<double>& A, qsizetype From, qsizetype To) {
+    double w = 0;
+    for (qsizetype i = From; i < To; ++i)
+        w += A[size_t(i)];
+    return w;
+}
+
+/// The hyphen that ends the piece of a word broken between two letters.
+const QChar BreakHyphen(u'-');
+
+/// Greedy wrapping of Text (advances A, already at the height) to Width / Width - Indent; linear. A word
+/// broken between two letters gets a hyphen (HyphenWidth wide) at the end of each piece but its last.
 std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A, double Width, double Indent,
-                               bool& Broken) {
+                               double HyphenWidth, bool& Broken) {
     constexpr double Slack = 1e-6;
     std::vector<TRange> lines;
     Broken = false;
@@ -162,18 +175,31 @@ std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A
                     // at least (a surrogate pair and a mark stay with the character before them)
                     Broken = true;
                     qsizetype s = j;
+                    // the pieces that end between two letters leave room for their hyphen
+                    auto hyphenAt = [&](qsizetype Q) {
+                        return Q > s && Q < k && Text[Q - 1].isLetter() && Text[Q].isLetter();
+                    };
                     while (s < k) {
+                        const double rest = rangeWidth(A, s, k);
                         qsizetype q = s;
                         double w = 0;
-                        while (q < k) {
-                            const double a = A[size_t(q)];
-                            const bool joins = q > s && (a == 0);
-                            if (!joins && q > s && w + a > room() + Slack) break;
-                            w += a;
-                            ++q;
+                        if (rest > room() + Slack) {
+                            while (q < k) {
+                                const double a = A[size_t(q)];
+                                const bool joins = q > s && (a == 0);
+                                if (!joins && q > s &&
+                                    w + a + (hyphenAt(q + 1) ? HyphenWidth : 0) > room() + Slack)
+                                    break;
+                                w += a;
+                                ++q;
+                            }
+                        } else {
+                            q = k;
+                            w = rest;
                         }
                         if (q < k) {
-                            lines.push_back(TRange{s, q});
+                            // a piece of one character wider than the line takes no hyphen
+                            lines.push_back(TRange{s, q, hyphenAt(q) && w + HyphenWidth <= room() + Slack});
                             s = q;
                         } else {
                             cur = TRange{s, k};
@@ -196,14 +222,19 @@ std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A
 QString lineText(const QString& Text, TRange R) {
     QString s = Text.mid(R.From, R.To - R.From);
     s.replace(u'\t', u' ');
+    if (R.Hyphen) s += BreakHyphen;
     return s;
 }
 
-double rangeWidth(const std::vector<double>& A, qsizetype From, qsizetype To) {
-    double w = 0;
-    for (qsizetype i = From; i < To; ++i)
-        w += A[size_t(i)];
-    return w;
+/// The width of a line as drawn (with its hyphen).
+double lineWidth(const std::vector<double>& A, TRange R, double HyphenWidth) {
+    return rangeWidth(A, R.From, R.To) + (R.Hyphen ? HyphenWidth : 0);
+}
+
+/// The hyphen's advance at a height of 1.
+double hyphenAdvance(const TTextBoxMeasure& M) {
+    static const QString hyphen(BreakHyphen);
+    return M.Advance(hyphen, 0);
 }
 
 int32_t signedAs(int32_t Magnitude, int32_t Height) {
@@ -255,7 +286,7 @@ std::vector<QString> WrapTextToWidth(const QString& Text, double Width, int32_t 
         v *= h;
     bool broken = false;
     std::vector<QString> lines;
-    for (const TRange& r : wrapRanges(Text, a, Width, Format.Indent, broken))
+    for (const TRange& r : wrapRanges(Text, a, Width, Format.Indent, hyphenAdvance(Measure) * h, broken))
         lines.push_back(lineText(Text, r));
     if (Broken) *Broken = broken;
     return lines;
@@ -268,11 +299,12 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int3
     l.Width = Width;
     if (Text.isEmpty() || FontHeight == 0) return l;
     const std::vector<double> unit = advancesOf(Text, Measure, Format.Marks);
+    const double hyphen = hyphenAdvance(Measure);
     std::vector<double> a(unit.size());
     auto wrapAt = [&](int32_t H, bool& Broken) {
         for (size_t i = 0; i < unit.size(); ++i)
             a[i] = unit[i] * H;
-        return wrapRanges(Text, a, Width, Format.Indent, Broken);
+        return wrapRanges(Text, a, Width, Format.Indent, hyphen * H, Broken);
     };
     auto lineHeight = [&](int32_t H) { return H * Measure.LinePerHeight; };
     auto fits = [&](int32_t H, bool AllowBreak) {
@@ -317,7 +349,8 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int3
         TRange r = ranges[i];
         QString text;
         const double indent = i > 0 ? Format.Indent : 0;
-        double w = rangeWidth(a, r.From, r.To);
+        if (l.Cut && i + 1 == shown) r.Hyphen = false; // the ellipsis takes the hyphen's place
+        double w = lineWidth(a, r, hyphen * h);
         if (l.Cut && i + 1 == shown) {
             // the cut shows: the ellipsis ends the last line, which gives up characters for it
             const double ellipsis = Measure.Advance(QString(Ellipsis), 0) * h;
@@ -472,7 +505,7 @@ TTextBoxLayout wrappedRunningText(const QString& Text, double Width, const TStre
     for (double& v : a)
         v *= h;
     bool broken = false;
-    const std::vector<TRange> ranges = wrapRanges(Text, a, Width, 0, broken);
+    const std::vector<TRange> ranges = wrapRanges(Text, a, Width, 0, hyphenAdvance(m) * h, broken);
     l.EmSize = h * m.EmPerHeight;
     l.LineHeight = h * m.LinePerHeight;
     l.Broken = broken;

@@ -180,30 +180,121 @@ void keepApart(std::vector<TDiagramText>& Texts, const TStreamFont& Font) {
     Texts = std::move(kept);
 }
 
-/// The counts beside their bars, each in a row's height (set smaller down to the least height, never
-/// below), those that would overprint the one above left out. Relative to the axis corner.
-std::vector<TDiagramText> countTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, int32_t Rows) {
-    std::vector<TDiagramText> texts;
-    if (D.Scale() <= 0) return texts;
+/// A mark beside the counts over the depths whose counts found no room (x from the axis corner, away
+/// from the bars; Top and Bottom from the top of the depth axis). It is a line, so that it cannot be read
+/// as part of a number.
+struct TCountGap {
+    double X = 0, Top = 0, Bottom = 0;
+};
+
+/// The counts of a diagram: each N >= 1 beside its bar, and the marks of the depths whose counts found no
+/// room.
+struct TCountTexts {
+    std::vector<TDiagramText> Texts;
+    std::vector<TCountGap> Gaps;
+};
+
+/// Room between a bar's end and its count, between the two columns of counts and before the gap marks.
+constexpr double CountGap = 5;
+/// The reach of the count axis's arrow beyond the bar area (on paper it ends 45 beyond it, left of the
+/// log it begins CountGap inside it; on the screen it stands from 10 to 35 beyond) and half its height,
+/// drawing units.
+constexpr double CountArrowLength = 45, CountArrowHalfHeight = 10;
+
+/// The counts beside their bars, relative to the axis corner. Each is centred on its row in the row's
+/// height, set smaller down to the least height, never below. Where rows are thinner than a count at the
+/// least height, the counts stand in two staggered columns, each count in two rows' height; a count that
+/// finds room in neither column is left out, and a line beyond the counts marks the depths left out.
+TCountTexts countTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, int32_t Rows) {
+    TCountTexts r;
+    if (D.Scale() <= 0) return r;
     const double row = UnitsPerMeter / 10.0 / D.Scale();
-    const double h = std::clamp(row, LeastTextBoxLineHeight(Font), TextBoxLineHeight(Font));
+    const double least = LeastTextBoxLineHeight(Font), full = TextBoxLineHeight(Font);
+    const bool staggered = row < least - 1e-9;
+    const double h = std::clamp(staggered ? 2 * row : row, least, full);
+    const int32_t sign = D.LeftHand() ? -1 : 1;
+    // the reach of the bars from the axis over the rows a box from Top to Top + H spans
+    auto barsUnder = [&](double Top, double H) {
+        int32_t bar = 0;
+        for (int32_t k = std::max<int32_t>(0, int32_t(Top / row)); k < Rows && k * row < Top + H; ++k)
+            bar = std::max(bar, D.BarLength(D.Blows(k)));
+        return double(bar);
+    };
+    struct TPlaced {
+        QString Text;
+        double Top, Near, Width;
+    };
+    std::vector<TPlaced> columns[2];
+    double bottoms[2] = {-HUGE_VAL, -HUGE_VAL};
+    std::vector<std::pair<int32_t, int32_t>> left; // runs of rows whose counts are left out
+    bool inRun = false;                             // no count kept since the last run (empty rows join it)
     for (int32_t i = 0; i < Rows; ++i) {
         const int32_t n = D.Blows(i);
         if (n < 1) continue;
-        // centred on its row, below the count axis, beyond the bars of every row it spans
         const double top = std::max(0.0, (i + 0.5) * row - h / 2);
-        int32_t bar = 0;
-        for (int32_t k = std::max<int32_t>(0, int32_t(top / row)); k < Rows && k * row < top + h; ++k)
-            bar = std::max(bar, D.BarLength(D.Blows(k)));
-        const double gap = bar + 5.0;
-        TDiagramText t = lineText(QString::number(n), Font, D.LeftHand() ? -gap : gap, 0, D.LeftHand() ? 1 : 0, 0);
-        t.Top = top;
-        t.Bottom = top + h;
-        t.Format.Centred = true;
-        texts.push_back(std::move(t));
+        const int c = top >= bottoms[0] - 0.5 ? 0 : (staggered && top >= bottoms[1] - 0.5 ? 1 : -1);
+        if (c < 0) {
+            if (inRun)
+                left.back().second = i + 1;
+            else
+                left.emplace_back(i, i + 1);
+            inRun = true;
+            continue;
+        }
+        inRun = false;
+        const QString text = QString::number(n);
+        columns[c].push_back({text, top, barsUnder(top, h) + CountGap, std::ceil(TextBoxWidth(text, Font)) + 1});
+        bottoms[c] = top + h;
     }
-    keepApart(texts, Font);
-    return texts;
+    // the counts at the top beyond the arrow of the count axis (on paper and on the screen)
+    const double arrowFrom = D.MaxW() - CountGap, arrowTo = D.MaxW() + CountArrowLength;
+    auto clearOfArrow = [&](TPlaced& T) {
+        if (T.Top < CountArrowHalfHeight && T.Near < arrowTo && T.Near + T.Width > arrowFrom)
+            T.Near = arrowTo + CountGap;
+    };
+    for (TPlaced& a : columns[0])
+        clearOfArrow(a);
+    // the second column beyond the first column's counts beside it
+    for (TPlaced& b : columns[1]) {
+        for (const TPlaced& a : columns[0])
+            if (a.Top < b.Top + h && b.Top < a.Top + h) b.Near = std::max(b.Near, a.Near + a.Width + CountGap);
+        clearOfArrow(b);
+    }
+    double far = CountGap;
+    for (const auto& column : columns)
+        for (const TPlaced& t : column) {
+            far = std::max(far, t.Near + t.Width);
+            TDiagramText d;
+            d.Text = t.Text;
+            d.Left = sign > 0 ? t.Near : -t.Near - t.Width;
+            d.Right = d.Left + t.Width;
+            d.Top = t.Top;
+            d.Bottom = t.Top + h;
+            d.Format.Centred = true;
+            d.Format.RightLines = sign < 0;
+            r.Texts.push_back(std::move(d));
+        }
+    std::sort(r.Texts.begin(), r.Texts.end(),
+              [](const TDiagramText& A, const TDiagramText& B) { return A.Top < B.Top; });
+    for (const auto& [from, to] : left)
+        r.Gaps.push_back({sign * (far + CountGap), from * row, to * row});
+    return r;
+}
+
+/// Room the strokes of the diagram leave round a count, drawing units.
+constexpr double CountClearance = 1;
+
+/// The boxes of the counts that the raster and the frame of the bar area break behind, on a canvas whose
+/// axis corner is at (X, Y) and that takes Unit of its units for one drawing unit (y down). Every stroke
+/// of the diagram that could run through a count (the lines of every raster style, the area's frame)
+/// goes through SegmentsOutside with these boxes; the bars and the gap marks stand clear of the counts
+/// by their layout.
+std::vector<TClearBox> countBoxes(const TCountTexts& Counts, double X, double Y, double Unit) {
+    std::vector<TClearBox> boxes;
+    for (const TDiagramText& t : Counts.Texts)
+        boxes.push_back({X + Unit * (t.Left - CountClearance), Y + Unit * (t.Top - CountClearance),
+                         X + Unit * (t.Right + CountClearance), Y + Unit * (t.Bottom + CountClearance)});
+    return boxes;
 }
 
 /// The depth labels of the whole metres beside the depth axis (the first left out), on the side away
@@ -318,23 +409,28 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
     Canvas.Polygon(L.DownArrow());
     Canvas.Polygon(L.CountArrow());
 
+    // the counts are laid out first: the raster breaks behind them
+    const TStreamFont font = fontOf(Canvas);
+    const TCountTexts counts = FShowNumbers ? countTexts(*this, font, L.Rows) : TCountTexts{};
+    const std::vector<TClearBox> clear = countBoxes(counts, L.Axis(), L.YT, 1);
+
     int32_t steps[4];
     if (fRasterStyle == rstVertLine) {
         Canvas.Pen().Style = psDash;
         Canvas.Pen().Width = 1;
         for (int32_t a = 1; a <= DrawnMaxPunches() / 10 - 1; ++a) {
-            const int32_t x = L.TenLine(a, perCM);
-            Canvas.MoveTo(x, L.YT);
-            Canvas.LineTo(x, L.YB);
+            const double x = L.TenLine(a, perCM);
+            for (const TLineSegment& s : SegmentsOutside({x, double(L.YT), x, double(L.YB)}, clear)) {
+                Canvas.MoveTo(Round32(s.X1), Round32(s.Y1));
+                Canvas.LineTo(Round32(s.X2), Round32(s.Y2));
+            }
         }
         Canvas.Pen().Style = psSolid;
         Canvas.Pen().Width = 2;
     } else if (gridSteps(fRasterStyle, L, steps)) {
-        DrawRaster(Canvas, L.Area(), steps[0], steps[1], steps[2], steps[3]);
-        if (fRasterStyle == rstRasterZahl) {
-            const TStreamFont font = fontOf(Canvas);
+        DrawRaster(Canvas, L.Area(), steps[0], steps[1], steps[2], steps[3], clear);
+        if (fRasterStyle == rstRasterZahl)
             drawTexts(Canvas, rasterTexts(*this, font, perCM), font, L.Axis(), L.YT);
-        }
     }
 
     Canvas.Pen().Style = psSolid;
@@ -347,8 +443,16 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
         Canvas.Rectangle(std::min(a, e), L.RowY(i), std::max(a, e), L.RowY(i + 1));
     }
 
-    const TStreamFont font = fontOf(Canvas);
-    if (FShowNumbers) drawTexts(Canvas, countTexts(*this, font, L.Rows), font, L.Axis(), L.YT);
+    if (FShowNumbers) {
+        drawTexts(Canvas, counts.Texts, font, L.Axis(), L.YT);
+        Canvas.Pen().Width = 1;
+        for (const TCountGap& g : counts.Gaps) {
+            const int32_t x = ClampFar(L.Axis() + std::llround(g.X));
+            Canvas.MoveTo(x, ClampFar(L.YT + std::llround(g.Top)));
+            Canvas.LineTo(x, ClampFar(L.YT + std::llround(g.Bottom)));
+        }
+        Canvas.Pen().Width = 2;
+    }
 
     const int32_t h = Round32(std::ceil(TextBoxLineHeight(font)));
     // above the diagram, from its far end on, as on the screen
@@ -454,6 +558,29 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         mRight = u10;
     }
 
+    // the counts are laid out first: the raster and the area's frame break behind them
+    const float axis = left ? W : 0.0f;
+    const int32_t rows = DrawnRows();
+    const TCountTexts counts = FShowNumbers ? countTexts(*this, font, rows) : TCountTexts{};
+    const std::vector<TClearBox> clear = countBoxes(counts, axis, 0, dip(1));
+    auto stroke = [&](TD2DPoint2F From, TD2DPoint2F To, const TD2DBrush* Brush, float Width,
+                      const TD2DStrokeStyle* Style = nullptr) {
+        for (const TLineSegment& s : SegmentsOutside({From.x, From.y, To.x, To.y}, clear))
+            rt.DrawLine({float(s.X1), float(s.Y1)}, {float(s.X2), float(s.Y2)}, Brush, Width, Style);
+    };
+    auto frame = [&] {
+        const std::vector<TLineSegment> edges{{area.left, area.top, area.right, area.top},
+                                              {area.right, area.top, area.right, area.bottom},
+                                              {area.right, area.bottom, area.left, area.bottom},
+                                              {area.left, area.bottom, area.left, area.top}};
+        if (!AnyBroken(edges, clear)) {
+            rt.DrawRectangle(area, black, 1.0f);
+            return;
+        }
+        for (const TLineSegment& e : edges)
+            stroke({float(e.X1), float(e.Y1)}, {float(e.X2), float(e.Y2)}, black, 1.0f);
+    };
+
     const float savedFont = Canvas.Font().Height;
     auto tenX = [&](int32_t A) {
         const float d = dip(A * 1000.0 / perCM);
@@ -464,20 +591,20 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         for (int32_t k = 1; k <= halves; ++k) {
             const float y = dip(UnitsPerMeter * (k * 0.5) / GetScale());
             const bool whole = k % 2 == 0;
-            rt.DrawLine({0, y}, {W, y}, whole ? black : grey.get(), whole ? 1.0f : 0.5f);
+            stroke({0, y}, {W, y}, whole ? black : grey.get(), whole ? 1.0f : 0.5f);
         }
     };
     switch (fRasterStyle) {
     case rstVertLine:
         for (int32_t a = 1; a <= DrawnMaxPunches() / 10; ++a)
-            rt.DrawLine({tenX(a), 0}, {tenX(a), H}, black, 0.5f, CustomDashStroke().get());
+            stroke({tenX(a), 0}, {tenX(a), H}, black, 0.5f, CustomDashStroke().get());
         break;
     case rstRaster:
     case rstRasterZahl:
         for (int32_t a = 1; a <= DrawnMaxPunches() / 10; ++a)
-            rt.DrawLine({tenX(a), 0}, {tenX(a), H}, black, 1.0f);
+            stroke({tenX(a), 0}, {tenX(a), H}, black, 1.0f);
         metreLines();
-        rt.DrawRectangle(area, black, 1.0f);
+        frame();
         if (fRasterStyle == rstRasterZahl) {
             const std::vector<TDiagramText> texts = rasterTexts(*this, font, perCM);
             drawTexts(Canvas, texts, font, left ? W : 0.0f);
@@ -488,12 +615,12 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         const float s = dip(10);
         int32_t k = 1;
         for (float x = s; x < W; x = ++k * s)
-            rt.DrawLine({left ? W - x : x, 0}, {left ? W - x : x, H}, k % 10 == 0 ? black : grey.get(),
-                        k % 10 == 0 ? 1.0f : 0.5f);
+            stroke({left ? W - x : x, 0}, {left ? W - x : x, H}, k % 10 == 0 ? black : grey.get(),
+                   k % 10 == 0 ? 1.0f : 0.5f);
         k = 1;
         for (float y = s; y < H; y = ++k * s)
-            rt.DrawLine({0, y}, {W, y}, k % 10 == 0 ? black : grey.get(), k % 10 == 0 ? 1.0f : 0.5f);
-        rt.DrawRectangle(area, black, 1.0f);
+            stroke({0, y}, {W, y}, k % 10 == 0 ? black : grey.get(), k % 10 == 0 ? 1.0f : 0.5f);
+        frame();
         break;
     }
     default:
@@ -501,7 +628,6 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
     }
 
     // bars; rows of 0 are not drawn
-    const int32_t rows = DrawnRows();
     auto rowY = [&](double I) { return dip(I * UnitsPerMeter / 10 / GetScale()); };
     auto barDip = [&](int32_t N) { return dip(double(std::min(N, DrawnMaxPunches())) * 100 / perCM); };
     for (int32_t i = 0; i < rows; ++i) {
@@ -514,7 +640,6 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         rt.DrawRectangle(bar, black, 0.5f);
     }
 
-    const float axis = left ? W : 0.0f;
     // the texts' boxes widen the hit shape (relative to the axis, 1/10 mm)
     auto widen = [&](const std::vector<TDiagramText>& Texts) {
         for (const TDiagramText& t : Texts) {
@@ -525,9 +650,14 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         }
     };
     if (FShowNumbers) {
-        const std::vector<TDiagramText> texts = countTexts(*this, font, rows);
-        drawTexts(Canvas, texts, font, axis);
-        widen(texts);
+        drawTexts(Canvas, counts.Texts, font, axis);
+        widen(counts.Texts);
+        for (const TCountGap& g : counts.Gaps) {
+            const float x = axis + dip(g.X);
+            rt.DrawLine({x, dip(g.Top)}, {x, dip(g.Bottom)}, black, 0.5f);
+            mLeft = std::min(mLeft, x);
+            mRight = std::max(mRight, x - W);
+        }
     }
 
     if (fXBeschriftung != xbAltitude) {
@@ -610,11 +740,6 @@ void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF&
 
 namespace {
 
-// page points of a diagram far down (a damaged file) are negated without wrapping round
-TCadPoint cadAt(TPoint P) {
-    return AcadPoint(P.X, -double(P.Y));
-}
-
 std::vector<TPoint> negated(std::vector<TPoint> Points, bool Close) {
     for (TPoint& p : Points)
         p.Y = CadY(p.Y);
@@ -672,25 +797,39 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
     AcadAddPolyline(negated(L.DownArrow(), true), clBlack, ACADapp, LineWidth);
     AcadAddPolyline(negated(L.CountArrow(), true), clBlack, ACADapp, LineWidth);
 
+    // the counts are laid out first, as on paper: the raster and the area's frame break behind them
+    const TStreamFont font = cadFont(FontHeight);
+    const TCountTexts counts = FShowNumbers ? countTexts(*this, font, L.Rows) : TCountTexts{};
+    const std::vector<TClearBox> clear = countBoxes(counts, L.Axis(), L.YT, 1);
+    // a line of the page (y down) into the drawing, in pieces outside the counts
+    auto stroke = [&](const TLineSegment& Line, TColor Colour, int32_t Weight) {
+        for (const TLineSegment& s : SegmentsOutside(Line, clear))
+            AcadAddLine(AcadPoint(s.X1, -s.Y1), AcadPoint(s.X2, -s.Y2), Colour, ACADapp, Weight);
+    };
+
     int32_t steps[4];
     if (fRasterStyle == rstVertLine) {
         if (!doc.HasLinetype(QStringLiteral("DASHED"))) doc.LoadLinetype(QStringLiteral("DASHED"));
         doc.SetActiveLinetype(QStringLiteral("DASHED"));
         for (int32_t a = 1; a <= DrawnMaxPunches() / 10 - 1; ++a) {
             const int32_t x = L.TenLine(a, perCM);
-            AcadAddLine(AcadPoint(x, -double(L.YT)), AcadPoint(x, -double(L.YB)), clBlack, ACADapp);
+            stroke({double(x), double(L.YT), double(x), double(L.YB)}, clBlack, 0);
         }
         doc.SetActiveLinetype(QStringLiteral("Continuous"));
     } else if (gridSteps(fRasterStyle, L, steps)) {
         const TRect area = L.Area();
         for (const TRasterLine& l : RasterLines(area, steps[0], steps[1], steps[2], steps[3]))
-            AcadAddLine(cadAt(l.From), cadAt(l.To), l.Major ? clBlack : RasterGrey, ACADapp);
-        AcadAddRectangle(AcadPoint(area.Left, -double(area.Top)), AcadPoint(area.Right, -double(area.Bottom)),
-                         clBlack, ACADapp, true, clWhite, LineWidth);
-        if (fRasterStyle == rstRasterZahl) {
-            const TStreamFont font = cadFont(FontHeight);
-            cadTexts(ACADapp, rasterTexts(*this, font, perCM), font, L.Axis(), L.YT);
+            stroke({double(l.From.X), double(l.From.Y), double(l.To.X), double(l.To.Y)},
+                   l.Major ? clBlack : RasterGrey, 0);
+        const std::vector<TLineSegment> frame = FrameEdges(area);
+        if (!AnyBroken(frame, clear)) {
+            AcadAddRectangle(AcadPoint(area.Left, -double(area.Top)), AcadPoint(area.Right, -double(area.Bottom)),
+                             clBlack, ACADapp, true, clWhite, LineWidth);
+        } else {
+            for (const TLineSegment& edge : frame)
+                stroke(edge, clBlack, LineWidth);
         }
+        if (fRasterStyle == rstRasterZahl) cadTexts(ACADapp, rasterTexts(*this, font, perCM), font, L.Axis(), L.YT);
     }
 
     for (int32_t i = 0; i < L.Rows; ++i) {
@@ -702,8 +841,11 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
     }
     if (FShowNumbers) {
         // as on paper: in the rows' height, kept apart
-        const TStreamFont font = cadFont(FontHeight);
-        cadTexts(ACADapp, countTexts(*this, font, L.Rows), font, L.Axis(), L.YT);
+        cadTexts(ACADapp, counts.Texts, font, L.Axis(), L.YT);
+        for (const TCountGap& g : counts.Gaps) {
+            const double x = L.Axis() + g.X;
+            AcadAddLine(AcadPoint(x, -(L.YT + g.Top)), AcadPoint(x, -(L.YT + g.Bottom)), clBlack, ACADapp);
+        }
     }
 
     if (fXBeschriftung != xbAltitude) {
@@ -721,7 +863,6 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
             AcadAddLine(AcadPoint(x, -y), AcadPoint(tick, -y), clBlack, ACADapp, LineWidth);
         }
         // as on paper: kept apart
-        const TStreamFont font = cadFont(FontHeight);
         cadTexts(ACADapp,
                  depthTexts(*this, font, GetSndDepth(), MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth()),
                  font, L.Axis(), L.YT);

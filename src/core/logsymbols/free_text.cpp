@@ -26,9 +26,12 @@ namespace {
 /// width at the font's height (a word wider than it broken), from the top, and sets the height.
 constexpr double FreeTextRoom = 1e7;
 
+/// "#" after a word overlines it, as in the layers' descriptions: the mark takes no room and is drawn as a
+/// bar.
 TTextBoxFormat freeTextFormat() {
     TTextBoxFormat f;
     f.Centred = false;
+    f.Marks = true;
     return f;
 }
 
@@ -111,7 +114,7 @@ void TFreeText::Draw(TPoint OffSet, TCanvas& Canvas) {
     const TFont kept = Canvas.Font();
     const int32_t x = Clamp32(int64_t{FPosition.X} + OffSet.X), y = Clamp32(int64_t{FPosition.Y} + OffSet.Y);
     const TTextBoxLayout l = FitTextBox(FText, std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
-    DrawTextBoxLayout(Canvas, l, *FFont, x, y, false);
+    DrawTextBoxLayout(Canvas, l, *FFont, x, y, true);
     FHeight = Round32(std::ceil(l.TextHeight));
     Canvas.Font() = kept;
     DrawMarked(OffSet, Canvas);
@@ -125,7 +128,7 @@ void TFreeText::Draw(TDirect2DCanvas& Canvas) {
     const TD2DCanvasFont kept = Canvas.Font();
     // laid out as on paper; the height is kept in 0.1 mm, the unit DrawRect reads it in
     const TTextBoxLayout l = FitTextBox(FText, std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
-    D2DDrawTextBoxLayout(Canvas, l, *FFont, TD2DPoint2F{r.left, r.top}, false);
+    D2DDrawTextBoxLayout(Canvas, l, *FFont, TD2DPoint2F{r.left, r.top}, true);
     FHeight = Round32(std::ceil(l.TextHeight));
     r.bottom = r.top + MM10ToDIP(float(FHeight));
     // back to the owner's standard font, or, without an owner's font, to the font the canvas had (as on

@@ -6,7 +6,9 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_float.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kv {
 
@@ -43,20 +45,79 @@ std::vector<TRasterLine> RasterLines(const TRect& Rect, int32_t XStep, int32_t X
     return lines;
 }
 
+std::vector<TLineSegment> SegmentsOutside(const TLineSegment& Line, const std::vector<TClearBox>& Boxes) {
+    const bool vertical = Line.X1 == Line.X2, horizontal = Line.Y1 == Line.Y2;
+    if (vertical == horizontal) return {Line};
+    // along the line: from a to b; across it: at c
+    const double a = vertical ? Line.Y1 : Line.X1, b = vertical ? Line.Y2 : Line.X2;
+    const double c = vertical ? Line.X1 : Line.Y1, lo = std::min(a, b), hi = std::max(a, b);
+    std::vector<std::pair<double, double>> cuts;
+    for (const TClearBox& box : Boxes) {
+        const double near = vertical ? box.Left : box.Top, far = vertical ? box.Right : box.Bottom;
+        if (!(near < c && c < far)) continue;
+        const double from = std::max(lo, vertical ? box.Top : box.Left);
+        const double to = std::min(hi, vertical ? box.Bottom : box.Right);
+        if (from < to) cuts.emplace_back(from, to);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> kept;
+    double at = lo;
+    for (const auto& [from, to] : cuts) {
+        if (from > at) kept.emplace_back(at, from);
+        at = std::max(at, to);
+    }
+    if (at < hi) kept.emplace_back(at, hi);
+    if (a > b) {
+        std::reverse(kept.begin(), kept.end());
+        for (auto& k : kept)
+            std::swap(k.first, k.second);
+    }
+    std::vector<TLineSegment> pieces;
+    for (const auto& [from, to] : kept)
+        pieces.push_back(vertical ? TLineSegment{c, from, c, to} : TLineSegment{from, c, to, c});
+    return pieces;
+}
+
+std::vector<TLineSegment> FrameEdges(const TRect& Rect) {
+    const double l = Rect.Left, t = Rect.Top, r = Rect.Right, b = Rect.Bottom;
+    return {{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}};
+}
+
+bool AnyBroken(const std::vector<TLineSegment>& Lines, const std::vector<TClearBox>& Boxes) {
+    for (const TLineSegment& l : Lines) {
+        const std::vector<TLineSegment> pieces = SegmentsOutside(l, Boxes);
+        if (pieces.size() != 1 || pieces[0].X1 != l.X1 || pieces[0].Y1 != l.Y1 || pieces[0].X2 != l.X2 ||
+            pieces[0].Y2 != l.Y2)
+            return true;
+    }
+    return false;
+}
+
 void DrawRaster(TCanvas& Canvas, const TRect& Rect, int32_t XStep, int32_t XMajor, int32_t YStep,
-                int32_t YMajor) {
+                int32_t YMajor, const std::vector<TClearBox>& KeepClear) {
+    auto stroke = [&](const TLineSegment& Line) {
+        for (const TLineSegment& s : SegmentsOutside(Line, KeepClear)) {
+            Canvas.MoveTo(Round32(s.X1), Round32(s.Y1));
+            Canvas.LineTo(Round32(s.X2), Round32(s.Y2));
+        }
+    };
     Canvas.Pen().Width = 0;
     for (const TRasterLine& l : RasterLines(Rect, XStep, XMajor, YStep, YMajor)) {
         Canvas.Pen().Color = l.Major ? clBlack : RasterGrey;
         Canvas.Pen().Width = l.Major ? 2 : 0;
-        Canvas.MoveTo(l.From.X, l.From.Y);
-        Canvas.LineTo(l.To.X, l.To.Y);
+        stroke({double(l.From.X), double(l.From.Y), double(l.To.X), double(l.To.Y)});
     }
     Canvas.Pen().Style = psSolid;
     Canvas.Pen().Width = 2;
     Canvas.Pen().Color = clBlack;
     Canvas.Brush().Style = bsClear;
-    Canvas.Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    const std::vector<TLineSegment> frame = FrameEdges(Rect);
+    if (!AnyBroken(frame, KeepClear)) {
+        Canvas.Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    } else {
+        for (const TLineSegment& edge : frame)
+            stroke(edge);
+    }
     Canvas.Brush().Style = bsSolid;
 }
 

@@ -30,15 +30,36 @@ struct TRasterLine {
 std::vector<TRasterLine> RasterLines(const TRect& Rect, int32_t XStep, int32_t XMajor, int32_t YStep,
                                      int32_t YMajor);
 
+/// A box the strokes of a drawing leave out (a text's), in the units of the canvas that draws.
+struct TClearBox {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+/// A straight line from (X1, Y1) to (X2, Y2) in the units of the canvas that draws.
+struct TLineSegment {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+/// The pieces of a vertical or horizontal line outside every box, in order along the line: a line that
+/// runs through a box's inside breaks there, one that only touches its edge does not. A sloping line is
+/// kept whole.
+std::vector<TLineSegment> SegmentsOutside(const TLineSegment& Line, const std::vector<TClearBox>& Boxes);
+
+/// The edges of Rect, clockwise from its top-left corner.
+std::vector<TLineSegment> FrameEdges(const TRect& Rect);
+/// Whether a box of Boxes breaks any of Lines (see SegmentsOutside).
+bool AnyBroken(const std::vector<TLineSegment>& Lines, const std::vector<TClearBox>& Boxes);
+
 /// The altitude picture of the marker: a plus sign before positive values and zero, two decimals.
 const QString& AltitudeFormat();
 
 /// Grid lines inside Rect, then its frame (black, width 2, not filled; the brush is solid afterwards).
 /// Vertical lines every XStep (XMajor when XStep is less than 1) from Rect.Left on, strictly inside;
 /// a line whose distance from the edge is a multiple of XMajor (> 0) is black and 2 wide, the others
-/// grey and thin. Horizontal lines the same way with YStep and YMajor from Rect.Top.
+/// grey and thin. Horizontal lines the same way with YStep and YMajor from Rect.Top. The lines and the
+/// frame break behind the boxes of KeepClear (see SegmentsOutside).
 void DrawRaster(TCanvas& Canvas, const TRect& Rect, int32_t XStep, int32_t XMajor, int32_t YStep,
-                int32_t YMajor);
+                int32_t YMajor, const std::vector<TClearBox>& KeepClear = {});
 
 /// Ticks of TickLength every LabelStep down one vertical edge of Rect (the left one when LabelsLeft,
 /// else the right one), from Rect.Top while not below Rect.Bottom, each labelled with Template filled

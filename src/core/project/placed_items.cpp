@@ -222,10 +222,8 @@ void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
 
 QString TWellItem::TextsCutNote() const {
     const auto* sketch = dynamic_cast<const TAusbau*>(Well());
-    if (!sketch || !sketch->TextsCut()) return {};
-    return QStringLiteral("Die Beschriftungen des Ausbaus der Bohrung \u201E%1\u201C passen nicht ganz auf das "
-                          "Blatt; eine größere Papierlänge oder ein größerer Maßstab würde sie aufnehmen.")
-        .arg(Profil()->Name());
+    if (!sketch || !sketch->PastFoot()) return {};
+    return TAusbau::TextsCutMessage(Profil()->Name());
 }
 
 void TWellItem::UnmarkDisplayed() {

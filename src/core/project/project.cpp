@@ -2,6 +2,7 @@
 
 #include "core/borehole/borehole.h"
 #include "core/column/draw_item.h"
+#include "core/documents/log_sheet.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/damaged_file.h"
 #include "core/foundation/field_ranges.h"
@@ -533,8 +534,8 @@ void TProject::ReadData(TStream& S) {
             FKopf->Load(S);
             LogPageSetUp()->Load(S);
             LegendPageSetUp()->Load(S);
-            // the log sheet prints as its view is configured
-            if (InitInfo) LogPageSetUp()->SetOrientation(InitInfo->GetViewPrint(vmVerzeichnis)->Orientation);
+            // the log sheet prints on the orientation its form is made for
+            if (InitInfo) LogPageSetUp()->SetOrientation(LogFormOrientation(LayerListStyle));
         }
         if (FileAtLeast50) {
             FDrawingColl->FreeAll();

@@ -6,6 +6,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/chart/chart.h"
 #include "core/column/layer.h"
+#include "core/documents/log_sheet.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/logsymbols/free_text.h"
@@ -117,9 +118,20 @@ QString TProject::PageSetupText() const {
         .arg(s.Y / 10);
 }
 
+namespace {
+
+/// The view shows the log sheet's page (its form sets the orientation).
+bool logFormPage(TViewMode View) {
+    return View == vmVerzeichnis || View == vmTable;
+}
+
+} // namespace
+
 bool TProject::SetPagePortrait() {
     TPageSetup* ps = PageSetup();
     if (!ps) return false;
+    // the log sheet's form keeps the orientation it is made for
+    if (logFormPage(FViewMode) && LogFormOrientation(LayerListStyle) != poPortrait) return false;
     ps->SetOrientation(poPortrait);
     return true;
 }
@@ -127,13 +139,16 @@ bool TProject::SetPagePortrait() {
 bool TProject::SetPageLandscape() {
     TPageSetup* ps = PageSetup();
     if (!ps) return false;
+    if (logFormPage(FViewMode) && LogFormOrientation(LayerListStyle) != poLandscape) return false;
     ps->SetOrientation(poLandscape);
     return true;
 }
 
 bool TProject::PageSetupExecute() {
     TPageSetup* ps = PageSetup();
-    return ps && ps->Execute();
+    if (!ps || !ps->Execute()) return false;
+    if (logFormPage(FViewMode)) ps->SetOrientation(LogFormOrientation(LayerListStyle));
+    return true;
 }
 
 void TProject::SetLogPageSetUp(const TPageSetup& Value) {
@@ -223,7 +238,8 @@ template <class C> void TProject::drawVerzeichnis(C& Canvas, int32_t Page) {
         drawListHead(*kopf, Canvas, GetHeadInfo(), page, TPoint{ClampFar(m.Left), ClampFar(m.Top)},
                      Clamp32(int64_t{sheet.X} - m.Left - m.Right));
     }
-    if (style != 3 || page == 1) drawLogo(*kopf, Canvas, Verzeichnis->LogoArea());
+    // the BDG 2 head holds the logo in its title cell; the ISO form has it on its first page
+    if (style != 2 && (style != 3 || page == 1)) drawLogo(*kopf, Canvas, Verzeichnis->LogoArea());
     const QString anlage = p ? p->EnclosureForm() : QString();
     const QString form = kopf->GetLogFormText(p ? p->BoreholeType() : btBorehole);
     if (Page > 0)
@@ -244,13 +260,17 @@ template <class C> void TProject::drawView(C& Canvas) {
         if constexpr (paper)
             if (p) p->Draw(Canvas);
         break;
-    case vmAusbau:
+    case vmAusbau: {
+        // the sketch in its own view is placed on its sheet: cut at the sheet's foot
+        auto* sketch = p ? dynamic_cast<TAusbau*>(p->Ausbau()) : nullptr;
+        const TPlacedFootScope foot(sketch, double(Sheet().Y) - double(Margin().Bottom));
         if constexpr (paper) {
             if (p) p->DrawAusbau(Canvas);
         } else if (TAbstractProfil* well = p ? p->Ausbau() : nullptr) {
             well->Draw(Canvas);
         }
         break;
+    }
     case vmSchnitt:
         if (FSchnitt) FSchnitt->Draw(Canvas);
         break;

@@ -1,6 +1,7 @@
 #include "core/project/sheet_notes.h"
 
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_sketch.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
@@ -49,6 +50,16 @@ void blowCountNotes(TProject& Project, QStringList& Notes) {
     TProfil* p = Project.Activ();
     if (!p) return;
     if (const QString note = p->BlowCountSheetNote(); !note.isEmpty()) Notes << note;
+}
+
+/// The well sketch in its own view cut at its sheet's foot (as the view draws it).
+void wellViewNotes(TProject& Project, QStringList& Notes) {
+    TProfil* p = Project.Activ();
+    const auto* sketch = p ? dynamic_cast<const TAusbau*>(p->Ausbau()) : nullptr;
+    if (!sketch) return;
+    TBoundsCanvas c;
+    Project.Draw(c);
+    if (sketch->PastFoot()) Notes << TAusbau::TextsCutMessage(p->Name());
 }
 
 /// The log's texts that did not all fit above its sheet's foot (measured as the log draws them).
@@ -153,6 +164,9 @@ QStringList SheetNotes(TProject& Project) {
         logTextNotes(Project, notes);
         wellBesideNotes(Project, notes);
         blowCountNotes(Project, notes);
+        break;
+    case vmAusbau:
+        wellViewNotes(Project, notes);
         break;
     case vmDrawing:
         drawingNotes(Project, notes);

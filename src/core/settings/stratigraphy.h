@@ -245,10 +245,11 @@ public:
 
     /// The legend table in the legend font: the top-level units one below the other from OffSet, in
     /// boxes UnitWidth x UnitHeight, by their draw styles. Returns the table's height; nothing is drawn
-    /// (0) when the table is not Visible.
-    int32_t Draw(TPoint OffSet, TCanvas& ACanvas) const;
+    /// (0) when the table is not Visible. From and To (To < 0: to the end) draw the top-level units from
+    /// From up to To (excluded) only: the part of the table that a page holds.
+    int32_t Draw(TPoint OffSet, TCanvas& ACanvas, int32_t From = 0, int32_t To = -1) const;
     /// The same on the screen at the canvas origin, the box size converted to DIP.
-    float Draw(TDirect2DCanvas& Canvas) const;
+    float Draw(TDirect2DCanvas& Canvas, int32_t From = 0, int32_t To = -1) const;
 
     void DumpFields(TObjectDumper& D) const override;
 

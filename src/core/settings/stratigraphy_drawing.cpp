@@ -83,7 +83,6 @@ public:
     static Num Coord(double V) { return static_cast<Num>(Round(V)); }
     static Num LeaderOffset() { return DepthLineOffset; }
     static Num Kink() { return LeaderKink; }
-    static Num PushDownExtra() { return 0; }
 
     void Box(Num X1, Num Y1, Num X2, Num Y2, TColor Color) {
         setOutline();
@@ -114,7 +113,12 @@ public:
                     centredText());
     }
     void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { TableText(X1, Y1, X2, Y2, Text); }
-    Num LineHeight() { return FC.TextHeight(QStringLiteral("Xy")); }
+    /// The height of a depth label as its box sets it (the text box's line), on paper and screen alike.
+    Num LineHeight() {
+        TStreamFont font;
+        font.Assign(FC.Font());
+        return Coord(std::ceil(TextBoxLineHeight(font)));
+    }
     /// The depth label on its leader between X1 and X2, its bottom at Y, starting at X1 (LeftSide) or
     /// ending at X2.
     void DepthText(Num X1, Num X2, Num Y, const QString& Text, bool LeftSide) {
@@ -148,7 +152,6 @@ public:
     static Num Coord(double V) { return static_cast<Num>(V); }
     static Num LeaderOffset() { return MM10ToDIP(static_cast<float>(DepthLineOffset)); }
     static Num Kink() { return MM10ToDIP(LeaderKink); }
-    static Num PushDownExtra() { return 2; }
 
     void Box(Num X1, Num Y1, Num X2, Num Y2, TColor Color) {
         setOutline();
@@ -164,7 +167,7 @@ public:
     void Line(const std::vector<Pt>& Points) { FC.Polyline(toD2D(Points)); }
     void TableText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
     void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
-    Num LineHeight() { return FC.TextHeight(QStringLiteral("Xy")); }
+    Num LineHeight() { return MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(StreamFontOfScreen(FC))))); }
     void DepthText(Num X1, Num X2, Num Y, const QString& Text, bool LeftSide) {
         const TStreamFont font = StreamFontOfScreen(FC);
         const Num h = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font))));
@@ -278,7 +281,7 @@ typename P::Num drawColumnBox(const TStrata& U, P& Painter, typename P::Num Left
     if (DepthWidth == 0 || DepthString.isEmpty()) return 0;
 
     const Num th = Painter.LineHeight();
-    const Num d = std::max(Num(0), Num(th + TextTop + P::PushDownExtra() - (Bottom - Top)));
+    const Num d = std::max(Num(0), Num(th + TextTop - (Bottom - Top)));
     const bool leftSide = DepthWidth > 0;
     const Num x0 = leftSide ? Left : Right;
     const Num sign = leftSide ? Num(-1) : Num(1);
@@ -357,22 +360,22 @@ float TStrata::Draw(TDirect2DCanvas& Canvas, TD2DPoint2F OffSet, float AWidth, f
     return drawUnit(*this, painter, OffSet.x, OffSet.y, AWidth, AHeight, ShowFullname, ShowShortname);
 }
 
-int32_t TStratalist::Draw(TPoint OffSet, TCanvas& ACanvas) const {
+int32_t TStratalist::Draw(TPoint OffSet, TCanvas& ACanvas, int32_t From, int32_t To) const {
     if (!Visible) return 0;
     FFont.GetFont(ACanvas.Font());
     int32_t total = 0;
-    for (int32_t i = 0; i < StrataCount(); ++i)
+    for (int32_t i = std::max(0, From); i < (To < 0 ? StrataCount() : std::min(To, StrataCount())); ++i)
         total += Strata(i)->Draw(TPoint{OffSet.X, OffSet.Y + total}, ACanvas, UnitWidth, UnitHeight,
                                  ShowFullname, ShowShortname);
     return total;
 }
 
-float TStratalist::Draw(TDirect2DCanvas& Canvas) const {
+float TStratalist::Draw(TDirect2DCanvas& Canvas, int32_t From, int32_t To) const {
     if (!Visible) return 0;
     D2DSetFont(&FFont, &Canvas);
     const float w = MM10ToDIP(static_cast<float>(UnitWidth)), h = MM10ToDIP(static_cast<float>(UnitHeight));
     float total = 0;
-    for (int32_t i = 0; i < StrataCount(); ++i)
+    for (int32_t i = std::max(0, From); i < (To < 0 ? StrataCount() : std::min(To, StrataCount())); ++i)
         total += Strata(i)->Draw(Canvas, TD2DPoint2F{0, total}, w, h, ShowFullname, ShowShortname);
     return total;
 }

@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <functional>
 #include <limits>
 #include <gtest/gtest.h>
@@ -197,6 +198,61 @@ TEST_F(LogSheetDrawing, SamplesStandInTheRowOfTheirLayer) {
     }
 }
 
+TEST_F(LogSheetDrawing, ManySamplesKeepToTheirRowAndOneBelowTheLastLayerIsListed) {
+    // ten samples with top depths in layer 2 (1.60 .. 2.40 m) keep to that layer's row in every form,
+    // the texts that find no room cut with an ellipsis; a sample below the last layer (6.40 m) is listed
+    // in the last layer's row
+    for (int i = 0; i < 10; ++i) {
+        auto sample = TSampleSymbol::CreateWithValues(1.7 + 0.07 * i, 100, profil->SignWidthLeft(), 0);
+        sample->SetSndDepth(1.65 + 0.07 * i);
+        sample->SetSampleNumber(QStringLiteral("Q%1").arg(i));
+        sample->SetContainerName(QStringLiteral("Gl"));
+        profil->SpSymbols()->Add(sample.release());
+    }
+    auto below = TSampleSymbol::CreateWithValues(7.2, 100, profil->SignWidthLeft(), 0);
+    below->SetSndDepth(7.0);
+    below->SetSampleNumber(QStringLiteral("Z9"));
+    profil->SpSymbols()->Add(below.release());
+    for (int32_t style : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        setStyle(style);
+        bool belowListed = false;
+        for (int32_t page = 1; page <= sheet.PageCount(); ++page) {
+            const TLogSheetRows rows = sheet.PageRows(page);
+            const auto texts = record(page);
+            for (const auto& t : texts)
+                if (t.Text.contains(QStringLiteral("Z9"))) {
+                    belowListed = true;
+                    const int32_t last = Layers - 1 - rows.FirstLayer;
+                    ASSERT_TRUE(last >= 0 && last < rows.RowCount) << "on the last layer's page";
+                    EXPECT_GE(t.Y, rows.Top + last * rows.RowHeight);
+                    EXPECT_LE(t.Y + std::abs(t.FontHeight), rows.Top + (last + 1) * rows.RowHeight);
+                }
+            const int32_t row = 2 - rows.FirstLayer;
+            if (row < 0 || row >= rows.RowCount) {
+                EXPECT_FALSE(contains(texts, QStringLiteral("Q"))) << "page " << page;
+                continue;
+            }
+            const int32_t top = rows.Top + row * rows.RowHeight, foot = top + rows.RowHeight;
+            int shown = 0;
+            bool cut = false;
+            // the samples' texts: their numbers, and their depths (1.65 to 2.33 m) in the sample columns
+            const QRegularExpression depth(QStringLiteral("(^|\\s)(1[.,][6-9]\\d|2[.,][0-3]\\d)"));
+            const int32_t samplesLeft = sheet.GetLeftEdge() + (style == 3 ? 1980 : 1400);
+            for (const auto& t : texts) {
+                if (t.X < samplesLeft || t.Y < rows.Top) continue;
+                if (!t.Text.contains(QLatin1Char('Q')) && !depth.match(t.Text).hasMatch()) continue;
+                EXPECT_GE(t.Y, top) << t.Text.toStdString();
+                EXPECT_LE(t.Y + std::abs(t.FontHeight), foot) << t.Text.toStdString() << " leaves its row";
+                shown += int(t.Text.count(QLatin1Char('Q')));
+                cut = cut || t.Text.endsWith(QChar(0x2026));
+            }
+            EXPECT_TRUE(shown == 10 || cut) << shown << " of 10 samples shown and no cut";
+        }
+        EXPECT_TRUE(belowListed);
+    }
+}
+
 TEST_F(LogSheetDrawing, HeadsOfTheForms) {
     const struct {
         int32_t Style, Page;
@@ -297,6 +353,42 @@ TEST_F(LogSheetDrawing, LongHeadTextsEndInsideTheirCells) {
         EXPECT_TRUE(text.startsWith(shown)) << shown.toStdString();
         EXPECT_GE(shown.size(), text.size() / 2) << shown.toStdString();
     }
+}
+
+TEST_F(LogSheetDrawing, IsoHeaderValuesKeepClearOfTheirNeighbours) {
+    // the drilling method's value ends a gap short of "Datum:" beside it, a word broken inside it ends its
+    // piece with a hyphen; "Projekt:" stands a blank apart from its value
+    setStyle(3);
+    profil->SetVerfahren(QStringLiteral("Rammkernbohrung Rammkernbohrung Rammkernbohrung"));
+    test::TRecordingCanvas c;
+    c.Font().Height = 77;
+    sheet.DrawPage(c, 1, Texts.Anlage, Texts.Projekt, Texts.Datum, Texts.Bericht, Texts.Az, Texts.TitleLine2,
+                   Texts.Auftraggeber);
+    const int32_t l = sheet.GetLeftEdge(), t = sheet.GetTopEdge();
+    const int32_t line = (sheet.GetBottomEdge() - t) / 25;
+    const auto* date = find(c.Texts, QStringLiteral("Datum:"));
+    ASSERT_NE(date, nullptr);
+    int pieces = 0;
+    for (const auto& s : c.Texts) {
+        if (s.Y < t + 2 * line + 10 || s.Y >= t + 3 * line + 10 || s.X >= date->X || s.X <= l + 10) continue;
+        ++pieces;
+        TStreamFont f;
+        f.SetFontHeight(s.FontHeight);
+        EXPECT_LE(s.X + TextBoxWidth(s.Text, f), date->X - 5) << s.Text.toStdString() << " touches \"Datum:\"";
+        // the line ends with a word's end, a hyphen or the ellipsis of a cut, never inside a word
+        const QString word = QStringLiteral("Rammkernbohrung"), last = s.Text.section(u' ', -1);
+        EXPECT_TRUE(word.endsWith(last) || last.endsWith(u'-') || last.endsWith(QChar(0x2026)))
+            << s.Text.toStdString();
+    }
+    EXPECT_GT(pieces, 0);
+    const auto* projekt = find(c.Texts, QStringLiteral("Projekt:"));
+    const auto* value = find(c.Texts, Texts.Projekt);
+    ASSERT_NE(projekt, nullptr);
+    ASSERT_NE(value, nullptr);
+    TStreamFont normal;
+    normal.SetFontHeight(projekt->FontHeight);
+    EXPECT_GE(value->X - (projekt->X + TextBoxWidth(QStringLiteral("Projekt:"), normal)),
+              0.8 * TextBoxWidth(QStringLiteral(" "), normal));
 }
 
 TEST_F(LogSheetDrawing, TrialPitAndNoBorehole) {

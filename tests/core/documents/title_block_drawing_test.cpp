@@ -488,6 +488,28 @@ TEST_F(TitleBlockDrawing, LayerLogHeadSheetNumberIsWholeAndReadable) {
     }
 }
 
+TEST_F(TitleBlockDrawing, LayerLogHeadHoldsTheLayerLogLogoBesideItsTitle) {
+    // with the layer-log logo shown, the head of the BDG 2 form draws it at the left of its title cell and
+    // sets the title beside it, never under it
+    TKopf k(QStringLiteral("Kopf"));
+    QImage logo(10, 10, QImage::Format_RGB32);
+    logo.fill(qRgb(255, 0, 0));
+    k.SetVerzLogo(std::make_unique<TMyBitmap>(logo));
+    k.SetUseVerzLogo(true);
+    const THeadInfo info = headInfo(vmVerzeichnis);
+    const Sheet onPaper = paper([&](TCanvas& c) { k.BDGListDraw(c, info, 1, TPoint{0, 0}, 2540); });
+    EXPECT_EQ(onPaper.Img.pixel(onPaper.px(130), onPaper.px(100)), qRgb(255, 0, 0));
+    TTextRecorder c;
+    k.BDGListDraw(c, info, 1, TPoint{0, 0}, 2540);
+    int titles = 0;
+    for (const auto& t : c.Texts)
+        if (t.At.Y < 190 && t.At.X < 1120) {
+            ++titles;
+            EXPECT_GE(t.At.X, 260) << t.Text.toStdString() << " under the logo";
+        }
+    EXPECT_GT(titles, 0);
+}
+
 TEST_F(TitleBlockDrawing, SecondLogo) {
     TKopf k(QStringLiteral("Kopf"));
     QImage logo(10, 10, QImage::Format_RGB32);

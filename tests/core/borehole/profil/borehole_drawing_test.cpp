@@ -220,6 +220,81 @@ TEST_F(BoreholeDrawing, MetafileKeepsTheMarking) {
     }
 }
 
+TEST_F(BoreholeDrawing, AProbingWithoutLayersEndsAtItsDepthWithItsHeight) {
+    // a probing to 8 m without layers: the end line at 8 m on paper and screen, labelled once with the
+    // height there (90.51 m for a top at 98.51 m), the top's height once at the top
+    const test::TFormatPin point;
+    const QString savedNN = NNText;
+    NNText = "NN";
+    auto p = newBorehole();
+    p->SetName("DPH 1");
+    p->SetPosition({100, 40});
+    p->SetAltSystem(taSealevel);
+    p->SetAltitude(98.51);
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    ASSERT_NE(d, nullptr);
+    d->SetOwnDepth(true);
+    d->SetUserDepth(8.0);
+    for (int i = 0; i < 80; ++i)
+        d->SetBlows(i, 3 + i % 12);
+    p->SetShowSchlagzahl(true);
+    p->SetPenetrationDiagramType(spRight);
+    p->UpdateItems();
+    EXPECT_DOUBLE_EQ(p->EndDepth(), 8.0);
+    EXPECT_EQ(p->GetEndDepthText(), "NN + 90.51 m");
+    test::TTextBoxes c;
+    p->Draw(c);
+    const int32_t z = p->DepthOrigin();
+    int ends = 0, tops = 0;
+    for (const auto& t : c.Texts) {
+        if (t.Text == "NN + 90.51 m") {
+            ++ends;
+            EXPECT_GE(t.Box.Top, z + 800) << "below the end line at 8 m";
+        }
+        if (t.Text == "NN + 98.51 m") {
+            ++tops;
+            EXPECT_LT(t.Box.Bottom, z + 50);
+        }
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(tops, 1);
+    // the end line at 8 m left of the column, on paper and screen alike
+    const int32_t x = p->Position().X;
+    for (const QImage& img : {paper(*p, 560, 560), screen(*p, 560, 560)})
+        EXPECT_TRUE(anyOf(img, QRect(px(x + 20, z + 800) - QPoint(0, 2), QSize(3, 5)), dark));
+    NNText = savedNN;
+}
+
+TEST_F(BoreholeDrawing, SamplesAtNearDepthsNeverPushTheLogOffItsSheet) {
+    // ten samples 10 cm apart (as inserted, numbered like a field crew's) keep the sign area at its width:
+    // the column, the soil groups and the descriptions stay where they were, on the sheet
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    p->PageSetup()->SetPaperSize(pdDINA4);
+    p->PageSetup()->SetOrientation(poPortrait);
+    const int32_t signs = p->SignWidthLeft(), width = p->Width();
+    const int32_t sheetRight = p->PageSetup()->Sheet().Right - p->PageSetup()->MarginRight() * 10;
+    const TRect before = p->PictureBounds();
+    ASSERT_LE(before.Right, sheetRight);
+    for (int i = 0; i < 10; ++i) {
+        auto* s = dynamic_cast<TSampleSymbol*>(p->AddSymbol(ssSample));
+        ASSERT_NE(s, nullptr);
+        s->SetDepth(1.0 + 0.1 * i);
+        s->SetSampleType(i % 2 ? stGlas : stEimer);
+        s->SetContainerName(QStringLiteral("BK 1/"));
+        s->SetSampleNumber(QStringLiteral("P%1 Rückstellprobe Labor").arg(i + 1));
+    }
+    p->UpdateItems();
+    const TRect after = p->PictureBounds();
+    EXPECT_EQ(p->SignWidthLeft(), signs);
+    EXPECT_EQ(p->Width(), width);
+    EXPECT_LE(after.Right, std::max(before.Right, sheetRight)) << "the log's parts pushed off the sheet";
+    test::TTextBoxes c;
+    p->Draw(c);
+    for (const auto& t : c.Texts)
+        EXPECT_LE(t.Box.Right, sheetRight) << t.Text.toStdString();
+}
+
 TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     auto p = loggedBorehole();
     auto* d = p->Schlagzahldiagramm();
@@ -480,6 +555,21 @@ TEST_F(BoreholeDrawing, TheRulerSetsTheColumnWidths) {
     EXPECT_EQ(p->GetSizePosition(), TPoint(p->Position().X + 650, p->Position().Y + p->Height()));
 }
 
+TEST_F(BoreholeDrawing, TheRulerIsNeitherPrintedNorDrawnInASection) {
+    // the column-width ruler is a handle of the log's own view on screen: paper never shows it, nor does
+    // the screen where the log stands as a section's column
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    const QImage paperHidden = paper(*p), screenHidden = screen(*p);
+    SetRulerVisible(p->SizeItem(), true);
+    EXPECT_EQ(paper(*p), paperHidden);
+    EXPECT_NE(screen(*p), screenHidden) << "the log's own view shows it";
+    p->SetViewMode(vmSchnitt);
+    const QImage inSection = screen(*p);
+    SetRulerVisible(p->SizeItem(), false);
+    EXPECT_EQ(inSection, screen(*p));
+}
+
 TEST_F(BoreholeDrawing, StratigraphyColumn) {
     const QString savedFile = StratFileName;
     StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
@@ -514,6 +604,46 @@ TEST_F(BoreholeDrawing, StratigraphyColumn) {
             EXPECT_EQ(anyOf(*img, across, dark), !merged) << merged;
         }
     }
+    StratFiles.reset();
+    StratFileName = savedFile;
+}
+
+TEST_F(BoreholeDrawing, StratigraphyDepthLabelsStackAlikeOnPaperAndScreen) {
+    // boxes 2 mm high at 1:100, each with its depth label on the left: a label pushed below the one before
+    // it pushes the next further down, on screen as on paper (the screen set them at their depths, over
+    // each other)
+    const QString savedFile = StratFileName;
+    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
+    StratFiles = std::make_unique<TStratFiles>();
+    auto p = newBorehole();
+    p->SetPosition({100, 40});
+    const char* units[] = {"Holozän", "Pleistozän", "Holozän", "Pleistozän", "Holozän"};
+    double top = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double bottom = i < 4 ? top + 0.2 : 3.0;
+        addLayer(*p, top, bottom, 5, -1, "Sand")->SetStratigraphie(QString::fromUtf8(units[i]));
+        top = bottom;
+    }
+    p->ResortLayers();
+    p->UpdateItems();
+    p->SetShowStratigraphie(true);
+    p->SetStratPos(550);
+    p->SetStratWidth(150);
+    p->SetStratDepthWidth(200);
+    const int32_t left = p->Position().X + p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth() + 550;
+    const int32_t z = p->DepthOrigin();
+    // the lowest ink of the labels left of the column, down to 2.5 m
+    auto lowest = [&](const QImage& img) {
+        const QRect strip = QRect(px(left - 190, z), px(left - 5, z + 250)).intersected(img.rect());
+        int y = -1;
+        for (int r = strip.top(); r <= strip.bottom(); ++r)
+            for (int c = strip.left(); c <= strip.right(); ++c)
+                if (dark(QColor(img.pixel(c, r)))) y = r;
+        return y;
+    };
+    const int onPaper = lowest(paper(*p, 800, 600)), onScreen = lowest(screen(*p, 800, 600));
+    EXPECT_GT(onPaper, px(0, z + 80).y()) << "the labels stack below their depths on paper";
+    EXPECT_NEAR(onScreen, onPaper, 4);
     StratFiles.reset();
     StratFileName = savedFile;
 }

@@ -14,6 +14,7 @@
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "platform/rtl/stream.h"
+#include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
 #include <cmath>
@@ -369,6 +370,23 @@ TEST_F(BoreholeEditing, ActivatingAnItemSelectsItOnceAndForeignObjectsNever) {
     EXPECT_TRUE(p->ShowSchlagzahl());
     EXPECT_EQ(p->ActivItem(), p->Schlagzahldiagramm());
     EXPECT_EQ(p->CurClassName(), "TSchlagzahldiagramm");
+}
+
+TEST_F(BoreholeEditing, BlowCountsEnteredThroughTheInsertMenuAreShown) {
+    // "Einfügen > Schlagzahldiagramm": counts entered in the editor show the diagram at once; an editor
+    // closed without a change leaves the display option as it was
+    auto p = sampleBorehole();
+    ASSERT_NE(p->Schlagzahldiagramm(), nullptr);
+    const QString name = p->Schlagzahldiagramm()->ClassName();
+    int answer = 0;
+    RegisterEditor(name, [&](void*) { return answer; });
+    p->SetShowSchlagzahl(false);
+    EXPECT_EQ(p->EditSchlagzahl(), 0);
+    EXPECT_FALSE(p->ShowSchlagzahl());
+    answer = EditChanged;
+    EXPECT_EQ(p->EditSchlagzahl(), EditChanged);
+    EXPECT_TRUE(p->ShowSchlagzahl());
+    RegisterEditor(name, {});
 }
 
 TEST_F(BoreholeEditing, EditingTheBoreholeOrTheStaffReportsOnlyRealChanges) {

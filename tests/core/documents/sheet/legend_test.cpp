@@ -239,9 +239,9 @@ TEST_F(LegendTest, PageCounts) {
         const char* What;
     } cases[] = {
         {0, 0, true, false, 0, 1, "heading and grain-size table"},
-        {40, 0, false, false, 0, 1, "a full page: the break after it opens no blank page"},
-        {40, 0, true, false, 0, 2, "the grain-size table goes to page 2"},
-        {41, 0, false, false, 0, 2, "the 41st entry starts page 2"},
+        {38, 0, false, false, 0, 1, "a full page: the break after it opens no blank page"},
+        {38, 0, true, false, 0, 2, "the grain-size table goes to page 2"},
+        {39, 0, false, false, 0, 2, "the 39th entry starts page 2: its row would reach past the foot"},
         {4, 2, true, false, 0, 1, "soils and environmental entries"},
         {4, 0, true, true, 2, 2, "samples on a page of their own"},
         {4, 0, true, false, 15, 0, "every sample"},
@@ -378,7 +378,8 @@ TEST_F(LegendTest, StratigraphyTakesItsPlace) {
             l.SoilSrcList().MoveTo(0, l.SoilDstList());
         for (int32_t i = 0; i < c.Samples; ++i)
             l.SymSrcList().MoveTo(0, l.SymDstList());
-        const TLegendLayout layout = l.Layout(TLegendMetrics{40, [](const TStratalist&) { return 500; }});
+        const TLegendLayout layout =
+            l.Layout(TLegendMetrics{40, [](const TStratalist&, int32_t) { return 250; }});
         EXPECT_EQ(layout.PageCount, c.Pages);
         const TLegendPiece* strat = nullptr;
         for (size_t i = 0; i < layout.Pieces.size(); ++i)
@@ -405,6 +406,71 @@ TEST_F(LegendTest, StratigraphyTakesItsPlace) {
 
     StratFiles = std::move(saved);
     StratFileName = oldDefault;
+}
+
+TEST_F(LegendTest, AStratigraphyLongerThanAPageContinuesOnTheNext) {
+    // forty units of 100 on A5 (1680 from the top edge to the foot): the table is cut between units and
+    // continues at the next page's top, every unit once, in order, none past the foot; also on its own page
+    QTemporaryDir dir;
+    const QString oldDefault = StratFileName;
+    StratFileName = dir.filePath(QStringLiteral("keine.KVS"));
+    std::unique_ptr<TStratFiles> saved = std::move(StratFiles);
+    StratFiles = std::make_unique<TStratFiles>();
+    TStratalist* units = StratFiles->GetStratalist(QString());
+    for (int32_t i = 0; i < 40; ++i)
+        units->AddStrata()->SetFullname(QStringLiteral("Einheit %1").arg(i));
+    for (bool ownPage : {false, true}) {
+        SCOPED_TRACE(ownPage);
+        TLegend l;
+        setSmallPaper(l);
+        l.UsedOnly = false;
+        l.StratOwnPage = ownPage;
+        l.Title = QStringLiteral("Stratigraphie");
+        for (int32_t i = 0; i < 4; ++i)
+            l.SoilSrcList().MoveTo(0, l.SoilDstList());
+        const TLegendLayout layout =
+            l.Layout(TLegendMetrics{40, [](const TStratalist&, int32_t) { return 100; }});
+        int32_t next = 0, lastPage = 0;
+        for (const TLegendPiece& p : layout.Pieces) {
+            if (p.Kind != lpStratigraphy) continue;
+            EXPECT_EQ(p.Index, next) << "the units in order, each once";
+            EXPECT_GT(p.Variant, p.Index);
+            EXPECT_EQ(p.Box.Bottom - p.Box.Top, 100 * (p.Variant - p.Index));
+            EXPECT_LE(p.Box.Bottom, l.GetBottomEdge()) << "page " << p.Page;
+            EXPECT_GE(p.Box.Top, l.GetTopEdge());
+            EXPECT_GT(p.Page, lastPage);
+            if (lastPage > 0) EXPECT_EQ(p.Box.Top, l.GetTopEdge()) << "the rest at the next page's top";
+            lastPage = p.Page;
+            next = p.Variant;
+        }
+        EXPECT_EQ(next, 40);
+        EXPECT_GE(lastPage, 3);
+        EXPECT_EQ(l.StratHeight, 4000);
+    }
+    StratFiles = std::move(saved);
+    StratFileName = oldDefault;
+}
+
+TEST_F(LegendTest, NothingReachesIntoTheTitleBlock) {
+    // 36 soils on A5 with the title block at the sheet's foot: every row of the soils and the signs after
+    // them, with the text beside it, ends above the block on every page
+    TLegend l;
+    setSmallPaper(l);
+    l.OnGetBoxHeight = [] { return 400; };
+    l.OnGetBoxAlign = [] { return 2; };
+    l.SetShowSizeAndShare(false);
+    l.Visible = false;
+    for (int32_t i = 0; i < 36; ++i)
+        l.SoilSrcList().MoveTo(0, l.SoilDstList());
+    l.SymSrcList().MoveTo(0, l.SymDstList());
+    const int32_t blockTop = 2100 - 200 - 400;
+    ASSERT_EQ(l.GetBottomEdge(), blockTop);
+    const TLegendLayout layout = l.Layout(TLegendMetrics{40, {}});
+    EXPECT_GE(layout.PageCount, 2);
+    for (const TLegendPiece& p : layout.Pieces)
+        for (const TRect& r : {p.Box, p.TextBox})
+            if (r.Bottom > r.Top)
+                EXPECT_LE(r.Bottom, blockTop) << "piece " << int(p.Kind) << " " << p.Index << " on page " << p.Page;
 }
 
 TEST_F(LegendTest, RecordRoundTripsByteExactly) {

@@ -85,10 +85,11 @@ TEST(CanvasText, DrawWrappedTextOverflowsFromTheTop) {
 TEST(CanvasText, DrawWrappedTextBreaksAWordWiderThanTheBoxAndEnds) {
     Recorder c;
     int32_t over = DrawWrappedText(c, "ABCDEFGHIJ", TRect{0, 0, 35, 20});
-    ASSERT_EQ(c.Texts.size(), 4u);
-    EXPECT_EQ(c.Texts[0].Text, "ABC");
-    EXPECT_EQ(c.Texts[3].Text, "J");
-    EXPECT_EQ(over, 4 * 20 - 20);
+    // each piece but the last ends in a hyphen, within the box
+    ASSERT_EQ(c.Texts.size(), 5u);
+    EXPECT_EQ(c.Texts[0].Text, "AB-");
+    EXPECT_EQ(c.Texts[4].Text, "IJ");
+    EXPECT_EQ(over, 5 * 20 - 20);
 
     // narrower than one character: one character a line, still ending
     Recorder n;

@@ -42,8 +42,11 @@ TEST(TextBox, WrapsAtBlanksAndTabsAndBreaksWordsWiderThanTheLine) {
         {"Schluff, stark sandig", 100, {"Schluff,", "stark", "sandig"}, false},
         {"ab cd ef", 50, {"ab cd", "ef"}, false},
         {"ab\tcd\t\tef", 50, {"ab cd", "ef"}, false}, // tabs break and become blanks
-        {"Kalkkonkretionen", 50, {"Kalkk", "onkre", "tione", "n"}, true},
-        {"x Kalkkonkretionen y", 80, {"x", "Kalkkonk", "retionen", "y"}, true},
+        // a word broken between two letters: each piece but the last ends in a hyphen, within the line
+        {"Kalkkonkretionen", 50, {"Kalk-", "konk-", "reti-", "onen"}, true},
+        {"x Kalkkonkretionen y", 80, {"x", "Kalkkon-", "kretion-", "en y"}, true},
+        {"Mutterboden", 60, {"Mutte-", "rboden"}, true},
+        {"12345678", 50, {"12345", "678"}, true}, // a number broken takes no hyphen
         {"a\r\nb c\nd", 100, {"a", "b c", "d"}, false},
         {"abc", 5, {"a", "b", "c"}, true}, // narrower than a character: one a line
         // a compound may end a line after its hyphen, and stays whole where it fits
@@ -67,7 +70,7 @@ TEST(TextBox, WrapsAtBlanksAndTabsAndBreaksWordsWiderThanTheLine) {
     TTextBoxFormat indented;
     indented.Indent = 30;
     EXPECT_EQ(WrapTextToWidth("aaaa bbbbbbbb", 90, 20, halfHeightChars(), indented),
-              (std::vector<QString>{"aaaa", "bbbbbb", "bb"}));
+              (std::vector<QString>{"aaaa", "bbbbb-", "bbb"}));
 }
 
 TEST(TextBox, FitsWholeShrinksOrCutsWithAnEllipsis) {
@@ -107,7 +110,12 @@ TEST(TextBox, FitsWholeShrinksOrCutsWithAnEllipsis) {
     l = FitTextBox(word, 200, 400, 40, top, halfHeightChars());
     EXPECT_TRUE(l.Broken);
     EXPECT_FALSE(l.Cut);
-    EXPECT_EQ(joined(l), word);
+    QString unbroken;
+    for (const TTextBoxLine& line : l.Lines) {
+        EXPECT_TRUE(&line == &l.Lines.back() || line.Text.endsWith(QLatin1Char('-'))) << line.Text.toStdString();
+        unbroken += &line == &l.Lines.back() ? line.Text : line.Text.chopped(1);
+    }
+    EXPECT_EQ(unbroken, word);
     for (const TTextBoxLine& line : l.Lines)
         EXPECT_LE(line.Text.size() * l.FontHeight / 2.0, 200.0) << line.Text.toStdString();
 
@@ -153,7 +161,11 @@ TEST(TextBox, AFontsOwnMeasureFitsItsLinesIntoTheBox) {
             TStreamFont f = font;
             f.SetFontHeight(l.FontHeight);
             EXPECT_LE(TextBoxWidth(line.Text, f), width + 1e-6) << line.Text.toStdString();
-            all += line.Text;
+            // a word broken inside: its piece's hyphen is the layout's, not the text's
+            all += line.Text.endsWith(u'-') && &line != &l.Lines.back() && line.Text.size() > 1 &&
+                           line.Text[line.Text.size() - 2].isLetter()
+                       ? line.Text.chopped(1)
+                       : line.Text;
         }
         EXPECT_EQ(all.remove(u' '), QString(text).remove(u' '));
     }

@@ -11,6 +11,8 @@
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/settings/init_info.h"
 #include "platform/cad/cad_application.h"
@@ -22,12 +24,18 @@
 #include "platform/ui/inspector.h"
 #include "support/dxf_check.h"
 #include "support/inspector_edits.h"
+#include "support/pdf_words.h"
 #include "support/test_support.h"
 
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
+#include <map>
+#include <set>
 
 namespace kv {
 namespace {
@@ -477,10 +485,11 @@ TEST(BlowCountDiagram, PaperGeometry) {
     EXPECT_EQ(c.Rects[0], Rect(100, 50, 800, 60));
     EXPECT_EQ(c.Rects[1], Rect(100, 60, 450, 70));
     EXPECT_EQ(c.Rects[19], Rect(100, 240, 100, 250));
-    // the numbers of the rows above 0, a little beyond the bar ends (as on the screen)
+    // the numbers of the rows above 0, a little beyond the bar ends (as on the screen); the top one
+    // beside the full bar beyond the arrow of the count axis (700 + 45 + 5)
     ASSERT_EQ(c.Texts.size(), 2u);
     EXPECT_EQ(c.Texts[0].Text, "90");
-    EXPECT_EQ(c.Texts[0].X, 805);
+    EXPECT_EQ(c.Texts[0].X, 850);
     EXPECT_EQ(c.Texts[1].X, 455);
     EXPECT_EQ(c.Texts[1].Y, 60 + 1); // (10 - 8) div 2
     EXPECT_EQ(c.Font().Height, 8);
@@ -517,40 +526,260 @@ TEST(BlowCountDiagram, PaperGeometry) {
     EXPECT_EQ(v.Texts[0].Y, 100 - 5 - 10); // its line above the axis, as the raster's numbers stand
 }
 
-TEST(BlowCountDiagram, CountsOfRowsThinnerThanTheirTextKeepApartAndShowWhatIsLeftOut) {
-    // at 1:500 a row is 0.2 mm: each count drawn takes the height of a text at the least size, those that
-    // would overprint it are left out, and the count before a gap ends in an ellipsis; the depth labels
-    // of the whole metres (2 mm apart) are kept apart the same way
+TEST(BlowCountDiagram, EveryCountIsPrintedOrItsDepthMarkedNeverCutLikeANumber) {
+    // rows thinner than a count at the least height: the counts stand in two staggered columns (at 1:100
+    // a row is 1 mm, a count at the least height 2 mm: nearly every count is printed, where the first
+    // count keeps below the count axis the one after next finds no room); where even two columns hold
+    // not every count (1:200, 1:500), the depths of those left out are marked by a line beyond the counts,
+    // and no count is cut or ends in anything that reads as part of it ("29…"). Counts never overprint
+    // each other, nor a bar; the depth labels of the whole metres are kept apart
     Settings s;
-    TSchlagzahldiagramm d;
-    d.SetRasterStyle(rstNone);
-    d.SetXLabeling(xbAltitude);
-    d.SetShowNumbers(true);
-    d.SetDepthLabels(true);
-    d.SetScale(500);
-    d.SetSndDepth(12.0);
-    for (int i = 0; i < 120; ++i)
-        d.SetBlows(i, 10 + i % 40);
-    for (int32_t side : {spRight, spLeft}) {
-        d.SetSchlagzahlPos(TSchlagzahlPos(side));
-        Recorder c;
-        c.Font().Height = 35;
-        d.Draw(TPoint{1000, 50}, c);
-        std::vector<test::TRecordingCanvas::TText> counts, depths;
-        for (const auto& t : c.Texts)
-            (t.Text.contains(QLatin1Char('.')) ? depths : counts).push_back(t);
-        ASSERT_GE(counts.size(), 2u);
-        EXPECT_LT(counts.size(), 20u);
-        EXPECT_EQ(counts.front().Text, QStringLiteral("10\u2026"));
-        for (const auto* list : {&counts, &depths})
-            for (size_t i = 0; i < list->size(); ++i) {
-                const auto& t = (*list)[i];
+    struct Case {
+        int32_t Scale;
+        double Printed; // the share of the counts printed at least
+    } cases[] = {{50, 1.0}, {100, 0.95}, {200, 0.4}, {500, 0.15}};
+    for (const Case& k : cases)
+        for (int32_t side : {spRight, spLeft}) {
+            SCOPED_TRACE(testing::Message() << "1:" << k.Scale << " side " << side);
+            TSchlagzahldiagramm d;
+            d.SetRasterStyle(rstNone);
+            d.SetXLabeling(xbAltitude);
+            d.SetShowNumbers(true);
+            d.SetDepthLabels(true);
+            d.SetScale(k.Scale);
+            d.SetSndDepth(12.0);
+            d.SetSchlagzahlPos(TSchlagzahlPos(side));
+            std::set<int32_t> rows; // the rows with a count
+            for (int i = 0; i < 120; ++i)
+                if (i % 17 != 5) {
+                    d.SetBlows(i, 5 + (i * 7) % 40);
+                    rows.insert(i);
+                }
+            Recorder c;
+            c.Font().Height = 28; // its least height 2 mm: two rows at 1:100
+            const TPoint at{3000, 50};
+            d.Draw(at, c);
+            const double row = 1000.0 / k.Scale;
+            TStreamFont font;
+            std::vector<test::TRecordingCanvas::TText> counts, depths;
+            for (const auto& t : c.Texts)
+                if (t.Text != QStringLiteral("Tiefe (m)"))
+                    (t.Text.contains(QLatin1Char('.')) ? depths : counts).push_back(t);
+            struct Box {
+                double L, T, R, B;
+            };
+            std::vector<Box> boxes;
+            std::set<int32_t> printed;
+            for (const auto& t : counts) {
+                bool digits = !t.Text.isEmpty();
+                for (QChar ch : t.Text)
+                    digits = digits && ch.isDigit();
+                EXPECT_TRUE(digits) << t.Text.toStdString();
                 EXPECT_GE(std::abs(t.FontHeight), 20) << t.Text.toStdString(); // not below 2 mm
-                if (i > 0) EXPECT_GE(t.Y, (*list)[i - 1].Y + std::abs((*list)[i - 1].FontHeight)) << t.Text.toStdString();
+                font.SetFontHeight(t.FontHeight);
+                const Box b{double(t.X), double(t.Y), t.X + TextBoxWidth(t.Text, font),
+                            t.Y + TextBoxLineHeight(font)};
+                for (const Box& o : boxes)
+                    EXPECT_FALSE(b.L < o.R - 1 && o.L < b.R - 1 && b.T < o.B - 1 && o.T < b.B - 1)
+                        << t.Text.toStdString() << " overprints a count";
+                boxes.push_back(b);
+                // the count of a row it spans (centred on it, or below the count axis for the first), and
+                // beyond the bars of the rows it spans
+                int32_t i = -1;
+                for (int32_t k = int32_t(std::floor((b.T - at.Y) / row)); k < int32_t(std::ceil((b.B - at.Y) / row)); ++k)
+                    if (k >= 0 && !printed.count(k) && d.Blows(k) == t.Text.toInt()) {
+                        i = k;
+                        break;
+                    }
+                EXPECT_GE(i, 0) << t.Text.toStdString() << " beside no row of that count";
+                printed.insert(i);
+                for (size_t r = 0; r < c.Rects.size(); ++r) {
+                    const TRect& bar = c.Rects[r];
+                    if (bar.Top < b.B - 1 && b.T < bar.Bottom - 1 && bar.Right > bar.Left)
+                        EXPECT_FALSE(b.L < bar.Right && bar.Left < b.R) << t.Text.toStdString() << " on a bar";
+                }
             }
-        EXPECT_LT(depths.size(), 11u);
-        EXPECT_GE(depths.size(), 2u);
+            // the rows left out are marked by vertical lines beyond every count
+            int32_t barsFrom = INT32_MAX, barsTo = INT32_MIN;
+            for (const TRect& bar : c.Rects) {
+                barsFrom = std::min(barsFrom, bar.Left);
+                barsTo = std::max(barsTo, bar.Right);
+            }
+            std::set<int32_t> marked;
+            for (const auto& l : c.Lines) {
+                // beyond the bars: not the ticks of the depth ruler on the other side
+                if (l.From.X != l.To.X || (side == spRight ? l.From.X <= barsTo : l.From.X >= barsFrom)) continue;
+                for (const Box& b : boxes)
+                    EXPECT_TRUE(side == spRight ? l.From.X > b.R : l.From.X < b.L);
+                for (int32_t i = 0; i < 120; ++i)
+                    if (at.Y + (i + 0.5) * row > std::min(l.From.Y, l.To.Y) &&
+                        at.Y + (i + 0.5) * row < std::max(l.From.Y, l.To.Y))
+                        marked.insert(i);
+            }
+            for (int32_t i : rows)
+                EXPECT_TRUE(printed.count(i) || marked.count(i)) << "row " << i << " neither printed nor marked";
+            for (int32_t i : printed)
+                EXPECT_FALSE(marked.count(i)) << "row " << i << " printed and marked";
+            EXPECT_GE(double(printed.size()), k.Printed * double(rows.size()));
+            if (k.Printed == 1.0) EXPECT_TRUE(marked.empty());
+            if (row < 20) EXPECT_GT(double(printed.size()), 1.5 * 120 * row / 20); // both columns used
+            for (size_t i = 1; i < depths.size(); ++i)
+                EXPECT_GE(depths[i].Y, depths[i - 1].Y + std::abs(depths[i - 1].FontHeight));
+            EXPECT_GE(depths.size(), 2u);
+        }
+}
+
+/// The counts and raster of a diagram as a reader of the paper sees them: drawn into a PDF on paper or
+/// on the screen, read back with its words and stroked lines.
+test::TPdfPage countsOnPage(const QString& File, bool Screen, const std::function<void(TCanvas&)>& Paper,
+                            const std::function<void(TDirect2DCanvas&)>& OnScreen) {
+    {
+        QPdfWriter pdf(File);
+        pdf.setResolution(254);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(297, 420), QPageSize::Millimeter));
+        if (Screen) {
+            TDirect2DCanvas c(&pdf, 254.0f / 96.0f);
+            c.BeginDraw();
+            D2DCreateBrushes(&c);
+            c.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(1000), MM10ToDIP(300)) *
+                                          c.RenderTarget().GetTransform());
+            OnScreen(c);
+            c.EndDraw();
+        } else {
+            TPainterCanvas c(&pdf);
+            Paper(c);
+        }
     }
+    return test::ReadPdfPage(File);
+}
+
+/// The counts of the CAD drawing that a line of it runs through: a line entering the middle of a
+/// count's cell (a quarter of the height in from top and bottom, a tenth in from either end; the counts
+/// hang from their top-left corner).
+QStringList cadCountsCrossed(IAcadApplication& App) {
+    std::vector<IAcadLine*> lines;
+    std::vector<IAcadText*> counts;
+    IAcadModelSpace& ms = App.ActiveDocument().ModelSpace();
+    for (int i = 0; i < ms.Count(); ++i) {
+        if (auto* l = dynamic_cast<IAcadLine*>(ms.Item(i))) lines.push_back(l);
+        auto* t = dynamic_cast<IAcadText*>(ms.Item(i));
+        bool digits = t && !t->TextString().isEmpty();
+        for (QChar ch : t ? t->TextString() : QString())
+            digits = digits && ch.isDigit();
+        if (digits) counts.push_back(t);
+    }
+    QStringList crossed;
+    for (const IAcadText* t : counts) {
+        const double h = t->Height(), w = 0.6 * h * t->TextString().size();
+        const double x1 = t->InsertionPoint().X + w / 10, x2 = t->InsertionPoint().X + w * 0.9;
+        const double y1 = t->InsertionPoint().Y - h * 0.75, y2 = t->InsertionPoint().Y - h / 4;
+        for (const IAcadLine* l : lines) {
+            const TCadPoint a = l->StartPoint(), b = l->EndPoint();
+            const bool vertical = a.X == b.X && a.X > x1 && a.X < x2 && std::max(a.Y, b.Y) > y1 && std::min(a.Y, b.Y) < y2;
+            const bool horizontal = a.Y == b.Y && a.Y > y1 && a.Y < y2 && std::max(a.X, b.X) > x1 && std::min(a.X, b.X) < x2;
+            if (vertical || horizontal) {
+                crossed << QStringLiteral("\"%1\" at (%2, %3) by (%4, %5)-(%6, %7)")
+                               .arg(t->TextString())
+                               .arg(x1)
+                               .arg(y1)
+                               .arg(a.X)
+                               .arg(a.Y)
+                               .arg(b.X)
+                               .arg(b.Y);
+                break;
+            }
+        }
+    }
+    return crossed;
+}
+
+TEST(BlowCountDiagram, NoCountIsCrossedByTheRasterOnPaperOrInCad) {
+    // dense counts at 1:100 and 1:200 stand in two staggered columns over the bar area: every raster
+    // style and the area's frame break behind each count, on paper and in CAD alike (the screen of
+    // dense counts in the generated projects' views, of the sample below)
+    Settings s;
+    QTemporaryDir dir;
+    for (int32_t scale : {100, 200})
+        for (TRasterStyle style : {rstVertLine, rstRaster, rstRasterZahl, rstMillimeter})
+            for (int32_t side : {spRight, spLeft}) {
+                SCOPED_TRACE(testing::Message() << "1:" << scale << " style " << int(style) << " side " << side);
+                TSchlagzahldiagramm d;
+                d.SetScale(scale);
+                d.SetSndDepth(8.0);
+                d.SetPunchesPerCM(10);
+                d.SetMaxPunches(50);
+                d.SetRasterStyle(style);
+                d.SetXLabeling(xbAltitude);
+                d.SetShowNumbers(true);
+                d.SetSchlagzahlPos(TSchlagzahlPos(side));
+                for (int i = 0; i < 80; ++i)
+                    d.SetBlows(i, 1 + (i * 13) % 55);
+                for (bool screen : {false}) {
+                    const test::TPdfPage page = countsOnPage(
+                        dir.filePath(QStringLiteral("counts.pdf")), screen,
+                        [&](TCanvas& c) {
+                            c.SetMapMode(MM_ANISOTROPIC);
+                            c.SetWindowExtEx(254, 254);
+                            c.SetViewportExtEx(254, 254);
+                            c.Font().Height = -28;
+                            d.Draw(TPoint{1000, 300}, c);
+                        },
+                        [&](TDirect2DCanvas& c) {
+                            c.Font().Height = MM10ToDIP(-28);
+                            d.Draw(c);
+                        });
+                    size_t counts = 0;
+                    for (const test::TPdfWord& w : page.Words)
+                        counts += w.Text.toInt() > 0;
+                    EXPECT_GT(counts, 25u) << (screen ? "screen" : "paper"); // dense: two columns
+                    EXPECT_EQ(test::WordsCrossedByLines(page), QStringList()) << (screen ? "screen" : "paper");
+                }
+                IAcadApplication app;
+                app.AddDocument();
+                d.DrawToDWG(TPoint{1000, 300}, app, 20);
+                EXPECT_EQ(cadCountsCrossed(app), QStringList()) << "CAD";
+            }
+}
+
+TEST(BlowCountDiagram, TheLegendSampleKeepsItsCountsClearOfTheRaster) {
+    // the sample's counts (half a metre at 1:100, in two columns) beside bars that end just short of a
+    // raster line, the top ones beside the arrow of the count axis
+    Settings s;
+    QTemporaryDir dir;
+    TSchlagzahldiagramm d;
+    d.SetPunchesPerCM(10);
+    d.SetMaxPunches(50);
+    d.SetRasterStyle(rstRasterZahl);
+    d.SetShowNumbers(true);
+    d.SetColorCoded(true);
+    for (int i = 0; i < 5; ++i)
+        d.SetBlows(i, 10 + 9 * i);
+    for (bool screen : {false, true}) {
+        const test::TPdfPage page = countsOnPage(
+            dir.filePath(QStringLiteral("legend.pdf")), screen,
+            [&](TCanvas& c) {
+                c.SetMapMode(MM_ANISOTROPIC);
+                c.SetWindowExtEx(254, 254);
+                c.SetViewportExtEx(254, 254);
+                c.Font().Height = -28;
+                d.DrawAsLegend(Rect(1000, 300, 1600, 550), c);
+            },
+            [&](TDirect2DCanvas& c) {
+                c.Font().Height = MM10ToDIP(-28);
+                d.DrawAsLegend(c, TD2DRectF{0, 0, MM10ToDIP(600), MM10ToDIP(250)});
+            });
+        QStringList counts;
+        for (const test::TPdfWord& w : page.Words)
+            if (w.Text.toInt() > 0) counts << w.Text;
+        EXPECT_TRUE(counts.contains(QStringLiteral("10"))) << (screen ? "on screen" : "on paper");
+        EXPECT_GE(counts.size(), 3) << (screen ? "on screen" : "on paper");
+        EXPECT_EQ(test::WordsCrossedByLines(page), QStringList()) << (screen ? "screen" : "paper");
+    }
+    IAcadApplication app;
+    app.AddDocument();
+    d.DrawAsLegendDWG(Rect(1000, 300, 1600, 550), app, 20);
+    EXPECT_EQ(cadCountsCrossed(app), QStringList());
 }
 
 TEST(BlowCountDiagram, CoarseScalesAndExtremeScalesNeverHang) {
@@ -771,14 +1000,19 @@ TEST_F(BlowCountPicture, IntoDxf) {
     app.ActiveDocument().SaveAs(file, acSaveTypeDXF);
     const QJsonObject dxf = test::ReadDxfWithEzdxf(file);
     const QList<QJsonObject> lines = test::EntitiesOfType(dxf, "LINE");
-    int dashed = 0;
+    // the dashed lines of 10 .. 40 blows from the top to the foot, broken only behind the counts
+    std::map<double, double> dashed; // x, drawn length
     for (const QJsonObject& l : lines)
         if (l["linetype"].toString() == "DASHED") {
-            ++dashed;
-            EXPECT_EQ(test::XY(l["start"]).second, 0.0);
-            EXPECT_EQ(test::XY(l["end"]).second, -400.0);
+            const auto [x1, y1] = test::XY(l["start"]);
+            const auto [x2, y2] = test::XY(l["end"]);
+            EXPECT_EQ(x1, x2);
+            EXPECT_TRUE(y1 <= 0 && y1 >= -400 && y2 <= 0 && y2 >= -400) << y1 << " " << y2;
+            dashed[x1] += std::abs(y2 - y1);
         }
-    EXPECT_EQ(dashed, 4); // 10 .. 40 blows
+    ASSERT_EQ(dashed.size(), 4u);
+    for (const auto& [x, length] : dashed)
+        EXPECT_GT(length, 200.0) << x; // of 400
     // the counts of every drawn row (zeros included) twice, the raster's grey lines, "Tiefe [m]"
     QStringList texts;
     for (const QJsonObject& t : test::EntitiesOfType(dxf, "TEXT"))

@@ -7,6 +7,9 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -65,6 +68,40 @@ TEST(LogDrawing, RasterLinesAndMajorSteps) {
     EXPECT_EQ(h[0].To, (TPoint{50, 150}));
     EXPECT_FALSE(h[0].Major);
     EXPECT_TRUE(h[1].Major);
+}
+
+TEST(LogDrawing, LinesBreakBehindBoxesTheyRunThrough) {
+    // boxes (10..20 across, 30..40 and 35..50 down, overlapping) that a vertical line at x 15 runs
+    // through; a line only touching a box's edge is not broken
+    const std::vector<TClearBox> boxes{{10, 30, 20, 40}, {12, 35, 18, 50}, {40, 0, 60, 5}};
+    auto pieces = [&](TLineSegment L) {
+        std::vector<std::array<double, 4>> r;
+        for (const TLineSegment& s : SegmentsOutside(L, boxes))
+            r.push_back({s.X1, s.Y1, s.X2, s.Y2});
+        return r;
+    };
+    using P = std::vector<std::array<double, 4>>;
+    EXPECT_EQ(pieces({15, 0, 15, 100}), (P{{15, 0, 15, 30}, {15, 50, 15, 100}}));
+    EXPECT_EQ(pieces({15, 100, 15, 0}), (P{{15, 100, 15, 50}, {15, 30, 15, 0}})); // its own direction
+    EXPECT_EQ(pieces({10, 0, 10, 100}), (P{{10, 0, 10, 100}}));                   // on an edge
+    EXPECT_EQ(pieces({15, 32, 15, 38}), P{});                                     // wholly inside
+    EXPECT_EQ(pieces({0, 2, 100, 2}), (P{{0, 2, 40, 2}, {60, 2, 100, 2}}));
+    EXPECT_EQ(pieces({0, 0, 100, 10}), (P{{0, 0, 100, 10}})); // sloping: whole
+
+    // the raster and its frame break behind the boxes; without a box the frame is one rectangle
+    Recorder c;
+    DrawRaster(c, Rect(0, 0, 100, 60), 20, 100, 0, 0, {{30, 10, 50, 20}, {90, 50, 110, 70}});
+    EXPECT_TRUE(c.Rects.empty());
+    for (const auto& l : c.Lines) {
+        const bool vertical = l.From.X == l.To.X;
+        EXPECT_FALSE(vertical && l.From.X == 40 && std::min(l.From.Y, l.To.Y) < 20 && std::max(l.From.Y, l.To.Y) > 10);
+        EXPECT_FALSE(vertical && l.From.X == 100 && std::max(l.From.Y, l.To.Y) > 50);
+        EXPECT_FALSE(!vertical && l.From.Y == 60 && std::max(l.From.X, l.To.X) > 90);
+    }
+    Recorder whole;
+    DrawRaster(whole, Rect(0, 0, 100, 60), 20, 100, 0, 0, {{200, 200, 210, 210}});
+    EXPECT_EQ(whole.Rects.size(), 1u);
+    EXPECT_EQ(whole.Lines.size(), 4u);
 }
 
 TEST(LogDrawing, DepthRuler) {

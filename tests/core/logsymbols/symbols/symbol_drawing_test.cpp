@@ -2,6 +2,7 @@
 // kind, the sample without a top, the free text's height, hit rectangles and the legend entries.
 
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
@@ -313,6 +314,25 @@ TEST_F(SymbolDrawing, FreeTextKeepsItsHeightInTenthsOfAMillimetre) {
     t->Draw(c);
     c.EndDraw();
     EXPECT_EQ(c.Font().Name, "Times New Roman");
+}
+
+TEST_F(SymbolDrawing, AFreeTextOverlinesItsMarkedWordsInsteadOfPrintingTheMarks) {
+    // "Ton#": the mark takes no room and is drawn as a bar over the word, on paper and on screen
+    auto t = TFreeText::CreateWithValues(0, 0, 1200, 0);
+    t->SetText(QStringLiteral("Ton# und Kies"));
+    t->FontText().SetFontHeight(35);
+    test::TRecordingCanvas c;
+    t->Draw(TPoint{0, 0}, c);
+    ASSERT_FALSE(c.Texts.empty());
+    QString printed;
+    for (const auto& r : c.Texts)
+        printed += r.Text;
+    EXPECT_FALSE(printed.contains(u'#')) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Ton"))) << printed.toStdString();
+    bool bar = false;
+    for (const auto& l : c.Lines)
+        bar = bar || (l.From.Y == l.To.Y && l.To.X != l.From.X);
+    EXPECT_TRUE(bar) << "the word's bar";
 }
 
 TEST_F(SymbolDrawing, HitRectangles) {

@@ -2,6 +2,8 @@
 // oversize sheet with the preview and the cut marks, cancelling, the whole project in as few jobs as
 // printer and orientation allow; the tile arithmetic; and the view's picture and CAD export.
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_pipe.h"
 #include "core/borehole/well_sketch.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -13,6 +15,8 @@
 #include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_entities.h"
+#include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/message_service.h"
 #include "support/dxf_check.h"
@@ -24,6 +28,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <cmath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -407,6 +412,51 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     notes = SheetNotes(*Project);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Der Lageplan reicht über den Rahmen"))) << notes[0].toStdString();
+}
+
+// A well longer than its own view's sheet (45 m at 1:100 on A4) is cut at the sheet's foot: no ink below
+// it on paper, the labels of the elements below it left out with the last shown ending in "…", and the
+// sheet says so.
+TEST_F(Printing, AWellLongerThanItsSheetIsCutAtTheFootAndSaidSo) {
+    TProfil* p = Project->Activ();
+    ASSERT_NE(p, nullptr);
+    auto* sketch = dynamic_cast<TAusbau*>(p->Ausbau());
+    ASSERT_NE(sketch, nullptr);
+    Project->SetViewMode(vmAusbau);
+    sketch->PageSetup()->SetPaperSize(pdDINA4);
+    sketch->PageSetup()->SetOrientation(poPortrait);
+    EXPECT_EQ(SheetNotes(*Project), QStringList());
+    auto hole = THoleSymbol::CreateWithValues(45.0, sketch->Scale(), 0, 0);
+    hole->SetDurchmesser(324);
+    sketch->Layers()->Add(hole.release());
+    auto sump = TCasingSymbol::CreateWithValues(45.0, sketch->Scale(), 0, 0);
+    sump->SetCasingType(asFullCasing);
+    sump->SetSndDepth(40.0);
+    sump->SetDurchmesser(125);
+    sump->SetComment(QStringLiteral("Sumpfrohr DN 125 mit Bodenkappe"));
+    sketch->Casings()->Add(sump.release());
+    sketch->ResortItems();
+    sketch->UpdateItems();
+    const double foot = double(Project->Sheet().Y) - double(Project->Margin().Bottom);
+    for (bool screenFirst : {false, true}) {
+        SCOPED_TRACE(screenFirst);
+        if (screenFirst) {
+            QImage img(400, 400, QImage::Format_ARGB32_Premultiplied);
+            TDirect2DCanvas c(&img);
+            c.BeginDraw();
+            Project->Draw(c);
+            c.EndDraw();
+        }
+        TBoundsCanvas c;
+        Project->Draw(c);
+        ASSERT_TRUE(c.Bounds());
+        // the frame's line of 0.5 mm stands centred on the foot
+        EXPECT_LE(c.Bounds()->Bottom, foot + 3) << "ink below the sheet's foot";
+        const QStringList notes = SheetNotes(*Project);
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].contains(QStringLiteral("abgeschnitten"))) << notes[0].toStdString();
+    }
+    EXPECT_TRUE(std::isinf(sketch->PlacedFoot())) << "drawing puts the sketch's foot back";
 }
 
 } // namespace

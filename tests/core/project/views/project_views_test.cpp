@@ -8,6 +8,7 @@
 
 #include "../../borehole/profil/borehole_fixture.h"
 #include "core/borehole/well_sketch.h"
+#include "core/documents/log_sheet.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/project/cross_section.h"
@@ -269,6 +270,31 @@ TEST_F(ProjectViewsTest, EachViewHasItsPageSetup) {
     EXPECT_NE(proj->LogPageSetUp(), &ps);
 }
 
+TEST_F(ProjectViewsTest, TheLogSheetKeepsTheOrientationOfItsForm) {
+    // the page buttons turn the log sheet's page only to the orientation its form is made for (the ISO
+    // form landscape, the others portrait); the other views turn freely
+    const int32_t saved = LayerListStyle;
+    for (int32_t style : {0, 1, 2, 3}) {
+        SCOPED_TRACE(style);
+        LayerListStyle = style;
+        const TPrinterOrientation form = style == 3 ? poLandscape : poPortrait;
+        EXPECT_EQ(LogFormOrientation(style), form);
+        for (TViewMode view : {vmVerzeichnis, vmTable}) {
+            proj->SetViewMode(view);
+            proj->LogPageSetUp()->SetOrientation(form);
+            EXPECT_EQ(proj->SetPagePortrait(), form == poPortrait);
+            EXPECT_EQ(proj->LogPageSetUp()->Orientation(), form);
+            EXPECT_EQ(proj->SetPageLandscape(), form == poLandscape);
+            EXPECT_EQ(proj->LogPageSetUp()->Orientation(), form);
+        }
+        proj->SetViewMode(vmProfil);
+        EXPECT_TRUE(proj->SetPageLandscape());
+        EXPECT_EQ(profil->PageSetup()->Orientation(), poLandscape);
+        EXPECT_TRUE(proj->SetPagePortrait());
+    }
+    LayerListStyle = saved;
+}
+
 TEST_F(ProjectViewsTest, LandscapeA4SheetAndStatusText) {
     proj->SetViewMode(vmProfil);
     TPageSetup* ps = profil->PageSetup();
@@ -445,7 +471,8 @@ TEST_F(ProjectViewsTest, LogSheetStepsByListStyle) {
     } cases[] = {
         {0, "logo sheet1 logo sheet2 logo sheet5"},
         {1, "logo sheet1 logo sheet2 logo sheet5"},
-        {2, "head1 logo sheet1 head2 logo sheet2 head5 logo sheet5"},
+        // BDG 2: the head holds the logo beside its title
+        {2, "head1 sheet1 head2 sheet2 head5 sheet5"},
         // ISO form: the logo on page 1 only, also when later pages are printed
         {3, "logo sheet1 sheet2 sheet5"},
     };

@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -454,7 +455,8 @@ TEST(StrataColumnBox, ScreenPushDownAndRender) {
         TDirect2DCanvas c(&img);
         c.BeginDraw();
         c.Font().Height = -12;
-        th = c.TextHeight("Xy");
+        // the label's line as its text box sets it, as on paper
+        th = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(StreamFontOfScreen(c)))));
         // a high box with its label on the left, a low one (pushed down), and one labelled on the right
         d1 = jura->DrawRect(c, TD2DRectF{150, 20, 250, 120}, true, true, "3.00 m", 120, false, 5);
         d2 = trias->DrawRect(c, TD2DRectF{150, 120, 250, 130}, true, false, "3.40 m", 120, false, 5);
@@ -463,7 +465,7 @@ TEST(StrataColumnBox, ScreenPushDownAndRender) {
     }
     test::SavePicture(img, "strat_column_screen");
     EXPECT_EQ(d1, 0);
-    EXPECT_FLOAT_EQ(d2, th + 5 + 2 - 10);
+    EXPECT_FLOAT_EQ(d2, th + 5 - 10);
     EXPECT_EQ(d3, 0);
     EXPECT_EQ(img.pixel(160, 30), rgbOf(Blue));
     EXPECT_EQ(img.pixel(160, 124), rgbOf(Red));
