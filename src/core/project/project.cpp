@@ -446,6 +446,11 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
     TakeHeldNotes(); // of a reading before
     try {
         const TProjectLoadStatus status = LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        // a project opened prints its log sheet as the log view is configured; the bytes of an earlier
+        // step (undo) keep the page they held
+        if (status == lsOk && InitInfo)
+            if (const TViewPrint* vp = InitInfo->GetViewPrint(vmVerzeichnis))
+                LogPageSetUp()->SetOrientation(vp->Orientation);
         // values beyond their fields' bounds were held to them: said once, the project opens
         const QStringList held = TakeHeldNotes();
         if (status == lsOk && !held.isEmpty()) ShowInformation(HeldNotesMessage(FileName, held));
@@ -533,8 +538,6 @@ void TProject::ReadData(TStream& S) {
             FKopf->Load(S);
             LogPageSetUp()->Load(S);
             LegendPageSetUp()->Load(S);
-            // the log sheet prints as its view is configured
-            if (InitInfo) LogPageSetUp()->SetOrientation(InitInfo->GetViewPrint(vmVerzeichnis)->Orientation);
         }
         if (FileAtLeast50) {
             FDrawingColl->FreeAll();
