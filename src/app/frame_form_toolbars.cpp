@@ -1,6 +1,7 @@
 // The main window's tool-bar buttons of the views and the drawing-sheet panels, wired to their
 // commands (commands/toolbar_commands.h).
 #include "app/commands/command_host.h"
+#include "app/commands/edit_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,10 @@ namespace kv::app {
 void TFrameForm::createToolbarCommands() {
     FToolbarCommands = std::make_unique<TToolbarCommands>(*FCommandHost, *DrawingSheetPanels);
     FToolbarCommands->RefreshLogSheet = [this] { RepaintViews(); };
+    FToolbarCommands->ShowLogSheetSettings = [this] { MirrorLayerListSettings(); };
+    FToolbarCommands->AlsoRestores = [this](std::function<void()> Restore) {
+        FEditCommands->AlsoRestores(std::move(Restore));
+    };
     auto* T = FToolbarCommands.get();
 
     // borehole view

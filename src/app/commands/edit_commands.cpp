@@ -101,6 +101,8 @@ void TEditCommands::Reset() {
     FPending = false;
     FBefore.clear();
     FBeforePlace = {};
+    FPendingRestore = nullptr;
+    FBeforeRestore = nullptr;
     FNow = projectBytes();
     FNowPlace = place();
 }
@@ -114,14 +116,22 @@ void TEditCommands::Changed() {
     });
 }
 
+void TEditCommands::AlsoRestores(std::function<void()> Restore) {
+    Changed();
+    if (FPending) FPendingRestore = std::move(Restore);
+}
+
 void TEditCommands::Settle() {
     if (!FPending) return;
     FPending = false;
+    std::function<void()> restore = std::move(FPendingRestore);
+    FPendingRestore = nullptr;
     QByteArray now = projectBytes();
     // marked as changed with nothing changed (a dialog closed by OK as it was): no step of its own
     if (now.isEmpty() || now == FNow) return;
     FBefore = std::move(FNow);
     FBeforePlace = FNowPlace;
+    FBeforeRestore = std::move(restore);
     FNow = std::move(now);
     FNowPlace = place();
     ++FSteps;
@@ -180,6 +190,9 @@ void TEditCommands::Undo() {
     const TNames now = names(*HostDocument(FHost));
     FAdded = nullptr;
     FRestoring = true;
+    // the settings the step changed with the project are back before the project shows again
+    if (const std::function<void()> restore = std::move(FBeforeRestore)) restore();
+    FBeforeRestore = nullptr;
     FHost.ReplaceProject(std::move(before));
     TProject* p = HostDocument(FHost);
     // a borehole, section or sheet that comes back is the one shown

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QMimeData;
 
@@ -38,6 +39,11 @@ public:
     /// when the window's event loop turns again (or at the next undo), so that what the command does
     /// after setting the flag belongs to it.
     void Changed();
+    /// The command being done changes, beside the project, a setting of the program that the project
+    /// follows (the log sheet's form and page): Restore puts the setting back as it was before the
+    /// command, when undo takes back the command's step. Dropped when the command leaves the project's
+    /// bytes as they were, and when a later step ends.
+    void AlsoRestores(std::function<void()> Restore);
     /// A pending change ends its step now.
     void Settle();
     /// The window shows its state anew: with no change pending, where the user is now (view,
@@ -113,6 +119,8 @@ private:
         int32_t Borehole = -1, Section = -1, Drawing = -1;
     };
     TPlace FNowPlace, FBeforePlace;
+    /// What puts back the settings the pending step changed, and those of the step undo takes back.
+    std::function<void()> FPendingRestore, FBeforeRestore;
     TPlace place() const;
     /// The names of the boreholes, sections and sheets in list order.
     struct TNames {

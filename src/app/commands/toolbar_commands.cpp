@@ -132,19 +132,37 @@ void TToolbarCommands::writeLogSheetSettings() {
     if (InitInfo) InitInfo->WriteVerzeichnis();
 }
 
-void TToolbarCommands::LayerListForm(int Tag) {
-    LayerListStyle = Tag;
-    const TPrinterOrientation orientation = LogFormOrientation(Tag);
+void TToolbarCommands::setLogForm(int32_t Style, TPrinterOrientation Orientation) {
+    LayerListStyle = Style;
     // The log-sheet view's print settings keep the form's orientation too: a project opened or made
     // later, and its print-out, take the log sheet's page from them. Kept also without a project, so
     // that the next project's page agrees with the form chosen now.
     if (InitInfo)
-        if (TViewPrint* vp = InitInfo->GetViewPrint(vmVerzeichnis)) vp->Orientation = orientation;
-    if (TProject* d = doc()) {
-        if (TPageSetup* s = d->LogPageSetUp()) s->SetOrientation(orientation);
-        FHost.ModifiedAndRepaint();
-    }
+        if (TViewPrint* vp = InitInfo->GetViewPrint(vmVerzeichnis)) vp->Orientation = Orientation;
     writeLogSheetSettings();
+}
+
+void TToolbarCommands::LayerListForm(int Tag) {
+    const int32_t oldStyle = LayerListStyle;
+    const TViewPrint* vp = InitInfo ? InitInfo->GetViewPrint(vmVerzeichnis) : nullptr;
+    const TPrinterOrientation oldOrientation = vp ? vp->Orientation : poPortrait;
+    const TPrinterOrientation orientation = LogFormOrientation(Tag);
+    setLogForm(Tag, orientation);
+    TProject* d = doc();
+    TPageSetup* page = d ? d->LogPageSetUp() : nullptr;
+    if (!page || page->Orientation() == orientation) {
+        // the project stays as it was: the log sheet shows the other form
+        if (RefreshLogSheet) RefreshLogSheet();
+        return;
+    }
+    page->SetOrientation(orientation);
+    // the page and the form are one step: undo gives the form back with the page
+    if (AlsoRestores)
+        AlsoRestores([this, oldStyle, oldOrientation] {
+            setLogForm(oldStyle, oldOrientation);
+            if (ShowLogSheetSettings) ShowLogSheetSettings();
+        });
+    FHost.ModifiedAndRepaint();
 }
 
 void TToolbarCommands::LayerListFontName(const QString& Name) {

@@ -5,6 +5,7 @@
 // and deleted sheets. Each changes the project or a setting and ends with a repaint.
 
 #include "core/foundation/kvd_types.h"
+#include "platform/rtl/printer_orientation.h"
 #include "platform/rtl/types.h"
 
 #include <QString>
@@ -54,7 +55,9 @@ public:
     /// "Beschriftung anpassen": the well labels are fitted.
     void BestFit();
     // --- log sheet ---
-    /// A form button: the log sheet's form by the Tag, landscape for ISO 22475 (3), else portrait.
+    /// A form button: the log sheet's form by the Tag, landscape for ISO 22475 (3), else portrait. The
+    /// form is a setting of the program; the open project's log page turns with it, and when it turns
+    /// the command is one step that undo takes back together with the form.
     void LayerListForm(int Tag);
     void LayerListFontName(const QString& Name);
     /// A size chosen in points.
@@ -66,6 +69,11 @@ public:
     void LayerListItalic(bool On);
     /// Refreshes the views after a log-sheet setting (set by the window).
     std::function<void()> RefreshLogSheet;
+    /// The window's controls show the log sheet's settings anew (set by the window).
+    std::function<void()> ShowLogSheetSettings;
+    /// The command being done changed a setting beside the project: the function given puts it back
+    /// when undo takes back the command's step (set by the window).
+    std::function<void(std::function<void()>)> AlsoRestores;
 
     // --- site map ---
     /// "Karte laden...": the picture file becomes the map's background; false when it was not taken.
@@ -108,6 +116,8 @@ private:
     /// Places or removes the object of Row in list Index.
     void place(int Index, int Row, bool On);
     void writeLogSheetSettings();
+    /// The log sheet's form and the orientation its view prints at, written to the settings.
+    void setLogForm(int32_t Style, TPrinterOrientation Orientation);
     ICommandHost& FHost;
     gui::TDrawingSheetPanels& FPanels;
 };

@@ -437,6 +437,10 @@ void TProfil::ConnectMessLatte() {
         [this] { return FScale; });
 }
 
+std::unique_ptr<TAbstractProfil> TProfil::wellBeside(TPoint At, int32_t NameHeight) {
+    return WellSketchCopy(*FAusbau, At, NameHeight, fMainFont, fProfilFont);
+}
+
 // --- record ---
 
 void TProfil::Store(TStream& S) {

@@ -516,6 +516,8 @@ private:
     std::vector<std::unique_ptr<TLayer>> FDeletedLayers;
     /// The log as its picture shows it: unmarked, without the size ruler, in page coordinates.
     void drawPicture(TCanvas& Canvas);
+    /// The log on paper; a Picture leaves out the borehole's marking and its width ruler.
+    void drawLog(TCanvas& Canvas, bool Picture);
     /// The borehole's own marking (not the sketch's): marking clears every item's mark.
     void markOwn(bool Value);
     QString fillLabel(const QString& Template, bool WithName) const;
@@ -597,6 +599,9 @@ private:
     TLayerColumnSetup layerColumnSetup();
     /// The well sketch beside the log: Gap right of the log, or of a right-hand blow-count diagram.
     int32_t wellSketchOffset(int32_t Gap) const;
+    /// The well sketch as the log draws it beside itself: a copy (WellSketchCopy) at At under a name
+    /// band NameHeight high, with the borehole's fonts.
+    std::unique_ptr<TAbstractProfil> wellBeside(TPoint At, int32_t NameHeight);
 
     TBoreholeType FBoreholeType = btBorehole;
     QString FEnclosureForm;

@@ -166,17 +166,9 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                 }
         }
         exportStaff();
-        if (WellSketchVisible(FAusbau.get())) {
-            const TPoint saved = FAusbau->Position();
-            FAusbau->SetPosition(TPoint{Clamp32(int64_t{X} + wellSketchOffset(100)), Y});
-            try {
-                FAusbau->DrawToDWG(nullptr, ACADapp);
-            } catch (...) {
-                FAusbau->SetPosition(saved);
-                throw;
-            }
-            FAusbau->SetPosition(saved);
-        }
+        if (WellSketchVisible(FAusbau.get()))
+            wellBeside(TPoint{Clamp32(int64_t{X} + wellSketchOffset(100)), Y}, FAusbau->NameHeight())
+                ->DrawToDWG(nullptr, ACADapp);
         if (FShowSchlagzahl && FSchlagzahldiagramm) {
             FSchlagzahldiagramm->DrawToDWG(TPoint{Clamp32(int64_t{X} + placeBlowCount()), Z}, ACADapp, fh);
         }

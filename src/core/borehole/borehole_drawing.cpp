@@ -229,31 +229,6 @@ template <class T> T scaleCaptionTop(T LogBottom, T LowestText, T Gap) {
     return std::max(LogBottom, LowestText + Gap);
 }
 
-/// The well sketch beside the log for one drawing: at the log's side, under a name band as high as the
-/// log's, nothing of it marked. Its own place and name band, which it stores, are back afterwards, also
-/// when the drawing fails.
-class TWellBeside {
-public:
-    TWellBeside(TAbstractProfil& Sketch, TPoint At, int32_t NameHeight)
-        : FSketch(Sketch), FPosition(Sketch.Position()), FNameHeight(Sketch.NameHeight()) {
-        Sketch.SetNameHeight(NameHeight);
-        Sketch.SetPosition(At);
-        Sketch.SetMarked(true);
-        Sketch.SetMarked(false);
-    }
-    ~TWellBeside() {
-        FSketch.SetPosition(FPosition);
-        FSketch.SetNameHeight(FNameHeight);
-    }
-    TWellBeside(const TWellBeside&) = delete;
-    TWellBeside& operator=(const TWellBeside&) = delete;
-
-private:
-    TAbstractProfil& FSketch;
-    TPoint FPosition;
-    int32_t FNameHeight;
-};
-
 /// The stratigraphy boxes: runs of layers drawn as one box each.
 struct TStratBox {
     int32_t First = 0;
@@ -665,9 +640,8 @@ void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
 
 void TProfil::drawWellBeside(TCanvas& Canvas) {
     if (!WellSketchVisible(FAusbau.get())) return;
-    const TWellBeside beside(*FAusbau, {clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y},
-                             FNameHeight);
-    FAusbau->Draw(Canvas);
+    wellBeside({clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y}, FNameHeight)
+        ->Draw(Canvas);
 }
 
 std::optional<TRect> TProfil::WellBesideBounds() {
@@ -756,6 +730,10 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
 }
 
 void TProfil::Draw(TCanvas& Canvas) {
+    drawLog(Canvas, false);
+}
+
+void TProfil::drawLog(TCanvas& Canvas, bool Picture) {
     if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
     FLowestText = INT32_MIN;
     FTextsCut = false;
@@ -850,15 +828,12 @@ void TProfil::Draw(TCanvas& Canvas) {
         // the column-width ruler is a handle of the log's view on screen: never on paper
         UpdateSizeItem();
     }
-    TAbstractProfil::Draw(Canvas);
+    if (!Picture) TAbstractProfil::Draw(Canvas);
 }
 
 void TProfil::drawPicture(TCanvas& Canvas) {
-    // the picture shows no selection; the borehole keeps its marking
-    const bool wasMarked = FMarked;
-    FMarked = false;
-    Draw(Canvas);
-    FMarked = wasMarked;
+    // the picture shows neither the borehole's marking nor its width ruler
+    drawLog(Canvas, true);
 }
 
 TRect TProfil::PictureBounds() {
@@ -872,9 +847,7 @@ void TProfil::DrawToMeta(TCanvas& Canvas) {
     switch (FViewMode) {
     case vmProfil: {
         if (diagramMarked()) {
-            FSchlagzahldiagramm->SetMarked(false);
-            FSchlagzahldiagramm->Draw(TPoint{100, 100}, Canvas);
-            FSchlagzahldiagramm->SetMarked(true);
+            BlowCountPicture(*FSchlagzahldiagramm)->Draw(TPoint{100, 100}, Canvas);
             return;
         }
         // the picture starts where the drawing does: a staff, a diagram on the left or texts running
@@ -1179,10 +1152,8 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     rt.SetTransform(t0);
     if (!FShowPileOnly && WellSketchVisible(FAusbau.get())) {
         TCutClipD2D clip(rt, t0, cutFoot());
-        const TWellBeside beside(*FAusbau,
-                                 {clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y},
-                                 FNameHeight);
-        FAusbau->Draw(Canvas);
+        wellBeside({clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y}, FNameHeight)
+            ->Draw(Canvas);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/borehole/borehole_parts.h"
 
 #include "core/borehole/well_sketch.h"
+#include "core/column/drawn_copy.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -39,6 +40,19 @@ std::unique_ptr<TAbstractProfil> ReadWellSketch(TStream& S, TStreamFont* AMainFo
 
 void WriteWellSketch(TAbstractProfil& Sketch, TStream& S) {
     Sketch.Store(S);
+}
+
+std::unique_ptr<TAbstractProfil> WellSketchCopy(TAbstractProfil& Sketch, TPoint At, int32_t NameHeight,
+                                                TStreamFont* AMainFont, TStreamFont* AProfilFont) {
+    TMemoryStream record;
+    WriteWellSketch(Sketch, record);
+    record.SetPosition(0);
+    std::unique_ptr<TAbstractProfil> copy = ReadWellSketch(record, AMainFont, AProfilFont);
+    if (const TStadiaRod* staff = Sketch.MessLatte())
+        ConnectWellSketchStaff(copy.get(), staff->OnGetAltSystem, staff->OnGetAltValue, staff->OnGetScaleValue);
+    copy->SetPosition(At);
+    copy->SetNameHeight(NameHeight);
+    return copy;
 }
 
 bool WellSketchVisible(const TAbstractProfil* Sketch) {
@@ -107,6 +121,18 @@ void BindBlowCountDiagram(TSpecialSymbol& Diagram, const TBlowCountBinding& Bind
 
 void SetBlowCountSide(TSpecialSymbol& Diagram, TSchlagzahlPos Side) {
     if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(&Diagram)) d->SetSchlagzahlPos(Side);
+}
+
+std::unique_ptr<TSpecialSymbol> BlowCountPicture(TSpecialSymbol& Diagram) {
+    auto* d = dynamic_cast<TSchlagzahldiagramm*>(&Diagram);
+    if (!d) return DrawnCopy(Diagram);
+    std::unique_ptr<TSchlagzahldiagramm> copy = DrawnCopy(*d);
+    copy->SetSchlagzahlPos(d->SchlagzahlPos());
+    copy->SetFittedPunchesPerCM(d->FittedPunchesPerCM());
+    copy->OnGetDisplay = d->OnGetDisplay;
+    copy->OnGetXUserOffset = d->OnGetXUserOffset;
+    copy->OnGetEndDepth = d->OnGetEndDepth;
+    return copy;
 }
 
 bool BlowCountHasNumberRow(const TSpecialSymbol& Diagram) {

@@ -24,6 +24,12 @@ std::unique_ptr<TAbstractProfil> NewWellSketch(TStreamFont* AMainFont, TStreamFo
 std::unique_ptr<TAbstractProfil> ReadWellSketch(TStream& S, TStreamFont* AMainFont, TStreamFont* AProfilFont);
 /// Writes the sketch's own record (no class name).
 void WriteWellSketch(TAbstractProfil& Sketch, TStream& S);
+/// The sketch for a drawing that shows it elsewhere or without its marks (beside its borehole's log, as
+/// a picture): a copy of its own record with the two fonts, its staff reading what the sketch's staff
+/// reads, placed at At under a name band NameHeight high, nothing of it marked. The drawing places and
+/// draws the copy; the sketch itself is not written.
+std::unique_ptr<TAbstractProfil> WellSketchCopy(TAbstractProfil& Sketch, TPoint At, int32_t NameHeight,
+                                                TStreamFont* AMainFont, TStreamFont* AProfilFont);
 /// The sketch is shown and printed beside its borehole.
 bool WellSketchVisible(const TAbstractProfil* Sketch);
 /// The sketch shows its borehole's enclosure label rather than its own appendix.
@@ -58,6 +64,9 @@ void WriteBlowCountDiagram(TSpecialSymbol& Diagram, TStream& S);
 void BindBlowCountDiagram(TSpecialSymbol& Diagram, const TBlowCountBinding& Binding);
 /// The diagram's own side field.
 void SetBlowCountSide(TSpecialSymbol& Diagram, TSchlagzahlPos Side);
+/// The diagram for a picture of it alone: a copy that draws as the diagram draws now (its side, its
+/// scale of counts, what it asks its borehole), without its mark; the diagram keeps its mark.
+std::unique_ptr<TSpecialSymbol> BlowCountPicture(TSpecialSymbol& Diagram);
 /// The diagram draws a number row under its raster (rstRasterZahl).
 bool BlowCountHasNumberRow(const TSpecialSymbol& Diagram);
 /// The diagram labels its count axis.

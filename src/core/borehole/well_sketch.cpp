@@ -4,6 +4,7 @@
 #include "core/foundation/stored_numbers.h"
 #include "core/project/object_overview.h"
 
+#include "core/borehole/borehole_parts.h"
 #include "core/borehole/well_head.h"
 #include "core/borehole/well_special.h"
 #include "core/column/label_spread.h"
@@ -826,9 +827,8 @@ void TAusbau::DrawToMeta(TCanvas& Canvas) {
         Canvas.SetWindowOrgEx(static_cast<int32_t>(FPosition.X - s), FPosition.Y);
     else
         Canvas.SetWindowOrgEx(FPosition.X, FPosition.Y);
-    SetMarked(true);
-    SetMarked(false);
-    Draw(Canvas);
+    // the picture shows nothing marked; the sketch keeps its selection
+    WellSketchCopy(*this, FPosition, FNameHeight, fMainFont, fProfilFont)->Draw(Canvas);
 }
 
 void TAusbau::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {

@@ -278,6 +278,9 @@ public:
     /// The current page on paper (page coordinates in 1/10 mm): every piece the layout puts on it. A
     /// current page beyond the pages the layout fills (the count shrank) paints nothing.
     virtual void Draw(TCanvas& Canvas);
+    /// Page Page on paper (held to the pages there are, as SetPage holds it), as Draw draws the current
+    /// one; the current page stays.
+    virtual void DrawPage(TCanvas& Canvas, int32_t Page);
     /// The current page on screen, the same layout in DIP.
     virtual void Draw(TDirect2DCanvas& Canvas);
     /// The whole legend as one drawing into the CAD export (text styles "MainFont" and "ProfilFont",
@@ -303,6 +306,8 @@ private:
     bool symbolUsed(int32_t ID) const { return fProject && fProject->SymbolUsed(ID); }
     bool hasSymbol(const QString& Name) const { return fProject && fProject->HasSymbol(Name); }
     void readIDs(TStream& S, TLegendList& Src, TLegendList& Dst);
+    /// The pieces of page Page on paper.
+    void drawPieces(TCanvas& Canvas, int32_t Page);
 
     TLegendProject* fProject = nullptr;
     TLegendList fSoilSrcList, fSoilDstList;

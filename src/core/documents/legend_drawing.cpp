@@ -5,6 +5,7 @@
 // paints the pieces of its own arrangement without pages (LayoutDWG).
 
 #include "core/documents/legend.h"
+#include "core/column/drawn_copy.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -19,6 +20,9 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace kv {
 
@@ -36,33 +40,17 @@ struct TLegendFonts {
     }
 };
 
-/// Shows one variant of a sample while it draws: the kind, grade or state, or for an SPT sample the
-/// N30-only form (variant 1) or the standard form (0). The sample's own value comes back afterwards.
-class TSampleVariant {
-public:
-    TSampleVariant(TSpecialSymbol& S, int32_t Variant) : FSample(S), FSPT(dynamic_cast<TSPTSymbol*>(&S)) {
-        if (FSPT) {
-            FOld = FSPT->N30Only() ? 1 : 0;
-            FSPT->SetN30Only(Variant != 0);
-        } else {
-            FOld = S.SubTypeID();
-            if (FOld >= 0) S.SetSubTypeID(Variant); // kinds without variants answer -1
-        }
-    }
-    ~TSampleVariant() {
-        if (FSPT)
-            FSPT->SetN30Only(FOld != 0);
-        else if (FOld >= 0)
-            FSample.SetSubTypeID(FOld);
-    }
-    TSampleVariant(const TSampleVariant&) = delete;
-    TSampleVariant& operator=(const TSampleVariant&) = delete;
-
-private:
-    TSpecialSymbol& FSample;
-    TSPTSymbol* FSPT;
-    int32_t FOld = -1;
-};
+/// One variant of a sample as the legend shows it: a copy of the sample in the kind, grade or state,
+/// or for an SPT sample the N30-only form (variant 1) or the standard form (0). The sample itself stays
+/// as it is.
+std::unique_ptr<TSpecialSymbol> sampleVariant(TSpecialSymbol& S, int32_t Variant) {
+    std::unique_ptr<TSpecialSymbol> copy = DrawnCopy(S);
+    if (auto* spt = dynamic_cast<TSPTSymbol*>(copy.get()))
+        spt->SetN30Only(Variant != 0);
+    else if (copy->SubTypeID() >= 0) // kinds without variants answer -1
+        copy->SetSubTypeID(Variant);
+    return copy;
+}
 
 /// A heading from the top-left of its line; a soil's name centred on its box, from the left.
 TTextBoxFormat headingFormat() {
@@ -100,8 +88,17 @@ template <class F> void drawMovedTo(TDirect2DCanvas& Canvas, TD2DPoint2F At, F&&
 // --- paper ---
 
 void TLegend::Draw(TCanvas& Canvas) {
+    drawPieces(Canvas, fPage); // not GetPage: a page the layout does not fill paints nothing
+}
+
+void TLegend::DrawPage(TCanvas& Canvas, int32_t Page) {
+    const int32_t count = GetPageCount();
+    drawPieces(Canvas, Page > count ? count : std::max(Page, 1));
+}
+
+void TLegend::drawPieces(TCanvas& Canvas, int32_t Page) {
     const TLegendLayout layout = Layout(PaperMetrics());
-    const int32_t page = fPage; // not GetPage: a page the layout does not fill paints nothing
+    const int32_t page = Page;
     const TLegendFonts fonts(fProject);
     fonts.Heading.GetFont(Canvas.Font());
     Canvas.Brush().Style = bsClear;
@@ -147,8 +144,7 @@ void TLegend::Draw(TCanvas& Canvas) {
                 Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
                 Canvas.Brush().Style = bsClear;
                 fonts.Element.GetFont(Canvas.Font());
-                TSampleVariant variant(*s, p.Variant);
-                s->DrawAsLegend(p.Box, Canvas);
+                sampleVariant(*s, p.Variant)->DrawAsLegend(p.Box, Canvas);
             }
             break;
         }
@@ -201,8 +197,8 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
                 Canvas.Pen() = TD2DCanvasPen{};
                 Canvas.Brush().Style = bsClear;
                 D2DSetFont(&fonts.Element, &Canvas);
-                TSampleVariant variant(*s, p.Variant);
-                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { s->DrawAsLegend(Canvas, out); });
+                const std::unique_ptr<TSpecialSymbol> sample = sampleVariant(*s, p.Variant);
+                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { sample->DrawAsLegend(Canvas, out); });
             }
             break;
         }
@@ -245,8 +241,7 @@ void TLegend::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
         }
         case lpSample:
             if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {
-                TSampleVariant variant(*s, p.Variant);
-                s->DrawAsLegendDWG(b, ACADapp, T);
+                sampleVariant(*s, p.Variant)->DrawAsLegendDWG(b, ACADapp, T);
             }
             break;
         case lpSizeAndShare:

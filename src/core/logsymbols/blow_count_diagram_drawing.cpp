@@ -6,6 +6,7 @@
 // draws nothing for that step. Across, the raster stops at DrawnMaxPunches, and the page layout's
 // edges are bounded to FarCoordinate, so that the steps from them never wrap round.
 
+#include "core/column/drawn_copy.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kv {
 
@@ -475,29 +477,20 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
 
 namespace {
 
-/// Runs Fn when it leaves its scope, also on an exception.
-template <class F> struct TOnLeave {
-    F Fn;
-    ~TOnLeave() { Fn(); }
-};
-// spelt out for the compilers that deduce no aggregate's arguments (the fuzz build's)
-template <class F> TOnLeave(F) -> TOnLeave<F>;
+/// The legend's sample of a diagram: a copy of it, right of its axis, at its own scale of counts and
+/// 0.5 m deep; the diagram itself stays as it is.
+std::unique_ptr<TSchlagzahldiagramm> legendSample(TSchlagzahldiagramm& D) {
+    std::unique_ptr<TSchlagzahldiagramm> sample = DrawnCopy(D);
+    sample->SetSchlagzahlPos(spRight);
+    sample->SetFittedPunchesPerCM(0);
+    sample->SetSndDepth(0.5);
+    return sample;
+}
 
 } // namespace
 
 void TSchlagzahldiagramm::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
-    // the sample's own side, scale of counts and depth for this drawing; what the diagram stores is put
-    // back afterwards
-    const TOnLeave putBack{[this, end = F2ndDepth, side = FSchlagzahlPos, fitted = FFittedPunchesPerCM] {
-        F2ndDepth = end;
-        FSchlagzahlPos = side;
-        FFittedPunchesPerCM = fitted;
-    }};
-    fLegendHeight = 250;
-    FSchlagzahlPos = spRight;
-    FFittedPunchesPerCM = 0;
-    SetSndDepth(0.5);
-    Draw(TPoint{OutRect.Left, OutRect.Top + 120}, Canvas);
+    legendSample(*this)->Draw(TPoint{OutRect.Left, OutRect.Top + 120}, Canvas);
     if (!FColorCoded) return;
     const TInitInfo& s = BlowCountSettings();
     const TStreamFont font = fontOf(Canvas);
@@ -701,21 +694,10 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
 }
 
 void TSchlagzahldiagramm::DrawAsLegend(TDirect2DCanvas& Canvas, const TD2DRectF& OutRect) {
-    // the sample's own side, scale of counts and depth for this drawing; what the diagram stores is put
-    // back afterwards
-    const TOnLeave putBack{[this, end = F2ndDepth, side = FSchlagzahlPos, fitted = FFittedPunchesPerCM] {
-        F2ndDepth = end;
-        FSchlagzahlPos = side;
-        FFittedPunchesPerCM = fitted;
-    }};
-    fLegendHeight = 250;
-    FSchlagzahlPos = spRight;
-    FFittedPunchesPerCM = 0;
-    SetSndDepth(0.5);
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DMatrix3x2F saved = rt.GetTransform();
     rt.SetTransform(TD2DMatrix3x2F::Translation(OutRect.left, OutRect.top + dip(120)) * saved);
-    Draw(Canvas);
+    legendSample(*this)->Draw(Canvas);
     rt.SetTransform(saved);
     if (!FColorCoded) return;
     const TInitInfo& s = BlowCountSettings();
@@ -873,16 +855,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
 
 void TSchlagzahldiagramm::DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp,
                                           double FontHeight) {
-    // the sample's own side, scale of counts and depth for this drawing; what the diagram stores is put
-    // back afterwards
-    const TOnLeave putBack{[this, end = F2ndDepth, side = FSchlagzahlPos, fitted = FFittedPunchesPerCM] {
-        F2ndDepth = end;
-        FSchlagzahlPos = side;
-        FFittedPunchesPerCM = fitted;
-    }};
-    FFittedPunchesPerCM = 0;
-    SetSndDepth(0.5);
-    DrawToDWG(TPoint{OutRect.Left, Clamp32(int64_t{OutRect.Top} + 120)}, ACADapp, FontHeight);
+    legendSample(*this)->DrawToDWG(TPoint{OutRect.Left, Clamp32(int64_t{OutRect.Top} + 120)}, ACADapp, FontHeight);
     if (!FColorCoded) return;
     const TInitInfo& s = BlowCountSettings();
     const double top = OutRect.Top, right = OutRect.Right;

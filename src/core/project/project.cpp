@@ -447,6 +447,9 @@ TProjectLoadStatus TProject::LoadFromStream(const QString& FileName) {
     TakeHeldNotes(); // of a reading before
     try {
         const TProjectLoadStatus status = LoadFromStream(m, QFileInfo(FileName).absolutePath());
+        // a project opened prints its log sheet on the orientation its form is made for; the bytes of
+        // an earlier step (undo) keep the page they held
+        if (status == lsOk && InitInfo) LogPageSetUp()->SetOrientation(LogFormOrientation(LayerListStyle));
         // values beyond their fields' bounds were held to them: said once, the project opens
         const QStringList held = TakeHeldNotes();
         if (status == lsOk && !held.isEmpty()) ShowInformation(HeldNotesMessage(FileName, held));
@@ -534,8 +537,6 @@ void TProject::ReadData(TStream& S) {
             FKopf->Load(S);
             LogPageSetUp()->Load(S);
             LegendPageSetUp()->Load(S);
-            // the log sheet prints on the orientation its form is made for
-            if (InitInfo) LogPageSetUp()->SetOrientation(LogFormOrientation(LayerListStyle));
         }
         if (FileAtLeast50) {
             FDrawingColl->FreeAll();

@@ -305,16 +305,8 @@ void TProject::DrawPage(TCanvas& Canvas, int32_t Page) {
     if (FViewMode == vmVerzeichnis) {
         drawVerzeichnis(Canvas, Page);
     } else if (FViewMode == vmLegende) {
-        const int32_t saved = Legend->Page();
-        Legend->SetPage(Page);
-        try {
-            GetKopf()->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
-            Legend->Draw(Canvas);
-        } catch (...) {
-            Legend->SetPage(saved);
-            throw;
-        }
-        Legend->SetPage(saved);
+        GetKopf()->Draw(Canvas, Sheet(), Margin(), GetHeadInfo());
+        Legend->DrawPage(Canvas, Page);
     }
 }
 

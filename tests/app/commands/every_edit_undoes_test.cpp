@@ -17,6 +17,8 @@
 #include "core/project/files_changed_notifier.h"
 #include "core/project/placed_items.h"
 #include "core/project/project.h"
+#include "core/settings/init_info.h"
+#include "core/settings/settings_variables.h"
 #include "platform/d2d/d2d_types.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/ui/inspector.h"
@@ -42,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <algorithm>
@@ -50,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
@@ -322,13 +326,8 @@ protected:
     void commandCensus(const QByteArray& Project, const TShare& Share, const QString& Label, TCensus& Census) {
         // ending the program is no edit; undo itself is what is checked
         const std::set<QString> notHere = {QStringLiteral("ActionFileExit"), QStringLiteral("ActionEditUndo")};
-        // what undo cannot give back exactly, and why
-        const QString logForm = QStringLiteral("the form of the log sheet is a setting of the program, which the "
-                                               "project's log sheet takes again after undo");
-        const std::map<QString, QString> cannot = {{QStringLiteral("BtnDIN4022"), logForm},
-                                                   {QStringLiteral("BtnBDG1"), logForm},
-                                                   {QStringLiteral("BtnBDG2"), logForm},
-                                                   {QStringLiteral("BtnISO22475"), logForm}};
+        // what undo cannot give back exactly, and why (each asks before it changes the project): none
+        const std::map<QString, QString> cannot;
         size_t index = 0;
         bool fresh = false;
         for (TViewMode v : {vmProfil, vmVerzeichnis, vmTable, vmAusbau, vmSchnitt, vmDrawing, vmLegende, vmKarte}) {
@@ -619,6 +618,72 @@ TEST_F(EveryEditUndoes, TheLayerTablesCellCommandsAreOneStepEach) {
         undo();
         EXPECT_EQ(bytes(), after);
     }
+}
+
+// The form buttons of the log sheet's tool bar: the form is a setting of the program, which the
+// project's log page follows. A form that turns the page is one step: undo gives back the page and the
+// form, and after a second edit undo takes back the second only.
+TEST_F(EveryEditUndoes, TheLogSheetsFormTurnsThePageInOneStep) {
+    open(2, {}, vmVerzeichnis);
+    ASSERT_NE(InitInfo, nullptr);
+    struct TForm {
+        const char* Name;
+        QToolButton* Button;
+        int32_t Style;
+    };
+    const TForm forms[] = {{"DIN 4022", Form->BtnDIN4022, 0},
+                          {"BDG 1", Form->BtnBDG1, 1},
+                          {"BDG 2", Form->BtnBDG2, 2},
+                          {"ISO 22475", Form->BtnISO22475, 3}};
+    auto choose = [&](QToolButton* B) {
+        QTest::mouseClick(B, Qt::LeftButton);
+        settle();
+    };
+    auto landscape = [&] { return doc()->LogPageSetUp()->Orientation() == poLandscape; };
+    auto printsLandscape = [] { return InitInfo->GetViewPrint(vmVerzeichnis)->Orientation == poLandscape; };
+    for (const TForm& from : forms)
+        for (const TForm& to : forms) {
+            if (from.Style == to.Style) continue;
+            SCOPED_TRACE(std::string(from.Name) + " -> " + to.Name);
+            choose(from.Button);
+            ASSERT_EQ(LayerListStyle, from.Style);
+            settle();
+            const bool turns = (from.Style == 3) != (to.Style == 3);
+            const QByteArray before = bytes();
+            const bool couldUndo = Form->ActionEditUndo->isEnabled();
+            choose(to.Button);
+            EXPECT_EQ(LayerListStyle, to.Style);
+            EXPECT_EQ(landscape(), to.Style == 3);
+            EXPECT_EQ(printsLandscape(), to.Style == 3);
+            if (!turns) {
+                // the page stays: the project is as it was, and what undo offered stays as it was
+                EXPECT_EQ(bytes(), before);
+                EXPECT_EQ(Form->ActionEditUndo->isEnabled(), couldUndo);
+                continue;
+            }
+            ASSERT_NE(bytes(), before);
+            const QByteArray turned = bytes();
+            undo();
+            EXPECT_EQ(bytes(), before);
+            EXPECT_EQ(LayerListStyle, from.Style);
+            EXPECT_EQ(printsLandscape(), from.Style == 3);
+            EXPECT_TRUE(from.Button->isChecked());
+            EXPECT_FALSE(Form->ActionEditUndo->isEnabled()) << "one step back only";
+
+            // chosen again and followed by a typed cell: undo takes back the typing only
+            choose(to.Button);
+            ASSERT_EQ(bytes(), turned);
+            Form->SetViewMode(vmTable);
+            type(0, 2, QStringLiteral("Sand, korrigiert"));
+            ASSERT_NE(bytes(), turned);
+            undo();
+            EXPECT_EQ(bytes(), turned);
+            EXPECT_EQ(LayerListStyle, to.Style);
+            EXPECT_EQ(printsLandscape(), to.Style == 3);
+            Form->SetViewMode(vmVerzeichnis);
+            settle();
+            EXPECT_TRUE(to.Button->isChecked());
+        }
 }
 
 TEST_F(EveryEditUndoes, AnEditAfterAnImportIsTakenBackWithoutTheImport) {

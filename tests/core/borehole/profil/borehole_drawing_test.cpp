@@ -65,6 +65,18 @@ protected:
         c.EndDraw();
         return img;
     }
+    /// The picture a copy of the view carries (DrawToMeta), at 96 dpi.
+    QImage picture(TProfil& p, int W, int H) {
+        QImage img = test::BlankImage(W, H);
+        {
+            TPainterCanvas c(&img);
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExtEx(254, 254);
+            c.SetViewportExtEx(96, 96);
+            p.DrawToMeta(c);
+        }
+        return img;
+    }
     /// Pixel of a page point (drawing units).
     static QPoint px(int32_t x, int32_t y) { return QPoint(20 + x * 96 / 254, 20 + y * 96 / 254); }
 };
@@ -184,14 +196,7 @@ TEST_F(BoreholeDrawing, MetafileKeepsTheMarking) {
     auto p = loggedBorehole();
     for (bool marked : {false, true}) {
         p->SetMarked(marked);
-        QImage img = test::BlankImage(600, 500);
-        {
-            TPainterCanvas c(&img);
-            c.SetMapMode(MM_ANISOTROPIC);
-            c.SetWindowExtEx(254, 254);
-            c.SetViewportExtEx(96, 96);
-            p->DrawToMeta(c);
-        }
+        const QImage img = picture(*p, 600, 500);
         EXPECT_EQ(p->Marked(), marked);
         EXPECT_EQ(p->Position(), TPoint(100, 40));
         // the picture starts where the drawing does, the staff left of the column inside it
@@ -364,14 +369,7 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
     EXPECT_GT(bounds.Right, x + p->Width() + p->WellDistance());
     EXPECT_EQ(p->MetaWidth(), bounds.Width());
     EXPECT_EQ(p->MetaHeight(), bounds.Height());
-    QImage meta = test::BlankImage(900, 500);
-    {
-        TPainterCanvas c(&meta);
-        c.SetMapMode(MM_ANISOTROPIC);
-        c.SetWindowExtEx(254, 254);
-        c.SetViewportExtEx(96, 96);
-        p->DrawToMeta(c);
-    }
+    const QImage meta = picture(*p, 900, 500);
     test::SavePicture(meta, "blowcount_left_meta");
     EXPECT_EQ(p->Position(), TPoint(1300, 40));
     // bars at 1 m from the diagram's left edge on, near the first column of the metafile
@@ -390,6 +388,48 @@ TEST_F(BoreholeDrawing, BlowCountDiagramAndWellSketchBesideTheLog) {
             << side;
         EXPECT_EQ(p->Current(), d) << side;
     }
+}
+
+// The well sketch drawn beside the log (paper, screen, its bounds) and the well's picture are drawings
+// of the sketch as it stands: its place, its name band and the element the user selected stay.
+TEST_F(BoreholeDrawing, DrawingTheWellBesideTheLogOrAsAPictureLeavesTheSketchAsItIs) {
+    auto p = loggedBorehole();
+    auto* sketch = static_cast<TAusbau*>(p->Ausbau());
+    sketch->SetVisible(true);
+    sketch->AddDrawItem(asHole, 6.2, false);
+    sketch->AddDrawItem(asFullCasing, 3.0, false);
+    ASSERT_GT(sketch->Casings()->Count(), 0);
+    auto* element = static_cast<TDrawItem*>(sketch->Casings()->Items(0));
+    sketch->SetCurrent(element);
+    sketch->MarkCurrentItem();
+    ASSERT_EQ(sketch->ActivItem(), element);
+    ASSERT_TRUE(element->Marked());
+    sketch->SetNameHeight(sketch->NameHeight() + 37);
+    const TPoint place = sketch->Position();
+    const int32_t band = sketch->NameHeight();
+    auto unchanged = [&](const char* What) {
+        SCOPED_TRACE(What);
+        EXPECT_EQ(sketch->Position(), place);
+        EXPECT_EQ(sketch->NameHeight(), band);
+        EXPECT_EQ(sketch->ActivItem(), element);
+        EXPECT_TRUE(element->Marked());
+    };
+    const QImage onPaper = paper(*p, 1200);
+    unchanged("paper");
+    EXPECT_TRUE(anyOf(onPaper, QRect(px(p->Position().X + p->Width() + 50, p->DepthOrigin()),
+                                     px(p->Position().X + p->Width() + 1000, p->DepthOrigin() + 300)),
+                      dark))
+        << "the well is drawn beside the log";
+    screen(*p, 1200);
+    unchanged("screen");
+    p->PictureBounds();
+    unchanged("bounds");
+    p->SetViewMode(vmAusbau);
+    sketch->SetCurrent(element);
+    sketch->MarkCurrentItem();
+    const QImage meta = picture(*p, 600, 500);
+    unchanged("picture of the well");
+    EXPECT_TRUE(anyOf(meta, meta.rect(), dark));
 }
 
 TEST_F(BoreholeDrawing, ABlowCountDiagramBesideTheLogStaysOnItsSheetOrIsSaid) {

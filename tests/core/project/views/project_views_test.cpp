@@ -128,6 +128,7 @@ public:
     using TLegend::TLegend;
     int32_t GetPageCount() override { return 9; }
     void Draw(TCanvas&) override { note("legend" + std::to_string(Page())); }
+    void DrawPage(TCanvas&, int32_t Page) override { note("legend" + std::to_string(Page)); }
     void Draw(TDirect2DCanvas&) override { note("legend"); }
     void DrawToDWG(TCanvas*, IAcadApplication&) override { note("legend-dwg"); }
 };
