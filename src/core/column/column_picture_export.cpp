@@ -102,8 +102,8 @@ void SaveExportDrawing(IAcadDocument& Document, const QString& FileName) {
 }
 
 TRect ColumnPictureBounds(TAbstractProfil& Column) {
-    return PictureBounds([&Column](TCanvas& c) { Column.DrawToMeta(c); },
-                         TRect{0, 0, Column.MetaWidth(), Column.MetaHeight()});
+    const auto draw = [&Column](TCanvas& c) { Column.DrawToMeta(c); };
+    return PictureBounds(draw, TRect{0, 0, Column.MetaWidth(), Column.MetaHeight()});
 }
 
 void TAbstractProfil::SaveGraphic(const QString& AFilename, int32_t PixelPerCm) {

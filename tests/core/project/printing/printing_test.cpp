@@ -360,9 +360,9 @@ TEST_F(Printing, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
         ASSERT_FALSE(inked.isNull());
         EXPECT_GE(inked.width(), drawn.width() * 4 - 8) << "the picture cuts the drawing left or right";
         EXPECT_GE(inked.height(), drawn.height() * 4 - 8) << "the picture cuts the drawing at top or foot";
-        // and it is no larger than what is drawn (the sheet views: their sheet)
-        EXPECT_LE(picture.width(),
-                  std::max(drawn.width() * 4 + 8, view == vmLegende || view == vmDrawing ? sheet.X : 0));
+        // and it is no larger than what is drawn with the picture's margin (the sheet views: their sheet)
+        EXPECT_LE(picture.width(), std::max(drawn.width() * 4 + 8 + 2 * PictureMargin,
+                                            view == vmLegende || view == vmDrawing ? sheet.X : 0));
     }
 }
 
