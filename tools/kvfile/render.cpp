@@ -5,10 +5,12 @@
 #include "program_data.h"
 
 #include "core/borehole/borehole.h"
+#include "core/column/column_picture_export.h"
 #include "core/documents/legend.h"
 #include "core/documents/log_sheet.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/picture_bounds.h"
 #include "core/foundation/shipped_data.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -46,14 +48,6 @@ namespace {
 /// Pictures: 192 pixels per inch; PDF: 254 device units per inch (one unit 1/10 mm).
 constexpr int PictureDpi = 192;
 constexpr int PdfDpi = 254;
-/// White margin round the log, drawing units.
-constexpr int32_t Margin = 50;
-
-/// The picture: everything the log draws, with a white margin round it.
-TSize pictureSize(TProfil& P) {
-    const TRect b = P.PictureBounds();
-    return TSize{b.Width() + 2 * Margin, b.Height() + 2 * Margin};
-}
 
 /// Draws on a device at Dpi pixels per inch.
 using TDrawOn = std::function<void(QPaintDevice* Device, int Dpi)>;
@@ -93,24 +87,24 @@ void writePdf(const QString& OutFile, TSize Size, const TDrawOn& Draw) {
     writePdfPages(OutFile, Size, [&](QPaintDevice* Device, int Dpi, const std::function<void()>&) { Draw(Device, Dpi); });
 }
 
-void drawPaper(TProfil& P, QPaintDevice* Device, int Dpi) {
+void drawPaper(TProfil& P, const TRect& Bounds, QPaintDevice* Device, int Dpi) {
     TPainterCanvas c(Device);
     if (!c.IsActive()) throw EWriteError(QStringLiteral("Die Ausgabe kann nicht begonnen werden"));
     c.SetMapMode(MM_ANISOTROPIC);
     c.SetWindowExtEx(254, 254);
     c.SetViewportExtEx(Dpi, Dpi);
-    c.SetViewportOrgEx(Margin * Dpi / 254, Margin * Dpi / 254);
+    PlacePicture(c, Bounds, Dpi / 254.0);
     P.DrawToMeta(c);
 }
 
-void drawScreen(TProfil& P, QPaintDevice* Device, int Dpi) {
+void drawScreen(TProfil& P, const TRect& Bounds, QPaintDevice* Device, int Dpi) {
     TDirect2DCanvas c(Device, static_cast<float>(Dpi) / 96.0f);
     c.BeginDraw();
     D2DCreateBrushes(&c);
-    const TRect b = P.PictureBounds();
-    const TPoint o{b.Left, b.Top};
-    c.RenderTarget().SetTransform(
-        TD2DMatrix3x2F::Translation(MM10ToDIP(float(Margin - o.X)), MM10ToDIP(float(Margin - o.Y))));
+    // the screen draws the page where the paper picture starts the log at its ink's corner
+    const TRect ink = P.PictureBounds();
+    const TPoint o{ink.Left + Bounds.Left, ink.Top + Bounds.Top};
+    c.RenderTarget().SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(float(-o.X)), MM10ToDIP(float(-o.Y))));
     P.Draw(c);
     c.EndDraw();
 }
@@ -119,13 +113,15 @@ void drawScreen(TProfil& P, QPaintDevice* Device, int Dpi) {
 
 void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
     P.SetViewMode(vmProfil);
-    const TSize size = pictureSize(P);
+    // everything the log draws, with the picture margin round it
+    const TRect bounds = ColumnPictureBounds(P);
+    const TSize size{bounds.Width(), bounds.Height()};
     const QString kind = QFileInfo(OutFile).suffix().toLower();
     const TDrawOn drawOn = [&](QPaintDevice* Device, int Dpi) {
         if (Screen)
-            drawScreen(P, Device, Dpi);
+            drawScreen(P, bounds, Device, Dpi);
         else
-            drawPaper(P, Device, Dpi);
+            drawPaper(P, bounds, Device, Dpi);
     };
     if (kind == QLatin1String("png")) {
         writePng(OutFile, size, PictureDpi, drawOn);
@@ -142,7 +138,7 @@ void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
         c.SetMapMode(MM_ANISOTROPIC);
         c.SetWindowExtEx(1, 1);
         c.SetViewportExtEx(1, 1);
-        c.SetViewportOrgEx(Margin, Margin);
+        PlacePicture(c, bounds);
         P.DrawToMeta(c);
         c.Close();
         return;
@@ -151,7 +147,7 @@ void RenderBorehole(TProfil& P, const QString& OutFile, bool Screen) {
         if (Screen)
             throw Exception(QStringLiteral("Eine Metadatei wird nur über die Papierausgabe gezeichnet"));
         TWmfCanvas c(OutFile, size);
-        c.SetViewportOrgEx(Margin, Margin);
+        PlacePicture(c, bounds);
         P.DrawToMeta(c);
         c.Close();
         return;

@@ -12,10 +12,11 @@
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
 #include "core/project/project.h"
+#include "core/project/project_export.h"
 #include "core/project/project_in_use.h"
 #include "core/project/site_map.h"
 #include "platform/clipboard/clipboard.h"
-#include "platform/gdi/painter_canvas.h"
+#include "platform/gdi/picture_file.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
@@ -221,21 +222,11 @@ void TEditCommands::Undo() {
 QImage TEditCommands::ViewPicture() {
     TProject* p = HostDocument(FHost);
     if (!p) return {};
-    // everything the view draws
+    // everything the view draws, at 96 dots per inch, within a size a picture viewer opens
     const TRect b = p->PictureBounds();
-    const int32_t w = std::clamp(b.Width(), 1, 20000), h = std::clamp(b.Height(), 1, 20000);
-    // 1/10 mm at 96 dots per inch
-    QImage img(std::max(1, w * 96 / 254), std::max(1, h * 96 / 254), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        TPainterCanvas c(&img);
-        c.SetMapMode(MM_ANISOTROPIC);
-        c.SetWindowExtEx(254, 254);
-        c.SetViewportExtEx(96, 96);
-        c.SetViewportOrgEx(-b.Left * 96 / 254, -b.Top * 96 / 254);
-        p->DrawPicture(c);
-    }
-    return img;
+    const int64_t w = int64_t{b.Width()} * 96 / 254, h = int64_t{b.Height()} * 96 / 254;
+    if (!RasterSizeAllowed(w, h)) return {};
+    return ProjectPictureImage(*p, b, 96);
 }
 
 QMimeData* TEditCommands::CopyData() {
@@ -291,7 +282,8 @@ QMimeData* TEditCommands::CopyData() {
     auto* md = new QMimeData;
     for (const auto& [mime, data] : own)
         md->setData(mime, data);
-    if (picture) md->setImageData(ViewPicture());
+    if (picture)
+        if (const QImage img = ViewPicture(); !img.isNull()) md->setImageData(img);
     if (object) md->setData(QString::fromLatin1(KoralVistObjectMime), EncodeClipboardObject(object));
     if (!text.isEmpty()) md->setText(text);
     return md;

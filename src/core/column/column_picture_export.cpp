@@ -5,6 +5,7 @@
 #include "core/column/column_picture_export.h"
 
 #include "core/column/abstract_column.h"
+#include "core/foundation/picture_bounds.h"
 #include "core/foundation/stream_font.h"
 #include "core/logsymbols/free_text.h"
 #include "core/settings/settings_variables.h"
@@ -52,6 +53,12 @@ void mapTenthMillimetre(TCanvas& Canvas) {
     Canvas.SetViewportExtEx(std::max(1, rx), std::max(1, ry));
 }
 
+/// Device units per tenth of a millimetre of a metafile canvas mapped by mapTenthMillimetre.
+double metafileScale(TCanvas& Canvas) {
+    const int32_t dx = std::max(1, Canvas.GetDeviceCaps(LOGPIXELSX));
+    return dx / 254.0;
+}
+
 void blackPen(TCanvas& Canvas) {
     Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
 }
@@ -94,6 +101,11 @@ void SaveExportDrawing(IAcadDocument& Document, const QString& FileName) {
         Document.SaveAs(suffix == QLatin1String("DXF") ? FileName : FileName + QStringLiteral(".dxf"), acSaveTypeDXF);
 }
 
+TRect ColumnPictureBounds(TAbstractProfil& Column) {
+    const auto draw = [&Column](TCanvas& c) { Column.DrawToMeta(c); };
+    return PictureBounds(draw, TRect{0, 0, Column.MetaWidth(), Column.MetaHeight()});
+}
+
 void TAbstractProfil::SaveGraphic(const QString& AFilename, int32_t PixelPerCm) {
     const TPictureKind kind = kindOf(AFilename);
     if (kind == TPictureKind::None) return;
@@ -113,42 +125,39 @@ void TAbstractProfil::SaveGraphic(const QString& AFilename, int32_t PixelPerCm) 
         return;
     }
 
-    const int32_t metaW = GetMetaWidth();
-    const int32_t metaH = GetMetaHeight();
-    const TSize metaSize{std::max(metaW, 1), std::max(metaH, 1)};
+    // everything the column draws, with the picture margin round it
+    const TRect bounds = ColumnPictureBounds(*this);
+    const TSize size{bounds.Width(), bounds.Height()};
 
     if (kind == TPictureKind::Emf || kind == TPictureKind::Wmf) {
         TPictureFile file(AFilename);
+        auto draw = [&](auto& c) {
+            blackPen(c);
+            try {
+                PlacePicture(c, bounds, kind == TPictureKind::Emf ? metafileScale(c) : 1.0);
+                DrawToMeta(c);
+            } catch (...) {
+                c.Close();
+                throw;
+            }
+            c.Close();
+        };
         if (kind == TPictureKind::Emf) {
-            TMetafileCanvas c(file.TempName(), metaSize);
+            TMetafileCanvas c(file.TempName(), size);
             mapTenthMillimetre(c);
-            blackPen(c);
-            try {
-                DrawToMeta(c);
-            } catch (...) {
-                c.Close();
-                throw;
-            }
-            c.Close();
+            draw(c);
         } else {
-            TWmfCanvas c(file.TempName(), metaSize);
-            blackPen(c);
-            try {
-                DrawToMeta(c);
-            } catch (...) {
-                c.Close();
-                throw;
-            }
-            c.Close();
+            TWmfCanvas c(file.TempName(), size);
+            draw(c);
         }
         file.Commit();
         return;
     }
 
-    // raster: the whole column at PixelPerCm, its aspect kept, never empty, bounded before allocating
+    // raster: the whole picture at PixelPerCm, its aspect kept, never empty, bounded before allocating
     const int32_t ppc = PixelPerCm < 1 ? 100 : PixelPerCm;
-    const int64_t w = std::max<int64_t>(1, std::llround(double(ppc) * metaW / 100.0));
-    const int64_t h = std::max<int64_t>(1, std::llround(double(ppc) * metaH / 100.0));
+    const int64_t w = std::max<int64_t>(1, std::llround(double(ppc) * size.cx / 100.0));
+    const int64_t h = std::max<int64_t>(1, std::llround(double(ppc) * size.cy / 100.0));
     if (!RasterSizeAllowed(w, h)) {
         ShowError(RasterTooLargeMessage(w, h));
         return;
@@ -159,9 +168,10 @@ void TAbstractProfil::SaveGraphic(const QString& AFilename, int32_t PixelPerCm) 
     {
         TPainterCanvas c(&img);
         c.SetMapMode(MM_ANISOTROPIC);
-        c.SetWindowExtEx(metaSize.cx, metaSize.cy);
+        c.SetWindowExtEx(size.cx, size.cy);
         c.SetViewportExtEx(int32_t(w), int32_t(h));
         blackPen(c);
+        PlacePicture(c, bounds, double(w) / size.cx);
         DrawToMeta(c);
     }
     const char* format = kind == TPictureKind::Bmp ? "BMP" : kind == TPictureKind::Jpg ? "JPG" : "PNG";

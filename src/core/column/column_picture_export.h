@@ -1,6 +1,9 @@
 #pragma once
 // The frame of every CAD export (a column's picture export, the project's and the main window's):
-// the drawing's line types, its four text styles and its saving as DXF or DWG.
+// the drawing's line types, its four text styles and its saving as DXF or DWG; and the box of a column's
+// picture.
+
+#include "platform/rtl/types.h"
 
 #include <QString>
 
@@ -9,6 +12,11 @@ namespace kv {
 class IAcadApplication;
 class IAcadDocument;
 class TStreamFont;
+class TAbstractProfil;
+
+/// The box of a column's picture (SaveGraphic; the one picture box, core/foundation/picture_bounds.h, of
+/// its DrawToMeta): everything the picture draws, with the picture margin round it.
+TRect ColumnPictureBounds(TAbstractProfil& Column);
 
 /// "DASHED", "DOT" and "DOT2" into the document; the first that fails ends the loading silently.
 void LoadExportLinetypes(IAcadDocument& Document);

@@ -277,10 +277,10 @@ public:
     /// The view's picture (picture exports, the copied picture): the borehole, well, section or map
     /// alone (DrawToMeta), the other views their whole sheet as printed (Draw).
     void DrawPicture(TCanvas& Canvas);
-    /// Where DrawPicture draws on a canvas of one unit a tenth of a millimetre with its origins at 0:
-    /// everything it draws, measured by drawing it (texts and lines running past the view's own frame
-    /// included); the sheet views hold at least their sheet. A picture shifted by the negated top-left
-    /// corner and of this size holds all of it.
+    /// The box of the view's picture (the one picture box, core/foundation/picture_bounds.h, of
+    /// DrawPicture): everything it draws with the picture margin round it; the sheet views hold at least
+    /// their sheet. A picture shifted by the negated top-left corner (PlacePicture) and of this size
+    /// holds all of it.
     TRect PictureBounds();
 
     /// The hit test of the current view on paper coordinates.

@@ -1,6 +1,7 @@
 #include "core/project/project_export.h"
 
 #include "core/column/column_picture_export.h"
+#include "core/foundation/picture_bounds.h"
 #include "core/project/project.h"
 #include "platform/cad/cad_application.h"
 #include "platform/gdi/metafile_canvas.h"
@@ -21,7 +22,7 @@ namespace {
 
 /// Draws the view's picture with the top-left corner of its measured Bounds at the canvas's origin.
 void drawPicture(TProject& Project, TCanvas& Canvas, const TRect& Bounds) {
-    Canvas.SetViewportOrgEx(-Bounds.Left, -Bounds.Top);
+    PlacePicture(Canvas, Bounds);
     Project.DrawPicture(Canvas);
 }
 
@@ -67,6 +68,22 @@ bool ExportProjectDWG(TProject& Project, const QString& FileName, TCanvas* Canva
     Project.DrawToDWG(Canvas, app);
     SaveExportDrawing(doc, FileName);
     return true;
+}
+
+QImage ProjectPictureImage(TProject& Project, const TRect& Bounds, int DotsPerInch) {
+    const int32_t dpi = std::max(1, DotsPerInch);
+    const int64_t w = std::max<int64_t>(1, int64_t{Bounds.Width()} * dpi / 254);
+    const int64_t h = std::max<int64_t>(1, int64_t{Bounds.Height()} * dpi / 254);
+    QImage img(int(w), int(h), QImage::Format_RGB32);
+    if (img.isNull()) throw EOutOfMemory(RasterTooLargeMessage(w, h));
+    img.fill(Qt::white);
+    TPainterCanvas c(&img);
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExtEx(254, 254);
+    c.SetViewportExtEx(dpi, dpi);
+    PlacePicture(c, Bounds, dpi / 254.0);
+    Project.DrawPicture(c);
+    return img;
 }
 
 bool ExportProjectPicture(TProject& Project, const QString& FileName) {
@@ -116,16 +133,7 @@ bool ExportProjectPicture(TProject& Project, const QString& FileName) {
         ShowError(RasterTooLargeMessage(size.cx, size.cy));
         return false;
     }
-    QImage img(size.cx, size.cy, QImage::Format_RGB32);
-    if (img.isNull()) throw EOutOfMemory(RasterTooLargeMessage(size.cx, size.cy));
-    img.fill(Qt::white);
-    {
-        TPainterCanvas c(&img);
-        c.SetMapMode(MM_ANISOTROPIC);
-        c.SetWindowExtEx(1, 1);
-        c.SetViewportExtEx(1, 1);
-        drawPicture(Project, c, bounds);
-    }
+    const QImage img = ProjectPictureImage(Project, bounds, 254);
     WriteRasterPicture(img, FileName, ext == QLatin1String("JPG") ? "JPG" : ext == QLatin1String("BMP") ? "BMP" : "PNG");
     return true;
 }

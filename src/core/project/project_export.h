@@ -3,6 +3,9 @@
 // the view as a raster picture (one pixel a tenth of a millimetre), as a Windows or enhanced metafile,
 // or as a CAD drawing. Files are replaced only by complete pictures.
 
+#include "platform/rtl/types.h"
+
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +27,11 @@ QString ExportFileName(const QString& Typed, const QString& FilterExt, const QSt
 /// their drawing alone; the other views their whole sheet as printed. A raster that would be too large
 /// is refused with a message. False when nothing was written.
 bool ExportProjectPicture(TProject& Project, const QString& FileName);
+
+/// The current view's picture (the drawing ExportProjectPicture writes) as a white raster at
+/// DotsPerInch, Bounds being Project.PictureBounds(); the picture the clipboard gets and the raster
+/// files. The caller bounds the size (RasterSizeAllowed).
+QImage ProjectPictureImage(TProject& Project, const TRect& Bounds, int DotsPerInch);
 
 /// The CAD drawing of the current view: only the log, well and legend views; in the others (the layer
 /// log sheet and the layer table too) a message says so and nothing is written (false). A name ending in .DWG is refused with the

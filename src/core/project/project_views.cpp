@@ -9,15 +9,17 @@
 #include "core/documents/log_sheet.h"
 #include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/foundation/picture_bounds.h"
 #include "core/logsymbols/free_text.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/polylines.h"
 #include "core/project/project.h"
+
+#include "core/foundation/picture_bounds.h"
 #include "core/settings/settings_variables.h"
 #include "platform/cad/cad_application.h"
 #include "platform/cad/cad_document.h"
 #include "platform/d2d/direct2d_canvas.h"
-#include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
@@ -353,30 +355,15 @@ void TProject::DrawPicture(TCanvas& Canvas) {
 }
 
 TRect TProject::PictureBounds() {
+    // a view drawn alone (a log, a well sketch) is its drawing; a sheet's view is at least its sheet
     const bool alone = MetaWidth() > 0 && MetaHeight() > 0;
-    TBoundsCanvas c;
-    if (alone)
-        DrawToMeta(c);
-    else
-        Draw(c);
     const TPoint s = Sheet();
     const TRect sheet{0, 0, std::max(s.X, 1), std::max(s.Y, 1)};
-    std::optional<TRect> b = c.Bounds();
-    if (!b) return alone ? TRect{0, 0, std::max(MetaWidth(), 1), std::max(MetaHeight(), 1)} : sheet;
-    // what a damaged file places more than a sheet beyond the view's own size is not held (the picture
-    // stays the size of what a reader can open)
-    const TRect own = alone ? TRect{0, 0, std::max(MetaWidth(), 1), std::max(MetaHeight(), 1)} : sheet;
-    const int64_t far = std::max(own.Right, own.Bottom);
-    auto hold = [far](int32_t V, int32_t Low, int32_t High) {
-        return Clamp32(std::clamp<int64_t>(V, int64_t{Low} - far, int64_t{High} + far));
-    };
-    b = TRect{hold(b->Left, own.Left, own.Right), hold(b->Top, own.Top, own.Bottom), hold(b->Right, own.Left, own.Right),
-              hold(b->Bottom, own.Top, own.Bottom)};
-    if (alone)
-        return TRect{b->Left, b->Top, std::max(b->Right, Clamp32(int64_t{b->Left} + 1)),
-                     std::max(b->Bottom, Clamp32(int64_t{b->Top} + 1))};
-    return TRect{std::min(b->Left, sheet.Left), std::min(b->Top, sheet.Top), std::max(b->Right, sheet.Right),
-                 std::max(b->Bottom, sheet.Bottom)};
+    const TRect own = alone ? TRect{0, 0, MetaWidth(), MetaHeight()} : sheet;
+    const TRect b = kv::PictureBounds([this](TCanvas& c) { DrawPicture(c); }, own);
+    if (alone) return b;
+    return TRect{std::min(b.Left, sheet.Left), std::min(b.Top, sheet.Top), std::max(b.Right, sheet.Right),
+                 std::max(b.Bottom, sheet.Bottom)};
 }
 
 int32_t TProject::MetaWidth() const {

@@ -1,5 +1,6 @@
 #include "core/foundation/symbols/symbol_fill.h"
 
+#include "core/foundation/cad_clip.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
@@ -330,24 +331,30 @@ int64_t firstTile(int64_t Start, int64_t Step, int64_t Low) {
     return from <= Start ? Start : Start + (from - Start) / Step * Step;
 }
 
-/// Tiles in CAD: a tile only where it fits; a pick that does not fit is repeated up to three times.
-/// Rows and columns in 64 bits, only those that reach into the span.
-void tileListDWG(const std::vector<TSymbol*>& S, int64_t xa, int64_t xb, int64_t Y1, int64_t Y2,
+/// The lowest page y a CAD fill's tiles reach: the area's bottom, or one row below it when the last row
+/// may reach past the area (rows start above the bottom either way).
+int64_t fillBottom(int32_t Y2, int32_t RowHeight, bool OutSide) {
+    return OutSide ? int64_t{Y2} + RowHeight : Y2;
+}
+
+/// Tiles a list in CAD over xa..xb, cut at the strip's edges (partial tiles at the right and the bottom),
+/// so that an area of any size gets its pattern. Rows and columns in 64 bits, only those that reach into
+/// the span.
+void tileListDWG(const std::vector<TSymbol*>& S, int64_t xa, int64_t xb, int64_t Y1, int32_t Y2,
                  int32_t RowHeight, bool OutSide, IAcadApplication& App) {
     const int32_t maxWidth = TFillLists::MaxWidth(S);
     if (RowHeight <= 0 || maxWidth <= 0) return;
     const TCadSpan span = cadSpan(App);
+    const int64_t bottom = fillBottom(Y2, RowHeight, OutSide);
+    TCadClip clip(App, xa, Y1, xb, bottom);
     TSymbol* current = S.front();
-    const int64_t h = OutSide ? 0 : RowHeight;
     const int64_t xStart = firstTile(xa, maxWidth, span.Left);
-    for (int64_t y = firstTile(Y1, RowHeight, span.Top); y + h <= Y2 && y < span.Bottom + RowHeight;
+    for (int64_t y = firstTile(Y1, RowHeight, span.Top); y < Y2 && y < span.Bottom + RowHeight;
          y += RowHeight) {
-        int64_t x = xStart;
-        while (x + current->Width() <= xb && x < span.Right + maxWidth) {
+        for (int64_t x = xStart; x < xb && x < span.Right + maxWidth;) {
             current->DrawDWG(static_cast<int32_t>(x), static_cast<int32_t>(y), App);
-            x += current->Width();
+            x += std::max(current->Width(), 1);
             current = TFillLists::Pick(S);
-            for (int retry = 0; retry < 3 && x + current->Width() > xb; ++retry) current = TFillLists::Pick(S);
         }
     }
 }
@@ -390,22 +397,16 @@ void TSymbolList::DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IA
     const int32_t maxWidth = TFillLists::MaxWidth(lists.Found);
     if (rowHeight <= 0 || maxWidth <= 0) return;
     const TCadSpan span = cadSpan(App);
-    const int64_t h = OutSideDrawing ? 0 : rowHeight;
+    const int64_t bottom = fillBottom(Y2, rowHeight, OutSideDrawing);
+    TCadClip clip(App, X1, Y1, X2, bottom);
     const bool hasLeft = !lists.Left.empty();
     const int64_t rowStart = firstTile(hasLeft ? X1 : mid, maxWidth, span.Left);
     TSymbol* current = hasLeft ? lists.Left.front() : lists.Right.back();
-    for (int64_t y = firstTile(Y1, rowHeight, span.Top); y + h <= Y2 && y < span.Bottom + rowHeight;
-         y += rowHeight) {
-        int64_t x = rowStart;
-        while (x + current->Width() <= X2 && x < span.Right + maxWidth) {
+    for (int64_t y = firstTile(Y1, rowHeight, span.Top); y < Y2 && y < span.Bottom + rowHeight; y += rowHeight) {
+        for (int64_t x = rowStart; x < X2 && x < span.Right + maxWidth;) {
             current->DrawDWG(static_cast<int32_t>(x), static_cast<int32_t>(y), App);
-            x += current->Width();
-            if (x < mid) {
-                current = lists.PickLeft();
-            } else {
-                current = lists.PickRight();
-                for (int retry = 0; retry < 3 && x + current->Width() > X2; ++retry) current = lists.PickRight();
-            }
+            x += std::max(current->Width(), 1);
+            current = x < mid ? lists.PickLeft() : lists.PickRight();
         }
         current = hasLeft ? lists.PickLeft() : lists.PickRight();
     }
@@ -425,6 +426,7 @@ void TSymbolList::FillSymbolDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, 
     if (X2 == X1) X2 = Clamp32(int64_t{X1} + w);
     if (Y2 == Y1) Y2 = Clamp32(int64_t{Y1} + h);
     const TCadSpan span = cadSpan(App);
+    TCadClip clip(App, X1, Y1, X2, Y2);
     const int64_t xEnd = std::min<int64_t>(X2, span.Right + w), yEnd = std::min<int64_t>(Y2, span.Bottom + h);
     const int64_t yStart = firstTile(Y1, h, span.Top);
     for (int64_t x = firstTile(X1, w, span.Left); x < xEnd; x += w)

@@ -69,12 +69,13 @@ public:
     void FillSymbol(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID, TCanvas& Canvas);
     // --- fills in CAD (paper coordinates; y is negated as it is written) ---
 
-    /// As DrawArea, without clipping: tiles are placed only where they fit; OutSideDrawing lets the last
-    /// row reach below Y2.
+    /// As DrawArea: the tiles are cut at the rectangle's edges (cad_clip.h), so that an area lower or
+    /// narrower than one tile gets its pattern too; OutSideDrawing lets the last row reach one row below Y2.
     virtual void DrawAreaDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, IAcadApplication& App,
                              const TPatternStruc& Pattern, bool OutSideDrawing, TColor ColorLeft, TColor ColorRight,
                              int32_t PercentageLeft);
     virtual void DrawSymbolDWG(int32_t X, int32_t Y, int32_t AnID, IAcadApplication& App);
+    /// Tiles one symbol over the rectangle, cut at its edges.
     virtual void FillSymbolDWG(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t SymbolID,
                                IAcadApplication& App);
 

@@ -2,6 +2,8 @@
 // raster's size and aspect, a refused raster and a refused DWG leaving an earlier file, the drawing
 // moved to the column's axis, and what a log sheet view and a pile-only log export.
 #include "borehole_fixture.h"
+#include "core/column/column_picture_export.h"
+#include "core/foundation/picture_bounds.h"
 #include "core/project/project.h"
 #include "platform/gdi/painter_canvas.h"
 #include "support/log_fixture.h"
@@ -74,7 +76,7 @@ TEST_F(BoreholeExport, ALogTooLongForTheOldMetafileIsRecordedInCoarserUnits) {
     // on a paper long enough for it (a log is cut at its sheet's foot)
     log->PageSetup()->SetSizeX(210);
     log->PageSetup()->SetSizeY(4000);
-    const int32_t h = log->MetaHeight();
+    const int32_t h = ColumnPictureBounds(*log).Height();
     ASSERT_GT(h, 35000);
     log->SaveGraphic(path("lang.wmf"), 100);
     QFile f(path("lang.wmf"));
@@ -95,7 +97,8 @@ TEST_F(BoreholeExport, ALogTooLongForTheOldMetafileIsRecordedInCoarserUnits) {
 }
 
 TEST_F(BoreholeExport, RasterKeepsTheAspectAndIsBoundedBeforeItIsMade) {
-    const int32_t w = P->MetaWidth(), h = P->MetaHeight();
+    const TRect box = ColumnPictureBounds(*P);
+    const int32_t w = box.Width(), h = box.Height();
     ASSERT_GT(w, 100);
     // below 1 pixel a centimetre: 100, one pixel a tenth of a millimetre
     P->SaveGraphic(path("a.png"), 0);
@@ -201,7 +204,7 @@ TEST_F(BoreholeExport, ThePictureHoldsEverythingTheLogDrawsOnPaper) {
     p->SaveGraphic(path("log.png"), 100);
     const QImage png(path("log.png"));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), QSize(b.Width(), b.Height()));
+    EXPECT_EQ(png.size(), QSize(b.Width() + 2 * PictureMargin, b.Height() + 2 * PictureMargin));
     SavePicture(png, "log_picture_export");
     const QRgb brown = qRgb(120, 80, 40);
     const int photo = CountColor(sheet, brown, ink);
@@ -227,7 +230,9 @@ TEST_F(BoreholeExport, ThePictureHoldsEverythingTheLogDrawsOnPaper) {
     };
     const int onSheet = dark(sheet, QRect(b.Left, ink.bottom() - 60, b.Width(), 61));
     EXPECT_GT(onSheet, 0);
-    EXPECT_NEAR(dark(png, QRect(0, ink.bottom() - 60 - b.Top, png.width(), 61)), onSheet, onSheet / 10 + 5);
+    // (the picture has its margin round the drawing)
+    EXPECT_NEAR(dark(png, QRect(0, ink.bottom() - 60 - b.Top + PictureMargin, png.width(), 61)), onSheet,
+                onSheet / 10 + 5);
 }
 
 } // namespace

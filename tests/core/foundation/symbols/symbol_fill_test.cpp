@@ -9,6 +9,7 @@
 #include "platform/rtl/random.h"
 #include "support/dxf_check.h"
 
+#include <QJsonArray>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <functional>
@@ -174,17 +175,95 @@ TEST_F(FillTest, SymbolsWithoutSizeAreSkipped) {
     EXPECT_EQ(test::CountColor(img, kBlack, img.rect()), 0);
 }
 
-TEST_F(FillTest, CadTilesOnlyWhereTheyFit) {
-    struct { bool outside; int rows; } cases[] = {{false, 2}, {true, 3}};
-    for (auto c : cases) {
+TEST_F(FillTest, CadTilesAreCutAtTheAreasEdges) {
+    // areas lower or narrower than one cell get their pattern as well as larger ones: partial tiles at the
+    // edges, every entity (read back by an independent reader) within the area, the cells covering it whole
+    ColorPrint = false;
+    TSymbol* shapes = add(5, clBlack, dmRegular); // a cell of every kind of primitive, each crossing the cell
+    auto* line = new TDrawLine;
+    line->X1 = 0, line->Y1 = 0, line->X2 = 100, line->Y2 = 100;
+    shapes->Add(line);
+    auto* circle = new TDrawCircle;
+    circle->X1 = 10, circle->Y1 = 10, circle->X2 = 90, circle->Y2 = 70;
+    circle->BrushStyle = bsSolid, circle->BrushColor = clRed;
+    shapes->Add(circle);
+    auto* poly = new TDrawPolygon;
+    poly->Points[0] = {0, 0}, poly->Points[1] = {100, 20}, poly->Points[2] = {50, 100};
+    poly->NumPoints = 3, poly->BrushStyle = bsSolid, poly->BrushColor = clGreen;
+    shapes->Add(poly);
+    auto* arc = new TDrawArc;
+    arc->X1 = 0, arc->Y1 = 0, arc->X2 = 100, arc->Y2 = 100, arc->X3 = 100, arc->Y3 = 50, arc->X4 = 0, arc->Y4 = 50;
+    shapes->Add(arc);
+    struct {
+        const char* what;
+        std::function<void(IAcadApplication&, const TRect&)> fill;
+    } kinds[] = {
+        {"mixed", [&](IAcadApplication& a, const TRect& r) {
+             lib.DrawAreaDWG(r.Left, r.Top, r.Right, r.Bottom, a, pattern({{1, poFull}}), false, clWhite, clWhite, 100);
+         }},
+        {"dominant", [&](IAcadApplication& a, const TRect& r) {
+             lib.DrawAreaDWG(r.Left, r.Top, r.Right, r.Bottom, a, pattern({{3, poFull}}), false, clWhite, clWhite, 100);
+         }},
+        {"dominant half", [&](IAcadApplication& a, const TRect& r) {
+             lib.DrawAreaDWG(r.Left, r.Top, r.Right, r.Bottom, a, pattern({{3, poLeft}, {-1, poFull}, {1, poFull}}),
+                             false, clWhite, clWhite, 100);
+         }},
+        {"single symbol", [&](IAcadApplication& a, const TRect& r) {
+             lib.FillSymbolDWG(r.Left, r.Top, r.Right, r.Bottom, 1, a);
+         }},
+        {"every primitive", [&](IAcadApplication& a, const TRect& r) {
+             lib.DrawAreaDWG(r.Left, r.Top, r.Right, r.Bottom, a, pattern({{5, poFull}}), false, clWhite, clWhite, 100);
+         }},
+    };
+    const TRect areas[] = {{0, 0, 250, 250}, {100, 300, 350, 340}, {10, 0, 40, 230}, {0, 0, 7, 5}};
+    for (const auto& k : kinds) {
+        for (const TRect& r : areas) {
+            SCOPED_TRACE(std::string(k.what) + " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" +
+                         std::to_string(r.Right) + "," + std::to_string(r.Bottom));
+            IAcadApplication app;
+            app.AddDocument();
+            k.fill(app, r);
+            QTemporaryDir dir;
+            app.ActiveDocument().SaveAs(dir.filePath("fill.dxf"), acSaveTypeDXF);
+            const QJsonObject dxf = test::ReadDxfWithEzdxf(dir.filePath("fill.dxf"));
+            const QJsonArray entities = dxf["entities"].toArray();
+            ASSERT_FALSE(entities.isEmpty());
+            const double eps = 1e-6;
+            for (const QJsonValue& v : entities) {
+                const QJsonArray e = v.toObject()["extent"].toArray();
+                ASSERT_EQ(e.size(), 4) << v.toObject()["type"].toString().toStdString();
+                EXPECT_GE(e[0].toDouble(), r.Left - eps) << v.toObject()["type"].toString().toStdString();
+                EXPECT_GE(e[1].toDouble(), -r.Bottom - eps) << v.toObject()["type"].toString().toStdString();
+                EXPECT_LE(e[2].toDouble(), r.Right + eps) << v.toObject()["type"].toString().toStdString();
+                EXPECT_LE(e[3].toDouble(), -r.Top + eps) << v.toObject()["type"].toString().toStdString();
+            }
+            if (std::string(k.what) == "every primitive") {
+                const std::string written = test::EntityKinds(dxf);
+                for (const char* t : {"LINE", "HATCH", "LWPOLYLINE"}) EXPECT_NE(written.find(t), std::string::npos) << t;
+                continue;
+            }
+            // the cells' solids cover the area whole, with no gap and no overlap
+            double covered = 0;
+            for (const QJsonObject& solid : test::EntitiesOfType(dxf, "SOLID")) {
+                const QJsonArray e = solid["extent"].toArray();
+                covered += (e[2].toDouble() - e[0].toDouble()) * (e[3].toDouble() - e[1].toDouble());
+            }
+            EXPECT_NEAR(covered, double(r.Right - r.Left) * (r.Bottom - r.Top), 1e-3);
+        }
+    }
+}
+
+TEST_F(FillTest, CadLastRowReachesBelowOnlyWhenAsked) {
+    for (bool outside : {false, true}) {
         IAcadApplication app;
         app.AddDocument();
-        lib.DrawAreaDWG(0, 0, 250, 250, app, pattern({{1, poFull}}), c.outside, clWhite, clWhite, 100);
-        QTemporaryDir dir;
-        app.ActiveDocument().SaveAs(dir.filePath("fill.dxf"), acSaveTypeDXF);
-        QJsonObject dxf = test::ReadDxfWithEzdxf(dir.filePath("fill.dxf"));
-        // each tile is a solid and its outline polyline: two columns per row
-        EXPECT_EQ(test::EntitiesOfType(dxf, "SOLID").size(), static_cast<qsizetype>(2 * c.rows)) << c.outside;
+        lib.DrawAreaDWG(0, 0, 250, 250, app, pattern({{1, poFull}}), outside, clWhite, clWhite, 100);
+        double lowest = 0;
+        const IAcadModelSpace& space = app.ActiveDocument().ModelSpace();
+        for (int i = 0; i < space.Count(); ++i)
+            if (auto* e = dynamic_cast<const IAcadSolid*>(space.Item(i)))
+                for (int c = 0; c < 4; ++c) lowest = std::min(lowest, e->Coordinate(c).Y);
+        EXPECT_EQ(lowest, outside ? -300 : -250) << outside;
     }
 }
 

@@ -1,10 +1,13 @@
 // Printing the example project through the PDF printer: the current view, page ranges, tiles of an
 // oversize sheet with the preview and the cut marks, cancelling, the whole project in as few jobs as
-// printer and orientation allow; the tile arithmetic; and the view's picture and CAD export.
+// printer and orientation allow; the tile arithmetic; and the view's picture and CAD export, every picture
+// path taking one box.
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_hole_fill.h"
 #include "core/borehole/well_pipe.h"
 #include "core/borehole/well_sketch.h"
+#include "core/column/column_picture_export.h"
+#include "core/foundation/picture_bounds.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/cross_section.h"
@@ -43,6 +46,25 @@ int pdfPages(const QString& File) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray data = f.readAll();
     return int(QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+/// Pixels of the picture's outer band of Width that are not white.
+int inkOnEdges(const QImage& Img, int Width) {
+    int ink = 0;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x) {
+            const bool edge = x < Width || y < Width || x >= Img.width() - Width || y >= Img.height() - Width;
+            if (edge && (Img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
+        }
+    return ink;
+}
+
+/// The lowest row with ink; -1 for a white picture.
+int lowestInk(const QImage& Img) {
+    for (int y = Img.height() - 1; y >= 0; --y)
+        for (int x = 0; x < Img.width(); ++x)
+            if ((Img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return y;
+    return -1;
 }
 
 class Printing : public ::testing::Test {
@@ -275,8 +297,9 @@ TEST_F(Printing, ProjectPrintSharesOneJobWhilePrinterAndOrientationStay) {
 
 TEST_F(Printing, ViewExportWritesPicturesMetafilesAndDrawingsSafely) {
     Project->SetViewMode(vmProfil);
-    const int32_t w = Project->MetaWidth(), h = Project->MetaHeight();
-    ASSERT_GT(w, 0);
+    const TRect box = Project->PictureBounds();
+    const int32_t w = box.Width(), h = box.Height();
+    ASSERT_GT(Project->MetaWidth(), 0);
     // one pixel a tenth of a millimetre
     ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("log.png")));
     const QImage img(Dir.filePath("log.png"));
@@ -341,9 +364,9 @@ TEST_F(Printing, EveryViewsPictureHoldsAllTheInkOfItsDrawing) {
         ASSERT_FALSE(inked.isNull());
         EXPECT_GE(inked.width(), drawn.width() * 4 - 8) << "the picture cuts the drawing left or right";
         EXPECT_GE(inked.height(), drawn.height() * 4 - 8) << "the picture cuts the drawing at top or foot";
-        // and it is no larger than what is drawn (the sheet views: their sheet)
-        EXPECT_LE(picture.width(),
-                  std::max(drawn.width() * 4 + 8, view == vmLegende || view == vmDrawing ? sheet.X : 0));
+        // and it is no larger than what is drawn with the picture's margin (the sheet views: their sheet)
+        EXPECT_LE(picture.width(), std::max(drawn.width() * 4 + 8 + 2 * PictureMargin,
+                                            view == vmLegende || view == vmDrawing ? sheet.X : 0));
     }
 }
 
@@ -457,6 +480,69 @@ TEST_F(Printing, AWellLongerThanItsSheetIsCutAtTheFootAndSaidSo) {
         EXPECT_TRUE(notes[0].contains(QStringLiteral("abgeschnitten"))) << notes[0].toStdString();
     }
     EXPECT_TRUE(std::isinf(sketch->PlacedFoot())) << "drawing puts the sketch's foot back";
+}
+
+TEST_F(Printing, AWellSketchWithLongLabelsGetsOneBoxWithWhiteRoundItsInkOnEveryPicturePath) {
+    // every picture path (the window's picture file, which kvfile's metafiles take too, the clipboard's
+    // picture, a client's picture export) takes one box
+    WellLabels = true;
+    auto* Well = dynamic_cast<TAusbau*>(Project->Activ()->Ausbau());
+    ASSERT_NE(Well, nullptr);
+    // short pipes one under the other just above the well's foot, each with a long caption: the last
+    // captions are pushed down below the foot
+    const double foot = Well->MaxDepth();
+    double top = foot - 1.0;
+    for (int i = 0; i < 8; ++i) {
+        const double bottom = top + 0.12;
+        auto p = TCasingSymbol::CreateWithValues(bottom, Well->Scale(), 0, 0);
+        p->SetCasingType(i % 2 ? asFilterCasing : asFullCasing);
+        p->SetSndDepth(top);
+        p->SetDurchmesser(125);
+        p->SetComment(QStringLiteral("Rohr %1: Vollrohr DN 125 PVC-U mit Gewinde nach DIN 4925, Schlitzweite 1 mm, "
+                                     "Mittenzentrierung, Sumpfrohr mit Bodenkappe")
+                          .arg(i + 1));
+        Well->Casings()->Add(p.release());
+        top = bottom;
+    }
+    Well->ResortItems();
+    Well->UpdateItems();
+    Project->SetViewMode(vmAusbau);
+
+    const TRect box = Project->PictureBounds();
+    // the captions run below the sketch's own height
+    ASSERT_GT(box.Height(), Well->MetaHeight() + 2 * PictureMargin);
+    EXPECT_EQ(ColumnPictureBounds(*Well), box);
+
+    // the window's picture file: one pixel a tenth of a millimetre
+    ASSERT_TRUE(ExportProjectPicture(*Project, Dir.filePath("fenster.png")));
+    const QImage window(Dir.filePath("fenster.png"));
+    // the clipboard's picture, at 96 dots per inch
+    const QImage copied = ProjectPictureImage(*Project, box, 96);
+    // a client's picture export of the sketch at 100 pixels a centimetre: one a tenth of a millimetre
+    Well->SaveGraphic(Dir.filePath("client.png"), 100);
+    const QImage client(Dir.filePath("client.png"));
+
+    const QSize full(box.Width(), box.Height());
+    struct {
+        const char* path;
+        const QImage& picture;
+        QSize size;
+        int white; // pixels of white round the ink at the least
+    } cases[] = {
+        {"window", window, full, PictureMargin - 10},
+        {"clipboard", copied, QSize(box.Width() * 96 / 254, box.Height() * 96 / 254), (PictureMargin - 10) * 96 / 254},
+        {"client", client, full, PictureMargin - 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_FALSE(c.picture.isNull());
+        EXPECT_EQ(c.picture.size(), c.size);
+        EXPECT_EQ(inkOnEdges(c.picture, c.white), 0);
+        EXPECT_GT(lowestInk(c.picture), c.size.height() * 9 / 10);
+    }
+    // the client's picture is the window's, its last captions and leaders included
+    EXPECT_EQ(lowestInk(client), lowestInk(window));
+    EXPECT_EQ(client.convertToFormat(QImage::Format_RGB32), window.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace
