@@ -740,8 +740,11 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
         const TRect r =
             Rect(x0, clamp32(int64_t(z) + Layer(b.First)->DrawRect().Top), clamp32(int64_t(x0) + FStratWidth),
                  clamp32(int64_t(z) + Layer(b.Last)->DrawRect().Bottom));
+        // a name its box is too low for is left out, and the sheet's notes say so
+        bool leftOut = false;
         overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
-                                  FStratDepthWidth, b.IsLast, overflow);
+                                  FStratDepthWidth, b.IsLast, overflow, &leftOut);
+        FTextsCut = FTextsCut || leftOut;
     }
     if (FStratMarked) DrawSelectionHandles(GetStratRect(), Canvas);
 }
@@ -1066,8 +1069,10 @@ void TProfil::drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F&
         }
         const bool last = i == n - 1;
         if (!FStratZusammenfassen || last || GetStrata(Layer(i + 1)) != u) {
+            bool leftOut = false;
             u->DrawRect(Canvas, TD2DRectF{0, top, w, bottom}, FStratFullname, FStratShortname,
-                        l->DepthString(), MM10ToDIP(float(FStratDepthWidth)), last, 0);
+                        l->DepthString(), MM10ToDIP(float(FStratDepthWidth)), last, 0, &leftOut);
+            FTextsCut = FTextsCut || leftOut;
             top = bottom;
         }
     }
