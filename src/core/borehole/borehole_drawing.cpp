@@ -723,8 +723,11 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
         const TRect r =
             Rect(x0, clamp32(int64_t(z) + Layer(b.First)->DrawRect().Top), clamp32(int64_t(x0) + FStratWidth),
                  clamp32(int64_t(z) + Layer(b.Last)->DrawRect().Bottom));
+        // a name its box is too low for is left out, and the sheet's notes say so
+        bool leftOut = false;
         overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
-                                  FStratDepthWidth, b.IsLast, overflow);
+                                  FStratDepthWidth, b.IsLast, overflow, &leftOut);
+        FTextsCut = FTextsCut || leftOut;
     }
     if (FStratMarked) DrawSelectionHandles(GetStratRect(), Canvas);
 }
@@ -1041,8 +1044,10 @@ void TProfil::drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F&
         if (!unit) continue;
         const TD2DRectF r{0, MM10ToDIP(float(Layer(b.First)->DrawRect().Top)), w,
                           MM10ToDIP(float(Layer(b.Last)->DrawRect().Bottom))};
+        bool leftOut = false;
         overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
-                                  MM10ToDIP(float(FStratDepthWidth)), b.IsLast, overflow);
+                                  MM10ToDIP(float(FStratDepthWidth)), b.IsLast, overflow, &leftOut);
+        FTextsCut = FTextsCut || leftOut;
     }
     if (FStratMarked) D2DMarkFrame(GetStratDIP_Rect(), Canvas);
 }

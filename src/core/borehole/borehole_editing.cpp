@@ -513,6 +513,7 @@ TDrawItem* TProfil::AddHeatDiagram() {
     bool old = false;
     for (TObject* o : *FSpSymbols)
         old = old || isHeatItem(o);
+    // No keeps the diagram there is: the new one is placed beside it as every new diagram is
     if (old && AskQuestion(QStringLiteral("Bestehendes Diagramm und zugehörigen Text löschen?")) == mrYes) {
         for (int32_t i = FSpSymbols->Count() - 1; i >= 0; --i)
             if (isHeatItem(FSpSymbols->Items(i))) {
@@ -522,20 +523,23 @@ TDrawItem* TProfil::AddHeatDiagram() {
     }
     auto* text = HeatChartCalculate ? dynamic_cast<TFreeText*>(AddSymbol(ssFreeText)) : nullptr;
 
-    auto chart = std::make_unique<TKVChart>();
-    chart->SetXOffSet(GetWidth());
-    chart->SetStyle(dlHistogram);
-    chart->SetFill(true);
-    chart->SetFillColor(HeatChartColor);
-    chart->SetMarkerSize(0);
-    TTVChartD2* c = chart->Chart();
+    // made as every new diagram is, beside the log and on its sheet, then set to the heat chart's width
+    // (narrower or further left where the sheet is short of it)
+    auto* diagram = dynamic_cast<TKVChart*>(AddSymbol(ssDiagram));
+    TTVChartD2* c = diagram ? diagram->Chart() : nullptr;
+    if (!c) return nullptr;
+    diagram->SetStyle(dlHistogram);
+    diagram->SetFill(true);
+    diagram->SetFillColor(HeatChartColor);
+    diagram->SetMarkerSize(0);
     c->TopAxis()->SetCaption(HeatChartText);
     c->TopAxis()->SetMainGrid(true);
     c->LeftAxis()->SetMainGrid(true);
     c->SetChartWidth(HeatChartWidth);
+    keepOnSheet(*this, *diagram);
 
     // the steps of the values from layer to layer
-    TMtx* data = chart->Data();
+    TMtx* data = diagram->Data();
     data->Size(2 * n + 4, 2);
     int32_t rows = 0;
     auto row = [&](double Depth, double Value) {
@@ -556,10 +560,7 @@ TDrawItem* TProfil::AddHeatDiagram() {
     row(bottom - 0.01, p);
     row(bottom + 0.01, 0);
     data->Resize(rows, 2);
-    chart->SetAxisMinMax(*c);
-
-    TKVChart* diagram = chart.release();
-    FSpSymbols->Add(diagram);
+    diagram->SetAxisMinMax(*c);
     UpdateItems();
     FActivItem = diagram;
     CurrentItem = diagram;
@@ -570,10 +571,11 @@ TDrawItem* TProfil::AddHeatDiagram() {
         for (int32_t i = 0; i < n; ++i)
             total += (Layer(i)->Depth() - Layer(i)->SndDepth()) * heatValue(*Layer(i));
         text->SetText(HeatTotalPrefix + QStringLiteral("%1 W").arg(Round32(total)));
-        const int32_t w = GetWidth();
-        text->SetDrawRect(Rect(clamp32(int64_t(w) + c->MarginLeft()),
+        // under the diagram, where it stands
+        const int64_t left = int64_t{diagram->XOffSet()} + diagram->XUserOffSet();
+        text->SetDrawRect(Rect(clamp32(left + c->MarginLeft()),
                                clamp32(int64_t(Round32(bottom * UnitsPerMeter / FScale)) + FBaseHeight),
-                               clamp32(int64_t(w) + 500), 0));
+                               clamp32(left + 500), 0));
         if (fMainFont) text->FontText().Assign(*fMainFont);
     }
     return diagram;

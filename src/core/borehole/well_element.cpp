@@ -156,13 +156,16 @@ TLabelAnchor<int32_t> TAusbauItem::anchorOn(const TRect& R) const {
 }
 
 int32_t TAusbauItem::LabelFar() const {
-    return Clamp32(int64_t{FTextDist} + FTextWidth);
+    const int64_t far = int64_t{FTextDist} + FTextWidth;
+    // a well wider than the leader is long (a well-head chamber of its default size) takes the label's
+    // room out beyond its edge, never under the element drawn over it
+    if (FLabelClear > FTextDist && FLabelClear >= far) return Clamp32(int64_t{FLabelClear} + FTextWidth);
+    return Clamp32(far);
 }
 
 int32_t TAusbauItem::LabelNear() const {
-    // the text moves out of the well, never past the leader's outer end
-    const int32_t far = LabelFar();
-    return FLabelClear > FTextDist && FLabelClear < far ? FLabelClear : FTextDist;
+    // the text moves out of the well: it starts where the well's widest element ends
+    return FLabelClear > FTextDist ? FLabelClear : FTextDist;
 }
 
 TRect TAusbauItem::GetBeschriftungsRect() const {

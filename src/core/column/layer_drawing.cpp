@@ -83,6 +83,19 @@ TD2DGeometryPtr outlineGeometry(const std::array<TD2DPoint2F, 14>& Pts) {
     return shape;
 }
 
+/// Height of the soil group's ovals and the soil class's boxes on paper (1/10 mm).
+constexpr int32_t LetterShapeHeight = 50;
+
+/// Whether a layer's soil-group ovals and soil-class boxes, their foot at Bottom, are drawn: not when
+/// its texts were left out at the sheet's foot (all of them would stand at the same place there) nor when
+/// they would reach past that foot; then the cut is said as for the texts.
+bool shapesFit(TTextFoot* Foot, double Bottom, bool ShowGroup, bool ShowClass) {
+    if (!Foot || !(ShowGroup || ShowClass)) return true;
+    if (!Foot->Skip && Bottom <= Foot->Y) return true;
+    Foot->Cut = true;
+    return false;
+}
+
 } // namespace
 
 // --- colours ---
@@ -219,6 +232,11 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
 
     const int32_t y = ClampFar((bottom + overflow - textTop) / 2 + textTop - 25);
     const int64_t right = int64_t{R.Right} + X;
+    if (!shapesFit(Foot, double(y) + LetterShapeHeight, ShowGroup && !FSoilGroup.isEmpty(),
+                   ShowClass && !fSoilClass.isEmpty())) {
+        TDrawItem::DrawMarked(OffSet, Canvas);
+        return overflow;
+    }
     if (ShowGroup && !FSoilGroup.isEmpty()) {
         const QStringList p = parts(FSoilGroup);
         for (int i = 0; i < p.size(); ++i) {
@@ -317,12 +335,16 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     }
 
     const float y = (DR.bottom - TextTop + overflow) / 2 + TextTop;
-    if (ShowGroup && !FSoilGroup.isEmpty()) {
+    // the shapes' foot in 1/10 mm below the layers' origin, as the paper measures it
+    const bool shapes =
+        shapesFit(Foot, (double(y) + 11.0) * 254.0 / 96.0 + double(GetDrawRect().Top),
+                  ShowGroup && !FSoilGroup.isEmpty(), ShowClass && !fSoilClass.isEmpty());
+    if (shapes && ShowGroup && !FSoilGroup.isEmpty()) {
         const QStringList p = parts(FSoilGroup);
         for (int i = 0; i < p.size(); ++i)
             D2DLabelBox(Canvas, {xR + 1 + 35.0f * i, y}, p[i], true);
     }
-    if (ShowClass && !fSoilClass.isEmpty()) {
+    if (shapes && ShowClass && !fSoilClass.isEmpty()) {
         const QStringList p = parts(fSoilClass);
         for (int i = 0; i < p.size(); ++i)
             D2DLabelBox(Canvas, {xR + 1 + MM10ToDIP(static_cast<float>(FGroupWidth)) + 35.0f * i, y}, p[i],

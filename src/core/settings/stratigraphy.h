@@ -140,10 +140,14 @@ public:
     /// depth label DepthWidth away on the left (DepthWidth > 0) or on the right (< 0) of the box's lower
     /// edge, on a leader line. A box lower than the label's clearance TextTop plus a text line pushes
     /// the label down, with a kinked leader. Returns that push-down (0 when none). IsLast is not used.
+    /// A box too low for a line of the name at the least height shows no name; NameLeftOut (when given)
+    /// tells whether it was left out, for the sheet's notes.
     int32_t DrawRect(TCanvas& ACanvas, const TRect& ARect, bool ShowFullname, bool ShowShortname,
-                     const QString& DepthString, int32_t DepthWidth, bool IsLast, int32_t TextTop) const;
+                     const QString& DepthString, int32_t DepthWidth, bool IsLast, int32_t TextTop,
+                     bool* NameLeftOut = nullptr) const;
     float DrawRect(TDirect2DCanvas& Canvas, const TD2DRectF& ARect, bool ShowFullname, bool ShowShortname,
-                   const QString& DepthString, float DepthWidth, bool IsLast, float TextTop) const;
+                   const QString& DepthString, float DepthWidth, bool IsLast, float TextTop,
+                   bool* NameLeftOut = nullptr) const;
 
     void DumpFields(TObjectDumper& D) const override;
 

@@ -52,6 +52,12 @@ QString columnText(const TStrata& U, bool ShowFullname, bool ShowShortname) {
 /// Room between a unit's box and its name (1/10 mm).
 constexpr int32_t TextInset = 3;
 
+/// Whether a box Height high (1/10 mm) holds a line of text in Font at the least height, inside its
+/// inset: a name that does not is left out, not drawn below the box where the next box paints over it.
+bool holdsALine(double Height, const TStreamFont& Font) {
+    return Height - 2 * TextInset + 1e-6 >= LeastTextBoxLineHeight(Font);
+}
+
 /// A unit's name in its box: fitted, each line centred, the lines centred in the box.
 TTextBoxFormat centredText() {
     TTextBoxFormat f;
@@ -113,6 +119,12 @@ public:
                     centredText());
     }
     void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { TableText(X1, Y1, X2, Y2, Text); }
+    /// Whether a box from Y1 to Y2 holds a line of its name at the least height.
+    bool HoldsALine(Num Y1, Num Y2) {
+        TStreamFont font;
+        font.Assign(FC.Font());
+        return holdsALine(double(Y2) - double(Y1), font);
+    }
     /// The height of a depth label as its box sets it (the text box's line), on paper and screen alike.
     Num LineHeight() {
         TStreamFont font;
@@ -167,6 +179,8 @@ public:
     void Line(const std::vector<Pt>& Points) { FC.Polyline(toD2D(Points)); }
     void TableText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
     void ColumnText(Num X1, Num Y1, Num X2, Num Y2, const QString& Text) { centred(X1, Y1, X2, Y2, Text); }
+    /// As on paper, the box measured in 1/10 mm.
+    bool HoldsALine(Num Y1, Num Y2) { return holdsALine(double(Y2 - Y1) * 254.0 / 96.0, StreamFontOfScreen(FC)); }
     Num LineHeight() { return MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(StreamFontOfScreen(FC))))); }
     void DepthText(Num X1, Num X2, Num Y, const QString& Text, bool LeftSide) {
         const TStreamFont font = StreamFontOfScreen(FC);
@@ -271,12 +285,15 @@ template <class P>
 typename P::Num drawColumnBox(const TStrata& U, P& Painter, typename P::Num Left, typename P::Num Top,
                               typename P::Num Right, typename P::Num Bottom, bool ShowFullname,
                               bool ShowShortname, const QString& DepthString, typename P::Num DepthWidth,
-                              typename P::Num TextTop) {
+                              typename P::Num TextTop, bool* NameLeftOut) {
     using Num = typename P::Num;
     Painter.Box(Left, Top, Right, Bottom, U.Color());
+    if (NameLeftOut) *NameLeftOut = false;
     if (ShowShortname || ShowFullname) {
         const QString text = columnText(U, ShowFullname, ShowShortname);
-        if (!text.isEmpty()) Painter.ColumnText(Left, Top, Right, Bottom, text);
+        const bool holds = Painter.HoldsALine(Top, Bottom);
+        if (!text.isEmpty() && holds) Painter.ColumnText(Left, Top, Right, Bottom, text);
+        if (!text.isEmpty() && !holds && NameLeftOut) *NameLeftOut = true;
     }
     if (DepthWidth == 0 || DepthString.isEmpty()) return 0;
 
@@ -383,19 +400,19 @@ float TStratalist::Draw(TDirect2DCanvas& Canvas, int32_t From, int32_t To) const
 // --- borehole column boxes ---
 
 int32_t TStrata::DrawRect(TCanvas& ACanvas, const TRect& ARect, bool ShowFullname, bool ShowShortname,
-                          const QString& DepthString, int32_t DepthWidth, bool /*IsLast*/,
-                          int32_t TextTop) const {
+                          const QString& DepthString, int32_t DepthWidth, bool /*IsLast*/, int32_t TextTop,
+                          bool* NameLeftOut) const {
     TPaperPainter painter(ACanvas);
     return drawColumnBox(*this, painter, ARect.Left, ARect.Top, ARect.Right, ARect.Bottom, ShowFullname,
-                         ShowShortname, DepthString, DepthWidth, TextTop);
+                         ShowShortname, DepthString, DepthWidth, TextTop, NameLeftOut);
 }
 
 float TStrata::DrawRect(TDirect2DCanvas& Canvas, const TD2DRectF& ARect, bool ShowFullname,
                         bool ShowShortname, const QString& DepthString, float DepthWidth, bool /*IsLast*/,
-                        float TextTop) const {
+                        float TextTop, bool* NameLeftOut) const {
     TScreenPainter painter(Canvas);
     return drawColumnBox(*this, painter, ARect.left, ARect.top, ARect.right, ARect.bottom, ShowFullname,
-                         ShowShortname, DepthString, DepthWidth, TextTop);
+                         ShowShortname, DepthString, DepthWidth, TextTop, NameLeftOut);
 }
 
 } // namespace kv

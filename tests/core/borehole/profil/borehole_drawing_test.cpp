@@ -967,3 +967,48 @@ TEST_F(BoreholeDrawing, ASignMovedTowardsTheLogEndsItsLineAtTheSignsRoom) {
     }
     EXPECT_GT(found, 0) << "the sample's line";
 }
+
+namespace {
+
+/// Records the ellipses drawn (the soil groups' ovals).
+struct EllipseRecorder : TBoundsCanvas {
+    std::vector<TRect> Ellipses;
+    void Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override {
+        Ellipses.push_back(TRect{X1, Y1, X2, Y2});
+        TBoundsCanvas::Ellipse(X1, Y1, X2, Y2);
+    }
+};
+
+} // namespace
+
+TEST_F(BoreholeDrawing, SoilGroupOvalsOfLayersCutAtTheFootAreLeftOutNotPiledUp) {
+    // the descriptions run on to the sheet's foot and those below are left out: their layers' ovals are
+    // left out too (they would all stand at the foot, over each other), and the cut is said
+    auto p = sampleBorehole();
+    const char* groups[] = {"A", "SE", "SU*", "TL"};
+    for (int32_t i = 0; i < p->NumLayers(); ++i) {
+        p->Layer(i)->SetSoilGroup(QString::fromLatin1(groups[i]));
+        p->Layer(i)->SetName(QStringLiteral("Sand, schwach schluffig, kiesig, braun, erdfeucht, locker gelagert, "
+                                            "mit Wurzelresten und einzelnen Steinen bis 6 cm"));
+    }
+    p->UpdateItems();
+    ASSERT_GT(p->GroupWidth(), 0);
+    const TPageSetup* ps = p->PageSetup();
+    ASSERT_NE(ps, nullptr);
+    const int32_t foot = ps->Sheet().Bottom - ps->MarginBottom() * 10;
+    p->SetPosition({100, foot - 700});
+    EllipseRecorder c;
+    c.Pen() = TPen{clBlack, LineWidth, psSolid};
+    p->Draw(c);
+    EXPECT_TRUE(p->TextsCut());
+    EXPECT_FALSE(c.Ellipses.empty());
+    for (size_t i = 0; i < c.Ellipses.size(); ++i) {
+        EXPECT_LE(c.Ellipses[i].Bottom, foot) << i;
+        for (size_t j = i + 1; j < c.Ellipses.size(); ++j) {
+            const TRect& a = c.Ellipses[i];
+            const TRect& b = c.Ellipses[j];
+            EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                << i << " and " << j << " over each other";
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/chart/axis.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/page_setup.h"
 #include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
@@ -319,20 +320,24 @@ TEST_F(BoreholeEditing, TheHeatDiagramStepsFromLayerToLayerAndTotalsTheLayers) {
     EXPECT_TRUE(chart->Fill());
     EXPECT_EQ(chart->FillColor(), TColor(0x800080));
     EXPECT_EQ(chart->Chart()->TopAxis()->Caption(), "Spez. Entzugsleistung [W/m]");
-    EXPECT_EQ(chart->Chart()->ChartWidth(), 700);
+    EXPECT_LE(chart->Chart()->ChartWidth(), 700); // narrower where the sheet is short of room
     EXPECT_EQ(p->ActivItem(), chart);
     EXPECT_TRUE(chart->Marked());
     ASSERT_EQ(p->SymbolCount(), 2);
     auto* text = dynamic_cast<TFreeText*>(p->SpSymbols()->Items(0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), "Gesamtleistung: 365 W"); // 2 x 40 + 3 x 40 + 3 x 55
-    EXPECT_EQ(text->Position().X, p->Width() + chart->Chart()->MarginLeft());
+    EXPECT_EQ(text->Position().X, chart->XOffSet() + chart->XUserOffSet() + chart->Chart()->MarginLeft());
     EXPECT_EQ(text->Position().Y, 8 * 10000 / p->Scale() + p->BaseHeight());
 
-    // an old diagram: No keeps it and adds a new one, Yes replaces both items
+    // an old diagram: No keeps it and adds a new one beside it, not on it; Yes replaces all of them
     msgs->Answer = mrNo;
-    p->AddHeatDiagram();
+    auto* second = dynamic_cast<TKVChart*>(p->AddHeatDiagram());
+    ASSERT_NE(second, nullptr);
     EXPECT_EQ(p->SymbolCount(), 4);
+    EXPECT_GE(p->SpSymbols()->IndexOf(chart), 0);
+    const auto leftOf = [](const TKVChart* c) { return int64_t{c->XOffSet()} + c->XUserOffSet(); };
+    EXPECT_GE(leftOf(second), leftOf(chart) + chart->Chart()->ChartWidth()) << "the new diagram stands on the old";
     msgs->Answer = mrYes;
     TDrawItem* fresh = p->AddHeatDiagram();
     EXPECT_EQ(p->SymbolCount(), 2);
@@ -343,6 +348,30 @@ TEST_F(BoreholeEditing, TheHeatDiagramStepsFromLayerToLayerAndTotalsTheLayers) {
     EXPECT_EQ(p->AddHeatDiagram(), nullptr);
     EXPECT_EQ(p->SymbolCount(), 2);
     EXPECT_EQ(static_cast<TAusbau*>(p->Ausbau())->Casings()->Count(), 0);
+}
+
+TEST_F(BoreholeEditing, TheHeatDiagramStandsOnTheSheetBesideTheLogAndItsTotalUnderIt) {
+    // a log as wide as a portrait sheet leaves less room right of it than the diagram's width: the diagram
+    // is placed as every new diagram, narrower or over the log's right-hand columns, inside the sheet
+    auto p = sampleBorehole();
+    p->PageSetup()->SetPaperSize(pdDINA4);
+    p->PageSetup()->SetOrientation(poPortrait);
+    p->SetTextWidthRight(900);
+    p->UpdateItems();
+    for (int32_t i = 0; i < p->NumLayers(); ++i)
+        p->Layer(i)->SetUserInt1(40);
+    const TPageSetup* ps = p->PageSetup();
+    const TRect sheet = ps->Sheet();
+    const int32_t areaLeft = sheet.Left + ps->MarginLeft() * 10, areaRight = sheet.Right - ps->MarginRight() * 10;
+    ASSERT_GT(p->Position().X + p->Width() + HeatChartWidth, areaRight) << "the fixture leaves too much room";
+    auto* chart = dynamic_cast<TKVChart*>(p->AddHeatDiagram());
+    ASSERT_NE(chart, nullptr);
+    const int32_t left = p->Position().X + chart->XOffSet() + chart->XUserOffSet();
+    EXPECT_GE(left, areaLeft);
+    EXPECT_LE(left + chart->Chart()->ChartWidth(), areaRight);
+    auto* text = dynamic_cast<TFreeText*>(p->SpSymbols()->Items(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Position().X, chart->XOffSet() + chart->XUserOffSet() + chart->Chart()->MarginLeft());
 }
 
 TEST_F(BoreholeEditing, ActivatingAnItemSelectsItOnceAndForeignObjectsNever) {

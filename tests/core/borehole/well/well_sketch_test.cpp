@@ -534,3 +534,56 @@ TEST_F(WellSketchTest, AWallThickerThanItsChamberIsHeldWhereTheSketchIsReadAndRe
     h->ReadPanel(&bar);
     EXPECT_EQ(h->CementTickness(), taken * 10);
 }
+
+TEST(WellSketchLabels, AChamberOfItsDefaultSizeHidesNoLabel) {
+    // the chamber's default 1000 mm at 1:10 is as wide as the sketch's label room reaches: every label
+    // stands beyond the widest element, on paper and on the screen, none under the chamber drawn over it
+    LibraryScope library;
+    const bool keepLabels = WellLabels;
+    WellLabels = true;
+    TStreamFont mainFont, profilFont;
+    TAusbau sketch(&mainFont, &profilFont);
+    sketch.SetScale(50);
+    auto hole = THoleSymbol::CreateWithValues(6.0, 50, 0, 0);
+    hole->SetDurchmesser(178);
+    sketch.Layers()->Add(hole.release());
+    for (auto [bottom, kind] : {std::pair{1.0, asTon}, std::pair{6.0, asFilterkies}}) {
+        auto f = TFillSymbol::CreateWithValues(bottom, 50, 0, 0);
+        f->SetFillType(kind);
+        f->SetComment(QStringLiteral("Schüttung"));
+        sketch.Fillings()->Add(f.release());
+    }
+    auto pipe = TCasingSymbol::CreateWithValues(3.0, 50, 0, 0);
+    pipe->SetCasingType(asFullCasing);
+    pipe->SetDurchmesser(125);
+    pipe->SetComment(QStringLiteral("Vollrohr DN 125"));
+    sketch.Casings()->Add(pipe.release());
+    TWellHead* head = addCasing(sketch, TWellHead::CreateWithValues(0, 50, 0, 0));
+    head->SetComment(QStringLiteral("Brunnenstube"));
+    sketch.ResortItems();
+    sketch.UpdateItems();
+    sketch.UpdateFillings();
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "screen" : "paper");
+        if (screen)
+            screenPicture(sketch);
+        else
+            paperPicture(sketch);
+        int labels = 0;
+        for (TObjectList* list : {static_cast<TObjectList*>(sketch.Layers()),
+                                  static_cast<TObjectList*>(sketch.Fillings()), sketch.Casings()})
+            for (TObject* o : *list) {
+                auto* e = dynamic_cast<TAusbauItem*>(o);
+                if (!e || e->Caption().isEmpty()) continue;
+                ++labels;
+                const TRect r = e->GetBeschriftungsRect();
+                if (IsLeftPosition(e->BeschriftungsPos()))
+                    EXPECT_LE(r.Right, head->DrawRect().Left) << e->Caption().toStdString();
+                else
+                    EXPECT_GE(r.Left, head->DrawRect().Right) << e->Caption().toStdString();
+                EXPECT_GE(r.Width(), sketch.TextWidthRight()) << e->Caption().toStdString();
+            }
+        EXPECT_GE(labels, 4);
+    }
+    WellLabels = keepLabels;
+}

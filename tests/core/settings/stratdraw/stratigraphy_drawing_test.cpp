@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace kv {
@@ -401,8 +402,8 @@ TEST(StrataColumnBox, NamesAndMissingLabels) {
         PointRecorder rec;
         rec.Font().Height = 20;
         // no label without a depth width or a depth text
-        EXPECT_EQ(u->DrawRect(rec, TRect{100, 100, 300, 110}, c.Full, c.Short, "2.50", 0, true, 10), 0);
-        EXPECT_EQ(u->DrawRect(rec, TRect{100, 100, 300, 110}, c.Full, c.Short, "", 80, true, 10), 0);
+        EXPECT_EQ(u->DrawRect(rec, TRect{100, 100, 300, 140}, c.Full, c.Short, "2.50", 0, true, 10), 0);
+        EXPECT_EQ(u->DrawRect(rec, TRect{100, 100, 300, 140}, c.Full, c.Short, "", 80, true, 10), 0);
         EXPECT_TRUE(rec.Polylines.empty());
         EXPECT_EQ(rec.Polygons.size(), 2u);
         if (!c.Text) {
@@ -415,6 +416,45 @@ TEST(StrataColumnBox, NamesAndMissingLabels) {
         EXPECT_EQ(rec.Texts[0].Text, c.Text);
         EXPECT_NEAR(rec.Texts[0].X + w / 2.0, 200, 12);
         EXPECT_GE(rec.Texts[0].X, 100);
+    }
+}
+
+TEST(StrataColumnBox, ANameItsBoxIsTooLowForIsLeftOutAndSaid) {
+    // a box lower than a line of the name at the least height (and the inset above and below it) shows
+    // no name, on paper and on screen alike, and says so; one that holds the line shows it inside
+    TStratalist L;
+    TStrata* u = addUnit(L, nullptr, "j", "Jura", Blue);
+    TStreamFont font;
+    font.SetFontName(QStringLiteral("Arial"));
+    font.SetFontHeight(30);
+    const double least = LeastTextBoxLineHeight(font) + 6;
+    for (const double h : {least - 2, least + 1, 4 * least}) {
+        SCOPED_TRACE(h);
+        const bool holds = h > least;
+        const TRect box{100, 100, 300, 100 + int32_t(std::ceil(h))};
+        PointRecorder rec;
+        font.GetFont(rec.Font());
+        bool leftOut = !holds;
+        u->DrawRect(rec, box, true, true, "2.50", 80, false, 0, &leftOut);
+        EXPECT_EQ(leftOut, !holds);
+        int names = 0;
+        for (const auto& t : rec.Texts) {
+            if (t.Text == QStringLiteral("2.50")) continue;
+            ++names;
+            EXPECT_GE(t.Y, box.Top) << t.Text.toStdString();
+            EXPECT_LE(t.Y + std::abs(t.FontHeight), box.Bottom + 1) << t.Text.toStdString();
+        }
+        EXPECT_EQ(names > 0, holds);
+
+        QImage img = test::BlankImage(100, 100);
+        TDirect2DCanvas c(&img);
+        c.BeginDraw();
+        D2DSetFont(&font, &c);
+        bool leftOutOnScreen = !holds;
+        u->DrawRect(c, TD2DRectF{10, 10, 90, 10 + MM10ToDIP(float(box.Bottom - box.Top))}, true, true, "2.50",
+                    0, false, 0, &leftOutOnScreen);
+        c.EndDraw();
+        EXPECT_EQ(leftOutOnScreen, !holds);
     }
 }
 
