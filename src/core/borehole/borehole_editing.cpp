@@ -513,8 +513,10 @@ TDrawItem* TProfil::AddHeatDiagram() {
     bool old = false;
     for (TObject* o : *FSpSymbols)
         old = old || isHeatItem(o);
-    // No keeps the diagram there is: the new one is placed beside it as every new diagram is
-    if (old && AskQuestion(QStringLiteral("Bestehendes Diagramm und zugehörigen Text löschen?")) == mrYes) {
+    if (old) {
+        // No keeps the diagram there is and makes none: a second one would stand on the first
+        if (AskQuestion(QStringLiteral("Bestehendes Diagramm und zugehörigen Text löschen?")) != mrYes)
+            return nullptr;
         for (int32_t i = FSpSymbols->Count() - 1; i >= 0; --i)
             if (isHeatItem(FSpSymbols->Items(i))) {
                 LetGoOf(FSpSymbols->DrawItem(i));

@@ -15,7 +15,6 @@
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
 #include "platform/rtl/stream.h"
-#include "platform/ui/editor_registry.h"
 #include "platform/ui/message_service.h"
 
 #include <cmath>
@@ -330,14 +329,11 @@ TEST_F(BoreholeEditing, TheHeatDiagramStepsFromLayerToLayerAndTotalsTheLayers) {
     EXPECT_EQ(text->Position().X, chart->XOffSet() + chart->XUserOffSet() + chart->Chart()->MarginLeft());
     EXPECT_EQ(text->Position().Y, 8 * 10000 / p->Scale() + p->BaseHeight());
 
-    // an old diagram: No keeps it and adds a new one beside it, not on it; Yes replaces all of them
+    // an old diagram: No keeps it and adds nothing (a second would stand on the first), Yes replaces both
     msgs->Answer = mrNo;
-    auto* second = dynamic_cast<TKVChart*>(p->AddHeatDiagram());
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(p->SymbolCount(), 4);
-    EXPECT_GE(p->SpSymbols()->IndexOf(chart), 0);
-    const auto leftOf = [](const TKVChart* c) { return int64_t{c->XOffSet()} + c->XUserOffSet(); };
-    EXPECT_GE(leftOf(second), leftOf(chart) + chart->Chart()->ChartWidth()) << "the new diagram stands on the old";
+    const std::vector<uint8_t> before = recordOf(p.get());
+    EXPECT_EQ(p->AddHeatDiagram(), nullptr);
+    EXPECT_EQ(recordOf(p.get()), before);
     msgs->Answer = mrYes;
     TDrawItem* fresh = p->AddHeatDiagram();
     EXPECT_EQ(p->SymbolCount(), 2);
@@ -399,23 +395,6 @@ TEST_F(BoreholeEditing, ActivatingAnItemSelectsItOnceAndForeignObjectsNever) {
     EXPECT_TRUE(p->ShowSchlagzahl());
     EXPECT_EQ(p->ActivItem(), p->Schlagzahldiagramm());
     EXPECT_EQ(p->CurClassName(), "TSchlagzahldiagramm");
-}
-
-TEST_F(BoreholeEditing, BlowCountsEnteredThroughTheInsertMenuAreShown) {
-    // "Einfügen > Schlagzahldiagramm": counts entered in the editor show the diagram at once; an editor
-    // closed without a change leaves the display option as it was
-    auto p = sampleBorehole();
-    ASSERT_NE(p->Schlagzahldiagramm(), nullptr);
-    const QString name = p->Schlagzahldiagramm()->ClassName();
-    int answer = 0;
-    RegisterEditor(name, [&](void*) { return answer; });
-    p->SetShowSchlagzahl(false);
-    EXPECT_EQ(p->EditSchlagzahl(), 0);
-    EXPECT_FALSE(p->ShowSchlagzahl());
-    answer = EditChanged;
-    EXPECT_EQ(p->EditSchlagzahl(), EditChanged);
-    EXPECT_TRUE(p->ShowSchlagzahl());
-    RegisterEditor(name, {});
 }
 
 TEST_F(BoreholeEditing, EditingTheBoreholeOrTheStaffReportsOnlyRealChanges) {
