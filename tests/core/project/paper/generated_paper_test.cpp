@@ -16,6 +16,7 @@
 #include "core/settings/stratigraphy_files.h"
 #include "support/generated_paper.h"
 #include "support/generated_project.h"
+#include "support/shipped_data.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -92,28 +94,12 @@ class PaperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        ResetSettingsVariables();
-        SetDataFolder(QStringLiteral(KV_DATA_DIR "/"));
-        FOldLibrary = SymbolLibrary;
-        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
-        SymbolLibrary = Lib.get();
-        FOldStratFile = StratFileName;
-        StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
-        StratFiles = std::make_unique<TStratFiles>();
+        Shipped.emplace(true);
     }
-    void TearDown() override {
-        StratFiles.reset();
-        StratFileName = FOldStratFile;
-        SymbolLibrary = FOldLibrary;
-        ResetSettingsVariables();
-    }
+    void TearDown() override { Shipped.reset(); }
 
     QTemporaryDir Dir;
-    std::unique_ptr<TSymbolList> Lib;
-
-private:
-    TSymbolList* FOldLibrary = nullptr;
-    QString FOldStratFile;
+    std::optional<TShippedData> Shipped;
 };
 
 /// One generated project per seed, so that a run over many seeds can be shared out (googletest's shards).

@@ -6,10 +6,12 @@
 #include "core/settings/settings_variables.h"
 #include "support/generated_paper.h"
 #include "support/pdf_words.h"
+#include "support/shipped_data.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace kv;
 using namespace kv::test;
@@ -20,22 +22,12 @@ class TitleBlockPlace : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        ResetSettingsVariables();
-        SetDataFolder(QStringLiteral(KV_DATA_DIR "/"));
-        FOldLibrary = SymbolLibrary;
-        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
-        SymbolLibrary = Lib.get();
+        Shipped.emplace(false);
     }
-    void TearDown() override {
-        SymbolLibrary = FOldLibrary;
-        ResetSettingsVariables();
-    }
+    void TearDown() override { Shipped.reset(); }
 
     QTemporaryDir Dir;
-    std::unique_ptr<TSymbolList> Lib;
-
-private:
-    TSymbolList* FOldLibrary = nullptr;
+    std::optional<TShippedData> Shipped;
 };
 
 /// The words of Page inside the box of the title block as last drawn, 1/10 mm.

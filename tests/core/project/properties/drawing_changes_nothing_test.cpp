@@ -26,6 +26,7 @@
 #include "platform/printing/printer.h"
 #include "support/generated_project.h"
 #include "support/log_fixture.h"
+#include "support/shipped_data.h"
 #include "support/stress_sheets.h"
 #include "support/test_support.h"
 
@@ -36,6 +37,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace kv;
 using namespace kv::test;
@@ -46,23 +48,14 @@ class DrawingChangesNothing : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        ResetSettingsVariables();
-        SetDataFolder(QStringLiteral(KV_DATA_DIR "/"));
-        FOldLibrary = SymbolLibrary;
-        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
-        SymbolLibrary = Lib.get();
-        FOldStratFile = StratFileName;
-        StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
-        StratFiles = std::make_unique<TStratFiles>();
+        Shipped.emplace(true);
         SetPrintUI(std::make_unique<THeadlessPrintUI>());
         Printer().OnAskPdfFileName = [this](const QString&) { return Dir.filePath(QStringLiteral("druck.pdf")); };
     }
     void TearDown() override {
         Printer().OnAskPdfFileName = {};
         SetPrintUI(nullptr);
-        StratFiles.reset();
-        StratFileName = FOldStratFile;
-        SymbolLibrary = FOldLibrary;
+        Shipped.reset();
     }
 
     /// The bytes the project saves.
@@ -195,14 +188,12 @@ protected:
     }
 
     QTemporaryDir Dir;
-    std::unique_ptr<TSymbolList> Lib;
 
 private:
     QByteArray FBytes;
     bool FEvery = true;
     QStringList FDump;
-    TSymbolList* FOldLibrary = nullptr;
-    QString FOldStratFile;
+    std::optional<TShippedData> Shipped;
 };
 
 TEST_F(DrawingChangesNothing, ExampleProject) {
