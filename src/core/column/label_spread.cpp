@@ -26,6 +26,13 @@ bool acrossX(const TLabelBlock& A, const TLabelBlock& B) {
     return false;
 }
 
+/// The block moved down by Shift (up where it is negative).
+TLabelBlock shifted(TLabelBlock B, int64_t Shift) {
+    B.Top += Shift;
+    B.Bottom += Shift;
+    return B;
+}
+
 } // namespace
 
 bool LabelBlocksMeet(const TLabelBlock& A, const TLabelBlock& B) {
@@ -45,20 +52,14 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
         for (bool moved = b.Movable; moved;) {
             moved = false;
             for (const TLabelBlock& p : placed) {
-                TLabelBlock there = b;
-                there.Top += shift;
-                there.Bottom += shift;
-                if (LabelBlocksMeet(p, there)) {
+                if (LabelBlocksMeet(p, shifted(b, shift))) {
                     shift = p.Bottom + Gap - b.Top;
                     moved = true;
                 }
             }
         }
         shifts[i] = shift;
-        TLabelBlock at = b;
-        at.Top += shift;
-        at.Bottom += shift;
-        placed.push_back(at);
+        placed.push_back(shifted(b, shift));
     }
     return shifts;
 }
@@ -67,10 +68,9 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
                                        int64_t Gap) {
     const std::vector<int64_t> down = SpreadLabelBlocks(Blocks, Gap);
     std::vector<int64_t> shifts = down;
-    const auto limit = [Foot](const TLabelBlock&) { return Foot; };
     bool past = false;
     for (size_t i = 0; i < Blocks.size(); ++i)
-        past = past || (Blocks[i].Movable && Blocks[i].Bottom + shifts[i] > limit(Blocks[i]));
+        past = past || (Blocks[i].Movable && Blocks[i].Bottom + shifts[i] > Foot);
     if (!past) return shifts;
     // bottom up: what stays where it is first, then each block, in the reverse order, moved up above the
     // foot and above every block placed below it that it would meet (each pass moves it further up, so
@@ -81,14 +81,11 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
     for (size_t i = Blocks.size(); i-- > 0;) {
         const TLabelBlock& b = Blocks[i];
         if (!b.Movable) continue;
-        int64_t shift = std::min(shifts[i], limit(b) - b.Bottom);
+        int64_t shift = std::min(shifts[i], Foot - b.Bottom);
         for (bool moved = true; moved;) {
             moved = false;
             for (const TLabelBlock& p : placed) {
-                TLabelBlock there = b;
-                there.Top += shift;
-                there.Bottom += shift;
-                if (LabelBlocksMeet(p, there)) {
+                if (LabelBlocksMeet(p, shifted(b, shift))) {
                     shift = p.Top - Gap - b.Bottom;
                     moved = true;
                 }
@@ -97,10 +94,7 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
         // no room between the head and the foot: the blocks stay where the spreading put them
         if (b.Top + shift < std::min(Head, b.Top)) return down;
         shifts[i] = shift;
-        TLabelBlock at = b;
-        at.Top += shift;
-        at.Bottom += shift;
-        placed.push_back(at);
+        placed.push_back(shifted(b, shift));
     }
     return shifts;
 }
