@@ -2,7 +2,8 @@
 // selected at once and can be copied and deleted; the context menu's "Einfügen" follows the edit menu's;
 // a file list on the clipboard is read when the user pastes, not on every window update; a verb of an
 // embedded object that cannot run says why; the orange hover highlight goes when a command or another
-// view makes the window forget what the mouse was over.
+// view makes the window forget what the mouse was over. A click on the texts a layout moved away from a
+// sign's depth selects that sign, and a sign standing where they lie keeps its own clicks.
 #include "app/commands/edit_commands.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
@@ -13,7 +14,9 @@
 #include "core/column/sort_list.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/dip_symbol.h"
 #include "core/logsymbols/ole_item.h"
+#include "core/logsymbols/sample_symbol.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "platform/clipboard/clipboard.h"
@@ -34,6 +37,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace kv;
 using namespace kv::app;
@@ -147,6 +153,23 @@ protected:
 
     TProject* doc() const { return Form->Project() ? Form->Project()->Document() : nullptr; }
 
+    /// Eight samples 5 cm apart from 0.5 m, drawn: the texts of the lower ones are moved down below their
+    /// depths, the last one's below the signs. The last one.
+    TSampleSymbol* closeSamples() {
+        TSampleSymbol* last = nullptr;
+        for (int i = 0; i < 8; ++i) {
+            auto s = TSampleSymbol::CreateWithValues(0.5 + 0.05 * i, B->Scale(), 300, 0);
+            s->SetSndDepth(NoSampleTop);
+            s->SetSampleNumber(QStringLiteral("P %1").arg(i + 1));
+            last = s.get();
+            B->SpSymbols()->Add(s.release());
+        }
+        B->SpSymbols()->Resort();
+        B->UpdateItems();
+        paint();
+        return last;
+    }
+
     /// The drawing makes the shapes the screen's hit tests use.
     void paint() {
         Form->PaintBoxD2->resize(900, 1300);
@@ -257,6 +280,81 @@ TEST_F(SheetSelection, APastedPictureIsSelectedAndCanBeCopiedAndDeleted) {
     key(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(sheet_selection::objectsOf(B).isEmpty());
     EXPECT_EQ(B->NumLayers(), 3);
+}
+
+TEST_F(SheetSelection, AClickOnTextsMovedAwayFromTheirSignSelectsThatSign) {
+    TSampleSymbol* moved = closeSamples();
+    ASSERT_GT(moved->TextShift(), 150) << "the last sample's texts were not moved down";
+    const TD2DMatrix3x2F frame = moved->GetTransformation() * B->GetZerolineTransformation() * Form->Transform;
+    // just above the line the texts moved to: its depth right of the glyph, its name left of it
+    const float y = MM10ToDIP(float(moved->TextShift() - 10));
+    struct {
+        const char* what;
+        float x;
+    } texts[] = {
+        {"depth", MM10ToDIP(float(moved->SymbolWidth() + moved->TextDist() + moved->GlyphLead() + 30))},
+        {"name", MM10ToDIP(float(-moved->TextDist() - 30))},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        B->MarkAll(false);
+        paint();
+        const TD2DPoint2F p = frame.TransformPoint({t.x, y});
+        clickAt({p.x, p.y});
+        EXPECT_EQ(B->MarkedItem(), moved);
+    }
+}
+
+TEST_F(SheetSelection, ASignStandingWhereAnothersTextsWereMovedTakesTheClick) {
+    // a dip 50 cm below the last sample: the samples' texts moved down lie across its row
+    const TSampleSymbol* last = closeSamples();
+    auto d = TInklinSymbol::CreateWithValues(last->GetDepth() + 0.5, B->Scale(), 300, 0);
+    TInklinSymbol* dip = d.get();
+    B->SpSymbols()->Add(d.release());
+    B->SpSymbols()->Resort();
+    B->UpdateItems();
+    paint();
+
+    // on the screen: a point where the dip alone stands and a sample's moved texts lie, and one where such
+    // texts lie and no sign stands
+    const TD2DMatrix3x2F zero = B->GetZerolineTransformation() * Form->Transform;
+    auto in = [&](TDrawItem* Item, TSpecialSymbol::TShapePart Part, QPointF At) {
+        TDrawItem* hit = nullptr;
+        return static_cast<TSpecialSymbol*>(Item)->D2IsHitPart(Part, {float(At.x()), float(At.y())}, zero, hit) !=
+               cpNone;
+    };
+    auto signsAt = [&](TSpecialSymbol::TShapePart Part, QPointF At) {
+        std::vector<TDrawItem*> out;
+        for (int32_t i = 0; i < B->SpSymbols()->Count(); ++i)
+            if (in(B->SpSymbols()->DrawItem(i), Part, At)) out.push_back(B->SpSymbols()->DrawItem(i));
+        return out;
+    };
+    struct TClick {
+        QPointF At;
+        TDrawItem* Selected = nullptr;
+    };
+    std::optional<TClick> onDip, textsAlone;
+    const QSize size = Form->PaintBoxD2->size();
+    for (int y = 0; y < size.height(); y += 2)
+        for (int x = 0; x < size.width(); x += 2) {
+            const QPointF at(x, y);
+            const std::vector<TDrawItem*> texts = signsAt(TSpecialSymbol::TShapePart::MovedTexts, at);
+            if (texts.size() != 1 || texts[0] == dip) continue;
+            const std::vector<TDrawItem*> standing = signsAt(TSpecialSymbol::TShapePart::Own, at);
+            if (standing.empty() && !textsAlone) textsAlone = TClick{at, texts[0]};
+            if (standing == std::vector<TDrawItem*>{dip} && !onDip) onDip = TClick{at, dip};
+        }
+    ASSERT_TRUE(onDip) << "no sample's moved texts lie where the dip stands";
+    ASSERT_TRUE(textsAlone) << "no sample's moved texts lie where no sign stands";
+
+    for (const auto& [what, click] : {std::pair{"the dip's row under a sample's texts", *onDip},
+                                      std::pair{"a sample's texts where no sign stands", *textsAlone}}) {
+        SCOPED_TRACE(what);
+        B->MarkAll(false);
+        paint();
+        clickAt(click.At);
+        EXPECT_EQ(B->MarkedItem(), click.Selected);
+    }
 }
 
 TEST_F(SheetSelection, APictureLandsSelectedInTheWellSketchToo) {

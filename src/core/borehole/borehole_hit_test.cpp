@@ -1,6 +1,7 @@
 // The borehole's hit tests on the screen and on paper: the parts are asked in a fixed order and the
-// first that answers wins; each is tested in the frame it is drawn in (borehole_drawing.cpp). Also the
-// page rectangles of the current and the active item.
+// first that answers wins; each is tested in the frame it is drawn in (borehole_drawing.cpp). The signs
+// beside the log are asked where they stand before the texts a layout moved away from their depths. Also
+// the page rectangles of the current and the active item.
 #include "core/borehole/borehole.h"
 
 #include "core/borehole/borehole_parts.h"
@@ -8,6 +9,7 @@
 #include "core/column/levelling_staff.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/logsymbols/special_symbol.h"
 #include "platform/d2d/geometry.h"
 
 #include <algorithm>
@@ -30,6 +32,28 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
     auto shiftedZero = [&](int64_t X) {
         return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(X)), 0) * zero;
     };
+    // the signs beside the log that Drawn takes: where a sign stands it takes the click before the texts a
+    // layout moved away from another sign's depth, which take it only where no sign stands
+    auto signs = [&](const auto& Drawn) {
+        if (!FSpSymbols) return cpNone;
+        for (const TSpecialSymbol::TShapePart part : {TSpecialSymbol::TShapePart::Own,
+                                                      TSpecialSymbol::TShapePart::MovedTexts})
+            for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
+                TDrawItem* s = FSpSymbols->DrawItem(i);
+                if (!s || !Drawn(s)) continue;
+                TDrawItem* hit = nullptr;
+                TCursorPos r = cpNone;
+                if (auto* sign = dynamic_cast<TSpecialSymbol*>(s))
+                    r = sign->D2IsHitPart(part, Coordinates, zero, hit);
+                else if (part == TSpecialSymbol::TShapePart::Own)
+                    r = s->D2IsHit(Coordinates, zero, hit);
+                if (r != cpNone) {
+                    HitItem = hit;
+                    return r;
+                }
+            }
+        return cpNone;
+    };
 
     if (FMessLatte && ShowRod()) {
         if (const TCursorPos r = item(FMessLatte.get(), zero); r != cpNone) return r;
@@ -40,12 +64,8 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
     }
     if (FViewMode == vmProfil && FShowSchlagzahl && FPenetrationDiagramType == spAlone &&
         FSchlagzahldiagramm) {
-        if (FSpSymbols)
-            for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
-                TDrawItem* s = FSpSymbols->DrawItem(i);
-                if (!drawnByAlone(s)) continue;
-                if (const TCursorPos r = item(s, zero); r != cpNone) return r;
-            }
+        if (const TCursorPos r = signs([this](const TDrawItem* S) { return drawnByAlone(S); }); r != cpNone)
+            return r;
         if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(placeBlowCount())); r != cpNone)
             return r;
         return TAbstractProfil::D2IsHit(Coordinates, Transform, HitItem);
@@ -64,9 +84,7 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
         const int64_t s = placeBlowCount();
         if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(s)); r != cpNone) return r;
     }
-    if (FSpSymbols)
-        for (int32_t i = 0; i < FSpSymbols->Count(); ++i)
-            if (const TCursorPos r = item(FSpSymbols->DrawItem(i), zero); r != cpNone) return r;
+    if (const TCursorPos r = signs([](const TDrawItem*) { return true; }); r != cpNone) return r;
     if (!DiagramOnly()) {
         const TD2DMatrix3x2F layers = shiftedZero(FSignWidthLeft);
         for (int32_t i = 0; i < NumLayers(); ++i)

@@ -25,6 +25,14 @@ QString ReadSymbolText(TStream& S, int32_t MaxLength) {
     return FromWin1252(field.constData() + 1, length);
 }
 
+TD2DRectF TTextColumnSymbol::movedTextsBox(float Left, float Right, float LineHeight) const {
+    const float unit = MM10ToDIP(1.0f);
+    double above = 0, below = 0;
+    TextSpan(LineHeight / unit, above, below);
+    const float ys = MM10ToDIP(static_cast<float>(TextShift()));
+    return TD2DRectF{Left, ys - static_cast<float>(above) * unit, Right, ys + static_cast<float>(below) * unit};
+}
+
 void TDepthSymbol::SetDefaults(int32_t AHelpID, int32_t AWidth, int32_t ASymbolWidth, int32_t ALegendHeight) {
     FHelpID = AHelpID;
     FScale = 100;

@@ -182,6 +182,9 @@ protected:
     void DrawDepthLine(TDirect2DCanvas& Canvas, int64_t Right, int64_t Start = 0);
     /// The same into CAD, page points.
     void DrawDepthLineDWG(IAcadApplication& ACADapp, int64_t X, int64_t Y, int64_t Right, int64_t Start = 0);
+    /// The box of the texts a shift moved below the depth, on the screen in the symbol's frame (DIP, the
+    /// depth at y 0): from Left to Right, as high as TextSpan for texts LineHeight (DIP) high.
+    TD2DRectF movedTextsBox(float Left, float Right, float LineHeight) const;
     /// Where a line at a depth from the symbol's left edge X ends when its symbol ends at Right: on by the
     /// lead, within the line's room.
     int64_t depthLineEnd(int64_t X, int64_t Right) const {

@@ -157,7 +157,13 @@ void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
     rt.DrawLine(P(0), P(3), BlackBrush().get(), 1.0f);
     D2DPolylineRT(rt, {P(4), P(3), P(5)}, 1.0f, BlackBrush().get());
     rt.SetTransform(frame);
-    EndD2DFrame(Canvas, GetDIP_Rect(), saved);
+    // texts moved down stand among other signs: the glyph's row and the moved texts take the clicks
+    const TD2DRectF row = GetDIP_Rect();
+    if (TextShift() == 0) {
+        EndD2DFrame(Canvas, row, saved);
+    } else {
+        EndD2DFrame(Canvas, row, saved, {movedTextsBox(xt, row.right, Canvas.TextHeight(QStringLiteral("Xy")))});
+    }
 }
 
 TRestore TInklinSymbol::LegendValues() {

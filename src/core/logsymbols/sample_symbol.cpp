@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace kv {
 
@@ -253,13 +254,17 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     } else {
         D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1));
     }
-    // texts moved down stand among other signs: the glyph's row alone takes the clicks then, so that the
-    // signs it passes stay within reach
-    const TD2DRectF shape = TextShift() == 0
-                                ? TD2DRectF{-(labelWidth + td), MM10ToDIP(-50), right,
-                                            ys + (HasTop() ? Canvas.TextHeight(QStringLiteral("Xy")) : 0.0f)}
-                                : TD2DRectF{-td, MM10ToDIP(-50), right, MM10ToDIP(10)};
-    EndD2DFrame(Canvas, shape, saved);
+    const float th = Canvas.TextHeight(QStringLiteral("Xy"));
+    if (TextShift() == 0) {
+        EndD2DFrame(Canvas, TD2DRectF{-(labelWidth + td), MM10ToDIP(-50), right, ys + (HasTop() ? th : 0.0f)},
+                    saved);
+        return;
+    }
+    // texts moved down stand among other signs: the glyph's row and the moved texts take the clicks then,
+    // not the way between them, so that the signs it passes stay within reach
+    std::vector<TD2DRectF> moved{movedTextsBox(xt, right, th)};
+    if (labelWidth > 0) moved.push_back(movedTextsBox(-(labelWidth + td), -td, th));
+    EndD2DFrame(Canvas, TD2DRectF{-td, MM10ToDIP(-50), right, MM10ToDIP(10)}, saved, moved);
 }
 
 TRestore TSampleSymbol::LegendValues() {

@@ -11,6 +11,7 @@
 #include "core/foundation/object_list.h"
 #include "core/foundation/stream_strings.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/d2d/geometry.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/stream.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -95,6 +98,16 @@ TCursorPos TSpecialSymbol::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F
     return cpInSpecial;
 }
 
+TCursorPos TSpecialSymbol::D2IsHitPart(TShapePart Part, TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                                       TDrawItem*& HitItem) {
+    HitItem = nullptr;
+    if (!FMovedTextsShape) return Part == TShapePart::Own ? D2IsHit(Coordinates, Transform, HitItem) : cpNone;
+    const TD2DGeometry& part = Part == TShapePart::Own ? *FOwnShape : *FMovedTextsShape;
+    if (!part.FillContainsPoint(Coordinates, GetTransformation() * Transform, 0.25f)) return cpNone;
+    HitItem = this;
+    return cpInSpecial;
+}
+
 void TSpecialSymbol::SetupPanel(TInspectorBar* IB) {
     TDrawItem::SetupPanel(IB);
     if (IB && IB->Panel(0)) IB->Panel(0)->Caption = QStringLiteral("Allgemein");
@@ -125,9 +138,37 @@ TD2DMatrix3x2F TSpecialSymbol::BeginD2DFrame(TDirect2DCanvas& Canvas, const TD2D
     return saved;
 }
 
-void TSpecialSymbol::EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect,
-                                 const TD2DMatrix3x2F& Saved) {
+namespace {
+
+/// A shape of several boxes: a point in any of them lies in it.
+TD2DGeometryPtr boxesShape(const std::vector<TD2DRectF>& Boxes) {
+    TD2DPathGeometryPtr shape = D2DFactory().CreatePathGeometry();
+    std::unique_ptr<TD2DGeometrySink> sink = shape->Open();
+    sink->SetFillMode(TD2DFillMode::Winding);
+    for (const TD2DRectF& r : Boxes) {
+        sink->BeginFigure({r.left, r.top}, TD2DFigureBegin::Filled);
+        sink->AddLines({{r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}});
+        sink->EndFigure(TD2DFigureEnd::Closed);
+    }
+    sink->Close();
+    return shape;
+}
+
+} // namespace
+
+void TSpecialSymbol::EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect, const TD2DMatrix3x2F& Saved,
+                                 const std::vector<TD2DRectF>& MovedTexts) {
     ShapeGeometry = D2DFactory().CreateRectangleGeometry(ShapeRect);
+    FOwnShape = nullptr;
+    FMovedTextsShape = nullptr;
+    if (!MovedTexts.empty()) {
+        // the selection and the hover show the moved texts as the symbol's
+        FOwnShape = ShapeGeometry;
+        FMovedTextsShape = boxesShape(MovedTexts);
+        std::vector<TD2DRectF> all{ShapeRect};
+        all.insert(all.end(), MovedTexts.begin(), MovedTexts.end());
+        ShapeGeometry = boxesShape(all);
+    }
     DrawMarked(Canvas);
     Canvas.RenderTarget().SetTransform(Saved);
 }

@@ -13,10 +13,12 @@
 //   XUserOffSet        int32 (likewise)
 
 #include "core/column/draw_item.h"
+#include "platform/d2d/geometry.h"
 #include "platform/rtl/arith.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -77,6 +79,12 @@ public:
     /// Transform); a symbol never drawn on the screen is never hit.
     TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
                        TDrawItem*& HitItem) override;
+    /// The parts of that shape: where the symbol stands (its glyph's row and the texts beside it), and the
+    /// texts a layout moved away from its depth among other signs (none while they stand at it).
+    enum class TShapePart { Own, MovedTexts };
+    /// D2IsHit asked for one part only; Own is the whole shape while no texts are moved.
+    TCursorPos D2IsHitPart(TShapePart Part, TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
+                           TDrawItem*& HitItem);
     /// The draw item's panels; panel 0 captioned "Allgemein".
     void SetupPanel(TInspectorBar* IB) override;
     void ReadPanel(TInspectorBar* IB) override;
@@ -99,9 +107,10 @@ protected:
     /// The screen drawing frame: saves the render target's transformation, sets Frame followed by it and
     /// draws the hover highlight; sets the pen black, solid, width 1. Returns the saved transformation.
     TD2DMatrix3x2F BeginD2DFrame(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& Frame);
-    /// Ends it: the shape geometry becomes ShapeRect, the selection is outlined, the transformation
-    /// restored.
-    void EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect, const TD2DMatrix3x2F& Saved);
+    /// Ends it: the shape geometry becomes ShapeRect and the boxes of the texts a layout moved away from
+    /// the depth (MovedTexts, the symbol's frame), the selection is outlined, the transformation restored.
+    void EndD2DFrame(TDirect2DCanvas& Canvas, const TD2DRectF& ShapeRect, const TD2DMatrix3x2F& Saved,
+                     const std::vector<TD2DRectF>& MovedTexts = {});
 
     /// The width of a symbol with a text column (water level, sample, dip): glyph + gap + text.
     int32_t TextColumnWidth() const { return Clamp32(int64_t{FSymbolWidth} + FTextDist + FTextWidth); }
@@ -130,6 +139,9 @@ protected:
 
     int32_t FXOffSet = 0;
     int32_t FXUserOffSet = 0;
+    /// The parts of ShapeGeometry while texts are moved (else null): the symbol's own place and the texts.
+    TD2DGeometryPtr FOwnShape;
+    TD2DGeometryPtr FMovedTextsShape;
     int32_t FSymbolWidth = 0;
     int32_t FTextDist = 0;
     int32_t FTextWidth = 0;

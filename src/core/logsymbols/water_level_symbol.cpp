@@ -187,7 +187,8 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     D2DDrawLabelText(Canvas, DepthString(), {x, ys}, columnText(1, Round32(L.TextX)));
     D2DDrawLabelText(Canvas, FDateText, {x, ys + dip(2)}, columnText(0, Round32(L.TextX)));
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
-    // texts moved down stand among other signs: the glyph's row alone takes the clicks then
+    // texts moved down stand among other signs: the glyph's row and the moved texts take the clicks then,
+    // not the way between them
     TD2DRectF shape{0, -TH, Rt + lead, (TextShift() == 0 || L.Rising ? ys : 0.0f) + TH};
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
@@ -207,7 +208,11 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
             D2DPolyline(Canvas, pts, 1.0f);
         }
     }
-    EndD2DFrame(Canvas, shape, saved);
+    if (TextShift() == 0 || L.Rising) {
+        EndD2DFrame(Canvas, shape, saved);
+    } else {
+        EndD2DFrame(Canvas, shape, saved, {movedTextsBox(x, Rt + lead, TH)});
+    }
 }
 
 void TWaterlevelSymbol::GetSymbolCaption(QString& Text) {
