@@ -619,6 +619,9 @@ private:
     /// How far the altitude caption rises above the log's top line over the signs that reach up there
     /// (1/10 mm), set with the signs' texts (spreadSignTexts); not stored.
     int32_t FAltitudeLift = 0;
+    /// How much of the descriptions' column the signs right of the column take where their own room is
+    /// too narrow for them (1/10 mm), set with their glyphs (spreadSignGlyphs); not stored.
+    int32_t FSignRoomGrowth = 0;
     /// The page y of the foot of the log's sheet's printable area in the log view; elsewhere the foot of
     /// the frame it is placed in (PlacedFoot), no bound in a picture.
     double sheetFoot() const;
