@@ -550,17 +550,24 @@ void TProfil::spreadSignGlyphs() {
     for (const auto& [s, r] : boxes)
         glyphs.push_back({r.Left, r.Right, r.Top, r.Bottom, true});
     const std::vector<int64_t> leads = SpreadGlyphsAcross(glyphs);
-    // the signs right of the column get the room their glyphs take side by side, each SPT at its own scale,
-    // and the lane at the room's end in which the descriptions' leaders slant down to their texts: where
-    // the column's own room is narrower, up to a third of the descriptions' column (the log keeps its
-    // width, the descriptions start further right)
+    // the texts of the signs right of the column (an SPT's counts) get their room: an SPT set where it
+    // stands beside the others needs its axis, a short bar and its counts, and the lane at the room's end
+    // in which the descriptions' leaders slant down to their texts. Where the column's own room is
+    // narrower, the signs take up to a third of the descriptions' column (the log keeps its width, the
+    // descriptions start further right); bars and glyphs without texts are fitted into the room as it is.
     const int64_t roomLeft = int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth;
     int64_t needed = 0;
     for (size_t i = 0; i < boxes.size(); ++i)
-        needed = std::max<int64_t>(needed, int64_t(boxes[i].second.Right) + leads[i] - roomLeft);
-    if (!boxes.empty())
-        FSignRoomGrowth = clamp32(std::clamp<int64_t>(needed + DescriptionLeaderLane - FSignWidthRight, 0,
-                                                      std::max<int64_t>(0, FTextWidthRight / 3)));
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(boxes[i].first)) {
+            int64_t counts = 0;
+            for (const TRect& t : spt->CountRects(width))
+                counts = std::max<int64_t>(counts, int64_t(t.Right) - t.Left);
+            if (counts > 0)
+                needed = std::max<int64_t>(needed, int64_t(boxes[i].second.Left) + leads[i] + LeastSPTRoom + counts -
+                                                       roomLeft + DescriptionLeaderLane);
+        }
+    FSignRoomGrowth = clamp32(
+        std::clamp<int64_t>(needed - FSignWidthRight, 0, std::max<int64_t>(0, FTextWidthRight / 3)));
     const int64_t room = int64_t(FSignWidthRight) + FSignRoomGrowth;
     // every glyph stays within that room, short of the lane and the descriptions: an SPT's bars are drawn
     // to a smaller scale where they would reach past it, and a glyph set beside others stops at its edge

@@ -158,7 +158,7 @@ void TSPTSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     // the numbers are centred in their band, in a font no higher than the band
     auto writeNumbers = [&](const std::vector<int32_t>& Tops, int32_t Gap) {
         const int32_t kept = Canvas.Font().Height;
-        if (Canvas.Font().Height > h) Canvas.Font().Height = std::abs(h - 4);
+        if (std::abs(int64_t{Canvas.Font().Height}) > h) Canvas.Font().Height = std::abs(h - 4);
         for (size_t i = 0; i < L.Counts.size(); ++i)
             DrawLabelText(Canvas, QString::number(L.Counts[i]), at(X0, int64_t{Round32(L.Bars[i])} + Gap),
                           at(Tops[i], h / 2), countPlace());
@@ -197,7 +197,7 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
     if (FN30Only || FShowNumbers) {
         // as on paper: the counts in a font no higher than their band, its cell the band less 0.4 mm
         const int32_t h = Round32(Layout(false).Band);
-        if (Canvas.Font().Height > MM10ToDIP(static_cast<float>(h)))
+        if (std::abs(Canvas.Font().Height) > MM10ToDIP(static_cast<float>(h)))
             Canvas.Font().Height = MM10ToDIP(static_cast<float>(std::abs(h - 4)));
     }
     const TD2DSolidColorBrushPtr fill = Canvas.CreateBrush(FColor);
