@@ -145,6 +145,9 @@ public:
     int32_t SignWidthLeft() const { return FSignWidthLeft; }
     void SetSignWidthLeft(int32_t Value) { FSignWidthLeft = Value; }
     int32_t SignWidthRight() const { return FSignWidthRight; }
+    /// The room of the signs right of the column as the last drawing laid it out: SignWidthRight, and where
+    /// an SPT's counts need more, up to a third of the descriptions' column besides (1/10 mm).
+    int32_t RightSignRoom() const { return Clamp32(int64_t{FSignWidthRight} + FSignRoomGrowth); }
     void SetSignWidthRight(int32_t Value) { FSignWidthRight = Value; }
     int32_t GroupWidth() const { return FGroupWidth; }
     void SetGroupWidth(int32_t Value) { FGroupWidth = Value; }
@@ -619,6 +622,9 @@ private:
     /// How far the altitude caption rises above the log's top line over the signs that reach up there
     /// (1/10 mm), set with the signs' texts (spreadSignTexts); not stored.
     int32_t FAltitudeLift = 0;
+    /// How much of the descriptions' column the signs right of the column take where their own room is
+    /// too narrow for an SPT's counts (1/10 mm), set with their glyphs (spreadSignGlyphs); not stored.
+    int32_t FSignRoomGrowth = 0;
     /// The page y of the foot of the log's sheet's printable area in the log view; elsewhere the foot of
     /// the frame it is placed in (PlacedFoot), no bound in a picture.
     double sheetFoot() const;

@@ -139,7 +139,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
                 Clamp32(int64_t{Y} + FNameHeight + FAltitudeHeight +
                         Round32(EndDepth() * 10000.0 / std::max(FScale, 1)) + o);
             const int64_t xD = Clamp32(int64_t{X} + FSignWidthLeft + FTextWidthLeft);
-            const int32_t right = CadX(xD + FProfilWidth + FSignWidthRight);
+            const int32_t right = CadX(xD + FProfilWidth + FSignWidthRight + FSignRoomGrowth);
             const std::vector<TPoint> endLine{{X, CadY(yE)},
                                               {CadX(xD - 50), CadY(yE)},
                                               {CadX(xD), CadY(int64_t{yE} - o)},

@@ -550,10 +550,28 @@ void TProfil::spreadSignGlyphs() {
     for (const auto& [s, r] : boxes)
         glyphs.push_back({r.Left, r.Right, r.Top, r.Bottom, true});
     const std::vector<int64_t> leads = SpreadGlyphsAcross(glyphs);
-    // every glyph stays within the room of the signs right of the column, short of the descriptions: an
-    // SPT's bars are drawn to a smaller scale where they would reach past it, and a glyph set beside
-    // others stops at the room's edge
-    const int64_t roomEnd = int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth + FSignWidthRight;
+    // the texts of the signs right of the column (an SPT's counts) get their room: an SPT set where it
+    // stands beside the others needs its axis, a short bar and its counts, and the lane at the room's end
+    // in which the descriptions' leaders slant down to their texts. Where the column's own room is
+    // narrower, the signs take up to a third of the descriptions' column (the log keeps its width, the
+    // descriptions start further right); bars and glyphs without texts are fitted into the room as it is.
+    const int64_t roomLeft = int64_t(FSignWidthLeft) + FTextWidthLeft + FProfilWidth;
+    int64_t needed = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(boxes[i].first)) {
+            int64_t counts = 0;
+            for (const TRect& t : spt->CountRects(width))
+                counts = std::max<int64_t>(counts, int64_t(t.Right) - t.Left);
+            if (counts > 0)
+                needed = std::max<int64_t>(needed, int64_t(boxes[i].second.Left) + leads[i] + LeastSPTRoom + counts -
+                                                       roomLeft + DescriptionLeaderLane);
+        }
+    FSignRoomGrowth = clamp32(
+        std::clamp<int64_t>(needed - FSignWidthRight, 0, std::max<int64_t>(0, FTextWidthRight / 3)));
+    const int64_t room = int64_t(FSignWidthRight) + FSignRoomGrowth;
+    // every glyph stays within that room, short of the lane and the descriptions: an SPT's bars are drawn
+    // to a smaller scale where they would reach past it, and a glyph set beside others stops at its edge
+    const int64_t roomEnd = roomLeft + room - (room >= 2 * DescriptionLeaderLane ? DescriptionLeaderLane : 0);
     for (size_t i = 0; i < boxes.size(); ++i) {
         auto& [s, r] = boxes[i];
         int64_t lead = leads[i];
@@ -570,9 +588,38 @@ void TProfil::spreadSignGlyphs() {
     for (const auto& [s, r] : boxes)
         if (auto* spt = dynamic_cast<TSPTSymbol*>(s); spt && spt->EffectivePunchesPerCM() < common)
             spt->SetFittedPunchesPerCM(common);
+    // the layers' leaders run past the signs where they stand now, in the layers' frame
+    const auto inLayers = [this](TRect g) {
+        if (g.Top > g.Bottom) std::swap(g.Top, g.Bottom);
+        return TRect{clamp32(int64_t(g.Left) - FSignWidthLeft), g.Top, clamp32(int64_t(g.Right) - FSignWidthLeft),
+                     g.Bottom};
+    };
+    std::vector<TRect> placed, texts;
+    for (const auto& [s, r] : boxes) {
+        placed.push_back(inLayers(s->GlyphRect(width)));
+        if (auto* spt = dynamic_cast<TSPTSymbol*>(s))
+            for (const TRect& t : spt->CountRects(width))
+                texts.push_back(inLayers(t));
+    }
+    for (int32_t i = 0; i < NumLayers(); ++i) {
+        Layer(i)->RightSignBoxes = placed;
+        Layer(i)->RightSignTexts = texts;
+        Layer(i)->SignRoomGrowth = FSignRoomGrowth;
+    }
 }
 
 void TProfil::prepareDiagrams(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
+    // the layers' soil-group ovals and soil-class boxes keep within the sheet's frame, their ink too; the
+    // leaders keep clear of the signs right of the column, none without them
+    const int64_t frame = sheetRight();
+    for (int32_t i = 0; i < NumLayers(); ++i) {
+        Layer(i)->ShapesRight = frame == INT64_MAX ? std::numeric_limits<double>::infinity()
+                                                   : double(frame - FSignWidthLeft - (LineWidth + 1) / 2);
+        Layer(i)->RightSignBoxes.clear();
+        Layer(i)->RightSignTexts.clear();
+        Layer(i)->SignRoomGrowth = 0;
+    }
+    FSignRoomGrowth = 0;
     if (!FSpSymbols) return;
     // the staff's right edge with a small gap, when a staff stands left of the column
     const bool staff = FMessLatte && FMessLatte->Visible();
@@ -677,7 +724,7 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
                                 {clamp32(int64_t(xD) - 50), yE},
                                 {xD, yO},
                                 {clamp32(int64_t(xD) + FProfilWidth), yO},
-                                {clamp32(int64_t(xD) + FProfilWidth + FSignWidthRight), yE},
+                                {clamp32(int64_t(xD) + FProfilWidth + FSignWidthRight + FSignRoomGrowth), yE},
                                 {clamp32(int64_t(x) + GetWidth()), yE}};
         Canvas.Polyline(line, 6);
     }
@@ -986,7 +1033,7 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
         const float xD = MM10ToDIP(float(int64_t(FSignWidthLeft) + FTextWidthLeft - 50));
         const float x2 = xD + MM10ToDIP(50);
         const float x3 = x2 + MM10ToDIP(float(FProfilWidth));
-        const float x4 = x3 + MM10ToDIP(float(FSignWidthRight));
+        const float x4 = x3 + MM10ToDIP(float(int64_t(FSignWidthRight) + FSignRoomGrowth));
         Canvas.Pen().Width = 1;
         Canvas.Pen().Color = clBlack;
         Canvas.Pen().Style = psSolid;

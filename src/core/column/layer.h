@@ -12,10 +12,12 @@
 // Version 1 files hold short strings and 16-bit pattern values, no SoilClass, no stratigraphy.
 
 #include "core/column/draw_item.h"
+#include "platform/rtl/arith.h"
 
 #include <QStringList>
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace kv {
 
@@ -42,6 +44,10 @@ struct TTextFoot {
     bool Skip = false;
     bool Cut = false;
 };
+
+/// The lane at the right end of the room of the signs right of the column in which the descriptions'
+/// leaders slant down to their texts: the signs' glyphs keep out of it (drawing units).
+constexpr int32_t DescriptionLeaderLane = 15;
 
 /// The separators at which descriptions are split into words: , blank ; ( ) : /
 const QStringList& LayerWordSeparators();
@@ -228,6 +234,21 @@ public:
     /// The fill colours of the patterns (no colours unless ColorPrint).
     void DetermineColors(int32_t& PercentageLeft, TColor& ColorLeft, TColor& ColorRight) const;
 
+    /// The boxes of the signs right of the column as the log last laid them out, glyphs and counts
+    /// (drawing units; x from the left of the depth column, y below the column's zero line): the
+    /// description's leader runs along the layer's top past those in its way and slants down beyond them.
+    std::vector<TRect> RightSignBoxes;
+    /// The texts among them (an SPT's counts), as RightSignBoxes: the leader's part along the layer's top
+    /// breaks behind those it would run through.
+    std::vector<TRect> RightSignTexts;
+    /// How much of the descriptions' column the signs right of the column take as the log last laid them
+    /// out, where its room for them is too narrow (drawing units): the descriptions start that much
+    /// further right and are that much narrower, the log keeps its width.
+    int32_t SignRoomGrowth = 0;
+    /// How far right the layer's soil-group ovals and soil-class boxes may reach as the log last laid
+    /// them out (drawing units, the layer's frame as RightSignBoxes): the sheet's frame; none off a sheet.
+    double ShapesRight = std::numeric_limits<double>::infinity();
+
     /// The outline of the last screen drawing (layer frame, DIP) and the lower boundary segment.
     std::array<TD2DPoint2F, 14> ShapePts{};
     TD2DGeometryPtr LowerBorder;
@@ -235,6 +256,9 @@ public:
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The room of the signs right of the column and of the description as drawn (SignRoomGrowth).
+    int32_t signRoom() const { return Clamp32(int64_t{FSignWidthRight} + SignRoomGrowth); }
+    int32_t descRoom() const { return Clamp32(int64_t{FDescWidth} - SignRoomGrowth); }
     /// The field that SetDescriptionText writes into, or null.
     QString* describedField();
     /// The secondary rule of DetermineColors; false when it does not apply.

@@ -15,8 +15,10 @@
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kv {
 
@@ -83,8 +85,92 @@ TD2DGeometryPtr outlineGeometry(const std::array<TD2DPoint2F, 14>& Pts) {
     return shape;
 }
 
+/// Room between a right sign's box and the leader that runs past it (1/10 mm).
+constexpr double LeaderGap = 3;
+
+/// How far a description's leader runs straight along its layer's top (Top, below the column's zero line)
+/// from the column's right edge (ColumnRight) before it slants down to its text at TextTop: past every
+/// sign right of the column whose box lies between the two depths, so that the slant crosses none of
+/// them; at most to the lane at the end of the signs' room (Room wide). 0 for a leader that does not
+/// slant or has no sign in its way. Drawing units.
+double leaderRun(const std::vector<TRect>& Boxes, double ColumnRight, double Room, double Top, double TextTop) {
+    if (TextTop <= Top) return 0;
+    double run = 0;
+    for (const TRect& b : Boxes)
+        if (b.Top < TextTop && b.Bottom > Top) run = std::max(run, double(b.Right) - ColumnRight + LeaderGap);
+    return std::clamp(run, 0.0, std::max(0.0, Room - DescriptionLeaderLane + LeaderGap));
+}
+
+/// A description's leader in the layer's frame (drawing units): from the column's right edge (X0) along
+/// the layer's top (Top) past the signs in its way (leaderRun), then slanting down to its text's top at
+/// the end of the signs' room (X0 + Room, TextTop) and on to End; the part along the top broken behind
+/// the signs' texts it would run through. One polyline a piece.
+std::vector<std::vector<TD2DPoint2F>> leaderPieces(double X0, double Top, double TextTop, double Room, double End,
+                                                   const std::vector<TRect>& Boxes, const std::vector<TRect>& Texts) {
+    const double run = leaderRun(Boxes, X0, Room, Top, TextTop);
+    const bool slants = TextTop > Top;
+    const double straightEnd = slants ? X0 + run : X0 + Room;
+    std::vector<TD2DPoint2F> rest;
+    if (slants) rest.push_back({float(X0 + Room), float(TextTop)});
+    rest.push_back({float(End), float(TextTop)});
+    std::vector<std::pair<double, double>> gaps;
+    for (const TRect& t : Texts)
+        if (t.Top < Top && Top < t.Bottom && t.Right + LeaderGap > X0 && t.Left - LeaderGap < straightEnd)
+            gaps.push_back({t.Left - LeaderGap, t.Right + LeaderGap});
+    std::sort(gaps.begin(), gaps.end());
+    std::vector<std::vector<TD2DPoint2F>> pieces;
+    double x = X0;
+    for (const auto& [from, to] : gaps) {
+        if (from > x) pieces.push_back({{float(x), float(Top)}, {float(from), float(Top)}});
+        x = std::max(x, to);
+    }
+    std::vector<TD2DPoint2F> last{{float(std::min(x, straightEnd)), float(Top)}};
+    if (x < straightEnd) last.push_back({float(straightEnd), float(Top)});
+    last.insert(last.end(), rest.begin(), rest.end());
+    pieces.push_back(std::move(last));
+    return pieces;
+}
+
 /// Height of the soil group's ovals and the soil class's boxes on paper (1/10 mm).
 constexpr int32_t LetterShapeHeight = 50;
+
+/// The soil group's ovals and the soil class's boxes on paper: their widths, the step from one to the
+/// next and the first one's distance from its column's left edge (1/10 mm).
+constexpr int32_t GroupOvalWidth = 75;
+constexpr int32_t ClassBoxWidth = 50;
+constexpr int32_t LetterShapeStep = 80;
+constexpr int32_t LetterShapeInset = 2;
+
+/// The letters of a layer's soil groups or classes (Text, split at its commas) that stand in their
+/// column, one shape each at the shapes' step from the column's left: as many as end within Room (from
+/// the column's left, 1/10 mm); when not all of them do, the last that does ends in "…" and Cut is set.
+QStringList shapesInRoom(const QString& Text, double Room, int32_t ShapeWidth, bool& Cut) {
+    QStringList p = Text.split(QChar(','));
+    const double free = Room - LetterShapeInset - ShapeWidth;
+    const double most = free < 0 ? 0 : std::floor(free / LetterShapeStep) + 1;
+    if (double(p.size()) <= most) return p;
+    Cut = true;
+    p = p.mid(0, qsizetype(most));
+    if (!p.isEmpty()) p.back() += QStringLiteral("\u2026");
+    return p;
+}
+
+/// The ovals of a layer's soil groups and the boxes of its classes as they stand: the groups in their
+/// column up to the classes' column when the layer shows classes, else up to Right; the classes up to
+/// Right (the sheet's frame), each in the layer's frame from GroupLeft and ClassLeft (1/10 mm).
+struct TLetterShapes {
+    QStringList Groups, Classes;
+    bool Cut = false;
+};
+TLetterShapes letterShapes(const QString& Groups, const QString& Classes, double GroupLeft, double ClassLeft,
+                           double Right) {
+    TLetterShapes s;
+    if (!Groups.isEmpty())
+        s.Groups = shapesInRoom(Groups, (Classes.isEmpty() ? Right : std::min(Right, ClassLeft)) - GroupLeft,
+                                GroupOvalWidth, s.Cut);
+    if (!Classes.isEmpty()) s.Classes = shapesInRoom(Classes, Right - ClassLeft, ClassBoxWidth, s.Cut);
+    return s;
+}
 
 /// Whether a layer's soil-group ovals and soil-class boxes, their foot at Bottom, are drawn: not when
 /// its texts were left out at the sheet's foot (all of them would stand at the same place there) nor when
@@ -204,8 +290,8 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
     // positions from stored widths and depths are formed in 64 bits and saturate
     const int64_t top = int64_t{R.Top} + Y, bottom = int64_t{R.Bottom} + Y, textTop = top + TextTop;
     int32_t overflow = 0;
-    const int64_t left = int64_t{X} + FDepthWidth + FProfilWidth + FSignWidthRight;
-    if (FDescWidth > 0) {
+    const int64_t left = int64_t{X} + FDepthWidth + FProfilWidth + signRoom();
+    if (descRoom() > 0) {
         TStreamFont font;
         font.Assign(Canvas.Font());
         if (Foot && Foot->Skip) {
@@ -216,7 +302,7 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
             const double room = Foot ? Foot->Y - double(textTop) : std::numeric_limits<double>::infinity();
             double over = 0;
             const TTextBoxLayout l =
-                FitRunningText(Description(), FDescWidth, double(bottom - textTop), room, font, true,
+                FitRunningText(Description(), descRoom(), double(bottom - textTop), room, font, true,
                                Foot && Foot->Below, DescriptionClear(), &over);
             DrawTextBoxLayout(Canvas, l, font, Clamp32(left), Clamp32(textTop), true);
             font.GetFont(Canvas.Font());
@@ -225,10 +311,14 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
         }
     }
 
-    const int64_t x0 = int64_t{X} + R.Left + FDepthWidth + FProfilWidth;
-    Canvas.Polyline(std::vector<TPoint>{{Clamp32(x0), Clamp32(top)},
-                                        {Clamp32(x0 + FSignWidthRight), Clamp32(textTop)},
-                                        {Clamp32(x0 + FSignWidthRight + FDescWidth), Clamp32(textTop)}});
+    const double column = double(int64_t{R.Left} + FDepthWidth + FProfilWidth);
+    for (const auto& piece : leaderPieces(column, R.Top, double(R.Top) + TextTop, signRoom(),
+                                          column + signRoom() + descRoom(), RightSignBoxes, RightSignTexts)) {
+        std::vector<TPoint> line;
+        for (const TD2DPoint2F& p : piece)
+            line.push_back({ClampFar(int64_t{X} + std::llround(p.x)), ClampFar(int64_t{Y} + std::llround(p.y))});
+        Canvas.Polyline(line);
+    }
 
     const int32_t y = ClampFar((bottom + overflow - textTop) / 2 + textTop - 25);
     const int64_t right = int64_t{R.Right} + X;
@@ -237,19 +327,21 @@ int32_t TLayer::DrawLayer(TPoint OffSet, TCanvas& Canvas, int32_t TextTop, bool,
         TDrawItem::DrawMarked(OffSet, Canvas);
         return overflow;
     }
-    if (ShowGroup && !FSoilGroup.isEmpty()) {
-        const QStringList p = parts(FSoilGroup);
-        for (int i = 0; i < p.size(); ++i) {
-            Canvas.Pen().Width = LineWidth;
-            DrawLetterEllipse(Canvas, ClampFar(right - FGroupWidth - fClassWidth + 2 + 80 * i), y, p[i]);
-        }
+    // the shapes stay in their columns and within the sheet's frame
+    const int64_t groupLeft = int64_t{R.Right} - FGroupWidth - fClassWidth, classLeft = int64_t{R.Right} - fClassWidth;
+    const TLetterShapes shapes =
+        letterShapes(ShowGroup ? FSoilGroup : QString(), ShowClass ? fSoilClass : QString(), double(groupLeft),
+                     double(classLeft), ShapesRight);
+    if (Foot && shapes.Cut) Foot->Cut = true;
+    for (int i = 0; i < shapes.Groups.size(); ++i) {
+        Canvas.Pen().Width = LineWidth;
+        DrawLetterEllipse(Canvas, ClampFar(right - FGroupWidth - fClassWidth + LetterShapeInset + LetterShapeStep * i),
+                          y, shapes.Groups[i]);
     }
-    if (ShowClass && !fSoilClass.isEmpty()) {
-        const QStringList p = parts(fSoilClass);
-        for (int i = 0; i < p.size(); ++i) {
-            Canvas.Pen().Width = LineWidth;
-            DrawLetterBox(Canvas, ClampFar(right - fClassWidth + 2 + 80 * i), y, p[i]);
-        }
+    for (int i = 0; i < shapes.Classes.size(); ++i) {
+        Canvas.Pen().Width = LineWidth;
+        DrawLetterBox(Canvas, ClampFar(right - fClassWidth + LetterShapeInset + LetterShapeStep * i), y,
+                      shapes.Classes[i]);
     }
     TDrawItem::DrawMarked(OffSet, Canvas);
     return overflow;
@@ -307,10 +399,10 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
 
     // sums of stored widths in 64 bits: a damaged file may hold widths at the ends of the range
     const int64_t column = int64_t{FDepthWidth} + FProfilWidth;
-    const float xL = MM10ToDIP(static_cast<float>(column + FSignWidthRight));
-    const float xR = MM10ToDIP(static_cast<float>(column + FSignWidthRight + FDescWidth));
+    const float xL = MM10ToDIP(static_cast<float>(column + signRoom()));
+    const float xR = MM10ToDIP(static_cast<float>(column + signRoom() + descRoom()));
     float overflow = 0;
-    if (FDescWidth > 0) {
+    if (descRoom() > 0) {
         const TStreamFont font = StreamFontOfScreen(Canvas);
         // laid out in 1/10 mm from the layer's own depths, as on paper, so that the lines, the room down to
         // the foot and the overflow handed on are the paper's
@@ -325,7 +417,7 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
                 Foot ? Foot->Y - double(GetDrawRect().Top) - textTop : std::numeric_limits<double>::infinity();
             double over = 0;
             // the width as on paper, so that the lines break at the same words
-            const TTextBoxLayout l = FitRunningText(Description(), double(FDescWidth), height, room, font,
+            const TTextBoxLayout l = FitRunningText(Description(), double(descRoom()), height, room, font,
                                                     true, Foot && Foot->Below, DescriptionClear(), &over);
             D2DDrawTextBoxLayout(Canvas, l, font, TD2DPoint2F{xL, TextTop}, true);
             D2DSetFont(&font, &Canvas);
@@ -339,22 +431,37 @@ float TLayer::DrawLayer(TDirect2DCanvas& Canvas, float TextTop, bool, bool ShowG
     const bool shapes =
         shapesFit(Foot, (double(y) + 11.0) * 254.0 / 96.0 + double(GetDrawRect().Top),
                   ShowGroup && !FSoilGroup.isEmpty(), ShowClass && !fSoilClass.isEmpty());
-    if (shapes && ShowGroup && !FSoilGroup.isEmpty()) {
-        const QStringList p = parts(FSoilGroup);
-        for (int i = 0; i < p.size(); ++i)
-            D2DLabelBox(Canvas, {xR + 1 + 35.0f * i, y}, p[i], true);
-    }
-    if (shapes && ShowClass && !fSoilClass.isEmpty()) {
-        const QStringList p = parts(fSoilClass);
-        for (int i = 0; i < p.size(); ++i)
-            D2DLabelBox(Canvas, {xR + 1 + MM10ToDIP(static_cast<float>(FGroupWidth)) + 35.0f * i, y}, p[i],
-                        false);
+    if (shapes) {
+        // as on paper: in their columns and within the sheet's frame, at the paper's places
+        const double groupLeft = double(column) + signRoom() + descRoom();
+        const TLetterShapes placed =
+            letterShapes(ShowGroup ? FSoilGroup : QString(), ShowClass ? fSoilClass : QString(), groupLeft,
+                         groupLeft + FGroupWidth, ShapesRight);
+        if (Foot && placed.Cut) Foot->Cut = true;
+        for (int i = 0; i < placed.Groups.size(); ++i)
+            D2DLabelBox(Canvas, {xR + MM10ToDIP(float(LetterShapeInset + LetterShapeStep * i)), y}, placed.Groups[i],
+                        true);
+        for (int i = 0; i < placed.Classes.size(); ++i)
+            D2DLabelBox(Canvas,
+                        {xR + MM10ToDIP(float(int64_t{FGroupWidth} + LetterShapeInset + LetterShapeStep * i)), y},
+                        placed.Classes[i], false);
     }
 
     const TD2DPoint2F p4{MM10ToDIP(static_cast<float>(column)), 0};
-    const TD2DPoint2F p5{p4.x + MM10ToDIP(static_cast<float>(FSignWidthRight)), TextTop};
-    const TD2DPoint2F q{p5.x + MM10ToDIP(static_cast<float>(FDescWidth)), TextTop};
-    if (F2ndDepth > 0) D2DPolyline(Canvas, {p4, p5, q});
+    const TD2DPoint2F p5{p4.x + MM10ToDIP(static_cast<float>(signRoom())), TextTop};
+    const TD2DPoint2F q{p5.x + MM10ToDIP(static_cast<float>(descRoom())), TextTop};
+    if (F2ndDepth > 0) {
+        // laid out in 1/10 mm as on paper, drawn in the layer's frame
+        const double top = GetDrawRect().Top;
+        for (const auto& piece :
+             leaderPieces(double(column), top, top + std::round(double(TextTop) * 254.0 / 96.0), signRoom(),
+                          double(column) + signRoom() + descRoom(), RightSignBoxes, RightSignTexts)) {
+            std::vector<TD2DPoint2F> line;
+            for (const TD2DPoint2F& p : piece)
+                line.push_back({MM10ToDIP(p.x), p.y > top ? TextTop : MM10ToDIP(float(p.y - top))});
+            D2DPolyline(Canvas, line);
+        }
+    }
 
     const float xEnd = q.x + MM10ToDIP(static_cast<float>(int64_t{FGroupWidth} + fClassWidth));
     ShapePts[4] = p4;
@@ -464,10 +571,10 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
     const TRect R = GetDrawRect();
     const int64_t X = OffSet.X, Y = OffSet.Y;
     int32_t overflow = 0;
-    if (FDescWidth > 0) {
+    if (descRoom() > 0) {
         const double top = double(R.Top) + Y + TextTop + 3;
         const double bottom = double(R.Bottom) + Y - 3;
-        const double x = double(X) + FDepthWidth + FProfilWidth + FSignWidthRight;
+        const double x = double(X) + FDepthWidth + FProfilWidth + signRoom();
         QString text = Description();
         text.replace(QChar('#'), QChar('*'));
         // as on paper: wrapped to the column's width, centred in the layer when it fits there, else running
@@ -476,17 +583,20 @@ int32_t TLayer::DrawLayerToDWG(IAcadApplication& ACADapp, TPoint OffSet, int32_t
         font.SetFontHeight(Round32(FontHeight * 1.8));
         double over = 0;
         const TTextBoxLayout l =
-            FitRunningText(text, FDescWidth, bottom - top, std::numeric_limits<double>::infinity(), font,
+            FitRunningText(text, descRoom(), bottom - top, std::numeric_limits<double>::infinity(), font,
                            false, false, 0, &over);
         AcadAddTextBox(l, x, top, ACADapp, QStringLiteral("ProfilFont"));
         overflow = Clamp32(static_cast<int64_t>(std::ceil(over)));
     }
-    const int32_t x0 = Clamp32(X + R.Left + FDepthWidth + FProfilWidth);
     const int32_t textY = CadY(R.Top + Y + TextTop);
-    AcadAddPolyline({{x0, CadY(R.Top + Y)},
-                     {Clamp32(int64_t{x0} + FSignWidthRight), textY},
-                     {Clamp32(int64_t{x0} + FSignWidthRight + FDescWidth), textY}},
-                    clBlack, ACADapp, LineWidth);
+    const double column = double(int64_t{R.Left} + FDepthWidth + FProfilWidth);
+    for (const auto& piece : leaderPieces(column, R.Top, double(R.Top) + TextTop, signRoom(),
+                                          column + signRoom() + descRoom(), RightSignBoxes, RightSignTexts)) {
+        std::vector<TPoint> line;
+        for (const TD2DPoint2F& p : piece)
+            line.push_back({Clamp32(X + std::llround(p.x)), p.y > R.Top ? textY : CadY(R.Top + Y)});
+        AcadAddPolyline(line, clBlack, ACADapp, LineWidth);
+    }
 
     const int32_t y =
         Clamp32(Y + TextTop + R.Top + ((int64_t{R.Bottom} + overflow) - (int64_t{R.Top} + TextTop)) / 2);

@@ -77,6 +77,22 @@ TRect TSPTSymbol::GlyphRect(const std::function<double(const QString&)>& Width) 
     return TRect{r.Left, r.Top, Clamp32(right), r.Bottom};
 }
 
+std::vector<TRect> TSPTSymbol::CountRects(const std::function<double(const QString&)>& Width) const {
+    std::vector<TRect> rects;
+    if (!FN30Only && !FShowNumbers) return rects;
+    const TRect r = GetDrawRect();
+    const TSPTLayout L = Layout(false);
+    for (size_t i = 0; i < L.Counts.size(); ++i) {
+        // the bands' tops as the paper draws them
+        const int64_t top = int64_t{r.Top} + Round32(UnitsPerMeter * Increment * double(i) / GetScale());
+        const int64_t left = int64_t{r.Left} + Round32(L.Bars[i]);
+        rects.push_back(TRect{Clamp32(left), Clamp32(top),
+                              Clamp32(left + 10 + int64_t(std::ceil(Width(QString::number(L.Counts[i]))))),
+                              Clamp32(top + Round32(L.Band))});
+    }
+    return rects;
+}
+
 TD2DMatrix3x2F TSPTSymbol::GetTransformation() const {
     return TD2DMatrix3x2F::Translation(
         MM10ToDIP(static_cast<float>(GlyphX())),
@@ -142,7 +158,7 @@ void TSPTSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     // the numbers are centred in their band, in a font no higher than the band
     auto writeNumbers = [&](const std::vector<int32_t>& Tops, int32_t Gap) {
         const int32_t kept = Canvas.Font().Height;
-        if (Canvas.Font().Height > h) Canvas.Font().Height = std::abs(h - 4);
+        if (std::abs(int64_t{Canvas.Font().Height}) > h) Canvas.Font().Height = std::abs(h - 4);
         for (size_t i = 0; i < L.Counts.size(); ++i)
             DrawLabelText(Canvas, QString::number(L.Counts[i]), at(X0, int64_t{Round32(L.Bars[i])} + Gap),
                           at(Tops[i], h / 2), countPlace());
@@ -177,18 +193,12 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
     const TSPTLayout L = Layout(true);
     const TD2DRectF r = GetDIP_Rect();
     TD2DRectF shape = r;
-    const int32_t keptSize = Canvas.Font().Size();
+    const float keptHeight = Canvas.Font().Height;
     if (FN30Only || FShowNumbers) {
-        const float band =
-            MM10ToDIP(static_cast<float>(UnitsPerMeter * Increment / GetScale())) * (FN30Only ? 2 : 1);
-        // no size above the band's height in points fits (its text is higher still): a font of a damaged
-        // file, of any size, starts the steps there
-        if (std::isfinite(band)) {
-            const double above = std::max(6.0, std::ceil(double(band)) + 1);
-            if (Canvas.Font().Size() > above) Canvas.Font().SetSize(int(above));
-        }
-        while (Canvas.TextHeight(QStringLiteral("1")) > band && Canvas.Font().Size() >= 6)
-            Canvas.Font().SetSize(Canvas.Font().Size() - 1);
+        // as on paper: the counts in a font no higher than their band, its cell the band less 0.4 mm
+        const int32_t h = Round32(Layout(false).Band);
+        if (std::abs(Canvas.Font().Height) > MM10ToDIP(static_cast<float>(h)))
+            Canvas.Font().Height = MM10ToDIP(static_cast<float>(std::abs(h - 4)));
     }
     const TD2DSolidColorBrushPtr fill = Canvas.CreateBrush(FColor);
     const float bandH = MM10ToDIP(static_cast<float>(L.Band));
@@ -223,7 +233,7 @@ void TSPTSymbol::Draw(TDirect2DCanvas& Canvas) {
         shape.right += d20;
         shape.bottom += d25;
     }
-    Canvas.Font().SetSize(keptSize);
+    Canvas.Font().Height = keptHeight;
     EndD2DFrame(Canvas, shape, saved);
 }
 

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace kv {
 
@@ -64,6 +66,9 @@ public:
     TRect GetDrawRect() const override;
     /// The bars and the counts where they are written.
     TRect GlyphRect(const std::function<double(const QString&)>& Width) const override;
+    /// The room of each count written (none when the counts are not shown): from its bar's end to past
+    /// its text (measured by Width), the height of its band; as GlyphRect.
+    std::vector<TRect> CountRects(const std::function<double(const QString&)>& Width) const;
     QString GetListName() const override { return QStringLiteral("SPT-Test"); }
     int32_t GetClassID() const override { return ssSPT; }
     /// The symbol's values in the property inspector, and the edited values taken back.

@@ -176,12 +176,17 @@ TEST_F(BoreholeSigns, SignsRightOfTheColumnStandBesideEachOtherAtTheirDepths) {
 }
 
 TEST_F(BoreholeSigns, SignsRightOfTheColumnStayWithinTheirRoom) {
-    // the signs' column right of the log 5 mm wide: the SPTs' bars are drawn to a smaller scale and the
-    // glyphs set beside others stop at the column's edge, so nothing reaches into the descriptions, on
-    // paper, on screen and in CAD alike; the SPTs' own scale stays as stored
+    // the signs' column right of the log 5 mm wide: the SPTs' counts take up to a third of the
+    // descriptions' column besides; the SPTs' bars are drawn to a smaller scale and the glyphs set beside others stop at
+    // the room's edge, so nothing reaches into the descriptions, on paper, on screen and in CAD alike; the
+    // SPTs' own scale stays as stored
     auto p = nearSigns(50);
+    TTextBoxes measured;
+    p->Draw(measured);
+    EXPECT_GT(p->RightSignRoom(), p->SignWidthRight());
+    EXPECT_LE(p->RightSignRoom(), p->SignWidthRight() + p->TextWidthRight() / 3);
     const int64_t roomEnd = int64_t(p->Position().X) + p->SignWidthLeft() + p->TextWidthLeft() +
-                            p->ProfilWidth() + p->SignWidthRight();
+                            p->ProfilWidth() + p->RightSignRoom();
     auto fitted = [&] {
         std::vector<int32_t> v;
         for (TDepthSymbol* s : rightSigns(*p))

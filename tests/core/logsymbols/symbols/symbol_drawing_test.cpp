@@ -258,8 +258,8 @@ TEST_F(SymbolDrawing, EverySymbolWithPlacementsAtTheEndsOfTheRangeDraws) {
 }
 
 TEST_F(SymbolDrawing, SPTNumbersOnTheScreenComeDownFromAFontOfAnySize) {
-    // the numbers take the biggest size whose text fits their band: a font of a damaged file, however
-    // big, ends at the size a sensible one does (and quickly), and the canvas gets its own size back
+    // the numbers take the paper's height in their band: a font of a damaged file, however big, ends at
+    // the size a sensible one does, and the canvas gets its own size back
     TSPTSymbol* spt = add<TSPTSymbol>(0.5, 100);
     spt->SetBlows(0, 10), spt->SetBlows(1, 15), spt->SetBlows(2, 23);
     spt->SetShowNumbers(true);

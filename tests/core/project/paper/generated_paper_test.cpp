@@ -9,6 +9,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
 #include "core/logsymbols/sample_symbol.h"
+#include "core/logsymbols/spt_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/project.h"
@@ -176,6 +177,16 @@ void addLevel(TProfil& P, TWasserspiegel Kind, double Depth, double Met, const c
     }
 }
 
+void addSPT(TProfil& P, double Depth, int32_t A, int32_t B, int32_t C) {
+    if (auto* s = dynamic_cast<TSPTSymbol*>(P.AddSymbol(ssSPT))) {
+        s->SetDepth(Depth);
+        s->SetBlows(0, A);
+        s->SetBlows(1, B);
+        s->SetBlows(2, C);
+        s->SetShowNumbers(true);
+    }
+}
+
 const TSignsCase SignsCases[] = {
     {"ten samples 10 cm apart", 8.0,
      [](TProfil& P) {
@@ -200,41 +211,72 @@ const TSignsCase SignsCases[] = {
          addLevel(P, ende, 2.4, 0, "14.03.2024");
          addLevel(P, ruhe, 2.65, 0, "16.03.2024");
      }},
+    {"SPTs with their counts added among descriptions led down", 8.0,
+     [](TProfil& P) {
+         addSPT(P, 0.2, 12, 27, 41);
+         addSPT(P, 0.6, 8, 15, 33);
+     }},
 };
+
+/// The faults on the paper of a log as TSignsCase describes it.
+QString logFaults(const TSignsCase& C, const QString& Dir) {
+    auto project = std::make_unique<TProject>();
+    project->SetViewMode(vmProfil);
+    TProfil* p = project->CreateNewBoreHole();
+    if (!p) return QStringLiteral("no borehole");
+    p->SetName(QStringLiteral("BK 1"));
+    p->SetScale(100);
+    p->PageSetup()->SetPaperSize(pdDINA4);
+    p->PageSetup()->SetOrientation(poPortrait);
+    // thin layers at the top, whose descriptions are led down, then thick ones
+    const double bottoms[] = {0.2, 0.4, 0.6, 1.0, 3.0, C.End / 2, C.End};
+    double top = 0;
+    for (double bottom : bottoms) {
+        if (bottom <= top) continue;
+        auto* l = new TLayer(p->Scale(), top, bottom);
+        l->SetName(QStringLiteral("Schluff, feinsandig, schwach tonig, steif, graubraun bis %1 m").arg(bottom));
+        p->Layers()->Add(l);
+        top = bottom;
+    }
+    p->ResortLayers();
+    p->UpdateItems();
+    C.Add(*p);
+    p->UpdateItems();
+    project->SetActiv(p);
+    const std::vector<TPaperFault> faults = PaperFaults(*project, Dir, QStringLiteral("profil 1"));
+    QString listed;
+    for (const TPaperFault& f : faults)
+        listed += QStringLiteral("\n  ") + f.text();
+    return listed;
+}
 
 class LogSigns : public PaperTest {};
 
 TEST_F(LogSigns, SignsAtNearDepthsKeepTheLogOnItsSheetAndTheirTextsApart) {
     for (const TSignsCase& c : SignsCases) {
         SCOPED_TRACE(c.Name);
-        auto project = std::make_unique<TProject>();
-        project->SetViewMode(vmProfil);
-        TProfil* p = project->CreateNewBoreHole();
-        ASSERT_TRUE(p);
-        p->SetName(QStringLiteral("BK 1"));
-        p->SetScale(100);
-        p->PageSetup()->SetPaperSize(pdDINA4);
-        p->PageSetup()->SetOrientation(poPortrait);
-        // thin layers at the top, whose descriptions are led down, then thick ones
-        const double bottoms[] = {0.2, 0.4, 0.6, 1.0, 3.0, c.End / 2, c.End};
-        double top = 0;
-        for (double bottom : bottoms) {
-            if (bottom <= top) continue;
-            auto* l = new TLayer(p->Scale(), top, bottom);
-            l->SetName(QStringLiteral("Schluff, feinsandig, schwach tonig, steif, graubraun bis %1 m").arg(bottom));
-            p->Layers()->Add(l);
-            top = bottom;
-        }
-        p->ResortLayers();
-        p->UpdateItems();
-        c.Add(*p);
-        p->UpdateItems();
-        project->SetActiv(p);
-        std::vector<TPaperFault> faults = PaperFaults(*project, Dir.path(), QStringLiteral("profil 1"));
-        QString listed;
-        for (const TPaperFault& f : faults)
-            listed += QStringLiteral("\n  ") + f.text();
-        EXPECT_TRUE(faults.empty()) << faults.size() << " faults" << listed.toStdString();
+        const QString faults = logFaults(c, Dir.path());
+        EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+    }
+}
+
+/// Soil groups and classes more than their columns hold: the ovals and boxes stay in their columns and
+/// within the sheet's frame, the last one ending in "…".
+const TSignsCase ShapesCases[] = {
+    {"twelve soil groups reaching past the sheet's frame", 8.0,
+     [](TProfil& P) { P.Layer(4)->SetSoilGroup(QStringLiteral("GE,GW,GI,GU,GT,SE,SW,SI,SU,ST,UL,UM")); }},
+    {"soil groups and classes, the groups more than their column holds", 8.0,
+     [](TProfil& P) {
+         P.Layer(4)->SetSoilGroup(QStringLiteral("GU,GT,SU"));
+         P.Layer(4)->SetSoilClass(QStringLiteral("3,4,5,6,7,2,1,6,5,4,3,2"));
+     }},
+};
+
+TEST_F(LogSigns, SoilGroupsAndClassesStayInTheirColumnsAndOnTheSheet) {
+    for (const TSignsCase& c : ShapesCases) {
+        SCOPED_TRACE(c.Name);
+        const QString faults = logFaults(c, Dir.path());
+        EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
     }
 }
 
