@@ -62,7 +62,7 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
     {"drawing",
      "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
      "only|off the page|on screen off the page",
-     "the placed log carries the log's faults; its texts cross the sheet's frame"},
+     "the placed log carries the log's faults"},
     // the well sketch
     {"ausbau", "crossed|on screen crossed", "captions lie on the boundaries of the fillings of a wide bore"},
     {"ausbau", "elsewhere on screen|on screen only", "the screen sets the depth labels up to 1.4 mm lower"},
