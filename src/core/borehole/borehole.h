@@ -45,6 +45,7 @@
 #include <functional>
 #include <QString>
 #include <limits>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -207,6 +208,12 @@ public:
     /// placed. The sheet that places the log sets it for its drawing and puts it back.
     double PlacedFoot() const { return FPlacedFoot; }
     void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
+    /// The page x of the left and right edges of the frame the log is placed in on a drawing sheet,
+    /// which its signs' labels and its diagrams keep within as on its own sheet; INT64_MIN and INT64_MAX
+    /// (no bound) when it is not placed. The sheet that places the log sets them for its drawing and
+    /// puts them back.
+    std::pair<int64_t, int64_t> PlacedSides() const { return FPlacedSides; }
+    void SetPlacedSides(std::pair<int64_t, int64_t> Value) { FPlacedSides = Value; }
     /// The message that says so: which borehole did not fit, and what would hold it.
     QString TextsCutMessage() const;
     int32_t NumLayers() const { return FLayers ? FLayers->Count() : 0; }
@@ -534,7 +541,8 @@ private:
     /// (texts LineHeight high; widths measured by TextWidth, drawing units).
     /// The staff's depth and the sheet's edge its labels may reach, before it is drawn.
     void prepareStaff();
-    /// The sheet's printable left edge from the log's left in the log view; INT64_MIN elsewhere.
+    /// The sheet's printable left edge from the log's left in the log view; elsewhere the left edge of
+    /// the frame it is placed in (PlacedSides), INT64_MIN when it is not placed.
     int64_t sheetLeft() const;
     void prepareDiagrams(const std::function<double(const QString&)>& TextWidth, double LineHeight);
     /// prepareDiagrams with the texts measured as the text boxes set them in the log's font: the same
@@ -584,7 +592,8 @@ private:
     /// The left edge of what the log draws left of its column (the staff with its labels, the signs'
     /// texts), relative to Position.X, at most 0.
     int64_t leftOfLogInk();
-    /// The sheet's printable right edge from the log's left in the log view; INT64_MAX elsewhere.
+    /// The sheet's printable right edge from the log's left in the log view; elsewhere the right edge
+    /// of the frame it is placed in (PlacedSides), INT64_MAX when it is not placed.
     int64_t sheetRight() const;
     /// The paper tests of the blow-count diagram, the layers and the items drawn with the diagram
     /// alone, at a point relative to (Position.X, zero line); the hit becomes current.
@@ -619,6 +628,7 @@ private:
     /// The last drawing of the log on its sheet cut or left out texts at the sheet's foot.
     bool FTextsCut = false;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
+    std::pair<int64_t, int64_t> FPlacedSides{INT64_MIN, INT64_MAX};
     /// How far the altitude caption rises above the log's top line over the signs that reach up there
     /// (1/10 mm), set with the signs' texts (spreadSignTexts); not stored.
     int32_t FAltitudeLift = 0;

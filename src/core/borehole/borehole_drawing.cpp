@@ -264,7 +264,8 @@ std::vector<TStratBox> stratBoxes(const TProfil& P) {
 
 int64_t TProfil::sheetLeft() const {
     const TPageSetup* ps = PageSetup();
-    if (FViewMode != vmProfil || !ps) return INT64_MIN;
+    if (FViewMode != vmProfil || !ps)
+        return FPlacedSides.first == INT64_MIN ? INT64_MIN : FPlacedSides.first - FPosition.X;
     return int64_t(ps->Sheet().Left) + int64_t(ps->MarginLeft()) * 10 - FPosition.X;
 }
 

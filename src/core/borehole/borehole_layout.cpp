@@ -83,7 +83,8 @@ constexpr int32_t LeastBlowCountBars = 150;
 
 int64_t TProfil::sheetRight() const {
     const TPageSetup* ps = PageSetup();
-    if (FViewMode != vmProfil || !ps) return INT64_MAX;
+    if (FViewMode != vmProfil || !ps)
+        return FPlacedSides.second == INT64_MAX ? INT64_MAX : FPlacedSides.second - FPosition.X;
     return int64_t(ps->Sheet().Right) - int64_t(ps->MarginRight()) * 10 - FPosition.X;
 }
 

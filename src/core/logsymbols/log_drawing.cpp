@@ -45,9 +45,53 @@ std::vector<TRasterLine> RasterLines(const TRect& Rect, int32_t XStep, int32_t X
     return lines;
 }
 
+namespace {
+
+/// The pieces of a sloping line outside every box: where the line is, as a share t of its way from
+/// (X1, Y1) to (X2, Y2), inside a box's inside it breaks.
+std::vector<TLineSegment> slopingOutside(const TLineSegment& Line, const std::vector<TClearBox>& Boxes) {
+    const double dx = Line.X2 - Line.X1, dy = Line.Y2 - Line.Y1;
+    std::vector<std::pair<double, double>> cuts;
+    for (const TClearBox& box : Boxes) {
+        double t0 = 0, t1 = 1;
+        // the shares of the way between a box's two edges across one axis (both sloping: none fixed)
+        auto between = [&](double From, double Step, double Low, double High) {
+            const double a = (Low - From) / Step, b = (High - From) / Step;
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
+        };
+        between(Line.X1, dx, box.Left, box.Right);
+        between(Line.Y1, dy, box.Top, box.Bottom);
+        if (t0 < t1) cuts.emplace_back(t0, t1);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    auto at = [&](double T) {
+        if (T <= 0) return std::pair{Line.X1, Line.Y1};
+        if (T >= 1) return std::pair{Line.X2, Line.Y2};
+        return std::pair{Line.X1 + T * dx, Line.Y1 + T * dy};
+    };
+    std::vector<TLineSegment> pieces;
+    double from = 0;
+    auto keep = [&](double To) {
+        if (!(To > from)) return;
+        const auto [x1, y1] = at(from);
+        const auto [x2, y2] = at(To);
+        pieces.push_back({x1, y1, x2, y2});
+    };
+    for (const auto& [enter, leave] : cuts) {
+        keep(enter);
+        from = std::max(from, leave);
+    }
+    keep(1);
+    return pieces;
+}
+
+} // namespace
+
 std::vector<TLineSegment> SegmentsOutside(const TLineSegment& Line, const std::vector<TClearBox>& Boxes) {
     const bool vertical = Line.X1 == Line.X2, horizontal = Line.Y1 == Line.Y2;
-    if (vertical == horizontal) return {Line};
+    if (vertical && horizontal) return {Line};
+    if (!vertical && !horizontal) return slopingOutside(Line, Boxes);
     // along the line: from a to b; across it: at c
     const double a = vertical ? Line.Y1 : Line.X1, b = vertical ? Line.Y2 : Line.X2;
     const double c = vertical ? Line.X1 : Line.Y1, lo = std::min(a, b), hi = std::max(a, b);

@@ -40,9 +40,9 @@ struct TLineSegment {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 
-/// The pieces of a vertical or horizontal line outside every box, in order along the line: a line that
-/// runs through a box's inside breaks there, one that only touches its edge does not. A sloping line is
-/// kept whole.
+/// The pieces of a line outside every box, in order along the line: a line that runs through a box's
+/// inside breaks there, one that only touches its edge or corner does not. A line of no length is kept
+/// whole.
 std::vector<TLineSegment> SegmentsOutside(const TLineSegment& Line, const std::vector<TClearBox>& Boxes);
 
 /// The edges of Rect, clockwise from its top-left corner.

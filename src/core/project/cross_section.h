@@ -34,8 +34,10 @@
 
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
+#include "core/logsymbols/log_drawing.h"
 #include "core/project/base_drawing.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -304,6 +306,16 @@ protected:
 
     /// The frame the columns keep within: PlacedFrame, else the own sheet's; none without a sheet.
     std::optional<TRect> sheetFrame() const;
+    /// The paper drawing (Draw): the lines of the section (TPolyLine and its kinds) break behind the
+    /// boxes of LinesKeepClear; without it they are left out.
+    void drawOnPaper(TCanvas& Canvas, const std::vector<TClearBox>* LinesKeepClear);
+    /// The boxes of every text the section draws but its lines' own (the columns', the distance
+    /// labels', the staff's, the free texts') where its lines run within Visible (without it: the
+    /// sheet and its surroundings), drawing units; none when the section has no line.
+    std::vector<TClearBox> linesKeepClear(std::optional<TRect> Visible);
+    /// Other's drawing of a section item: a line with the boxes to keep clear, none kept afterwards.
+    static void drawKeepingClear(TDrawItem& Item, const std::vector<TClearBox>& KeepClear,
+                                 const std::function<void()>& Draw);
 
     std::vector<int32_t> FProfilIndex;
     std::optional<TRect> FPlacedFrame;

@@ -8,6 +8,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/stream_font.h"
+#include "core/foundation/symbols/symbol_fill.h"
 #include "core/foundation/text_box.h"
 #include "core/logsymbols/free_text.h"
 #include "core/project/cross_section.h"
@@ -16,12 +17,14 @@
 #include "core/project/polylines.h"
 #include "core/settings/settings_variables.h"
 #include "platform/d2d/direct2d_canvas.h"
+#include "platform/gdi/bounds_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -290,11 +293,66 @@ std::optional<TRect> TSchnitt::sheetFrame() const {
     return std::nullopt;
 }
 
+void TSchnitt::drawKeepingClear(TDrawItem& Item, const std::vector<TClearBox>& KeepClear,
+                                const std::function<void()>& Draw) {
+    auto* line = dynamic_cast<TPolyLine*>(&Item);
+    if (!line) {
+        Draw();
+        return;
+    }
+    line->SetKeepClear(KeepClear);
+    try {
+        Draw();
+    } catch (...) {
+        line->SetKeepClear({});
+        throw;
+    }
+    line->SetKeepClear({});
+}
+
+std::vector<TClearBox> TSchnitt::linesKeepClear(std::optional<TRect> Visible) {
+    // where the lines run
+    std::optional<TRect> reach;
+    for (int32_t i = 0; fDrawItems && i < fDrawItems->Count(); ++i)
+        if (auto* line = dynamic_cast<TPolyLine*>(fDrawItems->Items(i)); line && line->PointCount() >= 2) {
+            const TRect r = line->DrawRect();
+            const TRect n{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                          std::max(r.Top, r.Bottom)};
+            reach = !reach ? n
+                           : TRect{std::min(reach->Left, n.Left), std::min(reach->Top, n.Top),
+                                   std::max(reach->Right, n.Right), std::max(reach->Bottom, n.Bottom)};
+        }
+    if (!reach) return {};
+    // as far as the canvas shows; on a canvas of no bounds the sheet and a sheet's size around it
+    if (!Visible) {
+        const TRect sheet = FPlacedFrame ? *FPlacedFrame : FPageSetup ? FPageSetup->Sheet() : *reach;
+        const int64_t w = int64_t{sheet.Right} - sheet.Left, h = int64_t{sheet.Bottom} - sheet.Top;
+        Visible = TRect{clamp32(sheet.Left - w), clamp32(sheet.Top - h), clamp32(sheet.Right + w),
+                        clamp32(sheet.Bottom + h)};
+    }
+    const TRect area{std::max(reach->Left, Visible->Left), std::max(reach->Top, Visible->Top),
+                     std::min(reach->Right, Visible->Right), std::min(reach->Bottom, Visible->Bottom)};
+    if (area.Left >= area.Right || area.Top >= area.Bottom) return {};
+    // the section drawn there without its lines, on a canvas that keeps where each text went
+    TBoundsCanvas texts;
+    texts.IntersectClipRect(area.Left, area.Top, area.Right, area.Bottom);
+    drawOnPaper(texts, nullptr);
+    std::vector<TClearBox> boxes;
+    for (const TRect& r : texts.TextCells())
+        boxes.push_back({double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)});
+    return boxes;
+}
+
 void TSchnitt::Draw(TCanvas& Canvas) {
     if (Count() == 0) return;
     // a borehole added to the list without an index update still gets its column
     updateColumnItems();
     UpdateTopAlt();
+    const std::vector<TClearBox> clear = linesKeepClear(CanvasVisibleRect(Canvas));
+    drawOnPaper(Canvas, &clear);
+}
+
+void TSchnitt::drawOnPaper(TCanvas& Canvas, const std::vector<TClearBox>* LinesKeepClear) {
     drawItems(
         [&](TProfil& b, TProfilImSchnitt& item) {
             if (TDistanceLabel l; GetDistanceLabel(&b, l)) {
@@ -319,7 +377,11 @@ void TSchnitt::Draw(TCanvas& Canvas) {
             if (item.Marked()) DrawSelectionHandles(item.DrawRect(), Canvas);
         },
         [&](TDrawItem& item) {
-            item.Draw(TPoint{0, 0}, Canvas);
+            if (!LinesKeepClear) {
+                if (!dynamic_cast<TPolyLine*>(&item)) item.Draw(TPoint{0, 0}, Canvas);
+                return;
+            }
+            drawKeepingClear(item, *LinesKeepClear, [&] { item.Draw(TPoint{0, 0}, Canvas); });
         });
     if (!FMessLatte) return;
     const int32_t staffY = clamp32(int64_t(FYPos) + fTopTextHeight);
@@ -340,7 +402,18 @@ void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
     // a borehole added to the list without an index update still gets its column
     updateColumnItems();
     UpdateTopAlt();
+    // the lines break behind the texts where paper sets them, over the part of the sheet the target
+    // shows
     TD2DRenderTarget& rt = Canvas.RenderTarget();
+    std::optional<TRect> visible;
+    if (TD2DMatrix3x2F toPage = rt.GetTransform(); toPage.Invert()) {
+        const TD2DSizeF size = rt.GetSize();
+        const TD2DPoint2F a = toPage.TransformPoint({0, 0}), b = toPage.TransformPoint({size.width, size.height});
+        auto mm10 = [](float V) { return clamp32(int64_t(std::floor(double(V) * 254 / 96))); };
+        visible = TRect{mm10(std::min(a.x, b.x)), mm10(std::min(a.y, b.y)), mm10(std::max(a.x, b.x)) + 1,
+                        mm10(std::max(a.y, b.y)) + 1};
+    }
+    const std::vector<TClearBox> clear = linesKeepClear(visible);
     TTransformKeeper keeper(rt);
     const TD2DMatrix3x2F& t0 = keeper.T0();
     const TD2DRectF frame = DIP_Rect();
@@ -387,7 +460,7 @@ void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
         },
         [&](TDrawItem& item) {
             if (auto* text = dynamic_cast<TFreeText*>(&item)) text->SetOnGetStandardFont(FOnGetStandradFont);
-            item.Draw(Canvas);
+            drawKeepingClear(item, clear, [&] { item.Draw(Canvas); });
             keeper.Restore();
         });
     if (!FMessLatte) return;

@@ -295,7 +295,8 @@ TRect TPolyLine::GetDrawRect() const {
         r.Top = std::min(r.Top, p.Y);
         r.Bottom = std::max(r.Bottom, p.Y);
     }
-    return TRect{r.Left - GripSize, r.Top - GripSize, r.Right + GripSize, r.Bottom + GripSize};
+    return TRect{Clamp32(int64_t{r.Left} - GripSize), Clamp32(int64_t{r.Top} - GripSize),
+                 Clamp32(int64_t{r.Right} + GripSize), Clamp32(int64_t{r.Bottom} + GripSize)};
 }
 
 void TPolyLine::SetDrawRect(const TRect& R) {
@@ -356,7 +357,10 @@ void TPolyLine::ApplyPen(TCanvas& Canvas) const {
 
 void TPolyLine::Draw(TPoint OffSet, TCanvas& Canvas) {
     std::vector<TPoint> pts = PicturePoints();
-    if (pts.size() >= 2) {
+    if (pts.size() >= 2 && brokenByKeepClear(pagePoints(OffSet), false)) {
+        ApplyPen(Canvas);
+        strokeOutsideKeepClear(Canvas, pagePoints(OffSet), false);
+    } else if (pts.size() >= 2) {
         ApplyPen(Canvas);
         Canvas.MoveTo(pts[0].X + OffSet.X, pts[0].Y + OffSet.Y);
         for (size_t i = 1; i < pts.size(); ++i)
@@ -372,14 +376,63 @@ std::vector<TPoint> TPolyLine::pagePoints(TPoint OffSet) const {
     return pts;
 }
 
+namespace {
+
+/// The edges of the line through Points, each from a point to the next (closed: back to the first).
+template <class P, class X, class Y>
+std::vector<TLineSegment> edgesThrough(const std::vector<P>& Points, bool Closed, X PointX, Y PointY) {
+    std::vector<TLineSegment> edges;
+    auto edge = [&](const P& A, const P& B) {
+        edges.push_back({double(PointX(A)), double(PointY(A)), double(PointX(B)), double(PointY(B))});
+    };
+    for (size_t i = 0; i + 1 < Points.size(); ++i)
+        edge(Points[i], Points[i + 1]);
+    if (Closed && Points.size() > 2) edge(Points.back(), Points.front());
+    return edges;
+}
+
+std::vector<TLineSegment> pageEdges(const std::vector<TPoint>& Points, bool Closed) {
+    return edgesThrough(Points, Closed, [](TPoint A) { return A.X; }, [](TPoint A) { return A.Y; });
+}
+
+} // namespace
+
+bool TPolyLine::brokenByKeepClear(const std::vector<TPoint>& Points, bool Closed) const {
+    return !FKeepClear.empty() && AnyBroken(pageEdges(Points, Closed), FKeepClear);
+}
+
+void TPolyLine::strokeOutsideKeepClear(TCanvas& Canvas, const std::vector<TPoint>& Points, bool Closed) const {
+    for (const TLineSegment& edge : pageEdges(Points, Closed))
+        for (const TLineSegment& s : SegmentsOutside(edge, FKeepClear)) {
+            Canvas.MoveTo(Round32(s.X1), Round32(s.Y1));
+            Canvas.LineTo(Round32(s.X2), Round32(s.Y2));
+        }
+}
+
 void TPolyLine::strokeOnScreen(TDirect2DCanvas& Canvas, const std::vector<TD2DPoint2F>& Points, bool Closed,
                                const TD2DBrush* Fill) {
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     auto brush = Canvas.CreateBrush(fColor);
     const TD2DStrokeStylePtr stroke = D2DStrokeStyle(fStyle);
     const float width = std::max(1.0f, fLineWidth / 2.0f);
-    ShapeGeometry = Closed ? D2DPolygonRT(rt, Points, width, brush.get(), Fill, stroke.get())
-                           : D2DPolylineRT(rt, Points, width, brush.get(), stroke.get());
+    // the boxes to keep clear where the screen draws them
+    std::vector<TClearBox> clear;
+    for (const TClearBox& b : FKeepClear)
+        clear.push_back({MM10ToDIP(float(b.Left)), MM10ToDIP(float(b.Top)), MM10ToDIP(float(b.Right)),
+                         MM10ToDIP(float(b.Bottom))});
+    const std::vector<TLineSegment> edges = edgesThrough(
+        Points, Closed, [](TD2DPoint2F A) { return A.x; }, [](TD2DPoint2F A) { return A.y; });
+    if (clear.empty() || !AnyBroken(edges, clear)) {
+        ShapeGeometry = Closed ? D2DPolygonRT(rt, Points, width, brush.get(), Fill, stroke.get())
+                               : D2DPolylineRT(rt, Points, width, brush.get(), stroke.get());
+        return;
+    }
+    // the whole line stays the hit geometry; only its pieces outside the boxes are stroked
+    ShapeGeometry = Closed ? D2DPolygonRT(rt, Points, width, nullptr, Fill, stroke.get())
+                           : D2DPolylineRT(rt, Points, width, nullptr, stroke.get());
+    for (const TLineSegment& edge : edges)
+        for (const TLineSegment& s : SegmentsOutside(edge, clear))
+            rt.DrawLine({float(s.X1), float(s.Y1)}, {float(s.X2), float(s.Y2)}, brush.get(), width, stroke.get());
 }
 
 void TPolyLine::Draw(TDirect2DCanvas& Canvas) {
@@ -418,7 +471,10 @@ void TPolyLine::DrawGdiPlusLine(TCanvas& Canvas, const std::vector<TPoint>& Poin
     if (Points.size() < 2) return;
     ApplyPen(Canvas);
     Canvas.Brush().Style = bsClear;
-    Canvas.Polyline(Points);
+    if (brokenByKeepClear(Points, false))
+        strokeOutsideKeepClear(Canvas, Points, false);
+    else
+        Canvas.Polyline(Points);
 }
 
 void TPolyLine::AddPoint(TPoint Pos) {
@@ -440,7 +496,10 @@ void TPolygon::Draw(TPoint OffSet, TCanvas& Canvas) {
     if (pts.size() >= 2) {
         ApplyPen(Canvas);
         Canvas.Brush().Style = bsClear;
-        Canvas.Polygon(pts);
+        if (brokenByKeepClear(pts, true))
+            strokeOutsideKeepClear(Canvas, pts, true);
+        else
+            Canvas.Polygon(pts);
     }
     DrawMarked(OffSet, Canvas);
 }
@@ -509,7 +568,9 @@ TRect TRealPolygon::GetDrawRect() const {
             maxZ = std::max(maxZ, p->Z());
         }
     const TPoint a = RealToScreen(minX, minZ), b = RealToScreen(maxX, maxZ);
-    return TRect{a.X - 16, a.Y + 16, b.X + 16, b.Y - 16};
+    // widened in 64 bits: points far out stand at the saturated ends of the range
+    return TRect{Clamp32(int64_t{a.X} - 16), Clamp32(int64_t{a.Y} + 16), Clamp32(int64_t{b.X} + 16),
+                 Clamp32(int64_t{b.Y} - 16)};
 }
 
 void TRealPolygon::SetDrawRect(const TRect& R) {
@@ -646,7 +707,10 @@ void TRealPolygon::Draw(TPoint OffSet, TCanvas& Canvas) {
     if (pts.size() >= 2) {
         ApplyPen(Canvas);
         Canvas.Brush().Style = bsClear;
-        Canvas.Polygon(pts);
+        if (brokenByKeepClear(pts, true))
+            strokeOutsideKeepClear(Canvas, pts, true);
+        else
+            Canvas.Polygon(pts);
         DrawLabels(OffSet, Canvas);
     }
     DrawMarked(OffSet, Canvas);

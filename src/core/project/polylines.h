@@ -26,11 +26,13 @@
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/object_list.h"
+#include "core/logsymbols/log_drawing.h"
 #include "platform/d2d/brush.h"
 #include "platform/gdi/canvas.h"
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -210,8 +212,14 @@ public:
     TCursorPos D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform,
                        TDrawItem*& HitItem) override;
 
-    /// The line through Points with the item's pen (style, width, colour) on a clear brush.
+    /// The line through Points with the item's pen (style, width, colour) on a clear brush, broken
+    /// behind the boxes to keep clear.
     virtual void DrawGdiPlusLine(TCanvas& Canvas, const std::vector<TPoint>& Points);
+    /// The boxes the line's strokes leave out (the texts of the page it is drawn over), drawing units:
+    /// a stroke that runs through one breaks there (SegmentsOutside). The page that draws the line sets
+    /// them before and clears them after.
+    void SetKeepClear(std::vector<TClearBox> Boxes) { FKeepClear = std::move(Boxes); }
+    const std::vector<TClearBox>& KeepClear() const { return FKeepClear; }
     /// Appends a point.
     virtual void AddPoint(TPoint Pos);
 
@@ -230,8 +238,13 @@ protected:
     std::vector<TD2DPoint2F> DIPPoints() const;
     /// The paper points moved by OffSet.
     std::vector<TPoint> pagePoints(TPoint OffSet) const;
+    /// Whether a box to keep clear breaks the line through Points (closed: back to the first point).
+    bool brokenByKeepClear(const std::vector<TPoint>& Points, bool Closed) const;
+    /// The pieces of that line outside the boxes, with the canvas's pen.
+    void strokeOutsideKeepClear(TCanvas& Canvas, const std::vector<TPoint>& Points, bool Closed) const;
     /// Screen: the line through Points, closed or open, in the item's colour and stroke style, half
-    /// its paper width (at least 1 DIP) and filled with Fill when given; it becomes the hit geometry.
+    /// its paper width (at least 1 DIP), broken behind the boxes to keep clear, and filled with Fill
+    /// when given; the whole line becomes the hit geometry.
     void strokeOnScreen(TDirect2DCanvas& Canvas, const std::vector<TD2DPoint2F>& Points, bool Closed,
                         const TD2DBrush* Fill = nullptr);
 
@@ -239,6 +252,7 @@ protected:
     TColor fColor = 0;
     int32_t fLineWidth = 0;
     std::unique_ptr<TObjectList> FLinePoints;
+    std::vector<TClearBox> FKeepClear;
 };
 
 /// A closed polygon in drawing units, not filled.

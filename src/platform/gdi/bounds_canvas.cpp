@@ -20,8 +20,8 @@ double TBoundsCanvas::halfPen() const {
     return FPen.Width <= 0 ? 0.5 : FPen.Width * scale / 2;
 }
 
-void TBoundsCanvas::addPoints(const TPoint* Points, size_t Count, double Grow) {
-    if (Count == 0) return;
+std::optional<TRect> TBoundsCanvas::addPoints(const TPoint* Points, size_t Count, double Grow) {
+    if (Count == 0) return std::nullopt;
     double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
     for (size_t i = 0; i < Count; ++i) {
         const TPoint p = LPtoDP(Points[i]);
@@ -36,16 +36,14 @@ void TBoundsCanvas::addPoints(const TPoint* Points, size_t Count, double Grow) {
         const TRect c = FClip.BoundingBox();
         box = TRect{std::max(box.Left, c.Left), std::max(box.Top, c.Top), std::min(box.Right, c.Right),
                     std::min(box.Bottom, c.Bottom)};
-        if (box.Right <= box.Left || box.Bottom <= box.Top) return;
+        if (box.Right <= box.Left || box.Bottom <= box.Top) return std::nullopt;
     }
     if (box.Right == box.Left) ++box.Right;
     if (box.Bottom == box.Top) ++box.Bottom;
-    if (!FBounds) {
-        FBounds = box;
-        return;
-    }
-    FBounds = TRect{std::min(FBounds->Left, box.Left), std::min(FBounds->Top, box.Top),
-                    std::max(FBounds->Right, box.Right), std::max(FBounds->Bottom, box.Bottom)};
+    FBounds = !FBounds ? box
+                       : TRect{std::min(FBounds->Left, box.Left), std::min(FBounds->Top, box.Top),
+                               std::max(FBounds->Right, box.Right), std::max(FBounds->Bottom, box.Bottom)};
+    return box;
 }
 
 void TBoundsCanvas::addShape(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Outlined) {
@@ -112,7 +110,7 @@ void TBoundsCanvas::TextOut(int32_t X, int32_t Y, const QString& Text) {
         return TPoint{clampPixel(std::round(X + Dx * c + Dy * s)), clampPixel(std::round(Y - Dx * s + Dy * c))};
     };
     const TPoint cell[] = {at(0, 0), at(ext.cx, 0), at(0, ext.cy), at(ext.cx, ext.cy)};
-    addPoints(cell, 4, 1);
+    if (const std::optional<TRect> box = addPoints(cell, 4, 1)) FTextCells.push_back(*box);
     FPenPos = TPoint{clampPixel(double(X) + ext.cx), Y};
 }
 

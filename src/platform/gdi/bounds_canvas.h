@@ -7,6 +7,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -15,6 +16,8 @@ public:
     /// The box of everything drawn so far, device pixels (right and bottom exclusive); none when
     /// nothing was drawn.
     std::optional<TRect> Bounds() const { return FBounds; }
+    /// The box of each text drawn so far (its cell, turned as drawn), device pixels, in drawing order.
+    const std::vector<TRect>& TextCells() const { return FTextCells; }
 
     void LineTo(int32_t X, int32_t Y) override;
     void Polyline(const TPoint* Points, size_t Count) override;
@@ -37,14 +40,16 @@ public:
     int32_t GetDeviceCaps(TDeviceCap Index) const override;
 
 private:
-    /// Adds the box of logical points, widened by Grow device pixels each way.
-    void addPoints(const TPoint* Points, size_t Count, double Grow);
+    /// Adds the box of logical points, widened by Grow device pixels each way; the box added (none when
+    /// the clip cuts it away).
+    std::optional<TRect> addPoints(const TPoint* Points, size_t Count, double Grow);
     /// A shape in the box of two corners, outlined with the pen.
     void addShape(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Outlined);
     /// Half the pen's width in device pixels (none for the null pen).
     double halfPen() const;
 
     std::optional<TRect> FBounds;
+    std::vector<TRect> FTextCells;
 };
 
 } // namespace kv

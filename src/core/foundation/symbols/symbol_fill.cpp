@@ -235,7 +235,12 @@ void TSymbolList::DrawRegion(const std::vector<TPoint>& Points, const TPatternSt
     }
     if (ColorPrint && !(sym[0] && sym[0]->Color == clNone)) {
         if (sym[0]) Canvas.Brush().Color = sym[0]->Color;
+        // a fill only: the region's outline is its owner's to draw (the rectangle's edges would stroke
+        // the region's top and bottom inside the clip)
+        const TPen pen = Canvas.Pen();
+        Canvas.Pen().Style = psClear;
         Canvas.Rectangle(minX, minY, maxX, maxY);
+        Canvas.Pen() = pen;
     }
     const bool mainPresent = present[0] || present[1];
     const bool secondaryPresent = present[2] || present[3];

@@ -86,7 +86,12 @@ TEST(LogDrawing, LinesBreakBehindBoxesTheyRunThrough) {
     EXPECT_EQ(pieces({10, 0, 10, 100}), (P{{10, 0, 10, 100}}));                   // on an edge
     EXPECT_EQ(pieces({15, 32, 15, 38}), P{});                                     // wholly inside
     EXPECT_EQ(pieces({0, 2, 100, 2}), (P{{0, 2, 40, 2}, {60, 2, 100, 2}}));
-    EXPECT_EQ(pieces({0, 0, 100, 10}), (P{{0, 0, 100, 10}})); // sloping: whole
+    // a sloping line breaks where it runs through a box; one passing a box's corner does not
+    EXPECT_EQ(pieces({0, 0, 100, 10}), (P{{0, 0, 40, 4}, {50, 5, 100, 10}}));
+    EXPECT_EQ(pieces({100, 10, 0, 0}), (P{{100, 10, 50, 5}, {40, 4, 0, 0}}));
+    EXPECT_EQ(pieces({0, 20, 20, 40}), (P{{0, 20, 10, 30}})); // the diagonal of a box: in it to the end
+    EXPECT_EQ(pieces({0, 40, 20, 20}), (P{{0, 40, 20, 20}})); // through the corner (10, 30) only
+    EXPECT_EQ(pieces({5, 5, 5, 5}), (P{{5, 5, 5, 5}})); // no length: whole
 
     // the raster and its frame break behind the boxes; without a box the frame is one rectangle
     Recorder c;

@@ -19,6 +19,12 @@
 #include "platform/ui/inspector.h"
 #include "section_fixture.h"
 #include "support/inspector_edits.h"
+#include "support/pdf_words.h"
+
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <limits>
@@ -343,6 +349,59 @@ TEST_F(SectionDrawing, LayerTextsEndBeforeTheNextColumn) {
     EXPECT_GT(lastColumn, 0);
     // the section's own widths stay as they were
     EXPECT_EQ(s->Measure()[7], 500);
+}
+
+TEST_F(SectionDrawing, StrataLinesBreakBehindTheColumnsTexts) {
+    // Every layer described at length: the texts fill the band right of each column, which the strata
+    // line and the soil body's edges cross on their way from one column's edge to the next. The lines
+    // break behind the texts: no word is crossed that the columns alone do not cross.
+    const QString longText = QStringLiteral("Sand, schwach schluffig, kiesig, mit Steinen und Holzresten, "
+                                            "erdfeucht, mitteldicht gelagert, braun bis dunkelbraun");
+    for (TProfil* b : {b1, b2, b3, b4})
+        for (int32_t i = 0; i < b->Layers()->Count(); ++i)
+            b->Layers()->ItemAs<TLayer>(i)->SetDescriptionText(longText);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto crossed = [&](bool Screen) {
+        const QString file = dir.filePath(Screen ? QStringLiteral("screen.pdf") : QStringLiteral("paper.pdf"));
+        {
+            QPdfWriter pdf(file);
+            pdf.setResolution(254);
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf.setPageSize(QPageSize(QSizeF(500, 250), QPageSize::Millimeter));
+            if (Screen) {
+                TDirect2DCanvas c(&pdf, 254.0f / 96.0f);
+                c.BeginDraw();
+                D2DCreateBrushes(&c);
+                s->Draw(c);
+                c.EndDraw();
+            } else {
+                TPainterCanvas c(&pdf);
+                c.SetMapMode(MM_ANISOTROPIC);
+                c.SetWindowExtEx(254, 254);
+                c.SetViewportExtEx(254, 254);
+                s->Draw(c);
+            }
+        }
+        return test::WordsCrossedByLines(test::ReadPdfPage(file));
+    };
+    paper(); // the text band is known from the second drawing on
+    const QStringList withLines[] = {crossed(false), crossed(true)};
+    for (TDrawItem* line : std::initializer_list<TDrawItem*>{sand, body}) {
+        s->CurItem = line;
+        s->DeleteCurItem();
+    }
+    const QStringList alone[] = {crossed(false), crossed(true)};
+    for (int screen : {0, 1}) {
+        SCOPED_TRACE(screen ? "screen" : "paper");
+        ASSERT_FALSE(test::ReadPdfPage(dir.filePath(screen ? QStringLiteral("screen.pdf")
+                                                           : QStringLiteral("paper.pdf")))
+                         .Words.empty());
+        QStringList added;
+        for (const QString& w : withLines[screen])
+            if (!alone[screen].contains(w)) added << w;
+        EXPECT_TRUE(added.isEmpty()) << added.join(QChar('\n')).toStdString();
+    }
 }
 
 TEST_F(SectionDrawing, DistanceLabelsOnlyForColumnsApart) {
