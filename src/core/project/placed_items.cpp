@@ -9,6 +9,7 @@
 #include "core/foundation/stored_numbers.h"
 #include "core/project/base_drawing.h"
 #include "core/project/cross_section.h"
+#include "core/project/sheet_notes.h"
 #include "core/project/size_ruler.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/arith.h"
@@ -222,8 +223,8 @@ void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
 
 QString TWellItem::TextsCutNote() const {
     const auto* sketch = dynamic_cast<const TAusbau*>(Well());
-    if (!sketch || !sketch->PastFoot()) return {};
-    return TAusbau::TextsCutMessage(Profil()->Name());
+    if (!sketch) return {};
+    return WellSketchNotes(*sketch, Profil()->Name()).join(QChar(' '));
 }
 
 void TWellItem::UnmarkDisplayed() {
