@@ -9,7 +9,6 @@
 #include "core/foundation/stored_numbers.h"
 #include "core/project/base_drawing.h"
 #include "core/project/cross_section.h"
-#include "core/project/sheet_notes.h"
 #include "core/project/size_ruler.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/arith.h"
@@ -223,8 +222,8 @@ void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
 
 QString TWellItem::TextsCutNote() const {
     const auto* sketch = dynamic_cast<const TAusbau*>(Well());
-    if (!sketch) return {};
-    return WellSketchNotes(*sketch, Profil()->Name()).join(QChar(' '));
+    if (!sketch || !sketch->PastFoot()) return {};
+    return TAusbau::TextsCutMessage(Profil()->Name());
 }
 
 void TWellItem::UnmarkDisplayed() {

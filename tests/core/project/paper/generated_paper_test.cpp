@@ -65,19 +65,6 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
      "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
      "only|off the page|on screen off the page",
      "the placed log carries the log's faults; its texts cross the sheet's frame"},
-    // the well sketch
-    {"ausbau", "crossed|on screen crossed", "captions lie on the boundaries of the fillings of a wide bore"},
-    {"ausbau", "elsewhere on screen|on screen only", "the screen sets the depth labels up to 1.4 mm lower"},
-    {"ausbau", "cut unsaid", "captions cut with \"…\" are not said in the sheet's notes"},
-    // the layer log sheet
-    {"verzeichnis", "over each other|on screen over each other|crossed|on screen crossed",
-     "a layer's sample list leaves its row and overprints the next row's"},
-    {"verzeichnis", "cut unsaid", "descriptions cut with \"…\" are not said in the sheet's notes"},
-    {"verzeichnis", "ink past the frame",
-     "the ISO form's head on a following page stands 5.4 mm above the frame; a long sample list runs past "
-     "its foot"},
-    // the sheets of the project
-    {"legende", "ink past the frame", "the last soil row of a page hangs into the title block"},
 };
 
 bool everyCheck() {
