@@ -229,6 +229,12 @@ QString TAusbauItem::shownCaption() const {
     return FLabelEndsCut && !caption.isEmpty() ? caption + QChar(0x2026) : caption;
 }
 
+bool TAusbauItem::CaptionCut(const TStreamFont& Font) const {
+    const QString caption = shownCaption();
+    if (caption.isEmpty() || !WellLabels) return false;
+    return fitLabel(caption, double(LabelFar()) - LabelNear(), Font, IsLeftPosition(FBeschriftungsPos)).Cut;
+}
+
 void TAusbauItem::drawLabelPaper(TCanvas& Canvas, TPoint OffSet, const TRect& R, int32_t Inset) {
     const QString caption = shownCaption();
     if (caption.isEmpty() || !WellLabels) return;

@@ -20,6 +20,7 @@
 namespace kv {
 
 class TInspectorPanel;
+class TStreamFont;
 
 enum TBeschriftungsPos : uint8_t {
     bpLeftTop,
@@ -139,6 +140,9 @@ public:
         FLabelLeftOut = LeftOut;
         FLabelEndsCut = EndsCut;
     }
+    /// Whether the caption as the label shows it does not fit the room along its leader in Font (the
+    /// font the sketch sets its labels in) even at the least height, and ends in "…".
+    bool CaptionCut(const TStreamFont& Font) const;
     /// The label's room across: from the axis to the text's near end and to its far end (the leader's
     /// outer end), drawing units, both on the label's side.
     int32_t LabelNear() const;

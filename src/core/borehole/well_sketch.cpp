@@ -7,6 +7,7 @@
 #include "core/borehole/borehole_parts.h"
 #include "core/borehole/well_head.h"
 #include "core/borehole/well_special.h"
+#include "core/column/draw_item.h"
 #include "core/column/label_spread.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
@@ -32,6 +33,14 @@
 #include <cmath>
 
 namespace kv {
+
+namespace {
+
+/// The least gap between the well's widest element and the texts beside it (its labels, its depth
+/// labels), drawing units.
+constexpr int64_t WellClearGap = 20;
+
+} // namespace
 
 void RegisterWellSketchClass() {
     RegisterObjectClass<TAusbau>(&TAusbau::Load, &TAusbau::Store);
@@ -74,6 +83,19 @@ TWellBore TAusbau::Bore() const {
 int32_t TAusbau::GetMiddle() const {
     return static_cast<int32_t>(
         std::clamp<int64_t>(int64_t(FTextWidthRight) + FTextDistRight, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+int32_t TAusbau::sideX() const {
+    const int64_t x = FPosition.X;
+    if (!FShowDepth) return Clamp32(x);
+    // the depth labels left of the well keep clear of its widest element: a well wider than the room left
+    // of its axis moves them, and the staff beside them, further left
+    int64_t left = 0;
+    for (const TAusbauItem* i : wellItems())
+        left = std::max<int64_t>(left, -int64_t{i->DrawRect().Left});
+    const int64_t end = int64_t{zeroLine().X} - left - WellClearGap;
+    const int64_t labels = x + FTextDistLeft + DepthLeaderRun + DepthLeaderSlant + DepthLeaderTail;
+    return Clamp32(x - std::max<int64_t>(0, labels - end));
 }
 
 int32_t TAusbau::GetWidth() const {
@@ -559,7 +581,7 @@ TCursorPos TAusbau::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
     HitItem = nullptr;
     TDrawItem* hit = nullptr;
     const TD2DMatrix3x2F staff =
-        TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X)),
+        TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(sideX())),
                                     MM10ToDIP(static_cast<float>(GetDepthOrigin()))) *
         Transform;
     if (TCursorPos p = FMessLatte->D2IsHit(Coordinates, staff, hit); p != cpNone) {
@@ -630,7 +652,7 @@ void TAusbau::placeLabels() {
         right = std::max<int64_t>(right, r.Right);
         left = std::max<int64_t>(left, -int64_t{r.Left});
     }
-    const int64_t clearGap = 20;
+    const int64_t clearGap = WellClearGap;
     struct TEntry {
         TAusbauItem* Item = nullptr;
         TWaterlevelSymbol* Level = nullptr;
@@ -717,6 +739,10 @@ void TAusbau::placeLabels() {
     for (TAusbauItem* i : items)
         if (!WellLabels || i->Caption().isEmpty()) i->SetLabelCut(false, false);
     if (FTextsCut && lastShown) lastShown->SetLabelCut(false, true);
+    // captions longer than the room along their leaders are cut across
+    FCaptionsCut = false;
+    for (const TEntry& e : entries)
+        FCaptionsCut = FCaptionsCut || (e.Item && e.Item->CaptionCut(font));
     const double depth = FScale ? greatestDepth() * UnitsPerMeter / FScale : 0.0;
     FPastFoot = std::isfinite(FPlacedFoot) && (FTextsCut || double(zeroLine().Y) + depth > FPlacedFoot);
 }
@@ -747,7 +773,7 @@ void TAusbau::Draw(TCanvas& Canvas) {
     DrawWellBore(Bore(), z, Canvas);
     for (TObject* o : *FCasings)
         if (auto* d = dynamic_cast<TDrawItem*>(o)) d->Draw(z, Canvas);
-    FMessLatte->Draw(TPoint{FPosition.X, GetDepthOrigin()}, Canvas);
+    FMessLatte->Draw(TPoint{sideX(), GetDepthOrigin()}, Canvas);
     if (FShowDepth) DrawDepths(Canvas);
     if (level > 0) Canvas.RestoreDC(level);
     TAbstractProfil::Draw(Canvas);
@@ -773,7 +799,7 @@ QString TAusbau::TextsCutMessage(const QString& BoreholeName) {
 
 void TAusbau::DrawDepths(TCanvas& Canvas) {
     int32_t last = -100;
-    const TPoint at{Clamp32(int64_t{FPosition.X} + FTextDistLeft), GetDepthOrigin()};
+    const TPoint at{Clamp32(int64_t{sideX()} + FTextDistLeft), GetDepthOrigin()};
     for (TDrawItem* d : depthItems(true))
         last = d->DrawDepth(at, Canvas, last);
 }
@@ -806,13 +832,13 @@ void TAusbau::Draw(TDirect2DCanvas& Canvas) {
     const float origin = MM10ToDIP(static_cast<float>(GetDepthOrigin()));
     if (FShowDepth) {
         rt.SetTransform(
-            TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(int64_t{FPosition.X} + FTextDistLeft)), origin) *
+            TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(int64_t{sideX()} + FTextDistLeft)), origin) *
             saved);
-        float last = MM10ToDIP(-100);
+        int32_t last = -100;
         for (TDrawItem* d : depthItems(true))
             last = d->DrawDepthLabel(Canvas, last);
     }
-    rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X)), origin) * saved);
+    rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(sideX())), origin) * saved);
     FMessLatte->Draw(Canvas);
     rt.SetTransform(saved);
     if (clipped) rt.PopAxisAlignedClip();
@@ -822,11 +848,13 @@ void TAusbau::Draw(TDirect2DCanvas& Canvas) {
 }
 
 void TAusbau::DrawToMeta(TCanvas& Canvas) {
+    // the picture starts at the staff or the depth labels where they stand left of the sketch's place
     const int64_t s = int64_t(FMessLatte->Width()) * 10 - FMessLatte->XOffSet();
+    const int64_t side = sideX();
     if (FMessLatte->Visible() && s > 0)
-        Canvas.SetWindowOrgEx(static_cast<int32_t>(FPosition.X - s), FPosition.Y);
+        Canvas.SetWindowOrgEx(Clamp32(side - s), FPosition.Y);
     else
-        Canvas.SetWindowOrgEx(FPosition.X, FPosition.Y);
+        Canvas.SetWindowOrgEx(Clamp32(std::min<int64_t>(side, FPosition.X)), FPosition.Y);
     // the picture shows nothing marked; the sketch keeps its selection
     WellSketchCopy(*this, FPosition, FNameHeight, fMainFont, fProfilFont)->Draw(Canvas);
 }
@@ -840,7 +868,7 @@ void TAusbau::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
     DrawWellBoreDWG(Bore(), z, ACADapp, fh);
     for (TObject* o : *FCasings)
         if (auto* d = dynamic_cast<TDrawItem*>(o)) d->DrawToDWG(z, ACADapp, fh);
-    FMessLatte->DrawToDWG(TPoint{FPosition.X, GetDepthOrigin()}, ACADapp, fh);
+    FMessLatte->DrawToDWG(TPoint{sideX(), GetDepthOrigin()}, ACADapp, fh);
     if (FShowDepth) DrawToDWGDepth(ACADapp);
 }
 
@@ -848,7 +876,7 @@ void TAusbau::DrawToDWGDepth(IAcadApplication& ACADapp) {
     const double fh = (fProfilFont ? fProfilFont->FontHeight() : 32) / 1.8;
     int32_t last = -100;
     for (TDrawItem* d : depthItems(false))
-        last = d->DrawToDWGDepth(TPoint{FPosition.X, GetDepthOrigin()}, ACADapp, fh, last);
+        last = d->DrawToDWGDepth(TPoint{sideX(), GetDepthOrigin()}, ACADapp, fh, last);
 }
 
 bool TAusbau::BestFit() {

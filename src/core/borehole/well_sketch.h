@@ -80,6 +80,9 @@ public:
     bool PastFoot() const { return FPastFoot; }
     /// The note a sheet gives for a sketch cut at its foot.
     static QString TextsCutMessage(const QString& BoreholeName);
+    /// Whether the last drawing cut a caption across, ending it in "…", as its leader's room did not
+    /// hold it.
+    bool CaptionsCut() const { return FCaptionsCut; }
 
     // --- geometry ---
     /// 2 x Middle: the sketch is symmetric about its axis.
@@ -173,6 +176,9 @@ private:
     double greatestDepth() const;
     /// The zero line on the sheet.
     TPoint zeroLine() const;
+    /// The x the staff and the depth labels start from: the sketch's left edge, further left where the
+    /// depth labels would otherwise reach the well's widest element.
+    int32_t sideX() const;
     /// The well elements of the three lists (sections, fillings, casings).
     std::vector<TAusbauItem*> wellItems() const;
     /// The items for depth labels, sorted by depth without duplicates.
@@ -197,6 +203,7 @@ private:
     double FPlacedFoot = std::numeric_limits<double>::infinity();
     bool FTextsCut = false;
     bool FPastFoot = false;
+    bool FCaptionsCut = false;
 };
 
 } // namespace kv

@@ -2,6 +2,8 @@
 
 #include "core/foundation/field_ranges.h"
 #include "core/foundation/stored_numbers.h"
+#include "core/foundation/stream_font.h"
+#include "core/foundation/text_box.h"
 
 #include "core/column/label_text.h"
 #include "core/foundation/cad_export.h"
@@ -145,14 +147,21 @@ int32_t TDrawItem::Edit() {
     return 1;
 }
 
-int32_t TDrawItem::DrawDepth(TPoint OffSet, TCanvas& Canvas, int32_t LastTop) {
+TDepthLabelLayout TDrawItem::DepthLabel(const TStreamFont& Font, int32_t LastTop) const {
     const double depth = GetBaseDepth();
-    const QString text = FormatDepthLabel(depth);
     const int32_t y = Round32(depth * UnitsPerMeter / GetScale());
+    // the text takes one line of the font as the text boxes set it, on paper and on screen alike
+    const float h = static_cast<float>(std::ceil(TextBoxLineHeight(Font)));
+    return DepthLabelLayout(static_cast<float>(y), 5, h, static_cast<float>(LastTop), 1.0f);
+}
+
+int32_t TDrawItem::DrawDepth(TPoint OffSet, TCanvas& Canvas, int32_t LastTop) {
+    const QString text = FormatDepthLabel(GetBaseDepth());
+    TStreamFont font;
+    font.Assign(Canvas.Font());
     Canvas.Brush().Style = bsClear;
     Canvas.Pen().Color = clBlack;
-    const int32_t h = Canvas.TextHeight(text);
-    const TDepthLabelLayout L = DepthLabelLayout(y, 5, h, LastTop, 1.0f);
+    const TDepthLabelLayout L = DepthLabel(font, LastTop);
     // in 64 bits: the column's position and gaps may come from a damaged file
     std::vector<TPoint> pts;
     for (const TD2DPoint2F& p : L.Line)
@@ -163,18 +172,19 @@ int32_t TDrawItem::DrawDepth(TPoint OffSet, TCanvas& Canvas, int32_t LastTop) {
     return Round32(L.NewLastTop);
 }
 
-float TDrawItem::DrawDepthLabel(TDirect2DCanvas& Canvas, float LastTop) {
-    const double depth = GetBaseDepth();
-    const QString text = FormatDepthLabel(depth);
-    const float y = MM10ToDIP(static_cast<float>(depth * UnitsPerMeter / GetScale()));
+int32_t TDrawItem::DrawDepthLabel(TDirect2DCanvas& Canvas, int32_t LastTop) {
+    const QString text = FormatDepthLabel(GetBaseDepth());
     Canvas.Pen().Color = clBlack;
     Canvas.Pen().Width = 1;
     Canvas.Pen().Style = psSolid;
-    const float h = Canvas.TextHeight(text);
-    const TDepthLabelLayout L = DepthLabelLayout(y, MM10ToDIP(5), h, LastTop, MM10ToDIP(1));
-    D2DPolyline(Canvas, L.Line);
-    D2DDrawLabelText(Canvas, text, L.TextTopLeft, {});
-    return L.NewLastTop;
+    // the paper's layout, in DIP
+    const TDepthLabelLayout L = DepthLabel(StreamFontOfScreen(Canvas), LastTop);
+    std::vector<TD2DPoint2F> line;
+    for (const TD2DPoint2F& p : L.Line)
+        line.push_back({MM10ToDIP(p.x), MM10ToDIP(p.y)});
+    D2DPolyline(Canvas, line);
+    D2DDrawLabelText(Canvas, text, TD2DPoint2F{MM10ToDIP(L.TextTopLeft.x), MM10ToDIP(L.TextTopLeft.y)}, {});
+    return Round32(L.NewLastTop);
 }
 
 int32_t TDrawItem::DrawToDWGDepth(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,

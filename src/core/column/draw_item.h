@@ -33,6 +33,7 @@ class TInspectorBar;
 class TInspectorItem;
 class TInspectorPanel;
 class TStream;
+class TStreamFont;
 enum TPropertyType : uint8_t;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -147,10 +148,15 @@ public:
     virtual int32_t DrawToDWGDepth(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight,
                                    int32_t LastTop);
     virtual void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight);
-    /// The depth label on paper; returns the lowest y used (column coordinates, without OffSet).
+    /// The depth label below the label above (whose lowest y is LastTop), its text one line of Font high:
+    /// the one layout of paper and screen, in drawing units (column coordinates).
+    TDepthLabelLayout DepthLabel(const TStreamFont& Font, int32_t LastTop) const;
+    /// The depth label on paper, in the canvas's font; returns the lowest y used (column coordinates,
+    /// without OffSet).
     virtual int32_t DrawDepth(TPoint OffSet, TCanvas& Canvas, int32_t LastTop);
-    /// The depth label on the screen, in the canvas's current coordinates.
-    virtual float DrawDepthLabel(TDirect2DCanvas& Canvas, float LastTop);
+    /// The depth label on the screen, in the canvas's current coordinates and font, placed as on paper;
+    /// LastTop and the result in drawing units.
+    virtual int32_t DrawDepthLabel(TDirect2DCanvas& Canvas, int32_t LastTop);
     /// 1 ("OK") without a dialog unless an editor is registered for the class.
     virtual int32_t Edit();
     /// cpInSpecial when Pos lies in DrawRect (right and bottom edges excluded); R := DrawRect.

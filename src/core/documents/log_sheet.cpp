@@ -7,6 +7,7 @@
 #include "platform/rtl/arith.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -22,6 +23,9 @@ constexpr int32_t DINRowsPerPage = 5;
 int32_t isoBand(int32_t T, int32_t B) {
     return static_cast<int32_t>((int64_t{B} - T) / 5);
 }
+
+/// The gap between the ISO form's running line and its frame below it.
+constexpr int32_t RunningLineGap = 20;
 
 } // namespace
 
@@ -102,10 +106,19 @@ TRect TVerzeichnis::GetLogoArea() {
     return TRect{l, t, l + 250, t + 200};
 }
 
-TLogSheetRows TVerzeichnis::PageRows(int32_t PageNr) {
+int32_t TVerzeichnis::isoFormTop(int32_t PageNr) {
     const int32_t t = GetTopEdge();
+    if (PageNr == 1 || !FProfil) return t;
+    // the running line takes a line of its font, and a gap to the frame, inside the page's edges
+    ApplyEntryFont();
+    const double line = std::max(TLogSheetLayout::LineHeight(fNormalFont), TLogSheetLayout::LineHeight(fWriteFont));
+    return Clamp32(int64_t{t} + int64_t(std::ceil(line)) + RunningLineGap);
+}
+
+TLogSheetRows TVerzeichnis::PageRows(int32_t PageNr) {
     TLogSheetRows rows;
     if (LayerListForm(LayerListStyle) == lfISO22475) {
+        const int32_t t = isoFormTop(PageNr);
         const int32_t band = isoBand(t, GetBottomEdge());
         rows.RowHeight = band;
         if (PageNr == 1) {
@@ -121,7 +134,7 @@ TLogSheetRows TVerzeichnis::PageRows(int32_t PageNr) {
     }
     rows.FirstLayer = DINRowsPerPage * (PageNr - 1);
     rows.RowCount = DINRowsPerPage;
-    rows.Top = t + DINFirstRowTop;
+    rows.Top = GetTopEdge() + DINFirstRowTop;
     rows.RowHeight = DINRowHeight;
     return rows;
 }

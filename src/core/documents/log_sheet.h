@@ -106,9 +106,10 @@ public:
     TRect LogoArea() { return GetLogoArea(); }
 
     /// The rows of page PageNr in the current form. DIN and BDG: five rows of 36 mm from T + 750 with
-    /// the layers 5(p - 1) .. 5p - 1. ISO: bands of (B - T) div 5; page 1 three rows from T + 2 band
-    /// with the layers 0 .. 2; any other page number (page 0 is the page drawn without a borehole)
-    /// four rows from T + band with the layers 4p - 5 .. 4p - 2. A row whose index is not a layer of
+    /// the layers 5(p - 1) .. 5p - 1. ISO: bands of (B - T) div 5, T the form's top; page 1 three rows
+    /// from T + 2 band with the layers 0 .. 2; any other page number (page 0 is the page drawn without a
+    /// borehole) four rows from T + band with the layers 4p - 5 .. 4p - 2; on a later page of a borehole
+    /// T lies below the running line, inside the page's edges. A row whose index is not a layer of
     /// the borehole stays empty.
     TLogSheetRows PageRows(int32_t PageNr);
 
@@ -147,9 +148,21 @@ public:
     virtual void D2DrawISOPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts);
     virtual void D2DrawDINPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts);
 
+    /// Whether the page last drawn (on paper or on the screen) showed a text cut in its field, ending in
+    /// "…". Not stored: drawing sets it.
+    bool TextsCut() const { return FTextsCut; }
+
     void DumpFields(TObjectDumper& D) const override;
 
 private:
+    /// The top of the ISO form's frame on page PageNr: the page's top edge, on a later page of a
+    /// borehole below the running line that heads it.
+    int32_t isoFormTop(int32_t PageNr);
+    /// Plays a page's steps on the canvas and keeps whether it cut a text.
+    template <class C> void play(const TLogSheetLayout& L, C& Canvas) {
+        FTextsCut = L.Cut();
+        L.Draw(Canvas);
+    }
     void initFonts();
     /// The steps of a page in each form, shared by paper and screen.
     void layoutDINPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts);
@@ -197,6 +210,7 @@ private:
     TNotifyEvent FOnFileChange;
     TKopf* FHeader = nullptr;
     TProfil* FProfil = nullptr;
+    bool FTextsCut = false;
 };
 
 } // namespace kv

@@ -131,13 +131,13 @@ void TVerzeichnis::layoutBDGPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 void TVerzeichnis::DrawBDGPage(TCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutBDGPage(L, PageNr, Texts, LayerListForm(LayerListStyle) != lfBDG2);
-    L.Draw(Canvas);
+    play(L, Canvas);
 }
 
 void TVerzeichnis::D2DrawBDGPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutBDGPage(L, PageNr, Texts, LayerListForm(LayerListStyle) != lfBDG2);
-    L.Draw(Canvas);
+    play(L, Canvas);
 }
 
 } // namespace kv

@@ -227,7 +227,7 @@ void TVerzeichnis::layoutDINPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 void TVerzeichnis::D2DrawDINPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutDINPage(L, PageNr, Texts);
-    L.Draw(Canvas);
+    play(L, Canvas);
 }
 
 } // namespace kv

@@ -51,7 +51,7 @@ void TVerzeichnis::DrawPage(TCanvas& Canvas, int32_t PageNr, const QString& Anla
     case lfDIN4022: {
         TLogSheetLayout L(Canvas);
         layoutDINPage(L, PageNr, t);
-        L.Draw(Canvas);
+        play(L, Canvas);
         break;
     }
     }

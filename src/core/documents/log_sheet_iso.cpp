@@ -1,7 +1,9 @@
 // The ISO 14688-1/14689-1 form of the layer log sheet: a landscape page divided into five equal
 // bands. Page 1: the header in band 0, the table heading in band 1 and the layers 1 to 3 in bands 2
 // to 4. Every later page: a running line above the frame, the table heading in band 0 and four
-// layers in bands 1 to 4. The bands follow the paper; only the column positions are fixed.
+// layers in bands 1 to 4. The bands follow the paper; only the column positions are fixed. The running
+// line stands at the page's top edge and the frame of a later page below it, so that no ink passes the
+// page's margins.
 //
 // Columns from the left edge L (1/10 mm): 1 depth 0-120, 2 designation 120-810, 3 colour and lime
 // 810-1000, 4 sample description 1000-1540, 5 drilling progress 1540-1980, 6 samples and tests
@@ -33,7 +35,9 @@ QString limeText(const QString& LimeCont) {
 } // namespace
 
 void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogSheetTexts& Texts) {
-    const int32_t l = GetLeftEdge(), t = GetTopEdge(), r = GetRightEdge(), b = GetBottomEdge();
+    // the frame's top: on a later page below the running line at the page's top edge
+    const int32_t l = GetLeftEdge(), top = GetTopEdge(), t = isoFormTop(PageNr), r = GetRightEdge(),
+                  b = GetBottomEdge();
     // formed in 64 bits: the bounded edges of a damaged page may lie 2^31 apart
     const int32_t band = static_cast<int32_t>((int64_t{b} - t) / 5);
     const int32_t line = static_cast<int32_t>((int64_t{b} - t) / 25);
@@ -145,7 +149,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
         captionValue(x5 + 10, t + band - 2 * bh + 10, QStringLiteral("Projektnr.:"), Texts.Az, r);
         headingPen = inner;
     } else if (FProfil) {
-        // running line above the frame
+        // the running line above the frame
         const QString name = FProfil->GetName(), enclosure = FProfil->EnclosureForm();
         const QString text = enclosure.isEmpty()
                                  ? QStringLiteral("%1, Seite %2 von %3").arg(name).arg(PageNr).arg(pages)
@@ -154,7 +158,7 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
                                        .arg(PageNr)
                                        .arg(pages);
         // a long name is set smaller, then cut, before the page's edge
-        L.FittedText(l, t - (hX + 20), double(r) - l, text, entry);
+        L.FittedText(l, top, double(r) - l, text, entry);
     }
 
     // --- table heading ---
@@ -243,13 +247,13 @@ void TVerzeichnis::layoutISOPage(TLogSheetLayout& L, int32_t PageNr, const TLogS
 void TVerzeichnis::DrawISOPage(TCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutISOPage(L, PageNr, Texts);
-    L.Draw(Canvas);
+    play(L, Canvas);
 }
 
 void TVerzeichnis::D2DrawISOPage(TDirect2DCanvas& Canvas, int32_t PageNr, const TLogSheetTexts& Texts) {
     TLogSheetLayout L(Canvas);
     layoutISOPage(L, PageNr, Texts);
-    L.Draw(Canvas);
+    play(L, Canvas);
 }
 
 } // namespace kv

@@ -10,6 +10,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -163,6 +164,11 @@ void TLogSheetLayout::Samples(const TProfil& Profil, double Base, double Top, in
     }
     // the last text placed takes the rest: whole when its room holds it, else cut with an ellipsis
     if (!rest.isEmpty()) refit(FShapes[size_t(last)], FShapes[size_t(last)].Text + rest);
+}
+
+bool TLogSheetLayout::Cut() const {
+    return std::any_of(FShapes.begin(), FShapes.end(),
+                       [](const TLogSheetShape& S) { return S.Step == TLogSheetStep::Box && S.Fit.Cut; });
 }
 
 void TLogSheetLayout::Hover(const TRect& Box) {

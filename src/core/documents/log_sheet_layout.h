@@ -105,6 +105,8 @@ public:
     void Mark(const TRect& Box);
 
     const std::vector<TLogSheetShape>& Shapes() const { return FShapes; }
+    /// Whether a text of the page is cut: it did not fit its box even at the least height and ends in "…".
+    bool Cut() const;
 
     /// Plays the steps. The paper canvas is left with a clear brush and the font height it had when
     /// the layout was made.

@@ -2,6 +2,7 @@
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_sketch.h"
+#include "core/documents/log_sheet.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
@@ -52,14 +53,27 @@ void blowCountNotes(TProject& Project, QStringList& Notes) {
     if (const QString note = p->BlowCountSheetNote(); !note.isEmpty()) Notes << note;
 }
 
-/// The well sketch in its own view cut at its sheet's foot (as the view draws it).
+/// The well sketch in its own view cut at its sheet's foot or its captions cut (as the view draws it).
 void wellViewNotes(TProject& Project, QStringList& Notes) {
     TProfil* p = Project.Activ();
     const auto* sketch = p ? dynamic_cast<const TAusbau*>(p->Ausbau()) : nullptr;
     if (!sketch) return;
     TBoundsCanvas c;
     Project.Draw(c);
-    if (sketch->PastFoot()) Notes << TAusbau::TextsCutMessage(p->Name());
+    Notes << WellSketchNotes(*sketch, p->Name());
+}
+
+/// The layer log sheet's texts cut in their fields, on any of its pages (as the pages draw them).
+void logSheetNotes(TProject& Project, QStringList& Notes) {
+    TProfil* p = Project.Activ();
+    if (!p || !Project.Verzeichnis) return;
+    bool cut = false;
+    for (int32_t page = 1; page <= std::max(1, Project.GetNumPages()) && !cut; ++page) {
+        TBoundsCanvas c;
+        Project.DrawPage(c, page);
+        cut = Project.Verzeichnis->TextsCut();
+    }
+    if (cut) Notes << CutTextsNote(QStringLiteral("des Schichtenverzeichnisses der Bohrung ") + quoted(p->Name()));
 }
 
 /// The log's texts that did not all fit above its sheet's foot (measured as the log draws them).
@@ -157,6 +171,18 @@ void sectionNotes(TProject& Project, QStringList& Notes) {
 
 } // namespace
 
+QString CutTextsNote(const QString& Whose) {
+    return QStringLiteral("Nicht alle Texte %1 passen in ihren Platz; die gekürzten enden mit \u201E\u2026\u201C.")
+        .arg(Whose);
+}
+
+QStringList WellSketchNotes(const TAusbau& Sketch, const QString& BoreholeName) {
+    QStringList notes;
+    if (Sketch.PastFoot()) notes << TAusbau::TextsCutMessage(BoreholeName);
+    if (Sketch.CaptionsCut()) notes << CutTextsNote(QStringLiteral("des Ausbaus der Bohrung ") + quoted(BoreholeName));
+    return notes;
+}
+
 QStringList SheetNotes(TProject& Project) {
     QStringList notes;
     switch (Project.ViewMode()) {
@@ -167,6 +193,9 @@ QStringList SheetNotes(TProject& Project) {
         break;
     case vmAusbau:
         wellViewNotes(Project, notes);
+        break;
+    case vmVerzeichnis:
+        logSheetNotes(Project, notes);
         break;
     case vmDrawing:
         drawingNotes(Project, notes);

@@ -4,13 +4,24 @@
 // here once after drawing and says each note once: a well sketch beside the log that runs
 // past the sheet, a blow-count diagram beside the log that does not fit it (or only drawn narrower),
 // items of a drawing sheet that reach past its frame, columns of a section past the sheet or over each
-// other at the section's scale, a site map whose box reaches past the frame.
+// other at the section's scale, a site map whose box reaches past the frame, texts of a view shown cut
+// across (ending in "…") where their room did not hold them.
 
 #include <QStringList>
 
 namespace kv {
 
+class TAusbau;
 class TProject;
+
+/// What a sheet says of texts it shows cut across, each ending in "…" (a caption or a description
+/// longer than its room): Whose names whose texts they are ("des Ausbaus der Bohrung „BK 1“"). Every
+/// view that cuts texts so says it in these words.
+QString CutTextsNote(const QString& Whose);
+
+/// What a sheet says of a well sketch as it was last drawn: cut at its foot, captions cut across; empty
+/// when all of it is shown.
+QStringList WellSketchNotes(const TAusbau& Sketch, const QString& BoreholeName);
 
 /// The notes of the project's current view (German, one sentence each); none when all of it is on
 /// its sheet.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kv;
 
 namespace {
@@ -138,13 +140,16 @@ TEST_F(DrawItemTest, ScreenHitBuildsTheShapeThatIsHighlighted) {
     EXPECT_TRUE(marked);
 }
 
-TEST_F(DrawItemTest, DepthLabelsMoveBelowTheLabelAbove) {
+TEST_F(DrawItemTest, DepthLabelsMoveBelowTheLabelAboveAlikeOnPaperAndScreen) {
     TTestItem first(1.00, 100), second(1.01, 100);
     QImage img = test::BlankImage(300, 200);
     TPainterCanvas canvas(&img);
     canvas.Font().Name = "Arial";
     canvas.Font().Height = -20;
-    const int32_t h = canvas.TextHeight(FormatDepthLabel(1.01));
+    TStreamFont font;
+    font.Assign(canvas.Font());
+    // the text takes one line of the font as the text boxes set it
+    const int32_t h = int32_t(std::ceil(TextBoxLineHeight(font)));
     const int32_t last = first.DrawDepth({10, 0}, canvas, 0);
     EXPECT_EQ(last, 100); // fits above its line: the line's y
     const int32_t next = second.DrawDepth({10, 0}, canvas, last);
@@ -155,16 +160,16 @@ TEST_F(DrawItemTest, DepthLabelsMoveBelowTheLabelAbove) {
     EXPECT_EQ(img.pixel(10 + 50, next), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(10 + 140, 101), qRgb(0, 0, 0)); // the tail at the second depth
 
-    // the screen routine takes the same layout in DIP
+    // the screen sets its labels where the paper does, whatever height its own measure gives the text
     QImage screen = test::BlankImage(300, 200);
     TDirect2DCanvas d2(&screen);
     d2.BeginDraw();
-    const float l1 = first.DrawDepthLabel(d2, 0);
-    const float l2 = second.DrawDepthLabel(d2, l1);
-    const float h2 = d2.TextHeight(FormatDepthLabel(1.01));
+    D2DSetFont(&font, &d2);
+    const int32_t l1 = first.DrawDepthLabel(d2, 0);
+    const int32_t l2 = second.DrawDepthLabel(d2, l1);
     d2.EndDraw();
-    EXPECT_FLOAT_EQ(l1, MM10ToDIP(100));
-    EXPECT_FLOAT_EQ(l2, l1 + MM10ToDIP(5) + h2 + MM10ToDIP(5));
+    EXPECT_EQ(l1, last);
+    EXPECT_EQ(l2, next);
 }
 
 TEST_F(DrawItemTest, DepthLabelIntoCad) {

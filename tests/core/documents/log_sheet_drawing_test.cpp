@@ -533,9 +533,13 @@ TEST_F(LogSheetDrawing, PagesOnPaperAndScreen) {
                                              .arg(onScreen ? "screen" : "paper")
                                              .arg(pageNr));
                 // the frame's top and the rows' lines; the name cell of every row holds ink exactly
-                // when the row holds a layer
-                EXPECT_TRUE(hLine(p, t, l + 10, r - 10));
+                // when the row holds a layer. A later ISO page's frame stands below its running line,
+                // which keeps within the page's top edge as everything else does
                 const TLogSheetRows rows = sheet.PageRows(pageNr);
+                const int32_t frameTop = iso && pageNr > 1 ? rows.Top - rows.RowHeight : t;
+                EXPECT_TRUE(hLine(p, frameTop, l + 10, r - 10));
+                EXPECT_EQ(ink(p, 0, 0, paperW, t - 3), 0);
+                if (iso && pageNr > 1) EXPECT_GT(ink(p, l, t, r, frameTop - 3), 40) << "the running line";
                 for (int32_t k = 0; k < rows.RowCount; ++k) {
                     const int32_t top = rows.Top + k * rows.RowHeight;
                     EXPECT_TRUE(hLine(p, top, l + 10, r - 10)) << "row " << k;

@@ -5,6 +5,9 @@
 // check, and shrinks each failing project to the smallest that still fails; the project is kept in the
 // folder KV_SAVE_PICTURES names, to become a fixture of its own.
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_hole_fill.h"
+#include "core/borehole/well_pipe.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
@@ -14,6 +17,7 @@
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/project.h"
+#include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "platform/gdi/bounds_canvas.h"
@@ -64,19 +68,6 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
      "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
      "only|off the page|on screen off the page",
      "the placed log carries the log's faults"},
-    // the well sketch
-    {"ausbau", "crossed|on screen crossed", "captions lie on the boundaries of the fillings of a wide bore"},
-    {"ausbau", "elsewhere on screen|on screen only", "the screen sets the depth labels up to 1.4 mm lower"},
-    {"ausbau", "cut unsaid", "captions cut with \"…\" are not said in the sheet's notes"},
-    // the layer log sheet
-    {"verzeichnis", "over each other|on screen over each other|crossed|on screen crossed",
-     "a layer's sample list leaves its row and overprints the next row's"},
-    {"verzeichnis", "cut unsaid", "descriptions cut with \"…\" are not said in the sheet's notes"},
-    {"verzeichnis", "ink past the frame",
-     "the ISO form's head on a following page stands 5.4 mm above the frame; a long sample list runs past "
-     "its foot"},
-    // the sheets of the project
-    {"legende", "ink past the frame", "the last soil row of a page hangs into the title block"},
 };
 
 bool everyCheck() {
@@ -313,6 +304,136 @@ TEST_F(LogSigns, ALogPlacedOnADrawingSheetKeepsItsLabelsWithinTheFrame) {
     ASSERT_TRUE(c.Bounds());
     EXPECT_GE(c.Bounds()->Left, frame.Left - 3) << "ink from " << c.Bounds()->Left << ", frame " << frame.Left;
     EXPECT_LE(c.Bounds()->Right, frame.Right + 3) << "ink to " << c.Bounds()->Right << ", frame " << frame.Right;
+}
+
+/// Lists the faults of one view of Project, one a line.
+QString faultList(const std::vector<TPaperFault>& Faults) {
+    QString listed;
+    for (const TPaperFault& f : Faults)
+        listed += QStringLiteral("\n  ") + f.text();
+    return listed;
+}
+
+/// A project of one borehole whose layers reach to End (m), at Scale on an A4 sheet in the orientation.
+TProfil* oneBorehole(TProject& Project, int32_t Scale, bool Landscape, double End) {
+    TProfil* p = Project.CreateNewBoreHole();
+    if (!p) return nullptr;
+    p->SetName(QStringLiteral("BK 1"));
+    p->SetScale(Scale);
+    for (TPageSetup* s : {p->PageSetup(), p->Ausbau() ? p->Ausbau()->PageSetup() : nullptr})
+        if (s) {
+            s->SetPaperSize(pdDINA4);
+            s->SetOrientation(Landscape ? poLandscape : poPortrait);
+        }
+    auto* l = new TLayer(p->Scale(), 0, End);
+    l->SetName(QStringLiteral("Kies, sandig"));
+    p->Layers()->Add(l);
+    p->ResortLayers();
+    p->UpdateItems();
+    Project.SetActiv(p);
+    return p;
+}
+
+/// Well sketches in their own view, each the smallest project a failing seed came down to: a borehole at
+/// 1:500 on an A4 sheet across, its well as Add makes it, depth labels on.
+struct TWellCase {
+    const char* Name;
+    std::function<void(TAusbau&)> Add;
+};
+
+TAusbauItem* addWellItem(TAusbau& W, TAusbauSymbol Kind, double Depth, int32_t Diameter = 0,
+                         const char* Comment = nullptr) {
+    if (W.AddDrawItem(Kind, Depth, false) != 1) return nullptr;
+    auto* item = dynamic_cast<TAusbauItem*>(W.ActivItem());
+    if (!item) return nullptr;
+    if (Diameter > 0) item->SetDurchmesser(Diameter);
+    if (Comment) {
+        if (auto* f = dynamic_cast<TFillSymbol*>(item)) f->SetComment(QString::fromUtf8(Comment));
+        if (auto* c = dynamic_cast<TCasingSymbol*>(item)) c->SetComment(QString::fromUtf8(Comment));
+    }
+    return item;
+}
+
+const TWellCase WellCases[] = {
+    {"a well head wider than the room left of the axis",
+     [](TAusbau& W) {
+         addWellItem(W, asHole, 21.54, 146);
+         addWellItem(W, asGegenfilter, 6.19);
+         addWellItem(W, asWellHead, 0);
+     }},
+    {"elements at near depths, their depth labels pushed down below each other",
+     [](TAusbau& W) {
+         addWellItem(W, asHole, 12.0, 324);
+         for (double d : {2.0, 2.07, 2.18, 2.33, 2.40, 3.0})
+             addWellItem(W, asTon, d);
+     }},
+    {"captions longer than their leaders",
+     [](TAusbau& W) {
+         addWellItem(W, asHole, 12.0, 178);
+         addWellItem(W, asFilterkies, 6.0, 0, "Körnung 2-3,15 mm nach Lieferschein der Kieswerke");
+         if (auto* pipe = dynamic_cast<TCasingSymbol*>(
+                 addWellItem(W, asFilterCasing, 12.0, 125, "Filterrohr DN 125 PVC-U, Schlitzweite 1 mm")))
+             pipe->SetSndDepth(4.0);
+     }},
+};
+
+class WellSheet : public PaperTest {};
+
+TEST_F(WellSheet, TheSketchKeepsItsTextsApartAlikeOnPaperAndScreenAndSaysWhatItCuts) {
+    for (const TWellCase& c : WellCases) {
+        SCOPED_TRACE(c.Name);
+        auto project = std::make_unique<TProject>();
+        project->SetViewMode(vmProfil);
+        TProfil* p = oneBorehole(*project, 500, true, 25.0);
+        ASSERT_TRUE(p);
+        auto* well = dynamic_cast<TAusbau*>(p->Ausbau());
+        ASSERT_TRUE(well);
+        project->SetViewMode(vmAusbau);
+        well->SetShowDepth(true);
+        c.Add(*well);
+        well->ResortItems();
+        well->UpdateFillings();
+        well->UpdateItems();
+        well->MarkAll(false);
+        project->SetViewMode(vmProfil);
+        const std::vector<TPaperFault> faults = PaperFaults(*project, Dir.path(), QStringLiteral("ausbau 1"));
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults" << faultList(faults).toStdString();
+    }
+}
+
+/// Layer log sheets of long descriptions in every form, over more pages than one: every text in its
+/// field or cut and said, nothing past the page's margins.
+class LogSheetPages : public PaperTest {};
+
+TEST_F(LogSheetPages, EveryFormSaysItsCutTextsAndKeepsWithinTheMargins) {
+    const int32_t style = LayerListStyle;
+    for (int32_t form = 0; form <= 3; ++form) {
+        SCOPED_TRACE(form);
+        LayerListStyle = form;
+        auto project = std::make_unique<TProject>();
+        project->SetViewMode(vmProfil);
+        TProfil* p = oneBorehole(*project, 100, false, 1.0);
+        ASSERT_TRUE(p);
+        for (int32_t i = 1; i <= 6; ++i) {
+            auto* l = new TLayer(p->Scale(), i, i + 1.0);
+            QString name = QStringLiteral("Schluff, feinsandig, schwach tonig, steif, graubraun");
+            // the last layers' descriptions fill their fields many times over
+            for (int32_t k = 0; k < (i > 4 ? 20 : 0); ++k)
+                name += QStringLiteral(", mit Ziegelbruch und Betonresten %1").arg(k);
+            l->SetName(name);
+            p->Layers()->Add(l);
+        }
+        p->ResortLayers();
+        p->UpdateItems();
+        project->LogPageSetUp()->SetPaperSize(pdDINA4);
+        project->LogPageSetUp()->SetOrientation(form == 3 ? poLandscape : poPortrait);
+        const std::vector<TPaperFault> faults =
+            PaperFaults(*project, Dir.path(), QStringLiteral("verzeichnis 1"));
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults" << faultList(faults).toStdString();
+        project->SetViewMode(vmVerzeichnis);
+        EXPECT_EQ(SheetNotes(*project).size(), 1);
+    }
+    LayerListStyle = style;
 }
 
 } // namespace
