@@ -197,8 +197,9 @@ public:
     int32_t WellDistance() const { return FWellDistance; }
     void SetWellDistance(int32_t Value) { FWellDistance = Value; }
     TViewMode ViewMode() const { return FViewMode; }
-    /// Whether the last drawing of the log on its sheet left texts cut or out at the sheet's foot.
-    bool TextsCut() const { return FTextsCut; }
+    /// Whether the last drawing of the log on its sheet left texts cut or out: at the sheet's foot, or the
+    /// texts of signs that found no room beside the log above its foot.
+    bool TextsCut() const { return FTextsCut || FSignTextsCut; }
     /// The page y of the foot of the frame the log is placed in on another sheet (a drawing sheet, a
     /// section), which its texts keep above as on its own sheet; infinite (no bound) when it is not
     /// placed. The sheet that places the log sets it for its drawing and puts it back.
@@ -615,6 +616,8 @@ private:
     int32_t FLowestText = INT32_MIN;
     /// The last drawing of the log on its sheet cut or left out texts at the sheet's foot.
     bool FTextsCut = false;
+    /// The texts of signs beside the log left out where they found no room (spreadSignTexts).
+    bool FSignTextsCut = false;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
     /// How far the altitude caption rises above the log's top line over the signs that reach up there
     /// (1/10 mm), set with the signs' texts (spreadSignTexts); not stored.

@@ -863,9 +863,11 @@ TEST_F(BoreholeDrawing, SignTextsKeepApartFromEachOtherAndFromTheAltitude) {
 
 TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
     // water levels with dates, samples with long names and dips, 5 cm apart between 2 m and 3 m: every
-    // text is drawn, each set in its room (whole, or with its cut shown), none over another; the
-    // samples stand 25 mm right of the log's left edge, leaving their names some room before the staff
+    // text is drawn, each set in its room (whole, or with its cut shown), none over another, as far as
+    // the log's length holds them; those it does not are left out and said; the samples stand 25 mm
+    // right of the log's left edge, leaving their names some room before the staff
     auto p = loggedBorehole();
+    std::vector<std::pair<TTextColumnSymbol*, QStringList>> signs;
     QStringList wanted;
     for (int i = 0; i < 20; ++i) {
         const double depth = 2.0 + 0.05 * i;
@@ -873,7 +875,7 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
         case 0: {
             auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
             w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + i));
-            wanted << w->DepthString() << w->DateText();
+            signs.push_back({w.get(), {w->DepthString(), w->DateText()}});
             p->SpSymbols()->Add(w.release());
             break;
         }
@@ -882,7 +884,7 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
             s->SetSampleType(stStechzylinder);
             s->SetContainerName(QStringLiteral("Stechzylinder "));
             s->SetSampleNumber(QString::number(100 + i));
-            wanted << s->DepthString();
+            signs.push_back({s.get(), {s->DepthString()}});
             p->SpSymbols()->Add(s.release());
             break;
         }
@@ -890,7 +892,7 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
             auto d = TInklinSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
             d->SetDirection(0.1 * i);
             d->SetInklination(0.3);
-            wanted << d->DepthString() << d->AngleText();
+            signs.push_back({d.get(), {d->DepthString(), d->AngleText()}});
             p->SpSymbols()->Add(d.release());
             break;
         }
@@ -902,6 +904,20 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
     test::SavePicture(screen(*p, 560, 900), "twenty_signs_screen");
     TTextBoxes c;
     p->Draw(c);
+    // the log's 6.2 m hold the texts of seven of them (one below the other: the samples' names reach
+    // left to the others' texts)
+    int shown = 0, samples = 0;
+    for (const auto& [sign, its] : signs) {
+        if (sign->TextsCut() != TLabelCut::Shown) continue;
+        ++shown;
+        samples += dynamic_cast<TSampleSymbol*>(sign) != nullptr;
+        wanted << its;
+    }
+    EXPECT_GE(shown, 6);
+    if (shown < int(signs.size())) {
+        EXPECT_TRUE(p->TextsCut());
+        EXPECT_NE(c.find(TTextColumnSymbol::CutMark()), nullptr);
+    }
     std::vector<const TTextBoxes::TText*> texts;
     for (const QString& w : wanted) {
         const TTextBoxes::TText* found = nullptr;
@@ -921,8 +937,78 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
             names += t.Text.startsWith(QStringLiteral("Stech"));
             texts.push_back(&t);
         }
-    EXPECT_GE(names, 6);
+    EXPECT_GE(names, samples);
     kv::test::ExpectApart(texts);
+}
+
+TEST_F(BoreholeDrawing, SignTextsWithNoRoomAboveTheFootAreLeftOutWithAMarkAndSaid) {
+    // 45 water levels, samples and dips 1 cm apart just above the end at 6.2 m: their texts, pushed back
+    // up from the foot, do not all fit below the log's top. Those that find no room are left out from
+    // the lowest up, "…" stands in place of the first left out, none passes the foot or overprints
+    // another, and the cut is said (the staff hidden: its labels are not the signs')
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    p->SetShowRod(false);
+    QStringList texts;
+    for (int i = 0; i < 45; ++i) {
+        const double depth = 5.75 + 0.01 * i;
+        switch (i % 3) {
+        case 0: {
+            auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
+            w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + i % 18));
+            texts << w->DepthString() << w->DateText();
+            p->SpSymbols()->Add(w.release());
+            break;
+        }
+        case 1: {
+            auto s = TSampleSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 250);
+            s->SetContainerName(QStringLiteral("P"));
+            s->SetSampleNumber(QString::number(i));
+            texts << s->LogLabel() << s->DepthString();
+            p->SpSymbols()->Add(s.release());
+            break;
+        }
+        default: {
+            auto d = TInklinSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
+            d->SetDirection(0.1 * i);
+            d->SetInklination(0.3);
+            texts << d->DepthString() << d->AngleText();
+            p->SpSymbols()->Add(d.release());
+            break;
+        }
+        }
+    }
+    texts << TTextColumnSymbol::CutMark();
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    test::SavePicture(paper(*p, 560, 900), "sign_texts_cut_paper");
+    test::SavePicture(screen(*p, 560, 900), "sign_texts_cut_screen");
+    TTextBoxes c;
+    p->Draw(c);
+    EXPECT_TRUE(p->TextsCut());
+    const int32_t end = p->DepthOrigin() + Round32(6.2 * UnitsPerMeter / p->Scale());
+    std::vector<const TTextBoxes::TText*> drawn;
+    int marks = 0, kept = 0;
+    for (const TTextBoxes::TText& t : c.Texts) {
+        if (!texts.contains(t.Text)) continue;
+        drawn.push_back(&t);
+        marks += t.Text == TTextColumnSymbol::CutMark();
+        EXPECT_LE(t.Box.Bottom, end) << t.Text.toStdString() << " past the foot";
+    }
+    for (TObject* o : *p->SpSymbols())
+        if (auto* t = dynamic_cast<TTextColumnSymbol*>(o)) kept += t->TextsCut() == TLabelCut::Shown;
+    EXPECT_EQ(marks, 1);
+    EXPECT_GT(kept, 5);
+    EXPECT_LT(kept, 45);
+    kv::test::ExpectApart(drawn);
+    // on paper and on screen nothing of the signs stands below the end line left of the column (but the
+    // glyphs at their depths just above it)
+    const int32_t x = p->Position().X;
+    for (const bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "screen" : "paper");
+        const QImage img = onScreen ? screen(*p, 560, 900) : paper(*p, 560, 900);
+        EXPECT_FALSE(anyOf(img, QRect(px(x, end + 80), px(x + p->SignWidthLeft() - 10, end + 400)), dark));
+    }
 }
 
 namespace {
