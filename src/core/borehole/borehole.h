@@ -205,6 +205,11 @@ public:
     /// placed. The sheet that places the log sets it for its drawing and puts it back.
     double PlacedFoot() const { return FPlacedFoot; }
     void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
+    /// The page x left of which the log's texts and signs keep on another sheet (a section keeps the
+    /// room of its altitude scale for the scale); minus infinity (no bound) when it is not placed. The
+    /// sheet that places the log sets it for its drawing and puts it back.
+    double PlacedLeft() const { return FPlacedLeft; }
+    void SetPlacedLeft(double Value) { FPlacedLeft = Value; }
     /// The message that says so: which borehole did not fit, and what would hold it.
     QString TextsCutMessage() const;
     int32_t NumLayers() const { return FLayers ? FLayers->Count() : 0; }
@@ -532,7 +537,8 @@ private:
     /// (texts LineHeight high; widths measured by TextWidth, drawing units).
     /// The staff's depth and the sheet's edge its labels may reach, before it is drawn.
     void prepareStaff();
-    /// The sheet's printable left edge from the log's left in the log view; INT64_MIN elsewhere.
+    /// The sheet's printable left edge from the log's left in the log view; elsewhere the left bound of
+    /// the sheet it is placed on (PlacedLeft), INT64_MIN without one.
     int64_t sheetLeft() const;
     void prepareDiagrams(const std::function<double(const QString&)>& TextWidth, double LineHeight);
     /// prepareDiagrams with the texts measured as the text boxes set them in the log's font: the same
@@ -619,6 +625,7 @@ private:
     /// The texts of signs beside the log left out where they found no room (spreadSignTexts).
     bool FSignTextsCut = false;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
+    double FPlacedLeft = -std::numeric_limits<double>::infinity();
     /// How far the altitude caption rises above the log's top line over the signs that reach up there
     /// (1/10 mm), set with the signs' texts (spreadSignTexts); not stored.
     int32_t FAltitudeLift = 0;

@@ -264,7 +264,10 @@ std::vector<TStratBox> stratBoxes(const TProfil& P) {
 
 int64_t TProfil::sheetLeft() const {
     const TPageSetup* ps = PageSetup();
-    if (FViewMode != vmProfil || !ps) return INT64_MIN;
+    if (FViewMode != vmProfil || !ps) {
+        if (!std::isfinite(FPlacedLeft)) return INT64_MIN;
+        return int64_t(std::floor(std::clamp(FPlacedLeft, -9e18, 9e18))) - FPosition.X;
+    }
     return int64_t(ps->Sheet().Left) + int64_t(ps->MarginLeft()) * 10 - FPosition.X;
 }
 

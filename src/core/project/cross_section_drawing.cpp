@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -85,13 +87,15 @@ struct TColumnState {
     TPoint Position;
     TAltSystem AltSystem;
     bool ShowRod;
-    double Foot;
+    double Foot, Left;
 
     explicit TColumnState(TProfil& B)
         : Measure(B.Measure()), ShowPileOnly(B.ShowPileOnly()), ShowScale(B.ShowScale()), Scale(B.Scale()),
-          Position(B.Position()), AltSystem(B.AltSystem()), ShowRod(B.ShowRod()), Foot(B.PlacedFoot()) {}
+          Position(B.Position()), AltSystem(B.AltSystem()), ShowRod(B.ShowRod()), Foot(B.PlacedFoot()),
+          Left(B.PlacedLeft()) {}
     void Restore(TProfil& B, bool OneRod) const {
         B.SetPlacedFoot(Foot);
+        B.SetPlacedLeft(Left);
         B.SetShowPileOnly(ShowPileOnly);
         B.SetShowScale(ShowScale);
         B.SetAltSystem(AltSystem);
@@ -269,8 +273,10 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
                                     clamp32(int64_t(pos.Y) + Round32(b->MaxDepth() * 10000 / v) +
                                             fTopTextHeight + FBaseHeight + FNameHeight)});
             if (FOneRod) b->SetShowRod(false);
-            // the column's texts keep above the foot of that sheet
+            // the column's texts keep above the foot of that sheet, and right of its left edge and of
+            // the altitude scale's room
             if (frame) b->SetPlacedFoot(double(frame->Bottom));
+            b->SetPlacedLeft(columnLeftBound(pos.X, frame));
             b->SetScale(FVertScale);
             b->UpdateItems();
             Column(*b, *item);
@@ -282,6 +288,22 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
         saved.Restore(*b, FOneRod);
     }
     fTopTextHeight = lastTextHeight;
+}
+
+std::optional<int64_t> TSchnitt::staffRoomRight() const {
+    if (!FMessLatte || !FMessLatte->Visible()) return std::nullopt;
+    // the staff itself with a gap; its labels stand left of it
+    const TRect r = FMessLatte->GetDrawRect();
+    return int64_t{FXPos} + std::max(r.Left, r.Right) + StaffGap;
+}
+
+double TSchnitt::columnLeftBound(int32_t ColumnX, const std::optional<TRect>& Frame) const {
+    double bound = Frame ? double(Frame->Left) : -std::numeric_limits<double>::infinity();
+    // a column right of the staff keeps its texts right of the staff's room
+    if (const std::optional<int64_t> staff = staffRoomRight();
+        staff && int64_t{FXPos} + FMessLatte->GetDrawRect().Left < ColumnX)
+        bound = std::max(bound, double(*staff));
+    return bound;
 }
 
 std::optional<TRect> TSchnitt::sheetFrame() const {
