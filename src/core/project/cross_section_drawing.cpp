@@ -246,6 +246,14 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
     const std::optional<TRect> frame = sheetFrame();
     if (frame && !lefts.empty()) lefts.push_back(int64_t{frame->Right} + ColumnGap);
     std::sort(lefts.begin(), lefts.end());
+    // a column keeps off the texts of the column on its left, which end before it (columnTextWidth)
+    auto endOfTextsBefore = [&](int64_t ColumnX) {
+        const auto at = std::lower_bound(lefts.begin(), lefts.end(), ColumnX);
+        if (FShowPileOnly || at == lefts.begin()) return -std::numeric_limits<double>::infinity();
+        const int64_t before = *(at - 1);
+        return double(before + int64_t{GetColumnTotalWidth()} - FTextWidthRight + columnTextWidth(before, lefts) +
+                      StaffGap);
+    };
     for (int32_t i = 0; i < fDrawItems->Count(); ++i) {
         TObject* o = fDrawItems->Items(i);
         auto* item = dynamic_cast<TProfilImSchnitt*>(o);
@@ -276,7 +284,7 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
             // the column's texts keep above the foot of that sheet, and right of its left edge and of
             // the altitude scale's room
             if (frame) b->SetPlacedFoot(double(frame->Bottom));
-            b->SetPlacedLeft(columnLeftBound(pos.X, frame));
+            b->SetPlacedLeft(std::max(columnLeftBound(pos.X, frame), endOfTextsBefore(pos.X)));
             b->SetScale(FVertScale);
             b->UpdateItems();
             Column(*b, *item);

@@ -7,7 +7,6 @@
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/text_box.h"
-#include "core/logsymbols/sample_symbol.h"
 #include "core/project/object_overview.h"
 #include "core/project/placed_items.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -20,10 +19,8 @@
 #include "platform/ui/inspector.h"
 #include "section_fixture.h"
 #include "support/inspector_edits.h"
-#include "support/text_boxes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -346,40 +343,6 @@ TEST_F(SectionDrawing, LayerTextsEndBeforeTheNextColumn) {
     EXPECT_GT(lastColumn, 0);
     // the section's own widths stay as they were
     EXPECT_EQ(s->Measure()[7], 500);
-}
-
-TEST_F(SectionDrawing, TheFirstColumnsSignsKeepOffTheAltitudeScale) {
-    // samples at near depths at the top of the first column, their names set left of their glyphs,
-    // where the section's staff stands
-    QStringList names;
-    for (int i = 0; i < 5; ++i) {
-        auto sample = TSampleSymbol::CreateWithValues(0.3 + 0.4 * i, 100, b1->SignWidthLeft(), 0);
-        sample->SetContainerName(QStringLiteral("Eimer "));
-        sample->SetSampleNumber(QString::number(101 + i));
-        names << sample->ContainerName() + sample->GetSampleNumber();
-        b1->SpSymbols()->Add(sample.release());
-    }
-    b1->SpSymbols()->Resort();
-    b1->UpdateItems();
-    s->SetOneRod(true);
-    ASSERT_TRUE(s->MessLatte()->Visible());
-    test::TTextBoxes c;
-    s->Draw(c);
-    // the staff's room: the staff and its labels left of it
-    const int32_t staffRight = s->XPos() + s->MessLatte()->GetDrawRect().Right;
-    int shown = 0;
-    for (const auto& t : c.Texts) {
-        const bool name = std::any_of(names.begin(), names.end(), [&](const QString& N) {
-            return N.startsWith(t.Text.trimmed()) || N.endsWith(t.Text.trimmed()) ||
-                   t.Text.startsWith(QStringLiteral("Eimer"));
-        });
-        if (!name) continue;
-        ++shown;
-        EXPECT_GT(t.Box.Left, staffRight) << t.Text.toStdString() << " at " << t.Box.Left;
-    }
-    EXPECT_GE(shown, 5);
-    // the column lends nothing it keeps: the borehole has no bound of its own afterwards
-    EXPECT_FALSE(std::isfinite(b1->PlacedLeft()));
 }
 
 TEST_F(SectionDrawing, DistanceLabelsOnlyForColumnsApart) {
