@@ -488,11 +488,16 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         foot = std::max<int64_t>(foot, depthUnits(t->Depth(), t->Scale()));
     // the lower half of a line's box holds its descenders: that much and the gap above the foot
     foot -= LabelGap + int64_t(std::ceil(LineHeight / 2));
-    if (const double sheet = textFoot(); std::isfinite(sheet))
+    // the mark that says texts are left out may stand below the end line, within the sheet's room
+    int64_t markFoot = INT64_MAX / 4;
+    if (const double sheet = textFoot(); std::isfinite(sheet)) {
+        markFoot = int64_t(std::floor(std::clamp(sheet, -9e18, 9e18))) - GetDepthOrigin() - LabelGap -
+                   int64_t(std::ceil(LineHeight / 2));
         foot = std::min<int64_t>(foot, int64_t(std::floor(std::clamp(sheet, -9e18, 9e18))) - GetDepthOrigin());
+    }
     // texts that find no room above it are left out from the lowest up, the mark "…" in place of the
     // first left out, and the sheet's notes say so
-    const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks);
+    const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks, markFoot);
     const std::vector<int64_t>& shifts = spread.Shifts;
     FSignTextsCut = spread.Cut();
     std::vector<bool> present(blocks.size(), true);

@@ -1,6 +1,7 @@
 #include "core/column/label_spread.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstddef>
 #include <utility>
 
@@ -108,7 +109,7 @@ bool TLabelSpread::Cut() const {
 }
 
 TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot, int64_t Gap,
-                               const std::vector<TLabelBlock>& Marks) {
+                               const std::vector<TLabelBlock>& Marks, int64_t MarkFoot) {
     TLabelSpread spread;
     spread.Cuts.assign(Blocks.size(), TLabelCut::Shown);
     if (spreadWithin(Blocks, Head, Foot, Gap, spread.Shifts)) return spread;
@@ -118,8 +119,8 @@ TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t H
         if (Blocks[i].Movable) movable.push_back(i);
     // the first Kept movable blocks and the mark of the next (when there is one and Mark), the others
     // left out: spread within the head and the foot, or false
-    const auto tryKeeping = [&](size_t Kept, bool Mark, std::vector<int64_t>& Shifts,
-                                std::vector<TLabelCut>& Cuts) {
+    const auto tryKeeping = [&](size_t Kept, bool Mark, std::vector<int64_t>& Shifts, std::vector<TLabelCut>& Cuts,
+                                int64_t Within) {
         std::vector<TLabelBlock> sub;
         std::vector<size_t> from;
         Cuts.assign(Blocks.size(), TLabelCut::Shown);
@@ -132,7 +133,7 @@ TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t H
             from.push_back(i);
         }
         std::vector<int64_t> subShifts;
-        if (!spreadWithin(sub, Head, Foot, Gap, subShifts)) return false;
+        if (!spreadWithin(sub, Head, Within, Gap, subShifts)) return false;
         Shifts.assign(Blocks.size(), 0);
         for (size_t k = 0; k < sub.size(); ++k)
             Shifts[from[k]] = subShifts[k];
@@ -140,8 +141,10 @@ TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t H
     };
     // the most blocks kept before a mark that fit: fewer blocks leave more room, so the count is searched
     // by halves
-    if (!tryKeeping(0, true, spread.Shifts, spread.Cuts)) {
-        tryKeeping(0, false, spread.Shifts, spread.Cuts);
+    if (!tryKeeping(0, true, spread.Shifts, spread.Cuts, Foot)) {
+        // no room above the foot for even the mark: the mark alone, in the room below it
+        if (MarkFoot <= Foot || !tryKeeping(0, true, spread.Shifts, spread.Cuts, MarkFoot))
+            tryKeeping(0, false, spread.Shifts, spread.Cuts, Foot);
         return spread;
     }
     size_t fits = 0, fails = movable.size();
@@ -149,12 +152,12 @@ TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t H
         const size_t mid = fits + (fails - fits) / 2;
         std::vector<int64_t> shifts;
         std::vector<TLabelCut> cuts;
-        if (tryKeeping(mid, true, shifts, cuts))
+        if (tryKeeping(mid, true, shifts, cuts, Foot))
             fits = mid;
         else
             fails = mid;
     }
-    tryKeeping(fits, true, spread.Shifts, spread.Cuts);
+    tryKeeping(fits, true, spread.Shifts, spread.Cuts, Foot);
     return spread;
 }
 

@@ -48,10 +48,12 @@ struct TLabelSpread {
 /// stand above it; a block is not pushed above Head (nor above where it stands, when that is above Head).
 /// Where the movable blocks do not all fit between them, the first ones (in the order given) that do
 /// fit are kept, the next is cut to its mark (Marks: the box of each block's mark where the block would
-/// stand unmoved; the block alone when not given) and the others are left out; when even the mark does
-/// not fit, it is left out as well. Left-out blocks stay unmoved (shift 0) and keep nothing away.
+/// stand unmoved; the block alone when not given) and the others are left out; when not even the mark
+/// fits above Foot, the first movable block is cut to its mark above MarkFoot (below Foot: the room a
+/// mark may take past the labels' foot), and when it does not fit there either it is left out as well.
+/// Left-out blocks stay unmoved (shift 0) and keep nothing away.
 TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot, int64_t Gap,
-                               const std::vector<TLabelBlock>& Marks = {});
+                               const std::vector<TLabelBlock>& Marks = {}, int64_t MarkFoot = INT64_MIN);
 
 /// The same rule across: the glyphs of signs (boxes where they would stand unmoved) stay at their depths
 /// and stand side by side. How far each moves right (0 or more), in the order given: each glyph, taken in

@@ -3,6 +3,8 @@
 // the glyphs leave the glyphs between them free.
 #include "core/column/label_spread.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -78,16 +80,19 @@ TEST(LabelSpread, LabelsWithNoRoomBetweenTheHeadAndTheFootAreCutFromTheLowestUpW
         int64_t Head, Foot;
         std::vector<TLabelBlock> Marks;
         std::vector<TLabelCut> Cuts;
+        int64_t MarkFoot = INT64_MIN;
     } const cases[] = {
         {"marks as high as their labels", 60, 150, {}, {C::Shown, C::Shown, C::Mark, C::LeftOut}},
         {"marks a line high", 60, 150, marks, {C::Shown, C::Shown, C::Shown, C::Mark}},
         {"room for one label and a mark", 60, 115, marks, {C::Shown, C::Shown, C::Mark, C::LeftOut}},
         {"room for a mark only", 60, 82, marks, {C::Shown, C::Mark, C::LeftOut, C::LeftOut}},
         {"no room for a mark", 60, 68, marks, {C::Shown, C::LeftOut, C::LeftOut, C::LeftOut}},
+        {"room for a mark below the foot", 60, 68, marks, {C::Shown, C::Mark, C::LeftOut, C::LeftOut}, 100},
+        {"no room below the foot either", 60, 68, marks, {C::Shown, C::LeftOut, C::LeftOut, C::LeftOut}, 69},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        const TLabelSpread s = SpreadLabelBlocks(blocks, c.Head, c.Foot, LabelGap, c.Marks);
+        const TLabelSpread s = SpreadLabelBlocks(blocks, c.Head, c.Foot, LabelGap, c.Marks, c.MarkFoot);
         EXPECT_EQ(s.Cuts, c.Cuts);
         EXPECT_TRUE(s.Cut());
         // what stays keeps within the head and the foot and off each other; what is left out stays put
@@ -102,7 +107,7 @@ TEST(LabelSpread, LabelsWithNoRoomBetweenTheHeadAndTheFootAreCutFromTheLowestUpW
             b.Bottom += s.Shifts[i];
             if (b.Movable) {
                 EXPECT_GE(b.Top, c.Head) << i;
-                EXPECT_LE(b.Bottom, c.Foot) << i;
+                EXPECT_LE(b.Bottom, std::max(c.Foot, s.Cuts[i] == C::Mark ? c.MarkFoot : c.Foot)) << i;
             }
             for (const TLabelBlock& p : placed)
                 EXPECT_FALSE(LabelBlocksMeet(p, b)) << i;

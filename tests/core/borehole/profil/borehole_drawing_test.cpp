@@ -1011,6 +1011,40 @@ TEST_F(BoreholeDrawing, SignTextsWithNoRoomAboveTheFootAreLeftOutWithAMarkAndSai
     }
 }
 
+TEST_F(BoreholeDrawing, ALogTooShortForAnySignTextShowsTheMarkBelowItsEnd) {
+    // one metre at 1:500 (2 mm) with three samples: no text of theirs fits above the end line, so the
+    // mark that says they are left out stands below it, in the signs' room on the sheet (the staff,
+    // whose labels are not the signs', hidden)
+    auto p = newBorehole();
+    p->SetName("B 2");
+    p->SetPosition({100, 40});
+    p->SetShowRod(false);
+    p->SetScale(500);
+    addLayer(*p, 0.0, 1.0, 5, -1, "Sand");
+    p->ResortLayers();
+    for (const double depth : {0.2, 0.5, 0.8}) {
+        auto s = TSampleSymbol::CreateWithValues(depth, 500, p->SignWidthLeft(), 0);
+        s->SetContainerName(QStringLiteral("P"));
+        s->SetSampleNumber(QString::number(depth * 10));
+        p->SpSymbols()->Add(s.release());
+    }
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    TTextBoxes c;
+    p->Draw(c);
+    EXPECT_TRUE(p->TextsCut());
+    const int32_t end = p->DepthOrigin() + Round32(1.0 * UnitsPerMeter / p->Scale());
+    int marks = 0;
+    for (const TTextBoxes::TText& t : c.Texts) {
+        EXPECT_FALSE(t.Text.startsWith(QStringLiteral("P"))) << t.Text.toStdString();
+        if (t.Text != TTextColumnSymbol::CutMark()) continue;
+        ++marks;
+        EXPECT_GT(t.Box.Bottom, end);
+        EXPECT_LT(t.Box.Right, p->Position().X + p->SignWidthLeft());
+    }
+    EXPECT_EQ(marks, 1);
+}
+
 namespace {
 
 /// Records the straight lines drawn, besides the texts' boxes.
