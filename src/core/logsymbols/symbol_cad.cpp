@@ -141,7 +141,7 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     if (!L.Rising) return;
     const int64_t y1 = y0 + Round32(L.SecondLine);
     line(ACADapp, X0, y1, depthLineEnd(X0, XR), y1);
-    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1, SndDepthString(), FontHeight,
+    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1, ShownText(SndDepthString()), FontHeight,
          columnText(1));
     for (const auto& arrow : L.Arrows) {
         std::vector<TPagePoint> pts;

@@ -158,7 +158,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
         Canvas.LineTo(Clamp32(depthLineEnd(X0, right)), y2);
-        DrawLabelText(Canvas, SndDepthString(),
+        DrawLabelText(Canvas, ShownText(SndDepthString()),
                       Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + GlyphLead() + TextLead()), y2,
                       columnText(1));
         for (const auto& line : L.Arrows) {
@@ -193,7 +193,7 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
         Canvas.DrawLine({0, y2}, {dip(double(depthLineEnd(0, GetWidth()))), y2});
-        D2DDrawLabelText(Canvas, SndDepthString(),
+        D2DDrawLabelText(Canvas, ShownText(SndDepthString()),
                          {dip(double(FSymbolWidth) + FTextDist + GlyphLead()) + lead, y2}, columnText(1));
         if (GetDepth() < GetSndDepth()) {
             shape.bottom = y2;

@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 using namespace kv;
 
@@ -43,6 +45,43 @@ protected:
         p->SpSymbols()->Resort();
         p->UpdateItems();
         return p;
+    }
+    /// The I-th of a row of signs at Depth, taken in turn: a water level with a date, a sample of Kind
+    /// named Container and Number 25 mm right of the log's left edge, a dip; with its texts right of
+    /// its glyph.
+    std::pair<TTextColumnSymbol*, QStringList> addSignInTurn(TProfil& p, int I, double Depth, TSampleType Kind,
+                                                            const QString& Container, const QString& Number) {
+        std::unique_ptr<TTextColumnSymbol> sign;
+        QStringList texts;
+        switch (I % 3) {
+        case 0: {
+            auto w = TWaterlevelSymbol::CreateWithValues(Depth, 100, p.SignWidthLeft(), 0);
+            w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + I % 18));
+            texts << w->DepthString() << w->DateText();
+            sign = std::move(w);
+            break;
+        }
+        case 1: {
+            auto s = TSampleSymbol::CreateWithValues(Depth, 100, p.SignWidthLeft(), 250);
+            s->SetSampleType(Kind);
+            s->SetContainerName(Container);
+            s->SetSampleNumber(Number);
+            texts << s->DepthString();
+            sign = std::move(s);
+            break;
+        }
+        default: {
+            auto d = TInklinSymbol::CreateWithValues(Depth, 100, p.SignWidthLeft(), 0);
+            d->SetDirection(0.1 * I);
+            d->SetInklination(0.3);
+            texts << d->DepthString() << d->AngleText();
+            sign = std::move(d);
+            break;
+        }
+        }
+        TTextColumnSymbol* added = sign.get();
+        p.SpSymbols()->Add(sign.release());
+        return {added, texts};
     }
     QImage paper(TProfil& p, int W = 560, int H = 420) {
         QImage img = test::BlankImage(W, H);
@@ -869,35 +908,9 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
     auto p = loggedBorehole();
     std::vector<std::pair<TTextColumnSymbol*, QStringList>> signs;
     QStringList wanted;
-    for (int i = 0; i < 20; ++i) {
-        const double depth = 2.0 + 0.05 * i;
-        switch (i % 3) {
-        case 0: {
-            auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
-            w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + i));
-            signs.push_back({w.get(), {w->DepthString(), w->DateText()}});
-            p->SpSymbols()->Add(w.release());
-            break;
-        }
-        case 1: {
-            auto s = TSampleSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 250);
-            s->SetSampleType(stStechzylinder);
-            s->SetContainerName(QStringLiteral("Stechzylinder "));
-            s->SetSampleNumber(QString::number(100 + i));
-            signs.push_back({s.get(), {s->DepthString()}});
-            p->SpSymbols()->Add(s.release());
-            break;
-        }
-        default: {
-            auto d = TInklinSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
-            d->SetDirection(0.1 * i);
-            d->SetInklination(0.3);
-            signs.push_back({d.get(), {d->DepthString(), d->AngleText()}});
-            p->SpSymbols()->Add(d.release());
-            break;
-        }
-        }
-    }
+    for (int i = 0; i < 20; ++i)
+        signs.push_back(addSignInTurn(*p, i, 2.0 + 0.05 * i, stStechzylinder, QStringLiteral("Stechzylinder "),
+                                      QString::number(100 + i)));
     p->SpSymbols()->Resort();
     p->UpdateItems();
     test::SavePicture(paper(*p, 560, 900), "twenty_signs_paper");
@@ -951,32 +964,10 @@ TEST_F(BoreholeDrawing, SignTextsWithNoRoomAboveTheFootAreLeftOutWithAMarkAndSai
     p->SetShowRod(false);
     QStringList texts;
     for (int i = 0; i < 45; ++i) {
-        const double depth = 5.75 + 0.01 * i;
-        switch (i % 3) {
-        case 0: {
-            auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
-            w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + i % 18));
-            texts << w->DepthString() << w->DateText();
-            p->SpSymbols()->Add(w.release());
-            break;
-        }
-        case 1: {
-            auto s = TSampleSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 250);
-            s->SetContainerName(QStringLiteral("P"));
-            s->SetSampleNumber(QString::number(i));
-            texts << s->LogLabel() << s->DepthString();
-            p->SpSymbols()->Add(s.release());
-            break;
-        }
-        default: {
-            auto d = TInklinSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
-            d->SetDirection(0.1 * i);
-            d->SetInklination(0.3);
-            texts << d->DepthString() << d->AngleText();
-            p->SpSymbols()->Add(d.release());
-            break;
-        }
-        }
+        const auto [sign, its] = addSignInTurn(*p, i, 5.75 + 0.01 * i, stSonderprobe, QStringLiteral("P"),
+                                               QString::number(i));
+        texts << its;
+        if (auto* s = dynamic_cast<TSampleSymbol*>(sign)) texts << s->LogLabel();
     }
     texts << TTextColumnSymbol::CutMark();
     p->SpSymbols()->Resort();

@@ -5,17 +5,20 @@
 // check, and shrinks each failing project to the smallest that still fails; the project is kept in the
 // folder KV_SAVE_PICTURES names, to become a fixture of its own.
 #include "core/borehole/borehole.h"
+#include "core/column/levelling_staff.h"
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/project/cross_section.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
 #include "support/generated_paper.h"
 #include "support/generated_project.h"
+#include "support/pdf_words.h"
 #include "support/shipped_data.h"
 
 #include <QFile>
@@ -235,6 +238,43 @@ TEST_F(LogSigns, SignsAtNearDepthsKeepTheLogOnItsSheetAndTheirTextsApart) {
         for (const TPaperFault& f : faults)
             listed += QStringLiteral("\n  ") + f.text();
         EXPECT_TRUE(faults.empty()) << faults.size() << " faults" << listed.toStdString();
+    }
+}
+
+/// The cross-section of a generated project: its columns keep the room of the section's altitude scale,
+/// so that no sample name of the first column lies on the scale or its labels.
+class SectionPaper : public PaperTest {};
+
+TEST_F(SectionPaper, TheFirstColumnsSampleNamesKeepOffTheAltitudeScale) {
+    // a project whose first log has samples at near depths, its own scale hidden under the section's
+    const uint32_t seed = 1;
+    std::unique_ptr<TProject> p = PaperProject(seed, PaperChoiceOf(seed));
+    ASSERT_TRUE(p);
+    TSchnitt* s = p->Schnitt();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->MessLatte() && s->MessLatte()->Visible());
+    const TProfil* first = s->Profil(0);
+    ASSERT_NE(first, nullptr);
+    QStringList names;
+    for (TObject* o : *first->SpSymbols())
+        if (auto* sample = dynamic_cast<TSampleSymbol*>(o))
+            names << sample->ContainerName().split(QChar(' ')).first();
+    ASSERT_GE(names.size(), 3);
+    p->SetSchnitt(s);
+    p->SetViewMode(vmSchnitt);
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "screen" : "paper");
+        const std::vector<TPdfPage> pages = DrawnPages(*p, Dir.filePath("schnitt.pdf"), screen);
+        ASSERT_FALSE(pages.empty());
+        // right of the staff and the gap after it, where the first column's signs begin
+        const double room = (s->XPos() + s->MessLatte()->GetDrawRect().Right) * PtPerMM10;
+        int seen = 0;
+        for (const TPdfWord& w : pages.front().Words) {
+            if (!names.contains(w.Text)) continue;
+            ++seen;
+            EXPECT_GT(w.X1, room) << DescribeWord(w).toStdString();
+        }
+        EXPECT_GE(seen, 3);
     }
 }
 
