@@ -52,7 +52,8 @@ bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) co
 
 std::vector<TLeaderPoint> TSampleSymbol::labelLeaderPath() const {
     const int64_t shift = TextShift();
-    if (shift == 0) return {};
+    // no line to a name left out (a mark in place of the texts stands right of the glyph)
+    if (shift == 0 || TextsCut() != TLabelCut::Shown) return {};
     const int64_t lane = -int64_t{FTextDist} / 2,
                   bend = std::min<int64_t>(FTextDist / 2, std::abs(shift) / 2);
     const int64_t down = shift > 0 ? bend : -bend;
