@@ -201,17 +201,19 @@ public:
     int32_t WellDistance() const { return FWellDistance; }
     void SetWellDistance(int32_t Value) { FWellDistance = Value; }
     TViewMode ViewMode() const { return FViewMode; }
-    /// Whether the last drawing of the log on its sheet left texts cut or out at the sheet's foot.
-    bool TextsCut() const { return FTextsCut; }
+    /// Whether the last drawing of the log on its sheet left texts cut or out: at the sheet's foot, or the
+    /// texts of signs that found no room beside the log above its foot.
+    bool TextsCut() const { return FTextsCut || FSignTextsCut; }
     /// The page y of the foot of the frame the log is placed in on another sheet (a drawing sheet, a
     /// section), which its texts keep above as on its own sheet; infinite (no bound) when it is not
     /// placed. The sheet that places the log sets it for its drawing and puts it back.
     double PlacedFoot() const { return FPlacedFoot; }
     void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
-    /// The page x of the left and right edges of the frame the log is placed in on a drawing sheet,
-    /// which its signs' labels and its diagrams keep within as on its own sheet; INT64_MIN and INT64_MAX
-    /// (no bound) when it is not placed. The sheet that places the log sets them for its drawing and
-    /// puts them back.
+    /// The page x of the left and right sides the log's signs' labels and its diagrams keep within when
+    /// it is placed on another sheet: the frame it is placed in on a drawing sheet; in a section the
+    /// frame's left edge, the room of the altitude scale and the texts of the column on its left (no
+    /// right side); INT64_MIN and INT64_MAX (no bound) when it is not placed. The sheet that places the
+    /// log sets them for its drawing and puts them back.
     std::pair<int64_t, int64_t> PlacedSides() const { return FPlacedSides; }
     void SetPlacedSides(std::pair<int64_t, int64_t> Value) { FPlacedSides = Value; }
     /// The message that says so: which borehole did not fit, and what would hold it.
@@ -627,6 +629,8 @@ private:
     int32_t FLowestText = INT32_MIN;
     /// The last drawing of the log on its sheet cut or left out texts at the sheet's foot.
     bool FTextsCut = false;
+    /// The texts of signs beside the log left out where they found no room (spreadSignTexts).
+    bool FSignTextsCut = false;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
     std::pair<int64_t, int64_t> FPlacedSides{INT64_MIN, INT64_MAX};
     /// How far the altitude caption rises above the log's top line over the signs that reach up there

@@ -390,6 +390,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         auto* t = dynamic_cast<TTextColumnSymbol*>(o);
         if (!t || !LeftSign(t)) continue;
         t->SetTextShift(0);
+        t->SetTextsCut(TLabelCut::Shown);
         t->SetLineRoom(0);
         t->SetLeaderLane(0);
         if (drawnByNormalRule(t, FSignWidthLeft, FSignWidthRight)) signs.push_back(t);
@@ -440,6 +441,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         blocks.front().Bottom -= FAltitudeLift;
     }
     const size_t firstText = blocks.size();
+    std::vector<TLabelBlock> marks(firstText);
     // the texts that stay at their lines (a rising level's) before those that move, so that a text
     // moved down keeps off them as it keeps off the glyphs
     std::vector<size_t> order(signs.size());
@@ -472,17 +474,42 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         entries.push_back({t, textLeft, y, int64_t(std::ceil(above))});
         blocks.push_back({left, std::max<int64_t>(x + used, textLeft + 1), y - int64_t(std::ceil(above)),
                           y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k)});
+        // where the texts do not fit, the mark that says so stands in their place on the depth line
+        marks.resize(blocks.size());
+        marks.back() = {textLeft, textLeft + int64_t(std::ceil(TextWidth(TTextColumnSymbol::CutMark()))) + 1,
+                        y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k)};
     }
-    // the texts keep above the end line under the last layer (or under the lowest sign below it) and
-    // within the sheet's room for the log's texts: those that would pass it are pushed back up
+    // the texts keep above the end line under the last layer (or the line of the lowest sign below it)
+    // and within the sheet's room for the log's texts: those that would pass it are pushed back up
     int64_t foot = depthUnits(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : GetMaxDepth(), FScale);
     for (const TTextColumnSymbol* t : signs)
-        foot = std::max<int64_t>(foot, std::max(t->DrawRect().Top, t->DrawRect().Bottom));
+        foot = std::max<int64_t>(foot, depthUnits(t->Depth(), t->Scale()));
     // the lower half of a line's box holds its descenders: that much and the gap above the foot
     foot -= LabelGap + int64_t(std::ceil(LineHeight / 2));
-    if (const double sheet = textFoot(); std::isfinite(sheet))
+    // the mark that says texts are left out may stand below the end line, within the sheet's room
+    int64_t markFoot = INT64_MAX / 4;
+    if (const double sheet = textFoot(); std::isfinite(sheet)) {
+        markFoot = int64_t(std::floor(std::clamp(sheet, -9e18, 9e18))) - GetDepthOrigin() - LabelGap -
+                   int64_t(std::ceil(LineHeight / 2));
         foot = std::min<int64_t>(foot, int64_t(std::floor(std::clamp(sheet, -9e18, 9e18))) - GetDepthOrigin());
-    const std::vector<int64_t> shifts = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap);
+    }
+    // texts that find no room above it are left out from the lowest up, the mark "…" in place of the
+    // first left out, and the sheet's notes say so
+    const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks, markFoot);
+    const std::vector<int64_t>& shifts = spread.Shifts;
+    FSignTextsCut = spread.Cut();
+    std::vector<bool> present(blocks.size(), true);
+    for (size_t i = firstText; i < blocks.size(); ++i) {
+        entries[i].Sign->SetTextsCut(spread.Cuts[i]);
+        if (spread.Cuts[i] == TLabelCut::Mark) blocks[i] = marks[i];
+        // a sign whose texts are left out keeps its glyph and the line at its depth, up to where its
+        // texts would start
+        if (spread.Cuts[i] == TLabelCut::LeftOut) {
+            present[i] = false;
+            blocks[i].Left = blocks[i].Right = entries[i].TextLeft;
+            blocks[i].HoleLeft = blocks[i].HoleRight = 0;
+        }
+    }
     // each leader to texts moved runs down (or up) left of the texts it passes
     for (size_t i = firstText; i < blocks.size(); ++i) {
         TTextColumnSymbol* t = entries[i].Sign;
@@ -493,7 +520,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
                       to = std::max(entries[i].Y, entries[i].Y + shifts[i]);
         int64_t lane = entries[i].TextLeft - t->TextDist() / 2;
         for (size_t j = 0; j < blocks.size(); ++j) {
-            if (j == i || !entries[j].Sign || entries[j].TextLeft <= x) continue;
+            if (j == i || !present[j] || !entries[j].Sign || entries[j].TextLeft <= x) continue;
             const int64_t top = blocks[j].Top + shifts[j], bottom = blocks[j].Bottom + shifts[j];
             if (top < to && from < bottom) lane = std::min(lane, entries[j].TextLeft - LeaderClearance);
         }
@@ -509,7 +536,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         if (end <= own) continue;
         int64_t cut = end;
         for (size_t j = 0; j < blocks.size(); ++j) {
-            if (j == i || !entries[j].Sign) continue;
+            if (j == i || !present[j] || !entries[j].Sign) continue;
             TLabelBlock there = blocks[j];
             there.Top += shifts[j];
             there.Bottom += shifts[j];
@@ -785,6 +812,7 @@ void TProfil::drawLog(TCanvas& Canvas, bool Picture) {
     if (FViewMode != vmProfil && FViewMode != vmSchnitt && FViewMode != vmDrawing) return;
     FLowestText = INT32_MIN;
     FTextsCut = false;
+    FSignTextsCut = false;
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     Canvas.Pen().Style = psSolid;
@@ -1104,6 +1132,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     const TD2DMatrix3x2F zero = GetZerolineTransformation() * t0;
     rt.SetTransform(own);
     FTextsCut = false;
+    FSignTextsCut = false;
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     auto drawStaff = [&] {

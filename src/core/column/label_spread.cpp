@@ -1,6 +1,7 @@
 #include "core/column/label_spread.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstddef>
 #include <utility>
 
@@ -64,14 +65,17 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
     return shifts;
 }
 
-std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot,
-                                       int64_t Gap) {
-    const std::vector<int64_t> down = SpreadLabelBlocks(Blocks, Gap);
-    std::vector<int64_t> shifts = down;
+namespace {
+
+/// The blocks spread within the head and the foot (down, then those past the foot back up, bottom up) into
+/// Shifts; false when there is no room between them for all (Shifts then undefined).
+bool spreadWithin(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot, int64_t Gap,
+                  std::vector<int64_t>& Shifts) {
+    Shifts = SpreadLabelBlocks(Blocks, Gap);
     bool past = false;
     for (size_t i = 0; i < Blocks.size(); ++i)
-        past = past || (Blocks[i].Movable && Blocks[i].Bottom + shifts[i] > Foot);
-    if (!past) return shifts;
+        past = past || (Blocks[i].Movable && Blocks[i].Bottom + Shifts[i] > Foot);
+    if (!past) return true;
     // bottom up: what stays where it is first, then each block, in the reverse order, moved up above the
     // foot and above every block placed below it that it would meet (each pass moves it further up, so
     // the passes end)
@@ -81,7 +85,7 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
     for (size_t i = Blocks.size(); i-- > 0;) {
         const TLabelBlock& b = Blocks[i];
         if (!b.Movable) continue;
-        int64_t shift = std::min(shifts[i], Foot - b.Bottom);
+        int64_t shift = std::min(Shifts[i], Foot - b.Bottom);
         for (bool moved = true; moved;) {
             moved = false;
             for (const TLabelBlock& p : placed) {
@@ -91,12 +95,70 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
                 }
             }
         }
-        // no room between the head and the foot: the blocks stay where the spreading put them
-        if (b.Top + shift < std::min(Head, b.Top)) return down;
-        shifts[i] = shift;
+        if (b.Top + shift < std::min(Head, b.Top)) return false;
+        Shifts[i] = shift;
         placed.push_back(shifted(b, shift));
     }
-    return shifts;
+    return true;
+}
+
+} // namespace
+
+bool TLabelSpread::Cut() const {
+    return std::any_of(Cuts.begin(), Cuts.end(), [](TLabelCut c) { return c != TLabelCut::Shown; });
+}
+
+TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot, int64_t Gap,
+                               const std::vector<TLabelBlock>& Marks, int64_t MarkFoot) {
+    TLabelSpread spread;
+    spread.Cuts.assign(Blocks.size(), TLabelCut::Shown);
+    if (spreadWithin(Blocks, Head, Foot, Gap, spread.Shifts)) return spread;
+    // the movable blocks in the order given
+    std::vector<size_t> movable;
+    for (size_t i = 0; i < Blocks.size(); ++i)
+        if (Blocks[i].Movable) movable.push_back(i);
+    // the first Kept movable blocks and the mark of the next (when there is one and Mark), the others
+    // left out: spread within the head and the foot, or false
+    const auto tryKeeping = [&](size_t Kept, bool Mark, std::vector<int64_t>& Shifts, std::vector<TLabelCut>& Cuts,
+                                int64_t Within) {
+        std::vector<TLabelBlock> sub;
+        std::vector<size_t> from;
+        Cuts.assign(Blocks.size(), TLabelCut::Shown);
+        for (size_t k = Kept; k < movable.size(); ++k)
+            Cuts[movable[k]] = TLabelCut::LeftOut;
+        if (Mark && Kept < movable.size()) Cuts[movable[Kept]] = TLabelCut::Mark;
+        for (size_t i = 0; i < Blocks.size(); ++i) {
+            if (Cuts[i] == TLabelCut::LeftOut) continue;
+            sub.push_back(Cuts[i] == TLabelCut::Mark && i < Marks.size() ? Marks[i] : Blocks[i]);
+            from.push_back(i);
+        }
+        std::vector<int64_t> subShifts;
+        if (!spreadWithin(sub, Head, Within, Gap, subShifts)) return false;
+        Shifts.assign(Blocks.size(), 0);
+        for (size_t k = 0; k < sub.size(); ++k)
+            Shifts[from[k]] = subShifts[k];
+        return true;
+    };
+    // the most blocks kept before a mark that fit: fewer blocks leave more room, so the count is searched
+    // by halves
+    if (!tryKeeping(0, true, spread.Shifts, spread.Cuts, Foot)) {
+        // no room above the foot for even the mark: the mark alone, in the room below it
+        if (MarkFoot <= Foot || !tryKeeping(0, true, spread.Shifts, spread.Cuts, MarkFoot))
+            tryKeeping(0, false, spread.Shifts, spread.Cuts, Foot);
+        return spread;
+    }
+    size_t fits = 0, fails = movable.size();
+    while (fails - fits > 1) {
+        const size_t mid = fits + (fails - fits) / 2;
+        std::vector<int64_t> shifts;
+        std::vector<TLabelCut> cuts;
+        if (tryKeeping(mid, true, shifts, cuts, Foot))
+            fits = mid;
+        else
+            fails = mid;
+    }
+    tryKeeping(fits, true, spread.Shifts, spread.Cuts, Foot);
+    return spread;
 }
 
 std::vector<int64_t> SpreadGlyphsAcross(const std::vector<TLabelBlock>& Glyphs, int64_t Gap) {

@@ -31,13 +31,29 @@ constexpr int64_t LabelGap = 5;
 /// down), moves below every block placed before it that it would meet, until it meets none.
 std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap = LabelGap);
 
+/// What becomes of a label within a foot: shown where the spreading puts it, cut to its mark ("…") that
+/// says the labels below it are left out, or left out.
+enum class TLabelCut { Shown, Mark, LeftOut };
+
+/// Labels spread within a head and a foot: how far each block moves (down or up) and what becomes of it.
+struct TLabelSpread {
+    std::vector<int64_t> Shifts;
+    std::vector<TLabelCut> Cuts;
+    /// Whether a label is cut or left out.
+    bool Cut() const;
+};
+
 /// The same within a foot: blocks that stand past Foot, unmoved or spread there, are pushed back up,
 /// bottom up, each above what it would meet below it, so that the labels crowded at a column's foot
-/// stand above it; how far each moves (down or up).
-/// Where that would take a block above Head (above where it stands, when that is above Head), there is
-/// no room between them and the blocks stay where the spreading down put them.
-std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot,
-                                       int64_t Gap);
+/// stand above it; a block is not pushed above Head (nor above where it stands, when that is above Head).
+/// Where the movable blocks do not all fit between them, the first ones (in the order given) that do
+/// fit are kept, the next is cut to its mark (Marks: the box of each block's mark where the block would
+/// stand unmoved; the block alone when not given) and the others are left out; when not even the mark
+/// fits above Foot, the first movable block is cut to its mark above MarkFoot (below Foot: the room a
+/// mark may take past the labels' foot), and when it does not fit there either it is left out as well.
+/// Left-out blocks stay unmoved (shift 0) and keep nothing away.
+TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot, int64_t Gap,
+                               const std::vector<TLabelBlock>& Marks = {}, int64_t MarkFoot = INT64_MIN);
 
 /// The same rule across: the glyphs of signs (boxes where they would stand unmoved) stay at their depths
 /// and stand side by side. How far each moves right (0 or more), in the order given: each glyph, taken in

@@ -4,6 +4,7 @@
 // down to SndDepth (cored stretch, consistency, density, wet and fractured zones, weathering) with its
 // pattern fill on paper and screen.
 
+#include "core/column/label_spread.h"
 #include "core/column/label_text.h"
 #include "core/logsymbols/special_symbol.h"
 
@@ -140,6 +141,19 @@ public:
     /// owner's layout before drawing; not stored.
     int32_t LineRoom() const { return FLineRoom; }
     void SetLineRoom(int32_t Value) { FLineRoom = std::max(Value, 0); }
+    /// Whether the symbol's texts are drawn, cut to the mark "…" in place of its column texts (the texts
+    /// of the signs below it do not fit beside the log and are left out) or left out, the glyph and the
+    /// line at its depth drawn all the same. Set by the owner's layout before drawing; not stored.
+    TLabelCut TextsCut() const { return FTextsCut; }
+    void SetTextsCut(TLabelCut Value) { FTextsCut = Value; }
+    /// The mark drawn in place of texts cut.
+    static QString CutMark() { return QString(QChar(0x2026)); }
+    /// A text of the symbol as drawn, by TextsCut: the text itself when shown, else the mark in place of
+    /// the one text that carries it (Carrier: the text on the line at the depth) and nothing for the others.
+    QString ShownText(const QString& Text, bool Carrier = false) const {
+        if (FTextsCut == TLabelCut::Shown) return Text;
+        return FTextsCut == TLabelCut::Mark && Carrier ? CutMark() : QString();
+    }
     /// Where the symbol's column texts start, right of its left edge (drawing units): after the glyph and
     /// the gap, on by the glyph's and the texts' leads.
     virtual int64_t TextStart() const { return int64_t{FSymbolWidth} + FTextDist + FGlyphLead + FTextLead; }
@@ -197,6 +211,7 @@ private:
     int32_t FTextLead = 0;
     int32_t FLineRoom = 0;
     int32_t FLeaderLane = 0;
+    TLabelCut FTextsCut = TLabelCut::Shown;
 };
 
 /// A narrow column from Depth (top) down to SndDepth (bottom) of a fixed width.

@@ -134,8 +134,8 @@ void TInklinSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     line(3, 4);
     line(3, 5);
     // the depth above the line, the angles below it, each kept to the text column
-    DrawLabelText(Canvas, DepthString(), xt, ys, columnText(1, textStart()));
-    DrawLabelText(Canvas, AngleText(), xt, ys, columnText(0, textStart()));
+    DrawLabelText(Canvas, ShownText(DepthString(), true), xt, ys, columnText(1, textStart()));
+    DrawLabelText(Canvas, ShownText(AngleText()), xt, ys, columnText(0, textStart()));
     DrawMarked(OffSet, Canvas);
 }
 
@@ -147,8 +147,8 @@ void TInklinSymbol::Draw(TDirect2DCanvas& Canvas) {
     const float xt = g + MM10ToDIP(FSymbolWidth / 2.0f + FTextDist);
     const float ys = MM10ToDIP(static_cast<float>(TextShift()));
     DrawDepthLine(Canvas, int64_t{GetWidth()}, leaderStart());
-    D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1, textStart()));
-    D2DDrawLabelText(Canvas, AngleText(), {xt, ys}, columnText(0, textStart()));
+    D2DDrawLabelText(Canvas, ShownText(DepthString(), true), {xt, ys}, columnText(1, textStart()));
+    D2DDrawLabelText(Canvas, ShownText(AngleText()), {xt, ys}, columnText(0, textStart()));
     const TD2DMatrix3x2F frame = GetTransformation() * saved;
     rt.SetTransform(TD2DMatrix3x2F::Rotation(static_cast<float>(toDegrees(FDirection))) *
                     TD2DMatrix3x2F::Translation(g, 0) * frame);

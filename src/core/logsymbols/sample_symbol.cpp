@@ -52,7 +52,8 @@ bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) co
 
 std::vector<TLeaderPoint> TSampleSymbol::labelLeaderPath() const {
     const int64_t shift = TextShift();
-    if (shift == 0) return {};
+    // no line to a name left out (a mark in place of the texts stands right of the glyph)
+    if (shift == 0 || TextsCut() != TLabelCut::Shown) return {};
     const int64_t lane = -int64_t{FTextDist} / 2,
                   bend = std::min<int64_t>(FTextDist / 2, std::abs(shift) / 2);
     const int64_t down = shift > 0 ? bend : -bend;
@@ -186,13 +187,13 @@ void TSampleSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
             points.push_back({Clamp32(int64_t{x0} + p.X), Clamp32(int64_t{y} + p.Y)});
         Canvas.Polyline(points);
     }
-    DrawLabelText(Canvas, LogLabel(), Clamp32(int64_t{x0} - FTextDist), ys, LogLabelPlace());
+    DrawLabelText(Canvas, ShownText(LogLabel()), Clamp32(int64_t{x0} - FTextDist), ys, LogLabelPlace());
     const int32_t xt = Clamp32(int64_t{x} + FSymbolWidth + FTextDist);
     if (HasTop()) {
-        DrawLabelText(Canvas, SndDepthString(), xt, ys, columnText(1));
-        DrawLabelText(Canvas, DepthString(), xt, ys, columnText(0));
+        DrawLabelText(Canvas, ShownText(SndDepthString(), true), xt, ys, columnText(1));
+        DrawLabelText(Canvas, ShownText(DepthString()), xt, ys, columnText(0));
     } else {
-        DrawLabelText(Canvas, DepthString(), xt, ys, columnText(1));
+        DrawLabelText(Canvas, ShownText(DepthString(), true), xt, ys, columnText(1));
     }
     DrawMarked(OffSet, Canvas);
 }
@@ -239,7 +240,7 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
             points.push_back({MM10ToDIP(static_cast<float>(p.X)), MM10ToDIP(static_cast<float>(p.Y))});
         D2DPolyline(Canvas, points, 1.0f);
     }
-    const TTextBoxLayout label = D2DDrawLabelText(Canvas, LogLabel(), {-td, ys}, LogLabelPlace());
+    const TTextBoxLayout label = D2DDrawLabelText(Canvas, ShownText(LogLabel()), {-td, ys}, LogLabelPlace());
     float labelWidth = 0;
     {
         TStreamFont set = StreamFontOfScreen(Canvas);
@@ -249,10 +250,10 @@ void TSampleSymbol::Draw(TDirect2DCanvas& Canvas) {
     }
     const float xt = MM10ToDIP(static_cast<float>(int64_t{FSymbolWidth} + FTextDist + GlyphLead()));
     if (HasTop()) {
-        D2DDrawLabelText(Canvas, SndDepthString(), {xt, ys}, columnText(1));
-        D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(0));
+        D2DDrawLabelText(Canvas, ShownText(SndDepthString(), true), {xt, ys}, columnText(1));
+        D2DDrawLabelText(Canvas, ShownText(DepthString()), {xt, ys}, columnText(0));
     } else {
-        D2DDrawLabelText(Canvas, DepthString(), {xt, ys}, columnText(1));
+        D2DDrawLabelText(Canvas, ShownText(DepthString(), true), {xt, ys}, columnText(1));
     }
     const float th = Canvas.TextHeight(QStringLiteral("Xy"));
     if (TextShift() == 0) {

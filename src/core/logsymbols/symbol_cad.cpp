@@ -136,12 +136,12 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     const int64_t ys = L.Rising ? y0 : y0 + TextShift();
     DrawDepthLineDWG(ACADapp, X0, y0, XR);
     const int64_t XT = X0 + Round32(L.TextX) + GlyphLead() + TextLead();
-    text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1, Round32(L.TextX)));
-    text(ACADapp, XT, ys + 2, FDateText, FontHeight, columnText(0, Round32(L.TextX)));
+    text(ACADapp, XT, ys, ShownText(DepthString(), true), FontHeight, columnText(1, Round32(L.TextX)));
+    text(ACADapp, XT, ys + 2, ShownText(FDateText), FontHeight, columnText(0, Round32(L.TextX)));
     if (!L.Rising) return;
     const int64_t y1 = y0 + Round32(L.SecondLine);
     line(ACADapp, X0, y1, depthLineEnd(X0, XR), y1);
-    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1, SndDepthString(), FontHeight,
+    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1, ShownText(SndDepthString()), FontHeight,
          columnText(1));
     for (const auto& arrow : L.Arrows) {
         std::vector<TPagePoint> pts;
@@ -186,13 +186,13 @@ void TSampleSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
             points.push_back({X0 + p.X, yD + p.Y});
         polyline(ACADapp, points);
     }
-    text(ACADapp, X0 - FTextDist, ys, LogLabel(), FontHeight, LogLabelPlace());
+    text(ACADapp, X0 - FTextDist, ys, ShownText(LogLabel()), FontHeight, LogLabelPlace());
     const int64_t XT = X0 + FSymbolWidth + FTextDist + GlyphLead();
     if (HasTop()) {
-        text(ACADapp, XT, ys, SndDepthString(), FontHeight, columnText(1));
-        text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(0));
+        text(ACADapp, XT, ys, ShownText(SndDepthString(), true), FontHeight, columnText(1));
+        text(ACADapp, XT, ys, ShownText(DepthString()), FontHeight, columnText(0));
     } else {
-        text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1));
+        text(ACADapp, XT, ys, ShownText(DepthString(), true), FontHeight, columnText(1));
     }
 }
 
@@ -212,8 +212,8 @@ void TInklinSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double F
     glyphLine(0, 3);
     glyphLine(4, 3);
     glyphLine(3, 5);
-    text(ACADapp, XT, ys, DepthString(), FontHeight, columnText(1, textStart()));
-    text(ACADapp, XT, ys, AngleText(), FontHeight, columnText(0, textStart()));
+    text(ACADapp, XT, ys, ShownText(DepthString(), true), FontHeight, columnText(1, textStart()));
+    text(ACADapp, XT, ys, ShownText(AngleText()), FontHeight, columnText(0, textStart()));
 }
 
 // --- range symbols ---

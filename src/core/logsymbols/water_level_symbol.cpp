@@ -152,13 +152,13 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     DrawDepthLine(Canvas, X0, y, right);
     const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX) + GlyphLead() + TextLead());
     // the depth above the line, the date below it, each kept to the text column
-    DrawLabelText(Canvas, DepthString(), tx, ys, columnText(1, Round32(L.TextX)));
-    DrawLabelText(Canvas, FDateText, tx, below(ys, 2), columnText(0, Round32(L.TextX)));
+    DrawLabelText(Canvas, ShownText(DepthString(), true), tx, ys, columnText(1, Round32(L.TextX)));
+    DrawLabelText(Canvas, ShownText(FDateText), tx, below(ys, 2), columnText(0, Round32(L.TextX)));
     if (L.Rising) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
         Canvas.LineTo(Clamp32(depthLineEnd(X0, right)), y2);
-        DrawLabelText(Canvas, SndDepthString(),
+        DrawLabelText(Canvas, ShownText(SndDepthString()),
                       Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + GlyphLead() + TextLead()), y2,
                       columnText(1));
         for (const auto& line : L.Arrows) {
@@ -184,8 +184,8 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     const float ys = L.Rising ? 0.0f : dip(TextShift());
     const float lead = dip(TextLead());
     const float x = dip(L.TextX + GlyphLead()) + lead;
-    D2DDrawLabelText(Canvas, DepthString(), {x, ys}, columnText(1, Round32(L.TextX)));
-    D2DDrawLabelText(Canvas, FDateText, {x, ys + dip(2)}, columnText(0, Round32(L.TextX)));
+    D2DDrawLabelText(Canvas, ShownText(DepthString(), true), {x, ys}, columnText(1, Round32(L.TextX)));
+    D2DDrawLabelText(Canvas, ShownText(FDateText), {x, ys + dip(2)}, columnText(0, Round32(L.TextX)));
     const float TH = Canvas.TextHeight(QStringLiteral("Xy"));
     // texts moved down stand among other signs: the glyph's row and the moved texts take the clicks then,
     // not the way between them
@@ -193,7 +193,7 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
         Canvas.DrawLine({0, y2}, {dip(double(depthLineEnd(0, GetWidth()))), y2});
-        D2DDrawLabelText(Canvas, SndDepthString(),
+        D2DDrawLabelText(Canvas, ShownText(SndDepthString()),
                          {dip(double(FSymbolWidth) + FTextDist + GlyphLead()) + lead, y2}, columnText(1));
         if (GetDepth() < GetSndDepth()) {
             shape.bottom = y2;

@@ -316,6 +316,13 @@ protected:
     /// Other's drawing of a section item: a line with the boxes to keep clear, none kept afterwards.
     static void drawKeepingClear(TDrawItem& Item, const std::vector<TClearBox>& KeepClear,
                                  const std::function<void()>& Draw);
+    /// The page x where the room of the visible staff ends on its right (the staff and StaffGap; its
+    /// labels stand left of it); none while the staff is hidden.
+    std::optional<int64_t> staffRoomRight() const;
+    /// The page x the texts and signs of the column whose left edge is at ColumnX keep right of: the
+    /// frame's left edge and, for a column right of the staff, the staff's room.
+    double columnLeftBound(int32_t ColumnX, const std::optional<TRect>& Frame) const;
+    static constexpr int32_t StaffGap = 10;
 
     std::vector<int32_t> FProfilIndex;
     std::optional<TRect> FPlacedFrame;

@@ -24,7 +24,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -89,12 +92,15 @@ struct TColumnState {
     TAltSystem AltSystem;
     bool ShowRod;
     double Foot;
+    std::pair<int64_t, int64_t> Sides;
 
     explicit TColumnState(TProfil& B)
         : Measure(B.Measure()), ShowPileOnly(B.ShowPileOnly()), ShowScale(B.ShowScale()), Scale(B.Scale()),
-          Position(B.Position()), AltSystem(B.AltSystem()), ShowRod(B.ShowRod()), Foot(B.PlacedFoot()) {}
+          Position(B.Position()), AltSystem(B.AltSystem()), ShowRod(B.ShowRod()), Foot(B.PlacedFoot()),
+          Sides(B.PlacedSides()) {}
     void Restore(TProfil& B, bool OneRod) const {
         B.SetPlacedFoot(Foot);
+        B.SetPlacedSides(Sides);
         B.SetShowPileOnly(ShowPileOnly);
         B.SetShowScale(ShowScale);
         B.SetAltSystem(AltSystem);
@@ -245,6 +251,14 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
     const std::optional<TRect> frame = sheetFrame();
     if (frame && !lefts.empty()) lefts.push_back(int64_t{frame->Right} + ColumnGap);
     std::sort(lefts.begin(), lefts.end());
+    // a column keeps off the texts of the column on its left, which end before it (columnTextWidth)
+    auto endOfTextsBefore = [&](int64_t ColumnX) {
+        const auto at = std::lower_bound(lefts.begin(), lefts.end(), ColumnX);
+        if (FShowPileOnly || at == lefts.begin()) return -std::numeric_limits<double>::infinity();
+        const int64_t before = *(at - 1);
+        return double(before + int64_t{GetColumnTotalWidth()} - FTextWidthRight + columnTextWidth(before, lefts) +
+                      StaffGap);
+    };
     for (int32_t i = 0; i < fDrawItems->Count(); ++i) {
         TObject* o = fDrawItems->Items(i);
         auto* item = dynamic_cast<TProfilImSchnitt*>(o);
@@ -272,8 +286,12 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
                                     clamp32(int64_t(pos.Y) + Round32(b->MaxDepth() * 10000 / v) +
                                             fTopTextHeight + FBaseHeight + FNameHeight)});
             if (FOneRod) b->SetShowRod(false);
-            // the column's texts keep above the foot of that sheet
+            // the column's texts keep above the foot of that sheet, and right of its left edge and of
+            // the altitude scale's room
             if (frame) b->SetPlacedFoot(double(frame->Bottom));
+            const double left = std::max(columnLeftBound(pos.X, frame), endOfTextsBefore(pos.X));
+            b->SetPlacedSides({std::isfinite(left) ? int64_t(std::floor(std::clamp(left, -9e18, 9e18))) : INT64_MIN,
+                               INT64_MAX});
             b->SetScale(FVertScale);
             b->UpdateItems();
             Column(*b, *item);
@@ -285,6 +303,22 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
         saved.Restore(*b, FOneRod);
     }
     fTopTextHeight = lastTextHeight;
+}
+
+std::optional<int64_t> TSchnitt::staffRoomRight() const {
+    if (!FMessLatte || !FMessLatte->Visible()) return std::nullopt;
+    // the staff itself with a gap; its labels stand left of it
+    const TRect r = FMessLatte->GetDrawRect();
+    return int64_t{FXPos} + std::max(r.Left, r.Right) + StaffGap;
+}
+
+double TSchnitt::columnLeftBound(int32_t ColumnX, const std::optional<TRect>& Frame) const {
+    double bound = Frame ? double(Frame->Left) : -std::numeric_limits<double>::infinity();
+    // a column right of the staff keeps its texts right of the staff's room
+    if (const std::optional<int64_t> staff = staffRoomRight();
+        staff && int64_t{FXPos} + FMessLatte->GetDrawRect().Left < ColumnX)
+        bound = std::max(bound, double(*staff));
+    return bound;
 }
 
 std::optional<TRect> TSchnitt::sheetFrame() const {

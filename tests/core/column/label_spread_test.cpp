@@ -3,6 +3,8 @@
 // the glyphs leave the glyphs between them free.
 #include "core/column/label_spread.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -53,14 +55,65 @@ TEST(LabelSpread, LabelsCrowdedAtTheFootArePushedBackUpAboveItWhereThereIsRoom) 
     // spread down, the last ends at 170
     EXPECT_EQ(SpreadLabelBlocks(blocks), (std::vector<int64_t>{0, 0, 30, 60}));
     // within a foot at 150: bottom up, each above the one below, none past the foot
-    const std::vector<int64_t> up = SpreadLabelBlocks(blocks, 0, 150, LabelGap);
-    EXPECT_EQ(up, (std::vector<int64_t>{0, -20, 10, 40}));
+    const TLabelSpread up = SpreadLabelBlocks(blocks, 0, 150, LabelGap);
+    EXPECT_EQ(up.Shifts, (std::vector<int64_t>{0, -20, 10, 40}));
+    EXPECT_FALSE(up.Cut());
     for (size_t i = 1; i < blocks.size(); ++i)
-        EXPECT_LE(blocks[i].Bottom + up[i], 150);
+        EXPECT_LE(blocks[i].Bottom + up.Shifts[i], 150);
     // a foot they do not reach changes nothing
-    EXPECT_EQ(SpreadLabelBlocks(blocks, 0, 500, LabelGap), SpreadLabelBlocks(blocks));
-    // no room between the head and the foot: they stay where the spreading down put them
-    EXPECT_EQ(SpreadLabelBlocks(blocks, 60, 150, LabelGap), SpreadLabelBlocks(blocks));
+    EXPECT_EQ(SpreadLabelBlocks(blocks, 0, 500, LabelGap).Shifts, SpreadLabelBlocks(blocks));
+}
+
+TEST(LabelSpread, LabelsWithNoRoomBetweenTheHeadAndTheFootAreCutFromTheLowestUpWithAMark) {
+    // the same three labels 30 high below a head at 60: 90 of room for 100 of labels and gaps
+    const std::vector<TLabelBlock> blocks{{0, 10, 60, 70, false},
+                                          {20, 80, 70, 100, true},
+                                          {20, 80, 75, 105, true},
+                                          {20, 80, 80, 110, true}};
+    // marks one line (10) high at the foot of each label
+    std::vector<TLabelBlock> marks = blocks;
+    for (TLabelBlock& m : marks)
+        m.Top = m.Bottom - 10;
+    using C = TLabelCut;
+    struct TCase {
+        const char* What;
+        int64_t Head, Foot;
+        std::vector<TLabelBlock> Marks;
+        std::vector<TLabelCut> Cuts;
+        int64_t MarkFoot = INT64_MIN;
+    } const cases[] = {
+        {"marks as high as their labels", 60, 150, {}, {C::Shown, C::Shown, C::Mark, C::LeftOut}},
+        {"marks a line high", 60, 150, marks, {C::Shown, C::Shown, C::Shown, C::Mark}},
+        {"room for one label and a mark", 60, 115, marks, {C::Shown, C::Shown, C::Mark, C::LeftOut}},
+        {"room for a mark only", 60, 82, marks, {C::Shown, C::Mark, C::LeftOut, C::LeftOut}},
+        {"no room for a mark", 60, 68, marks, {C::Shown, C::LeftOut, C::LeftOut, C::LeftOut}},
+        {"room for a mark below the foot", 60, 68, marks, {C::Shown, C::Mark, C::LeftOut, C::LeftOut}, 100},
+        {"no room below the foot either", 60, 68, marks, {C::Shown, C::LeftOut, C::LeftOut, C::LeftOut}, 69},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TLabelSpread s = SpreadLabelBlocks(blocks, c.Head, c.Foot, LabelGap, c.Marks, c.MarkFoot);
+        EXPECT_EQ(s.Cuts, c.Cuts);
+        EXPECT_TRUE(s.Cut());
+        // what stays keeps within the head and the foot and off each other; what is left out stays put
+        std::vector<TLabelBlock> placed;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            if (s.Cuts[i] == C::LeftOut) {
+                EXPECT_EQ(s.Shifts[i], 0) << i;
+                continue;
+            }
+            TLabelBlock b = s.Cuts[i] == C::Mark && !c.Marks.empty() ? c.Marks[i] : blocks[i];
+            b.Top += s.Shifts[i];
+            b.Bottom += s.Shifts[i];
+            if (b.Movable) {
+                EXPECT_GE(b.Top, c.Head) << i;
+                EXPECT_LE(b.Bottom, std::max(c.Foot, s.Cuts[i] == C::Mark ? c.MarkFoot : c.Foot)) << i;
+            }
+            for (const TLabelBlock& p : placed)
+                EXPECT_FALSE(LabelBlocksMeet(p, b)) << i;
+            placed.push_back(b);
+        }
+    }
 }
 
 } // namespace

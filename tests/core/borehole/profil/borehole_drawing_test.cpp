@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 using namespace kv;
 
@@ -43,6 +45,43 @@ protected:
         p->SpSymbols()->Resort();
         p->UpdateItems();
         return p;
+    }
+    /// The I-th of a row of signs at Depth, taken in turn: a water level with a date, a sample of Kind
+    /// named Container and Number 25 mm right of the log's left edge, a dip; with its texts right of
+    /// its glyph.
+    std::pair<TTextColumnSymbol*, QStringList> addSignInTurn(TProfil& p, int I, double Depth, TSampleType Kind,
+                                                            const QString& Container, const QString& Number) {
+        std::unique_ptr<TTextColumnSymbol> sign;
+        QStringList texts;
+        switch (I % 3) {
+        case 0: {
+            auto w = TWaterlevelSymbol::CreateWithValues(Depth, 100, p.SignWidthLeft(), 0);
+            w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + I % 18));
+            texts << w->DepthString() << w->DateText();
+            sign = std::move(w);
+            break;
+        }
+        case 1: {
+            auto s = TSampleSymbol::CreateWithValues(Depth, 100, p.SignWidthLeft(), 250);
+            s->SetSampleType(Kind);
+            s->SetContainerName(Container);
+            s->SetSampleNumber(Number);
+            texts << s->DepthString();
+            sign = std::move(s);
+            break;
+        }
+        default: {
+            auto d = TInklinSymbol::CreateWithValues(Depth, 100, p.SignWidthLeft(), 0);
+            d->SetDirection(0.1 * I);
+            d->SetInklination(0.3);
+            texts << d->DepthString() << d->AngleText();
+            sign = std::move(d);
+            break;
+        }
+        }
+        TTextColumnSymbol* added = sign.get();
+        p.SpSymbols()->Add(sign.release());
+        return {added, texts};
     }
     QImage paper(TProfil& p, int W = 560, int H = 420) {
         QImage img = test::BlankImage(W, H);
@@ -863,45 +902,35 @@ TEST_F(BoreholeDrawing, SignTextsKeepApartFromEachOtherAndFromTheAltitude) {
 
 TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
     // water levels with dates, samples with long names and dips, 5 cm apart between 2 m and 3 m: every
-    // text is drawn, each set in its room (whole, or with its cut shown), none over another; the
-    // samples stand 25 mm right of the log's left edge, leaving their names some room before the staff
+    // text is drawn, each set in its room (whole, or with its cut shown), none over another, as far as
+    // the log's length holds them; those it does not are left out and said; the samples stand 25 mm
+    // right of the log's left edge, leaving their names some room before the staff
     auto p = loggedBorehole();
+    std::vector<std::pair<TTextColumnSymbol*, QStringList>> signs;
     QStringList wanted;
-    for (int i = 0; i < 20; ++i) {
-        const double depth = 2.0 + 0.05 * i;
-        switch (i % 3) {
-        case 0: {
-            auto w = TWaterlevelSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
-            w->SetDateText(QStringLiteral("%1.04.2024").arg(10 + i));
-            wanted << w->DepthString() << w->DateText();
-            p->SpSymbols()->Add(w.release());
-            break;
-        }
-        case 1: {
-            auto s = TSampleSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 250);
-            s->SetSampleType(stStechzylinder);
-            s->SetContainerName(QStringLiteral("Stechzylinder "));
-            s->SetSampleNumber(QString::number(100 + i));
-            wanted << s->DepthString();
-            p->SpSymbols()->Add(s.release());
-            break;
-        }
-        default: {
-            auto d = TInklinSymbol::CreateWithValues(depth, 100, p->SignWidthLeft(), 0);
-            d->SetDirection(0.1 * i);
-            d->SetInklination(0.3);
-            wanted << d->DepthString() << d->AngleText();
-            p->SpSymbols()->Add(d.release());
-            break;
-        }
-        }
-    }
+    for (int i = 0; i < 20; ++i)
+        signs.push_back(addSignInTurn(*p, i, 2.0 + 0.05 * i, stStechzylinder, QStringLiteral("Stechzylinder "),
+                                      QString::number(100 + i)));
     p->SpSymbols()->Resort();
     p->UpdateItems();
     test::SavePicture(paper(*p, 560, 900), "twenty_signs_paper");
     test::SavePicture(screen(*p, 560, 900), "twenty_signs_screen");
     TTextBoxes c;
     p->Draw(c);
+    // the log's 6.2 m hold the texts of seven of them (one below the other: the samples' names reach
+    // left to the others' texts)
+    int shown = 0, samples = 0;
+    for (const auto& [sign, its] : signs) {
+        if (sign->TextsCut() != TLabelCut::Shown) continue;
+        ++shown;
+        samples += dynamic_cast<TSampleSymbol*>(sign) != nullptr;
+        wanted << its;
+    }
+    EXPECT_GE(shown, 6);
+    if (shown < int(signs.size())) {
+        EXPECT_TRUE(p->TextsCut());
+        EXPECT_NE(c.find(TTextColumnSymbol::CutMark()), nullptr);
+    }
     std::vector<const TTextBoxes::TText*> texts;
     for (const QString& w : wanted) {
         const TTextBoxes::TText* found = nullptr;
@@ -921,8 +950,90 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
             names += t.Text.startsWith(QStringLiteral("Stech"));
             texts.push_back(&t);
         }
-    EXPECT_GE(names, 6);
+    EXPECT_GE(names, samples);
     kv::test::ExpectApart(texts);
+}
+
+TEST_F(BoreholeDrawing, SignTextsWithNoRoomAboveTheFootAreLeftOutWithAMarkAndSaid) {
+    // 45 water levels, samples and dips 1 cm apart just above the end at 6.2 m: their texts, pushed back
+    // up from the foot, do not all fit below the log's top. Those that find no room are left out from
+    // the lowest up, "…" stands in place of the first left out, none passes the foot or overprints
+    // another, and the cut is said (the staff hidden: its labels are not the signs')
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    p->SetShowRod(false);
+    QStringList texts;
+    for (int i = 0; i < 45; ++i) {
+        const auto [sign, its] = addSignInTurn(*p, i, 5.75 + 0.01 * i, stSonderprobe, QStringLiteral("P"),
+                                               QString::number(i));
+        texts << its;
+        if (auto* s = dynamic_cast<TSampleSymbol*>(sign)) texts << s->LogLabel();
+    }
+    texts << TTextColumnSymbol::CutMark();
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    test::SavePicture(paper(*p, 560, 900), "sign_texts_cut_paper");
+    test::SavePicture(screen(*p, 560, 900), "sign_texts_cut_screen");
+    TTextBoxes c;
+    p->Draw(c);
+    EXPECT_TRUE(p->TextsCut());
+    const int32_t end = p->DepthOrigin() + Round32(6.2 * UnitsPerMeter / p->Scale());
+    std::vector<const TTextBoxes::TText*> drawn;
+    int marks = 0, kept = 0;
+    for (const TTextBoxes::TText& t : c.Texts) {
+        if (!texts.contains(t.Text)) continue;
+        drawn.push_back(&t);
+        marks += t.Text == TTextColumnSymbol::CutMark();
+        EXPECT_LE(t.Box.Bottom, end) << t.Text.toStdString() << " past the foot";
+    }
+    for (TObject* o : *p->SpSymbols())
+        if (auto* t = dynamic_cast<TTextColumnSymbol*>(o)) kept += t->TextsCut() == TLabelCut::Shown;
+    EXPECT_EQ(marks, 1);
+    EXPECT_GT(kept, 5);
+    EXPECT_LT(kept, 45);
+    kv::test::ExpectApart(drawn);
+    // on paper and on screen nothing of the signs stands below the end line left of the column (but the
+    // glyphs at their depths just above it)
+    const int32_t x = p->Position().X;
+    for (const bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "screen" : "paper");
+        const QImage img = onScreen ? screen(*p, 560, 900) : paper(*p, 560, 900);
+        EXPECT_FALSE(anyOf(img, QRect(px(x, end + 80), px(x + p->SignWidthLeft() - 10, end + 400)), dark));
+    }
+}
+
+TEST_F(BoreholeDrawing, ALogTooShortForAnySignTextShowsTheMarkBelowItsEnd) {
+    // one metre at 1:500 (2 mm) with three samples: no text of theirs fits above the end line, so the
+    // mark that says they are left out stands below it, in the signs' room on the sheet (the staff,
+    // whose labels are not the signs', hidden)
+    auto p = newBorehole();
+    p->SetName("B 2");
+    p->SetPosition({100, 40});
+    p->SetShowRod(false);
+    p->SetScale(500);
+    addLayer(*p, 0.0, 1.0, 5, -1, "Sand");
+    p->ResortLayers();
+    for (const double depth : {0.2, 0.5, 0.8}) {
+        auto s = TSampleSymbol::CreateWithValues(depth, 500, p->SignWidthLeft(), 0);
+        s->SetContainerName(QStringLiteral("P"));
+        s->SetSampleNumber(QString::number(depth * 10));
+        p->SpSymbols()->Add(s.release());
+    }
+    p->SpSymbols()->Resort();
+    p->UpdateItems();
+    TTextBoxes c;
+    p->Draw(c);
+    EXPECT_TRUE(p->TextsCut());
+    const int32_t end = p->DepthOrigin() + Round32(1.0 * UnitsPerMeter / p->Scale());
+    int marks = 0;
+    for (const TTextBoxes::TText& t : c.Texts) {
+        EXPECT_FALSE(t.Text.startsWith(QStringLiteral("P"))) << t.Text.toStdString();
+        if (t.Text != TTextColumnSymbol::CutMark()) continue;
+        ++marks;
+        EXPECT_GT(t.Box.Bottom, end);
+        EXPECT_LT(t.Box.Right, p->Position().X + p->SignWidthLeft());
+    }
+    EXPECT_EQ(marks, 1);
 }
 
 namespace {

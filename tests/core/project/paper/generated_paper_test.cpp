@@ -8,6 +8,7 @@
 #include "core/borehole/well_hole_fill.h"
 #include "core/borehole/well_pipe.h"
 #include "core/borehole/well_sketch.h"
+#include "core/column/levelling_staff.h"
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
@@ -16,6 +17,7 @@
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/project/drawing_sheet.h"
+#include "core/project/cross_section.h"
 #include "core/project/project.h"
 #include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
@@ -23,6 +25,7 @@
 #include "platform/gdi/bounds_canvas.h"
 #include "support/generated_paper.h"
 #include "support/generated_project.h"
+#include "support/pdf_words.h"
 #include "support/shipped_data.h"
 
 #include <QFile>
@@ -434,6 +437,43 @@ TEST_F(LogSheetPages, EveryFormSaysItsCutTextsAndKeepsWithinTheMargins) {
         EXPECT_EQ(SheetNotes(*project).size(), 1);
     }
     LayerListStyle = style;
+}
+
+/// The cross-section of a generated project: its columns keep the room of the section's altitude scale,
+/// so that no sample name of the first column lies on the scale or its labels.
+class SectionPaper : public PaperTest {};
+
+TEST_F(SectionPaper, TheFirstColumnsSampleNamesKeepOffTheAltitudeScale) {
+    // a project whose first log has samples at near depths, its own scale hidden under the section's
+    const uint32_t seed = 1;
+    std::unique_ptr<TProject> p = PaperProject(seed, PaperChoiceOf(seed));
+    ASSERT_TRUE(p);
+    TSchnitt* s = p->Schnitt();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->MessLatte() && s->MessLatte()->Visible());
+    const TProfil* first = s->Profil(0);
+    ASSERT_NE(first, nullptr);
+    QStringList names;
+    for (TObject* o : *first->SpSymbols())
+        if (auto* sample = dynamic_cast<TSampleSymbol*>(o))
+            names << sample->ContainerName().split(QChar(' ')).first();
+    ASSERT_GE(names.size(), 3);
+    p->SetSchnitt(s);
+    p->SetViewMode(vmSchnitt);
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "screen" : "paper");
+        const std::vector<TPdfPage> pages = DrawnPages(*p, Dir.filePath("schnitt.pdf"), screen);
+        ASSERT_FALSE(pages.empty());
+        // right of the staff and the gap after it, where the first column's signs begin
+        const double room = (s->XPos() + s->MessLatte()->GetDrawRect().Right) * PtPerMM10;
+        int seen = 0;
+        for (const TPdfWord& w : pages.front().Words) {
+            if (!names.contains(w.Text)) continue;
+            ++seen;
+            EXPECT_GT(w.X1, room) << DescribeWord(w).toStdString();
+        }
+        EXPECT_GE(seen, 3);
+    }
 }
 
 } // namespace
