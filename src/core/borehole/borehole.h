@@ -521,6 +521,9 @@ private:
     void readRecord(TStream& S);
     void loadParts(TStream& S);
     void drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone);
+    /// How far the altitude caption rises over the top line with the blow-count diagram shown alone:
+    /// above the diagram's labels there (1/10 mm).
+    int32_t aloneAltitudeLift() const;
     void drawSpecialItems(TCanvas& Canvas, bool Alone);
     void drawBlowCountBeside(TCanvas& Canvas);
     void drawWellBeside(TCanvas& Canvas);

@@ -579,6 +579,54 @@ TEST_F(BoreholeDrawing, DiagramAloneReplacesTheLog) {
     }
 }
 
+// The diagram shown alone stands right of the column's origin under the altitude caption: the caption,
+// written out or beside the altitude mark, rises above the diagram's top labels (its caption and the row
+// of counts of the raster), whichever of them it shows, on paper and on screen alike.
+TEST_F(BoreholeDrawing, TheAltitudeCaptionRisesAboveTheTopLabelsOfADiagramShownAlone) {
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    for (int i = 0; i < 62; ++i)
+        d->SetBlows(i, 3 + i % 20);
+    p->SetShowSchlagzahl(true);
+    p->SetPenetrationDiagramType(spAlone);
+    p->SetShowAltitude(true);
+    p->MessLatte()->SetVisible(false); // its labels are the staff's own
+    const bool savedSymbol = UseAltSymbol;
+    for (const bool symbol : {false, true})
+        for (const TRasterStyle raster : {rstRasterZahl, rstRaster})
+            for (const TXBeschriftung caption : {xbStandard, xbUser, xbAltitude}) {
+                SCOPED_TRACE(std::to_string(symbol) + " " + std::to_string(raster) + " " + std::to_string(caption));
+                UseAltSymbol = symbol;
+                d->SetRasterStyle(raster);
+                d->SetXLabeling(caption);
+                d->SetXAxisText(QStringLiteral("Schlagzahl je 10 cm"));
+                test::TTextBoxes c;
+                c.Pen() = TPen{clBlack, 2, psSolid};
+                p->Draw(c);
+                const test::TTextBoxes::TText* altitude = nullptr;
+                for (const auto& t : c.Texts)
+                    if (t.Text.contains(QStringLiteral("102.35"))) altitude = &t;
+                ASSERT_NE(altitude, nullptr);
+                const int32_t z = p->DepthOrigin();
+                EXPECT_LE(altitude->Box.Bottom, z);
+                for (const auto& t : c.Texts)
+                    if (&t != altitude && t.Box.Bottom <= z + 5)
+                        EXPECT_FALSE(test::overlap(altitude->Box, t.Box))
+                            << altitude->Text.toStdString() << " over " << t.Text.toStdString();
+                // on screen the caption adds no ink over the diagram's labels above its top line
+                const int32_t room = int32_t(std::ceil(d->TopLabelsHeight(profilFont)));
+                const QRect labels(px(p->Position().X + p->PenetrationDistance(), z - room + 3),
+                                   px(p->Position().X + p->PenetrationDistance() + d->Width() + 50, z - 3));
+                const QImage with = screen(*p);
+                p->SetShowAltitude(false);
+                const QImage without = screen(*p);
+                p->SetShowAltitude(true);
+                EXPECT_EQ(with.copy(labels), without.copy(labels));
+            }
+    UseAltSymbol = savedSymbol;
+}
+
 TEST_F(BoreholeDrawing, TheRulerSetsTheColumnWidths) {
     auto p = sampleBorehole();
     TDrawItem* ruler = p->SizeItem();
@@ -1012,3 +1060,4 @@ TEST_F(BoreholeDrawing, SoilGroupOvalsOfLayersCutAtTheFootAreLeftOutNotPiledUp) 
         }
     }
 }
+
