@@ -696,6 +696,74 @@ TEST_F(BoreholeDrawing, StratigraphyColumn) {
     StratFileName = savedFile;
 }
 
+// A stratigraphy column set beyond the log's right-hand columns is part of the log: the diagrams beside
+// the log (a measured-value diagram, the blow-count diagram on the right) stand right of it, their depth
+// labels clear of its boxes, and the well sketch beside them.
+TEST_F(BoreholeDrawing, DiagramsBesideTheLogStandRightOfItsStratigraphyColumn) {
+    const QString savedFile = StratFileName;
+    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
+    StratFiles = std::make_unique<TStratFiles>();
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    for (int i = 0; i < 4; ++i)
+        p->Layer(i)->SetStratigraphie(QString::fromUtf8(i < 2 ? "Holozän" : "Pleistozän"));
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    for (int i = 0; i < 62; ++i)
+        d->SetBlows(i, 3 + i % 20);
+    p->SetPenetrationDiagramType(spRight);
+    p->SetShowSchlagzahl(true);
+    auto owned = std::make_unique<TKVChart>();
+    TKVChart* chart = owned.get();
+    chart->SetText(QStringLiteral("0.5;18,1.5;24,2.5;21,3.5;12,4.5;9,5.5;27"));
+    p->SpSymbols()->Add(owned.release());
+    p->UpdateItems();
+    auto* sketch = static_cast<TAusbau*>(p->Ausbau());
+    sketch->SetVisible(true);
+    sketch->AddDrawItem(asHole, 6.2, false);
+    const int32_t columnLeft = p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth();
+    // the column's boxes reach from the log's last column to past its right edge, its depth labels right
+    // of them or none
+    p->SetShowStratigraphie(true);
+    p->SetStratPos(p->Width() - columnLeft - 50);
+    p->SetStratWidth(200);
+    p->SetStratShortname(false);
+    p->SetStratFullname(true);
+    const int32_t x = p->Position().X;
+    QStringList depths;
+    for (int32_t i = 0; i < p->NumLayers(); ++i)
+        depths << p->Layer(i)->DepthString();
+    for (const int32_t labels : {0, -150}) {
+        SCOPED_TRACE(labels);
+        p->SetStratDepthWidth(labels);
+        test::TTextBoxes c;
+        c.Pen() = TPen{clBlack, 2, psSolid};
+        p->Draw(c);
+        TRect column = p->GetStratRect();
+        column.Right -= labels;
+        // the blow-count diagram's counts, raster numbers and depth labels
+        int boxes = 0, beside = 0;
+        for (const auto& t : c.Texts) {
+            if (t.Text == QStringLiteral("Holozän") || t.Text == QStringLiteral("Pleistozän")) {
+                ++boxes;
+                continue;
+            }
+            if (depths.contains(t.Text)) continue; // the column's own depth labels, the layers'
+            if (t.Box.Left >= x + p->Width()) ++beside;
+            EXPECT_FALSE(test::overlap(t.Box, column)) << t.Text.toStdString() << " under the column";
+        }
+        EXPECT_EQ(boxes, 2);
+        EXPECT_GT(beside, 10) << "the diagram's labels are drawn";
+        // the measured-value diagram with the labels in its frame beside the column, the well sketch
+        // beside the diagrams
+        EXPECT_GE(x + chart->DrawRect().Left, column.Right);
+        const std::optional<TRect> well = p->WellBesideBounds();
+        ASSERT_TRUE(well.has_value());
+        EXPECT_GE(well->Left, column.Right);
+    }
+    StratFiles.reset();
+    StratFileName = savedFile;
+}
+
 TEST_F(BoreholeDrawing, StratigraphyDepthLabelsStackAlikeOnPaperAndScreen) {
     // boxes 2 mm high at 1:100, each with its depth label on the left: a label pushed below the one before
     // it pushes the next further down, on screen as on paper (the screen set them at their depths, over
