@@ -177,6 +177,13 @@ public:
     bool StratZusammenfassen() const { return FStratZusammenfassen; }
     void SetStratZusammenfassen(bool Value) { FStratZusammenfassen = Value; }
     bool ShowStratigraphie() const { return FShowStratigraphie; }
+    /// The right edge of the stratigraphy column with its depth labels from Position.X when it is drawn,
+    /// else 0.
+    int64_t StratColumnRight() const;
+    /// The right edge of the log's columns from Position.X: its width, or the stratigraphy column where
+    /// that is set further right. What stands beside the log (the diagrams, the well sketch) stands right
+    /// of it.
+    int64_t ColumnsRight() const;
     void SetShowStratigraphie(bool Value) { FShowStratigraphie = Value; }
     int32_t StratPos() const { return FStratPos; }
     void SetStratPos(int32_t Value) { FStratPos = Value; }
@@ -533,6 +540,9 @@ private:
     void readRecord(TStream& S);
     void loadParts(TStream& S);
     void drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone);
+    /// How far the altitude caption rises over the top line with the blow-count diagram shown alone:
+    /// above the diagram's labels there (1/10 mm).
+    int32_t aloneAltitudeLift() const;
     void drawSpecialItems(TCanvas& Canvas, bool Alone);
     void drawBlowCountBeside(TCanvas& Canvas);
     void drawWellBeside(TCanvas& Canvas);

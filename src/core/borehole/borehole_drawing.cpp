@@ -333,13 +333,18 @@ void TProfil::DrawScaleText(TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
 }
 
+int32_t TProfil::aloneAltitudeLift() const {
+    if (!FSchlagzahldiagramm) return 0;
+    return clamp32(int64_t(std::ceil(BlowCountTopLabelsHeight(*FSchlagzahldiagramm, fontOr(fProfilFont)))));
+}
+
 void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
     if (!FShowAltitude) return;
     if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     if (UseAltSymbol) {
-        DrawAltitudeMark(Canvas, x, z, Altitude(), altitudeCaption(FAltSystem));
+        DrawAltitudeMark(Canvas, x, z, Altitude(), altitudeCaption(FAltSystem), Lift);
         if (Alone) {
             Canvas.MoveTo(x, z);
             Canvas.LineTo(clamp32(int64_t(x) + FSignWidthLeft + 150), z);
@@ -824,10 +829,8 @@ void TProfil::drawLog(TCanvas& Canvas, bool Picture) {
         DrawName(Canvas);
         DrawScaleText(Canvas);
         if (fProfilFont) fProfilFont->GetFont(Canvas.Font());
-        int32_t h = 0;
-        if (BlowCountHasNumberRow(*FSchlagzahldiagramm)) h = Canvas.TextHeight(QStringLiteral("Xy")) - 5;
-        if (BlowCountHasAxisLabel(*FSchlagzahldiagramm)) h += Canvas.TextHeight(QStringLiteral("Xy")) - 5;
-        drawAltitudeTexts(Canvas, h, true);
+        // the caption rises above the diagram's labels over its top line
+        drawAltitudeTexts(Canvas, aloneAltitudeLift(), true);
         if (FMessLatte) {
             prepareStaff();
             FMessLatte->Draw(TPoint{x, z}, Canvas);
@@ -996,17 +999,11 @@ void TProfil::drawScaleTextD2D(TDirect2DCanvas& Canvas, float Top) {
 }
 
 void TProfil::drawAltitudeTextsD2D(TDirect2DCanvas& Canvas, bool Alone, int32_t Lift) {
-    float h = MM10ToDIP(float(Lift));
-    if (Alone && FSchlagzahldiagramm) {
-        if (BlowCountHasNumberRow(*FSchlagzahldiagramm))
-            h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
-        if (BlowCountHasAxisLabel(*FSchlagzahldiagramm))
-            h += Canvas.TextHeight(QStringLiteral("Xy")) + MM10ToDIP(5);
-    }
+    const float h = MM10ToDIP(float(Alone ? aloneAltitudeLift() : Lift));
     if (!FShowAltitude) return;
     D2DSetFont(fProfilFont, &Canvas);
     if (UseAltSymbol) {
-        D2DAltitudeMarker(Canvas, altitudeCaption(FAltSystem), Altitude(), 0, 0);
+        D2DAltitudeMarker(Canvas, altitudeCaption(FAltSystem), Altitude(), 0, 0, h);
         if (Alone) {
             Canvas.Pen().Width = 1;
             Canvas.Pen().Color = clBlack;

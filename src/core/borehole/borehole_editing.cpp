@@ -166,7 +166,7 @@ constexpr int32_t BesideGap = 50;
 /// BlowCountRight: the right edge of the blow-count diagram from the log's left when it stands right of
 /// the log, else 0.
 int32_t freeRightOfLog(const TProfil& P, const TMySortList* Items, int64_t BlowCountRight) {
-    int64_t x = P.GetWidth();
+    int64_t x = P.ColumnsRight();
     if (BlowCountRight > 0) x = std::max<int64_t>(x, BlowCountRight + BesideGap);
     if (Items)
         for (TObject* o : *Items)
@@ -187,7 +187,10 @@ void keepOnSheet(const TProfil& P, TKVChart& Chart) {
     TTVChart* c = Chart.Chart();
     if (!c || area.Right <= area.Left) return;
     const int64_t left = int64_t{P.Position().X} + Chart.XOffSet() + Chart.XUserOffSet();
-    const int64_t descriptionsEnd = int64_t{P.Position().X} + P.SignWidthLeft() + P.TAbstractProfil::GetWidth();
+    // the descriptions, and the stratigraphy column set right of them
+    const int64_t descriptionsEnd =
+        int64_t{P.Position().X} +
+        std::max<int64_t>(int64_t{P.SignWidthLeft()} + P.TAbstractProfil::GetWidth(), P.StratColumnRight());
     const int64_t room = int64_t{area.Right} - left;
     if (c->ChartWidth() > room) c->SetChartWidth(Clamp32(std::max<int64_t>(room, MinDiagramWidth)));
     int64_t dx = moveInside(left, left + c->ChartWidth(), area.Left, area.Right);
@@ -373,8 +376,9 @@ TDrawItem* TProfil::AddSymbol(int32_t AType) {
         const int32_t free = freeRightOfLog(
             *this, FSpSymbols.get(),
             FSchlagzahldiagramm && FShowSchlagzahl && blowCountPlace().Side == spRight ? blowCountRect().Right : 0);
-        chart->SetXOffSet(GetWidth());
-        chart->SetXUserOffSet(Clamp32(int64_t{free} - GetWidth()));
+        const int64_t beside = ColumnsRight();
+        chart->SetXOffSet(Clamp32(beside));
+        chart->SetXUserOffSet(Clamp32(int64_t{free} - beside));
         keepOnSheet(*this, *chart);
         item = std::move(chart);
         break;

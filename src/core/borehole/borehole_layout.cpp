@@ -88,6 +88,17 @@ int64_t TProfil::sheetRight() const {
     return int64_t(ps->Sheet().Right) - int64_t(ps->MarginRight()) * 10 - FPosition.X;
 }
 
+int64_t TProfil::StratColumnRight() const {
+    if (!FShowStratigraphie || NumLayers() == 0) return 0;
+    // depth labels right of the boxes when their width is negative
+    return int64_t{FSignWidthLeft} + FTextWidthLeft + FProfilWidth + FStratPos + FStratWidth +
+           std::max<int64_t>(0, -int64_t{FStratDepthWidth});
+}
+
+int64_t TProfil::ColumnsRight() const {
+    return std::max<int64_t>(GetWidth(), StratColumnRight());
+}
+
 int64_t TProfil::leftOfLogInk() {
     TBoundsCanvas c;
     c.Pen() = TPen{clBlack, LineWidth, psSolid};
@@ -125,7 +136,7 @@ TProfil::TBlowCountPlace TProfil::blowCountPlaceOn(TSchlagzahlPos Side) {
         case spLeft:
             return leftInk - FPenetrationDistance - d->DrawRect().Right;
         case spRight:
-            return int64_t(GetWidth());
+            return ColumnsRight();
         case spAlone:
             break;
         }
@@ -212,7 +223,7 @@ QString TProfil::BlowCountSheetNote() {
 }
 
 int32_t TProfil::wellSketchOffset(int32_t Gap) const {
-    int64_t x = GetWidth();
+    int64_t x = ColumnsRight();
     if (FShowSchlagzahl && FSchlagzahldiagramm &&
         const_cast<TProfil*>(this)->blowCountPlace().Side == spRight)
         x = std::max<int64_t>(x, const_cast<TProfil*>(this)->blowCountRect().Right);
@@ -379,7 +390,7 @@ void TProfil::SetcolWidth(int32_t X) {
 void TProfil::UpdateItems() {
     if (FLayers) UpdateLayerItems(*FLayers, layerColumnSetup());
     if (FSpSymbols) {
-        const int32_t width = GetWidth();
+        const int32_t beside = clamp32(ColumnsRight());
         for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
             TDrawItem* item = FSpSymbols->DrawItem(i);
             if (LeftText(item)) continue;
@@ -393,13 +404,14 @@ void TProfil::UpdateItems() {
             item->OnGetMSLProfil = [this](TObject*) { return GetNNAltitude(); };
             item->OnGetBenchmarkProfil = [this](TObject*) { return FUserAltitude; };
             if (s && isClass(item, "TKVChart")) {
-                s->SetXOffSet(DiagramReplacesLog(item) ? FSignWidthLeft : width);
+                s->SetXOffSet(DiagramReplacesLog(item) ? FSignWidthLeft : beside);
                 // where it is drawn is asked each time: the log's scale and end depth, beside the log or
                 // in its place
                 BindDiagram(
                     item,
                     [this] {
-                        return TDiagramPlace{FScale, GetMaxDepth(), DiagramOnly() ? FSignWidthLeft : GetWidth()};
+                        return TDiagramPlace{FScale, GetMaxDepth(),
+                                             DiagramOnly() ? FSignWidthLeft : clamp32(ColumnsRight())};
                     },
                     [this](const QString& f, double d) { return GetDepthString(f, d); });
             }

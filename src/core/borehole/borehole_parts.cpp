@@ -135,14 +135,9 @@ std::unique_ptr<TSpecialSymbol> BlowCountPicture(TSpecialSymbol& Diagram) {
     return copy;
 }
 
-bool BlowCountHasNumberRow(const TSpecialSymbol& Diagram) {
+double BlowCountTopLabelsHeight(const TSpecialSymbol& Diagram, const TStreamFont& Font) {
     auto* d = dynamic_cast<const TSchlagzahldiagramm*>(&Diagram);
-    return d && d->RasterStyle() == rstRasterZahl;
-}
-
-bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram) {
-    auto* d = dynamic_cast<const TSchlagzahldiagramm*>(&Diagram);
-    return d && d->XLabeling() != xbAltitude;
+    return d ? d->TopLabelsHeight(Font) : 0.0;
 }
 
 // --- items beside the log ---

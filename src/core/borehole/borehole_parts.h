@@ -14,6 +14,7 @@
 namespace kv {
 
 class TSpecialSymbol;
+class TStreamFont;
 class TStream;
 
 // --- the well installation sketch ---
@@ -67,10 +68,8 @@ void SetBlowCountSide(TSpecialSymbol& Diagram, TSchlagzahlPos Side);
 /// The diagram for a picture of it alone: a copy that draws as the diagram draws now (its side, its
 /// scale of counts, what it asks its borehole), without its mark; the diagram keeps its mark.
 std::unique_ptr<TSpecialSymbol> BlowCountPicture(TSpecialSymbol& Diagram);
-/// The diagram draws a number row under its raster (rstRasterZahl).
-bool BlowCountHasNumberRow(const TSpecialSymbol& Diagram);
-/// The diagram labels its count axis.
-bool BlowCountHasAxisLabel(const TSpecialSymbol& Diagram);
+/// How far above its top line the diagram draws its labels with its texts in Font (drawing units).
+double BlowCountTopLabelsHeight(const TSpecialSymbol& Diagram, const TStreamFont& Font);
 
 // --- items of the list beside the log ---
 

@@ -610,7 +610,8 @@ QString D2DAltitudeText(double Altitude) {
     return (negative ? QStringLiteral("-") : QStringLiteral("+")) + digits;
 }
 
-void D2DAltitudeMarker(TDirect2DCanvas& Canvas, const QString& Text, double Altitude, float X, float Y) {
+void D2DAltitudeMarker(TDirect2DCanvas& Canvas, const QString& Text, double Altitude, float X, float Y,
+                       float TextLift) {
     const float h = 2.0f / 3.0f * Canvas.TextHeight(QStringLiteral("Xy"));
     Canvas.Brush().Color = clWhite;
     D2DPolygon(Canvas, {{X, Y - h}, {X + h, Y - h}, {X + h / 2, Y}}, 1);
@@ -618,10 +619,10 @@ void D2DAltitudeMarker(TDirect2DCanvas& Canvas, const QString& Text, double Alti
     const QString text = D2DAltitudeText(Altitude) + QStringLiteral(" m ") + Text;
     const TStreamFont font = StreamFontOfScreen(Canvas);
     const TLineTextBox box = LineTextBox(text, font, 0, 0, 0, 1);
-    const float left = X + 2 * h;
+    const float left = X + 2 * h, bottom = Y - TextLift;
     D2DDrawTextBox(Canvas, text,
-                   TD2DRectF{left, Y - MM10ToDIP(static_cast<float>(box.Bottom - box.Top)),
-                             left + MM10ToDIP(static_cast<float>(box.Right - box.Left)), Y},
+                   TD2DRectF{left, bottom - MM10ToDIP(static_cast<float>(box.Bottom - box.Top)),
+                             left + MM10ToDIP(static_cast<float>(box.Right - box.Left)), bottom},
                    font, box.Format);
 }
 

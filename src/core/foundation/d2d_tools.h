@@ -192,8 +192,10 @@ float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QStr
                           int Count, bool Lowered);
 /// Text in Arial 8 centred in an ellipse of 33 x 22 or a square of 22 at Point (left middle).
 void D2DLabelBox(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, bool Ellipse);
-/// White downward triangle with its tip at (X, Y), then "+12.50 m " and Text with its bottom at Y.
-void D2DAltitudeMarker(TDirect2DCanvas& Canvas, const QString& Text, double Altitude, float X, float Y);
+/// White downward triangle with its tip at (X, Y), then "+12.50 m " and Text with its bottom at Y, or
+/// TextLift above it over what stands above Y beside the marker.
+void D2DAltitudeMarker(TDirect2DCanvas& Canvas, const QString& Text, double Altitude, float X, float Y,
+                       float TextLift = 0);
 
 /// Removes the "#" marks (one in the first position stays as a character) and returns the ranges of
 /// the marked words in the cleaned text.

@@ -35,6 +35,7 @@
 namespace kv {
 
 class TInitInfo;
+class TStreamFont;
 
 /// Registers the diagram's stored class.
 void RegisterBlowCountDiagramClass();
@@ -184,6 +185,9 @@ public:
     /// towards the bars' ends (paper): the standard text with "10" as an index, the user's text, or
     /// nothing for xbAltitude; set smaller or cut so that it spans the bars and the arrow at most.
     virtual void DrawXAxisLabel(TPoint Point, TCanvas& Canvas);
+    /// How far above its top line the diagram draws (its caption, the counts of its raster, the arrow of
+    /// its count axis) with its texts in Font, drawing units: what stands above it keeps clear of this.
+    double TopLabelsHeight(const TStreamFont& Font) const;
     /// The density colour of a count from the settings (loose, medium dense, dense).
     virtual TColor GetBlowColor(int32_t N) const;
     /// "Als Vorgabe speichern": the options become the settings' defaults, written at once.

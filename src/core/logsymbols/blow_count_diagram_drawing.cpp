@@ -380,6 +380,11 @@ TStreamFont fontOf(TCanvas& Canvas) {
 
 // --- paper ---
 
+double TSchlagzahldiagramm::TopLabelsHeight(const TStreamFont& Font) const {
+    const int rows = (fRasterStyle == rstRasterZahl ? 1 : 0) + (fXBeschriftung != xbAltitude ? 1 : 0);
+    return std::max(CountArrowHalfHeight, 5 + rows * std::ceil(TextBoxLineHeight(Font)));
+}
+
 void TSchlagzahldiagramm::DrawXAxisLabel(TPoint Point, TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     const TStreamFont font = fontOf(Canvas);

@@ -206,7 +206,8 @@ QString AltitudeMarkText(double Altitude, const QString& Caption) {
     return FormatFloat(AltitudeFormat(), Altitude) + QStringLiteral(" m ") + Caption;
 }
 
-void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, const QString& Caption) {
+void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, const QString& Caption,
+                      int32_t TextLift) {
     const int32_t h = Canvas.TextHeight(QStringLiteral("Xy"));
     const int32_t b = Round32(h * 2.0 / 3.0);
     Canvas.Brush().Style = bsSolid;
@@ -217,7 +218,7 @@ void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, co
     TStreamFont font;
     font.Assign(Canvas.Font());
     const QString text = AltitudeMarkText(Altitude, Caption);
-    const TLineTextBox box = LineTextBox(text, font, X + b + 10, Y - h, 0, 0);
+    const TLineTextBox box = LineTextBox(text, font, X + b + 10, double(Y) - h - TextLift, 0, 0);
     DrawTextBox(Canvas, text, boxOf(box), font, box.Format);
 }
 

@@ -74,7 +74,9 @@ void DrawDepthRuler(TCanvas& Canvas, const TRect& Rect, int32_t TickLength, doub
 
 /// The text beside the collar marker: the altitude in the altitude format, " m " and Caption.
 QString AltitudeMarkText(double Altitude, const QString& Caption);
-/// The collar marker: a white downward triangle with its tip at (X, Y), then its text beside it.
-void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, const QString& Caption);
+/// The collar marker: a white downward triangle with its tip at (X, Y), then its text beside it, risen by
+/// TextLift over what stands above Y beside the marker.
+void DrawAltitudeMark(TCanvas& Canvas, int32_t X, int32_t Y, double Altitude, const QString& Caption,
+                      int32_t TextLift = 0);
 
 } // namespace kv

@@ -618,6 +618,54 @@ TEST_F(BoreholeDrawing, DiagramAloneReplacesTheLog) {
     }
 }
 
+// The diagram shown alone stands right of the column's origin under the altitude caption: the caption,
+// written out or beside the altitude mark, rises above the diagram's top labels (its caption and the row
+// of counts of the raster), whichever of them it shows, on paper and on screen alike.
+TEST_F(BoreholeDrawing, TheAltitudeCaptionRisesAboveTheTopLabelsOfADiagramShownAlone) {
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    for (int i = 0; i < 62; ++i)
+        d->SetBlows(i, 3 + i % 20);
+    p->SetShowSchlagzahl(true);
+    p->SetPenetrationDiagramType(spAlone);
+    p->SetShowAltitude(true);
+    p->MessLatte()->SetVisible(false); // its labels are the staff's own
+    const bool savedSymbol = UseAltSymbol;
+    for (const bool symbol : {false, true})
+        for (const TRasterStyle raster : {rstRasterZahl, rstRaster})
+            for (const TXBeschriftung caption : {xbStandard, xbUser, xbAltitude}) {
+                SCOPED_TRACE(std::to_string(symbol) + " " + std::to_string(raster) + " " + std::to_string(caption));
+                UseAltSymbol = symbol;
+                d->SetRasterStyle(raster);
+                d->SetXLabeling(caption);
+                d->SetXAxisText(QStringLiteral("Schlagzahl je 10 cm"));
+                test::TTextBoxes c;
+                c.Pen() = TPen{clBlack, 2, psSolid};
+                p->Draw(c);
+                const test::TTextBoxes::TText* altitude = nullptr;
+                for (const auto& t : c.Texts)
+                    if (t.Text.contains(QStringLiteral("102.35"))) altitude = &t;
+                ASSERT_NE(altitude, nullptr);
+                const int32_t z = p->DepthOrigin();
+                EXPECT_LE(altitude->Box.Bottom, z);
+                for (const auto& t : c.Texts)
+                    if (&t != altitude && t.Box.Bottom <= z + 5)
+                        EXPECT_FALSE(test::overlap(altitude->Box, t.Box))
+                            << altitude->Text.toStdString() << " over " << t.Text.toStdString();
+                // on screen the caption adds no ink over the diagram's labels above its top line
+                const int32_t room = int32_t(std::ceil(d->TopLabelsHeight(profilFont)));
+                const QRect labels(px(p->Position().X + p->PenetrationDistance(), z - room + 3),
+                                   px(p->Position().X + p->PenetrationDistance() + d->Width() + 50, z - 3));
+                const QImage with = screen(*p);
+                p->SetShowAltitude(false);
+                const QImage without = screen(*p);
+                p->SetShowAltitude(true);
+                EXPECT_EQ(with.copy(labels), without.copy(labels));
+            }
+    UseAltSymbol = savedSymbol;
+}
+
 TEST_F(BoreholeDrawing, TheRulerSetsTheColumnWidths) {
     auto p = sampleBorehole();
     TDrawItem* ruler = p->SizeItem();
@@ -682,6 +730,74 @@ TEST_F(BoreholeDrawing, StratigraphyColumn) {
             const QRect across(px(left + 120, z + 35), px(left + 121, z + 45));
             EXPECT_EQ(anyOf(*img, across, dark), !merged) << merged;
         }
+    }
+    StratFiles.reset();
+    StratFileName = savedFile;
+}
+
+// A stratigraphy column set beyond the log's right-hand columns is part of the log: the diagrams beside
+// the log (a measured-value diagram, the blow-count diagram on the right) stand right of it, their depth
+// labels clear of its boxes, and the well sketch beside them.
+TEST_F(BoreholeDrawing, DiagramsBesideTheLogStandRightOfItsStratigraphyColumn) {
+    const QString savedFile = StratFileName;
+    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
+    StratFiles = std::make_unique<TStratFiles>();
+    auto p = sampleBorehole();
+    p->SetPosition({100, 40});
+    for (int i = 0; i < 4; ++i)
+        p->Layer(i)->SetStratigraphie(QString::fromUtf8(i < 2 ? "Holozän" : "Pleistozän"));
+    auto* d = static_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
+    for (int i = 0; i < 62; ++i)
+        d->SetBlows(i, 3 + i % 20);
+    p->SetPenetrationDiagramType(spRight);
+    p->SetShowSchlagzahl(true);
+    auto owned = std::make_unique<TKVChart>();
+    TKVChart* chart = owned.get();
+    chart->SetText(QStringLiteral("0.5;18,1.5;24,2.5;21,3.5;12,4.5;9,5.5;27"));
+    p->SpSymbols()->Add(owned.release());
+    p->UpdateItems();
+    auto* sketch = static_cast<TAusbau*>(p->Ausbau());
+    sketch->SetVisible(true);
+    sketch->AddDrawItem(asHole, 6.2, false);
+    const int32_t columnLeft = p->SignWidthLeft() + p->TextWidthLeft() + p->ProfilWidth();
+    // the column's boxes reach from the log's last column to past its right edge, its depth labels right
+    // of them or none
+    p->SetShowStratigraphie(true);
+    p->SetStratPos(p->Width() - columnLeft - 50);
+    p->SetStratWidth(200);
+    p->SetStratShortname(false);
+    p->SetStratFullname(true);
+    const int32_t x = p->Position().X;
+    QStringList depths;
+    for (int32_t i = 0; i < p->NumLayers(); ++i)
+        depths << p->Layer(i)->DepthString();
+    for (const int32_t labels : {0, -150}) {
+        SCOPED_TRACE(labels);
+        p->SetStratDepthWidth(labels);
+        test::TTextBoxes c;
+        c.Pen() = TPen{clBlack, 2, psSolid};
+        p->Draw(c);
+        TRect column = p->GetStratRect();
+        column.Right -= labels;
+        // the blow-count diagram's counts, raster numbers and depth labels
+        int boxes = 0, beside = 0;
+        for (const auto& t : c.Texts) {
+            if (t.Text == QStringLiteral("Holozän") || t.Text == QStringLiteral("Pleistozän")) {
+                ++boxes;
+                continue;
+            }
+            if (depths.contains(t.Text)) continue; // the column's own depth labels, the layers'
+            if (t.Box.Left >= x + p->Width()) ++beside;
+            EXPECT_FALSE(test::overlap(t.Box, column)) << t.Text.toStdString() << " under the column";
+        }
+        EXPECT_EQ(boxes, 2);
+        EXPECT_GT(beside, 10) << "the diagram's labels are drawn";
+        // the measured-value diagram with the labels in its frame beside the column, the well sketch
+        // beside the diagrams
+        EXPECT_GE(x + chart->DrawRect().Left, column.Right);
+        const std::optional<TRect> well = p->WellBesideBounds();
+        ASSERT_TRUE(well.has_value());
+        EXPECT_GE(well->Left, column.Right);
     }
     StratFiles.reset();
     StratFileName = savedFile;
@@ -1123,3 +1239,4 @@ TEST_F(BoreholeDrawing, SoilGroupOvalsOfLayersCutAtTheFootAreLeftOutNotPiledUp) 
         }
     }
 }
+
