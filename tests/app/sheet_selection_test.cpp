@@ -155,19 +155,23 @@ protected:
 
     /// Eight samples 5 cm apart from 0.5 m, drawn: the texts of the lower ones are moved down below their
     /// depths, the last one's below the signs. The last one.
+    /// Eight samples 5 cm apart; the one whose shown texts the spreading moved farthest down.
     TSampleSymbol* closeSamples() {
-        TSampleSymbol* last = nullptr;
+        std::vector<TSampleSymbol*> samples;
         for (int i = 0; i < 8; ++i) {
             auto s = TSampleSymbol::CreateWithValues(0.5 + 0.05 * i, B->Scale(), 300, 0);
             s->SetSndDepth(NoSampleTop);
             s->SetSampleNumber(QStringLiteral("P %1").arg(i + 1));
-            last = s.get();
+            samples.push_back(s.get());
             B->SpSymbols()->Add(s.release());
         }
         B->SpSymbols()->Resort();
         B->UpdateItems();
         paint();
-        return last;
+        TSampleSymbol* farthest = samples.front();
+        for (TSampleSymbol* s : samples)
+            if (s->TextsCut() == TLabelCut::Shown && s->TextShift() > farthest->TextShift()) farthest = s;
+        return farthest;
     }
 
     /// The drawing makes the shapes the screen's hit tests use.

@@ -217,10 +217,9 @@ public:
     double PlacedFoot() const { return FPlacedFoot; }
     void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
     /// The page x of the left and right sides the log's signs' labels and its diagrams keep within when
-    /// it is placed on another sheet: the frame it is placed in on a drawing sheet; in a section the
-    /// frame's left edge, the room of the altitude scale and the texts of the column on its left (no
-    /// right side); INT64_MIN and INT64_MAX (no bound) when it is not placed. The sheet that places the
-    /// log sets them for its drawing and puts them back.
+    /// it is placed in a section: the frame's left edge, the room of the altitude scale and the texts of
+    /// the column on its left (no right side); INT64_MIN and INT64_MAX (no bound) elsewhere. The section
+    /// sets them for its drawing and puts them back.
     std::pair<int64_t, int64_t> PlacedSides() const { return FPlacedSides; }
     void SetPlacedSides(std::pair<int64_t, int64_t> Value) { FPlacedSides = Value; }
     /// The message that says so: which borehole did not fit, and what would hold it.
@@ -554,7 +553,7 @@ private:
     /// The staff's depth and the sheet's edge its labels may reach, before it is drawn.
     void prepareStaff();
     /// The sheet's printable left edge from the log's left in the log view; elsewhere the left edge of
-    /// the frame it is placed in (PlacedSides), INT64_MIN when it is not placed.
+    /// the sides it is placed within (PlacedSides), INT64_MIN without one.
     int64_t sheetLeft() const;
     void prepareDiagrams(const std::function<double(const QString&)>& TextWidth, double LineHeight);
     /// prepareDiagrams with the texts measured as the text boxes set them in the log's font: the same
@@ -605,7 +604,7 @@ private:
     /// texts), relative to Position.X, at most 0.
     int64_t leftOfLogInk();
     /// The sheet's printable right edge from the log's left in the log view; elsewhere the right edge
-    /// of the frame it is placed in (PlacedSides), INT64_MAX when it is not placed.
+    /// of the sides it is placed within (PlacedSides), INT64_MAX without one.
     int64_t sheetRight() const;
     /// The paper tests of the blow-count diagram, the layers and the items drawn with the diagram
     /// alone, at a point relative to (Position.X, zero line); the hit becomes current.

@@ -152,19 +152,14 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
     const TPoint position = p->Position();
     const bool rod = p->ShowRod();
     const double foot = p->PlacedFoot();
-    const std::pair<int64_t, int64_t> sides = p->PlacedSides();
     auto restore = [&] {
         p->SetPosition(position);
         p->SetPlacedFoot(foot);
-        p->SetPlacedSides(sides);
         if (FNoScaleBar) p->SetShowRod(rod);
     };
     if (FNoScaleBar) p->SetShowRod(false);
     p->SetPosition(drawnAt(FPosition));
     p->SetPlacedFoot(SheetFoot());
-    // its labels and diagrams keep within the frame's sides as on the log's own sheet
-    p->SetPlacedSides(FSheetFrame ? std::pair<int64_t, int64_t>{FSheetFrame->Left, FSheetFrame->Right}
-                                  : std::pair<int64_t, int64_t>{INT64_MIN, INT64_MAX});
     try {
         Paint(*p);
     } catch (...) {
