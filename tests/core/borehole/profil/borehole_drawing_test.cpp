@@ -14,6 +14,7 @@
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/stream.h"
+#include "support/shipped_data.h"
 #include "support/text_boxes.h"
 
 #include <cmath>
@@ -698,9 +699,7 @@ TEST_F(BoreholeDrawing, TheRulerIsNeitherPrintedNorDrawnInASection) {
 }
 
 TEST_F(BoreholeDrawing, StratigraphyColumn) {
-    const QString savedFile = StratFileName;
-    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
-    StratFiles = std::make_unique<TStratFiles>();
+    const test::TShippedStratigraphy stratigraphy;
     auto p = sampleBorehole();
     p->SetPosition({100, 40});
     p->SetShowStratigraphie(true);
@@ -731,17 +730,13 @@ TEST_F(BoreholeDrawing, StratigraphyColumn) {
             EXPECT_EQ(anyOf(*img, across, dark), !merged) << merged;
         }
     }
-    StratFiles.reset();
-    StratFileName = savedFile;
 }
 
 // A stratigraphy column set beyond the log's right-hand columns is part of the log: the diagrams beside
 // the log (a measured-value diagram, the blow-count diagram on the right) stand right of it, their depth
 // labels clear of its boxes, and the well sketch beside them.
 TEST_F(BoreholeDrawing, DiagramsBesideTheLogStandRightOfItsStratigraphyColumn) {
-    const QString savedFile = StratFileName;
-    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
-    StratFiles = std::make_unique<TStratFiles>();
+    const test::TShippedStratigraphy stratigraphy;
     auto p = sampleBorehole();
     p->SetPosition({100, 40});
     for (int i = 0; i < 4; ++i)
@@ -799,17 +794,13 @@ TEST_F(BoreholeDrawing, DiagramsBesideTheLogStandRightOfItsStratigraphyColumn) {
         ASSERT_TRUE(well.has_value());
         EXPECT_GE(well->Left, column.Right);
     }
-    StratFiles.reset();
-    StratFileName = savedFile;
 }
 
 TEST_F(BoreholeDrawing, StratigraphyDepthLabelsStackAlikeOnPaperAndScreen) {
     // boxes 2 mm high at 1:100, each with its depth label on the left: a label pushed below the one before
     // it pushes the next further down, on screen as on paper (the screen set them at their depths, over
     // each other)
-    const QString savedFile = StratFileName;
-    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
-    StratFiles = std::make_unique<TStratFiles>();
+    const test::TShippedStratigraphy stratigraphy;
     auto p = newBorehole();
     p->SetPosition({100, 40});
     const char* units[] = {"Holozän", "Pleistozän", "Holozän", "Pleistozän", "Holozän"};
@@ -839,16 +830,12 @@ TEST_F(BoreholeDrawing, StratigraphyDepthLabelsStackAlikeOnPaperAndScreen) {
     const int onPaper = lowest(paper(*p, 800, 600)), onScreen = lowest(screen(*p, 800, 600));
     EXPECT_GT(onPaper, px(0, z + 80).y()) << "the labels stack below their depths on paper";
     EXPECT_NEAR(onScreen, onPaper, 4);
-    StratFiles.reset();
-    StratFileName = savedFile;
 }
 
 // Layers that name their unit only by its abbreviation: the paper drawn first shows each unit's box,
 // the legend's list of used units holds their names, and drawing leaves the layers as entered.
 TEST_F(BoreholeDrawing, StratigraphyByAbbreviationIsLookedUpNotWritten) {
-    const QString savedFile = StratFileName;
-    StratFileName = QStringLiteral(KV_DATA_DIR "/KV7STRATIGRAPHIE.KVS");
-    StratFiles = std::make_unique<TStratFiles>();
+    const test::TShippedStratigraphy stratigraphy;
     auto p = sampleBorehole();
     p->SetPosition({100, 40});
     p->SetShowStratigraphie(true);
@@ -877,8 +864,6 @@ TEST_F(BoreholeDrawing, StratigraphyByAbbreviationIsLookedUpNotWritten) {
     }
     for (int i = 0; i < p->NumLayers(); ++i)
         EXPECT_TRUE(p->Layer(i)->Stratigraphie().isEmpty()) << i;
-    StratFiles.reset();
-    StratFileName = savedFile;
 }
 
 // A diagram beside the log asks its borehole where it stands each time: it is drawn and found from
