@@ -393,15 +393,17 @@ TEST_F(PrintExport, GraphicExportWritesTheDrawingOrSaysWhyNot) {
     b->PageSetup()->SetPaperSize(pdDINA4);
     b->PageSetup()->SetOrientation(poPortrait);
     sketch->SetVisible(true);
+    // (the sketch past the sheet, and its captions cut where the sheet ends), said in one message
     const QStringList notes = SheetNotes(*project);
-    ASSERT_EQ(notes.size(), 1);
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Der Ausbau der Bohrung"))) << notes[0].toStdString();
     for (const char* name : {"notiz.dxf", "notiz.png"}) {
         SCOPED_TRACE(name);
         Msgs->Texts.clear();
         answer = Dir.filePath(QString::fromLatin1(name));
         Form->mnuProfilBoreholeExportGraphic->trigger();
         EXPECT_TRUE(QFileInfo::exists(answer));
-        EXPECT_EQ(Msgs->Texts, notes);
+        EXPECT_EQ(Msgs->Texts, QStringList{notes.join(QChar('\n'))});
     }
 }
 

@@ -438,7 +438,13 @@ void TProfil::ConnectMessLatte() {
 }
 
 std::unique_ptr<TAbstractProfil> TProfil::wellBeside(TPoint At, int32_t NameHeight) {
-    return WellSketchCopy(*FAusbau, At, NameHeight, fMainFont, fProfilFont);
+    std::unique_ptr<TAbstractProfil> well = WellSketchCopy(*FAusbau, At, NameHeight, fMainFont, fProfilFont);
+    // its labels take the room up to the sheet's sides, on paper, screen and in CAD alike
+    const int64_t left = sheetLeft(), right = sheetRight();
+    constexpr double far = std::numeric_limits<double>::infinity();
+    SetWellSketchSides(well.get(), left == INT64_MIN ? -far : double(FPosition.X) + double(left),
+                       right == INT64_MAX ? far : double(FPosition.X) + double(right));
+    return well;
 }
 
 // --- record ---

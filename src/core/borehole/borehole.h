@@ -263,8 +263,9 @@ public:
     /// and the blow-count diagram beside it. The picture's size and origin; measured by drawing.
     TRect PictureBounds();
     /// The page rectangle of the well sketch drawn beside the log, measured by drawing it; none when
-    /// the log shows no sketch beside it.
-    std::optional<TRect> WellBesideBounds();
+    /// the log shows no sketch beside it. CaptionsCut (when given) tells whether that drawing cut a
+    /// caption of the sketch with "…".
+    std::optional<TRect> WellBesideBounds(bool* CaptionsCut = nullptr);
     /// What the print says about the blow-count diagram beside the log in the log view: that it did
     /// not fit the sheet there, or that it is drawn narrower than its own horizontal scale so that it
     /// does; empty when it stands on the sheet as it is (or is not shown beside the log).
@@ -544,7 +545,7 @@ private:
     int32_t aloneAltitudeLift() const;
     void drawSpecialItems(TCanvas& Canvas, bool Alone);
     void drawBlowCountBeside(TCanvas& Canvas);
-    void drawWellBeside(TCanvas& Canvas);
+    void drawWellBeside(TCanvas& Canvas, bool* CaptionsCut = nullptr);
     void drawStratigraphy(TCanvas& Canvas);
     /// Before the special items draw: the diagrams get scale, depth range and x offset; the samples
     /// the room for their labels left of them, short of the staff; the signs on the left whose texts

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace kv {
 
@@ -715,17 +716,20 @@ void TProfil::drawBlowCountBeside(TCanvas& Canvas) {
                                   Canvas);
 }
 
-void TProfil::drawWellBeside(TCanvas& Canvas) {
+void TProfil::drawWellBeside(TCanvas& Canvas, bool* CaptionsCut) {
     if (!WellSketchVisible(FAusbau.get())) return;
-    wellBeside({clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y}, FNameHeight)
-        ->Draw(Canvas);
+    const std::unique_ptr<TAbstractProfil> well =
+        wellBeside({clamp32(int64_t(FPosition.X) + wellSketchOffset(FWellDistance)), FPosition.Y}, FNameHeight);
+    well->Draw(Canvas);
+    if (CaptionsCut) *CaptionsCut = WellSketchCaptionsCut(well.get());
 }
 
-std::optional<TRect> TProfil::WellBesideBounds() {
+std::optional<TRect> TProfil::WellBesideBounds(bool* CaptionsCut) {
+    if (CaptionsCut) *CaptionsCut = false;
     if (FViewMode != vmProfil || !WellSketchVisible(FAusbau.get())) return std::nullopt;
     TBoundsCanvas c;
     c.Pen() = TPen{clBlack, LineWidth, psSolid};
-    drawWellBeside(c);
+    drawWellBeside(c, CaptionsCut);
     return c.Bounds();
 }
 

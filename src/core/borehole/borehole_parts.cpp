@@ -60,6 +60,15 @@ bool WellSketchVisible(const TAbstractProfil* Sketch) {
     return s && s->Visible();
 }
 
+void SetWellSketchSides(TAbstractProfil* Sketch, double Left, double Right) {
+    if (TAusbau* s = sketchOf(Sketch)) s->SetPlacedSides(TPlacedSides{Left, Right});
+}
+
+bool WellSketchCaptionsCut(const TAbstractProfil* Sketch) {
+    const TAusbau* s = sketchOf(Sketch);
+    return s && s->CaptionsCut();
+}
+
 bool WellSketchUsesBoreholeAppendix(const TAbstractProfil* Sketch) {
     const TAusbau* s = sketchOf(Sketch);
     return !s || s->UseBorehooleAppendix();

@@ -33,6 +33,11 @@ std::unique_ptr<TAbstractProfil> WellSketchCopy(TAbstractProfil& Sketch, TPoint 
                                                 TStreamFont* AMainFont, TStreamFont* AProfilFont);
 /// The sketch is shown and printed beside its borehole.
 bool WellSketchVisible(const TAbstractProfil* Sketch);
+/// Places the sketch between the sides (page x) of the frame it is drawn in: its labels take the room
+/// up to them.
+void SetWellSketchSides(TAbstractProfil* Sketch, double Left, double Right);
+/// Whether the sketch's last drawing cut a caption with "…" (false for no sketch).
+bool WellSketchCaptionsCut(const TAbstractProfil* Sketch);
 /// The sketch shows its borehole's enclosure label rather than its own appendix.
 bool WellSketchUsesBoreholeAppendix(const TAbstractProfil* Sketch);
 QString WellSketchAppendix(const TAbstractProfil* Sketch);

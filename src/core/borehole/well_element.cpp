@@ -156,6 +156,11 @@ TLabelAnchor<int32_t> TAusbauItem::anchorOn(const TRect& R) const {
 }
 
 int32_t TAusbauItem::LabelFar() const {
+    if (FLabelReach > 0) return std::max(FLabelReach, LabelNear());
+    return LabelWidthFar();
+}
+
+int32_t TAusbauItem::LabelWidthFar() const {
     const int64_t far = int64_t{FTextDist} + FTextWidth;
     // a well wider than the leader is long (a well-head chamber of its default size) takes the label's
     // room out beyond its edge, never under the element drawn over it

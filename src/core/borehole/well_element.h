@@ -122,14 +122,17 @@ public:
     int32_t LabelShift() const { return FLabelShift; }
     void SetLabelShift(int32_t Value) { FLabelShift = Value; }
     QString Caption() const { return GetCaption(); }
-    /// How far below its own place the label stands, so that it keeps clear of the labels above it, and
-    /// the least distance of its text from the well's axis, so that it stands outside the well (drawing
-    /// units). Set by the sketch's layout before drawing; not stored.
+    /// How far below its own place the label stands, so that it keeps clear of the labels above it, the
+    /// least distance of its text from the well's axis, so that it stands outside the well, and where its
+    /// leader ends (the room the sheet gives it; 0: the sketch's label width sets it), drawing units. Set
+    /// by the sketch's layout before drawing; not stored.
     int32_t LabelDrop() const { return FLabelDrop; }
     int32_t LabelClear() const { return FLabelClear; }
-    void SetLabelPlace(int32_t Drop, int32_t Clear) {
+    int32_t LabelReach() const { return FLabelReach; }
+    void SetLabelPlace(int32_t Drop, int32_t Clear, int32_t Reach = 0) {
         FLabelDrop = Drop;
         FLabelClear = Clear;
+        FLabelReach = Reach;
     }
     /// Whether the label is left out, as it would stand past the foot of the sheet the sketch is drawn
     /// on, and whether it ends with "…", as the last one above that foot when others were left out. Set
@@ -147,6 +150,8 @@ public:
     /// outer end), drawing units, both on the label's side.
     int32_t LabelNear() const;
     int32_t LabelFar() const;
+    /// Where the leader ends by the sketch's label width alone (LabelFar without a reach set).
+    int32_t LabelWidthFar() const;
 
     /// (-(Width div 2), top, Width div 2, bottom): top and bottom are SndDepth and Depth on the page.
     TRect GetDrawRect() const override;
@@ -208,6 +213,7 @@ protected:
     int32_t FLabelShift = 0;
     int32_t FLabelDrop = 0;
     int32_t FLabelClear = 0;
+    int32_t FLabelReach = 0;
     bool FLabelLeftOut = false;
     bool FLabelEndsCut = false;
 };

@@ -659,9 +659,37 @@ void TAusbau::placeLabels() {
         TLabelBlock Block;
     };
     std::vector<TEntry> entries;
+    // the room the frame the sketch is placed in gives the labels beside the axis, on each side
+    const double axis = zeroLine().X;
+    const TPlacedSides sides = FPlacedSides;
+    const double roomRight = sides.Right - axis, roomLeft = axis - sides.Left;
+    // A label keeps clear of the elements beside its text and its leader, from its own place down to
+    // where it stands (a well-head chamber above it does not push it out), and takes as much room out
+    // along its leader as its caption needs, within the frame's side (on a frame).
+    const double textHeight = lineHeight + 2;
+    auto place = [&](TAusbauItem* I, int64_t Drop) {
+        const bool onLeft = IsLeftPosition(I->BeschriftungsPos());
+        I->SetLabelPlace(0, 0);
+        const int64_t line = I->GetBeschriftungsRect().Bottom;
+        const int64_t top = line - int64_t(textHeight), bottom = line + Drop + 1;
+        const TRect own = I->DrawRect();
+        int64_t edge = onLeft ? -int64_t{own.Left} : int64_t{own.Right};
+        for (const TAusbauItem* e : items) {
+            const TRect r = e->DrawRect();
+            if (r.Bottom < top || r.Top > bottom) continue;
+            edge = std::max<int64_t>(edge, onLeft ? -int64_t{r.Left} : int64_t{r.Right});
+        }
+        I->SetLabelPlace(Clamp32(Drop), Clamp32(edge + clearGap));
+        const double room = onLeft ? roomLeft : roomRight;
+        const double need = double(I->LabelNear()) + std::ceil(width(I->Caption() + QChar(0x2026))) + 1;
+        const double reach = std::min(std::max(double(I->LabelWidthFar()), need), room);
+        // drawn on no frame (a picture of the sketch alone) it keeps the sketch's own label width
+        if (std::isfinite(room))
+            I->SetLabelPlace(Clamp32(Drop), Clamp32(edge + clearGap),
+                             Clamp32(int64_t(std::max(1.0, std::floor(std::min(reach, double(INT32_MAX)))))));
+    };
     for (TAusbauItem* i : items) {
-        const bool onLeft = IsLeftPosition(i->BeschriftungsPos());
-        i->SetLabelPlace(0, Clamp32((onLeft ? left : right) + clearGap));
+        place(i, 0);
         if (!WellLabels || i->Caption().isEmpty()) continue;
         const TRect r = i->GetBeschriftungsRect();
         // the text stands on the label line, the leader runs across the whole room
@@ -730,7 +758,7 @@ void TAusbau::placeLabels() {
         const bool past = double(entries[k].Block.Bottom) + double(drops[k]) > foot;
         FTextsCut = FTextsCut || past;
         if (entries[k].Item) {
-            entries[k].Item->SetLabelPlace(Clamp32(drops[k]), entries[k].Item->LabelClear());
+            place(entries[k].Item, drops[k]);
             entries[k].Item->SetLabelCut(past, false);
             if (!past) lastShown = entries[k].Item;
         }
@@ -739,6 +767,14 @@ void TAusbau::placeLabels() {
     for (TAusbauItem* i : items)
         if (!WellLabels || i->Caption().isEmpty()) i->SetLabelCut(false, false);
     if (FTextsCut && lastShown) lastShown->SetLabelCut(false, true);
+    // a well wider than its frame's room, its depth labels and staff moved past the frame's left side to
+    // keep clear of it, or a label with no room left beside it
+    FPastSides = right > roomRight || left > roomLeft || double(sideX()) < sides.Left;
+    for (const TEntry& e : entries)
+        if (e.Item) {
+            const double room = IsLeftPosition(e.Item->BeschriftungsPos()) ? roomLeft : roomRight;
+            FPastSides = FPastSides || double(e.Item->LabelNear()) >= room;
+        }
     // captions longer than the room along their leaders are cut across
     FCaptionsCut = false;
     for (const TEntry& e : entries)
@@ -779,13 +815,20 @@ void TAusbau::Draw(TCanvas& Canvas) {
     TAbstractProfil::Draw(Canvas);
 }
 
-TPlacedFootScope::TPlacedFootScope(TAusbau* Sketch, double Foot)
-    : FSketch(Sketch), FSaved(Sketch ? Sketch->PlacedFoot() : 0) {
-    if (FSketch) FSketch->SetPlacedFoot(Foot);
+TPlacedFootScope::TPlacedFootScope(TAusbau* Sketch, double Foot, TPlacedSides Sides)
+    : FSketch(Sketch), FSaved(Sketch ? Sketch->PlacedFoot() : 0),
+      FSavedSides(Sketch ? Sketch->PlacedSides() : TPlacedSides{}) {
+    if (FSketch) {
+        FSketch->SetPlacedFoot(Foot);
+        FSketch->SetPlacedSides(Sides);
+    }
 }
 
 TPlacedFootScope::~TPlacedFootScope() {
-    if (FSketch) FSketch->SetPlacedFoot(FSaved);
+    if (FSketch) {
+        FSketch->SetPlacedFoot(FSaved);
+        FSketch->SetPlacedSides(FSavedSides);
+    }
 }
 
 QString TAusbau::TextsCutMessage(const QString& BoreholeName) {
@@ -797,9 +840,19 @@ QString TAusbau::TextsCutMessage(const QString& BoreholeName) {
 
 
 
+TPoint TAusbau::depthLabelsAt() const {
+    return TPoint{Clamp32(int64_t{sideX()} + FTextDistLeft), GetDepthOrigin()};
+}
+
+QString TAusbau::PastSidesMessage(const QString& BoreholeName) {
+    return QStringLiteral("Der Ausbau der Bohrung \u201E%1\u201C ist breiter als das Blatt und reicht über dessen "
+                          "Rand; ein kleinerer Quermaßstab würde ihn aufnehmen.")
+        .arg(BoreholeName);
+}
+
 void TAusbau::DrawDepths(TCanvas& Canvas) {
     int32_t last = -100;
-    const TPoint at{Clamp32(int64_t{sideX()} + FTextDistLeft), GetDepthOrigin()};
+    const TPoint at = depthLabelsAt();
     for (TDrawItem* d : depthItems(true))
         last = d->DrawDepth(at, Canvas, last);
 }
@@ -831,9 +884,8 @@ void TAusbau::Draw(TDirect2DCanvas& Canvas) {
         if (auto* d = dynamic_cast<TDrawItem*>(o)) d->Draw(Canvas);
     const float origin = MM10ToDIP(static_cast<float>(GetDepthOrigin()));
     if (FShowDepth) {
-        rt.SetTransform(
-            TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(int64_t{sideX()} + FTextDistLeft)), origin) *
-            saved);
+        const TPoint at = depthLabelsAt();
+        rt.SetTransform(TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(at.X)), origin) * saved);
         int32_t last = -100;
         for (TDrawItem* d : depthItems(true))
             last = d->DrawDepthLabel(Canvas, last);
@@ -876,7 +928,7 @@ void TAusbau::DrawToDWGDepth(IAcadApplication& ACADapp) {
     const double fh = (fProfilFont ? fProfilFont->FontHeight() : 32) / 1.8;
     int32_t last = -100;
     for (TDrawItem* d : depthItems(false))
-        last = d->DrawToDWGDepth(TPoint{sideX(), GetDepthOrigin()}, ACADapp, fh, last);
+        last = d->DrawToDWGDepth(depthLabelsAt(), ACADapp, fh, last);
 }
 
 bool TAusbau::BestFit() {

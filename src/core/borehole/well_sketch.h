@@ -31,11 +31,17 @@ void RegisterWellSketchClass();
 
 class TAusbau;
 
-/// Places a sketch (when there is one) on a frame whose foot is at Foot (page y) while it lives, and puts
-/// its foot back afterwards.
+/// The left and right edges (page x) of the frame a sketch is placed in; unbounded by default.
+struct TPlacedSides {
+    double Left = -std::numeric_limits<double>::infinity();
+    double Right = std::numeric_limits<double>::infinity();
+};
+
+/// Places a sketch (when there is one) on a frame whose foot is at Foot (page y) and whose sides are
+/// Sides while it lives, and puts its foot and sides back afterwards.
 class TPlacedFootScope {
 public:
-    TPlacedFootScope(TAusbau* Sketch, double Foot);
+    TPlacedFootScope(TAusbau* Sketch, double Foot, TPlacedSides Sides = {});
     ~TPlacedFootScope();
     TPlacedFootScope(const TPlacedFootScope&) = delete;
     TPlacedFootScope& operator=(const TPlacedFootScope&) = delete;
@@ -43,6 +49,7 @@ public:
 private:
     TAusbau* FSketch;
     double FSaved;
+    TPlacedSides FSavedSides;
 };
 
 class TAusbau : public TAbstractProfil {
@@ -74,6 +81,10 @@ public:
     /// infinite when it is drawn on no such frame. Not stored: the placing item sets it while it draws.
     double PlacedFoot() const { return FPlacedFoot; }
     void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
+    /// The sides of that frame: the labels beside the well take the room between the well and them.
+    /// Not stored; set with the foot.
+    TPlacedSides PlacedSides() const { return FPlacedSides; }
+    void SetPlacedSides(TPlacedSides Value) { FPlacedSides = Value; }
     /// Whether the last drawing left labels out (or drew a water level's texts) past that foot.
     bool TextsCut() const { return FTextsCut; }
     /// Whether the last drawing was cut at that foot: labels left out, or the well reaching past it.
@@ -83,6 +94,11 @@ public:
     /// Whether the last drawing cut a caption across, ending it in "…", as its leader's room did not
     /// hold it.
     bool CaptionsCut() const { return FCaptionsCut; }
+    /// Whether the last drawing found the well wider than the room between the sides of its frame (its
+    /// elements or its labels' leaders reaching past them).
+    bool PastSides() const { return FPastSides; }
+    /// The note a sheet gives for a sketch wider than its frame.
+    static QString PastSidesMessage(const QString& BoreholeName);
 
     // --- geometry ---
     /// 2 x Middle: the sketch is symmetric about its axis.
@@ -179,6 +195,9 @@ private:
     /// The x the staff and the depth labels start from: the sketch's left edge, further left where the
     /// depth labels would otherwise reach the well's widest element.
     int32_t sideX() const;
+    /// Where the depth labels start, on paper, on the screen and in CAD alike: right of sideX by the
+    /// indent the user sets ("Tiefenangabe einrücken"), at the depth origin.
+    TPoint depthLabelsAt() const;
     /// The well elements of the three lists (sections, fillings, casings).
     std::vector<TAusbauItem*> wellItems() const;
     /// The items for depth labels, sorted by depth without duplicates.
@@ -201,9 +220,11 @@ private:
     std::unique_ptr<TMySortList> FFillings;
     std::unique_ptr<TObjectList> FCasings;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
+    TPlacedSides FPlacedSides;
     bool FTextsCut = false;
     bool FPastFoot = false;
     bool FCaptionsCut = false;
+    bool FPastSides = false;
 };
 
 } // namespace kv

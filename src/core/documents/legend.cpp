@@ -502,13 +502,15 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
                 x = x0;
                 // the units one below the other; the table continues on the next page with the first
                 // unit that would reach past the page's foot
-                int64_t total = 0, height = 0;
+                int64_t total = 0, height = 0, skip = -1;
                 int32_t from = 0;
                 auto piece = [&](int32_t To) {
-                    if (To > from)
+                    if (To > from) {
                         add(lpStratigraphy,
                             TRect{x, y, Clamp32(int64_t{x} + UnitWidth), ClampFar(int64_t{y} + height)}, from,
                             To);
+                        out.Pieces.back().Skip = Clamp32(skip);
+                    }
                 };
                 for (int32_t i = 0; i < int32_t(heights.size()); ++i) {
                     if (i > from && bottom < int64_t{y} + height + heights[size_t(i)]) {
@@ -516,8 +518,33 @@ TLegendLayout TLegend::Layout(const TLegendMetrics& Metrics) {
                         newPage();
                         from = i;
                         height = 0;
+                        skip = -1;
                     }
-                    height += heights[size_t(i)];
+                    // a unit taller than the room its page has left continues on the next pages, cut
+                    // where one of its rows ends (within a row only when a single row is taller)
+                    int64_t rest = heights[size_t(i)];
+                    if (i == from && bottom < int64_t{y} + rest && bottom > y) {
+                        const std::vector<int32_t> rows = list->Strata(i)->RowBounds(list->UnitHeight);
+                        int64_t done = 0;
+                        while (bottom < int64_t{y} + (heights[size_t(i)] - done)) {
+                            const int64_t room = int64_t{bottom} - y;
+                            if (room <= 0) break; // a page with no room (a damaged file's margins)
+                            int64_t cut = done + room;
+                            for (int32_t b : rows)
+                                if (b > done && b <= done + room) cut = b;
+                            // a cut too close to the top of the band would leave the page nearly empty
+                            if (cut - done < room / 2) cut = done + room;
+                            height = cut - done;
+                            skip = done;
+                            piece(i + 1);
+                            newPage();
+                            height = 0;
+                            done = cut;
+                        }
+                        skip = done;
+                        rest = heights[size_t(i)] - done;
+                    }
+                    height += rest;
                     total += heights[size_t(i)];
                 }
                 piece(int32_t(heights.size()));

@@ -155,6 +155,9 @@ struct TLegendPiece {
     /// The room of the piece's own text (a heading, the name beside a soil's box): the text is fitted
     /// into it (text_box.h), so that it never runs into the next column or past the page's edge.
     TRect TextBox{};
+    /// A stratigraphy piece that is part of a unit taller than a page: how far into its units the piece
+    /// starts (the band Box is high from there); -1 for whole units.
+    int32_t Skip = -1;
 };
 
 struct TLegendLayout {

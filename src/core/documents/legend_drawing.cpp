@@ -135,7 +135,8 @@ void TLegend::drawPieces(TCanvas& Canvas, int32_t Page) {
         }
         case lpStratigraphy:
             if (TStratalist* list = LegendStratalist())
-                list->Draw(TPoint{p.Box.Left, p.Box.Top}, Canvas, p.Index, p.Variant);
+                list->Draw(TPoint{p.Box.Left, p.Box.Top}, Canvas, p.Index, p.Variant, std::max(0, p.Skip),
+                           p.Skip < 0 ? -1 : p.Box.Bottom - p.Box.Top);
             Canvas.Brush().Color = clWhite;
             Canvas.Brush().Style = bsClear;
             break;
@@ -188,7 +189,10 @@ void TLegend::Draw(TDirect2DCanvas& Canvas) {
             break;
         case lpStratigraphy:
             if (TStratalist* list = LegendStratalist())
-                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] { list->Draw(Canvas, p.Index, p.Variant); });
+                drawMovedTo(Canvas, D2DRectTopLeft(box), [&] {
+                    list->Draw(Canvas, p.Index, p.Variant, MM10ToDIP(static_cast<float>(std::max(0, p.Skip))),
+                               p.Skip < 0 ? -1.0f : D2DRectHeight(box));
+                });
             break;
         case lpSample:
             if (auto* s = fSymDstList.ObjectAs<TSpecialSymbol>(p.Index)) {

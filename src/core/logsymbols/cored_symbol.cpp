@@ -11,13 +11,18 @@
 namespace kv {
 
 TCored::TCored() {
-    SetDefaults(1770, 100, 80, 140);
+    SetDefaults(1770, 100, 80, LegendEntryHeight);
     F2ndDepth = 2.0;
 }
 
 TRect TCored::GetDrawRect() const {
     const int64_t x = int64_t{LeftX()} - 10;
     return Rect(Clamp32(x), PageY(GetDepth()), Clamp32(x + GetWidth()), PageY(GetSndDepth()));
+}
+
+void TCored::Load(TStream& S) {
+    fLegendHeight = LegendEntryHeight;
+    TSpecialSymbol::Load(S);
 }
 
 QString TCored::GetListName() const {
@@ -47,7 +52,6 @@ void TCored::Draw(TDirect2DCanvas& Canvas) {
 }
 
 void TCored::DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) {
-    fLegendHeight = 140;
     const TRect R = GetDrawRect();
     Canvas.Pen() = TPen{clBlack, LineWidth, psSolid};
     for (int32_t dx : LegendLines) {

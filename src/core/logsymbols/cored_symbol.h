@@ -22,6 +22,8 @@ public:
     TRect GetDrawRect() const override;
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssCored; }
+    /// The special-symbol record; the legend entry's height is the class's own (it is not stored).
+    void Load(TStream& S) override;
     /// The symbol's values in the property inspector, and the edited values taken back.
     void SetupPanel(TInspectorBar* IB) override;
     void ReadPanel(TInspectorBar* IB) override;
@@ -34,6 +36,8 @@ public:
     /// on paper, on screen and in CAD.
     static constexpr int32_t LegendLines[] = {0, 10, 70};
     static constexpr int32_t LegendTextLeft = 170;
+    /// The legend entry's height (1/10 mm), set by the constructor and by the loader.
+    static constexpr int32_t LegendEntryHeight = 140;
     static QString LegendCaption() { return QStringLiteral("gekernte Strecke"); }
     void DrawAsLegendDWG(const TRect& OutRect, IAcadApplication& ACADapp, double FontHeight) override;
     void DrawAsLegend(const TRect& OutRect, TCanvas& Canvas) override;

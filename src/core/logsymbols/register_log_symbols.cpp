@@ -24,7 +24,7 @@ void RegisterDepthSymbolClasses() {
     RegisterObjectClass<TSampleSymbol>(&TSampleSymbol::Load, &TSampleSymbol::Store);
     RegisterObjectClass<TInklinSymbol>(&TInklinSymbol::Load, &TInklinSymbol::Store);
     // the cored stretch stores the special-symbol record only
-    RegisterObjectClass<TCored>(&TSpecialSymbol::Load, &TSpecialSymbol::Store);
+    RegisterObjectClass<TCored>(&TCored::Load, &TSpecialSymbol::Store);
     RegisterObjectClass<TDensitySymbol>(&TDensitySymbol::Load, &TDensitySymbol::Store);
     RegisterObjectClass<TWeatheringSymbol>(&TWeatheringSymbol::Load, &TWeatheringSymbol::Store);
 }

@@ -9,6 +9,7 @@
 #include "core/foundation/stored_numbers.h"
 #include "core/project/base_drawing.h"
 #include "core/project/cross_section.h"
+#include "core/project/sheet_notes.h"
 #include "core/project/size_ruler.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/rtl/arith.h"
@@ -169,9 +170,9 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
     restore();
 }
 
-QString TProfilItem::TextsCutNote() const {
+QStringList TProfilItem::TextsCutNotes() const {
     const TProfil* p = Profil();
-    return p && p->TextsCut() ? p->TextsCutMessage() : QString();
+    return p && p->TextsCut() ? QStringList{p->TextsCutMessage()} : QStringList{};
 }
 
 void TProfilItem::Draw(TPoint OffSet, TCanvas& Canvas) {
@@ -207,12 +208,19 @@ void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     auto* sketch = dynamic_cast<TAusbau*>(w);
     const TPoint position = w->Position();
     const double foot = sketch ? sketch->PlacedFoot() : 0;
+    const TPlacedSides sides = sketch ? sketch->PlacedSides() : TPlacedSides{};
     auto restore = [&] {
         w->SetPosition(position);
-        if (sketch) sketch->SetPlacedFoot(foot);
+        if (sketch) {
+            sketch->SetPlacedFoot(foot);
+            sketch->SetPlacedSides(sides);
+        }
     };
     w->SetPosition(drawnAt(FPosition));
-    if (sketch) sketch->SetPlacedFoot(SheetFoot());
+    if (sketch) {
+        sketch->SetPlacedFoot(SheetFoot());
+        if (FSheetFrame) sketch->SetPlacedSides(TPlacedSides{double(FSheetFrame->Left), double(FSheetFrame->Right)});
+    }
     try {
         Paint(*w);
     } catch (...) {
@@ -222,10 +230,9 @@ void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     restore();
 }
 
-QString TWellItem::TextsCutNote() const {
+QStringList TWellItem::TextsCutNotes() const {
     const auto* sketch = dynamic_cast<const TAusbau*>(Well());
-    if (!sketch || !sketch->PastFoot()) return {};
-    return TAusbau::TextsCutMessage(Profil()->Name());
+    return sketch ? WellSketchNotes(*sketch, Profil()->Name()) : QStringList{};
 }
 
 void TWellItem::UnmarkDisplayed() {

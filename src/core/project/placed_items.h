@@ -14,6 +14,7 @@
 #include "core/column/draw_item.h"
 #include "core/foundation/object_list.h"
 
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -105,9 +106,9 @@ public:
     /// borehole's own position and staff setting are unchanged afterwards.
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
-    /// What the sheet says when the last drawing of the item left texts out past its frame's foot; empty
-    /// when all fitted.
-    virtual QString TextsCutNote() const;
+    /// What the sheet says when the last drawing of the item left texts out past its frame's foot or cut
+    /// them with "…"; empty when all fitted.
+    virtual QStringList TextsCutNotes() const;
 
 protected:
     /// What the item shows: the borehole here, its well in a well item; null without one.
@@ -129,7 +130,8 @@ public:
     TRect GetDrawRect() const override;
     /// The well loses its marks.
     void UnmarkDisplayed() override;
-    QString TextsCutNote() const override;
+    /// The sketch's notes as its own view gives them (cut at the foot, captions cut).
+    QStringList TextsCutNotes() const override;
 
 protected:
     TAbstractProfil* shown() const override { return Well(); }

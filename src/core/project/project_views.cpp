@@ -265,7 +265,8 @@ template <class C> void TProject::drawView(C& Canvas) {
     case vmAusbau: {
         // the sketch in its own view is placed on its sheet: cut at the sheet's foot
         auto* sketch = p ? dynamic_cast<TAusbau*>(p->Ausbau()) : nullptr;
-        const TPlacedFootScope foot(sketch, double(Sheet().Y) - double(Margin().Bottom));
+        const TPlacedFootScope foot(sketch, double(Sheet().Y) - double(Margin().Bottom),
+                                    TPlacedSides{double(Margin().Left), double(Sheet().X) - double(Margin().Right)});
         if constexpr (paper) {
             if (p) p->DrawAusbau(Canvas);
         } else if (TAbstractProfil* well = p ? p->Ausbau() : nullptr) {

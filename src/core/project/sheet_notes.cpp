@@ -2,12 +2,14 @@
 
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_sketch.h"
+#include "core/documents/legend.h"
 #include "core/documents/log_sheet.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/placed_items.h"
 #include "core/project/project.h"
+#include "core/settings/stratigraphy.h"
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/ui/message_service.h"
 
@@ -38,12 +40,14 @@ QString quoted(const QString& Name) {
 void wellBesideNotes(TProject& Project, QStringList& Notes) {
     TProfil* p = Project.Activ();
     if (!p) return;
-    const std::optional<TRect> well = p->WellBesideBounds();
-    if (!well || inside(*well, frameOf(Project))) return;
-    Notes << QStringLiteral(
-                 "Der Ausbau der Bohrung %1 passt nicht neben das Profil auf das Blatt; ein breiteres "
-                 "Papier oder ein kleinerer Abstand zum Profil würde ihn aufnehmen.")
-                 .arg(quoted(p->Name()));
+    bool captionsCut = false;
+    const std::optional<TRect> well = p->WellBesideBounds(&captionsCut);
+    if (well && !inside(*well, frameOf(Project)))
+        Notes << QStringLiteral(
+                     "Der Ausbau der Bohrung %1 passt nicht neben das Profil auf das Blatt; ein breiteres "
+                     "Papier oder ein kleinerer Abstand zum Profil würde ihn aufnehmen.")
+                     .arg(quoted(p->Name()));
+    if (captionsCut) Notes << CutTextsNote(QStringLiteral("des Ausbaus der Bohrung ") + quoted(p->Name()));
 }
 
 /// The blow-count diagram beside the log that did not fit the sheet, or fits it only drawn narrower.
@@ -120,7 +124,7 @@ void drawingNotes(TProject& Project, QStringList& Notes) {
             outside << quoted(item->GetListName());
         // a log or a well sketch whose texts did not all fit above the frame's foot
         if (auto* placed = dynamic_cast<TProfilItem*>(item))
-            if (const QString note = placed->TextsCutNote(); !note.isEmpty()) Notes << note;
+            Notes << placed->TextsCutNotes();
         // a section's columns past the frame or with texts that did not fit, as its own sheet says them
         if (auto* placed = dynamic_cast<TCrossSectionItem*>(item))
             if (auto* s = dynamic_cast<TSchnitt*>(placed->Section()))
@@ -142,6 +146,19 @@ void mapNotes(TProject& Project, QStringList& Notes) {
     Notes << QStringLiteral(
         "Der Lageplan reicht über den Rahmen des Blatts hinaus; ein größeres Papier oder ein kleinerer "
         "Kartenausschnitt würde ihn aufnehmen.");
+}
+
+/// The legend's stratigraphy table with rows too low for a line of their names (left out there).
+void legendNotes(TProject& Project, QStringList& Notes) {
+    if (!Project.Legend) return;
+    const TLegendLayout layout = Project.Legend->Layout(Project.Legend->PaperMetrics());
+    const bool table = std::any_of(layout.Pieces.begin(), layout.Pieces.end(),
+                                   [](const TLegendPiece& P) { return P.Kind == lpStratigraphy; });
+    const TStratalist* list = LegendStratalist();
+    if (table && list && list->NamesLeftOut())
+        Notes << QStringLiteral(
+            "In der Stratigraphie der Legende sind Zeilen niedriger als eine Textzeile; ihre Namen sind "
+            "ausgelassen. Eine größere Zeilenhöhe würde sie aufnehmen.");
 }
 
 void sectionNotes(TProject& Project, QStringList& Notes) {
@@ -179,6 +196,7 @@ QString CutTextsNote(const QString& Whose) {
 QStringList WellSketchNotes(const TAusbau& Sketch, const QString& BoreholeName) {
     QStringList notes;
     if (Sketch.PastFoot()) notes << TAusbau::TextsCutMessage(BoreholeName);
+    if (Sketch.PastSides()) notes << TAusbau::PastSidesMessage(BoreholeName);
     if (Sketch.CaptionsCut()) notes << CutTextsNote(QStringLiteral("des Ausbaus der Bohrung ") + quoted(BoreholeName));
     return notes;
 }
@@ -205,6 +223,9 @@ QStringList SheetNotes(TProject& Project) {
         break;
     case vmKarte:
         mapNotes(Project, notes);
+        break;
+    case vmLegende:
+        legendNotes(Project, notes);
         break;
     default:
         break;

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 #include <functional>
 
 class QXmlStreamReader;
@@ -135,6 +136,9 @@ public:
     /// The same on the screen; the text stays on one line per name, centred on the box.
     float Draw(TDirect2DCanvas& Canvas, TD2DPoint2F OffSet, float AWidth, float AHeight, bool ShowFullname,
                bool ShowShortname) const;
+    /// The lower edges of the unit's boxes and its sub-units' boxes from its top (paper, boxes AHeight
+    /// high), ascending: where the table may continue on the next page.
+    std::vector<int32_t> RowBounds(int32_t AHeight) const;
     /// Draws one box of a borehole's stratigraphy column: ARect in the unit's colour with the
     /// abbreviation and the full name centred in it, and unless DepthWidth is 0 or DepthString empty the
     /// depth label DepthWidth away on the left (DepthWidth > 0) or on the right (< 0) of the box's lower
@@ -250,10 +254,16 @@ public:
     /// The legend table in the legend font: the top-level units one below the other from OffSet, in
     /// boxes UnitWidth x UnitHeight, by their draw styles. Returns the table's height; nothing is drawn
     /// (0) when the table is not Visible. From and To (To < 0: to the end) draw the top-level units from
-    /// From up to To (excluded) only: the part of the table that a page holds.
-    int32_t Draw(TPoint OffSet, TCanvas& ACanvas, int32_t From = 0, int32_t To = -1) const;
-    /// The same on the screen at the canvas origin, the box size converted to DIP.
-    float Draw(TDirect2DCanvas& Canvas, int32_t From = 0, int32_t To = -1) const;
+    /// From up to To (excluded) only: the part of the table that a page holds. A unit taller than a page
+    /// continues on the next: Part >= 0 draws the band of those units Part high that starts Skip into them,
+    /// at OffSet, each name repeated in the part of its box the band shows.
+    int32_t Draw(TPoint OffSet, TCanvas& ACanvas, int32_t From = 0, int32_t To = -1, int32_t Skip = 0,
+                 int32_t Part = -1) const;
+    /// The same on the screen at the canvas origin, the box size converted to DIP (Skip and Part too).
+    float Draw(TDirect2DCanvas& Canvas, int32_t From = 0, int32_t To = -1, float Skip = 0, float Part = -1) const;
+    /// Whether a box of the legend table is too low for a line of its name at the least height, so
+    /// that the table leaves the name out.
+    bool NamesLeftOut() const;
 
     void DumpFields(TObjectDumper& D) const override;
 

@@ -14,6 +14,8 @@
 #include "platform/rtl/arith.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace kv {
@@ -125,6 +127,12 @@ public:
         font.Assign(FC.Font());
         return holdsALine(double(Y2) - double(Y1), font);
     }
+    /// Clips what follows to the band from Top to Bottom (PopClip ends it).
+    void PushClip(Num Top, Num Bottom) {
+        FSaved = FC.SaveDC();
+        FC.IntersectClipRect(-(1 << 26), Top, 1 << 26, Bottom);
+    }
+    void PopClip() { FC.RestoreDC(FSaved); }
     /// The height of a depth label as its box sets it (the text box's line), on paper and screen alike.
     Num LineHeight() {
         TStreamFont font;
@@ -149,6 +157,7 @@ private:
         FC.Pen().Style = psSolid;
     }
     TCanvas& FC;
+    int32_t FSaved = 0;
 };
 
 /// Screen: DIP, black outlines of width 1, unwrapped text.
@@ -182,6 +191,11 @@ public:
     /// As on paper, the box measured in 1/10 mm.
     bool HoldsALine(Num Y1, Num Y2) { return holdsALine(double(Y2 - Y1) * 254.0 / 96.0, StreamFontOfScreen(FC)); }
     Num LineHeight() { return MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(StreamFontOfScreen(FC))))); }
+    void PushClip(Num Top, Num Bottom) {
+        const float far = MM10ToDIP(float(1 << 26));
+        FC.RenderTarget().PushAxisAlignedClip(TD2DRectF{-far, Top, far, Bottom});
+    }
+    void PopClip() { FC.RenderTarget().PopAxisAlignedClip(); }
     void DepthText(Num X1, Num X2, Num Y, const QString& Text, bool LeftSide) {
         const TStreamFont font = StreamFontOfScreen(FC);
         const Num h = MM10ToDIP(static_cast<float>(std::ceil(TextBoxLineHeight(font))));
@@ -253,9 +267,16 @@ std::vector<typename P::Pt> tornOutline(typename P::Num X, typename P::Num Y, ty
     return pts;
 }
 
+/// The band of the table a page shows (its part of a table that continues on the next page): boxes are
+/// drawn within it, and each name in the part of its box that lies within it.
+template <class N> struct TBand {
+    N Top, Bottom;
+};
+
 template <class P>
 typename P::Num drawUnit(const TStrata& U, P& Painter, typename P::Num X, typename P::Num Y,
-                         typename P::Num W, typename P::Num H, bool ShowFullname, bool ShowShortname) {
+                         typename P::Num W, typename P::Num H, bool ShowFullname, bool ShowShortname,
+                         TBand<typename P::Num> Band) {
     using Num = typename P::Num;
     switch (U.DrawStyle()) {
     case sdsNone:
@@ -273,11 +294,15 @@ typename P::Num drawUnit(const TStrata& U, P& Painter, typename P::Num X, typena
     }
     const Num g = totalExtend<Num>(U, H, &P::Half);
     Painter.Box(X, Y, X + W, Y + g, U.Color());
+    // the name in the part of its box the band shows, when that part holds a line of it (a row lower
+    // than a line leaves it out rather than run it across the row's lines)
     const QString text = tableText(U, ShowFullname, ShowShortname);
-    if (!text.isEmpty()) Painter.TableText(X, Y, X + W, Y + g, text);
+    const Num top = std::max(Y, Band.Top), bottom = std::min(Num(Y + g), Band.Bottom);
+    if (!text.isEmpty() && top < bottom && Painter.HoldsALine(top, bottom))
+        Painter.TableText(X, top, X + W, bottom, text);
     Num y = Y;
     for (int32_t i = 0; i < U.ChildCount(); ++i)
-        y += drawUnit(*U.Child(i), Painter, X + W, y, W, H, ShowFullname, ShowShortname);
+        y += drawUnit(*U.Child(i), Painter, X + W, y, W, H, ShowFullname, ShowShortname, Band);
     return g;
 }
 
@@ -368,33 +393,92 @@ float TStrata::GetTotalExtend(float BaseExtend) const {
 int32_t TStrata::Draw(TPoint OffSet, TCanvas& ACanvas, int32_t AWidth, int32_t AHeight, bool ShowFullname,
                       bool ShowShortname) const {
     TPaperPainter painter(ACanvas);
-    return drawUnit(*this, painter, OffSet.X, OffSet.Y, AWidth, AHeight, ShowFullname, ShowShortname);
+    return drawUnit(*this, painter, OffSet.X, OffSet.Y, AWidth, AHeight, ShowFullname, ShowShortname,
+                    TBand<int32_t>{INT32_MIN, INT32_MAX});
 }
 
 float TStrata::Draw(TDirect2DCanvas& Canvas, TD2DPoint2F OffSet, float AWidth, float AHeight,
                     bool ShowFullname, bool ShowShortname) const {
     TScreenPainter painter(Canvas);
-    return drawUnit(*this, painter, OffSet.x, OffSet.y, AWidth, AHeight, ShowFullname, ShowShortname);
+    return drawUnit(*this, painter, OffSet.x, OffSet.y, AWidth, AHeight, ShowFullname, ShowShortname,
+                    TBand<float>{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()});
 }
 
-int32_t TStratalist::Draw(TPoint OffSet, TCanvas& ACanvas, int32_t From, int32_t To) const {
-    if (!Visible) return 0;
-    FFont.GetFont(ACanvas.Font());
-    int32_t total = 0;
-    for (int32_t i = std::max(0, From); i < (To < 0 ? StrataCount() : std::min(To, StrataCount())); ++i)
-        total += Strata(i)->Draw(TPoint{OffSet.X, OffSet.Y + total}, ACanvas, UnitWidth, UnitHeight,
-                                 ShowFullname, ShowShortname);
+namespace {
+
+void addRowBounds(const TStrata& U, int32_t Y, int32_t H, std::vector<int32_t>& Bounds) {
+    const int32_t g = totalExtend<int32_t>(U, H, &TPaperPainter::Half);
+    if (g > 0) Bounds.push_back(Y + g);
+    if (U.DrawStyle() != sdsNormal) return;
+    int32_t y = Y;
+    for (int32_t i = 0; i < U.ChildCount(); ++i) {
+        addRowBounds(*U.Child(i), y, H, Bounds);
+        y += totalExtend<int32_t>(*U.Child(i), H, &TPaperPainter::Half);
+    }
+}
+
+/// Units From to To (excluded) of List one below the other from Y, the first Skip units into them at Y,
+/// drawn within the band the page shows (Part) or whole.
+template <class P>
+typename P::Num drawUnits(const TStratalist& List, P& Painter, typename P::Num X, typename P::Num Y,
+                          typename P::Num W, typename P::Num H, int32_t From, int32_t To,
+                          typename P::Num Skip, typename P::Num Part) {
+    using Num = typename P::Num;
+    const bool part = Part >= 0;
+    const TBand<Num> band = part ? TBand<Num>{Y, Num(Y + Part)}
+                                 : TBand<Num>{std::numeric_limits<Num>::lowest(), std::numeric_limits<Num>::max()};
+    // the outlines at the band's edges stay whole: the clip reaches a line's width past them
+    const Num pen = P::Coord(2);
+    if (part) Painter.PushClip(Num(Y - pen), Num(Y + Part + pen));
+    Num total = 0;
+    for (int32_t i = std::max(0, From); i < (To < 0 ? List.StrataCount() : std::min(To, List.StrataCount())); ++i)
+        total += drawUnit(*List.Strata(i), Painter, X, Num(Y - Skip + total), W, H, List.ShowFullname,
+                          List.ShowShortname, band);
+    if (part) Painter.PopClip();
     return total;
 }
 
-float TStratalist::Draw(TDirect2DCanvas& Canvas, int32_t From, int32_t To) const {
+} // namespace
+
+std::vector<int32_t> TStrata::RowBounds(int32_t AHeight) const {
+    std::vector<int32_t> bounds;
+    addRowBounds(*this, 0, AHeight, bounds);
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    return bounds;
+}
+
+int32_t TStratalist::Draw(TPoint OffSet, TCanvas& ACanvas, int32_t From, int32_t To, int32_t Skip,
+                          int32_t Part) const {
+    if (!Visible) return 0;
+    FFont.GetFont(ACanvas.Font());
+    TPaperPainter painter(ACanvas);
+    return drawUnits(*this, painter, OffSet.X, OffSet.Y, UnitWidth, UnitHeight, From, To, Skip, Part);
+}
+
+float TStratalist::Draw(TDirect2DCanvas& Canvas, int32_t From, int32_t To, float Skip, float Part) const {
     if (!Visible) return 0;
     D2DSetFont(&FFont, &Canvas);
     const float w = MM10ToDIP(static_cast<float>(UnitWidth)), h = MM10ToDIP(static_cast<float>(UnitHeight));
-    float total = 0;
-    for (int32_t i = std::max(0, From); i < (To < 0 ? StrataCount() : std::min(To, StrataCount())); ++i)
-        total += Strata(i)->Draw(Canvas, TD2DPoint2F{0, total}, w, h, ShowFullname, ShowShortname);
-    return total;
+    TScreenPainter painter(Canvas);
+    return drawUnits(*this, painter, 0.0f, 0.0f, w, h, From, To, Skip, Part);
+}
+
+bool TStratalist::NamesLeftOut() const {
+    if (!Visible || (!ShowFullname && !ShowShortname)) return false;
+    const double least = LeastTextBoxLineHeight(FFont);
+    std::function<bool(const TStrata&)> leftOut = [&](const TStrata& U) {
+        if (U.DrawStyle() != sdsNormal) return false;
+        const int32_t g = totalExtend<int32_t>(U, UnitHeight, &TPaperPainter::Half);
+        if (!tableText(U, ShowFullname, ShowShortname).isEmpty() && double(g) - 2 * TextInset + 1e-6 < least)
+            return true;
+        for (int32_t i = 0; i < U.ChildCount(); ++i)
+            if (leftOut(*U.Child(i))) return true;
+        return false;
+    };
+    for (int32_t i = 0; i < StrataCount(); ++i)
+        if (leftOut(*Strata(i))) return true;
+    return false;
 }
 
 // --- borehole column boxes ---

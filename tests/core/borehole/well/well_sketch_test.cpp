@@ -345,6 +345,31 @@ TEST_F(WellSketchTest, IntoDxf) {
     EXPECT_GT(slotLines, 10) << "horizontal slotLines of the filter";
 }
 
+TEST_F(WellSketchTest, TheCadDepthLabelsTakeTheIndentAsPaperDoes) {
+    // "Tiefenangabe einrücken" moves the depth labels right on paper and on the screen; the CAD export
+    // moves them as far (the axis far enough right that the labels keep clear of the well either way)
+    sketch->SetTextDistRight(1500);
+    sketch->UpdateItems();
+    auto depthLabelX = [&](int32_t Indent) {
+        sketch->SetTextDistLeft(Indent);
+        IAcadApplication app;
+        IAcadDocument* doc = app.AddDocument();
+        doc->TextStyles().Add("ProfilFont");
+        doc->TextStyles().Add("MainFont");
+        sketch->DrawToDWG(nullptr, app);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("well.dxf");
+        doc->SaveAs(file, acSaveTypeDXF);
+        const QJsonObject dxf = test::ReadDxfWithEzdxf(file);
+        for (const QJsonObject& t : test::EntitiesOfType(dxf, "TEXT"))
+            if (t["plain"].toString() == FormatDepthLabel(9.0)) return test::XY(t["insert"]).first;
+        ADD_FAILURE() << "no depth label of the foot";
+        return 0.0;
+    };
+    const double plain = depthLabelX(0), indented = depthLabelX(150);
+    EXPECT_NEAR(indented - plain, 150.0, 1.0);
+}
+
 TEST_F(WellSketchTest, RoundTripsThroughItsRecord) {
     TMemoryStream s;
     WriteObjectToStream(sketch.get(), s);
@@ -537,7 +562,8 @@ TEST_F(WellSketchTest, AWallThickerThanItsChamberIsHeldWhereTheSketchIsReadAndRe
 
 TEST(WellSketchLabels, AChamberOfItsDefaultSizeHidesNoLabel) {
     // the chamber's default 1000 mm at 1:10 is as wide as the sketch's label room reaches: every label
-    // stands beyond the widest element, on paper and on the screen, none under the chamber drawn over it
+    // beside the chamber stands beyond it, on paper and on the screen, none under the chamber drawn over
+    // it; those below it stand beyond the well there
     LibraryScope library;
     const bool keepLabels = WellLabels;
     WellLabels = true;
@@ -577,10 +603,13 @@ TEST(WellSketchLabels, AChamberOfItsDefaultSizeHidesNoLabel) {
                 if (!e || e->Caption().isEmpty()) continue;
                 ++labels;
                 const TRect r = e->GetBeschriftungsRect();
+                // the text stands on the label line, a line of text high
+                const bool besideHead = r.Bottom + 1 >= head->DrawRect().Top && r.Bottom - 60 <= head->DrawRect().Bottom;
+                const TRect widest = besideHead ? head->DrawRect() : sketch.Layers()->ItemAs<TAusbauItem>(0)->DrawRect();
                 if (IsLeftPosition(e->BeschriftungsPos()))
-                    EXPECT_LE(r.Right, head->DrawRect().Left) << e->Caption().toStdString();
+                    EXPECT_LE(r.Right, widest.Left) << e->Caption().toStdString();
                 else
-                    EXPECT_GE(r.Left, head->DrawRect().Right) << e->Caption().toStdString();
+                    EXPECT_GE(r.Left, widest.Right) << e->Caption().toStdString();
                 EXPECT_GE(r.Width(), sketch.TextWidthRight()) << e->Caption().toStdString();
             }
         EXPECT_GE(labels, 4);

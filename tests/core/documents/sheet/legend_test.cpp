@@ -5,6 +5,7 @@
 #include "core/column/layer.h"
 #include "core/documents/legend.h"
 #include "core/foundation/file_format.h"
+#include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -451,6 +452,62 @@ TEST_F(LegendTest, AStratigraphyLongerThanAPageContinuesOnTheNext) {
     StratFileName = oldDefault;
 }
 
+TEST_F(LegendTest, AUnitTallerThanAPageContinuesOnTheNextWithItsNameRepeated) {
+    // one top-level unit with forty sub-units of 100 on A5 (1600 from the top edge to the foot): the
+    // unit is cut where a sub-unit ends and continues at the next page's top; each page shows the
+    // unit's name, none reaches past the foot
+    QTemporaryDir dir;
+    const QString oldDefault = StratFileName;
+    StratFileName = dir.filePath(QStringLiteral("keine.KVS"));
+    std::unique_ptr<TStratFiles> saved = std::move(StratFiles);
+    StratFiles = std::make_unique<TStratFiles>();
+    TStratalist* units = StratFiles->GetStratalist(QString());
+    TStrata* jura = units->AddStrata();
+    jura->SetFullname(QStringLiteral("Jura"));
+    for (int32_t i = 0; i < 40; ++i)
+        jura->AddChild()->SetFullname(QStringLiteral("Serie %1").arg(i));
+    TLegend l;
+    setSmallPaper(l);
+    l.UsedOnly = false;
+    l.ShowShortname = false;
+    l.UnitHeight = 100;
+    l.SetShowSizeAndShare(false);
+    l.Title = QStringLiteral("Stratigraphie");
+    const TLegendLayout layout = l.Layout(l.PaperMetrics());
+    int64_t shown = 0;
+    int32_t lastPage = 0;
+    std::vector<int32_t> pages;
+    for (const TLegendPiece& p : layout.Pieces) {
+        if (p.Kind != lpStratigraphy) continue;
+        pages.push_back(p.Page);
+        EXPECT_EQ(p.Index, 0);
+        EXPECT_EQ(p.Variant, 1);
+        EXPECT_EQ(std::max(0, p.Skip), shown) << "each part starts where the last ended";
+        EXPECT_EQ(std::max(0, p.Skip) % 100, 0) << "cut where a sub-unit ends";
+        EXPECT_LE(p.Box.Bottom, l.GetBottomEdge()) << "page " << p.Page;
+        EXPECT_GT(p.Page, lastPage);
+        if (lastPage > 0) EXPECT_EQ(p.Box.Top, l.GetTopEdge()) << "the rest at the next page's top";
+        shown += p.Box.Bottom - p.Box.Top;
+        lastPage = p.Page;
+    }
+    EXPECT_EQ(shown, 4000);
+    EXPECT_GE(lastPage, 3);
+    for (const int32_t page : pages) {
+        SCOPED_TRACE(page);
+        test::TRecordingCanvas c;
+        l.DrawPage(c, page);
+        int32_t names = 0;
+        for (const auto& t : c.Texts) {
+            if (t.Text == QStringLiteral("Jura")) ++names;
+            if (t.Text.startsWith(QStringLiteral("Serie")) || t.Text == QStringLiteral("Jura"))
+                EXPECT_LE(t.Y + std::abs(t.FontHeight), l.GetBottomEdge()) << t.Text.toStdString();
+        }
+        EXPECT_EQ(names, 1);
+    }
+    StratFiles = std::move(saved);
+    StratFileName = oldDefault;
+}
+
 TEST_F(LegendTest, NothingReachesIntoTheTitleBlock) {
     // 36 soils on A5 with the title block at the sheet's foot: every row of the soils and the signs after
     // them, with the text beside it, ends above the block on every page
@@ -510,6 +567,68 @@ TEST_F(LegendTest, RecordRoundTripsByteExactly) {
     TObjectDumper d;
     d.Object(QString(), lb);
     EXPECT_TRUE(d.Text().contains(QStringLiteral("61, 5"))) << d.Text().toStdString();
+}
+
+TEST_F(LegendTest, EverySampleKeepsItsLegendHeightThroughSaveAndLoad) {
+    // every sample the legend offers, shown, saved with the legend and read back through the class
+    // registry: each entry keeps its height (it is not stored; a class whose loader forgets it gets 0
+    // and its entry runs over the next one or past the page's foot)
+    TBoreholeList none;
+    TLegend l(&none);
+    const int32_t offered = l.SymSrcList().Count();
+    ASSERT_GT(offered, 10);
+    while (!l.SymSrcList().IsEmpty())
+        l.SymSrcList().MoveTo(0, l.SymDstList());
+    TMemoryStream s;
+    l.Store(s);
+    s.SetPosition(0);
+    TLegend back(&none);
+    back.Load(s);
+    ASSERT_EQ(captions(back.SymDstList()), captions(l.SymDstList()));
+    for (int32_t i = 0; i < offered; ++i) {
+        const auto* made = l.SymDstList().ObjectAs<TSpecialSymbol>(i);
+        const auto* read = back.SymDstList().ObjectAs<TSpecialSymbol>(i);
+        ASSERT_NE(made, nullptr) << l.SymDstList().Caption(i).toStdString();
+        ASSERT_NE(read, nullptr) << l.SymDstList().Caption(i).toStdString();
+        EXPECT_GT(made->LegendHeight(), 0) << made->ClassName().toStdString();
+        EXPECT_EQ(read->LegendHeight(), made->LegendHeight()) << made->ClassName().toStdString();
+        // a copy through the object record, as the clipboard and undo make one
+        std::unique_ptr<TObject> copy = CloneObject(const_cast<TSpecialSymbol*>(made));
+        EXPECT_EQ(dynamic_cast<TSpecialSymbol&>(*copy).LegendHeight(), made->LegendHeight())
+            << made->ClassName().toStdString();
+    }
+
+    // a cored stretch and a dip read back after 0 to 40 soils on A5: wherever the page's foot falls,
+    // each entry, as high as it draws, stays above it
+    for (int32_t soils = 0; soils <= 40; soils += 2) {
+        SCOPED_TRACE(soils);
+        TLegend paged(&none);
+        paged.SetShowSizeAndShare(false);
+        paged.Visible = false;
+        for (int32_t i = 0; i < soils; ++i)
+            paged.SoilSrcList().MoveTo(0, paged.SoilDstList());
+        for (const QString& name : {QStringLiteral("gekernte Strecke"), QStringLiteral("Einfallen")})
+            for (int32_t i = 0; i < paged.SymSrcList().Count(); ++i)
+                if (paged.SymSrcList().Caption(i) == name) paged.SymSrcList().MoveTo(i, paged.SymDstList());
+        TMemoryStream ps;
+        paged.Store(ps);
+        ps.SetPosition(0);
+        TLegend read(&none);
+        read.Load(ps);
+        setSmallPaper(read);
+        read.SetShowSizeAndShare(false);
+        read.Visible = false;
+        const TLegendLayout layout = read.Layout(TLegendMetrics{40, {}});
+        int32_t samples = 0;
+        for (const TLegendPiece& p : layout.Pieces)
+            if (p.Kind == lpSample) {
+                ++samples;
+                const auto* sample = read.SymDstList().ObjectAs<TSpecialSymbol>(p.Index);
+                EXPECT_LE(p.Box.Top + sample->LegendHeight(), read.GetBottomEdge())
+                    << sample->ClassName().toStdString() << " on page " << p.Page;
+            }
+        EXPECT_EQ(samples, 2);
+    }
 }
 
 TEST_F(LegendTest, WithoutALibraryTheStoredIDsAreKept) {

@@ -345,6 +345,31 @@ const TWellCase WellCases[] = {
                  addWellItem(W, asFilterCasing, 12.0, 125, "Filterrohr DN 125 PVC-U, Schlitzweite 1 mm")))
              pipe->SetSndDepth(4.0);
      }},
+    // a wide well-head chamber: the labels below it stand beside the well, those beside it within the
+    // frame or cut and said, and a chamber wider than the sheet is said
+    {"a well-head chamber of 1500 mm",
+     [](TAusbau& W) {
+         addWellItem(W, asHole, 10.0, 178);
+         addWellItem(W, asFilterkies, 10.0);
+         addWellItem(W, asFilterCasing, 10.0, 125);
+         addWellItem(W, asWellHead, 0, 1500);
+     }},
+    {"a well-head chamber of 2000 mm",
+     [](TAusbau& W) {
+         addWellItem(W, asHole, 10.0, 178);
+         addWellItem(W, asFilterkies, 10.0);
+         addWellItem(W, asFilterCasing, 10.0, 125);
+         addWellItem(W, asWellHead, 0, 2000);
+     }},
+    {"a monitoring well of 10 m with the elements' own captions",
+     [](TAusbau& W) {
+         addWellItem(W, asHole, 10.0, 178);
+         addWellItem(W, asTon, 2.0);
+         addWellItem(W, asFilterkies, 10.0);
+         addWellItem(W, asFullCasing, 4.0, 50);
+         addWellItem(W, asFilterCasing, 10.0, 50);
+         addWellItem(W, asWellHead, 0);
+     }},
 };
 
 class WellSheet : public PaperTest {};
@@ -369,6 +394,37 @@ TEST_F(WellSheet, TheSketchKeepsItsTextsApartAlikeOnPaperAndScreenAndSaysWhatItC
         const std::vector<TPaperFault> faults = PaperFaults(*project, Dir.path(), QStringLiteral("ausbau 1"));
         EXPECT_TRUE(faults.empty()) << faults.size() << " faults" << faultList(faults).toStdString();
     }
+}
+
+TEST_F(WellSheet, ACutCaptionIsSaidBesideTheLogAndOnADrawingSheet) {
+    // a caption longer than the whole sheet is wide is cut with "…" wherever the sketch is drawn, and
+    // the sheet says so: in its own view, beside the log and placed on a drawing sheet
+    auto project = std::make_unique<TProject>();
+    project->SetViewMode(vmProfil);
+    TProfil* p = oneBorehole(*project, 100, false, 10.0);
+    ASSERT_TRUE(p);
+    auto* well = dynamic_cast<TAusbau*>(p->Ausbau());
+    ASSERT_TRUE(well);
+    QString caption = QStringLiteral("Filterkies");
+    for (int i = 0; i < 20; ++i)
+        caption += QStringLiteral(" Körnung 2-3,15 mm nach Lieferschein");
+    addWellItem(*well, asHole, 10.0, 178);
+    addWellItem(*well, asFilterkies, 10.0, 0, caption.toUtf8().constData());
+    well->ResortItems();
+    well->UpdateFillings();
+    well->UpdateItems();
+    well->MarkAll(false);
+    well->SetVisible(true);
+    const QString note = CutTextsNote(QStringLiteral("des Ausbaus der Bohrung \u201EBK 1\u201C"));
+    project->SetViewMode(vmAusbau);
+    EXPECT_TRUE(SheetNotes(*project).contains(note)) << SheetNotes(*project).join("\n").toStdString();
+    project->SetViewMode(vmProfil);
+    EXPECT_TRUE(SheetNotes(*project).contains(note)) << SheetNotes(*project).join("\n").toStdString();
+    project->AddDrawing();
+    ASSERT_TRUE(project->Drawing());
+    project->Drawing()->AddItem(p, true);
+    project->SetViewMode(vmDrawing);
+    EXPECT_TRUE(SheetNotes(*project).contains(note)) << SheetNotes(*project).join("\n").toStdString();
 }
 
 /// Layer log sheets of long descriptions in every form, over more pages than one: every text in its

@@ -379,7 +379,7 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     }
 
     // the log and its well sketch shown beside it at the shipped widths on A4 portrait: the sketch runs
-    // past the sheet
+    // past the sheet, its captions cut where the sheet ends
     Project->SetViewMode(vmProfil);
     TProfil* p = Project->Activ();
     ASSERT_NE(p, nullptr);
@@ -390,13 +390,15 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     ASSERT_NE(sketch, nullptr);
     sketch->SetVisible(true);
     QStringList notes = SheetNotes(*Project);
-    ASSERT_EQ(notes.size(), 1);
+    ASSERT_EQ(notes.size(), 2);
     EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Der Ausbau der Bohrung"))) << notes[0].toStdString();
+    EXPECT_EQ(notes[1], CutTextsNote(QStringLiteral("des Ausbaus der Bohrung \u201E") + p->Name() +
+                                     QStringLiteral("\u201C")));
     AnswerPdf = QStringLiteral("notes");
     Capture.Messages->Texts.clear();
     Project->PrintPDF();
     ASSERT_EQ(Capture.Messages->Texts.size(), 1);
-    EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
+    EXPECT_EQ(Capture.Messages->Texts[0], notes.join(QChar('\n')));
     // the project's print of that borehole says it as well, once for the job (two copies)
     PrintPDF = true;
     UI->ProjectAnswer = std::make_unique<TPrintProjectData>();
@@ -409,7 +411,7 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     Capture.Messages->Texts.clear();
     Project->PrintProject();
     ASSERT_EQ(Capture.Messages->Texts.size(), 1);
-    EXPECT_EQ(Capture.Messages->Texts[0], notes[0]);
+    EXPECT_EQ(Capture.Messages->Texts[0], notes.join(QChar('\n')));
 
     // a section at a scale that puts its columns on each other
     Project->SetViewMode(vmSchnitt);

@@ -458,6 +458,61 @@ TEST(StrataColumnBox, ANameItsBoxIsTooLowForIsLeftOutAndSaid) {
     }
 }
 
+TEST(StrataTable, NamesInRowsLowerThanALineAreLeftOutNotRunAcrossTheRowLines) {
+    // rows lower than a line of a name at the least height (with the inset) show no name, and the table
+    // says so; rows that hold the line show every name inside its row
+    TStratalist L;
+    for (const char* name : {"Quartär", "Tertiär", "Kreide", "Jura"})
+        addUnit(L, nullptr, QString::fromUtf8(name).left(1).toLower(), QString::fromUtf8(name), Yellow);
+    MarkUsedStrata(L, false, {});
+    SetStrataDrawStyles(L);
+    L.ShowShortname = false;
+    L.Font().SetFontName(QStringLiteral("Arial"));
+    L.Font().SetFontHeight(30);
+    const double least = LeastTextBoxLineHeight(L.Font()) + 6;
+    for (const int32_t row : {int32_t(least) - 3, int32_t(std::ceil(least)) + 1, 80}) {
+        SCOPED_TRACE(row);
+        L.UnitHeight = row;
+        const bool holds = row >= least;
+        EXPECT_EQ(L.NamesLeftOut(), !holds);
+        PointRecorder rec;
+        L.Draw(TPoint{0, 0}, rec);
+        int names = 0;
+        for (const auto& t : rec.Texts) {
+            ++names;
+            // every row starts at a multiple of the row height
+            const int32_t top = (t.Y / row) * row;
+            EXPECT_LE(t.Y + std::abs(t.FontHeight), top + row + 1) << t.Text.toStdString() << " at " << t.Y;
+        }
+        EXPECT_EQ(names, holds ? 4 : 0);
+    }
+}
+
+TEST(StrataTable, ABandOfATallUnitRepeatsEveryNameWithinIt) {
+    // Jura's five series drawn as the band from 120 to 280 into the table: Jura's name and those of the
+    // series the band shows stand inside the band; the band's outlines stay within it
+    Sample s;
+    s.Mark(false, {});
+    s.L.Font().SetFontHeight(24);
+    s.L.ShowShortname = false;
+    PointRecorder rec;
+    EXPECT_EQ(s.L.Draw(TPoint{0, 1000}, rec, 1, 2, 120, 160), 400);
+    QStringList shown;
+    for (const auto& t : rec.Texts) {
+        shown << t.Text;
+        EXPECT_GE(t.Y, 1000) << t.Text.toStdString();
+        EXPECT_LE(t.Y + std::abs(t.FontHeight), 1160) << t.Text.toStdString();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Jura"))) << shown.join(", ").toStdString();
+    // the series from 80 to 160 and from 240 to 320 half shown (40 units hold a line of 24), the one
+    // from 160 to 240 whole; the last not at all
+    EXPECT_TRUE(shown.contains(QStringLiteral("Jura 2"))) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Jura 3"))) << shown.join(", ").toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Jura 5"))) << shown.join(", ").toStdString();
+    const std::vector<int32_t> rows = s.Jura->RowBounds(80);
+    EXPECT_EQ(rows, (std::vector<int32_t>{80, 160, 240, 320, 400}));
+}
+
 TEST(StrataColumnBox, ALongNameIsFittedIntoItsBox) {
     // the shipped "so Oberer Buntsandstein (Röt)" in a column 10 mm wide: set smaller, wrapped, a word
     // wider than the box broken; nothing beyond the box on paper or screen
