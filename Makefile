@@ -59,6 +59,7 @@ paper-check: build-test
 	@bash scripts/paper-check $(TEST_BUILD)/tests/test_core_project_paper $(SEEDS) $(JOBS)
 
 check-alone: configure-test
+	@cmake --build $(TEST_BUILD) --target autogen >/dev/null
 	@JOBS=$(JOBS) python3 scripts/check-compile-alone $(TEST_BUILD)/compile_commands.json $(SRC)
 
 # Unity batches make the optimised build quick; check-alone keeps every file compiling on its own.
