@@ -16,8 +16,8 @@
 #              view and page with the smallest project that still fails; KV_SAVE_PICTURES=folder keeps
 #              those projects; the seeds are shared out over JOBS processes
 # make check-alone - compiles on its own (syntax only) every header that no source includes first, and
-#              every source that a build compiles in a batch of files: no file may build only beside a
-#              neighbour
+#              every source that the test build compiles in a batch after another file: no file may build
+#              only beside a neighbour
 SHELL := /bin/bash
 SRC := $(CURDIR)
 TEST_BUILD := $(SRC)/build/test
