@@ -45,6 +45,8 @@ public:
     /// Code, converted from code page 850; empty when there is none. A line whose code is no integer
     /// raises EConvertError naming the line (or is skipped, by BadCode).
     QString ReadSepField(int Code, int First, int Last, TBadCode BadCode = TBadCode::Raise) const;
+    /// The same; none when the file has no such record (a record with the field blank gives "").
+    std::optional<QString> FindSepField(int Code, int First, int Last, TBadCode BadCode = TBadCode::Raise) const;
     /// The same field trimmed and read as a decimal number; none when it is no number.
     std::optional<double> ReadSepNumber(int Code, int First, int Last) const;
 
@@ -74,7 +76,9 @@ std::optional<int> SepRecordCode(const QByteArray& Line);
 /// A SEP number: leading blanks, a decimal with "." or "," (as German programs write it); none when
 /// anything else is in the text.
 std::optional<double> SepNumber(const QString& Text);
-/// Eight digits day, month, year with a point after the 2nd and the 4th character.
+/// The date of a date field: digits only (eight: day, month, year) get a point after the 2nd and the
+/// 4th character; a date that has its points already ("1.2.1998") stays as it stands, trimmed; a blank
+/// field gives an empty text.
 QString SepDate(const QString& Text);
 
 } // namespace kv
