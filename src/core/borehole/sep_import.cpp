@@ -125,6 +125,11 @@ std::optional<double> SepValue(const QString& Text) {
 }
 
 QString SepDate(const QString& Text) {
+    const QString trimmed = Text.trimmed();
+    if (trimmed.isEmpty()) return {};
+    // a date written with its points (or any other text) is taken as it stands
+    for (const QChar c : trimmed)
+        if (!c.isDigit()) return trimmed;
     QString s = Text;
     s.insert(std::min<qsizetype>(2, s.size()), QChar('.'));
     s.insert(std::min<qsizetype>(5, s.size()), QChar('.'));
@@ -132,6 +137,10 @@ QString SepDate(const QString& Text) {
 }
 
 QString TSepFile::ReadSepField(int Code, int First, int Last, TBadCode BadCode) const {
+    return FindSepField(Code, First, Last, BadCode).value_or(QString());
+}
+
+std::optional<QString> TSepFile::FindSepField(int Code, int First, int Last, TBadCode BadCode) const {
     for (size_t i = 1; i < FLines.size(); ++i) {
         const QByteArray& line = FLines[i];
         if (line.size() != 80) continue;

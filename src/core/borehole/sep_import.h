@@ -50,6 +50,8 @@ public:
     /// Code, converted from code page 850; empty when there is none. A line whose code is no integer
     /// raises EConvertError naming the line (or is skipped, by BadCode).
     QString ReadSepField(int Code, int First, int Last, TBadCode BadCode = TBadCode::Raise) const;
+    /// The same; none when the file has no such record (a record with the field blank gives "").
+    std::optional<QString> FindSepField(int Code, int First, int Last, TBadCode BadCode = TBadCode::Raise) const;
     /// The same field trimmed and read as a decimal number; none when it is no number.
     std::optional<double> ReadSepNumber(int Code, int First, int Last) const;
 
@@ -82,7 +84,9 @@ std::optional<double> SepNumber(const QString& Text);
 /// The same form without the bounds of a depth: any finite number (an altitude, held to its range by
 /// the caller); none for "nan", "inf" or anything else that is no number.
 std::optional<double> SepValue(const QString& Text);
-/// Eight digits day, month, year with a point after the 2nd and the 4th character.
+/// The date of a date field: digits only (eight: day, month, year) get a point after the 2nd and the
+/// 4th character; a date that has its points already ("1.2.1998") stays as it stands, trimmed; a blank
+/// field gives an empty text.
 QString SepDate(const QString& Text);
 
 } // namespace kv

@@ -13,9 +13,10 @@ namespace kv {
 void ReadSepProject(TProjectImport& Import, const QString& Filename) {
     const TSepFile file(Filename);
     using B = TSepFile::TBadCode;
-    Import.Name = file.ReadSepField(6, 15, 54, B::Skip);
-    Import.DateText = SepDate(file.ReadSepField(8, 15, 22, B::Skip));
-    Import.Bearbeiter = file.ReadSepField(8, 42, 59, B::Skip);
+    // what the file does not hold (no record 6 or 8) leaves the project's own text
+    Import.Name = file.FindSepField(6, 15, 54, B::Skip);
+    if (const std::optional<QString> date = file.FindSepField(8, 15, 22, B::Skip)) Import.DateText = SepDate(*date);
+    Import.Bearbeiter = file.FindSepField(8, 42, 59, B::Skip);
 }
 
 TProfil* CreateSepProfil(TProject& P, const QString& Filename, const std::vector<bool>& Options,

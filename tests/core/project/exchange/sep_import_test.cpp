@@ -366,10 +366,22 @@ TEST_F(SepImport, AFileWithoutABoreholeIsRefused) {
 TEST_F(SepImport, ProjectDataOnlyFromLinesOfEightyCharacters) {
     TProject p;
     p.SetName(QStringLiteral("alt"));
+    p.SetDateText(QStringLiteral("01.01.2000"));
+    p.SetBearbeiter(QStringLiteral("Anna"));
     const QByteArray r6 = record(6, {{15, "Kurz"}});
+    // no record 6 or 8 of 80 characters: the project keeps what the file does not give
     takeSepProject(p, write(QStringLiteral("short.sep"), "Kopf\r\n" + r6.left(79) + "\r\n" + r6 + "X\r\n"));
-    EXPECT_EQ(p.Name(), QString());
-    EXPECT_EQ(p.DateText(), QStringLiteral(".."));
+    EXPECT_EQ(p.Name(), QStringLiteral("alt"));
+    EXPECT_EQ(p.DateText(), QStringLiteral("01.01.2000"));
+    EXPECT_EQ(p.Bearbeiter(), QStringLiteral("Anna"));
+    // a date written with its points is read as the date it is; a blank one gives none
+    takeSepProject(p, write(QStringLiteral("date.sep"),
+                            "Kopf\r\n" + record(8, {{15, "1.2.1998"}, {42, "Jürgen"}}) + "\r\n"));
+    EXPECT_EQ(p.DateText(), QStringLiteral("1.2.1998"));
+    EXPECT_EQ(p.Bearbeiter().trimmed(), QStringLiteral("Jürgen"));
+    EXPECT_EQ(p.Name(), QStringLiteral("alt"));
+    takeSepProject(p, write(QStringLiteral("blank.sep"), "Kopf\r\n" + record(8, {{42, "Jürgen"}}) + "\r\n"));
+    EXPECT_EQ(p.DateText(), QString());
     // the project's lookup passes over a line whose code is no number
     QByteArray bad = r6;
     bad.replace(10, 3, " a6");
@@ -391,6 +403,8 @@ TEST(SepFields, NumbersAndCodes) {
     EXPECT_EQ(SepRecordCode("1234567890 99"), 99);
     EXPECT_EQ(SepRecordCode("123456789099 "), std::nullopt);
     EXPECT_EQ(SepDate(QStringLiteral("01021998")), QStringLiteral("01.02.1998"));
+    EXPECT_EQ(SepDate(QStringLiteral("1.2.1998")), QStringLiteral("1.2.1998"));
+    EXPECT_EQ(SepDate(QStringLiteral("        ")), QString());
 }
 
 // The file is read whole before the project changes: one damaged after its project records leaves the
