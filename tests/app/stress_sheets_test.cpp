@@ -220,12 +220,13 @@ TExpected expectedOf(TProject& Project, TViewMode Mode) {
 }
 
 /// What a sheet's notes must name, each once: on the drawing sheet the log, the well sketch and the
-/// section that do not fit its frame.
+/// section that do not fit its frame, and the well's captions cut short of the section beside them.
 QStringList namedOf(TProject& Project, TViewMode Mode) {
     if (Mode != vmDrawing) return {};
     auto quoted = [](const QString& Name) { return QStringLiteral("\u201E") + Name + QStringLiteral("\u201C"); };
     return {QStringLiteral("Texte der Bohrung ") + quoted(Project.Profil(0)->Name()),
-            QStringLiteral("Ausbaus der Bohrung ") + quoted(Project.Profil(3)->Name()),
+            QStringLiteral("Darstellung des Ausbaus der Bohrung ") + quoted(Project.Profil(3)->Name()),
+            QStringLiteral("Texte des Ausbaus der Bohrung ") + quoted(Project.Profil(3)->Name()),
             QStringLiteral("Im Profilschnitt ") +
                 quoted(static_cast<TSchnitt*>(Project.CrossSections().Items(1))->Name())};
 }

@@ -39,6 +39,8 @@ namespace {
 /// The least gap between the well's widest element and the texts beside it (its labels, its depth
 /// labels), drawing units.
 constexpr int64_t WellClearGap = 20;
+/// The least gap between a label's end and what else stands on the sheet beside the well.
+constexpr double OthersGap = 20;
 
 } // namespace
 
@@ -677,7 +679,14 @@ void TAusbau::placeLabels() {
             edge = std::max<int64_t>(edge, onLeft ? -int64_t{r.Left} : int64_t{r.Right});
         }
         I->SetLabelPlace(Clamp32(Drop), Clamp32(edge + clearGap));
-        const double room = onLeft ? roomLeft : roomRight;
+        // short of what else stands beside the well at the label's height
+        double room = onLeft ? roomLeft : roomRight;
+        const double pageTop = double(zeroLine().Y) + double(top), pageBottom = double(zeroLine().Y) + double(bottom);
+        for (const TRect& o : sides.Others) {
+            if (double(o.Bottom) < pageTop || double(o.Top) > pageBottom) continue;
+            if (onLeft && double(o.Right) <= axis) room = std::min(room, axis - double(o.Right) - OthersGap);
+            if (!onLeft && double(o.Left) >= axis) room = std::min(room, double(o.Left) - axis - OthersGap);
+        }
         const double need = double(I->LabelNear()) + std::ceil(width(I->Caption() + QChar(0x2026))) + 1;
         const double reach = std::min(std::max(double(I->LabelWidthFar()), need), room);
         // drawn on no frame (a picture of the sketch alone) it keeps the sketch's own label width

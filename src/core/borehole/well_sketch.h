@@ -21,6 +21,7 @@
 #include "core/column/abstract_column.h"
 
 #include <limits>
+#include <vector>
 
 namespace kv {
 
@@ -31,10 +32,12 @@ void RegisterWellSketchClass();
 
 class TAusbau;
 
-/// The left and right edges (page x) of the frame a sketch is placed in; unbounded by default.
+/// The left and right edges (page x) of the frame a sketch is placed in, unbounded by default, and what
+/// else stands in that frame (page rectangles, 1/10 mm): a label beside the well keeps out of them.
 struct TPlacedSides {
     double Left = -std::numeric_limits<double>::infinity();
     double Right = std::numeric_limits<double>::infinity();
+    std::vector<TRect> Others;
 };
 
 /// Places a sketch (when there is one) on a frame whose foot is at Foot (page y) and whose sides are

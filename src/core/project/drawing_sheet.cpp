@@ -197,6 +197,17 @@ void TDrawing::PrepareItem(TKVItem& Item) const {
     Item.SetNoScaleBar(FNoScaleBar);
     const TPageSetup* ps = FPageSetup.get();
     Item.SetSheetFrame(ps ? std::optional<TRect>(ps->Frame()) : std::nullopt);
+    // a well's labels keep out of what else stands on the sheet: the others as they draw, other wells
+    // in their own rectangles (their labels take the room these leave them)
+    if (auto* well = dynamic_cast<TWellItem*>(&Item)) {
+        std::vector<TRect> beside;
+        for (int32_t i = 0; i < Count(); ++i) {
+            TKVItem* other = PlacedItem(i);
+            if (!other || other == &Item) continue;
+            beside.push_back(isWellItem(other) ? other->GetDrawRect() : extentOf(*other));
+        }
+        well->SetBeside(std::move(beside));
+    }
 }
 
 void TDrawing::AddItem(TObject* AItem, bool IsWell) {

@@ -223,7 +223,8 @@ void TWellItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     w->SetPosition(drawnAt(FPosition));
     if (sketch) {
         sketch->SetPlacedFoot(SheetFoot());
-        if (FSheetFrame) sketch->SetPlacedSides(TPlacedSides{double(FSheetFrame->Left), double(FSheetFrame->Right)});
+        if (FSheetFrame)
+            sketch->SetPlacedSides(TPlacedSides{double(FSheetFrame->Left), double(FSheetFrame->Right), FBeside});
     }
     try {
         Paint(*w);

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -132,11 +134,17 @@ public:
     void UnmarkDisplayed() override;
     /// The sketch's notes as its own view gives them (cut at the foot, captions cut).
     QStringList TextsCutNotes() const override;
+    /// What else stands on the sheet (page rectangles, 1/10 mm), which the labels beside the well keep
+    /// out of. Not stored: the sheet sets it before it draws the item.
+    void SetBeside(std::vector<TRect> Value) { FBeside = std::move(Value); }
 
 protected:
     TAbstractProfil* shown() const override { return Well(); }
     /// The well drawn at Position; its own position is kept.
     void drawShown(const std::function<void(TAbstractProfil&)>& Paint) override;
+
+private:
+    std::vector<TRect> FBeside;
 };
 
 /// A borehole column inside a cross-section. The section draws the column; the item keeps the
