@@ -26,6 +26,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/saturating.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,7 +297,7 @@ QString footText(const TProfil& P, std::optional<int64_t> Cut) {
 int64_t TProfil::sheetLeft() const {
     const TPageSetup* ps = PageSetup();
     if (FViewMode != vmProfil || !ps)
-        return FPlacedSides.first == INT64_MIN ? INT64_MIN : FPlacedSides.first - FPosition.X;
+        return FPlacedSides.first == INT64_MIN ? INT64_MIN : SatSub64(FPlacedSides.first, FPosition.X);
     return int64_t(ps->Sheet().Left) + int64_t(ps->MarginLeft()) * 10 - FPosition.X;
 }
 
