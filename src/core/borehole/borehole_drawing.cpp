@@ -396,7 +396,7 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
     // What stays where it is comes first: the altitude caption over the log's top left corner, its top
     // line, the glyphs of the signs at their depths and the texts of a rising water level at its two
-    // lines. Then the text blocks top to bottom in list (depth) order, each moved below what it would
+    // lines. Then the text blocks top to bottom in depth order, each moved below what it would
     // meet. A sign's own glyph never keeps its texts away, and a sample's name and depths stand on both
     // sides of the glyphs.
     struct TEntry {
@@ -480,14 +480,19 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     const size_t firstText = blocks.size();
     std::vector<TLabelBlock> marks(firstText);
     // the texts that stay at their lines (a rising level's) before those that move, so that a text
-    // moved down keeps off them as it keeps off the glyphs
+    // moved down keeps off them as it keeps off the glyphs; those that move top down by their depths,
+    // whatever the order of the list (it holds the water levels apart from the samples): a text placed
+    // before one above it would push that one down past it
     std::vector<size_t> order(signs.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = k;
-    std::stable_partition(order.begin(), order.end(), [&](size_t k) {
+    std::vector<std::pair<bool, int64_t>> rank(signs.size());
+    for (size_t k = 0; k < signs.size(); ++k) {
         double above = 0, below = 0;
-        return !signs[k]->TextSpan(LineHeight, above, below);
-    });
+        rank[k] = {signs[k]->TextSpan(LineHeight, above, below),
+                   depthUnits(signs[k]->Depth(), signs[k]->Scale())};
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) { return rank[A] < rank[B]; });
     // where the log is cut at its sheet's foot, the signs below the cut are cut with it: their texts are
     // left out (the sheet's notes say the log is cut), they push no text above the cut
     const std::optional<int64_t> cut = cutFoot();
@@ -524,6 +529,14 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
                             b.Top, b.Top + int64_t(line), true};
         }
     };
+    // a text moved to make room stays within a few lines of its depth: farther, it is cut. The texts of
+    // the last signs (no other sign stands farther than that below them) take the room below them down
+    // to the foot before any is cut
+    const int64_t bound = LabelBoundLines * int64_t(std::ceil(LineHeight));
+    int64_t deepest = INT64_MIN / 4;
+    for (const TTextColumnSymbol* t : signs)
+        deepest = std::max<int64_t>(deepest, depthUnits(t->Depth(), t->Scale()));
+    const auto reachBelow = [&](int64_t Y) -> int64_t { return deepest > Y + bound ? 0 : INT64_MAX / 4; };
     for (const size_t k : order) {
         TTextColumnSymbol* t = signs[k];
         if (cut && depthUnits(t->Depth(), t->Scale()) >= *cut - GetDepthOrigin()) {
@@ -551,12 +564,13 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         const int64_t used = std::min<int64_t>(t->UsedWidth(TextWidth) + int64_t(t->GlyphLead()), t->Width());
         if (movable) addFreeTexts(y - int64_t(std::ceil(above)));
         entries.push_back({t, textLeft, y, int64_t(std::ceil(above))});
+        const int64_t reach = reachBelow(y);
         blocks.push_back({left, std::max<int64_t>(x + used, textLeft + 1), y - int64_t(std::ceil(above)),
-                          y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k)});
+                          y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k), reach});
         // where the texts do not fit, the mark that says so stands in their place on the depth line
         marks.resize(blocks.size());
         marks.back() = {textLeft, textLeft + int64_t(std::ceil(TextWidth(TTextColumnSymbol::CutMark()))) + 1,
-                        y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k)};
+                        y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k), reach};
     }
     addFreeTexts(INT64_MAX);
     frees.resize(blocks.size(), nullptr);
@@ -576,8 +590,6 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     }
     // texts that find no room above it are left out from the lowest up, the mark "…" in place of the
     // first left out, and the sheet's notes say so
-    // a text moved to make room stays within a few lines of its depth: farther, it is cut
-    const int64_t bound = LabelBoundLines * int64_t(std::ceil(LineHeight));
     const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks, markFoot, bound);
     const std::vector<int64_t>& shifts = spread.Shifts;
     FSignTextsCut = spread.Cut() || belowCut;

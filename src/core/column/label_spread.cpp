@@ -43,7 +43,14 @@ bool LabelBlocksMeet(const TLabelBlock& A, const TLabelBlock& B) {
     return A.Top < B.Bottom && B.Top < A.Bottom && acrossX(A, B);
 }
 
-std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap) {
+namespace {
+
+/// The blocks spread down as SpreadLabelBlocks does, but a block that would move down farther than
+/// Bound (and its Reach) takes the room above it instead where that room is within Bound and below
+/// Head: a label over a text that stays where it is (a rising water level's) stands just above it
+/// rather than below it.
+std::vector<int64_t> spreadNear(const std::vector<TLabelBlock>& Blocks, int64_t Gap, int64_t Head,
+                                int64_t Bound) {
     std::vector<int64_t> shifts(Blocks.size(), 0);
     std::vector<TLabelBlock> placed;
     placed.reserve(Blocks.size());
@@ -61,19 +68,43 @@ std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, i
                 }
             }
         }
+        if (b.Movable && shift > Bound + b.Reach) {
+            // up above every block it would meet, as long as it stays within the bound and below the head
+            // (each pass moves it further up, so the passes end)
+            int64_t up = 0;
+            bool fits = true;
+            for (bool moved = true; moved && fits;) {
+                moved = false;
+                for (const TLabelBlock& p : placed) {
+                    if (LabelBlocksMeet(p, shifted(b, up))) {
+                        up = p.Top - Gap - b.Bottom;
+                        moved = true;
+                    }
+                }
+                fits = -up <= Bound && b.Top + up >= std::min(Head, b.Top);
+            }
+            if (fits) shift = up;
+        }
         shifts[i] = shift;
         placed.push_back(shifted(b, shift));
     }
     return shifts;
 }
 
+} // namespace
+
+std::vector<int64_t> SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t Gap) {
+    return spreadNear(Blocks, Gap, INT64_MIN / 4, INT64_MAX / 4);
+}
+
 namespace {
 
-/// The blocks spread within the head and the foot (down, then those past the foot back up, bottom up) into
-/// Shifts; false when there is no room between them for all (Shifts then undefined).
+/// The blocks spread within the head and the foot (down, or up where down is farther than Bound, then
+/// those past the foot back up, bottom up) into Shifts; false when there is no room between them for
+/// all (Shifts then undefined).
 bool spreadWithin(const std::vector<TLabelBlock>& Blocks, int64_t Head, int64_t Foot, int64_t Gap,
-                  std::vector<int64_t>& Shifts) {
-    Shifts = SpreadLabelBlocks(Blocks, Gap);
+                  int64_t Bound, std::vector<int64_t>& Shifts) {
+    Shifts = spreadNear(Blocks, Gap, Head, Bound);
     bool past = false;
     for (size_t i = 0; i < Blocks.size(); ++i)
         past = past || (Blocks[i].Movable && Blocks[i].Bottom + Shifts[i] > Foot);
@@ -160,12 +191,13 @@ TLabelSpread SpreadLabelBlocks(const std::vector<TLabelBlock>& Blocks, int64_t H
         }
         std::vector<int64_t> subShifts;
         std::optional<size_t> victim;
-        if (spreadWithin(sub, Head, within, Gap, subShifts)) {
+        if (spreadWithin(sub, Head, within, Gap, Bound, subShifts)) {
             // a label moved farther than the bound from where it stands: moved down, the labels above
             // it leave it no room and it is cut itself; moved up, those below it push it and the lowest
             // of them is cut
             for (size_t k = 0; k < sub.size() && !victim; ++k) {
-                if (!sub[k].Movable || std::abs(subShifts[k]) <= Bound) continue;
+                const int64_t moved = subShifts[k] >= 0 ? subShifts[k] - sub[k].Reach : -subShifts[k];
+                if (!sub[k].Movable || moved <= Bound) continue;
                 const size_t at = size_t(std::find(movable.begin(), movable.end(), from[k]) - movable.begin());
                 if (subShifts[k] > 0) {
                     victim = at;

@@ -19,6 +19,7 @@
 #include "support/shipped_data.h"
 #include "support/text_boxes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -1022,12 +1023,20 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
     TTextBoxes c;
     p->Draw(c);
     // the texts of those that find room within a few lines of their depths (one below the other: the
-    // samples' names reach left to the others' texts); those of the others are cut
+    // samples' names reach left to the others' texts), the last signs' texts in the room below them down
+    // to the log's foot; those of the others are cut
     int shown = 0, samples = 0;
     const double bound = double(LabelBoundLines) * std::ceil(TextBoxLineHeight(*p->ProfilFont()));
+    double deepest = 0;
+    for (TObject* o : *p->SpSymbols())
+        if (auto* t = dynamic_cast<TTextColumnSymbol*>(o); t && LeftSign(t))
+            deepest = std::max(deepest, t->Depth() * UnitsPerMeter / t->Scale());
     for (const auto& [sign, its] : signs) {
         if (sign->TextsCut() != TLabelCut::Shown) continue;
-        EXPECT_LE(std::abs(sign->TextShift()), bound) << sign->Depth();
+        if (sign->Depth() * UnitsPerMeter / sign->Scale() + bound < deepest)
+            EXPECT_LE(std::abs(sign->TextShift()), bound) << sign->Depth();
+        else
+            EXPECT_GE(sign->TextShift(), -bound) << sign->Depth();
         ++shown;
         samples += dynamic_cast<TSampleSymbol*>(sign) != nullptr;
         wanted << its;

@@ -16,6 +16,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -54,6 +55,20 @@ void addLevel(TProfil& P, double Depth) {
         w->SetDepth(Depth);
         w->SetDateText(QStringLiteral("12.03.2025"));
     }
+}
+
+/// Where a sign stands below the log's top, drawing units.
+double depthUnitsOf(const TTextColumnSymbol& T) {
+    return T.Depth() * UnitsPerMeter / T.Scale();
+}
+
+/// The depth of the log's deepest sign left of its column, drawing units below its top.
+double deepestSign(const TProfil& P) {
+    double deepest = 0;
+    for (TObject* o : *P.SpSymbols())
+        if (auto* t = dynamic_cast<TTextColumnSymbol*>(o); t && LeftSign(t))
+            deepest = std::max(deepest, depthUnitsOf(*t));
+    return deepest;
 }
 
 const TLogCase LogCases[] = {
@@ -114,8 +129,12 @@ TEST_F(LogCut, EveryTextStandsNearItsDepthOrIsCutAndSaidAndTheCutSaysWhereItIs) 
             auto* t = dynamic_cast<TTextColumnSymbol*>(o);
             if (!t) continue;
             SCOPED_TRACE(t->DepthString().toStdString());
-            // moved at most the bound from its depth, or cut
-            EXPECT_LE(std::abs(t->TextShift()), bound);
+            // moved at most the bound from its depth, or cut; only the last signs' texts move farther
+            // down, into the room below them
+            if (depthUnitsOf(*t) + bound < deepestSign(*p))
+                EXPECT_LE(std::abs(t->TextShift()), bound);
+            else
+                EXPECT_GE(t->TextShift(), -bound);
             if (t->TextsCut() != TLabelCut::Shown) continue;
             ++shown;
             const test::TTextBoxes::TText* depth = drawn.find(t->DepthString());
@@ -189,4 +208,34 @@ TEST_F(LogCut, FreeTextsOfTheSignsColumnAreSpreadWithTheSignsTexts) {
     const double bound = double(LabelBoundLines) * std::ceil(TextBoxLineHeight(*p->ProfilFont()));
     for (TObject* o : *p->SpSymbols())
         if (auto* f = dynamic_cast<TFreeText*>(o)) EXPECT_LE(std::abs(f->TextShift()), bound);
+}
+
+TEST_F(LogCut, TheExampleLogsKeepEveryTextOfTheirSignsNearItsDepth) {
+    // the shipped example on its sheets: a sample just above a rising water level's texts stands above
+    // them, a water level listed before the samples above it keeps below them; nothing is cut, as the
+    // sheets have room
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    TProject& project = *r.Project;
+    project.SetViewMode(vmProfil);
+    ASSERT_GE(project.BoreholeCount(), 4);
+    for (int32_t i = 0; i < project.BoreholeCount(); ++i) {
+        TProfil* p = project.Profil(i);
+        SCOPED_TRACE(p->GetName().toStdString());
+        project.SetActiv(p);
+        test::TTextBoxes drawn;
+        project.Draw(drawn);
+        EXPECT_FALSE(p->TextsCut());
+        ASSERT_TRUE(p->ProfilFont());
+        const double bound = double(LabelBoundLines) * std::ceil(TextBoxLineHeight(*p->ProfilFont()));
+        std::vector<const test::TTextBoxes::TText*> depths;
+        for (TObject* o : *p->SpSymbols()) {
+            auto* t = dynamic_cast<TTextColumnSymbol*>(o);
+            if (!t) continue;
+            SCOPED_TRACE(t->DepthString().toStdString());
+            EXPECT_EQ(t->TextsCut(), TLabelCut::Shown);
+            EXPECT_LE(std::abs(t->TextShift()), bound);
+        }
+        EXPECT_EQ(drawn.find(TTextColumnSymbol::CutMark()), nullptr);
+    }
 }
