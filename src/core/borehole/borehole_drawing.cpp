@@ -486,11 +486,13 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     std::vector<size_t> order(signs.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = k;
+    // (a section's column and a log placed on a drawing sheet keep the order of the list)
+    const bool ownSheet = FViewMode == vmProfil;
     std::vector<std::pair<bool, int64_t>> rank(signs.size());
     for (size_t k = 0; k < signs.size(); ++k) {
         double above = 0, below = 0;
         rank[k] = {signs[k]->TextSpan(LineHeight, above, below),
-                   depthUnits(signs[k]->Depth(), signs[k]->Scale())};
+                   ownSheet ? depthUnits(signs[k]->Depth(), signs[k]->Scale()) : 0};
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) { return rank[A] < rank[B]; });
     // where the log is cut at its sheet's foot, the signs below the cut are cut with it: their texts are
@@ -536,7 +538,9 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     int64_t deepest = INT64_MIN / 4;
     for (const TTextColumnSymbol* t : signs)
         deepest = std::max<int64_t>(deepest, depthUnits(t->Depth(), t->Scale()));
-    const auto reachBelow = [&](int64_t Y) -> int64_t { return deepest > Y + bound ? 0 : INT64_MAX / 4; };
+    const auto reachBelow = [&](int64_t Y) -> int64_t {
+        return !ownSheet || deepest > Y + bound ? 0 : INT64_MAX / 4;
+    };
     for (const size_t k : order) {
         TTextColumnSymbol* t = signs[k];
         if (cut && depthUnits(t->Depth(), t->Scale()) >= *cut - GetDepthOrigin()) {
