@@ -12,6 +12,7 @@
 #include "core/foundation/text_box.h"
 #include "core/foundation/utilities.h"
 #include "core/logsymbols/depth_symbol.h"
+#include "core/logsymbols/free_text.h"
 #include "core/logsymbols/log_drawing.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/special_symbol.h"
@@ -23,13 +24,15 @@
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
-#include "platform/rtl/saturating.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/saturating.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace kv {
 
@@ -260,6 +263,34 @@ std::vector<TStratBox> stratBoxes(const TProfil& P) {
     return boxes;
 }
 
+/// The depth (m) of a line across the log at Depth, and the altitude there in the log's system: what
+/// stands under a log cut at its sheet's foot.
+QString cutDepthText(const TProfil& P, double Depth) {
+    const auto fixed2 = [](double V) { return FloatToStrFixed(V, 8, 2); };
+    const QString text = fixed2(Depth) + QStringLiteral(" m");
+    const double e = P.Altitude() - Depth;
+    switch (P.AltSystem()) {
+    case taSealevel:
+        return text + QStringLiteral(" = ") + NNText + (e >= 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) +
+               fixed2(std::fabs(e)) + QStringLiteral(" m");
+    case taSite:
+    case taBenchmark:
+        return text + QStringLiteral(" = ") + (e >= 0 ? QStringLiteral("+") : QString()) + fixed2(e) +
+               QStringLiteral(" m ") + (P.AltSystem() == taSite ? SiteText : BenchmarkText);
+    case taSurface:
+        break;
+    }
+    return text;
+}
+
+/// What stands under the log's end line: its end depth, or where it is cut at its sheet's foot (Cut, in
+/// drawing units from the column's top) the depth and altitude of the cut.
+QString footText(const TProfil& P, std::optional<int64_t> Cut) {
+    if (!Cut) return P.GetEndDepthText();
+    const double depth = double(*Cut - P.DepthOrigin()) * P.Scale() / UnitsPerMeter;
+    return cutDepthText(P, std::floor(depth * 100.0 + 1e-6) / 100.0);
+}
+
 } // namespace
 
 // --- paper ---
@@ -366,7 +397,7 @@ void TProfil::drawAltitudeTexts(TCanvas& Canvas, int32_t Lift, bool Alone) {
 void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextWidth, double LineHeight) {
     // What stays where it is comes first: the altitude caption over the log's top left corner, its top
     // line, the glyphs of the signs at their depths and the texts of a rising water level at its two
-    // lines. Then the text blocks top to bottom in list (depth) order, each moved below what it would
+    // lines. Then the text blocks top to bottom in depth order, each moved below what it would
     // meet. A sign's own glyph never keeps its texts away, and a sample's name and depths stand on both
     // sides of the glyphs.
     struct TEntry {
@@ -450,16 +481,74 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     const size_t firstText = blocks.size();
     std::vector<TLabelBlock> marks(firstText);
     // the texts that stay at their lines (a rising level's) before those that move, so that a text
-    // moved down keeps off them as it keeps off the glyphs
+    // moved down keeps off them as it keeps off the glyphs; those that move top down by their depths,
+    // whatever the order of the list (it holds the water levels apart from the samples): a text placed
+    // before one above it would push that one down past it
     std::vector<size_t> order(signs.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = k;
-    std::stable_partition(order.begin(), order.end(), [&](size_t k) {
+    // (a section's column and a log placed on a drawing sheet keep the order of the list)
+    const bool ownSheet = FViewMode == vmProfil;
+    std::vector<std::pair<bool, int64_t>> rank(signs.size());
+    for (size_t k = 0; k < signs.size(); ++k) {
         double above = 0, below = 0;
-        return !signs[k]->TextSpan(LineHeight, above, below);
-    });
+        rank[k] = {signs[k]->TextSpan(LineHeight, above, below),
+                   ownSheet ? depthUnits(signs[k]->Depth(), signs[k]->Scale()) : 0};
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) { return rank[A] < rank[B]; });
+    // where the log is cut at its sheet's foot, the signs below the cut are cut with it: their texts are
+    // left out (the sheet's notes say the log is cut), they push no text above the cut
+    const std::optional<int64_t> cut = cutFoot();
+    bool belowCut = false;
+    // free texts placed in the signs' column are spread with the signs' texts, top down among them: the
+    // block of each text where it is placed, its mark a line high at its top
+    std::vector<TFreeText*> frees(blocks.size(), nullptr);
+    std::vector<std::pair<TFreeText*, TLabelBlock>> freeTexts;
+    for (TObject* o : *FSpSymbols) {
+        auto* f = dynamic_cast<TFreeText*>(o);
+        if (!f) continue;
+        f->SetTextShift(0);
+        f->SetTextsCut(TLabelCut::Shown);
+        const TPoint at = f->Position();
+        if (!drawnByNormalRule(f, FSignWidthLeft, FSignWidthRight) || at.X >= FSignWidthLeft || at.Y < 0 ||
+            f->GetText().isEmpty())
+            continue;
+        freeTexts.push_back({f, TLabelBlock{at.X, int64_t(at.X) + std::max(1, f->Width()), at.Y,
+                                            int64_t(at.Y) + std::max(1, f->TextHeight()), true}});
+    }
+    std::stable_sort(freeTexts.begin(), freeTexts.end(),
+                     [](const auto& A, const auto& B) { return A.second.Top < B.second.Top; });
+    size_t nextFree = 0;
+    const auto addFreeTexts = [&](int64_t Above) {
+        for (; nextFree < freeTexts.size() && freeTexts[nextFree].second.Top < Above; ++nextFree) {
+            const auto& [f, b] = freeTexts[nextFree];
+            entries.push_back({nullptr, b.Left, b.Top, 0});
+            blocks.push_back(b);
+            frees.resize(blocks.size(), nullptr);
+            frees.back() = f;
+            marks.resize(blocks.size());
+            const double line = std::ceil(TextBoxLineHeight(f->FontText()));
+            marks.back() = {b.Left, b.Left + int64_t(std::ceil(TextBoxWidth(TTextColumnSymbol::CutMark(), f->FontText()))) + 1,
+                            b.Top, b.Top + int64_t(line), true};
+        }
+    };
+    // a text moved to make room stays within a few lines of its depth: farther, it is cut. The texts of
+    // the last signs (no other sign stands farther than that below them) take the room below them down
+    // to the foot before any is cut
+    const int64_t bound = LabelBoundLines * int64_t(std::ceil(LineHeight));
+    int64_t deepest = INT64_MIN / 4;
+    for (const TTextColumnSymbol* t : signs)
+        deepest = std::max<int64_t>(deepest, depthUnits(t->Depth(), t->Scale()));
+    const auto reachBelow = [&](int64_t Y) -> int64_t {
+        return !ownSheet || deepest > Y + bound ? 0 : INT64_MAX / 4;
+    };
     for (const size_t k : order) {
         TTextColumnSymbol* t = signs[k];
+        if (cut && depthUnits(t->Depth(), t->Scale()) >= *cut - GetDepthOrigin()) {
+            t->SetTextsCut(TLabelCut::LeftOut);
+            belowCut = true;
+            continue;
+        }
         double above = 0, below = 0;
         const bool movable = t->TextSpan(LineHeight, above, below);
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
@@ -478,14 +567,18 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             }
         }
         const int64_t used = std::min<int64_t>(t->UsedWidth(TextWidth) + int64_t(t->GlyphLead()), t->Width());
+        if (movable) addFreeTexts(y - int64_t(std::ceil(above)));
         entries.push_back({t, textLeft, y, int64_t(std::ceil(above))});
+        const int64_t reach = reachBelow(y);
         blocks.push_back({left, std::max<int64_t>(x + used, textLeft + 1), y - int64_t(std::ceil(above)),
-                          y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k)});
+                          y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k), reach});
         // where the texts do not fit, the mark that says so stands in their place on the depth line
         marks.resize(blocks.size());
         marks.back() = {textLeft, textLeft + int64_t(std::ceil(TextWidth(TTextColumnSymbol::CutMark()))) + 1,
-                        y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k)};
+                        y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k), reach};
     }
+    addFreeTexts(INT64_MAX);
+    frees.resize(blocks.size(), nullptr);
     // the texts keep above the end line under the last layer (or the line of the lowest sign below it)
     // and within the sheet's room for the log's texts: those that would pass it are pushed back up
     int64_t foot = depthUnits(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : GetMaxDepth(), FScale);
@@ -502,11 +595,18 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     }
     // texts that find no room above it are left out from the lowest up, the mark "…" in place of the
     // first left out, and the sheet's notes say so
-    const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks, markFoot);
+    const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks, markFoot, bound);
     const std::vector<int64_t>& shifts = spread.Shifts;
-    FSignTextsCut = spread.Cut();
+    FSignTextsCut = spread.Cut() || belowCut;
     std::vector<bool> present(blocks.size(), true);
     for (size_t i = firstText; i < blocks.size(); ++i) {
+        if (TFreeText* f = frees[i]) {
+            f->SetTextsCut(spread.Cuts[i]);
+            f->SetTextShift(spread.Cuts[i] == TLabelCut::LeftOut ? 0 : clamp32(spread.Shifts[i]));
+            if (spread.Cuts[i] == TLabelCut::Mark) blocks[i] = marks[i];
+            present[i] = spread.Cuts[i] != TLabelCut::LeftOut;
+            continue;
+        }
         entries[i].Sign->SetTextsCut(spread.Cuts[i]);
         if (spread.Cuts[i] == TLabelCut::Mark) blocks[i] = marks[i];
         // a sign whose texts are left out keeps its glyph and the line at its depth, up to where its
@@ -520,6 +620,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     // each leader to texts moved runs down (or up) left of the texts it passes
     for (size_t i = firstText; i < blocks.size(); ++i) {
         TTextColumnSymbol* t = entries[i].Sign;
+        if (!t) continue;
         t->SetTextShift(clamp32(shifts[i]));
         if (shifts[i] == 0) continue;
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
@@ -527,7 +628,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
                       to = std::max(entries[i].Y, entries[i].Y + shifts[i]);
         int64_t lane = entries[i].TextLeft - t->TextDist() / 2;
         for (size_t j = 0; j < blocks.size(); ++j) {
-            if (j == i || !present[j] || !entries[j].Sign || entries[j].TextLeft <= x) continue;
+            if (j == i || !present[j] || (!entries[j].Sign && !frees[j]) || entries[j].TextLeft <= x) continue;
             const int64_t top = blocks[j].Top + shifts[j], bottom = blocks[j].Bottom + shifts[j];
             if (top < to && from < bottom) lane = std::min(lane, entries[j].TextLeft - LeaderClearance);
         }
@@ -537,13 +638,14 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     // leave it free: it ends a gap short of the first it would run through
     for (size_t i = firstText; i < blocks.size(); ++i) {
         TTextColumnSymbol* t = entries[i].Sign;
+        if (!t) continue;
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
         const int64_t own = blocks[i].Right, y = entries[i].Y + shifts[i];
         const int64_t end = x + std::min<int64_t>(int64_t{t->Width()} + t->TextLead(), t->LineRoom());
         if (end <= own) continue;
         int64_t cut = end;
         for (size_t j = 0; j < blocks.size(); ++j) {
-            if (j == i || !present[j] || !entries[j].Sign) continue;
+            if (j == i || !present[j] || (!entries[j].Sign && !frees[j])) continue;
             TLabelBlock there = blocks[j];
             there.Top += shifts[j];
             there.Bottom += shifts[j];
@@ -781,7 +883,7 @@ void TProfil::DrawDepthTexts(TCanvas& Canvas) {
             Canvas.Brush().Style = bsSolid;
         }
         const TRect box = lineBox(at.X, top, int64_t(x) + GetWidth(), font);
-        DrawTextBox(Canvas, GetEndDepthText(), box, font, lineFormat());
+        DrawTextBox(Canvas, footText(*this, cut), box, font, lineFormat());
         Canvas.Brush().Style = bsClear;
         FLowestText = box.Bottom;
     }
@@ -1083,7 +1185,7 @@ float TProfil::drawLayersD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F& T0) 
         const bool atFoot = std::isfinite(room) && top > MM10ToDIP(float(std::floor(room)));
         if (atFoot) top = MM10ToDIP(float(std::floor(room)));
         lowest = top + MM10ToDIP(float(h));
-        drawLineD2D(Canvas, GetEndDepthText(),
+        drawLineD2D(Canvas, footText(*this, cut),
                     TD2DRectF{MM10ToDIP(float(FSignWidthLeft)), top, MM10ToDIP(float(GetWidth())), lowest},
                     font, lineFormat(), atFoot);
         D2DSetFont(fProfilFont, &Canvas);

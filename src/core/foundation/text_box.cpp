@@ -3,6 +3,7 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/geo_text_renderer.h"
+#include "core/foundation/hyphenation.h"
 #include "core/foundation/stream_font.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/d2d/text_layout.h"
@@ -129,12 +130,15 @@ double rangeWidth(const std::vector<double>& A, qsizetype From, qsizetype To) {
 const QChar BreakHyphen(u'-');
 
 /// Greedy wrapping of Text (advances A, already at the height) to Width / Width - Indent; linear. A word
-/// broken between two letters gets a hyphen (HyphenWidth wide) at the end of each piece but its last.
+/// wider than its line is broken at its German hyphenation points, each piece but its last ending in a
+/// hyphen (HyphenWidth wide); a piece between two points still wider than the line (a column narrower
+/// than a syllable, a word with no point) is broken between two letters at the line's end.
 std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A, double Width, double Indent,
-                               double HyphenWidth, bool& Broken) {
+                               double HyphenWidth, bool& Broken, bool* LetterBroken = nullptr) {
     constexpr double Slack = 1e-6;
     std::vector<TRange> lines;
     Broken = false;
+    if (LetterBroken) *LetterBroken = false;
     auto room = [&] { return lines.empty() ? Width : Width - Indent; };
     const qsizetype n = Text.size();
     qsizetype p = 0;
@@ -171,9 +175,10 @@ std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A
                     curWidth = word;
                     open = true;
                 } else {
-                    // a word wider than its line: broken at the line's end, each piece one character
-                    // at least (a surrogate pair and a mark stay with the character before them)
+                    // a word wider than its line: broken at its hyphenation points, each piece as long as
+                    // its line takes (a surrogate pair and a mark stay with the character before them)
                     Broken = true;
+                    const std::vector<qsizetype> points = HyphenationPoints(Text, j, k);
                     qsizetype s = j;
                     // the pieces that end between two letters leave room for their hyphen
                     auto hyphenAt = [&](qsizetype Q) {
@@ -181,32 +186,46 @@ std::vector<TRange> wrapRanges(const QString& Text, const std::vector<double>& A
                     };
                     while (s < k) {
                         const double rest = rangeWidth(A, s, k);
+                        if (rest <= room() + Slack) {
+                            cur = TRange{s, k};
+                            curWidth = rest;
+                            open = true;
+                            break;
+                        }
+                        // the farthest point that leaves a piece within the line
                         qsizetype q = s;
                         double w = 0;
-                        if (rest > room() + Slack) {
-                            while (q < k) {
-                                const double a = A[size_t(q)];
-                                const bool joins = q > s && (a == 0);
-                                if (!joins && q > s &&
-                                    w + a + (hyphenAt(q + 1) ? HyphenWidth : 0) > room() + Slack)
-                                    break;
-                                w += a;
-                                ++q;
-                            }
-                        } else {
-                            q = k;
-                            w = rest;
+                        for (const qsizetype point : points) {
+                            if (point <= s) continue;
+                            const double piece = rangeWidth(A, s, point);
+                            if (piece + HyphenWidth > room() + Slack) break;
+                            q = point;
+                            w = piece;
                         }
-                        if (q < k) {
-                            // a piece of one character wider than the line takes no hyphen
-                            lines.push_back(TRange{s, q, hyphenAt(q) && w + HyphenWidth <= room() + Slack});
+                        if (q > s) {
+                            lines.push_back(TRange{s, q, true});
                             s = q;
-                        } else {
+                            continue;
+                        }
+                        // between two letters, at the line's end
+                        if (LetterBroken) *LetterBroken = true;
+                        while (q < k) {
+                            const double a = A[size_t(q)];
+                            const bool joins = q > s && (a == 0);
+                            if (!joins && q > s && w + a + (hyphenAt(q + 1) ? HyphenWidth : 0) > room() + Slack)
+                                break;
+                            w += a;
+                            ++q;
+                        }
+                        if (q >= k) {
                             cur = TRange{s, k};
                             curWidth = w;
                             open = true;
-                            s = k;
+                            break;
                         }
+                        // a piece of one character wider than the line takes no hyphen
+                        lines.push_back(TRange{s, q, hyphenAt(q) && w + HyphenWidth <= room() + Slack});
+                        s = q;
                     }
                 }
             }
@@ -301,20 +320,22 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int3
     const std::vector<double> unit = advancesOf(Text, Measure, Format.Marks);
     const double hyphen = hyphenAdvance(Measure);
     std::vector<double> a(unit.size());
-    auto wrapAt = [&](int32_t H, bool& Broken) {
+    auto wrapAt = [&](int32_t H, bool& Broken, bool* LetterBroken = nullptr) {
         for (size_t i = 0; i < unit.size(); ++i)
             a[i] = unit[i] * H;
-        return wrapRanges(Text, a, Width, Format.Indent, hyphen * H, Broken);
+        return wrapRanges(Text, a, Width, Format.Indent, hyphen * H, Broken, LetterBroken);
     };
     auto lineHeight = [&](int32_t H) { return H * Measure.LinePerHeight; };
-    auto fits = [&](int32_t H, bool AllowBreak) {
-        bool broken = false;
-        const size_t count = wrapAt(H, broken).size();
-        return (AllowBreak || !broken) && count * lineHeight(H) <= Height + 1e-6;
+    // AllowBreak 0: words whole; 1: broken at their hyphenation points; 2: also between two letters
+    auto fits = [&](int32_t H, int AllowBreak) {
+        bool broken = false, letters = false;
+        const size_t count = wrapAt(H, broken, &letters).size();
+        return (AllowBreak >= 2 || (!letters && (AllowBreak >= 1 || !broken))) &&
+               count * lineHeight(H) <= Height + 1e-6;
     };
     // the largest height from Least to Top at which the text fits (the fit grows as the height falls)
     const int32_t top = magnitude(FontHeight), least = magnitude(LeastTextBoxHeight(FontHeight));
-    auto largestFitting = [&](bool AllowBreak) -> int32_t {
+    auto largestFitting = [&](int AllowBreak) -> int32_t {
         if (fits(top, AllowBreak)) return top;
         if (least >= top || !fits(least, AllowBreak)) return 0;
         int32_t lo = least, hi = top; // fits at lo, not at hi
@@ -324,8 +345,9 @@ TTextBoxLayout FitTextBox(const QString& Text, double Width, double Height, int3
         }
         return lo;
     };
-    int32_t h = largestFitting(false);
-    if (h == 0) h = largestFitting(true);
+    int32_t h = largestFitting(0);
+    if (h == 0) h = largestFitting(1);
+    if (h == 0) h = largestFitting(2);
     const bool whole = h != 0;
     if (!whole) h = least;
 

@@ -59,13 +59,30 @@ std::unique_ptr<TFreeText> TFreeText::CreateWithValues(double, int32_t, int32_t 
 }
 
 TRect TFreeText::GetDrawRect() const {
-    return Rect(FPosition.X, FPosition.Y, Clamp32(int64_t{FPosition.X} + FWidth),
-                Clamp32(int64_t{FPosition.Y} + FHeight));
+    const int64_t top = int64_t{FPosition.Y} + FTextShift;
+    return Rect(FPosition.X, Clamp32(top), Clamp32(int64_t{FPosition.X} + FWidth), Clamp32(top + FHeight));
 }
 
 void TFreeText::SetDrawRect(const TRect& R) {
-    FPosition = TPoint{R.Left, R.Top};
+    FPosition = TPoint{R.Left, Clamp32(int64_t{R.Top} - FTextShift)};
     FWidth = R.Right - R.Left;
+}
+
+QString TFreeText::ShownText() const {
+    switch (FTextsCut) {
+    case TLabelCut::Shown:
+        return FText;
+    case TLabelCut::Mark:
+        return QString(QChar(0x2026));
+    case TLabelCut::LeftOut:
+        break;
+    }
+    return QString();
+}
+
+int32_t TFreeText::TextHeight() const {
+    const TTextBoxLayout l = FitTextBox(FText, std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
+    return Round32(std::ceil(l.TextHeight));
 }
 
 QString TFreeText::GetListName() const {
@@ -83,7 +100,7 @@ void TFreeText::SetSndDepth(double Value) {
 
 TD2DMatrix3x2F TFreeText::GetTransformation() const {
     return TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(FPosition.X)),
-                                       MM10ToDIP(static_cast<float>(FPosition.Y)));
+                                       MM10ToDIP(static_cast<float>(int64_t{FPosition.Y} + FTextShift)));
 }
 
 TD2DRectF TFreeText::GetDIP_Rect() const {
@@ -112,8 +129,9 @@ void TFreeText::Load(TStream& S) {
 void TFreeText::Draw(TPoint OffSet, TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     const TFont kept = Canvas.Font();
-    const int32_t x = Clamp32(int64_t{FPosition.X} + OffSet.X), y = Clamp32(int64_t{FPosition.Y} + OffSet.Y);
-    const TTextBoxLayout l = FitTextBox(FText, std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
+    const int32_t x = Clamp32(int64_t{FPosition.X} + OffSet.X),
+                  y = Clamp32(int64_t{FPosition.Y} + FTextShift + OffSet.Y);
+    const TTextBoxLayout l = FitTextBox(ShownText(), std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
     DrawTextBoxLayout(Canvas, l, *FFont, x, y, true);
     FHeight = Round32(std::ceil(l.TextHeight));
     Canvas.Font() = kept;
@@ -127,7 +145,7 @@ void TFreeText::Draw(TDirect2DCanvas& Canvas) {
     TD2DRectF r = GetDIP_Rect();
     const TD2DCanvasFont kept = Canvas.Font();
     // laid out as on paper; the height is kept in 0.1 mm, the unit DrawRect reads it in
-    const TTextBoxLayout l = FitTextBox(FText, std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
+    const TTextBoxLayout l = FitTextBox(ShownText(), std::max(0, FWidth), FreeTextRoom, *FFont, freeTextFormat());
     D2DDrawTextBoxLayout(Canvas, l, *FFont, TD2DPoint2F{r.left, r.top}, true);
     FHeight = Round32(std::ceil(l.TextHeight));
     r.bottom = r.top + MM10ToDIP(float(FHeight));

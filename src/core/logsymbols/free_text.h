@@ -9,6 +9,7 @@
 //   Width     int32 (int16 before 2.0)
 //   Font      the stored-font record
 
+#include "core/column/label_spread.h"
 #include "core/foundation/stream_font.h"
 #include "core/logsymbols/special_symbol.h"
 
@@ -42,10 +43,21 @@ public:
     const TGetStreamFontFunc& OnGetStandardFont() const { return FOnGetStandradFont; }
     void SetOnGetStandardFont(TGetStreamFontFunc Value) { FOnGetStandradFont = std::move(Value); }
 
-    /// (X, Y, X + width, Y + the height last drawn).
+    /// (X, Y, X + width, Y + the height last drawn), moved by TextShift.
     TRect GetDrawRect() const override;
-    /// Position := the top-left corner, width := the rectangle's width.
+    /// Position := the top-left corner (less TextShift), width := the rectangle's width.
     void SetDrawRect(const TRect& R) override;
+    /// How far a log's label spreading moves the text down (up where negative) from where it is placed,
+    /// to keep it off the signs' texts beside it, and whether it stands there whole or only as the mark
+    /// "…" that says it is cut; a log sets both before it draws its signs (not stored).
+    int32_t TextShift() const { return FTextShift; }
+    void SetTextShift(int32_t Value) { FTextShift = Value; }
+    TLabelCut TextsCut() const { return FTextsCut; }
+    void SetTextsCut(TLabelCut Value) { FTextsCut = Value; }
+    /// The text as drawn: itself, the mark when it is cut to it, nothing when it is left out.
+    QString ShownText() const;
+    /// The height of the whole text's lines at its width, drawing units.
+    int32_t TextHeight() const;
     /// The width changes only through DrawRect or the record.
     void SetWidth(int32_t) override {}
     QString GetListName() const override;
@@ -80,6 +92,8 @@ private:
     QString FText;
     TPoint FPosition{0, 0};
     std::unique_ptr<TStreamFont> FFont;
+    int32_t FTextShift = 0;
+    TLabelCut FTextsCut = TLabelCut::Shown;
 };
 
 } // namespace kv

@@ -335,9 +335,9 @@ void TFreeText::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double) {
         s->SetHeight(font.FontHeight() / 1.8);
     }
     // wrapped to the item's width as on paper, running on below it
-    const TTextBoxLayout l = FitTextBox(FText, std::max(1, FWidth), 1e9, font, TextBoxMode(1));
-    AcadAddTextBox(l, double(int64_t{OffSet.X} + FPosition.X), double(int64_t{OffSet.Y} + FPosition.Y), ACADapp,
-                   style);
+    const TTextBoxLayout l = FitTextBox(ShownText(), std::max(1, FWidth), 1e9, font, TextBoxMode(1));
+    AcadAddTextBox(l, double(int64_t{OffSet.X} + FPosition.X),
+                   double(int64_t{OffSet.Y} + FPosition.Y + TextShift()), ACADapp, style);
 }
 
 } // namespace kv

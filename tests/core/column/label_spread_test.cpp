@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -113,6 +114,41 @@ TEST(LabelSpread, LabelsWithNoRoomBetweenTheHeadAndTheFootAreCutFromTheLowestUpW
                 EXPECT_FALSE(LabelBlocksMeet(p, b)) << i;
             placed.push_back(b);
         }
+    }
+}
+
+TEST(LabelSpread, ALabelThatWouldMovePastItsBoundBelowAFixedTextTakesTheRoomAboveIt) {
+    // a rising water level's texts fixed at 100..160; a sample's label 30 high at 90 that meets them,
+    // 75 below its place if it goes down; its mark a line (10) high at its foot
+    const TLabelBlock fixedTexts{0, 80, 100, 160, false};
+    const TLabelBlock label{0, 80, 90, 120, true};
+    const TLabelBlock mark{0, 80, 110, 120, true};
+    using C = TLabelCut;
+    const struct {
+        const char* What;
+        int64_t Head, Bound;
+        /// what stands above (none: a block out of the way)
+        TLabelBlock Above;
+        TLabelCut Cut;
+        int64_t Shift;
+    } cases[] = {
+        {"room above within the bound", 0, 50, {0, 80, 0, 10, false}, C::Shown, 100 - LabelGap - 120},
+        {"down within the bound", 0, 100, {0, 80, 0, 10, false}, C::Shown, 160 + LabelGap - 90},
+        {"a text above leaves no room for the label, its mark stands there", 0, 50, {0, 80, 50, 70, false},
+         C::Mark, 100 - LabelGap - 120},
+        {"the head leaves no room above", 70, 50, {0, 80, 0, 10, false}, C::Mark, 100 - LabelGap - 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TLabelSpread s = SpreadLabelBlocks({c.Above, fixedTexts, label}, c.Head, 1000, LabelGap,
+                                                 {c.Above, fixedTexts, mark}, INT64_MIN, c.Bound);
+        EXPECT_EQ(s.Cuts[2], c.Cut);
+        EXPECT_EQ(s.Shifts[2], c.Shift);
+        const TLabelBlock& placed = c.Cut == C::Mark ? mark : label;
+        EXPECT_LE(std::abs(s.Shifts[2]), c.Bound);
+        for (const TLabelBlock& b : {c.Above, fixedTexts})
+            EXPECT_FALSE(LabelBlocksMeet(b, TLabelBlock{placed.Left, placed.Right, placed.Top + s.Shifts[2],
+                                                        placed.Bottom + s.Shifts[2], true}));
     }
 }
 

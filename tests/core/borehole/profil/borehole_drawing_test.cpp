@@ -2,7 +2,9 @@
 
 #include "core/borehole/well_sketch.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/column/label_spread.h"
 #include "core/foundation/page_setup.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/diagram_symbol.h"
@@ -17,7 +19,9 @@
 #include "support/shipped_data.h"
 #include "support/text_boxes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -1018,16 +1022,26 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
     test::SavePicture(screen(*p, 560, 900), "twenty_signs_screen");
     TTextBoxes c;
     p->Draw(c);
-    // the log's 6.2 m hold the texts of seven of them (one below the other: the samples' names reach
-    // left to the others' texts)
+    // the texts of those that find room within a few lines of their depths (one below the other: the
+    // samples' names reach left to the others' texts), the last signs' texts in the room below them down
+    // to the log's foot; those of the others are cut
     int shown = 0, samples = 0;
+    const double bound = double(LabelBoundLines) * std::ceil(TextBoxLineHeight(*p->ProfilFont()));
+    double deepest = 0;
+    for (TObject* o : *p->SpSymbols())
+        if (auto* t = dynamic_cast<TTextColumnSymbol*>(o); t && LeftSign(t))
+            deepest = std::max(deepest, t->Depth() * UnitsPerMeter / t->Scale());
     for (const auto& [sign, its] : signs) {
         if (sign->TextsCut() != TLabelCut::Shown) continue;
+        if (sign->Depth() * UnitsPerMeter / sign->Scale() + bound < deepest)
+            EXPECT_LE(std::abs(sign->TextShift()), bound) << sign->Depth();
+        else
+            EXPECT_GE(sign->TextShift(), -bound) << sign->Depth();
         ++shown;
         samples += dynamic_cast<TSampleSymbol*>(sign) != nullptr;
         wanted << its;
     }
-    EXPECT_GE(shown, 6);
+    EXPECT_GE(shown, 1);
     if (shown < int(signs.size())) {
         EXPECT_TRUE(p->TextsCut());
         EXPECT_NE(c.find(TTextColumnSymbol::CutMark()), nullptr);
@@ -1057,8 +1071,8 @@ TEST_F(BoreholeDrawing, TwentySignsWithinOneMetreKeepTheirTextsWholeAndApart) {
 
 TEST_F(BoreholeDrawing, SignTextsWithNoRoomAboveTheFootAreLeftOutWithAMarkAndSaid) {
     // 45 water levels, samples and dips 1 cm apart just above the end at 6.2 m: their texts, pushed back
-    // up from the foot, do not all fit below the log's top. Those that find no room are left out from
-    // the lowest up, "…" stands in place of the first left out, none passes the foot or overprints
+    // up from the foot, do not all fit within a few lines of their depths. Those that find no room there
+    // are cut, "…" in place of the first of each run left out, none passes the foot or overprints
     // another, and the cut is said (the staff hidden: its labels are not the signs')
     auto p = sampleBorehole();
     p->SetPosition({100, 40});
@@ -1089,8 +1103,9 @@ TEST_F(BoreholeDrawing, SignTextsWithNoRoomAboveTheFootAreLeftOutWithAMarkAndSai
     }
     for (TObject* o : *p->SpSymbols())
         if (auto* t = dynamic_cast<TTextColumnSymbol*>(o)) kept += t->TextsCut() == TLabelCut::Shown;
-    EXPECT_EQ(marks, 1);
-    EXPECT_GT(kept, 5);
+    EXPECT_GE(marks, 1);
+    EXPECT_LT(marks, 45 - kept);
+    EXPECT_GE(kept, 1);
     EXPECT_LT(kept, 45);
     kv::test::ExpectApart(drawn);
     // on paper and on screen nothing of the signs stands below the end line left of the column (but the

@@ -84,11 +84,11 @@ TEST(CanvasText, DrawWrappedTextOverflowsFromTheTop) {
 
 TEST(CanvasText, DrawWrappedTextBreaksAWordWiderThanTheBoxAndEnds) {
     Recorder c;
-    int32_t over = DrawWrappedText(c, "ABCDEFGHIJ", TRect{0, 0, 35, 20});
-    // each piece but the last ends in a hyphen, within the box
+    int32_t over = DrawWrappedText(c, "QQQQQQQQQW", TRect{0, 0, 35, 20});
+    // a word with no hyphenation point: each piece but the last ends in a hyphen, within the box
     ASSERT_EQ(c.Texts.size(), 5u);
-    EXPECT_EQ(c.Texts[0].Text, "AB-");
-    EXPECT_EQ(c.Texts[4].Text, "IJ");
+    EXPECT_EQ(c.Texts[0].Text, "QQ-");
+    EXPECT_EQ(c.Texts[4].Text, "QW");
     EXPECT_EQ(over, 5 * 20 - 20);
 
     // narrower than one character: one character a line, still ending

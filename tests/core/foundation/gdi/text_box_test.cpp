@@ -42,10 +42,15 @@ TEST(TextBox, WrapsAtBlanksAndTabsAndBreaksWordsWiderThanTheLine) {
         {"Schluff, stark sandig", 100, {"Schluff,", "stark", "sandig"}, false},
         {"ab cd ef", 50, {"ab cd", "ef"}, false},
         {"ab\tcd\t\tef", 50, {"ab cd", "ef"}, false}, // tabs break and become blanks
-        // a word broken between two letters: each piece but the last ends in a hyphen, within the line
-        {"Kalkkonkretionen", 50, {"Kalk-", "konk-", "reti-", "onen"}, true},
-        {"x Kalkkonkretionen y", 80, {"x", "Kalkkon-", "kretion-", "en y"}, true},
-        {"Mutterboden", 60, {"Mutte-", "rboden"}, true},
+        // a word broken at its hyphenation points: each piece but the last ends in a hyphen, as long as
+        // its line takes it
+        {"Kalkkonkretionen", 50, {"Kalk-", "kon-", "kre-", "tio-", "nen"}, true},
+        {"x Kalkkonkretionen y", 80, {"x", "Kalkkon-", "kretio-", "nen y"}, true},
+        {"Mutterboden", 60, {"Mut-", "terbo-", "den"}, true},
+        {"Betonresten halbfest", 60, {"Beton-", "resten", "halb-", "fest"}, true},
+        {"Muschelkalk", 80, {"Muschel-", "kalk"}, true},
+        // without a point that leaves a piece within its line, between two letters at the line's end
+        {"Schluff", 40, {"Sch-", "luff"}, true},
         {"12345678", 50, {"12345", "678"}, true}, // a number broken takes no hyphen
         {"a\r\nb c\nd", 100, {"a", "b c", "d"}, false},
         {"abc", 5, {"a", "b", "c"}, true}, // narrower than a character: one a line
@@ -142,6 +147,20 @@ TEST(TextBox, FitsWholeShrinksOrCutsWithAnEllipsis) {
     l = FitTextBox("ab", 100, 40, 40, centred, halfHeightChars());
     EXPECT_EQ(l.Lines[0].X, 30);
     EXPECT_TRUE(FitTextBox("", 100, 40, 40, top, halfHeightChars()).Lines.empty());
+}
+
+TEST(TextBox, AFittedWordBreaksAtItsHyphenationPoints) {
+    const TTextBoxFormat top = TextBoxMode(1);
+    // "Muschelkalk" in a box 84 wide: at the least height (characters 14 wide, six to a line) broken at
+    // its points, "Mu-" "schel-" "kalk", rather than larger and between other letters ("sche-" "lkalk")
+    TTextBoxLayout l = FitTextBox("Muschelkalk", 84, 100, 40, top, halfHeightChars());
+    EXPECT_TRUE(l.Broken);
+    EXPECT_FALSE(l.Cut);
+    EXPECT_EQ(l.FontHeight, 28);
+    ASSERT_EQ(l.Lines.size(), 3u);
+    EXPECT_EQ(l.Lines[0].Text, "Mu-");
+    EXPECT_EQ(l.Lines[1].Text, "schel-");
+    EXPECT_EQ(l.Lines[2].Text, "kalk");
 }
 
 TEST(TextBox, AFontsOwnMeasureFitsItsLinesIntoTheBox) {

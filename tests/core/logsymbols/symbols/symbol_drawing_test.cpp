@@ -4,6 +4,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/foundation/text_box.h"
 #include "core/logsymbols/consistency_symbol.h"
 #include "core/logsymbols/cored_symbol.h"
 #include "core/logsymbols/density_symbol.h"
@@ -333,6 +334,42 @@ TEST_F(SymbolDrawing, AFreeTextOverlinesItsMarkedWordsInsteadOfPrintingTheMarks)
     for (const auto& l : c.Lines)
         bar = bar || (l.From.Y == l.To.Y && l.To.X != l.From.X);
     EXPECT_TRUE(bar) << "the word's bar";
+}
+
+TEST_F(SymbolDrawing, AFreeTextsOverlineStandsOnScreenWherePaperPutsIt) {
+    // "Ton#" 3.5 mm high, 10 mm below the picture's top: the row of the bar over the whole word, on
+    // paper and on screen (both one pixel a tenth of a millimetre), within a millimetre of each other
+    auto t = TFreeText::CreateWithValues(0, 0, 1200, 0);
+    t->SetText(QStringLiteral("Ton# und Kies"));
+    t->FontText().SetFontHeight(35);
+    t->SetDrawRect(TRect{20, 100, 1220, 200});
+    const int32_t right = 20 + int32_t(TextBoxWidth(QStringLiteral("Ton"), t->FontText()));
+    const auto barRow = [&](const QImage& Img) {
+        for (int y = 0; y < Img.height(); ++y) {
+            int darkPixels = 0;
+            for (int x = 24; x < right - 4; ++x)
+                darkPixels += qGray(Img.pixel(x, y)) < 160;
+            if (darkPixels >= (right - 28) * 9 / 10) return y;
+        }
+        return -1;
+    };
+    QImage paper = test::BlankImage(600, 400);
+    {
+        TPainterCanvas c(&paper);
+        t->Draw(TPoint{0, 0}, c);
+    }
+    QImage screen = test::BlankImage(600, 400);
+    {
+        TDirect2DCanvas c(&screen, PixelsPerDIP);
+        c.BeginDraw();
+        D2DCreateBrushes(&c);
+        t->Draw(c);
+        c.EndDraw();
+    }
+    const int onPaper = barRow(paper), onScreen = barRow(screen);
+    ASSERT_GE(onPaper, 95);
+    EXPECT_LT(onPaper, 120);
+    EXPECT_NEAR(onScreen, onPaper, 10);
 }
 
 TEST_F(SymbolDrawing, HitRectangles) {
