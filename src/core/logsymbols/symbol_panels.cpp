@@ -249,7 +249,8 @@ void TWaterlevelSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     double v = 0;
-    if (ReadDepth(p0->EditedItem(1), v)) SetSndDepth(v);
+    // an emptied rise or fall means none (-100)
+    if (const TInspectorItem* it = p0->EditedItem(1)) SetSndDepth(ReadDepth(it, v) ? v : NoWaterRise);
     if (ReadDepth(p0->EditedItem(0), v)) SetDepth(v);
     if (const int32_t kind = ReadChoice(p0->EditedItem(2)); kind >= 0) SetWasserspiegel(kind);
     if (const TInspectorItem* it = p0->EditedItem(3)) FDateText = it->TextValue;

@@ -24,7 +24,8 @@ TProfil* CreateSepProfil(TProject& P, const QString& Filename, const std::vector
     std::unique_ptr<TProfil> p = P.NewDetachedBorehole();
     if (!p) return nullptr;
     TakeHeldNotes(); // of a reading before
-    ReadSepFile(*p, Filename, Options);
+    // layer records out of order are said among the import's notes, as the XML import says its overlaps
+    ReadSepFile(*p, Filename, Options, &Import.Notes);
     if (const QStringList held = TakeHeldNotes(); !held.isEmpty()) ShowInformation(HeldNotesMessage(Filename, held));
     TProfil* raw = p.get();
     Import.Boreholes.push_back(std::move(p));
