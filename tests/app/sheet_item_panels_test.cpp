@@ -197,7 +197,9 @@ TEST_F(SheetItemPanels, AFreeTextOnADrawingSheetIsSelectedEditedAndTakesTheClick
     f.UpdateUI();
     EXPECT_FALSE(f.ActionActiveProperties->isEnabled());
 
-    // a double click on the text selects it and opens the edit of its text
+    // a double click on the text selects it and opens the edit of its text (the window has the
+    // keyboard, as the user's window has)
+    QApplication::setActiveWindow(&f);
     paint();
     mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, *on);
     mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, *on);

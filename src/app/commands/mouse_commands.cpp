@@ -327,6 +327,10 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
         if (view == vmSchnitt && P.Schnitt()) {
             if (P.Schnitt()->ActivateObject(P.Schnitt())) repaint();
             FHost.ShowProperties();
+        } else if (view == vmDrawing && P.Drawing()) {
+            // the sheet's item is let go: the sheet's own panels are shown again
+            if (P.Drawing()->ActivateObject(nullptr)) repaint();
+            FHost.ShowProperties();
         } else if (view == vmKarte) {
             FHost.ShowProperties();
         }
