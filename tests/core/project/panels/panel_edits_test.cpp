@@ -400,8 +400,8 @@ const std::vector<TWritesMore>& writesMore() {
         {"TProfil", 0, 14, {staff}},
         {"TSchnitt", 0, 4, {staff}},
         // the widths of the borehole's columns place the items beside the log: each item's stored
-        // offset and the signs' text width; the blow-count diagram shown reaches to its depth, and so
-        // does the staff
+        // offset and the signs' text width; the staff reaches to the blow-count diagram as it is shown
+        // (shown or not, beside the log or alone)
         {"TProfil", 1, 2, {QStringLiteral("XOffSet"), QStringLiteral("TextWidth")}},
         {"TProfil", 1, 3, {QStringLiteral("XOffSet")}},
         {"TProfil", 1, 4, {QStringLiteral("XOffSet")}},
@@ -411,6 +411,7 @@ const std::vector<TWritesMore>& writesMore() {
         {"TProfil", 1, 8, {QStringLiteral("XOffSet")}},
         {"TProfil", 1, 9, {QStringLiteral("XOffSet")}},
         {"TProfil", 2, 6, {staff}},
+        {"TProfil", 2, 7, {staff}},
         // a chart that replaces the log takes the log's place
         {"TKVChart", 0, 2, {QStringLiteral("XOffSet"), QStringLiteral("TextDist")}},
         // the well's label room and scale are each element's
