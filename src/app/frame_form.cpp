@@ -188,6 +188,34 @@ int readInt(const TRegistry& Reg, const QString& Name, int Default, const TNumbe
                                                                                       : Default;
 }
 
+/// The inspector's panel opens and the edit of its item starts (the text field of an item with a
+/// button).
+void editProperty(TInspectorBar& Bar, gui::TInspectorWidget& Widget, int Panel, int Item) {
+    TInspectorPanel* panel = Bar.Panel(Panel);
+    TInspectorItem* item = panel && Item >= 0 && panel->ItemCount() > Item ? panel->Item(Item) : nullptr;
+    if (!item) return;
+    Widget.Refresh();
+    Widget.SetPanelExpanded(Panel, true);
+    QWidget* editor = Widget.Editor(item);
+    if (!editor) return;
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) line = editor->findChild<QLineEdit*>();
+    if (line) {
+        line->setFocus();
+        line->selectAll();
+    } else {
+        editor->setFocus();
+    }
+}
+
+/// The inspector shows panels of an object of its own (an item of the drawing sheet: the sheet
+/// itself hides them all).
+bool sheetItemShown(TInspectorBar& Bar) {
+    for (int32_t p = 0; p < Bar.PanelCount(); ++p)
+        if (Bar.Panel(p)->Visible) return true;
+    return false;
+}
+
 } // namespace
 
 /// The window as the command groups see it.
@@ -249,6 +277,7 @@ public:
         F.DepthPanel->raise();
     }
     void EditFirstProperty() override { F.EditFirstProperty(); }
+    void EditProperty(int Panel, int Item) override { editProperty(*F.PropBar, *F.IBProp, Panel, Item); }
     void PopupContextMenu(QPoint GlobalPos) override {
         F.ProfilPopupMenuPopup();
         F.ProfilPopupMenu->popup(GlobalPos);
@@ -1060,7 +1089,7 @@ void TFrameForm::showViewAreas(TViewMode View) {
     // the right column holds the property inspector and, in the drawing view, the sheet's panels; it is
     // shown while the inspector has an object to show
     RzSplitterCrosssectionProp->setVisible((a.PropertyColumn || a.DrawingPanels) && FPropertyObject);
-    IBProp->setVisible(a.PropertyColumn);
+    IBProp->setVisible(a.PropertyColumn || (a.DrawingPanels && sheetItemShown(*PropBar)));
     DrawingPanels->setVisible(a.DrawingPanels);
     relayoutPropertyColumn();
     RzSplitterGraphic->setAcceptDrops(a.AcceptsDroppedFiles);
@@ -2029,15 +2058,7 @@ void TFrameForm::WorkSheetDragDrop(QDropEvent* Event) {
 }
 
 void TFrameForm::EditFirstProperty() {
-    TInspectorPanel* panel = PropBar->Panel(0);
-    TInspectorItem* item = panel && panel->ItemCount() > 1 ? panel->Item(1) : nullptr;
-    if (!item) return;
-    IBProp->Refresh();
-    IBProp->SetPanelExpanded(0, true);
-    if (QWidget* editor = IBProp->Editor(item)) {
-        editor->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
-    }
+    editProperty(*PropBar, *IBProp, 0, 1);
 }
 
 void TFrameForm::resizeEvent(QResizeEvent* Event) {
@@ -2085,6 +2106,14 @@ void TFrameForm::ShowProperties() {
     if (FProject && ViewMode() == vmDrawing) FToolbarCommands->ShowDrawing();
     const bool object = FProject && FProject->SetupPanel(*PropBar);
     if (!object) PropBar->ShowPanels(0);
+    // a free text of the drawing sheet is edited in the inspector, above the sheet's panels
+    if (ViewMode() == vmDrawing) {
+        const bool sheetItem = object && sheetItemShown(*PropBar);
+        if (sheetItem == IBProp->isHidden()) {
+            IBProp->setVisible(sheetItem);
+            relayoutPropertyColumn();
+        }
+    }
     showPropertyColumn(object);
     PropBar->OnEditDone = [this](TInspectorPanel*, TInspectorItem*) {
         if (!FProject) return;

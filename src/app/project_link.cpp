@@ -9,12 +9,15 @@
 #include "core/column/sort_list.h"
 #include "core/documents/legend.h"
 #include "core/documents/title_block.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/foundation/damaged_file.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/map_transform.h"
+#include "core/project/polylines.h"
 #include "core/project/project.h"
 #include "core/project/projected_cross_section.h"
 #include "core/settings/settings_variables.h"
@@ -193,6 +196,14 @@ public:
                                      ? static_cast<TBaseDrawing*>(FProject->Schnitt())
                                      : FProject->Drawing();
             if (!page) return false;
+            // the page's current item with panels of its own (a free text, a strata line, a soil body,
+            // an embedded object) shows them; otherwise the page its own
+            if (TDrawItem* item = pageItemWithPanels(page)) {
+                item->SetupPanel(&Bar);
+                FReadPanel = [item](TInspectorBar& B) { item->ReadPanel(&B); };
+                FPanelButton = [item](TInspectorItem&) { return item->Edit() == EditChanged; };
+                return true;
+            }
             page->SetupPanel(&Bar);
             FReadPanel = [page](TInspectorBar& B) { page->ReadPanel(&B); };
             // a button of an item's panel ("Punkte..." of a line) runs the item's own dialog
@@ -387,6 +398,16 @@ private:
             FProject->TransferSettings(action);
             return true;
         };
+    }
+
+    /// The current item of a section or drawing sheet when it fills the inspector itself; null for
+    /// none and for the lines whose panel is the plain item's (polylines, polygons).
+    static TDrawItem* pageItemWithPanels(TBaseDrawing* Page) {
+        TDrawItem* item = Page ? Page->CurItem : nullptr;
+        if (dynamic_cast<TFreeText*>(item) || dynamic_cast<TRealPolyLine*>(item) ||
+            dynamic_cast<TSoilPolygon*>(item) || dynamic_cast<TOLEItem*>(item))
+            return item;
+        return nullptr;
     }
 
     /// The column the current view shows and selects in: the active borehole in the borehole view, its

@@ -12,6 +12,7 @@
 #include "core/borehole/field_book_database.h"
 #include "core/column/layer.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
@@ -919,4 +920,41 @@ TEST_F(FieldBookWindow, AFailedSendWritesNeitherBoreholeNorProjectRow) {
         EXPECT_EQ(count("borehole"), 0);
         EXPECT_EQ(project().bcProjectID(), -1);
     }
+}
+
+TEST_F(FieldBookWindow, BlowCountsBeyondTheDiagramAreSaidAndTheRowStays) {
+    // the field application wrote 305 blow counts: the diagram holds 300 (to 30 m); the rest is said,
+    // and the row is not deleted, so that nothing of it is lost
+    openProject();
+    Form->Feldbuch1->trigger();
+    book().DeleteAfterTransfer()->setChecked(true);
+    QStringList blows;
+    for (int i = 0; i < 305; ++i)
+        blows << QString::number(i < 300 ? 1 + i % 9 : 20 + i);
+    exec(QStringLiteral("INSERT INTO project (id, name) VALUES (1, 'Feld')"));
+    {
+        TFieldBookConnection c(BriefcaseDBFile);
+        c.Exec(QStringLiteral("INSERT INTO borehole (id, ProjectID, name, drilltype, drilldate, pdblows) VALUES "
+                              "(1, 1, 'DPH 4', 0, '', ?), (2, 1, 'DPH 5', 0, '', '3,4')"),
+               {blows.join(',')});
+    }
+    book().ActionRefreshView->trigger();
+    ASSERT_EQ(list().topLevelItemCount(), 2);
+    Msgs->Texts.clear();
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    press(book().BtnExportProfil);
+    ASSERT_EQ(project().Count(), 3);
+    TProfil* deep = nullptr;
+    for (int32_t i = 0; i < project().Count(); ++i)
+        if (project().Profil(i)->Name() == QStringLiteral("DPH 4")) deep = project().Profil(i);
+    ASSERT_NE(deep, nullptr);
+    ASSERT_NE(deep->Schlagzahldiagramm(), nullptr);
+    EXPECT_EQ(static_cast<TSchlagzahldiagramm*>(deep->Schlagzahldiagramm())->Blows(299), 1 + 299 % 9);
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("DPH 4: 5 Schlagzahlen ab 30 m"))) << Msgs->Texts[0].toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("bleiben im Feldbuch"))) << Msgs->Texts[0].toStdString();
+    // the row with more than the diagram holds stays; the other is deleted as asked
+    EXPECT_EQ(count("borehole"), 1);
+    EXPECT_EQ(column(gui::TBriefcaseForm::colBorehole), QStringList{QStringLiteral("DPH 4")});
 }

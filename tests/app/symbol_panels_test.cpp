@@ -2,13 +2,16 @@
 // inspector (never the panel of what was selected before), an edit there reaches the item, marks the
 // project changed and is in the saved file; the free text's text button opens the text editor, and its
 // button "als Vorgabe" makes its font the default without changing the document. A number typed into a
-// field takes a point or a comma; one that does not convert is shown as such and changes nothing.
+// field takes a point or a comma; one that does not convert is shown as such and changes nothing. The
+// dialogs of what is shown open as the user opens them: "Eigenschaften" of the clicked staff, the page
+// setup from the menu and from the page size in the status bar.
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
 #include "app/project_link.h"
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
 #include "core/column/levelling_staff.h"
+#include "core/foundation/page_setup.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/consistency_symbol.h"
@@ -47,7 +50,9 @@
 #include <gtest/gtest.h>
 #include <QLineF>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <vector>
 
 using namespace kv;
 using namespace kv::app;
@@ -415,6 +420,76 @@ TEST_F(SidePanels, ANumberFieldTakesAPointOrACommaAndReportsWhatDoesNotConvert) 
     EXPECT_DOUBLE_EQ(cored->GetSndDepth(), 3.1);
     EXPECT_TRUE(f.IsModified());
     EXPECT_TRUE(qobject_cast<QLineEdit*>(f.IBProp->Editor(f.PropBar->Panel(0)->Item(1)))->styleSheet().isEmpty());
+}
+
+TEST_F(SidePanels, TheStaffsDialogAndThePageSetupOpenOnWhatTheViewShows) {
+    TFrameForm& f = open(saveProject());
+    TProject& doc = *f.Project()->Document();
+    TProfil* b = doc.Activ();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->MessLatte(), nullptr);
+    const std::map<QString, QPointF> points = itemPoints(f);
+    // each dialog records what it was opened on and is confirmed with a change: the staff's style, the
+    // page's orientation
+    std::vector<std::pair<QString, void*>> opened;
+    struct TSpies {
+        QStringList Names{QStringLiteral("TStadiaRod"), QStringLiteral("TPageSetup")};
+        explicit TSpies(std::vector<std::pair<QString, void*>>& Opened) {
+            RegisterEditor(Names[0], [&Opened, name = Names[0]](void* Item) {
+                Opened.push_back({name, Item});
+                auto* staff = static_cast<TStadiaRod*>(Item);
+                staff->SetRodType(staff->RodType() == rtLineal ? rtNormal : rtLineal);
+                return EditChanged;
+            });
+            RegisterEditor(Names[1], [&Opened, name = Names[1]](void* Item) {
+                Opened.push_back({name, Item});
+                auto* page = static_cast<TPageSetup*>(Item);
+                page->SetOrientation(page->Orientation() == poPortrait ? poLandscape : poPortrait);
+                return EditChanged;
+            });
+        }
+        ~TSpies() {
+            for (const QString& name : Names)
+                RegisterEditor(name, {});
+        }
+    } spies(opened);
+    const struct {
+        const char* What;
+        TViewMode View;
+        std::function<void()> Do;
+        const char* Editor;
+        std::function<void*()> On;
+    } rows[] = {
+        {"Eigenschaften of the clicked staff", vmProfil,
+         [&] {
+             ASSERT_TRUE(points.count("TStadiaRod"));
+             click(f, points.at("TStadiaRod"));
+             QApplication::processEvents();
+             f.UpdateUI();
+             ASSERT_TRUE(f.ActionActiveItemProperties->isEnabled());
+             f.ActionActiveItemProperties->trigger();
+         },
+         "TStadiaRod", [&] { return static_cast<void*>(b->MessLatte()); }},
+        {"Seite einrichten in the borehole view", vmProfil, [&] { f.ActionFilePageSetup->trigger(); }, "TPageSetup",
+         [&] { return static_cast<void*>(b->PageSetup()); }},
+        {"the page size in the status bar of the legend", vmLegende,
+         [&] { f.StatusBar1AnchorClick(QStringLiteral("PageSetup")); }, "TPageSetup",
+         [&] { return static_cast<void*>(doc.LegendPageSetUp()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.What);
+        f.SetViewMode(row.View);
+        QApplication::processEvents();
+        f.PaintBoxD2->grab();
+        f.SetIsModified(false);
+        opened.clear();
+        row.Do();
+        QApplication::processEvents();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, QString::fromLatin1(row.Editor));
+        EXPECT_EQ(opened[0].second, row.On());
+        EXPECT_TRUE(f.IsModified());
+    }
 }
 
 } // namespace

@@ -85,6 +85,8 @@ public:
     virtual void ShowDepthLabel(QWidget* Sheet, QPoint Pos, const QString& Text) = 0;
     /// The property inspector's first panel opens and the edit of its second item starts.
     virtual void EditFirstProperty() = 0;
+    /// The inspector's panel opens and the edit of its item starts.
+    virtual void EditProperty(int Panel, int Item) = 0;
     /// The sheet's context menu at the global point.
     virtual void PopupContextMenu(QPoint GlobalPos) = 0;
     /// The polygon menu of a cross-section at the global point.

@@ -7,6 +7,7 @@
 #include "core/borehole/well_sketch.h"
 #include "core/column/levelling_staff.h"
 #include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
@@ -462,6 +463,12 @@ void TEditCommands::InsertObject() {
 
 namespace {
 
+/// The sheet's current item is one the sheet edits: a free text or an embedded object.
+bool drawingItemEdits(TProject& P) {
+    const TDrawing* d = P.Drawing();
+    return d && (dynamic_cast<const TFreeText*>(d->CurItem) || dynamic_cast<const TOLEItem*>(d->CurItem));
+}
+
 /// The column the borehole and well views select in: the borehole, or its well sketch.
 TAbstractProfil* viewColumn(TProject& P) {
     TProfil* b = P.Activ();
@@ -487,10 +494,22 @@ bool TEditCommands::CanProperties() const {
     case vmKarte:
         // the borehole selected on the map; without one the map says so
         return p->Map != nullptr;
+    case vmDrawing:
+        // a free text or an embedded object selected on the sheet
+        return drawingItemEdits(*p);
     default:
         // the log sheet and the table show no inspector; the sheet's stays shown
         return false;
     }
+}
+
+void TEditCommands::editDrawingItem(TProject& P) {
+    if (!drawingItemEdits(P)) return;
+    // the sheet edits its free text (its font becomes the default) or embedded object; the item's
+    // values are edited in the inspector, which shows it
+    if (P.EditDrawing() == EditChanged) FHost.ModifiedAndRepaint();
+    FHost.ShowProperties();
+    FHost.UpdateUI();
 }
 
 void TEditCommands::Properties() {
@@ -499,6 +518,9 @@ void TEditCommands::Properties() {
     switch (p->ViewMode()) {
     case vmLegende:
         if (p->EditLegend() == EditChanged) FHost.ModifiedAndRepaint();
+        return;
+    case vmDrawing:
+        editDrawingItem(*p);
         return;
     case vmSchnitt:
         if (p->Schnitt()->ActivateObject(p->Schnitt())) FHost.RepaintSheet();
@@ -542,6 +564,10 @@ bool TEditCommands::CanItemProperties() const {
 void TEditCommands::ItemProperties() {
     TProject* p = HostDocument(FHost);
     if (!p) return;
+    if (p->ViewMode() == vmDrawing) {
+        editDrawingItem(*p);
+        return;
+    }
     TAbstractProfil* column = viewColumn(*p);
     if (!column || !column->ActivItem()) {
         Properties();

@@ -111,6 +111,8 @@ public:
     bool ObjectVerb(int Verb);
 
 private:
+    /// The drawing sheet's edit of its current free text or embedded object; the inspector shows it.
+    void editDrawingItem(TProject& P);
     /// After a paste or an inserted object: the inspector shows the new object, the sheet repaints.
     void added();
     /// The project's saved bytes now; empty without a project document.

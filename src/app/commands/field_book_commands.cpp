@@ -121,7 +121,7 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
     }
     // every borehole read before the project changes: one that cannot be read, or a cancel, takes none
     TProjectImport import;
-    std::vector<int32_t> taken;
+    std::vector<int32_t> taken, kept;
     QStringList messages;
     bool refused = false;
     for (size_t i = 0; i < ids.size() && !refused; ++i) {
@@ -146,6 +146,8 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
         }
         if (ok) {
             taken.push_back(id);
+            // a borehole of which something was not taken keeps its row in the field book
+            if (messages.size() > said) kept.push_back(id);
             import.Boreholes.push_back(std::move(b));
         } else if (messages.size() > said) {
             refused = true;
@@ -166,7 +168,15 @@ void TFieldBookCommands::takeBoreholes(const std::vector<int32_t>& IDs) {
     if (p->ViewMode() == vmTable) FHost.TableRefill();
     FHost.UpdateUI();
     // an Access field book keeps what was taken: nothing is written into it
-    if (FForm->DeleteAfterTransfer()->isChecked() && !readOnly) FForm->DeleteBoreholes(taken);
+    const bool deleting = FForm->DeleteAfterTransfer()->isChecked() && !readOnly;
+    if (!messages.isEmpty())
+        ShowWarning(QStringLiteral("Nicht alle Werte des Feldbuchs wurden übernommen:\n") + messages.join('\n') +
+                    (deleting ? QStringLiteral("\nDiese Bohrungen bleiben im Feldbuch.") : QString()));
+    if (!deleting) return;
+    std::vector<int32_t> gone;
+    for (const int32_t id : taken)
+        if (std::find(kept.begin(), kept.end(), id) == kept.end()) gone.push_back(id);
+    if (!gone.empty()) FForm->DeleteBoreholes(gone);
 }
 
 void TFieldBookCommands::SendToBriefcase(int BoreholeIndex) {

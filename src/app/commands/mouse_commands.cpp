@@ -8,6 +8,8 @@
 #include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/foundation/d2d_tools.h"
+#include "core/logsymbols/free_text.h"
+#include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/special_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/project/cross_section.h"
@@ -325,6 +327,10 @@ void TMouseCommands::leftDown(TProject& P, TD2DPoint2F DIP, TD2DPoint2F W) {
         if (view == vmSchnitt && P.Schnitt()) {
             if (P.Schnitt()->ActivateObject(P.Schnitt())) repaint();
             FHost.ShowProperties();
+        } else if (view == vmDrawing && P.Drawing()) {
+            // the sheet's item is let go: the sheet's own panels are shown again
+            if (P.Drawing()->ActivateObject(nullptr)) repaint();
+            FHost.ShowProperties();
         } else if (view == vmKarte) {
             FHost.ShowProperties();
         }
@@ -599,8 +605,25 @@ void TMouseCommands::DoubleClick(const TSheetMouse& Mouse) {
         SetDrawLine(false);
         return;
     }
-    // on paper a double click on a layer edits it in the inspector
     TProject* p = HostDocument(FHost);
+    if (p && p->ViewMode() == vmDrawing && p->Drawing()) {
+        // a free text opens its text in the inspector; an embedded object its content (the sheet's edit)
+        hover(Mouse.DIP);
+        auto* item = dynamic_cast<TDrawItem*>(FHovered);
+        const bool text = dynamic_cast<TFreeText*>(item) != nullptr;
+        if (!text && !dynamic_cast<TOLEItem*>(item)) return;
+        if (p->Drawing()->ActivateObject(item)) repaint();
+        FHost.ShowProperties();
+        if (text) {
+            FHost.EditProperty(0, 0);
+        } else if (p->EditDrawing() == EditChanged) {
+            FHost.ModifiedAndRepaint();
+            FHost.ShowProperties();
+        }
+        FHost.UpdateUI();
+        return;
+    }
+    // on paper a double click on a layer edits it in the inspector
     if (!FPaper || !p || p->ViewMode() != vmProfil || !p->Activ()) return;
     hover(Mouse.DIP);
     if (FCursorPos != cpInLayer || !dynamic_cast<TLayer*>(FHovered)) return;

@@ -762,6 +762,16 @@ bool TProfil::ActivateObject(TObject* AObject) {
         MarkCurrentItem();
         return true;
     }
+    if (AObject == this && FStratMarked && FViewMode == vmProfil) {
+        // the hit test found the stratigraphy column: it is selected, and no item and not the borehole
+        MarkAll(false);
+        FMarked = false;
+        FActivItem = nullptr;
+        CurrentItem = nullptr;
+        FStratMarked = true;
+        fireUpdateUI();
+        return true;
+    }
     if (TAbstractProfil::ActivateObject(AObject)) return true;
     if (!FSpSymbols || FSpSymbols->IndexOf(AObject) < 0) return false;
     auto* item = static_cast<TDrawItem*>(AObject);

@@ -174,13 +174,25 @@ bool TProfil::ReadFromBriefcase(IFieldBookReader& Book, int32_t BoreholeID, QStr
     auto* diagram = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get());
     if (!pdblows.isEmpty() && diagram) {
         const QStringList values = pdblows.split(',');
-        for (int32_t i = 0; i < values.size() && i < TSchlagzahldiagramm::RowCount; ++i) {
+        int32_t beyond = 0;
+        for (int32_t i = 0; i < values.size(); ++i) {
             // a value that is no count of blows gives 0
             int32_t v = 0;
             TryWholeNumberFromText(values[i], ranges::BlowCount, v);
+            if (i >= TSchlagzahldiagramm::RowCount) {
+                beyond += v != 0;
+                continue;
+            }
             diagram->SetBlows(i, v);
             if (v > 0) FShowSchlagzahl = true;
         }
+        // the diagram reaches to 30 m: what lies deeper is said, never dropped in silence
+        if (beyond > 0)
+            note(QStringLiteral("Bohrung %1: %2 Schlagzahlen ab 30 m Tiefe (ab Wert %3) wurden nicht übernommen; "
+                                "das Schlagzahldiagramm reicht bis 30 m.")
+                     .arg(Name())
+                     .arg(beyond)
+                     .arg(TSchlagzahldiagramm::RowCount + 1));
     }
 
     {

@@ -1,19 +1,25 @@
 // The legend's symbol selection dialog: filling per tab, the move buttons writing back into the legend,
-// "Verwendete Symbole", moving inside the destination box, and the binding to one legend.
+// "Verwendete Symbole", moving inside the destination box, a right click on an entry opening the
+// entry's own dialog, and the binding to one legend.
 
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
 #include "core/documents/legend.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/legend_tables.h"
 #include "core/logsymbols/special_symbol.h"
+#include "core/logsymbols/water_level_symbol.h"
 #include "core/settings/settings_variables.h"
 #include "gui/documents/legend_selection_dialog.h"
 #include "platform/ui/editor_registry.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace kv;
 using namespace kv::gui;
@@ -143,6 +149,68 @@ TEST_F(LegendSelection, RightClickEditsTheEntryText) {
     dlg.EditItem(dlg.SoilDstList->item(0));
     EXPECT_EQ(legend->SoilDstList().ObjectAs<TSoilListEntry>(0)->fEntry, "geändert");
     RegisterEditor(QString::fromLatin1(TSoilListEntry::EditorName), {});
+}
+
+// A right click on a symbol's entry opens what the symbol edits in the legend: the soil-group and the
+// soil-class tables their dialogs, the water level its date text; the probing devices have none there.
+TEST_F(LegendSelection, ARightClickOnASymbolOpensItsOwnDialog) {
+    std::vector<std::pair<QString, void*>> opened;
+    struct TSpies {
+        QStringList Names{QString::fromLatin1(TSoilGroupTable::StaticClassName),
+                          QString::fromLatin1(TSoilClassTable::StaticClassName),
+                          QString::fromLatin1(TRamTable::StaticClassName),
+                          QString::fromLatin1(TWaterlevelSymbol::LegendEditorName)};
+        explicit TSpies(std::vector<std::pair<QString, void*>>& Opened) {
+            for (const QString& name : Names)
+                RegisterEditor(name, [&Opened, name](void* Item) {
+                    Opened.push_back({name, Item});
+                    return EditNothingDone;
+                });
+        }
+        ~TSpies() {
+            for (const QString& name : Names)
+                RegisterEditor(name, {});
+        }
+    } spies(opened);
+    TLegendeDlg dlg;
+    dlg.Bind(legend.get());
+    dlg.TabControlType->setCurrentIndex(2);
+    dlg.show();
+    QApplication::processEvents();
+    const struct {
+        const char* Entry;
+        const char* Editor; // none: nothing opens
+    } rows[] = {
+        {"Bodengruppen", TSoilGroupTable::StaticClassName},
+        {"Bodenklasse", TSoilClassTable::StaticClassName},
+        {"Grundwasser", TWaterlevelSymbol::LegendEditorName},
+        {"Sondiergeräte", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Entry);
+        QListWidget* box = nullptr;
+        QListWidgetItem* entry = nullptr;
+        for (QListWidget* b : {static_cast<QListWidget*>(dlg.SoilSrcList), static_cast<QListWidget*>(dlg.SoilDstList)})
+            for (int i = 0; i < b->count() && !entry; ++i)
+                if (b->item(i)->text() == QString::fromUtf8(row.Entry)) {
+                    box = b;
+                    entry = b->item(i);
+                }
+        ASSERT_NE(entry, nullptr);
+        box->scrollToItem(entry);
+        const QPoint at = box->visualItemRect(entry).center();
+        opened.clear();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(box->viewport(), &click);
+        QApplication::processEvents();
+        if (!row.Editor) {
+            EXPECT_TRUE(opened.empty());
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, QString::fromLatin1(row.Editor));
+        EXPECT_NE(opened[0].second, nullptr);
+    }
 }
 
 TEST_F(LegendSelection, ADialogForAFreedLegendWritesNothing) {

@@ -1,9 +1,10 @@
 // An edit of one inspector item changes that item's field and nothing else. Over a project, every item
 // of every panel (the borehole, its staff, layers, signs, blow-count diagram, well sketch and its
 // elements, the section, the legend and the site map) is edited on its own as the user edits it: the
-// value typed, the edit finished, the panel read back, the project saved. The fields each edit changed
-// in the saved record are then compared with those of the other items of the same panel: no two items
-// change the same field (except items that edit one field together), and every item changes its own.
+// value typed, the edit finished, the panel read back, the project saved. The whole saved project is
+// then compared with the one saved before the edit: the edit changed one field of it (a few items
+// write more, named below with what they write), and no two items of a panel change the same field
+// (except items that edit one field together), and every item changes its own.
 // The project carries what a panel shows rounded or not at all: heights and coordinates to the
 // millimetre, lengths in tenths of millimetres, a staff interval of 0,125, a soil symbol the library
 // lacks.
@@ -30,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace kv;
 
@@ -48,11 +50,9 @@ QString describe(const TPlace& P) {
     return QStringLiteral("%1 %2/%3").arg(QLatin1String(names[P.Kind])).arg(P.Hole).arg(P.Index);
 }
 
-/// The object at the place, and the record its edits are compared in (the borehole for what belongs
-/// to one); null when the copy has none.
+/// The object at the place, and how its panel is filled and read back; null when the copy has none.
 struct TFound {
     TObject* Object = nullptr;
-    TObject* Record = nullptr;
     std::function<void(TInspectorBar&)> Setup;
     std::function<void(TInspectorBar&)> Read;
     /// What the window does after the panel was read back (the items sorted anew); may be empty.
@@ -65,7 +65,6 @@ TFound find(TProject& P, const TPlace& At) {
     auto item = [&](TDrawItem* I, TAbstractProfil* Column) {
         if (!I) return;
         f.Object = I;
-        f.Record = hole;
         f.Setup = [I](TInspectorBar& B) { I->SetupPanel(&B); };
         // what the window does after an item's panel was read back
         f.After = [I, Column, hole] {
@@ -85,7 +84,7 @@ TFound find(TProject& P, const TPlace& At) {
     switch (At.Kind) {
     case TPlace::Borehole:
         if (!hole) break;
-        f.Object = f.Record = hole;
+        f.Object = hole;
         f.Setup = [hole](TInspectorBar& B) { hole->SetupPanel(&B, false); };
         f.Read = [hole](TInspectorBar& B) { hole->ReadPanel(&B); };
         break;
@@ -105,7 +104,6 @@ TFound find(TProject& P, const TPlace& At) {
     case TPlace::Well:
         if (auto* well = hole ? dynamic_cast<TAusbau*>(hole->Ausbau()) : nullptr) {
             f.Object = well;
-            f.Record = hole;
             f.Setup = [well](TInspectorBar& B) { well->SetupPanel(&B, false); };
             f.Read = [well](TInspectorBar& B) { well->ReadPanel(&B); };
         }
@@ -116,21 +114,21 @@ TFound find(TProject& P, const TPlace& At) {
         break;
     case TPlace::Section:
         if (TSchnitt* s = P.Schnitt()) {
-            f.Object = f.Record = s;
+            f.Object = s;
             f.Setup = [s](TInspectorBar& B) { s->SetupPanel(&B); };
             f.Read = [s](TInspectorBar& B) { s->ReadPanel(&B); };
         }
         break;
     case TPlace::Legend:
         if (TLegend* l = P.Legend.get()) {
-            f.Object = f.Record = l;
+            f.Object = l;
             f.Setup = [l](TInspectorBar& B) { l->SetupPanel(&B); };
             f.Read = [l](TInspectorBar& B) { l->ReadPanel(&B); };
         }
         break;
     case TPlace::Map:
         if (TMap* m = P.Map.get()) {
-            f.Object = f.Record = m;
+            f.Object = m;
             f.Setup = [m](TInspectorBar& B) { m->SetupPanel(B, true); };
             f.Read = [m](TInspectorBar& B) { m->ReadPanel(B); };
         }
@@ -169,11 +167,37 @@ std::vector<TPlace> places(TProject& P) {
     return all;
 }
 
-/// The lines of the object's record as the dump writes them.
-QStringList recordLines(const TObject* Obj) {
+/// Between the objects of a field's path and before its name.
+const QString PathGap = QStringLiteral(" > ");
+
+/// The fields of the whole project as the dump writes what it saves, each as the path of the objects
+/// that hold it, its name and its value ("Projekt: TProject > [] : TProfil > Name = ..."). Only what an
+/// object owns is followed (a list that refers to the boreholes does not repeat them), and the places
+/// in lists are left out of the path: an edited depth sorts the items anew, which changes no field.
+QStringList projectLines(const TProject& P) {
     TObjectDumper d;
-    d.Object(QStringLiteral("Objekt"), Obj);
-    return d.Lines();
+    d.OnObject = [](const TObject*, bool Owned) { return Owned; };
+    d.Object(QStringLiteral("Projekt"), &P);
+    static const QRegularExpression place(QStringLiteral("^\\[[0-9]+\\]"));
+    QStringList lines;
+    std::vector<std::pair<qsizetype, QString>> path; // indent, heading
+    for (const QString& line : d.Lines()) {
+        const qsizetype indent = line.size() - line.trimmed().size();
+        while (!path.empty() && path.back().first >= indent)
+            path.pop_back();
+        QString text = line.trimmed();
+        QStringList parts;
+        for (const auto& [at, heading] : path)
+            parts << heading;
+        if (!text.contains(QLatin1String(" = "))) {
+            text.replace(place, QStringLiteral("[]"));
+            path.push_back({indent, text});
+            continue;
+        }
+        parts << text;
+        lines << parts.join(PathGap);
+    }
+    return lines;
 }
 
 /// A changed field: a line of the record as it was and a part of its value (-1: the line as a whole).
@@ -352,13 +376,107 @@ bool changesNoProjectField(const QString& Class, int32_t Panel, int32_t Item) {
            (Class == QLatin1String("TStadiaRod") && Panel == 0 && Item == 5);
 }
 
+/// Items whose edit writes further fields beside their own, by class, panel and item, with those fields:
+/// a field's name, or the end of its path ("Ausbau: TAusbau > Name"), or the objects it lies in ("MapFont
+/// > "). Every other item changes exactly one field of the project.
+struct TWritesMore {
+    const char* Class;
+    int32_t Panel, Item;
+    QStringList Also;
+};
+
+const std::vector<TWritesMore>& writesMore() {
+    const QString staff = QStringLiteral("MessLatte: TStadiaRod > Depth");
+    static const std::vector<TWritesMore> m = {
+        // the bottom of a layer is the top of the next; the staff and the blow-count diagram reach to the
+        // final depth
+        {"TLayer", 0, 0, {QStringLiteral("SndDepth"), staff, QStringLiteral("Schlagzahldiagramm: TSchlagzahldiagramm > SndDepth")}},
+        // the well sketch is named after its borehole and drawn at its scale and heights
+        {"TProfil", 0, 1, {QStringLiteral("Ausbau: TAusbau > Name")}},
+        {"TProfil", 0, 6, {QStringLiteral("Ausbau: TAusbau > Scale")}},
+        {"TProfil", 1, 10, {QStringLiteral("Ausbau: TAusbau > NameHeight")}},
+        {"TProfil", 1, 11, {QStringLiteral("Ausbau: TAusbau > BaseHeight")}},
+        // the altitude places the borehole in a section, whose staff spans the altitudes
+        {"TProfil", 0, 14, {staff}},
+        {"TSchnitt", 0, 4, {staff}},
+        // the widths of the borehole's columns place the items beside the log: each item's stored
+        // offset and the signs' text width; the staff reaches to the blow-count diagram as it is shown
+        // (shown or not, beside the log or alone)
+        {"TProfil", 1, 2, {QStringLiteral("XOffSet"), QStringLiteral("TextWidth")}},
+        {"TProfil", 1, 3, {QStringLiteral("XOffSet")}},
+        {"TProfil", 1, 4, {QStringLiteral("XOffSet")}},
+        {"TProfil", 1, 5, {QStringLiteral("XOffSet")}},
+        {"TProfil", 1, 6, {QStringLiteral("XOffSet")}},
+        {"TProfil", 1, 7, {QStringLiteral("XOffSet")}},
+        {"TProfil", 1, 8, {QStringLiteral("XOffSet")}},
+        {"TProfil", 1, 9, {QStringLiteral("XOffSet")}},
+        {"TProfil", 2, 6, {staff}},
+        {"TProfil", 2, 7, {staff}},
+        // a chart that replaces the log takes the log's place
+        {"TKVChart", 0, 2, {QStringLiteral("XOffSet"), QStringLiteral("TextDist")}},
+        // the well's label room and scale are each element's
+        {"TAusbau", 0, 1, {QStringLiteral("HorzScale")}},
+        {"TAusbau", 1, 2, {QStringLiteral("TextWidth")}},
+        {"TAusbau", 1, 3, {QStringLiteral("TextDist")}},
+        // the bore reaches the final depth; the filling around it takes its diameter
+        {"THoleSymbol", 0, 0, {staff}},
+        {"THoleSymbol", 0, 1, {QStringLiteral("[]: TFillSymbol > Durchmesser")}},
+        // the diagram's own end depth is switched on with the depth it keeps; the staff reaches to it
+        {"TSchlagzahldiagramm", 0, 2, {QStringLiteral("SndDepth"), QStringLiteral("UserDepth"), staff}},
+        {"TSchlagzahldiagramm", 0, 3, {QStringLiteral("SndDepth"), QStringLiteral("OwnDepth"), staff}},
+        // a scale or an origin typed switches the automatic scale off and holds the map where it is drawn
+        {"TMap", 0, 2, {QStringLiteral("Autoscale"), QStringLiteral("OriginX"), QStringLiteral("OriginY")}},
+        {"TMap", 0, 5, {QStringLiteral("Autoscale"), QStringLiteral("Scale"), QStringLiteral("OriginY")}},
+        {"TMap", 0, 6, {QStringLiteral("Autoscale"), QStringLiteral("Scale"), QStringLiteral("OriginX")}},
+        // "wie Profil" hooks the staff; another entry unhooks it and names the system
+        {"TStadiaRod", 0, 3, {QStringLiteral("Hooked"), QStringLiteral("AltSystem")}},
+        // a font: its name, height, style and colour
+        {"TMap", 1, 9, {QStringLiteral("MapFont > ")}},
+    };
+    return m;
+}
+
+/// The field at Path (its objects and name) is the one Also names.
+bool isField(const QString& Path, const QString& Also) {
+    if (Also.endsWith(PathGap)) return Path.contains(PathGap + Also);
+    return Path == Also || Path.endsWith(PathGap + Also);
+}
+
+/// The automatic legend lists what the project uses: an edit elsewhere that changes what is used
+/// changes the legend with it. Those fields of the legend are taken out of an edit of another object.
+std::set<TField> withoutLegend(const QString& Class, std::set<TField> Changed) {
+    if (Class == QLatin1String("TLegend")) return Changed;
+    static const QString legend = PathGap + QStringLiteral("Legende: TLegend") + PathGap;
+    for (auto it = Changed.begin(); it != Changed.end();)
+        it = fieldName(it->first).contains(legend) ? Changed.erase(it) : std::next(it);
+    return Changed;
+}
+
+/// The fields of Changed that are not the item's own: all but one, less those the item writes as well.
+std::vector<TField> beyondItsOwn(const QString& Class, std::pair<int32_t, int32_t> Item,
+                                 const std::set<TField>& Changed) {
+    QStringList also;
+    for (const TWritesMore& w : writesMore())
+        if (Class == QLatin1String(w.Class) && Item == std::pair{w.Panel, w.Item}) also << w.Also;
+    std::vector<TField> rest;
+    for (const TField& f : Changed) {
+        // the field's name, and the objects that hold it
+        const QString path = fieldName(f.first);
+        const bool written = std::any_of(also.begin(), also.end(), [&](const QString& A) { return isField(path, A); });
+        if (!written) rest.push_back(f);
+    }
+    // the item's own field
+    if (!rest.empty()) rest.erase(rest.begin());
+    return rest;
+}
+
 class PanelEditsOneField : public test::ExchangeTest {
 protected:
-    /// The record of the object's owner in the project Base after the panel of the object at At was
+    /// The lines of the whole project Base after the panel of the object at At was
     /// filled and the item (Panel, Item) was given its Attempt-th new value and read back, the project
     /// saved and opened again; with Panel -1 no panel is read, only what the window does after reading
     /// one is done. False in Entered when the item has no such value.
-    QStringList recordAfterEdit(const QByteArray& Base, const TPlace& At, int32_t Panel, int32_t Item, int Attempt,
+    QStringList projectAfterEdit(const QByteArray& Base, const TPlace& At, int32_t Panel, int32_t Item, int Attempt,
                                 bool& Entered) {
         Entered = false;
         const std::unique_ptr<TProject> copy = test::LoadedProject(Base);
@@ -377,7 +495,7 @@ protected:
         Entered = true;
         const std::unique_ptr<TProject> after = test::LoadedProject(test::SavedBytes(*copy));
         const TFound again = after ? find(*after, At) : TFound{};
-        return again.Record ? recordLines(again.Record) : QStringList();
+        return again.Object ? projectLines(*after) : QStringList();
     }
 
     /// Every item of every panel of the objects of Project that Chosen takes, edited on its own (see the
@@ -394,7 +512,7 @@ protected:
             const QString cls = was.Object->ClassName();
             // the object as the window leaves it after a read-back that takes nothing (sorted anew)
             bool entered = false;
-            const QStringList before = recordAfterEdit(base, at, -1, -1, 0, entered);
+            const QStringList before = projectAfterEdit(base, at, -1, -1, 0, entered);
             ASSERT_FALSE(before.isEmpty());
             TInspectorBar shown(10, 40);
             was.Setup(shown);
@@ -406,9 +524,9 @@ protected:
                     if (!isEditable(*shown.Panel(p)->Item(i))) continue;
                     std::set<TField> changed;
                     for (int attempt = 0; changed.empty(); ++attempt) {
-                        const QStringList after = recordAfterEdit(base, at, p, i, attempt, entered);
+                        const QStringList after = projectAfterEdit(base, at, p, i, attempt, entered);
                         if (!entered) break;
-                        changed = changedFields(before, after);
+                        changed = withoutLegend(cls, changedFields(before, after));
                     }
                     if (!changed.empty() || !changesNoProjectField(cls, p, i)) fields[{p, i}] = changed;
                 }
@@ -423,6 +541,14 @@ protected:
             };
             for (const auto& [item, lines] : fields) {
                 EXPECT_FALSE(lines.empty()) << name(item) << ": no edit of it was taken";
+                const std::vector<TField> more = beyondItsOwn(cls, item, lines);
+                if (!more.empty()) {
+                    QStringList all;
+                    for (const TField& f : lines)
+                        all << f.first.trimmed() + (f.second >= 0 ? QStringLiteral(" (Teil %1)").arg(f.second) : QString());
+                    ADD_FAILURE() << "the edit of " << name(item) << " changes " << lines.size()
+                                  << " fields of the project, not one: " << all.join(QStringLiteral(" | ")).toStdString();
+                }
                 for (const auto& [other, otherLines] : fields) {
                     if (!(item < other) || together(cls, item, other)) continue;
                     if (const TField* f = sharedField(lines, otherLines))
