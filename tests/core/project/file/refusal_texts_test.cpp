@@ -143,7 +143,10 @@ TEST(RefusalTexts, EachRefusalIsGermanAndSaysWhatTheUserCanDo) {
         SCOPED_TRACE(c.What);
         const QStringList texts = c.Run();
         const QString all = texts.join(u'\n');
-        ASSERT_FALSE(texts.isEmpty());
+        if (texts.isEmpty()) {
+            ADD_FAILURE() << "nothing said";
+            continue;
+        }
         for (const QString& w : c.Wanted)
             EXPECT_TRUE(all.contains(w)) << "wanted: " << w.toStdString() << "\nsaid: " << all.toStdString();
         for (const QString& u : c.Unwanted)
