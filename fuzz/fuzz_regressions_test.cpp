@@ -37,6 +37,8 @@ void runBytes(fuzz::TFuzzEntry Entry, const QByteArray& Bytes) {
 // contained when it lies in a library of others that our code called.
 TEST(ReaderReports, AFaultOfOurOwnCodeIsTold) {
     const QString root = QStringLiteral("/src/kv");
+    // the compiler cache names sources relative to the folder the compiler ran in
+    const QString build = QStringLiteral("/src/kv/build/fuzz");
     const struct {
         const char* Report;
         bool Own;
@@ -65,10 +67,38 @@ TEST(ReaderReports, AFaultOfOurOwnCodeIsTold) {
         {"    #0 0x55e1 in parse /src/kvother/src/reader/workbook_reader.cpp:88:9\n", false},
         // nothing to tell by: counted as ours, so that it is looked at
         {"==7==ERROR: AddressSanitizer: stack-overflow\n", true},
+        // sources named relative to the build folder, as the compiler cache names them
+        {"../../src/reader/workbook_reader.cpp:120:31: runtime error: signed integer overflow\n", true},
+        {"    #0 0x55e1 in kv::reader::ParseXlsWorkbook(QByteArray const&, QString const&) "
+         "../../src/reader/workbook_reader.cpp:88:9\n",
+         true},
+        {"../../../elsewhere/src/reader/workbook_reader.cpp:120:31: runtime error: signed integer overflow\n", false},
+        {"    #0 0x55e1 in parse ../../../kvother/src/reader/workbook_reader.cpp:88:9\n", false},
+        // an index out of range caught by Qt's check in our code: the abort's frames in libc and Qt, the
+        // list's code from Qt's header, then ours
+        {"==31==ERROR: AddressSanitizer: ABRT on unknown address 0x03e80000001f (pc 0x7f2b bp 0x7ffd sp 0x7ffd T0)\n"
+         "    #0 0x7f2b in __pthread_kill_implementation nptl/pthread_kill.c:44:76\n"
+         "    #1 0x7f2c in raise signal/../sysdeps/posix/raise.c:26:13\n"
+         "    #2 0x7f2d in abort stdlib/abort.c:79:7\n"
+         "    #3 0x7e01 in qAbort() (/lib/x86_64-linux-gnu/libQt6Core.so.6+0x8a6a1)\n"
+         "    #4 0x7e02 (/lib/x86_64-linux-gnu/libc.so.6+0x2a1a1)\n"
+         "    #5 0x7e03 in QMessageLogger::fatal(char const*, ...) const (/lib/x86_64-linux-gnu/libQt6Core.so.6+0x8b0a1)\n"
+         "    #6 0x7e04 in qt_assert_x(char const*, char const*, char const*, int) (/lib/x86_64-linux-gnu/libQt6Core.so.6+0x89f01)\n"
+         "    #7 0x55e0 in QList<QString>::at(long long) const /usr/include/x86_64-linux-gnu/qt6/QtCore/qlist.h:456:9\n"
+         "    #8 0x55e1 in kv::reader::ParseXlsxWorkbook(QByteArray const&, QString const&) ../../src/reader/workbook_reader.cpp:197:21\n",
+         true},
+        // the same abort called for inside a library of others
+        {"==31==ERROR: AddressSanitizer: ABRT on unknown address 0x03e80000001f\n"
+         "    #0 0x7f2b (/lib/x86_64-linux-gnu/libc.so.6+0x8aebc)\n"
+         "    #1 0x7f2c in raise (/lib/x86_64-linux-gnu/libc.so.6+0x3cfb1)\n"
+         "    #2 0x7f2d in abort (/lib/x86_64-linux-gnu/libc.so.6+0x2a472)\n"
+         "    #3 0x7f01 in mdb_read_table (/lib/x86_64-linux-gnu/libmdb.so.3+0x1a3c)\n"
+         "    #4 0x55e1 in kv::AccessFieldBookRecords(QByteArray const&, QString const&) ../../src/core/borehole/access_field_book.cpp:310:12\n",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Report);
-        EXPECT_EQ(fuzz::IsOwnFault(QString::fromLatin1(c.Report), root), c.Own);
+        EXPECT_EQ(fuzz::IsOwnFault(QString::fromLatin1(c.Report), root, build), c.Own);
     }
 }
 

@@ -88,12 +88,38 @@ TFuzzEntry FindTarget(const QString& Name) {
     return nullptr;
 }
 
-bool IsOwnFault(const QString& Report, const QString& SourceRoot) {
-    const QString root = QDir(SourceRoot).absolutePath() + u'/';
+namespace {
+
+/// Whether a frame is the machinery of a report rather than a place of the fault: the sanitizer's own
+/// frames (interceptors of memcpy and the like), and those of an abort (libc's raise and abort, Qt's
+/// assertions and fatal messages, through which an index out of range caught by Qt's check ends).
+bool isReportMachinery(const QString& Function, const QString& Place) {
+    static const QRegularExpression machinery(QStringLiteral(
+        "^(__asan|__interceptor|___interceptor|__sanitizer|__ubsan|__GI_|__pthread_kill|pthread_kill\\b|raise\\b|"
+        "gsignal\\b|abort\\b|__restore_rt|qAbort\\b|qt_assert|qt_message|qt_check_pointer|qBadAlloc|qFatal|"
+        "QMessageLogger::fatal|\\(anonymous namespace\\)::qt_message)"));
+    // libc's frames without a name (raise, abort): its caller tells who called for the end
+    return machinery.match(Function).hasMatch() || Place.contains(QLatin1String("compiler-rt/")) ||
+           (Function.isEmpty() && Place.contains(QLatin1String("/libc.so"))) ||
+           Place.contains(QLatin1String("libsanitizer/"));
+}
+
+} // namespace
+
+bool IsOwnFault(const QString& Report, const QString& SourceRoot, const QString& BuildRoot) {
+    const QString root = QDir::cleanPath(QDir(SourceRoot).absolutePath()) + u'/';
+    // A source as the compiler named it: absolute, or (through the compiler cache, which names sources
+    // relative to the folder the compiler ran in) relative to the build folder. A module's name in
+    // brackets names no source.
+    const auto isOurs = [&](const QString& Place) {
+        if (Place.startsWith(u'(') || Place.startsWith(u'<')) return false;
+        const QString path = QDir::isAbsolutePath(Place) ? Place : QDir(BuildRoot).filePath(Place);
+        return QDir::cleanPath(path).startsWith(root);
+    };
     // undefined behaviour: "FILE:LINE:COLUMN: runtime error: ..." names the place itself
     static const QRegularExpression ubsan(QStringLiteral("^(\\S+?):\\d+(?::\\d+)?: runtime error:"),
                                           QRegularExpression::MultilineOption);
-    if (const auto m = ubsan.match(Report); m.hasMatch()) return m.captured(1).startsWith(root);
+    if (const auto m = ubsan.match(Report); m.hasMatch()) return isOurs(m.captured(1));
     // "    #0 0x4f2a1 in FUNCTION PLACE" or "    #0 0x4f2a1 (MODULE+0x1f2)": the place is the last word (a
     // function's name may hold blanks)
     static const QRegularExpression frame(QStringLiteral("^\\s*#\\d+ 0x[0-9a-f]+ (.*)$"),
@@ -106,13 +132,11 @@ bool IsOwnFault(const QString& Report, const QString& SourceRoot) {
         const QString place = rest.mid(lastBlank + 1);
         const QString function =
             rest.startsWith(QLatin1String("in ")) && lastBlank > 3 ? rest.mid(3, lastBlank - 3) : QString();
-        // the sanitizer's own frames (interceptors of memcpy and the like, the report's machinery)
-        if (function.startsWith(QLatin1String("__asan")) || function.startsWith(QLatin1String("__interceptor")) ||
-            function.startsWith(QLatin1String("___interceptor")) || function.startsWith(QLatin1String("__sanitizer")) ||
-            function.startsWith(QLatin1String("__ubsan")) || place.contains(QLatin1String("compiler-rt/")) ||
-            place.contains(QLatin1String("libsanitizer/")))
-            continue;
-        return place.startsWith(root);
+        if (isReportMachinery(function, place)) continue;
+        // a library's code compiled into its caller (a template or an inline function of a header of
+        // the system's): its caller tells whose fault it is
+        if (place.startsWith(QLatin1String("/usr/include/"))) continue;
+        return isOurs(place);
     }
     return true;
 }
@@ -146,7 +170,7 @@ void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size) {
     }
     ResetFileFormat();
     for (const QString& report : takeChildReports()) {
-        if (!IsOwnFault(report, QStringLiteral(KV_SOURCE_DIR))) continue;
+        if (!IsOwnFault(report, QStringLiteral(KV_SOURCE_DIR), QStringLiteral(KV_BUILD_DIR))) continue;
         std::fprintf(stderr, "fuzz: a program the target started reported a fault of our own code:\n%s\n",
                      qPrintable(report));
         std::abort();

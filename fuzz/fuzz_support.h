@@ -44,9 +44,12 @@ TFuzzEntry FindTarget(const QString& Name);
 void Run(TFuzzEntry Entry, const uint8_t* Data, size_t Size);
 
 /// Whether a sanitizer report (address or undefined behaviour) names a fault of our own code: its first
-/// frame outside the sanitizer's run-time lies in a source below SourceRoot, or a report of undefined
-/// behaviour names such a source. A report without a frame that can be told counts as ours.
-bool IsOwnFault(const QString& Report, const QString& SourceRoot);
+/// frame that is neither the sanitizer's run-time nor an abort's machinery (libc's abort and raise, Qt's
+/// assertions) nor a system header's code compiled into its caller lies in a source below SourceRoot, or
+/// a report of undefined behaviour names such a source. A source named relative (as the compiler cache
+/// names them) is taken relative to BuildRoot, the folder the compiler ran in. A report without a frame
+/// that can be told counts as ours.
+bool IsOwnFault(const QString& Report, const QString& SourceRoot, const QString& BuildRoot);
 
 /// The headless program: a GUI application on the offscreen platform (made only when there is none
 /// yet), every stored class registered, data folder, settings file and clipboard of its own, messages

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPair>
 #include <QProcess>
 #include <QSet>
 #include <cstdio>
@@ -92,6 +93,45 @@ void gdalSeed(const QString& Png, const QString& Name, const QStringList& Args) 
     QFile::remove(target + QStringLiteral(".aux.xml"));
 }
 
+
+/// A zip package made by Python's zip module: the entries of Source (a package, or none when empty) with
+/// Parts put in their place or added.
+void zipSeed(const char* Target, const QString& Name, const QString& Source, const QList<QPair<QString, QByteArray>>& Parts) {
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import sys, zipfile\n"
+                                    "src, out, parts = sys.argv[1], sys.argv[2], sys.argv[3:]\n"
+                                    "new = {parts[i]: open(parts[i + 1], 'rb').read() for i in range(0, len(parts), 2)}\n"
+                                    "with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                    "    if src:\n"
+                                    "        with zipfile.ZipFile(src) as s:\n"
+                                    "            for i in s.infolist():\n"
+                                    "                if i.filename not in new: z.writestr(i, s.read(i.filename))\n"
+                                    "    for n, b in new.items(): z.writestr(n, b)\n"),
+                     Source, seedPath(Target, Name)};
+    for (int i = 0; i < Parts.size(); ++i) {
+        const QString part = QDir(fuzz::TempFolder()).filePath(QStringLiteral("teil%1").arg(i));
+        QFile f(part);
+        if (!f.open(QIODevice::WriteOnly) || f.write(Parts[i].second) != Parts[i].second.size()) {
+            std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", qPrintable(part));
+            std::exit(1);
+        }
+        args << Parts[i].first << part;
+    }
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "fuzz_seeds: cannot pack %s: %s\n", qPrintable(Name), p.readAllStandardError().constData());
+        std::exit(1);
+    }
+}
+
+/// Every seed of one target as seeds of another (a reader's target run in the process takes the files
+/// of the target that reads them through the reader program).
+void copySeeds(const char* From, const char* To) {
+    const QDir from(out.filePath(QString::fromLatin1(From)));
+    for (const QString& name : from.entryList(QDir::Files, QDir::Name))
+        writeSeed(To, name, readFile(from.filePath(name)));
+}
 
 /// A small project with what the example projects lack: one borehole whose log carries every kind of
 /// sign beside it (ranges, points, a diagram, a free text, an embedded picture) and whose well has a
@@ -304,6 +344,13 @@ int main(int argc, char** argv) {
         copySeed("stratigraphy", data.filePath(QStringLiteral("KV7STRATIGRAPHIE.KVS")));
         copySeed("stratigraphy_xml", data.filePath(QStringLiteral("KV7STRATIGRAPHIE.xml")));
         copySeed("title_template", data.filePath(QStringLiteral("Kopfblatt ISO 22475.docx")));
+        // the template with its settings nested 20,000 deep (past the bound of an XML part's nesting)
+        zipSeed("title_template", QStringLiteral("verschachtelt.docx"),
+                data.filePath(QStringLiteral("Kopfblatt ISO 22475.docx")),
+                {{QStringLiteral("word/settings.xml"),
+                  "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+                      QByteArray("<w:a>").repeated(20000) + QByteArray("</w:a>").repeated(20000) +
+                      "</w:settings>"}});
 
         // object lists and clipboard records: boreholes, cross-sections, drawing sheets, symbols
         {
@@ -409,6 +456,18 @@ int main(int argc, char** argv) {
 
         // the exchange document, a SEP file and its print file
         SaveToXML(p, seedPath("exchange_xml", QStringLiteral("austausch.xml")));
+        {
+            // blow counts above the surface, two at one depth, off the 10 cm grid and at the diagram's end
+            QByteArray xml = readFile(seedPath("exchange_xml", QStringLiteral("austausch.xml")));
+            const qsizetype borehole = xml.indexOf("<Borehole ");
+            const qsizetype end = borehole < 0 ? -1 : xml.indexOf('>', borehole);
+            if (end < 0 || xml.at(end - 1) == '/') throw Exception(QStringLiteral("the exchange seed has no borehole"));
+            xml.insert(end + 1, "<Penetration><Blow Depth=\"-0.1\" Value=\"3\"/><Blow Depth=\"-3\" Value=\"4\"/>"
+                                "<Blow Depth=\"0.15\" Value=\"5\"/><Blow Depth=\"0.15\" Value=\"6\"/>"
+                                "<Blow Depth=\"0.25\" Value=\"7\"/><Blow Depth=\"0.35\" Value=\"8\"/>"
+                                "<Blow Depth=\"29.95\" Value=\"9\"/><Blow Value=\"10\"/></Penetration>");
+            writeSeed("exchange_xml", QStringLiteral("schlagzahlen-ausser-raster.xml"), xml);
+        }
         writeSeed("sep", QStringLiteral("bohrung.SEP"), fuzz::SampleSepFile());
         writeSeed("prn", QStringLiteral("bohrung.PRN"),
                   "1.2 Holozaen,Auelehm/Sand,mittel;schluffig/\r\n"
@@ -439,6 +498,27 @@ int main(int argc, char** argv) {
                 for (int c = 0; c < std::min<int>(int(rows[r].size()), 4); ++c)
                     cells.push_back({r, c, rows[r][c]});
             writeSeed("layer_table_workbook", QStringLiteral("schichten.xls"), test::OldWorkbook(cells));
+            // the first rows with every text in its cell (inline strings), without shared strings
+            QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet "
+                               "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+            for (int r = 0; r < std::min<int>(int(rows.size()), 4); ++r) {
+                sheet += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+                for (int c = 0; c < std::min<int>(int(rows[r].size()), 3); ++c)
+                    sheet += "<c r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r + 1) +
+                             "\" t=\"inlineStr\"><is><t>" + rows[r][c].toHtmlEscaped().toUtf8() + "</t></is></c>";
+                sheet += "</row>";
+            }
+            sheet += "</sheetData></worksheet>";
+            zipSeed("layer_table_workbook", QStringLiteral("inline.xlsx"), QString(),
+                    {{QStringLiteral("[Content_Types].xml"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+                      "ContentType=\"application/xml\"/></Types>"},
+                     {QStringLiteral("xl/workbook.xml"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+                      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets><sheet "
+                      "name=\"Schichten\" sheetId=\"1\"/></sheets></workbook>"},
+                     {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
         }
 
         // embedded objects: a package holding a picture and one holding text
@@ -461,6 +541,10 @@ int main(int argc, char** argv) {
                      {"-of", "GTiff", "-co", "COMPRESS=DEFLATE", "-co", "TILED=YES", "-a_ullr", "0", "6", "8",
                       "0"});
             gdalSeed(png, QStringLiteral("ohne-georef.tif"), {"-of", "GTiff"});
+            // pixels of no width, and pixels running leftwards and upwards
+            gdalSeed(png, QStringLiteral("pixelgroesse-0.tif"), {"-of", "GTiff", "-a_ullr", "1000", "2000", "1000", "1950"});
+            gdalSeed(png, QStringLiteral("pixelgroesse-negativ.tif"),
+                     {"-of", "GTiff", "-a_ullr", "1100", "1950", "1000", "2000"});
         }
         // an Access field book of the field application: a project, two boreholes with layers and a
         // symbol, a blow text inside its row and a long description on a page of its own
@@ -498,6 +582,11 @@ int main(int argc, char** argv) {
             writeSeed("access_field_book", QStringLiteral("kvmobil.mdb"),
                       test::BuildJetFile({project, borehole, layer, symbols}));
         }
+        // the reader program's own parsing, run in the process, takes the files its readers take
+        copySeeds("geotiff", "reader_geotiff");
+        copySeeds("layer_table_workbook", "reader_workbook");
+        copySeeds("title_template", "reader_template");
+        copySeeds("access_field_book", "reader_access");
         // the window's steps: runs of a few dozen steps on both projects, from fixed seeds
         for (uint64_t seed = 1; seed <= 6; ++seed) {
             std::mt19937_64 random(seed);

@@ -39,6 +39,7 @@
 #include "gui/common/check_list.h"
 #include "gui/common/dialog_help.h"
 #include "gui/common/dialog_size.h"
+#include "gui/common/typed_field.h"
 #include "gui/common/window_texts.h"
 #include "gui/documents/legend_selection_dialog.h"
 #include "gui/inspector/inspector_widget.h"
@@ -95,6 +96,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace kv::app {
 
@@ -304,6 +306,13 @@ TFrameForm::TFrameForm(TFrameFormOptions Options)
     FOverviewCommands = std::make_unique<TOverviewCommands>(*FCommandHost, *FEditCommands);
     FFieldBookCommands = std::make_unique<TFieldBookCommands>(*FCommandHost);
     FExchangeCommands = std::make_unique<TExchangeCommands>(*FCommandHost, this);
+    // the writes of one edit of a field of this window that writes as the user types are one step
+    connect(&gui::TypedFieldSteps(), &gui::TTypedFieldSteps::Wrote, this, [this](QWidget* Field) {
+        if (FEditCommands && isAncestorOf(Field)) FEditCommands->FieldWrote(Field);
+    });
+    connect(&gui::TypedFieldSteps(), &gui::TTypedFieldSteps::Ended, this, [this](QWidget* Field) {
+        if (FEditCommands && isAncestorOf(Field)) FEditCommands->FieldEnded(Field);
+    });
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(FAppName);
     ApplicationInfo = new TTVAppInfo(this);
@@ -506,7 +515,11 @@ void TFrameForm::createControls() {
     connect(PanelWelcome->BtnOpenOtherProject, &QPushButton::clicked, this, [this] { OpenProjectDialog(); });
     connect(PanelWelcome->BtnVisitWebsite, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(WebSite))); });
-    PanelWelcome->OnFileItemDblClick = [this](const QString& File) { FileItemDblClick(File); };
+    // the welcome panel's lists are shown while no project is open: the second click of a double
+    // click finds the file open already
+    PanelWelcome->OnFileItemOpen = [this](const QString& File) {
+        if (!FProject) FileItemDblClick(File);
+    };
     PanelWelcome->OnExamplesLabelClick = [this] { LblExampleslistClick(); };
 }
 
@@ -524,6 +537,9 @@ void TFrameForm::createMenusAndToolBars() {
         action(QStringLiteral("ActionFileNew"), QStringLiteral("&Neu"), QStringLiteral("Neues Projekt"));
     ActionFileOpen = action(QStringLiteral("ActionFileOpen"), QStringLiteral("Ö&ffnen..."),
                             QStringLiteral("Projekt öffnen"));
+    // Strg+O also on the welcome panel, where the window has no menu: the window holds the action
+    ActionFileOpen->setShortcut(QKeySequence::Open);
+    addAction(ActionFileOpen);
     Close1 = action(QStringLiteral("Close1"), QStringLiteral("Schließen"));
     Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     ActionFileSave = action(QStringLiteral("ActionFileSave"), QStringLiteral("&Speichern"),
@@ -975,6 +991,8 @@ TFrameForm::~TFrameForm() {
     disconnect(FAppStateConnection);
     // the abbreviation field loses its focus as the widgets go: nothing is read back then
     if (LEditAbk) disconnect(LEditAbk, nullptr, this, nullptr);
+    delete std::exchange(FAbkField, nullptr);
+    disconnect(&gui::TypedFieldSteps(), nullptr, this, nullptr);
     ReleaseSymbolToolWindows();
     kv::ReplaceSymbolLibrary(FSymbolLibrary, nullptr);
     StratFiles.reset();

@@ -70,6 +70,7 @@ class TDlgSelectColumns;
 class TDrawingSheetPanels;
 class TInspectorWidget;
 class TSymbolPalettes;
+class TTypedField;
 } // namespace kv::gui
 
 namespace kv::app {
@@ -599,10 +600,18 @@ private:
     int FGridChangeSuspended = 0;
     /// The abbreviation field is writing what is typed into the current cell.
     bool FAbkTyping = false;
+    /// The abbreviation field writes what is typed into the current cell, one step for undo per edit.
+    gui::TTypedField* FAbkField = nullptr;
+    /// The cell the abbreviation field's edit writes and its text before the edit (Row -1: no edit).
+    struct TAbkStart {
+        int Row = -1, Column = -1;
+        QString Text;
+    } FAbkStart;
     /// Why the layer refused what the abbreviation field wrote last; said when the field is left.
     QStringList FAbkRefused;
-    /// The abbreviation field was left (Enter, another control): a value the layer refused gives way
-    /// to the layer's own, with the message why.
+    /// The abbreviation field's edit ended (Enter, another control): when the layer refused what was
+    /// typed last, the layer keeps the value it had before the edit, the field and the cell show it,
+    /// and the message says why.
     void abkFinished();
     /// One message for the cells the layers refused.
     void showRefused(const QStringList& Refused);

@@ -19,6 +19,7 @@
 #include "core/project/polylines.h"
 #include "core/project/project.h"
 
+#include "gui/common/typed_field.h"
 #include "gui/inspector/inspector_widget.h"
 #include "platform/ui/inspector.h"
 
@@ -141,6 +142,8 @@ void TFrameForm::createSheetCommands() {
     EditMenu->insertSeparator(ActionEditCopy);
     connect(ActionEditUndo, &QAction::triggered, this, [this] {
         FMouseCommands->Reset();
+        // a field being typed in takes over what was typed first: undo takes back its edit whole
+        gui::TTypedField::EndAll();
         FEditCommands->Undo();
         // the table shows the layers brought back (an import taken back, a layer restored)
         if (FProject && ViewMode() == vmTable) UpdateLayerGrid();

@@ -15,6 +15,7 @@
 #include "core/settings/settings_variables.h"
 #include "core/settings/user_fields.h"
 #include "gui/common/select_columns_dialog.h"
+#include "gui/common/typed_field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/reason_text.h"
 #include "platform/ui/message_service.h"
@@ -138,8 +139,8 @@ void TFrameForm::createLayerTable(QWidget* Work) {
         ProfilPopupMenuPopup();
         ProfilPopupMenu->popup(GridLayers->viewport()->mapToGlobal(Pos));
     });
-    connect(LEditAbk, &QLineEdit::textEdited, this, [this](const QString& Text) { LEditAbkChange(Text); });
-    connect(LEditAbk, &QLineEdit::editingFinished, this, [this] { abkFinished(); });
+    FAbkField = gui::TTypedField::Attach(
+        LEditAbk, [this](const QString& Text) { LEditAbkChange(Text); }, [this] { abkFinished(); });
     // a click, the space bar and the accessibility "Toggle" alike; the settings are read with them blocked
     connect(CBParser, &QCheckBox::toggled, this, [this] { CBParserClick(); });
     connect(CBGenerateGrafik, &QCheckBox::toggled, this, [this] { CBParserClick(); });
@@ -153,15 +154,15 @@ void TFrameForm::createLayerTable(QWidget* Work) {
 }
 
 void TFrameForm::UpdateLayerGrid() {
-    // a borehole without layers gets an empty one, as if the user had appended a row
-    if (FProject && FProject->LayerRows().size() == 1) GridLayersCanAddRow();
+    // showing the table changes nothing: a borehole without layers (a probing) keeps none until the
+    // user adds one ("Schicht", the Down key in the empty table)
     GridLayers->setUpdatesEnabled(false);
     RefreshLayerGrid();
     GridLayers->setHorizontalHeaderLabels(headings());
     ApplyLayerColumns();
     GridLayers->setUpdatesEnabled(true);
     if (CBParser->isChecked() || CBGenerateGrafik->isChecked())
-        LEditAbk->setText(GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
+        gui::ShowInField(LEditAbk, GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
     UpdateUI();
 }
 
@@ -173,11 +174,10 @@ void TFrameForm::RefreshLayerGrid() {
     GridLayers->ShowLayers(rows);
     --FGridChangeSuspended;
     // the abbreviation field shows the current cell as it is now (after a paste, an undo, a change
-    // made elsewhere), except while it writes what is typed into it
-    if (LEditAbk && !FAbkTyping && (CBParser->isChecked() || CBGenerateGrafik->isChecked())) {
-        const QString text = GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn());
-        if (LEditAbk->text() != text) LEditAbk->setText(text);
-    }
+    // made elsewhere), except while it writes what is typed into it and while the user types in it:
+    // the cell holds the expanded text, the field what was typed
+    if (LEditAbk && !FAbkTyping && (CBParser->isChecked() || CBGenerateGrafik->isChecked()))
+        gui::ShowInField(LEditAbk, GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
 }
 
 void TFrameForm::ApplyLayerColumns() {
@@ -193,6 +193,8 @@ bool TFrameForm::GridLayersCanAddRow() {
 }
 
 void TFrameForm::AddTableLayer() {
+    // an edit of the abbreviation field ends with the cell it wrote
+    if (FAbkField) FAbkField->EndEdit();
     if (!GridLayersCanAddRow()) return;
     const int row = GridLayers->rowCount() - 1;
     GridLayers->setCurrentCell(row, 1);
@@ -272,6 +274,8 @@ TLayerEditor TFrameForm::GridLayersGetEditorType(int Column, QStringList& Items)
 }
 
 void TFrameForm::GridLayersClick() {
+    // another cell: an edit of the abbreviation field ends with the cell it wrote
+    if (FAbkField) FAbkField->EndEdit();
     if (!CBParser->isChecked() && !CBGenerateGrafik->isChecked()) return;
     LEditAbk->setText(GridLayers->CellText(GridLayers->currentRow(), GridLayers->currentColumn()));
 }
@@ -292,6 +296,11 @@ void TFrameForm::LEditAbkChange(const QString& Text) {
     QString text = Text;
     // the depth and the lime content are no descriptions; the numbers of the user fields neither
     if (CBParser->isChecked() && col != 1 && col != 7 && col < 16 && fParser) text = fParser->Parse(Text);
+    // the first write of an edit: what the cell's layer held before, which a refused value gives way to
+    if (FAbkStart.Row != row || FAbkStart.Column != col) {
+        const QList<QStringList> rows = FProject ? FProject->LayerRows() : QList<QStringList>();
+        FAbkStart = {row, col, rows.value(row + 1).value(col)};
+    }
     FAbkTyping = true;
     FAbkRefused = SetLayerCells(row, {{col, text}}, CBGenerateGrafik->isChecked() && col == 2);
     if (FAbkRefused.isEmpty()) {
@@ -307,13 +316,17 @@ void TFrameForm::LEditAbkChange(const QString& Text) {
 }
 
 void TFrameForm::abkFinished() {
+    const TAbkStart start = std::exchange(FAbkStart, {});
     if (FAbkRefused.isEmpty()) return;
     const QStringList refused = std::exchange(FAbkRefused, {});
+    // the layer keeps what it held before the edit, not the last part of the typing that could be read
+    if (start.Row >= 0) SetLayerCells(start.Row, {{start.Column, start.Text}}, false);
     RefreshLayerGrid();
     showRefused(refused);
 }
 
 void TFrameForm::LEditAbkKeyEnter(bool Back) {
+    if (FAbkField) FAbkField->EndEdit();
     abkFinished();
     if (GridLayers->rowCount() == 0) return;
     if (GridLayers->currentRow() < 0) GridLayers->setCurrentCell(0, 1);

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -85,10 +86,10 @@ TWelcomePanel::TWelcomePanel(QWidget* Parent) : QWidget(Parent) {
         l->setWordWrap(false);
         l->addItem(headerItem(Header));
         l->viewport()->installEventFilter(this);
-        connect(l, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
-            const QString file = ItemFile(Item);
-            if (!file.isEmpty() && OnFileItemDblClick) OnFileItemDblClick(file);
-        });
+        // Return on the current item opens it too
+        l->installEventFilter(this);
+        // a file item is a link: a click opens it (a double click begins with that click)
+        connect(l, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) { openItem(Item); });
         return l;
     };
     FilesPolyList = list(QStringLiteral("FilesPolyList"), QString::fromUtf8(RecentFilesHeader));
@@ -142,7 +143,23 @@ void TWelcomePanel::showPaths(QListWidget* List) {
     }
 }
 
+void TWelcomePanel::openItem(const QListWidgetItem* Item) {
+    const QString file = ItemFile(Item);
+    if (!file.isEmpty() && OnFileItemOpen) OnFileItemOpen(file);
+}
+
 bool TWelcomePanel::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::KeyPress)
+        for (QListWidget* list : {FilesPolyList, ExamplesPolyList})
+            if (list && Watched == list) {
+                const auto* key = static_cast<QKeyEvent*>(Event);
+                if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                    (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && list->currentItem() &&
+                    !ItemFile(list->currentItem()).isEmpty()) {
+                    openItem(list->currentItem());
+                    return true;
+                }
+            }
     if (Event->type() == QEvent::Resize)
         for (QListWidget* list : {FilesPolyList, ExamplesPolyList})
             if (list && Watched == list->viewport()) showPaths(list);

@@ -56,17 +56,20 @@ public:
     bool ExamplesVisible() const { return FExamplesVisible; }
     void SetExamplesVisible(bool Value);
 
-    /// Runs when a file item is double-clicked.
-    std::function<void(const QString& FileName)> OnFileItemDblClick;
+    /// Runs when a file item is clicked (as a link is), or Return is pressed on it.
+    std::function<void(const QString& FileName)> OnFileItemOpen;
     /// Runs when the label under the lists is clicked.
     std::function<void()> OnExamplesLabelClick;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
-    /// The lists' paths shortened again when a list changes its size.
+    /// The lists' paths shortened again when a list changes its size; Return in a list opens its
+    /// current file item.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    /// Opens the file of Item (OnFileItemOpen); nothing for the header.
+    void openItem(const QListWidgetItem* Item);
     /// Each file item's caption and its path, shortened to the list's width only where it does not fit.
     void showPaths(QListWidget* List);
     bool FExamplesVisible = true;

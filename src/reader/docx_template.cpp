@@ -1,8 +1,8 @@
 #include "reader/docx_template.h"
 
-#include "core/foundation/xml_reader_check.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/foreign_reader.h"
+#include "reader/package_xml.h"
 #include "reader/zip_package.h"
 
 #include <QDomDocument>
@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kv::reader {
 
@@ -19,15 +20,19 @@ constexpr uint64_t MaxDocxEntry = 32u * 1024u * 1024u;
 const QString BoxEmpty = QString(QChar(0x2610));
 const QString BoxChecked = QString(QChar(0x2612));
 
-[[noreturn]] void cannotReadTemplate(const QString& File) {
-    throw EReadError(QStringLiteral("Die Vorlage \"%1\" kann nicht gelesen werden.").arg(File));
+[[noreturn]] void cannotReadTemplate(const QString& File, const QString& Why = QString()) {
+    const QString head = QStringLiteral("Die Vorlage \"%1\" kann nicht gelesen werden.").arg(File);
+    throw EReadError(Why.isEmpty() ? head : head + u' ' + Why);
 }
 
-/// An entry of the package, or empty when there is none; cannotReadTemplate when it is too large or broken.
-QByteArray templateEntry(const TZipPackage& Zip, const char* Name, const QString& File) {
-    QByteArray data;
-    if (!Zip.Entry(Name, MaxDocxEntry, data)) cannotReadTemplate(File);
-    return data;
+/// An XML part of the package (empty when there is none); cannotReadTemplate with the reason when it
+/// is too large, broken or nested too deep.
+TXmlPart templatePart(const TZipPackage& Zip, const char* Name, const QString& File) {
+    try {
+        return ReadXmlPart(Zip, Name, MaxDocxEntry);
+    } catch (const EReadError& e) {
+        cannotReadTemplate(File, e.Message());
+    }
 }
 
 /// The node after N in document order, skipping N's children when Skip.
@@ -129,9 +134,9 @@ void fillCheckBox(QDomDocument& Doc, TRange& R) {
 }
 
 /// The document protection for form filling in word/settings.xml.
-QByteArray protectForForms(const QByteArray& Settings) {
+QByteArray protectForForms(const TXmlPart& Settings) {
     QDomDocument doc;
-    if (Settings.isEmpty() || !doc.setContent(Settings)) return Settings;
+    if (!Settings.Document(doc)) return Settings.Bytes();
     QDomElement root = doc.documentElement();
     QDomElement p = root.firstChildElement(QStringLiteral("w:documentProtection"));
     if (p.isNull()) {
@@ -157,21 +162,13 @@ QByteArray protectForForms(const QByteArray& Settings) {
     return doc.toByteArray(-1);
 }
 
-QDomDocument readDocument(const QByteArray& Bytes, const QString& File, QByteArray* Settings) {
-    QByteArray xml;
-    {
-        const TZipPackage zip(Bytes);
-        if (!zip.IsOpen()) cannotReadTemplate(File);
-        xml = templateEntry(zip, "word/document.xml", File);
-        if (Settings) *Settings = templateEntry(zip, "word/settings.xml", File);
-    }
+QDomDocument readDocument(const QByteArray& Bytes, const QString& File, std::optional<TXmlPart>* Settings) {
+    const TZipPackage zip(Bytes);
+    if (!zip.IsOpen()) cannotReadTemplate(File);
+    const TXmlPart document = templatePart(zip, "word/document.xml", File);
+    if (Settings) Settings->emplace(templatePart(zip, "word/settings.xml", File));
     QDomDocument doc;
-    try {
-        CheckXmlDocument(xml);
-    } catch (const EReadError&) {
-        cannotReadTemplate(File);
-    }
-    if (xml.isEmpty() || !doc.setContent(xml)) cannotReadTemplate(File);
+    if (!document.Document(doc)) cannotReadTemplate(File);
     return doc;
 }
 
@@ -261,7 +258,7 @@ QList<QStringList> FilledTemplateRecords(const QByteArray& Input, const QString&
             cannotReadTemplate(FileName);
         }
     if (!haveTemplate) cannotReadTemplate(FileName);
-    QByteArray settings;
+    std::optional<TXmlPart> settings;
     QDomDocument doc = readDocument(original, FileName, &settings);
     for (const QStringList& field : records) {
         if (field[0] != QLatin1String("field")) continue;
@@ -272,7 +269,7 @@ QList<QStringList> FilledTemplateRecords(const QByteArray& Input, const QString&
                 fillText(doc, r, field[2]);
         }
     }
-    const QByteArray filled = repacked(original, FileName, doc.toByteArray(-1), protectForForms(settings));
+    const QByteArray filled = repacked(original, FileName, doc.toByteArray(-1), protectForForms(*settings));
     return {{QStringLiteral("docx"), QString::fromLatin1(filled.toBase64())}};
 }
 

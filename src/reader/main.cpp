@@ -10,10 +10,14 @@
 using namespace kv;
 
 #ifdef KV_READER_SANITIZED
-// under the address sanitizer no bound of the address space is set (its shadow memory lies beyond
-// any): it bounds the allocations itself
+// Under the address sanitizer no bound of the address space is set (its shadow memory lies beyond any),
+// so the sanitizer bounds the reader's memory itself, as far as the address-space bound would: the
+// memory in use (hard_rss_limit_mb ends the reader past it) and each allocation (max_allocation_size_mb;
+// a larger one fails as it fails at the bound, or is reported where a caller's options ask for reports).
+// Options the caller sets (ASAN_OPTIONS) are read after these.
+static_assert(TForeignReaderLimits{}.MemoryBytes == int64_t{2048} << 20, "the bounds below are the reader's");
 extern "C" const char* __asan_default_options() {
-    return "malloc_limit_mb=2048";
+    return "hard_rss_limit_mb=2048:max_allocation_size_mb=2048:allocator_may_return_null=1";
 }
 #endif
 

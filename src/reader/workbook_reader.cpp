@@ -1,5 +1,6 @@
 #include "reader/workbook_reader.h"
 
+#include "reader/package_xml.h"
 #include "reader/zip_package.h"
 
 #include "core/foundation/xml_reader_check.h"
@@ -29,13 +30,13 @@ constexpr uint64_t MaxXlsxEntry = 64u * 1024u * 1024u;
         QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden.").arg(FileName));
 }
 
-/// CheckXmlDocument on one part of the workbook, its refusal naming the file and the part.
-void checkXml(const QByteArray& Part, const QString& FileName, const char* PartName) {
+/// An XML part of the workbook (empty when there is none), its refusal naming the file and the reason.
+TXmlPart workbookPart(const TZipPackage& Zip, const char* Name, const QString& FileName) {
     try {
-        CheckXmlDocument(Part);
+        return ReadXmlPart(Zip, Name, MaxXlsxEntry);
     } catch (const EReadError& e) {
-        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden (%2): %3")
-                              .arg(FileName, QLatin1String(PartName), e.Message()));
+        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht als Excel-Datei gelesen werden: %2")
+                              .arg(FileName, e.Message()));
     }
 }
 
@@ -132,13 +133,6 @@ QList<QStringList> ParseXlsWorkbook(const QByteArray& Bytes, const QString& File
 
 namespace {
 
-/// An entry of the package, or empty when there is none; cannotRead when it is too large or broken.
-QByteArray zipEntry(const TZipPackage& Zip, const char* Name, const QString& FileName) {
-    QByteArray data;
-    if (!Zip.Entry(Name, MaxXlsxEntry, data)) cannotRead(FileName);
-    return data;
-}
-
 /// "BC12" -> row 11, column 54; false when it is no cell reference.
 bool cellRef(QStringView Ref, int& Row, int& Column) {
     int i = 0, col = 0;
@@ -173,22 +167,20 @@ QString textOfRichElement(QXmlStreamReader& X) {
 QList<QStringList> ParseXlsxWorkbook(const QByteArray& Bytes, const QString& FileName) {
     const TZipPackage zip(Bytes);
     if (!zip.IsOpen()) cannotRead(FileName);
+    // the shared strings: a workbook whose texts all stand in their cells (inline strings) has none
     QStringList shared;
-    {
-        const QByteArray strings = zipEntry(zip, "xl/sharedStrings.xml", FileName);
-        checkXml(strings, FileName, "xl/sharedStrings.xml");
-        QXmlStreamReader x(strings);
+    if (const TXmlPart strings = workbookPart(zip, "xl/sharedStrings.xml", FileName); strings.IsPresent()) {
+        QXmlStreamReader x = strings.StreamReader();
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement() && x.name() == QLatin1String("si")) shared << textOfRichElement(x);
         }
         if (x.hasError()) cannotRead(FileName);
     }
-    const QByteArray sheet = zipEntry(zip, "xl/worksheets/sheet1.xml", FileName);
-    if (sheet.isEmpty()) cannotRead(FileName);
-    checkXml(sheet, FileName, "xl/worksheets/sheet1.xml");
+    const TXmlPart sheet = workbookPart(zip, "xl/worksheets/sheet1.xml", FileName);
+    if (sheet.Bytes().isEmpty()) cannotRead(FileName);
     QList<QStringList> result;
-    QXmlStreamReader x(sheet);
+    QXmlStreamReader x = sheet.StreamReader();
     int row = -1, column = -1;
     QString type;
     while (!x.atEnd()) {

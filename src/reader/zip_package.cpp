@@ -17,12 +17,14 @@ TZipPackage::~TZipPackage() {
     if (FZip) zip_discard(FZip);
 }
 
-bool TZipPackage::Entry(const char* Name, uint64_t MaxBytes, QByteArray& Data) const {
+bool TZipPackage::Entry(const char* Name, uint64_t MaxBytes, QByteArray& Data, bool* Present) const {
     Data.clear();
+    if (Present) *Present = false;
     if (!FZip) return false;
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(FZip, Name, 0, &st) != 0) return true;
+    if (Present) *Present = true;
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > MaxBytes) return false;
     zip_file_t* f = zip_fopen(FZip, Name, 0);
     if (!f) return false;

@@ -19,9 +19,10 @@ public:
 
     /// False when the bytes are no package.
     bool IsOpen() const { return FZip != nullptr; }
-    /// The bytes of the entry Name in Data, empty when there is none; false when the entry is larger
-    /// than MaxBytes or cannot be unpacked.
-    bool Entry(const char* Name, uint64_t MaxBytes, QByteArray& Data) const;
+    /// The bytes of the entry Name in Data, empty when there is none (*Present, when given, tells
+    /// which); false when the entry is larger than MaxBytes or cannot be unpacked. The XML parts of a
+    /// package are read through ReadXmlPart (reader/package_xml.h).
+    bool Entry(const char* Name, uint64_t MaxBytes, QByteArray& Data, bool* Present = nullptr) const;
 
 private:
     struct zip* FZip = nullptr;

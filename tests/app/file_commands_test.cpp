@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -265,6 +266,45 @@ TEST_F(FileCommands, NewSaveAsCloseEachWayAndReopenFromTheRecentList) {
     EXPECT_EQ(Msgs->Texts,
               QStringList({"Änderungen speichern " + second + "?", "Änderungen speichern " + second + "?"}));
     EXPECT_EQ(boreholesIn(second), QStringList({"Z 1"}));
+}
+
+TEST_F(FileCommands, AfterSchliessenTheWelcomePanelOpensByClickReturnAndStrgO) {
+    TFrameForm& f = start();
+    f.resize(1000, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    const QString file = writeProject("Liste.KVD", {"B 1"});
+    ASSERT_TRUE(f.Open(file));
+    QListWidget* list = f.PanelWelcome->FilesPolyList;
+    auto closed = [&] {
+        closeAnswering({});
+        EXPECT_EQ(f.Project(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.PanelWelcome->isVisible(); }));
+        return list->count() == 2 && TWelcomePanel::ItemFile(list->item(1)) == file;
+    };
+    // a click on a recent file opens it, as on a link
+    ASSERT_TRUE(closed());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_NE(f.Project(), nullptr);
+    EXPECT_EQ(f.Filename(), file);
+    // Return on the current recent file
+    ASSERT_TRUE(closed());
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_NE(f.Project(), nullptr);
+    EXPECT_EQ(f.Filename(), file);
+    // Strg+O, without a menu bar on the welcome panel
+    ASSERT_TRUE(closed());
+    EXPECT_FALSE(f.menuBar()->isVisible());
+    OpenAnswers = {file};
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(&f), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_NE(f.Project(), nullptr);
+    EXPECT_EQ(f.Filename(), file);
+    EXPECT_TRUE(OpenAnswers.isEmpty());
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
 }
 
 TEST_F(FileCommands, YesFollowedByASaveThatWritesNothingKeepsTheProjectOpen) {

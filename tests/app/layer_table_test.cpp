@@ -221,15 +221,99 @@ TEST_F(LayerTable, ADepthCellRefusesTextThatIsNoNumberByNameAndKeepsTheLayersDep
     Form->hide();
 }
 
-TEST_F(LayerTable, ABoreholeWithoutLayersGetsAnEmptyLayer) {
+TEST_F(LayerTable, ShowingABoreholeWithoutLayersChangesNothingUntilTheUserAddsOne) {
+    // a probing has no layers: the table shows none and the project stays unchanged
     ASSERT_TRUE(Form->Open(saveProject(0)));
     EXPECT_FALSE(Form->IsModified());
     Form->SetViewMode(vmTable);
-    EXPECT_EQ(Form->GridLayers->rowCount(), 1);
+    QApplication::processEvents();
+    TLayerGrid& g = *Form->GridLayers;
+    EXPECT_EQ(g.rowCount(), 0);
+    EXPECT_EQ(layerRows().size(), 1);
+    EXPECT_FALSE(Form->IsModified());
+    EXPECT_FALSE(Form->ActionEditUndo->isEnabled());
+    // the user adds one: the Down key in the empty table
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&g, &down);
+    ASSERT_EQ(g.rowCount(), 1);
     ASSERT_EQ(layerRows().size(), 2);
-    EXPECT_EQ(Form->GridLayers->CellText(0, 2), "Schicht 0");
-    EXPECT_EQ(Form->GridLayers->CellText(0, 0), "1");
+    EXPECT_EQ(g.CellText(0, 2), "Schicht 0");
+    EXPECT_EQ(g.CellText(0, 0), "1");
     EXPECT_TRUE(Form->IsModified());
+}
+
+TEST_F(LayerTable, TextTypedIntoTheAbbreviationFieldKeyByKeyStaysAsTypedAndUndoesAsOneStep) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    TFrameForm& f = *Form;
+    f.resize(1200, 800);
+    f.show();
+    f.SetViewMode(vmTable);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    TLayerGrid& g = *f.GridLayers;
+    f.CBParser->click();
+    ASSERT_TRUE(f.LEditAbk->isVisible());
+    QApplication::setActiveWindow(&f);
+    ASSERT_NE(f.Parser(), nullptr);
+    // a user's keys: the event loop turns between two keys, and what it does then (the grid and
+    // the window shown anew, the undo step ended) comes before the next key
+    auto typeKeyByKey = [&](const QString& Text) {
+        for (const QChar c : Text) {
+            QTest::keyClick(f.LEditAbk, c.toLatin1());
+            QApplication::processEvents();
+        }
+    };
+    for (const QString typed : {QStringLiteral("G, gs"), QStringLiteral("steif")}) {
+        SCOPED_TRACE(typed.toStdString());
+        g.setCurrentCell(0, 2);
+        f.LEditAbk->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.LEditAbk->hasFocus(); }));
+        const QString before = layerRows()[1][2];
+        f.LEditAbk->selectAll();
+        typeKeyByKey(typed);
+        EXPECT_EQ(f.LEditAbk->text(), typed);
+        EXPECT_EQ(layerRows()[1][2], f.Parser()->Parse(typed));
+        EXPECT_EQ(g.CellText(0, 2), f.Parser()->Parse(typed));
+        // "Rückgängig" gives back the text before the typing, not before the last key
+        ASSERT_TRUE(f.ActionEditUndo->isEnabled());
+        f.ActionEditUndo->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(layerRows()[1][2], before);
+        EXPECT_EQ(g.CellText(0, 2), before);
+        EXPECT_EQ(f.LEditAbk->text(), before);
+    }
+}
+
+TEST_F(LayerTable, ADepthRefusedWhenTheAbbreviationFieldIsLeftKeepsTheValueBeforeTheTyping) {
+    ASSERT_TRUE(Form->Open(saveProject(2)));
+    TFrameForm& f = *Form;
+    f.resize(1200, 800);
+    f.show();
+    f.SetViewMode(vmTable);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    TLayerGrid& g = *f.GridLayers;
+    f.CBParser->click();
+    QApplication::setActiveWindow(&f);
+    g.setCurrentCell(0, 1);
+    f.LEditAbk->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.LEditAbk->hasFocus(); }));
+    const QString depth = layerRows()[1][1];
+    Msgs->Texts.clear();
+    // "9", "9,", "9,2" read as depths on the way; "9,2x" does not
+    f.LEditAbk->selectAll();
+    for (const char c : {'9', ',', '2', 'x'}) {
+        QTest::keyClick(f.LEditAbk, c);
+        QApplication::processEvents();
+    }
+    QTest::keyClick(f.LEditAbk, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(layerRows()[1][1], depth) << "the message says the value before was kept";
+    EXPECT_EQ(g.CellText(0, 1), depth);
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("9,2x"))) << Msgs->Texts[0].toStdString();
+    EXPECT_TRUE(Msgs->Texts[0].contains(QStringLiteral("bisherige Wert"))) << Msgs->Texts[0].toStdString();
+    // the field moved on with Enter; back on the depth it shows the depth kept
+    g.setCurrentCell(0, 1);
+    EXPECT_EQ(f.LEditAbk->text(), depth);
 }
 
 TEST_F(LayerTable, RowsAreAppendedByTheLayerCommandEnterAndTheDownArrow) {

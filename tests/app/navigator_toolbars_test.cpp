@@ -9,6 +9,7 @@
 #include "app/commands/navigator_commands.h"
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
+#include "app/paint_box_d2d.h"
 #include "app/project_link.h"
 #include "gui/common/check_list.h"
 #include "gui/common/select_columns_dialog.h"
@@ -371,6 +372,62 @@ TEST_F(Navigator, TheDrawingSheetPanelsShowAndChangeTheSheet) {
     EXPECT_EQ(p->DrawingColl().Count(), 1);
     EXPECT_EQ(nav().EntryCount(2), 1);
     EXPECT_EQ(panels->EdtDrawingName->text(), p->Drawing()->Name());
+}
+
+TEST_F(Navigator, ASheetNameTypedKeyByKeyIsOneStepAndStaysAsTyped) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    click(2, 0);
+    ASSERT_EQ(Form->ViewMode(), vmDrawing);
+    TDrawing* sheet = p->Drawing();
+    const QString before = sheet->Name();
+    gui::TDrawingSheetPanels* panels = Form->DrawingSheetPanels;
+    QApplication::setActiveWindow(Form.get());
+    panels->EdtDrawingName->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->EdtDrawingName->hasFocus(); }));
+    panels->EdtDrawingName->selectAll();
+    // a user's keys, the event loop turning between them
+    for (const char c : QByteArray("Lageplan Nord")) {
+        QTest::keyClick(panels->EdtDrawingName, c);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(sheet->Name(), QStringLiteral("Lageplan Nord"));
+    EXPECT_EQ(panels->EdtDrawingName->text(), QStringLiteral("Lageplan Nord"));
+    EXPECT_EQ(shown(2).value(0), QStringLiteral("Lageplan Nord"));
+    // "Rückgängig" gives back the name before the typing
+    ASSERT_TRUE(Form->ActionEditUndo->isEnabled());
+    Form->ActionEditUndo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->Project()->Document()->Drawing()->Name(), before);
+    EXPECT_EQ(panels->EdtDrawingName->text(), before);
+}
+
+TEST_F(Navigator, TheColumnWidthRulerIsBackAfterADrawingSheetShowedTheLog) {
+    TProject* p = openExample();
+    ASSERT_NE(p, nullptr);
+    TProfil* borehole = p->Activ();
+    ASSERT_NE(borehole, nullptr);
+    auto* ruler = dynamic_cast<TSizeItem*>(borehole->SizeItem());
+    ASSERT_NE(ruler, nullptr);
+    Form->BtnResizeProfil->trigger();
+    ASSERT_TRUE(Form->BtnResizeProfil->isChecked());
+    ASSERT_TRUE(ruler->Visible());
+    // the sheet with the borehole's log placed on it, drawn
+    click(2, 0);
+    ASSERT_EQ(Form->ViewMode(), vmDrawing);
+    int at = 0;
+    while (at < p->Count() && p->Profil(at) != borehole) ++at;
+    QListWidgetItem* entry = Form->DrawingSheetPanels->LBDrawingBoreholes->item(at);
+    ASSERT_NE(entry, nullptr);
+    if (entry->checkState() != Qt::Checked) entry->setCheckState(Qt::Checked);
+    ASSERT_GE(p->Drawing()->FindItem(borehole, false), 0);
+    Form->PaintBoxD2->grab();
+    // back to the borehole with the view's button: the ruler shows with its button still down
+    QTest::mouseClick(Form->ViewButton[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(Form->ViewMode(), vmProfil);
+    EXPECT_TRUE(Form->BtnResizeProfil->isChecked());
+    EXPECT_TRUE(ruler->Visible());
 }
 
 TEST_F(Navigator, TheViewsToolBarsChangeWhatTheyShow) {

@@ -273,6 +273,40 @@ TEST_F(SidePanels, AnEditThatPutsTheTopBelowTheBottomIsRefusedWithAMessage) {
     }
 }
 
+TEST_F(SidePanels, AnEmptiedRiseOfAWaterLevelMeansNoRise) {
+    TFrameForm& f = open(saveProject());
+    const std::map<QString, QPointF> points = itemPoints(f);
+    ASSERT_TRUE(points.count("TWaterlevelSymbol"));
+    click(f, points.at("TWaterlevelSymbol"));
+    QApplication::processEvents();
+    auto* level = dynamic_cast<TWaterlevelSymbol*>(static_cast<TObject*>(f.PropBar->Panel(0)->Item(0)->Object));
+    ASSERT_NE(level, nullptr);
+    QApplication::setActiveWindow(&f);
+    // "Anstieg/Abfall von [m]", typed as a user does and taken with Return
+    auto type = [&](const QString& Text) {
+        TInspectorItem* it = f.PropBar->Panel(0)->Item(1);
+        auto* edit = qobject_cast<QLineEdit*>(f.IBProp->Editor(it));
+        if (!edit) return static_cast<QLineEdit*>(nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        if (Text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, Text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        return qobject_cast<QLineEdit*>(f.IBProp->Editor(f.PropBar->Panel(0)->Item(1)));
+    };
+    ASSERT_NE(type(QStringLiteral("0,3")), nullptr);
+    EXPECT_DOUBLE_EQ(level->GetSndDepth(), 0.3);
+    f.SetIsModified(false);
+    QLineEdit* edit = type(QString());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_DOUBLE_EQ(level->GetSndDepth(), NoWaterRise);
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
+    EXPECT_TRUE(f.IsModified());
+}
+
 TEST_F(SidePanels, TheFreeTextsButtonsEditItsTextAndMakeItsFontTheDefault) {
     const QString file = saveProject();
     TFrameForm& f = open(file);

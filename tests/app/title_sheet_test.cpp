@@ -236,10 +236,12 @@ TEST_F(TitleSheet, SymbolEditorStartsFromTheProgramsFolderWithTheLibraryAsOneArg
     };
     c.ProgramFolder = Dir.filePath("bin");
     SymbolLibraryFile = Dir.filePath("Meine Symbole/KV7 Symbole.SYB");
-    // not there: its message, nothing started
+    // not there: its message, nothing started (what the commands said of the data folder when they were
+    // made, run alone without the shipped lists, is not the editor's)
+    Capture.Messages->Texts.clear();
     c.SymbolEditor();
     EXPECT_TRUE(program.isEmpty());
-    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1) << Capture.Messages->Texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Capture.Messages->Texts[0].startsWith("Die Datei "));
     QDir().mkpath(Dir.filePath("bin"));
     QFile f(Dir.filePath("bin/Markwerk"));

@@ -23,6 +23,7 @@
 #include "core/settings/settings_variables.h"
 #include "platform/rtl/stream.h"
 #include "support/log_fixture.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -461,7 +462,7 @@ std::vector<uint32_t> GeneratedSeeds(int Default) {
     }
     std::vector<uint32_t> seeds;
     for (int i = 1; i <= n; ++i)
-        seeds.push_back(uint32_t(i));
+        if (InTestPart(size_t(i - 1))) seeds.push_back(uint32_t(i));
     return seeds;
 }
 

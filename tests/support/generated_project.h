@@ -60,7 +60,8 @@ struct TGeneratedProjectOptions {
 std::unique_ptr<TProject> GenerateProject(uint32_t Seed, const TGeneratedProjectOptions& Options = {});
 
 /// The seeds a property is checked over: 1 .. the number in the environment variable KV_SEEDS, or
-/// 1 .. Default without it (or when it is no positive whole number).
+/// 1 .. Default without it (or when it is no positive whole number); of them those of this run's part
+/// (InTestPart, KV_TEST_PART).
 std::vector<uint32_t> GeneratedSeeds(int Default = 20);
 
 /// The bytes of the project saved as a .KVD file (through the program's own save).

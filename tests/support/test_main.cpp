@@ -7,6 +7,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+// ctest runs a long program in parts through googletest's sharding variables. googletest has chosen the
+// part's tests before the global set-up; a test that starts this program again for one test of its own
+// (a second program, a replay) must not hand them on, or the second program would run a part of that one test.
+class TNoShardsForChildren : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qunsetenv("GTEST_TOTAL_SHARDS");
+        qunsetenv("GTEST_SHARD_INDEX");
+    }
+};
+} // namespace
+
 int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -19,5 +32,6 @@ int main(int argc, char** argv) {
     kv::DefaultFormatSettings() = kv::TFormatSettings{};
     ::testing::InitGoogleTest(&argc, argv);
     kv::RegisterAllClasses();
+    ::testing::AddGlobalTestEnvironment(new TNoShardsForChildren);
     return RUN_ALL_TESTS();
 }

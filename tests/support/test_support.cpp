@@ -11,7 +11,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace kv::test {
 
@@ -146,6 +150,24 @@ bool WaitForProgram(QProcess& P, int Milliseconds) {
 int ExitCodeOf(QProcess& P, int Milliseconds) {
     if (!WaitForProgram(P, Milliseconds)) return -1;
     return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+}
+
+bool InTestPart(size_t Index) {
+    static const std::pair<size_t, size_t> part = [] {
+        const QByteArray v = qgetenv("KV_TEST_PART");
+        if (v.isNull()) return std::pair<size_t, size_t>(0, 1);
+        const QList<QByteArray> p = v.trimmed().split('/');
+        bool okPart = false, okParts = false;
+        const int i = p.size() == 2 ? p[0].toInt(&okPart) : 0;
+        const int n = p.size() == 2 ? p[1].toInt(&okParts) : 0;
+        if (!okPart || !okParts || n < 1 || i < 1 || i > n) {
+            // a test set up wrongly must not pass over its items unchecked
+            std::fprintf(stderr, "KV_TEST_PART=%s is no part I/N with 1 <= I <= N\n", v.constData());
+            std::abort();
+        }
+        return std::pair<size_t, size_t>(size_t(i - 1), size_t(n));
+    }();
+    return Index % part.second == part.first;
 }
 
 } // namespace kv::test

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -120,5 +121,10 @@ int CountColor(const QImage& Img, QRgb C, QRect Area);
 [[nodiscard]] bool WaitForProgram(QProcess& P, int Milliseconds);
 /// The exit code of a program that ended normally; -1 for one that crashed or did not end in time.
 int ExitCodeOf(QProcess& P, int Milliseconds);
+
+/// Whether the item Index of a long test's list is this run's: with KV_TEST_PART=I/N (1 <= I <= N) every
+/// N-th item from the I-th on, without it every item. A long test runs as N tests side by side
+/// (tests/CMakeLists.txt), which together take every item; a malformed part ends the program.
+bool InTestPart(size_t Index);
 
 } // namespace kv::test

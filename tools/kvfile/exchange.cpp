@@ -44,10 +44,11 @@ void ExportProjectFile(const QString& In, const QString& Out) {
 
 void ImportToProjectFile(const QString& In, const QString& Out) {
     const ProgramData data(true);
-    // what the window would show is printed (notes.h); a missing print file is passed over, never
-    // asked about, but one that is there and cannot be read fails the import
+    // what the window would show is printed (notes.h); an error, or a question the window would ask (a
+    // print file not found: look again?), fails the import: the project is not written
     const auto* printed = dynamic_cast<const TPrintedMessages*>(&Messages());
     const int errorsBefore = printed ? printed->Errors : 0;
+    const int declinedBefore = printed ? printed->Declined : 0;
     TProject project;
     const QString kind = suffix(In);
     if (kind == u"xml") {
@@ -66,7 +67,7 @@ void ImportToProjectFile(const QString& In, const QString& Out) {
     } else {
         throw Exception(QStringLiteral("Unbekannte Eingabeart \"%1\" (xml, sep oder prn)").arg(kind));
     }
-    if (printed && printed->Errors > errorsBefore)
+    if (printed && (printed->Errors > errorsBefore || printed->Declined > declinedBefore))
         throw Exception(QStringLiteral("Es wurde kein Projekt geschrieben."));
     project.SaveToStream(Out);
 }

@@ -8,7 +8,9 @@ namespace kv {
 TMsgAnswer TPrintedMessages::Show(TMsgKind Kind, const QString& Text, TMsgButtons Buttons) {
     std::fprintf(stderr, "kvfile: %s\n", Text.toUtf8().constData());
     if (Kind == TMsgKind::Error && Errors++ == 0) FirstError = Text;
-    return Buttons == TMsgButtons::Ok ? mrOk : mrCancel;
+    if (Buttons == TMsgButtons::Ok) return mrOk;
+    ++Declined;
+    return mrCancel;
 }
 
 TPrintedMessages& InstallPrintedMessages() {

@@ -104,6 +104,9 @@ void TEditCommands::Reset() {
     FBeforePlace = {};
     FPendingRestore = nullptr;
     FBeforeRestore = nullptr;
+    FPendingField = FStepField = nullptr;
+    FFieldPrior.clear();
+    FFieldPriorRestore = nullptr;
     FNow = projectBytes();
     FNowPlace = place();
 }
@@ -125,17 +128,50 @@ void TEditCommands::AlsoRestores(std::function<void()> Restore) {
 void TEditCommands::Settle() {
     if (!FPending) return;
     FPending = false;
+    const QObject* field = std::exchange(FPendingField, nullptr);
     std::function<void()> restore = std::move(FPendingRestore);
     FPendingRestore = nullptr;
     QByteArray now = projectBytes();
     // marked as changed with nothing changed (a dialog closed by OK as it was): no step of its own
     if (now.isEmpty() || now == FNow) return;
+    if (field && field == FStepField && FStepFieldAt == FSteps && !FBefore.isEmpty()) {
+        // one more write of the field edit that made the last step: the step takes it in
+        if (now == FBefore) {
+            // typed back to what it was: the edit leaves no step, undo takes back the one before
+            FNow = std::exchange(FBefore, std::move(FFieldPrior));
+            FNowPlace = std::exchange(FBeforePlace, FFieldPriorPlace);
+            FBeforeRestore = std::move(FFieldPriorRestore);
+            FFieldPriorRestore = nullptr;
+            FStepField = nullptr;
+            --FSteps;
+            return;
+        }
+        FNow = std::move(now);
+        FNowPlace = place();
+        return;
+    }
+    if (field) {
+        FFieldPrior = FBefore;
+        FFieldPriorPlace = FBeforePlace;
+        FFieldPriorRestore = FBeforeRestore;
+    }
     FBefore = std::move(FNow);
     FBeforePlace = FNowPlace;
     FBeforeRestore = std::move(restore);
     FNow = std::move(now);
     FNowPlace = place();
     ++FSteps;
+    FStepField = field;
+    FStepFieldAt = FSteps;
+}
+
+void TEditCommands::FieldWrote(const QObject* Field) {
+    if (FPending && !FRestoring) FPendingField = Field;
+}
+
+void TEditCommands::FieldEnded(const QObject* Field) {
+    Settle();
+    if (FStepField == Field) FStepField = nullptr;
 }
 
 void TEditCommands::Follow() {
@@ -216,6 +252,9 @@ void TEditCommands::Undo() {
     FNowPlace = at;
     FBeforePlace = {};
     FPending = false;
+    FPendingField = FStepField = nullptr;
+    FFieldPrior.clear();
+    FFieldPriorRestore = nullptr;
     FHost.UpdateUI();
 }
 

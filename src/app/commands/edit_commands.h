@@ -46,6 +46,12 @@ public:
     void AlsoRestores(std::function<void()> Restore);
     /// A pending change ends its step now.
     void Settle();
+    /// A field that writes the project as the user types (gui::TTypedField) wrote it: the writes of
+    /// one field edit, from its first key until the field is left, are one step. An edit that brings
+    /// the project back to what it was before the edit leaves no step.
+    void FieldWrote(const QObject* Field);
+    /// The field's edit ended: its next write begins a step of its own.
+    void FieldEnded(const QObject* Field);
     /// The window shows its state anew: with no change pending, where the user is now (view,
     /// borehole, section, sheet) is where undo of the next step puts the user back.
     void Follow();
@@ -140,6 +146,16 @@ private:
     bool FRestoring = false;
     /// Ends a pending step when the event loop turns; lives as long as the commands.
     QObject FContext;
+    /// The field whose edit made the pending change; the field whose edit made the last step, and the
+    /// count of steps when it did (a later step ends the merging).
+    const QObject* FPendingField = nullptr;
+    const QObject* FStepField = nullptr;
+    uint64_t FStepFieldAt = 0;
+    /// What undo took back before the field's step began: undo comes back to it when the edit ends
+    /// where it began.
+    QByteArray FFieldPrior;
+    TPlace FFieldPriorPlace;
+    std::function<void()> FFieldPriorRestore;
 };
 
 } // namespace kv::app

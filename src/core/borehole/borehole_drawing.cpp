@@ -23,6 +23,7 @@
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/canvas.h"
 #include "platform/rtl/arith.h"
+#include "platform/rtl/saturating.h"
 #include "platform/rtl/format_settings.h"
 
 #include <algorithm>
@@ -265,7 +266,7 @@ std::vector<TStratBox> stratBoxes(const TProfil& P) {
 int64_t TProfil::sheetLeft() const {
     const TPageSetup* ps = PageSetup();
     if (FViewMode != vmProfil || !ps)
-        return FPlacedSides.first == INT64_MIN ? INT64_MIN : FPlacedSides.first - FPosition.X;
+        return FPlacedSides.first == INT64_MIN ? INT64_MIN : SatSub64(FPlacedSides.first, FPosition.X);
     return int64_t(ps->Sheet().Left) + int64_t(ps->MarginLeft()) * 10 - FPosition.X;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/arith.h"
+#include "platform/rtl/saturating.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 
@@ -84,7 +85,7 @@ constexpr int32_t LeastBlowCountBars = 150;
 int64_t TProfil::sheetRight() const {
     const TPageSetup* ps = PageSetup();
     if (FViewMode != vmProfil || !ps)
-        return FPlacedSides.second == INT64_MAX ? INT64_MAX : FPlacedSides.second - FPosition.X;
+        return FPlacedSides.second == INT64_MAX ? INT64_MAX : SatSub64(FPlacedSides.second, FPosition.X);
     return int64_t(ps->Sheet().Right) - int64_t(ps->MarginRight()) * 10 - FPosition.X;
 }
 
@@ -153,7 +154,9 @@ TProfil::TBlowCountPlace TProfil::blowCountPlaceOn(TSchlagzahlPos Side) {
         d->Draw(TPoint{Clamp32(int64_t(FPosition.X) + place.Origin), GetDepthOrigin()}, c);
         const std::optional<TRect> b = c.Bounds();
         if (!b) return int64_t(0);
-        return left ? sheetL - (int64_t(b->Left) - FPosition.X) : int64_t(b->Right) - FPosition.X - sheetR;
+        // the side's bound may be far (a neighbour bound of INT64_MAX: none): the distance saturates
+        return left ? SatSub64(sheetL, int64_t(b->Left) - FPosition.X)
+                    : SatSub64(int64_t(b->Right) - FPosition.X, sheetR);
     };
     int64_t past = overshoot();
     if (past <= 0) return place;
@@ -461,7 +464,8 @@ void TProfil::SetSymbolPositions(int32_t Side) {
     for (int32_t i = 0; TSpecialSymbol* s = GetNextLRSpSymbol(Side, i);)
         w = std::max(w, s->Width());
     const int64_t right = sheetRight();
-    const int64_t room = right == INT64_MAX ? int64_t{MostSignColumns} * w : std::max<int64_t>(0, right - GetWidth());
+    const int64_t room =
+        right == INT64_MAX ? int64_t{MostSignColumns} * w : std::max<int64_t>(0, SatSub64(right, GetWidth()));
     const int64_t most = w > 0 ? std::min<int64_t>(room / w, MostSignColumns) : 0;
     int64_t m = 0;
     const int32_t count = FSpSymbols->Count();

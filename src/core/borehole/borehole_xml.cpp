@@ -35,6 +35,8 @@
 #include "platform/rtl/format_settings.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <climits>
 #include <vector>
 #include <limits>
@@ -77,6 +79,99 @@ void noteJoinedBoundaries(const TProfil& P, std::vector<TReadLayer> Read, QStrin
         above = l.Bottom;
     }
 }
+
+/// The blow counts of a Penetration element as the diagram holds them: one count for each 10 cm row
+/// from the collar down to 30 m. A count the rows cannot hold where it was measured (above the collar,
+/// between two rows, from 30 m down, or a second, other count for a row already given) is not placed
+/// anywhere else; it is kept with its reason, so that the import says which counts it left out.
+class TBlowCountReading {
+public:
+    std::array<int32_t, TSchlagzahldiagramm::RowCount> Rows{};
+    std::array<bool, TSchlagzahldiagramm::RowCount> Given{};
+    int32_t Children = 0;
+
+    void Take(int32_t Value, std::optional<double> Depth, qint64 Line) {
+        const int32_t position = Children++;
+        const double depth = Depth ? *Depth : position / 10.0;
+        // the row whose top the depth is, within half a millimetre (the exchange writes centimetres)
+        const double tenths = depth * 10;
+        const double nearest = std::nearbyint(tenths);
+        TReason reason = Twice;
+        int32_t row = -1;
+        if (depth < -GridTolerance)
+            reason = Above;
+        else if (std::fabs(tenths - nearest) > GridTolerance * 10)
+            reason = OffGrid;
+        else if (nearest >= TSchlagzahldiagramm::RowCount)
+            reason = Beyond;
+        else
+            row = HeldWholeNumber(nearest, 0, TSchlagzahldiagramm::RowCount - 1);
+        if (row >= 0) {
+            if (!Given[size_t(row)]) {
+                Given[size_t(row)] = true;
+                Rows[size_t(row)] = Value;
+                Lines[size_t(row)] = Line;
+                return;
+            }
+            if (Rows[size_t(row)] == Value) return; // the same count twice: it stands where it was measured
+            reason = Twice;
+        }
+        // a count of 0 beyond the rows is a row the diagram leaves empty: nothing is lost there
+        if (Value == 0 && reason != Twice) return;
+        Left[reason].push_back({Value, depth, Line, row >= 0 ? Rows[size_t(row)] : 0,
+                                row >= 0 ? Lines[size_t(row)] : 0});
+    }
+
+    /// One line a reason: how many counts were left out and which (the first few, by depth and line).
+    QStringList NotesFor(const QString& Borehole) const {
+        QStringList notes;
+        static const char* const why[] = {
+            "über dem Ansatzpunkt (das Schlagzahldiagramm beginnt bei 0 m)",
+            "zwischen den 10-cm-Stufen des Schlagzahldiagramms (je eine Schlagzahl für 0,0 bis 0,1 m, 0,1 bis "
+            "0,2 m usw.)",
+            "ab 30 m Tiefe (das Schlagzahldiagramm reicht bis 30 m)",
+            "für eine Tiefe, für die schon eine andere Schlagzahl übernommen wurde"};
+        for (int r = 0; r < ReasonCount; ++r) {
+            const std::vector<TLeftOut>& left = Left[r];
+            if (left.empty()) continue;
+            QStringList which;
+            for (size_t i = 0; i < left.size() && i < ListedCounts; ++i) {
+                const TLeftOut& l = left[i];
+                QString one = QStringLiteral("%1 bei %2 m (Zeile %3").arg(l.Value).arg(metres(l.Depth)).arg(l.Line);
+                if (r == Twice) one += QStringLiteral("; übernommen: %1 aus Zeile %2").arg(l.Kept).arg(l.KeptLine);
+                which << one + u')';
+            }
+            QString list = which.join(QStringLiteral(", "));
+            if (left.size() > ListedCounts)
+                list += QStringLiteral(" und %1 weitere").arg(qulonglong(left.size() - ListedCounts));
+            const bool one = left.size() == 1;
+            notes << QStringLiteral("Bohrung %1: %2 %3 %4 %5 nicht übernommen: %6.")
+                         .arg(Borehole)
+                         .arg(qulonglong(left.size()))
+                         .arg(one ? QStringLiteral("Schlagzahl") : QStringLiteral("Schlagzahlen"),
+                              QString::fromUtf8(why[r]), one ? QStringLiteral("wurde") : QStringLiteral("wurden"),
+                              list);
+        }
+        return notes;
+    }
+
+private:
+    enum TReason { Above, OffGrid, Beyond, Twice, ReasonCount };
+    struct TLeftOut {
+        int32_t Value;
+        double Depth;
+        qint64 Line;
+        int32_t Kept;
+        qint64 KeptLine;
+    };
+    /// Half a millimetre: a depth written to the centimetre is on its row.
+    static constexpr double GridTolerance = 0.0005;
+    static constexpr size_t ListedCounts = 5;
+    static QString metres(double V) { return FormatFloat(QStringLiteral("0.00#"), V); }
+
+    std::array<qint64, TSchlagzahldiagramm::RowCount> Lines{};
+    std::array<std::vector<TLeftOut>, ReasonCount> Left;
+};
 
 } // namespace
 
@@ -199,8 +294,7 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node, QStringList* Notes) {
             }
         } else if (group == u"Penetration") {
             auto* diagram = static_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm());
-            int children = 0, beyond = 0;
-            qint64 firstBeyond = 0;
+            TBlowCountReading reading;
             while (Node.readNextStartElement()) {
                 if (Node.name() != u"Blow") {
                     Node.skipCurrentElement();
@@ -212,28 +306,18 @@ void ImportBoreholeXML(TProfil& P, QXmlStreamReader& Node, QStringList* Notes) {
                 QString why;
                 if (!TryWholeNumberFromText(valueText, ranges::BlowCount, value, &why))
                     throw EConvertError(QStringLiteral("%1 (Zeile %2)").arg(why).arg(Node.lineNumber()));
-                // the row by the depth when there is one, else by the position
-                int32_t row = children;
-                if (c.hasAttribute(QStringLiteral("Depth"))) {
-                    const double depth =
-                        ReadXmlNumber(c, QLatin1String("Depth"), ranges::Depth, Node.lineNumber());
-                    row = HeldWholeNumber(depth * 10, -1, TSchlagzahldiagramm::RowCount);
-                }
-                if (diagram && row >= 0 && row < TSchlagzahldiagramm::RowCount) {
-                    diagram->SetBlows(row, value);
-                } else if (row >= TSchlagzahldiagramm::RowCount && value != 0 && beyond++ == 0) {
-                    firstBeyond = Node.lineNumber();
-                }
-                ++children;
+                // the depth when there is one, else the row of the position
+                std::optional<double> depth;
+                if (c.hasAttribute(QStringLiteral("Depth")))
+                    depth = ReadXmlNumber(c, QLatin1String("Depth"), ranges::Depth, Node.lineNumber());
+                reading.Take(value, depth, Node.lineNumber());
                 Node.skipCurrentElement();
             }
-            if (children > 0) P.SetShowSchlagzahl(true);
-            if (beyond > 0 && Notes)
-                *Notes << QStringLiteral("Bohrung %1: %2 Schlagzahlen ab 30 m Tiefe (ab Zeile %3) wurden nicht "
-                                         "übernommen; das Schlagzahldiagramm reicht bis 30 m.")
-                              .arg(P.Name())
-                              .arg(beyond)
-                              .arg(firstBeyond);
+            if (diagram)
+                for (int32_t row = 0; row < TSchlagzahldiagramm::RowCount; ++row)
+                    if (reading.Given[size_t(row)]) diagram->SetBlows(row, reading.Rows[size_t(row)]);
+            if (reading.Children > 0) P.SetShowSchlagzahl(true);
+            if (Notes) *Notes << reading.NotesFor(P.Name());
         } else {
             Node.skipCurrentElement();
         }

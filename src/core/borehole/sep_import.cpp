@@ -17,8 +17,10 @@
 #include "core/settings/description_off.h"
 #include "core/settings/settings_variables.h"
 #include "core/foundation/value_bounds.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/number_input.h"
+#include "platform/rtl/held_text_note.h"
 #include "platform/rtl/safe_size.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -28,9 +30,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 
 namespace kv {
 
@@ -104,17 +109,27 @@ std::optional<int> SepRecordCode(const QByteArray& Line) {
 }
 
 std::optional<double> SepNumber(const QString& Text) {
+    // through the number door, within what a depth or a diameter can be: beyond it a field is no number
+    const std::optional<double> v = SepValue(Text);
+    if (!v || !ranges::Depth.Contains(*v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> SepValue(const QString& Text) {
     static const QRegularExpression re(
         QStringLiteral("^ *[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!re.match(Text).hasMatch()) return std::nullopt;
-    // through the number door, within what a depth or a diameter can be: beyond it a field is no number
     double v = 0;
-    if (!TryNumberFromText(QString(Text).replace(QLatin1Char(','), QLatin1Char('.')), ranges::Depth, v))
+    if (!re.match(Text).hasMatch() || !ParseNumberText(QString(Text).replace(QLatin1Char(','), QLatin1Char('.')), v))
         return std::nullopt;
     return v;
 }
 
 QString SepDate(const QString& Text) {
+    const QString trimmed = Text.trimmed();
+    if (trimmed.isEmpty()) return {};
+    // a date written with its points (or any other text) is taken as it stands
+    for (const QChar c : trimmed)
+        if (!c.isDigit()) return trimmed;
     QString s = Text;
     s.insert(std::min<qsizetype>(2, s.size()), QChar('.'));
     s.insert(std::min<qsizetype>(5, s.size()), QChar('.'));
@@ -122,6 +137,10 @@ QString SepDate(const QString& Text) {
 }
 
 QString TSepFile::ReadSepField(int Code, int First, int Last, TBadCode BadCode) const {
+    return FindSepField(Code, First, Last, BadCode).value_or(QString());
+}
+
+std::optional<QString> TSepFile::FindSepField(int Code, int First, int Last, TBadCode BadCode) const {
     for (size_t i = 1; i < FLines.size(); ++i) {
         const QByteArray& line = FLines[i];
         if (line.size() != 80) continue;
@@ -167,6 +186,11 @@ bool option(const std::vector<bool>& Options, size_t Index) {
     return Index < Options.size() && Options[Index];
 }
 
+/// A depth as a key of exact comparison: -0 and 0 are one depth.
+double exactKey(double Depth) {
+    return Depth == 0 ? 0.0 : Depth;
+}
+
 int32_t sepID(const QString& Code) {
     return SymbolLibrary ? SymbolLibrary->GetIDFromSEP(Code) : -1;
 }
@@ -177,11 +201,53 @@ const QStringList CoreCodes = {QStringLiteral("uk"),  QStringLiteral("kp"),  QSt
 
 } // namespace
 
-void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& Options) {
+namespace {
+
+/// The altitude of record 1, held to the range of an altitude and noted like every value a file brings:
+/// one beyond the range at the nearer bound, text that is no number ("nan", "inf", a word) as 0 m. A
+/// field left blank (or a file without the record) gives 0 m without a word.
+double sepAltitude(const TSepFile& File) {
+    const QString text = File.ReadSepField(1, 32, 38).trimmed();
+    if (text.isEmpty()) return 0;
+    if (const std::optional<double> v = SepValue(text)) return HeldNumber(*v, ranges::AltitudeMSL);
+    NoteHeldText(ranges::AltitudeMSL, text, 0);
+    return 0;
+}
+
+/// The layers of a SEP file follow each other from the surface down, each record giving the bottom of
+/// its layer. A record whose bottom lies above the bottom of a record before it is sorted in by its
+/// depth; that is said, with its line and the record it stood after.
+void noteResortedLayers(const QString& Borehole, const std::vector<std::pair<double, int>>& Read,
+                        QStringList& Notes) {
+    auto m = [](double V) { return FormatFloat(QStringLiteral("0.00#"), V); };
+    // a file of many records out of order names the first few and counts the others
+    constexpr int Named = 10;
+    int count = 0;
+    const std::pair<double, int>* deepest = nullptr;
+    for (const std::pair<double, int>& r : Read) {
+        if (deepest && r.first < deepest->first && count++ < Named)
+            Notes << QStringLiteral("Bohrung %1: die Schicht bis %2 m (Zeile %3) steht in der Datei nach der "
+                                    "Schicht bis %4 m (Zeile %5); sie wurde nach ihrer Tiefe eingeordnet.")
+                         .arg(Borehole, m(r.first))
+                         .arg(r.second)
+                         .arg(m(deepest->first))
+                         .arg(deepest->second);
+        if (!deepest || r.first > deepest->first) deepest = &r;
+    }
+    if (count > Named)
+        Notes << QStringLiteral("Bohrung %1: %2 weitere Schichten standen in der Datei außer der Reihe und wurden nach "
+                                "ihrer Tiefe eingeordnet.")
+                     .arg(Borehole)
+                     .arg(count - Named);
+}
+
+} // namespace
+
+bool ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& Options, QStringList* Notes) {
     const TSepFile file(AFileName);
     {
         const TDescriptionOff descriptionOff;
-        P.SetNNAltitude(file.ReadSepNumber(1, 32, 38).value_or(0));
+        P.SetNNAltitude(sepAltitude(file));
         P.SetName(file.ReadSepField(2, 15, 54).trimmed());
         P.SetDateText(SepDate(file.ReadSepField(8, 15, 22)));
         if (option(Options, 1)) {
@@ -198,7 +264,13 @@ void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& 
                 P.SpSymbols()->Add(level.release());
             }
         }
-        for (const TSepFile::TLayerRecord& record : file.LayerRecords()) {
+        const std::vector<TSepFile::TLayerRecord> records = file.LayerRecords();
+        // the layer depths as read, with their lines, for the note on records out of order
+        std::vector<std::pair<double, int>> read;
+        read.reserve(records.size());
+        // every layer is appended in one pass (time linear in the records)
+        P.AppendLayers(int32_t(std::min<size_t>(records.size(), INT32_MAX)), [&](int32_t Row, TLayer& Layer) {
+            const TSepFile::TLayerRecord& record = records[size_t(Row)];
             const QStringList fields = record.Payload.split(QChar('/'));
             const std::optional<double> depth = SepNumber(fields.value(0));
             // a layer whose depth cannot be read would be lost: the file is refused
@@ -206,10 +278,10 @@ void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& 
                 throw EConvertError(file.where(size_t(record.Line),
                                                QStringLiteral("'%1' ist keine Tiefe einer Schicht.")
                                                    .arg(fields.value(0).trimmed())));
-            P.AddLayer();
-            TLayer* layer = static_cast<TLayer*>(P.ActivItem());
+            TLayer* layer = &Layer;
             // held to the depths a layer may have, and noted, as the other readers do
             layer->SetDepth(HeldNumber(*depth, ranges::LayerDepth));
+            read.emplace_back(layer->GetDepth(), record.Line);
             layer->SetGeoName(fields.value(1));
             layer->SetName(fields.value(2));
             layer->SetUsualName(fields.value(3));
@@ -259,12 +331,16 @@ void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& 
                 layer->SetNBA1(sepID(secondary.value(0)));
                 if (secondary.size() > 1) layer->SetNBA2(sepID(secondary.value(1)));
             }
-        }
+            return true;
+        });
+        if (Notes) noteResortedLayers(P.Name(), read, *Notes);
     }
     P.ResortLayers();
     P.SetMarked(true);
-    if (option(Options, 3)) ReadPRNFile(P, AFileName);
+    bool whole = true;
+    if (option(Options, 3)) whole = ReadPRNFile(P, AFileName);
     if (option(Options, 2) && P.Ausbau()) ReadWellSepFile(*static_cast<TAusbau*>(P.Ausbau()), AFileName);
+    return whole;
 }
 
 bool ReadPRNFile(TProfil& P, const QString& Filename) {
@@ -306,15 +382,19 @@ bool ReadPRNFile(TProfil& P, const QString& Filename) {
             ++k;
         return s.mid(k);
     };
+    // every entry looks its layer up once (time linear in the layers and the lines)
+    QHash<double, TLayer*> byDepth;
+    byDepth.reserve(P.NumLayers());
+    for (int32_t k = P.NumLayers() - 1; k >= 0; --k)
+        byDepth.insert(exactKey(P.Layer(k)->GetDepth()), P.Layer(k));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const qsizetype blank = line.indexOf(QChar(' '));
         if (blank <= 0) continue;
         const std::optional<double> depth = SepNumber(line.left(blank));
         if (!depth) continue;
-        TLayer* layer = nullptr;
-        for (int32_t k = 0; k < P.NumLayers() && !layer; ++k)
-            if (P.Layer(k)->GetDepth() == *depth) layer = P.Layer(k);
+        // the first layer (in depth order) whose bottom is exactly that depth
+        TLayer* layer = byDepth.value(exactKey(*depth), nullptr);
         if (!layer) continue;
         QString text = leftTrimmed(line.mid(blank + 1));
         while (i + 1 < lines.size() && !lines[i + 1].trimmed().isEmpty())

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,12 @@ class TProfil;
 /// Header, layers with samples and patterns, and by the options water level, PRN texts and well sketch
 /// of a borehole from a SEP file. Options: samples, water level, well sketch, PRN texts, free text. A
 /// damaged file raises an exception naming its line; the caller discards the half-filled borehole.
-/// The setting CreateDescription is off while the texts are set and restored on every path.
-void ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& Options);
+/// The setting CreateDescription is off while the texts are set and restored on every path. Time is
+/// linear in the records. Layer records out of depth order are sorted in, and said in Notes; values
+/// held to their range are noted (TakeHeldNotes). False when the print file was asked for and not read
+/// (ReadPRNFile): the import then lacks part of what was asked.
+bool ReadSepFile(TProfil& P, const QString& AFileName, const std::vector<bool>& Options,
+                 QStringList* Notes = nullptr);
 /// The layer texts of the print file beside AFileName (extension ".PRN"). While it is missing the user
 /// is asked: Retry looks again, Cancel ends with false.
 bool ReadPRNFile(TProfil& P, const QString& Filename);
@@ -45,6 +50,8 @@ public:
     /// Code, converted from code page 850; empty when there is none. A line whose code is no integer
     /// raises EConvertError naming the line (or is skipped, by BadCode).
     QString ReadSepField(int Code, int First, int Last, TBadCode BadCode = TBadCode::Raise) const;
+    /// The same; none when the file has no such record (a record with the field blank gives "").
+    std::optional<QString> FindSepField(int Code, int First, int Last, TBadCode BadCode = TBadCode::Raise) const;
     /// The same field trimmed and read as a decimal number; none when it is no number.
     std::optional<double> ReadSepNumber(int Code, int First, int Last) const;
 
@@ -74,7 +81,12 @@ std::optional<int> SepRecordCode(const QByteArray& Line);
 /// A SEP number: leading blanks, a decimal with "." or "," (as German programs write it); none when
 /// anything else is in the text.
 std::optional<double> SepNumber(const QString& Text);
-/// Eight digits day, month, year with a point after the 2nd and the 4th character.
+/// The same form without the bounds of a depth: any finite number (an altitude, held to its range by
+/// the caller); none for "nan", "inf" or anything else that is no number.
+std::optional<double> SepValue(const QString& Text);
+/// The date of a date field: digits only (eight: day, month, year) get a point after the 2nd and the
+/// 4th character; a date that has its points already ("1.2.1998") stays as it stands, trimmed; a blank
+/// field gives an empty text.
 QString SepDate(const QString& Text);
 
 } // namespace kv

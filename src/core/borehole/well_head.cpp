@@ -83,24 +83,10 @@ void TWellHead::Load(TStream& S) {
     FCapColor = ReadHeldWhole(S, ranges::Color);
 }
 
-TNumberRange TWellHead::WallRange() const {
+int32_t TWellHead::DrawnWall() const {
     const TRect r = GetDrawRect();
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return ranges::Extent; // no chamber drawn, no wall
-    return ranges::WellHeadWall(int64_t{r.Right} - r.Left, int64_t{r.Bottom} - r.Top);
-}
-
-TNumberRange TWellHead::WallRangeMM() const {
-    const TRect r = GetDrawRect();
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return ranges::ExtentMM;
-    return ranges::WellHeadWallMM(int64_t{r.Right} - r.Left, int64_t{r.Bottom} - r.Top);
-}
-
-void TWellHead::HoldWall(int32_t HorzScale) {
-    const int32_t own = FHorzScale;
-    FHorzScale = HorzScale;
-    const TNumberRange wall = WallRange();
-    FHorzScale = own;
-    FCementTickness = HeldWhole(FCementTickness, wall);
+    const int64_t w = int64_t{r.Right} - r.Left, h = int64_t{r.Bottom} - r.Top;
+    return static_cast<int32_t>(std::clamp<int64_t>(FCementTickness, 0, ranges::WellHeadWall(w, h).MaxWhole()));
 }
 
 TWellHead::TOutline TWellHead::Outline() const {
@@ -108,8 +94,8 @@ TWellHead::TOutline TWellHead::Outline() const {
     // values that a damaged file may give at the end of the range
     const TRect r = GetDrawRect();
     const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
-    // the wall's range depends on the chamber: thinner than half of it, or the outline turns inside out
-    const int64_t t = std::clamp<int64_t>(FCementTickness, 0, ranges::WellHeadWall(R - L, B - T).MaxWhole());
+    // the wall as drawn is thinner than half the chamber, or the outline turns inside out
+    const int64_t t = DrawnWall();
     const int64_t hc = Round32(UnitsPerMeter * FConeLength / GetScale());
     const double narrowing = FHorzScale ? (double(FDurchmesser) - FSndDurchmesser) / FHorzScale : 0.0;
     const int64_t d = Round32(narrowing * 10), dc = Round32(narrowing * 5);
@@ -257,9 +243,7 @@ void TWellHead::SetupPanel(TInspectorBar* IB) {
     if (p->Item(8)) p->Item(8)->BoolValue = FDrawVent;
     HideInspectorItemsFrom(p, 9);
     p = IB->Panel(1);
-    // the wall's range depends on the chamber as it is drawn now
-    FWallPanelRange = WallRangeMM();
-    SetupInspectorItem(p->Item(7), FWallPanelRange, QStringLiteral("Wandstärke [mm]"), QString(),
+    SetupInspectorItem(p->Item(7), ranges::ExtentMM, QStringLiteral("Wandstärke [mm]"), QString(),
                        QString::number(FCementTickness / 10), ptInteger, self, true, 0);
     SetupInspectorItem(p->Item(8), QStringLiteral("Innenraum Transparent"), QString(), QString(), ptBoolean,
                        self, true, 0);
@@ -289,10 +273,11 @@ void TWellHead::ReadPanel(TInspectorBar* IB) {
     readLabelItems(p);
     readLookItems(p);
     if (p->EditedItem(7)) {
-        // refused beyond the chamber's range by the item (the panel shows it again)
+        // refused beyond its range by the item (the panel shows it again); the drawing holds it to
+        // the chamber
         int32_t v = 0;
         if (p->EditedItem(7)->TryIntValue(v))
-            FCementTickness = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, 0, WallRange().MaxWhole()));
+            FCementTickness = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) * 10, 0, ranges::Extent.MaxWhole()));
     }
     if (const TInspectorItem* edited = p->EditedItem(8)) FDeleteInner = !edited->BoolValue;
     if (const TInspectorItem* edited = p->EditedItem(9)) FCapColor = edited->ColorValue;

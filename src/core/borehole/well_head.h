@@ -59,15 +59,9 @@ public:
         TPoint InnerTopLeft, InnerTopRight;
     };
     TOutline Outline() const;
-    /// The range of the wall's thickness (1/10 mm on the sheet): below half the chamber as drawn now,
-    /// else the inner outline turns inside out (ranges::WellHeadWall); a chamber of no width or height,
-    /// that draws no wall, leaves the stored range.
-    TNumberRange WallRange() const;
-    /// The same in whole mm, as the inspector shows the wall.
-    TNumberRange WallRangeMM() const;
-    /// Holds the stored wall to the chamber drawn at the sketch's horizontal scale HorzScale (the
-    /// reader, once the sketch's scales are known), noted like every held value.
-    void HoldWall(int32_t HorzScale);
+    /// The wall's thickness as drawn (1/10 mm): the stored one, held below half the chamber as drawn
+    /// now (else the inner outline turns inside out); the stored value is never changed by it.
+    int32_t DrawnWall() const;
 
     void DumpFields(TObjectDumper& D) const override;
 
@@ -75,7 +69,6 @@ private:
     double FConeLength = 0;
     int32_t FCementTickness = 0;
     /// The inspector's range of the wall, as the panel was last filled (the item keeps its address).
-    TNumberRange FWallPanelRange;
     bool FDeleteInner = false;
     bool FDrawManhole = false;
     int32_t FManholeWidth = 0;

@@ -176,11 +176,8 @@ void TAusbau::Load(TStream& S) {
     FCasings = std::move(casings);
     for (TObject* o : *FFillings)
         static_cast<TDrawItem*>(o)->SetScale(FScale);
-    for (TObject* o : *FCasings) {
+    for (TObject* o : *FCasings)
         static_cast<TDrawItem*>(o)->SetScale(FScale);
-        // the wall's range depends on the chamber, known now with the sketch's scales
-        if (auto* head = dynamic_cast<TWellHead*>(o)) head->HoldWall(FHorzScale);
-    }
     if (!FileAtLeast68) FTextDistLeft = 0;
     UpdateFillings();
 }

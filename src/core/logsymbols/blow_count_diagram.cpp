@@ -292,13 +292,9 @@ void TSchlagzahldiagramm::Load(TStream& S) {
     FSchlagzahlPos = spRight;
     TSpecialSymbol::Load(S);
     if (FileAtLeast20) {
-        // the 300 counts in one read, held to their range below
-        uint8_t raw[RowCount * 4];
-        S.ReadBuffer(raw, sizeof raw);
-        for (size_t i = 0; i < fschlag.size(); ++i)
-            fschlag[i] =
-                static_cast<int32_t>(uint32_t(raw[4 * i]) | uint32_t(raw[4 * i + 1]) << 8 |
-                                     uint32_t(raw[4 * i + 2]) << 16 | uint32_t(raw[4 * i + 3]) << 24);
+        // the 300 counts, each through its range
+        for (int32_t& n : fschlag)
+            n = ReadHeldWhole(S, ranges::BlowCount);
         FPunchesPerCM = ReadHeldWholeOrMark(S, ranges::BlowCountPerCM, 0); // 0: the default
         FMaxPunches = ReadHeldWhole(S, ranges::BlowCountMaxPunches);
         FColor = ReadHeldWhole(S, ranges::Color);

@@ -186,6 +186,25 @@ const QStringList& sampleCategories() {
     return c;
 }
 
+/// The names of the kinds of sample in the order of their values ("Sonderprobe" .. "Kunststoffeimer").
+const QStringList& sampleKinds() {
+    static const QStringList names = [] {
+        QStringList n;
+        TSampleSymbol s;
+        for (int32_t k = stSonderprobe; k <= stEimer; ++k) {
+            s.SetSampleType(static_cast<TSampleType>(k));
+            n << s.GetListName();
+        }
+        return n;
+    }();
+    return names;
+}
+
+/// A kind of sample the kind list names.
+bool knownSample(int32_t Kind) {
+    return Kind >= stSonderprobe && Kind <= stEimer;
+}
+
 /// The category entry a sample type is shown as; the types the list does not name are "Kat. C".
 int32_t categoryOf(TSampleType T) {
     switch (T) {
@@ -230,7 +249,8 @@ void TWaterlevelSymbol::ReadPanel(TInspectorBar* IB) {
     if (!ShowsObject(IB, this)) return;
     TInspectorPanel* p0 = IB->Panel(0);
     double v = 0;
-    if (ReadDepth(p0->EditedItem(1), v)) SetSndDepth(v);
+    // an emptied rise or fall means none (-100)
+    if (const TInspectorItem* it = p0->EditedItem(1)) SetSndDepth(ReadDepth(it, v) ? v : NoWaterRise);
     if (ReadDepth(p0->EditedItem(0), v)) SetDepth(v);
     if (const int32_t kind = ReadChoice(p0->EditedItem(2)); kind >= 0) SetWasserspiegel(kind);
     if (const TInspectorItem* it = p0->EditedItem(3)) FDateText = it->TextValue;
@@ -252,7 +272,13 @@ void TSampleSymbol::SetupPanel(TInspectorBar* IB) {
                        0);
     SetupBool(p0->Item(4), QStringLiteral("Kategorie zeigen"),
               QStringLiteral("gibt die Probenkategorie im Schichtenverzeichnis aus"), FShowCategory, self);
-    HideInspectorItemsFrom(p0, 5);
+    // the kind of sample and its container as the sample stores them (the categories name four)
+    SetupChoice(p0->Item(5), QStringLiteral("Probenart"), QStringLiteral("Art der Probe und ihres Behälters"),
+                sampleKinds(), knownSample(FSampleType) ? int32_t(FSampleType) : -1, self);
+    SetupInspectorItem(p0->Item(6), QStringLiteral("Behälter"),
+                       QStringLiteral("Behälterbezeichnung, steht vor der Probennummer"), FContainerName, ptText,
+                       self, true, 0);
+    HideInspectorItemsFrom(p0, 7);
     if (TInspectorPanel* p1 = displayPanel(IB)) {
         SetupBool(p1->Item(0), QStringLiteral("Stretchen"), QStringLiteral("Symbol über die Entnahmestrecke stretchen"),
                   FStretch, self);
@@ -271,11 +297,16 @@ void TSampleSymbol::ReadPanel(TInspectorBar* IB) {
     if (!AcceptsDepths(*this, bottom, top)) return;
     SetSndDepth(top);
     SetDepth(bottom);
-    // the type changes only with another category: a head-space sample shown as "Kat. C" stays one
+    // the type changes only with another kind or another category: a head-space sample shown as
+    // "Kat. C" stays one
+    const TSampleType was = FSampleType;
+    if (const int32_t k = ReadChoice(p0->EditedItem(5)); knownSample(k) && k != was)
+        FSampleType = static_cast<TSampleType>(k);
     static constexpr TSampleType types[] = {stSonderprobe, stBohrkern, stGlas, stWasserprobe};
-    if (const int32_t c = ReadChoice(p0->EditedItem(2)); c >= 0 && c != categoryOf(FSampleType)) FSampleType = types[c];
+    if (const int32_t c = ReadChoice(p0->EditedItem(2)); c >= 0 && c != categoryOf(was)) FSampleType = types[c];
     if (const TInspectorItem* it = p0->EditedItem(3)) SetSampleNumber(it->TextValue);
     if (const TInspectorItem* it = p0->EditedItem(4)) SetShowCategory(it->BoolValue);
+    if (const TInspectorItem* it = p0->EditedItem(6)) FContainerName = it->TextValue;
     if (TInspectorPanel* p1 = IB->Panel(1)) {
         if (const TInspectorItem* it = p1->EditedItem(0)) FStretch = it->BoolValue;
         ReadOffset(p1->EditedItem(1), this);

@@ -14,6 +14,9 @@
 
 namespace kv {
 
+/// The second depth of a water level that neither rose nor fell after it was met.
+constexpr double NoWaterRise = -100;
+
 /// Where the parts of a water level go, relative to the left edge and the water line, in 0.1 mm: the
 /// screen and the paper take the same layout (the paper's with its integer steps).
 struct TWaterLevelLayout {

@@ -4,6 +4,7 @@
 #include "core/foundation/stored_numbers.h"
 
 #include "core/foundation/file_format.h"
+#include "core/foundation/foreign_paths.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stream_strings.h"
 #include "core/project/world_file.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/arith.h"
 #include "platform/ui/message_service.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,11 @@ int32_t roundFinite(double V) {
 }
 
 } // namespace
+
+QString& PictureSearchFolder() {
+    static QString folder;
+    return folder;
+}
 
 TBackgroundPict::TBackgroundPict() : FX2(5000), FY2(5000), FBitmap(std::make_unique<QImage>()) {}
 
@@ -120,11 +127,31 @@ void TBackgroundPict::report(const QString& Text, bool Defer) {
 }
 
 bool TBackgroundPict::ReportPictureProblem() {
-    if (FProblem.isEmpty()) return false;
-    const QString text = FProblem;
+    if (FProblem.isEmpty() && FFoundBeside.isEmpty()) return false;
+    const QString problem = FProblem, found = FFoundBeside;
     FProblem.clear();
-    ShowError(text);
+    FFoundBeside.clear();
+    if (!problem.isEmpty()) ShowError(problem);
+    if (!found.isEmpty()) ShowInformation(found);
     return true;
+}
+
+bool TBackgroundPict::LoadStoredGraphic(const QString& ProjectFolder) {
+    FFoundBeside.clear();
+    if (FFilename.isEmpty()) return false;
+    if (!FFromDatabase && ExistingRegularFile(FFilename).isEmpty() && !ProjectFolder.isEmpty()) {
+        // a project handed on with its picture beside it: the stored path is one of another place
+        const QString beside = ExistingRegularFile(QDir(ProjectFolder).filePath(BareFileName(FFilename)));
+        if (!beside.isEmpty()) {
+            const bool result = LoadGraphic(beside, false);
+            if (FBitmap)
+                FFoundBeside = QStringLiteral("Das Hintergrundbild \"%1\" wurde nicht gefunden; verwendet wird "
+                                              "\"%2\" aus dem Ordner der Projektdatei.")
+                                   .arg(FFilename, QDir::toNativeSeparators(beside));
+            return result;
+        }
+    }
+    return LoadGraphic(FFilename, false);
 }
 
 bool TBackgroundPict::LoadGraphic(const QString& AFilename, bool DoGeoreference) {

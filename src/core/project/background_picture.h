@@ -36,6 +36,11 @@ struct TWorldRect {
     double y2 = 0;
 };
 
+/// The folder where a picture whose stored path names nothing is looked for by its file name: the
+/// folder of the project file being read (set by its reader, which reads one project at a time);
+/// empty otherwise.
+QString& PictureSearchFolder();
+
 class TBackgroundPict : public TObject {
     KV_CLASS(TBackgroundPict)
 public:
@@ -97,12 +102,20 @@ public:
     /// the message waits for ReportPictureProblem when the call decodes a picture just read by Load.
     virtual bool LoadGraphic(const QString& AFilename, bool DoGeoreference);
 
+    /// Decodes the picture of the stored name without georeference, as after Load. When that names no
+    /// file and ProjectFolder is given, the file of the same name in that folder is decoded instead (the
+    /// stored name stays) and ReportPictureProblem says which file was used.
+    bool LoadStoredGraphic(const QString& ProjectFolder);
+
     /// Only reads the file's extension; loads nothing.
     void LoadFromDatabase(int32_t AID);
 
-    /// Shows the note of a picture that was missing or unreadable when the project was read, once;
-    /// false when there was none.
+    /// Shows the note of a picture that was missing or unreadable when the project was read (an
+    /// error), or of the picture found beside the project instead (an information), once; false when
+    /// there was none.
     bool ReportPictureProblem();
+    /// The note of the picture found beside the project by the last read (empty when there is none).
+    const QString& PictureFoundBeside() const { return FFoundBeside; }
     /// The note kept by the last read (empty when there is none).
     const QString& PictureProblem() const { return FProblem; }
 
@@ -129,6 +142,7 @@ private:
     /// The block was just read and its picture not yet decoded.
     bool FJustLoaded = false;
     QString FProblem;
+    QString FFoundBeside;
 };
 
 } // namespace kv

@@ -127,8 +127,10 @@ TCursorPos TDrawing::IsHit(TCanvas* Canvas, TPoint Pos, TRect& R) {
 }
 
 TCursorPos TDrawing::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Transform, TObject*& HitItem) {
-    TCursorPos r = D2HitItems(*this, Coordinates, Transform, HitItem);
-    if (r == cpNone && fDrawItems) r = D2HitItems(*fDrawItems, Coordinates, Transform, HitItem);
+    // the free items are drawn over the placed ones: what is seen on top takes the click
+    HitItem = nullptr;
+    TCursorPos r = fDrawItems ? D2HitItems(*fDrawItems, Coordinates, Transform, HitItem) : cpNone;
+    if (r == cpNone) r = D2HitItems(*this, Coordinates, Transform, HitItem);
     return r;
 }
 

@@ -148,11 +148,15 @@ TAbstractProfil* TProfilItem::shown() const {
 
 void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) {
     TProfil* p = Profil();
-    if (auto* ruler = dynamic_cast<TSizeItem*>(p->SizeItem())) ruler->SetVisible(false);
+    // the column-width ruler is no part of a placed log; the borehole view shows it again as it was
+    auto* ruler = dynamic_cast<TSizeItem*>(p->SizeItem());
+    const bool rulerShown = ruler && ruler->Visible();
+    if (ruler) ruler->SetVisible(false);
     const TPoint position = p->Position();
     const bool rod = p->ShowRod();
     const double foot = p->PlacedFoot();
     auto restore = [&] {
+        if (ruler) ruler->SetVisible(rulerShown);
         p->SetPosition(position);
         p->SetPlacedFoot(foot);
         if (FNoScaleBar) p->SetShowRod(rod);

@@ -12,6 +12,7 @@
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
+#include "core/project/background_picture.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/section_name.h"
@@ -478,6 +479,11 @@ TProjectLoadStatus TProject::LoadFromStream(TStream& S, const QString& ProjectFo
     }
     {
         TFileFormatGuard guard(major, minor);
+        // where a picture the file names is looked for when its stored path names nothing
+        PictureSearchFolder() = ProjectFolder;
+        struct TForget {
+            ~TForget() { PictureSearchFolder().clear(); }
+        } forget;
         ReadData(S);
     }
     RelinkStratigraphy(ProjectFolder);

@@ -13,9 +13,10 @@ namespace kv {
 void ReadSepProject(TProjectImport& Import, const QString& Filename) {
     const TSepFile file(Filename);
     using B = TSepFile::TBadCode;
-    Import.Name = file.ReadSepField(6, 15, 54, B::Skip);
-    Import.DateText = SepDate(file.ReadSepField(8, 15, 22, B::Skip));
-    Import.Bearbeiter = file.ReadSepField(8, 42, 59, B::Skip);
+    // what the file does not hold (no record 6 or 8) leaves the project's own text
+    Import.Name = file.FindSepField(6, 15, 54, B::Skip);
+    if (const std::optional<QString> date = file.FindSepField(8, 15, 22, B::Skip)) Import.DateText = SepDate(*date);
+    Import.Bearbeiter = file.FindSepField(8, 42, 59, B::Skip);
 }
 
 TProfil* CreateSepProfil(TProject& P, const QString& Filename, const std::vector<bool>& Options,
@@ -23,7 +24,8 @@ TProfil* CreateSepProfil(TProject& P, const QString& Filename, const std::vector
     std::unique_ptr<TProfil> p = P.NewDetachedBorehole();
     if (!p) return nullptr;
     TakeHeldNotes(); // of a reading before
-    ReadSepFile(*p, Filename, Options);
+    // layer records out of order are said among the import's notes, as the XML import says its overlaps
+    ReadSepFile(*p, Filename, Options, &Import.Notes);
     if (const QStringList held = TakeHeldNotes(); !held.isEmpty()) ShowInformation(HeldNotesMessage(Filename, held));
     TProfil* raw = p.get();
     Import.Boreholes.push_back(std::move(p));

@@ -749,7 +749,7 @@ void TMap::Load(TStream& S) {
         FPageSetup->Load(S);
     }
     IsPictureLoaded = false;
-    if (!FBackground->Filename().isEmpty()) FBackground->LoadGraphic(FBackground->Filename(), false);
+    FBackground->LoadStoredGraphic(PictureSearchFolder());
     FBackground->ReportPictureProblem();
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -93,6 +94,25 @@ bool cornersWithinRange(const QString& Source, double X1, double Y2, double X2, 
     return true;
 }
 
+/// Why a georeference whose pixels are A wide and E high (the world file's terms: E negative for a
+/// picture whose first row is its top, as a map's is) gives no picture on the map, empty when it does.
+/// One check for the world file and the GeoTIFF tags: a pixel of no size gives a picture of no extent,
+/// one that runs leftwards or upwards a picture whose corners are reversed, which the map never shows.
+QString pixelSizeProblem(double A, double E) {
+    if (A == 0 || E == 0) return QStringLiteral("Die Pixelgröße ist 0.");
+    if (A < 0) return QStringLiteral("Die Pixelbreite ist negativ.");
+    if (E > 0) return QStringLiteral("Die Pixelhöhe ist positiv: das Bild stünde auf dem Kopf.");
+    return {};
+}
+
+/// The check above with its warning naming Source; true when the pixel size is usable.
+bool pixelSizeUsable(const QString& Source, double A, double E) {
+    const QString why = pixelSizeProblem(A, E);
+    if (why.isEmpty()) return true;
+    ShowWarning(QStringLiteral("Die Georeferenz aus \"%1\" wird nicht verwendet: %2").arg(Source, why));
+    return false;
+}
+
 } // namespace
 
 bool TGeoTIFF::ImportWorldFile(const QString& AGraphFileName, QSize PictureSize, double& X1, double& Y2,
@@ -100,13 +120,7 @@ bool TGeoTIFF::ImportWorldFile(const QString& AGraphFileName, QSize PictureSize,
     const QString name = WorldFileName(AGraphFileName);
     TWorldFile w;
     if (name.isEmpty() || !w.LoadFromFile(name)) return false;
-    // a pixel of no size, or one that runs leftwards, gives no picture on the map
-    if (w.A <= 0 || w.E == 0) {
-        ShowWarning(QStringLiteral("Die Georeferenz aus \"%1\" wird nicht verwendet: %2")
-                        .arg(name, w.A == 0 || w.E == 0 ? QStringLiteral("Die Pixelgröße ist 0.")
-                                                        : QStringLiteral("Die Pixelbreite ist negativ.")));
-        return false;
-    }
+    if (!pixelSizeUsable(name, w.A, w.E)) return false;
     const double x1 = w.C, y2 = w.F;
     const double x2 = PictureSize.width() * w.A + w.C, y1 = PictureSize.height() * w.E + w.F;
     if (!cornersWithinRange(name, x1, y2, x2, y1)) return false;
@@ -125,7 +139,12 @@ bool TGeoTIFF::Import(const QString& AFilename, double& X1, QImage* Destination,
     if (Destination) *Destination = std::move(tif.Image);
     if (ImportWorldFile(AFilename, tif.Size, X1, Y2, X2, Y1)) return true;
     const TGeoTiffCorners& c = tif.Corners;
-    if (!tif.HasCorners || !cornersWithinRange(AFilename, c.Left, c.Top, c.Right, c.Bottom)) return false;
+    if (!tif.HasCorners) return false;
+    // the tags' pixel size in the world file's terms, from the corners they give
+    const double a = (c.Right - c.Left) / std::max(1, tif.Size.width());
+    const double e = (c.Bottom - c.Top) / std::max(1, tif.Size.height());
+    if (!pixelSizeUsable(AFilename, a, e) || !cornersWithinRange(AFilename, c.Left, c.Top, c.Right, c.Bottom))
+        return false;
     X1 = c.Left;
     Y2 = c.Top;
     X2 = c.Right;

@@ -37,14 +37,16 @@ public:
 
     /// The corners (m) of a picture of PictureSize pixels from its world file: X1 = C, Y2 = F,
     /// X2 = width x A + C, Y1 = height x E + F. False, the outputs untouched, without a usable world
-    /// file; corners outside the declared range of a picture's corners are refused with a warning; a
-    /// turned picture gives a warning and its corners are used as they are.
+    /// file; a pixel size of 0, a negative pixel width or a positive pixel height (a picture upside
+    /// down) and corners outside the declared range of a picture's corners are refused with a warning;
+    /// a turned picture gives a warning and its corners are used as they are.
     static bool ImportWorldFile(const QString& AGraphFileName, QSize PictureSize, double& X1, double& Y2,
                                 double& X2, double& Y1);
 
     /// Decodes a TIFF picture into Destination (when given), then georeferences it: from its world
     /// file, or else from the GeoTIFF tags the file carries. False, the corners untouched, when the
-    /// picture cannot be read (the reason in German in *ErrorText, when given) or has no georeference.
+    /// picture cannot be read (the reason in German in *ErrorText, when given) or has no georeference;
+    /// the tags' pixel size is refused as a world file's is (their corners give it in its terms).
     static bool Import(const QString& AFilename, double& X1, QImage* Destination, double& Y2, double& X2,
                        double& Y1, QString* ErrorText = nullptr);
 };

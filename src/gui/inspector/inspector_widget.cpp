@@ -1,6 +1,7 @@
 #include "gui/inspector/inspector_widget.h"
 
 #include "gui/common/edit_text_dialog.h"
+#include "gui/common/typed_field.h"
 #include "gui/foundation/symbols/color_button.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -375,10 +376,12 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
             const QSignalBlocker block(spin);
             // the field's own bounds: a spin box cannot hold what the item refuses
             spin->setRange(Item->MinWhole(), Item->MaxWhole());
-            spin->setValue(Item->IntValue());
+            ShowInField(spin, Item->IntValue());
         };
-        connect(spin, &QSpinBox::editingFinished, this,
-                [spin, commitText] { commitText(QString::number(spin->value())); });
+        connect(spin, &QSpinBox::editingFinished, this, [spin, commitText] {
+            TakenOver(spin);
+            commitText(QString::number(spin->value()));
+        });
         return spin;
     }
     case ptBoolean: {
@@ -430,16 +433,19 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
         box->setInsertPolicy(QComboBox::NoInsert);
         fillCombo(box, Item->Values);
         Load = [box, Item] {
-            // Unchanged text is left alone, so that a selection or the cursor in it stays.
-            if (box->currentText() == Item->TextValue) return;
+            // Unchanged text is left alone, so that a selection or the cursor in it stays; what the
+            // user is typing too.
+            if (box->currentText() == Item->TextValue || UserTyping(box)) return;
             const QSignalBlocker block(box);
             const int i = Item->ValueIndex();
             box->setCurrentIndex(i >= 0 && box->itemText(i) == Item->TextValue ? i : -1);
             box->setEditText(Item->TextValue);
         };
         connect(box, &QComboBox::activated, this, [box, commitText](int i) { commitText(box->itemText(i)); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this,
-                [box, commitText] { commitText(box->currentText()); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [box, commitText] {
+            TakenOver(box);
+            commitText(box->currentText());
+        });
         return box;
     }
     case ptValuesList: {
@@ -458,10 +464,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
         QToolButton* button = nullptr;
         QWidget* box = withButton(edit, button);
         Load = [edit, Item] {
-            if (edit->text() != Item->TextValue) {
-                edit->setText(Item->TextValue);
-                edit->setCursorPosition(0);
-            }
+            if (ShowInField(edit, Item->TextValue)) edit->setCursorPosition(0);
         };
         if (Item->PropertyType == ptPropButton) {
             edit->setReadOnly(true);
@@ -469,8 +472,10 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
                 if (current(Item, gen) && FBar) FBar->ButtonClick(Item);
             });
         } else {
-            connect(edit, &QLineEdit::editingFinished, this,
-                    [edit, commitText] { commitText(edit->text()); });
+            connect(edit, &QLineEdit::editingFinished, this, [edit, commitText] {
+                TakenOver(edit);
+                commitText(edit->text());
+            });
             connect(button, &QToolButton::clicked, this, [this, edit, Item, commitText] {
                 QString text = Item->TextValue;
                 if (!EditText || !EditText(this, Item->Caption, text)) return;
@@ -515,16 +520,18 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
         if (Item->PropertyType == ptInteger || Item->PropertyType == ptFloat)
             edit->setAlignment(Qt::AlignRight);
         Load = [edit, Item] {
+            // what the user is typing stays, with its mark
+            if (UserTyping(edit)) return;
             markInvalid(edit, QString());
-            if (edit->text() != Item->TextValue) {
-                edit->setText(Item->TextValue);
-                edit->setCursorPosition(0);
-            }
+            if (ShowInField(edit, Item->TextValue)) edit->setCursorPosition(0);
         };
         const bool number = Item->PropertyType == ptFloat || Item->PropertyType == ptInteger;
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, Item, gen, number, commitText] {
             const QString text = edit->text();
-            if (!current(Item, gen) || text == Item->TextValue) return;
+            if (!current(Item, gen) || text == Item->TextValue) {
+                TakenOver(edit);
+                return;
+            }
             // a number that does not convert or lies outside its field's bounds changes nothing: the
             // field says so where it was typed, naming itself
             QString why;
@@ -534,6 +541,7 @@ QWidget* TInspectorWidget::makeEditor(TInspectorItem* Item, int Serial, std::fun
                 return;
             }
             markInvalid(edit, QString());
+            TakenOver(edit);
             commitText(text);
         });
         return edit;

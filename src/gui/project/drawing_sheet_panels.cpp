@@ -1,6 +1,7 @@
 #include "gui/project/drawing_sheet_panels.h"
 
 #include "gui/common/accessible_check_rows.h"
+#include "gui/common/typed_field.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -39,11 +40,15 @@ TDrawingSheetPanels::TDrawingSheetPanels(QWidget* Parent) : QWidget(Parent) {
     CBoxNoScaleBar->setObjectName(QStringLiteral("CBoxNoScaleBar"));
     form->addRow(CBoxNoScaleBar);
     column->addWidget(look);
-    connect(EdtDrawingName, &QLineEdit::textEdited, this, [this](const QString& T) {
+    // the name, the enclosure and the grid width are written as they are typed, one step per edit
+    TTypedField::Attach(EdtDrawingName, [this](const QString& T) {
         if (OnNameChanged) OnNameChanged(T);
     });
-    connect(EdtDrawingEnc, &QLineEdit::textEdited, this, [this](const QString& T) {
+    TTypedField::Attach(EdtDrawingEnc, [this](const QString& T) {
         if (OnEnclosureChanged) OnEnclosureChanged(T);
+    });
+    TTypedField::Attach(RzSpinGridWidth, [this](int V) {
+        if (!FFilling && OnGridWidth) OnGridWidth(V);
     });
     // a click, the space bar and the accessibility "Toggle" alike, never ShowValues
     connect(CBoxUseGrid, &QCheckBox::toggled, this, [this](bool On) {
@@ -51,9 +56,6 @@ TDrawingSheetPanels::TDrawingSheetPanels(QWidget* Parent) : QWidget(Parent) {
     });
     connect(CBoxNoScaleBar, &QCheckBox::toggled, this, [this](bool On) {
         if (!FFilling && OnNoScaleBar) OnNoScaleBar(On);
-    });
-    connect(RzSpinGridWidth, &QSpinBox::valueChanged, this, [this](int V) {
-        if (!FFilling && OnGridWidth) OnGridWidth(V);
     });
 
     const char* names[] = {"LBDrawingBoreholes", "LBDrawingWells", "LBDrawingCrossSections"};
@@ -110,10 +112,10 @@ QListWidget* TDrawingSheetPanels::List(int Index) const {
 void TDrawingSheetPanels::ShowValues(const QString& Name, const QString& Enclosure, bool UseGrid, int GridWidthMM,
                                      bool NoScaleBar) {
     FFilling = true;
-    if (EdtDrawingName->text() != Name) EdtDrawingName->setText(Name);
-    if (EdtDrawingEnc->text() != Enclosure) EdtDrawingEnc->setText(Enclosure);
+    ShowInField(EdtDrawingName, Name);
+    ShowInField(EdtDrawingEnc, Enclosure);
     CBoxUseGrid->setChecked(UseGrid);
-    RzSpinGridWidth->setValue(GridWidthMM);
+    ShowInField(RzSpinGridWidth, GridWidthMM);
     CBoxNoScaleBar->setChecked(NoScaleBar);
     FFilling = false;
 }

@@ -1,4 +1,5 @@
 #include "platform/rtl/number_input.h"
+#include "platform/rtl/held_text_note.h"
 
 #include "platform/rtl/bound_text.h"
 
@@ -324,6 +325,17 @@ void NoteHeldValue(const TNumberRange& Range, double Was, double Now) {
     n.Lines << QStringLiteral("%1: %2 wurde auf %3%4 gesetzt (erlaubt %5 bis %6).")
                    .arg(Range.Name(), valueText(Was), valueText(Now), unit.isEmpty() ? QString() : u' ' + unit,
                         boundText(Range.Min), boundText(Range.Max));
+}
+
+void NoteHeldText(const TNumberRange& Range, const QString& Text, double Now) {
+    THeldNotes& n = heldNotes();
+    if (n.Lines.size() >= MaxHeldNotes) {
+        ++n.More;
+        return;
+    }
+    const QString unit = QString::fromUtf8(Range.Unit);
+    n.Lines << QStringLiteral("%1: \"%2\" ist keine Zahl und wurde auf %3%4 gesetzt.")
+                   .arg(Range.Name(), Text.left(40), valueText(Now), unit.isEmpty() ? QString() : u' ' + unit);
 }
 
 QStringList TakeHeldNotes() {

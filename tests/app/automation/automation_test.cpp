@@ -19,7 +19,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -27,7 +26,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -105,11 +104,8 @@ public:
     void Release() {
         if (!Running()) return;
         Ok(QStringLiteral("/de/terravon/KoralVist/App"), QStringLiteral("IKVApp"), QStringLiteral("Release"));
-        QElapsedTimer t;
-        t.start();
-        while (Running() && t.elapsed() < 120000)
-            QThread::msleep(20);
-        EXPECT_FALSE(Running()) << "the program did not end after Release";
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Running(); }, 120000))
+            << "the program did not end after Release";
     }
 };
 
@@ -139,10 +135,7 @@ protected:
         C.Release();
         if (pid == 0) return;
         // once the program has ended, nothing was reported by the sanitizers of the test build
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 120000 && Alive(pid))
-            QThread::msleep(20);
+        EXPECT_TRUE(QTest::qWaitFor([pid] { return !Alive(pid); }, 120000)) << "the program did not end";
         for (const QString& name : QDir(Dir.path()).entryList({QStringLiteral("sanitizer*")}, QDir::Files)) {
             QFile f(Dir.filePath(name));
             f.open(QIODevice::ReadOnly);

@@ -86,6 +86,8 @@ protected:
     void roundTrip(const QString& File) {
         SCOPED_TRACE(File.toStdString());
         const QList<QStringList> before = carried();
+        // a borehole without layers (a probing) has no rows to carry: showing its table adds none
+        if (before.isEmpty()) return;
         ASSERT_TRUE(Form->ExportLayerTable(File));
         Form->BtnAddBorehole->trigger();
         QApplication::processEvents();

@@ -286,8 +286,12 @@ std::vector<TWriter> SaveFaults::writers() {
 
 } // namespace
 
+// The writers are shared out over the parts of the test (InTestPart), which run side by side.
 TEST_F(SaveFaults, AWriteFailingAfterAnyNumberOfBytesKeepsThePreviousFile) {
-    for (const TWriter& w : writers()) {
+    const std::vector<TWriter> all = writers();
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (!InTestPart(k)) continue;
+        const TWriter& w = all[k];
         SCOPED_TRACE(w.Name);
         const QString dir = folder(QString::fromUtf8(w.Name)), path = dir + u'/' + w.File;
         const QString refDir = folder(QString::fromUtf8(w.Name) + QStringLiteral(" neu"));

@@ -2,9 +2,15 @@
 // whatever becomes of the program (a crash, a hang, a flood of output, a refusal, nothing at all) ends
 // in a reason in German, never in a fault of this program.
 #include "platform/rtl/foreign_reader.h"
+#include "support/test_support.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace kv;
 
@@ -179,3 +185,31 @@ TEST(ForeignReader, ASinkTakesTheRecordsAsTheyComeAndMayStopTheReader) {
         EXPECT_TRUE(r.Problem.contains(QString::fromUtf8(c.Problem))) << r.Problem.toStdString();
     }
 }
+
+#ifdef KV_READER_SANITIZED
+// Under the address sanitizer the reader program has no address-space bound: the sanitizer bounds its
+// memory in use and each allocation instead (an option only the fuzzer knows bounded nothing).
+TEST(ForeignReader, TheSanitizedReaderIsBoundInMemory) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString options = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (options.isEmpty() ? QString() : options + u':') + QStringLiteral("help=1"));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(ForeignReaderProgram(), {});
+    ASSERT_TRUE(test::WaitForProgram(p, 60000));
+    const QString help = QString::fromUtf8(p.readAllStandardError());
+    const int64_t bound = TForeignReaderLimits{}.MemoryBytes >> 20;
+    for (const char* flag : {"hard_rss_limit_mb", "max_allocation_size_mb"}) {
+        SCOPED_TRACE(flag);
+        const QRegularExpression value(QStringLiteral("\\t%1\\n[^\\n]*\\(Current Value: ([^)]*)\\)").arg(QLatin1String(flag)));
+        const QRegularExpressionMatch m = value.match(help);
+        ASSERT_TRUE(m.hasMatch()) << help.left(400).toStdString();
+        bool ok = false;
+        const int64_t mb = m.captured(1).toLongLong(&ok, 0);
+        ASSERT_TRUE(ok) << m.captured(1).toStdString();
+        EXPECT_GT(mb, 0);
+        EXPECT_LE(mb, bound);
+    }
+}
+#endif

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,7 +142,8 @@ TEST(KvfileExchange, SepWithPrintFileIntoAProject) {
     EXPECT_EQ(b->Layer(0)->Name(), QStringLiteral("Sand,  grobkörnig"));
 }
 
-TEST(KvfileExchange, APrintFileThatIsNoFileFailsTheImportAndAMissingOneIsPassedOverAndSaid) {
+// A print file that is no file, or none at all: the import reports it and fails (no project, exit 1).
+TEST(KvfileExchange, APrintFileThatIsNoFileOrMissingFailsTheImport) {
     struct Case {
         const char* What;
         std::function<bool(const QString& Path)> Make; // the print file beside X.SEP
@@ -151,7 +153,7 @@ TEST(KvfileExchange, APrintFileThatIsNoFileFailsTheImportAndAMissingOneIsPassedO
         {"a pipe", [](const QString& P) { return ::mkfifo(QFile::encodeName(P).constData(), 0600) == 0; }, 1,
          "SEP-Druckdatei"},
         {"a folder", [](const QString& P) { return QDir().mkdir(P); }, 1, "SEP-Druckdatei"},
-        {"none", [](const QString&) { return true; }, 0, "nicht gefunden"},
+        {"none", [](const QString&) { return true; }, 1, "nicht gefunden"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -196,6 +198,31 @@ TEST(KvfileExchange, TheNotesTheWindowShowsArePrinted) {
     ASSERT_EQ(kvfile({QStringLiteral("import"), damaged, dir.filePath(QStringLiteral("p.KVD"))}, &err), 0)
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("wurde übersprungen"))) << err.toStdString();
+}
+
+// Blow counts the diagram cannot hold where they were measured: the project is written with the others,
+// and what was left out is printed by depth.
+TEST(KvfileExchange, BlowCountsLeftOutArePrintedByDepth) {
+    QTemporaryDir dir;
+    const QString xml = dir.filePath(QStringLiteral("dph.xml")), out = dir.filePath(QStringLiteral("dph.KVD"));
+    WriteBytes(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dazORI>\n<Project Name=\"P\">\n<Boreholes>\n"
+                    "<Borehole Name=\"DPH 1\">\n<Penetration>\n"
+                    "<Blow Depth=\"-0.10\" Value=\"7\"/>\n<Blow Depth=\"0.10\" Value=\"3\"/>\n"
+                    "<Blow Depth=\"0.10\" Value=\"4\"/>\n<Blow Depth=\"0.15\" Value=\"6\"/>\n"
+                    "<Blow Depth=\"29.95\" Value=\"9\"/>\n<Blow Depth=\"30.00\" Value=\"8\"/>\n"
+                    "</Penetration>\n</Borehole>\n</Boreholes>\n</Project>\n</dazORI>\n");
+    QString err;
+    ASSERT_EQ(kvfile({QStringLiteral("import"), xml, out}, &err), 0) << err.toStdString();
+    for (const char* said : {"7 bei -0,10 m (Zeile 7)", "4 bei 0,10 m (Zeile 9; übernommen: 3 aus Zeile 8)",
+                             "6 bei 0,15 m (Zeile 10)", "9 bei 29,95 m (Zeile 11)", "8 bei 30,00 m (Zeile 12)"})
+        // with the decimal separator of kvfile's locale
+        EXPECT_TRUE(err.contains(QString::fromUtf8(said)) ||
+                    err.contains(QString::fromUtf8(said).replace(QRegularExpression(QStringLiteral("([0-9]),([0-9])")),
+                                                                 QStringLiteral("\\1.\\2"))))
+            << said << "\n" << err.toStdString();
+    TProjectOpenResult r = TProject::Open(out);
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    ASSERT_EQ(r.Project->Count(), 1);
 }
 
 } // namespace

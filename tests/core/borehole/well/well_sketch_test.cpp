@@ -479,28 +479,26 @@ TEST(WellSketchEditing, OtherItemsAmongTheElements) {
     EXPECT_EQ(s.Casings()->Count(), 2);
 }
 
-TEST_F(WellSketchTest, AWallThickerThanItsChamberIsHeldWhereTheSketchIsReadAndRefusedAtTheInspector) {
+TEST_F(WellSketchTest, AWallThickerThanItsChamberIsKeptAndDrawnWithinIt) {
     // the chamber spans 1.5 m at 1:50 (300 units high): a wall of 60 mm would turn its inner outline
-    // inside out and draw a band above the chamber
-    const TNumberRange wall = head->WallRange();
-    ASSERT_LT(wall.Max, 600);
-    ASSERT_GT(wall.Max, 0);
+    // inside out and draw a band above the chamber. The drawing holds it within the chamber; the stored
+    // value, which another scale draws whole, reads back as it was written, without a note
     head->SetCementTickness(600);
+    ASSERT_LT(head->DrawnWall(), 600);
+    ASSERT_GT(head->DrawnWall(), 0);
     TMemoryStream s;
     WriteObjectToStream(sketch.get(), s);
     s.SetPosition(0);
     TakeHeldNotes();
     auto back = ReadObjectFromStream(s);
-    const QStringList notes = TakeHeldNotes();
+    EXPECT_TRUE(TakeHeldNotes().isEmpty());
     auto* b = dynamic_cast<TAusbau*>(back.get());
     ASSERT_NE(b, nullptr);
     TWellHead* h = nullptr;
     for (TObject* o : *b->Casings())
         if (auto* w = dynamic_cast<TWellHead*>(o)) h = w;
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->CementTickness(), wall.MaxWhole());
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("Wandstärke: 600 wurde auf "))) << notes[0].toStdString();
+    EXPECT_EQ(h->CementTickness(), 600);
     // the outline stays the right way out: the inner one inside the chamber, its corners in order
     const TRect r = h->DrawRect();
     const TWellHead::TOutline o = h->Outline();
@@ -509,30 +507,44 @@ TEST_F(WellSketchTest, AWallThickerThanItsChamberIsHeldWhereTheSketchIsReadAndRe
         EXPECT_TRUE(p.Y > r.Top && p.Y < r.Bottom) << p.Y;
     }
     EXPECT_LT(o.InnerTopLeft.X, o.InnerTopRight.X);
-    // saved again, the sketch reads without a note and writes the same bytes
+    // saved again, the same bytes
     TMemoryStream again;
     WriteObjectToStream(b, again);
-    again.SetPosition(0);
-    auto third = ReadObjectFromStream(again);
-    EXPECT_TRUE(TakeHeldNotes().isEmpty());
-    TMemoryStream last;
-    WriteObjectToStream(third.get(), last);
-    EXPECT_EQ(last.Data(), again.Data());
+    EXPECT_EQ(again.Data(), s.Data());
 
-    // the inspector takes the same range: beyond half the chamber is refused, naming its bounds
+    // the inspector takes what it shows, and refuses beyond the wall's own bound
     TInspectorBar bar(3, 12);
     h->SetupPanel(&bar);
     TInspectorItem* item = bar.Panel(1)->Item(7);
+    EXPECT_EQ(item->TextValue, QStringLiteral("60"));
     QString why;
-    EXPECT_FALSE(item->CheckText(QStringLiteral("60"), &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("Wandstärke")) && why.contains(QStringLiteral("(in mm)")))
-        << why.toStdString();
-    const int32_t taken = h->WallRangeMM().MaxWhole();
-    ASSERT_GT(taken, 0);
-    item->TextValue = QString::number(taken);
+    EXPECT_TRUE(item->CheckText(QStringLiteral("60"), &why)) << why.toStdString();
+    EXPECT_FALSE(item->CheckText(QStringLiteral("-1"), &why));
+    item->TextValue = QStringLiteral("45");
     item->Edited = true;
     h->ReadPanel(&bar);
-    EXPECT_EQ(h->CementTickness(), taken * 10);
+    EXPECT_EQ(h->CementTickness(), 450);
+}
+
+TEST(WellSketchScales, AWellHeadSavedAtOneToFiveHundredReadsBackUnchanged) {
+    // a new well head at 1:500: its wall of 3 mm is wider than half the chamber drawn there
+    // (its 2 m are 40 units high there)
+    TStreamFont f1, f2;
+    TAusbau sketch(&f1, &f2);
+    sketch.SetHorzScale(20);
+    sketch.SetScale(500);
+    TWellHead* head = addCasing(sketch, TWellHead::CreateWithValues(0, 500, 0, 0));
+    ASSERT_EQ(head->CementTickness(), 30);
+    ASSERT_LT(head->DrawnWall(), 30);
+    TMemoryStream s;
+    WriteObjectToStream(&sketch, s);
+    s.SetPosition(0);
+    TakeHeldNotes();
+    auto back = ReadObjectFromStream(s);
+    EXPECT_TRUE(TakeHeldNotes().isEmpty());
+    TMemoryStream again;
+    WriteObjectToStream(back.get(), again);
+    EXPECT_EQ(again.Data(), s.Data());
 }
 
 TEST(WellSketchLabels, AChamberOfItsDefaultSizeHidesNoLabel) {

@@ -108,11 +108,15 @@ std::vector<PanelCase> cases() {
              s->SetSampleType(stBohrkern);
              return std::unique_ptr<TSpecialSymbol>(std::move(s));
          },
-         1720, "Probensymbol", {"Tiefe OK [m]", "Tiefe UK [m]", "Kategorie", "Bezeichnung", "Kategorie zeigen"},
+         1720, "Probensymbol",
+         {"Tiefe OK [m]", "Tiefe UK [m]", "Kategorie", "Bezeichnung", "Kategorie zeigen", "Probenart", "Behälter"},
          {"Stretchen", "Versatz [mm]"},
          [](TInspectorBar& B) {
              EXPECT_EQ(item(B, 0, 0)->TextValue, "2.0");
              EXPECT_EQ(item(B, 0, 2)->TextValue, "Kat. B");
+             EXPECT_EQ(item(B, 0, 5)->TextValue, "Bohrkern");
+             EXPECT_EQ(item(B, 0, 6)->TextValue, "");
+             item(B, 0, 6)->TextValue = "Eimer ";
              item(B, 0, 0)->TextValue = ""; // an emptied top: a point sample
              item(B, 0, 1)->TextValue = "4.5";
              item(B, 0, 2)->TextValue = "Wasserprobe";
@@ -126,6 +130,7 @@ std::vector<PanelCase> cases() {
              EXPECT_DOUBLE_EQ(s.GetSndDepth(), NoSampleTop);
              EXPECT_DOUBLE_EQ(s.GetDepth(), 4.5);
              EXPECT_EQ(s.SampleType(), stWasserprobe);
+             EXPECT_EQ(s.ContainerName(), "Eimer ");
              EXPECT_EQ(s.GetSampleNumber(), "P 7");
              EXPECT_TRUE(s.ShowCategory());
              EXPECT_TRUE(s.Stretch());
@@ -344,6 +349,22 @@ TEST(SymbolPanel, ChoicesOutsideTheListKeepTheValue) {
         test::MarkAllEdited(*bar);
         s->ReadPanel(bar.get());
         EXPECT_EQ(s->SampleType(), stSonderprobe);
+    }
+    // the kind list offers every kind the sample stores
+    auto s = TSampleSymbol::CreateWithValues(3, 100, 300, 0);
+    s->SetupPanel(bar.get());
+    const TInspectorItem* kinds = bar->Panel(0)->Item(5);
+    EXPECT_EQ(kinds->Values.Count(), 7);
+    const QStringList names = {"Sonderprobe", "Bohrkern",      "Wasserprobe",    "Glas",
+                               "Head-Space",  "Stechzylinder", "Kunststoffeimer"};
+    for (int32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(kinds->Values.Strings(i), names[i]);
+    for (TSampleType t : {stHeadSpace, stStechzylinder, stEimer, stWasserprobe}) {
+        s->SetupPanel(bar.get());
+        bar->Panel(0)->Item(5)->TextValue = names[t];
+        test::MarkAllEdited(*bar);
+        s->ReadPanel(bar.get());
+        EXPECT_EQ(s->SampleType(), t);
     }
 }
 

@@ -290,7 +290,7 @@ TEST_F(SheetTest, HitOrderOnPaperAndScreen) {
     EXPECT_EQ(d.IsHit(nullptr, {900, 900}, r), cpNone);
     EXPECT_EQ(d.CurItem, nullptr);
 
-    // screen: the placed section first
+    // screen: the free text too, drawn over the section; beside it the section
     QImage img = test::BlankImage(200, 100);
     {
         TDirect2DCanvas c(&img);
@@ -300,6 +300,8 @@ TEST_F(SheetTest, HitOrderOnPaperAndScreen) {
     }
     TObject* hit = nullptr;
     EXPECT_EQ(d.D2IsHit(PointMM10ToDIP({50, 20}), {}, hit), cpInSpecial);
+    EXPECT_EQ(hit, t);
+    EXPECT_EQ(d.D2IsHit(PointMM10ToDIP({150, 80}), {}, hit), cpInSpecial);
     EXPECT_EQ(hit, d.PlacedItem(0));
     EXPECT_EQ(d.D2IsHit(PointMM10ToDIP({900, 900}), {}, hit), cpNone);
     EXPECT_EQ(hit, nullptr);

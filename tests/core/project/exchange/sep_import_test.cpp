@@ -12,8 +12,10 @@
 #include "exchange_fixture.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace kv;
 using namespace kv::test;
@@ -195,6 +197,72 @@ TEST_F(SepImport, ALayerDeeperThanAnyIsHeldToTheDeepestAndSaid) {
         << Msgs->Texts[0].toStdString();
 }
 
+// The altitude of record 1 (columns 32-38) is held to the range of an altitude and said, as the layer
+// depths are: a number beyond it at the nearer bound, text that is no number as 0 m; a blank field is
+// no value and says nothing.
+TEST_F(SepImport, AnAltitudeOutsideItsRangeOrNoNumberIsHeldAndSaid) {
+    const struct {
+        const char* Field; // columns 32-38
+        double Altitude;
+        const char* Said; // empty: nothing
+    } cases[] = {
+        {"  101.5", 101.5, ""},
+        {"       ", 0, ""},
+        {"    nan", 0, "Höhe über NN: \"nan\" ist keine Zahl und wurde auf 0 m gesetzt"},
+        {"    inf", 0, "Höhe über NN: \"inf\" ist keine Zahl und wurde auf 0 m gesetzt"},
+        {"   hoch", 0, "Höhe über NN: \"hoch\" ist keine Zahl und wurde auf 0 m gesetzt"},
+        {"1000000", 100000, "Höhe über NN: 1000000 wurde auf 100000 m gesetzt"},
+        {"-200000", -100000, "Höhe über NN: -200000 wurde auf -100000 m gesetzt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        QByteArray data = sepFile();
+        data.replace(record(1, {{32, "  101.5"}}), record(1, {{32, c.Field}}));
+        const QString file = write(QStringLiteral("hoehe.sep"), data);
+        TProject p;
+        Msgs->Texts.clear();
+        TProfil* b = CreateSepProfil(p, file, {false, false, false, false, false});
+        ASSERT_NE(b, nullptr);
+        EXPECT_DOUBLE_EQ(b->NNAltitude(), c.Altitude);
+        if (!*c.Said) {
+            EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(file)) << Msgs->Texts[0].toStdString();
+        EXPECT_TRUE(Msgs->Texts[0].contains(QString::fromUtf8(c.Said))) << Msgs->Texts[0].toStdString();
+    }
+}
+
+// Layer records out of depth order are sorted in by their depth, and the import says which, with its
+// line and the record it stood after, as the XML import says its overlaps; records in order say nothing.
+TEST_F(SepImport, LayerRecordsOutOfOrderAreSortedInAndSaid) {
+    // lines 10-11: 1.2 m, line 13: 4.0 m, then 0.3 m (line 14) and 2.0 m (line 15)
+    const QString file = write(QStringLiteral("folge.sep"), sepFile({layer(102, "0.3/Holozän/Mu/Mutterboden/braun//"),
+                                                                    layer(103, "2.0/Holozän/S/Sand/gelb//")}));
+    TProject p;
+    Msgs->Texts.clear();
+    TProfil* b = CreateSepProfil(p, file, {false, false, false, false, false});
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->NumLayers(), 4);
+    const double depths[] = {0.3, 1.2, 2.0, 4.0};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(b->Layer(i)->Depth(), depths[i]) << i;
+    ASSERT_EQ(Msgs->Texts.size(), 1) << Msgs->Texts.join('|').toStdString();
+    const QString said = Msgs->Texts[0];
+    for (const char* s : {"Bohrung BK 1 Müller: die Schicht bis 0,30 m (Zeile 14) steht in der Datei nach der Schicht "
+                          "bis 4,00 m (Zeile 13); sie wurde nach ihrer Tiefe eingeordnet.",
+                          "die Schicht bis 2,00 m (Zeile 15) steht in der Datei nach der Schicht bis 4,00 m (Zeile 13)"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(s).replace(QRegularExpression(QStringLiteral("([0-9]),([0-9])")),
+                                                               QStringLiteral("\\1%1\\2").arg(DefaultFormatSettings().DecimalSeparator))))
+            << s << "\n" << said.toStdString();
+
+    Msgs->Texts.clear();
+    TProject q;
+    CreateSepProfil(q, Sep, {false, false, false, false, false});
+    EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join('|').toStdString();
+}
+
 TEST_F(SepImport, MissingPrintFileIsReportedAndPassedOver) {
     TProject p;
     TProfil* b = CreateSepProfil(p, Sep, {false, false, false, false, false});
@@ -298,10 +366,22 @@ TEST_F(SepImport, AFileWithoutABoreholeIsRefused) {
 TEST_F(SepImport, ProjectDataOnlyFromLinesOfEightyCharacters) {
     TProject p;
     p.SetName(QStringLiteral("alt"));
+    p.SetDateText(QStringLiteral("01.01.2000"));
+    p.SetBearbeiter(QStringLiteral("Anna"));
     const QByteArray r6 = record(6, {{15, "Kurz"}});
+    // no record 6 or 8 of 80 characters: the project keeps what the file does not give
     takeSepProject(p, write(QStringLiteral("short.sep"), "Kopf\r\n" + r6.left(79) + "\r\n" + r6 + "X\r\n"));
-    EXPECT_EQ(p.Name(), QString());
-    EXPECT_EQ(p.DateText(), QStringLiteral(".."));
+    EXPECT_EQ(p.Name(), QStringLiteral("alt"));
+    EXPECT_EQ(p.DateText(), QStringLiteral("01.01.2000"));
+    EXPECT_EQ(p.Bearbeiter(), QStringLiteral("Anna"));
+    // a date written with its points is read as the date it is; a blank one gives none
+    takeSepProject(p, write(QStringLiteral("date.sep"),
+                            "Kopf\r\n" + record(8, {{15, "1.2.1998"}, {42, "Jürgen"}}) + "\r\n"));
+    EXPECT_EQ(p.DateText(), QStringLiteral("1.2.1998"));
+    EXPECT_EQ(p.Bearbeiter().trimmed(), QStringLiteral("Jürgen"));
+    EXPECT_EQ(p.Name(), QStringLiteral("alt"));
+    takeSepProject(p, write(QStringLiteral("blank.sep"), "Kopf\r\n" + record(8, {{42, "Jürgen"}}) + "\r\n"));
+    EXPECT_EQ(p.DateText(), QString());
     // the project's lookup passes over a line whose code is no number
     QByteArray bad = r6;
     bad.replace(10, 3, " a6");
@@ -323,6 +403,8 @@ TEST(SepFields, NumbersAndCodes) {
     EXPECT_EQ(SepRecordCode("1234567890 99"), 99);
     EXPECT_EQ(SepRecordCode("123456789099 "), std::nullopt);
     EXPECT_EQ(SepDate(QStringLiteral("01021998")), QStringLiteral("01.02.1998"));
+    EXPECT_EQ(SepDate(QStringLiteral("1.2.1998")), QStringLiteral("1.2.1998"));
+    EXPECT_EQ(SepDate(QStringLiteral("        ")), QString());
 }
 
 // The file is read whole before the project changes: one damaged after its project records leaves the

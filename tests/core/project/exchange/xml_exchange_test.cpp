@@ -12,6 +12,9 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +24,12 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
+
+/// A German text of the notes with its decimal commas as the program writes them (the user's separator).
+QString withUserDecimals(const char* Text) {
+    static const QRegularExpression comma(QStringLiteral("([0-9]),([0-9])"));
+    return QString::fromUtf8(Text).replace(comma, QStringLiteral("\\1%1\\2").arg(DefaultFormatSettings().DecimalSeparator));
+}
 
 class XmlExchange : public ExchangeTest {
 protected:
@@ -606,7 +615,7 @@ TEST_F(XmlExchange, BlowCountsBelowThirtyMetresAreSaidNotDroppedInSilence) {
     EXPECT_TRUE(said.contains(QStringLiteral("DPH 7"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("50 Schlagzahlen ab 30 m"))) << said.toStdString();
     // the document's count of 30,0 m stands on line 309 (eight lines before the first count)
-    EXPECT_TRUE(said.contains(QStringLiteral("ab Zeile 309)"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(withUserDecimals("5 bei 30,00 m (Zeile 309)"))) << said.toStdString();
 
     // a document the diagram holds whole says nothing
     Msgs->Texts.clear();
@@ -661,5 +670,67 @@ TEST_F(XmlExchange, JoinedLayerBoundariesAreSaidWithTheirLine) {
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.Said))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("BK 2"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("(Zeile %1)").arg(c.Line))) << said.toStdString();
+    }
+}
+
+// The diagram holds one count for each 10 cm row from the collar down to 30 m. A count of the document
+// the rows cannot hold where it was measured is placed nowhere else, and the import says which it was,
+// by its depth and line; the counts it can hold are all taken.
+TEST_F(XmlExchange, BlowCountsTheDiagramCannotHoldWhereMeasuredAreSaidByDepth) {
+    const struct {
+        const char* Name;
+        const char* Blows;       // the Blow elements, one a line from line 7 of the document on
+        std::vector<int> Rows;   // the rows that hold a count afterwards, with ...
+        std::vector<int> Counts; // ... these counts
+        const char* Reason;      // a part of the note, empty: nothing is said
+        std::vector<const char*> Said;
+    } cases[] = {
+        {"above the collar",
+         "<Blow Depth=\"-0.10\" Value=\"7\"/>\n<Blow Depth=\"-3\" Value=\"4\"/>\n<Blow Depth=\"0.00\" Value=\"2\"/>",
+         {0}, {2}, "über dem Ansatzpunkt", {"2 Schlagzahlen", "7 bei -0,10 m (Zeile 7)", "4 bei -3,00 m (Zeile 8)"}},
+        {"two counts at one depth",
+         "<Blow Depth=\"1.20\" Value=\"5\"/>\n<Blow Depth=\"1.2\" Value=\"8\"/>\n<Blow Depth=\"1.20\" Value=\"5\"/>",
+         {12}, {5}, "schon eine andere Schlagzahl", {"1 Schlagzahl", "8 bei 1,20 m (Zeile 8; übernommen: 5 aus Zeile 7)"}},
+        {"between the rows",
+         "<Blow Depth=\"0.10\" Value=\"3\"/>\n<Blow Depth=\"0.15\" Value=\"6\"/>\n<Blow Depth=\"0.25\" Value=\"9\"/>\n"
+         "<Blow Depth=\"0.35\" Value=\"11\"/>\n<Blow Depth=\"0.40\" Value=\"12\"/>",
+         {1, 4}, {3, 12}, "zwischen den 10-cm-Stufen",
+         {"3 Schlagzahlen", "6 bei 0,15 m (Zeile 8)", "9 bei 0,25 m (Zeile 9)", "11 bei 0,35 m (Zeile 10)"}},
+        {"just above 30 m", "<Blow Depth=\"29.90\" Value=\"14\"/>\n<Blow Depth=\"29.95\" Value=\"15\"/>",
+         {299}, {14}, "zwischen den 10-cm-Stufen", {"15 bei 29,95 m (Zeile 8)"}},
+        {"from 30 m", "<Blow Depth=\"30.00\" Value=\"16\"/>\n<Blow Depth=\"31.2\" Value=\"17\"/>",
+         {}, {}, "ab 30 m Tiefe", {"16 bei 30,00 m (Zeile 7)", "17 bei 31,20 m (Zeile 8)"}},
+        {"on the rows, within half a millimetre", "<Blow Depth=\"0.3\" Value=\"1\"/>\n<Blow Depth=\"2.9999\" Value=\"2\"/>",
+         {3, 30}, {1, 2}, "", {}},
+        {"an empty row outside says nothing", "<Blow Depth=\"-1\" Value=\"0\"/>\n<Blow Depth=\"0.15\" Value=\"0\"/>",
+         {}, {}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray doc = document("<Project Name=\"P\">", QByteArray("<Borehole Name=\"DPH 3\">\n<Penetration>\n") +
+                                                                    c.Blows + "\n</Penetration>\n</Borehole>");
+        TProject p;
+        Msgs->Texts.clear();
+        import(p, doc);
+        ASSERT_EQ(p.Count(), 1);
+        EXPECT_TRUE(p.Profil(0)->ShowSchlagzahl());
+        auto* d = static_cast<TSchlagzahldiagramm*>(p.Profil(0)->Schlagzahldiagramm());
+        for (int row = 0; row < TSchlagzahldiagramm::RowCount; ++row) {
+            const auto at = std::find(c.Rows.begin(), c.Rows.end(), row);
+            EXPECT_EQ(d->Blows(row), at == c.Rows.end() ? 0 : c.Counts[size_t(at - c.Rows.begin())]) << "row " << row;
+        }
+        if (!*c.Reason) {
+            EXPECT_TRUE(Msgs->Texts.isEmpty()) << Msgs->Texts.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(Msgs->Texts.size(), 1);
+        const QString said = Msgs->Texts.first();
+        EXPECT_TRUE(said.contains(QStringLiteral("Bohrung DPH 3: "))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.Reason))) << said.toStdString();
+        for (const char* s : c.Said)
+            EXPECT_TRUE(said.contains(withUserDecimals(s))) << s << "\n" << said.toStdString();
+        // the import is one step: taken back whole
+        EXPECT_TRUE(p.UndoImport());
+        EXPECT_EQ(p.Count(), 0);
     }
 }

@@ -321,7 +321,7 @@ bool enterNewValue(TInspectorItem& I, int Attempt) {
     }
 }
 
-/// Items of a panel that edit one field together, by class: the side and the width of the
+/// Items of a panel that edit one field together, by class: the category and the kind of a sample; the side and the width of the
 /// stratigraphy's depth label are one stored number; the widths of the borehole's columns place the
 /// items beside the log (each item's stored offset); the own end depth of the blow-count diagram is
 /// switched on with the depth typed and keeps it; a scale or an origin typed for the site map switches
@@ -331,6 +331,7 @@ const std::multimap<QString, std::set<std::pair<int32_t, int32_t>>>& togetherIte
         {QStringLiteral("TProfil"), {{2, 18}, {2, 19}}},
         {QStringLiteral("TProfil"), {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}}},
         {QStringLiteral("TSchlagzahldiagramm"), {{0, 2}, {0, 3}}},
+        {QStringLiteral("TSampleSymbol"), {{0, 2}, {0, 5}}},
         {QStringLiteral("TMap"), {{0, 2}, {0, 3}, {0, 5}, {0, 6}}},
     };
     return m;

@@ -171,6 +171,8 @@ TEST_F(Georeference, ALineTooLongOrAPixelOfNoSizeOrRunningLeftGivesNoCorners) {
         {QByteArray("0\n0\n0\n-0.5\n1000\n2000\n"), "Die Pixelgröße ist 0."},
         {QByteArray("0.5\n0\n0\n0\n1000\n2000\n"), "Die Pixelgröße ist 0."},
         {QByteArray("-0.5\n0\n0\n-0.5\n1000\n2000\n"), "Die Pixelbreite ist negativ."},
+        // a picture whose first row would be its bottom: its corners reversed, never shown on the map
+        {QByteArray("0.5\n0\n0\n0.5\n1000\n2000\n"), "Die Pixelhöhe ist positiv"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Said);
@@ -251,6 +253,35 @@ TEST_F(Georeference, GeoTiffCornersLieWhereGdalPutsThem) {
         EXPECT_EQ(b.Bitmap()->pixel(190, 90), QuadBottomRight);
     }
     EXPECT_TRUE(Messages->Texts.isEmpty());
+}
+
+// The GeoTIFF tags' pixel size is refused as a world file's is, by the same check: a pixel of no size
+// (a picture of no extent) or one running leftwards or upwards (its corners reversed).
+TEST_F(Georeference, AGeoTiffWhosePixelHasNoSizeOrRunsBackwardsGivesNoCornersAsAWorldFile) {
+    const struct {
+        const char* Name;
+        QStringList Ullr;
+        const char* Said;
+    } cases[] = {
+        {"breite0.tif", {"1000", "2000", "1000", "1950"}, "Die Pixelgröße ist 0."},
+        {"hoehe0.tif", {"1000", "2000", "1100", "2000"}, "Die Pixelgröße ist 0."},
+        {"links.tif", {"1100", "2000", "1000", "1950"}, "Die Pixelbreite ist negativ."},
+        {"kopf.tif", {"1000", "1950", "1100", "2000"}, "Die Pixelhöhe ist positiv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages->Texts.clear();
+        const QString tif = makeTiff(c.Name, QStringList{"-a_ullr"} + c.Ullr);
+        double x1 = 7, y2 = 7, x2 = 7, y1 = 7;
+        QImage img;
+        EXPECT_FALSE(TGeoTIFF::Import(tif, x1, &img, y2, x2, y1));
+        EXPECT_EQ(img.size(), QSize(200, 100)); // decoded all the same
+        EXPECT_EQ(x1, 7);
+        EXPECT_EQ(y1, 7);
+        ASSERT_EQ(Messages->Texts.size(), 1) << Messages->Texts.join('|').toStdString();
+        EXPECT_TRUE(Messages->Texts[0].contains(tif)) << Messages->Texts[0].toStdString();
+        EXPECT_TRUE(Messages->Texts[0].contains(QString::fromUtf8(c.Said))) << Messages->Texts[0].toStdString();
+    }
 }
 
 TEST_F(Georeference, AWorldFileBesideAGeoTiffWins) {

@@ -9,6 +9,7 @@
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
+#include "core/column/sort_list.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
@@ -200,6 +201,30 @@ TEST_F(DrawingChangesNothing, ExampleProject) {
     TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
     ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
     drawEverything(*r.Project);
+}
+
+// The example with values no drawing rounds to: depths, altitudes and coordinates of more decimals
+// than the drawings show, so that a drawing that wrote back what it shows changes them.
+TEST_F(DrawingChangesNothing, ExampleProjectWithFineValues) {
+    TProjectOpenResult r = TProject::Open(QStringLiteral(KV_DATA_DIR "/examples/Beispielprojekt.KVD"));
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    TProject& p = *r.Project;
+    for (int32_t b = 0; b < p.Count(); ++b) {
+        TProfil* hole = p.Profil(b);
+        hole->SetNNAltitude(hole->NNAltitude() + 0.01234567);
+        hole->SetFPAltitude(hole->FPAltitude() + 0.00765432);
+        hole->SetX(hole->X() + 0.3456789);
+        hole->SetY(hole->Y() + 0.9876543);
+        // every boundary a little deeper, the deepest most: the order stays
+        for (int32_t i = 0; i < hole->NumLayers(); ++i)
+            hole->Layer(i)->SetDepth(hole->Layer(i)->Depth() + 0.00123457 * (i + 1));
+        hole->ResortLayers();
+        for (int32_t i = 0; i < hole->SymbolCount(); ++i) {
+            TDrawItem* s = hole->SpSymbols()->DrawItem(i);
+            s->SetDepth(s->GetDepth() + 0.00345678);
+        }
+    }
+    drawEverything(p);
 }
 
 TEST_F(DrawingChangesNothing, StressProjectWithUnitsByAbbreviation) {

@@ -3,6 +3,7 @@
 // the inspector panel.
 
 #include "core/column/levelling_staff.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/stream_font.h"
@@ -704,6 +705,31 @@ TEST_F(SectionDrawing, PlacedOnADrawingSheetAtTheEndsOfTheRange) {
         EXPECT_EQ(s->XPos(), 200);
         EXPECT_EQ(s->YPos(), 100);
     }
+}
+
+// The rightmost column 300 km along the section at 1:1, far past the 32-bit range of the sheet, with a
+// blow-count diagram right of it: the diagram is placed against a side without a bound (a neighbour bound
+// of INT64_MAX), and how far it reaches past that side saturates instead of wrapping round (the test
+// build ends on a wrapped sum); the section draws on paper and on the screen.
+TEST_F(SectionDrawing, ABlowCountDiagramFarPastTheSheetIsPlacedWithoutWrapping) {
+    b4->SetX(30);
+    b4->SetY(300000);
+    b4->SetRechts(1030);
+    b4->SetHoch(602000);
+    s->SetHorzScale(1);
+    // as the project shows them while the section is its view
+    for (TProfil* b : {b1, b2, b3, b4})
+        b->SetViewMode(vmSchnitt);
+    b4->SetShowSchlagzahl(true);
+    b4->SetPenetrationDiagramType(spRight);
+    auto* d = static_cast<TSchlagzahldiagramm*>(b4->Schlagzahldiagramm());
+    for (int32_t row = 0; row < 40; ++row)
+        d->SetBlows(row, 5 + row);
+    EXPECT_EQ(s->GetDrawWidth(), std::numeric_limits<int32_t>::max());
+    paper();
+    screen();
+    EXPECT_TRUE(b4->ShowSchlagzahl());
+    EXPECT_EQ(d->Blows(39), 44); // drawing changes nothing
 }
 
 class SectionPanel : public SectionDrawing {

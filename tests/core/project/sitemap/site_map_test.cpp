@@ -4,6 +4,7 @@
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
 #include "core/foundation/object_list.h"
+#include "core/project/project.h"
 #include "core/project/site_map.h"
 #include "core/project/world_file.h"
 #include "core/settings/settings_variables.h"
@@ -16,6 +17,8 @@
 #include "support/inspector_edits.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -719,3 +722,50 @@ TEST_F(SiteMap, GeoTiffBackgroundPlacesItsCornersWhereGdalSaysTheyAre) {
 }
 
 } // namespace
+
+TEST_F(SiteMap, APictureHandedOnBesideTheProjectIsFoundThereAndTheStoredPathKept) {
+    // the project and its picture were made in one folder and handed on together into another
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("buero")));
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("weitergegeben")));
+    const QString picture = path(QStringLiteral("buero/Lageplan.png"));
+    ASSERT_TRUE(BlankImage(40, 20).save(picture));
+    TProject p;
+    p.CreateNewBoreHole();
+    p.Map->Background().SetFilename(picture);
+    p.Map->Background().SetCorners(10, 20, 50, 40);
+    const QString made = path(QStringLiteral("buero/Projekt.KVD"));
+    p.SaveToStream(made);
+    const QString handed = path(QStringLiteral("weitergegeben/Projekt.KVD"));
+    ASSERT_TRUE(QFile::copy(made, handed));
+    ASSERT_TRUE(QFile::copy(picture, path(QStringLiteral("weitergegeben/Lageplan.png"))));
+    ASSERT_TRUE(QFile::remove(picture));
+    Capture.Messages->Texts.clear();
+
+    TProjectOpenResult r = TProject::Open(handed);
+    ASSERT_EQ(r.Status, lsOk) << r.Message.toStdString();
+    const TBackgroundPict& b = r.Project->Map->Background();
+    ASSERT_NE(b.Bitmap(), nullptr);
+    EXPECT_EQ(b.Bitmap()->width(), 40);
+    EXPECT_EQ(b.Filename(), picture); // the stored path stays
+    EXPECT_EQ(b.X2(), 50);
+    // said once which file was used, as an information
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1) << Capture.Messages->Texts.join('|').toStdString();
+    EXPECT_TRUE(Capture.Messages->Texts[0].contains(picture)) << Capture.Messages->Texts[0].toStdString();
+    EXPECT_TRUE(Capture.Messages->Texts[0].contains(path(QStringLiteral("weitergegeben/Lageplan.png"))))
+        << Capture.Messages->Texts[0].toStdString();
+    // saved again, the file keeps the path it held
+    const QString again = path(QStringLiteral("weitergegeben/Projekt2.KVD"));
+    r.Project->SaveToStream(again);
+    TProjectOpenResult second = TProject::Open(again);
+    ASSERT_EQ(second.Status, lsOk);
+    EXPECT_EQ(second.Project->Map->Background().Filename(), picture);
+
+    // neither at the stored path nor beside the project: missing, as before
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("weitergegeben/Lageplan.png"))));
+    Capture.Messages->Texts.clear();
+    TProjectOpenResult gone = TProject::Open(handed);
+    ASSERT_EQ(gone.Status, lsOk);
+    EXPECT_EQ(gone.Project->Map->Background().Bitmap(), nullptr);
+    ASSERT_EQ(Capture.Messages->Texts.size(), 1);
+    EXPECT_EQ(Capture.Messages->Texts[0], TBackgroundPict::MissingFileMessage(picture));
+}
