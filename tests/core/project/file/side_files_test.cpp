@@ -200,8 +200,12 @@ TEST(SideFiles, NoSideFileIsWrittenThroughALinkAndTheSaveSaysSo) {
             const std::optional<QString> said = file.Save(folder);
             expectUntouched(side, before, folder);
             if (file.MustRefuse) {
-                // refused with the side file's name and why, not a silent success
-                ASSERT_TRUE(said.has_value());
+                // refused with the side file's name and why, not a silent success (and the next cases
+                // tried all the same)
+                if (!said) {
+                    ADD_FAILURE() << "the save went ahead without a word";
+                    continue;
+                }
                 EXPECT_TRUE(said->contains(side)) << said->toStdString();
                 EXPECT_TRUE(said->contains(S_ISLNK(before.Type) ? QStringLiteral("symbolische Verknüpfung")
                                                                  : QStringLiteral("Pipe")))
