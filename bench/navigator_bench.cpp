@@ -107,6 +107,7 @@ public:
     void PatternUsed(const TLayer&) override {}
     void ShowDepthLabel(QWidget*, QPoint, const QString&) override {}
     void EditFirstProperty() override {}
+    void EditProperty(int, int) override {}
     void PopupContextMenu(QPoint) override {}
     void PopupPolygonMenu(QPoint) override {}
     void ShowNotice(const QString&) override {}
