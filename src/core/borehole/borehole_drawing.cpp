@@ -487,13 +487,15 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     std::vector<size_t> order(signs.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = k;
-    // (a section's column and a log placed on a drawing sheet keep the order of the list)
+    // texts are spread top down by depth (a section's column keeps the order of the list); the room below
+    // the last signs is the log's own sheet's
     const bool ownSheet = FViewMode == vmProfil;
+    const bool byDepth = FViewMode != vmSchnitt;
     std::vector<std::pair<bool, int64_t>> rank(signs.size());
     for (size_t k = 0; k < signs.size(); ++k) {
         double above = 0, below = 0;
         rank[k] = {signs[k]->TextSpan(LineHeight, above, below),
-                   ownSheet ? depthUnits(signs[k]->Depth(), signs[k]->Scale()) : 0};
+                   byDepth ? depthUnits(signs[k]->Depth(), signs[k]->Scale()) : 0};
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) { return rank[A] < rank[B]; });
     // where the log is cut at its sheet's foot, the signs below the cut are cut with it: their texts are
