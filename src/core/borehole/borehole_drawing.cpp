@@ -487,10 +487,12 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     std::vector<size_t> order(signs.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = k;
-    // texts are spread top down by depth (a section's column keeps the order of the list); the room below
-    // the last signs is the log's own sheet's
+    // texts are spread top down by depth; a section's column keeps the order of the list and moves its
+    // texts as far as its room takes them (its neighbours bound it). The room below the last signs is
+    // the log's own sheet's
     const bool ownSheet = FViewMode == vmProfil;
-    const bool byDepth = FViewMode != vmSchnitt;
+    const bool section = FViewMode == vmSchnitt;
+    const bool byDepth = !section;
     std::vector<std::pair<bool, int64_t>> rank(signs.size());
     for (size_t k = 0; k < signs.size(); ++k) {
         double above = 0, below = 0;
@@ -597,7 +599,8 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     }
     // texts that find no room above it are left out from the lowest up, the mark "…" in place of the
     // first left out, and the sheet's notes say so
-    const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks, markFoot, bound);
+    const TLabelSpread spread = SpreadLabelBlocks(blocks, LabelGap, foot, LabelGap, marks, markFoot,
+                                                         section ? INT64_MAX / 4 : bound);
     const std::vector<int64_t>& shifts = spread.Shifts;
     FSignTextsCut = spread.Cut() || belowCut;
     std::vector<bool> present(blocks.size(), true);
