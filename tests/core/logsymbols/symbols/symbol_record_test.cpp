@@ -73,7 +73,7 @@ TEST(SymbolRecords, EveryClassRoundTripsItsRecordByteForByte) {
         {"TWaterlevelSymbol", "06 00 00 00 33 00 2e 00 35 00 2e 00 32 00 34 00 01", ssWaterlevel, 500},
         {"TSampleSymbol", "02 00 00 00 47 00 50 00 03 00 00 00 31 00 32 00 61 00 01 01 01", ssSample, 210},
         {"TInklinSymbol", "18 2d 44 54 fb 21 f9 3f 33 33 33 33 33 33 d3 3f", ssInklination, 140},
-        {"TCored", "", ssCored, 0},
+        {"TCored", "", ssCored, 140},
         {"TConsistenceSymbol", "03", ssConsistence, 160},
         {"TFreeText", "02 00 00 00 48 00 69 00 64 00 00 00 c8 00 00 00 58 02 00 00 " + fontHex(), ssFreeText,
          0},
