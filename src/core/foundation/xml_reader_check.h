@@ -5,7 +5,6 @@
 
 #include "platform/rtl/number_input.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/reason_text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,13 +16,12 @@ namespace kv {
 /// levels (the stratigraphy's units below 70); a deeper one is refused before it is read.
 constexpr int MaxXmlDepth = 256;
 
-/// Raises EReadError naming the line when the reader has met an error, its reason in German
-/// (ReasonText: the XML reader's own texts are English).
+/// Raises EReadError naming the line when the reader has met an error.
 inline void CheckXmlReader(const QXmlStreamReader& R) {
     if (R.hasError())
         throw EReadError(QStringLiteral("Fehler im XML-Dokument in Zeile %1: %2")
                              .arg(R.lineNumber())
-                             .arg(ReasonText(R.errorString())));
+                             .arg(R.errorString()));
 }
 
 /// Goes once through the document and raises EReadError, naming the line, when its elements nest
@@ -38,11 +36,10 @@ void CheckXmlDocument(const QByteArray& Bytes);
 QString ReadElementText(QXmlStreamReader& R);
 
 /// Attribute Name of A as a number, with a point or a comma: EConvertError naming the attribute and the
-/// Line when it is missing, no number, not finite or farther than Bound from zero (the bound written
-/// as the program's messages write numbers: a decimal comma, no exponent).
+/// Line when it is missing, no number, not finite or farther than Bound from zero.
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double Bound, qint64 Line);
-/// The same within a field's declared range: text that is no number, and a number outside the range, is
-/// refused naming the field's own bounds (with their unit), the attribute and the line.
+/// The same within a field's declared range: outside it the refusal names the field, its bounds, the
+/// attribute and the line.
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, const TNumberRange& Range, qint64 Line);
 
 } // namespace kv
