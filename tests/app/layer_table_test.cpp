@@ -117,6 +117,18 @@ protected:
 
     QList<QStringList> layerRows() const { return Form->Project()->LayerRows(); }
 
+    /// The window shown with a project of one borehole "BK 1" of two layers in the table view, the
+    /// abbreviation field switched on and the window active, as a user has it before typing.
+    void showAbbreviationField() {
+        ASSERT_TRUE(Form->Open(saveProject(2)));
+        Form->resize(1200, 800);
+        Form->show();
+        Form->SetViewMode(vmTable);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        Form->CBParser->click();
+        QApplication::setActiveWindow(Form.get());
+    }
+
     QTemporaryDir Dir;
     TQueuedAnswers* Msgs = nullptr;
     std::unique_ptr<TFrameForm> Form;
@@ -243,16 +255,10 @@ TEST_F(LayerTable, ShowingABoreholeWithoutLayersChangesNothingUntilTheUserAddsOn
 }
 
 TEST_F(LayerTable, TextTypedIntoTheAbbreviationFieldKeyByKeyStaysAsTypedAndUndoesAsOneStep) {
-    ASSERT_TRUE(Form->Open(saveProject(2)));
+    ASSERT_NO_FATAL_FAILURE(showAbbreviationField());
     TFrameForm& f = *Form;
-    f.resize(1200, 800);
-    f.show();
-    f.SetViewMode(vmTable);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     TLayerGrid& g = *f.GridLayers;
-    f.CBParser->click();
     ASSERT_TRUE(f.LEditAbk->isVisible());
-    QApplication::setActiveWindow(&f);
     ASSERT_NE(f.Parser(), nullptr);
     // a user's keys: the event loop turns between two keys, and what it does then (the grid and
     // the window shown anew, the undo step ended) comes before the next key
@@ -284,15 +290,9 @@ TEST_F(LayerTable, TextTypedIntoTheAbbreviationFieldKeyByKeyStaysAsTypedAndUndoe
 }
 
 TEST_F(LayerTable, ADepthRefusedWhenTheAbbreviationFieldIsLeftKeepsTheValueBeforeTheTyping) {
-    ASSERT_TRUE(Form->Open(saveProject(2)));
+    ASSERT_NO_FATAL_FAILURE(showAbbreviationField());
     TFrameForm& f = *Form;
-    f.resize(1200, 800);
-    f.show();
-    f.SetViewMode(vmTable);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     TLayerGrid& g = *f.GridLayers;
-    f.CBParser->click();
-    QApplication::setActiveWindow(&f);
     g.setCurrentCell(0, 1);
     f.LEditAbk->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.LEditAbk->hasFocus(); }));
