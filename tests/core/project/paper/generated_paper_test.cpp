@@ -324,6 +324,16 @@ TAusbauItem* addWellItem(TAusbau& W, TAusbauSymbol Kind, double Depth, int32_t D
     return item;
 }
 
+/// A filter well of 10 m whose head is a chamber Width mm wide.
+std::function<void(TAusbau&)> wellWithChamber(int32_t Width) {
+    return [Width](TAusbau& W) {
+        addWellItem(W, asHole, 10.0, 178);
+        addWellItem(W, asFilterkies, 10.0);
+        addWellItem(W, asFilterCasing, 10.0, 125);
+        addWellItem(W, asWellHead, 0, Width);
+    };
+}
+
 const TWellCase WellCases[] = {
     {"a well head wider than the room left of the axis",
      [](TAusbau& W) {
@@ -347,20 +357,8 @@ const TWellCase WellCases[] = {
      }},
     // a wide well-head chamber: the labels below it stand beside the well, those beside it within the
     // frame or cut and said, and a chamber wider than the sheet is said
-    {"a well-head chamber of 1500 mm",
-     [](TAusbau& W) {
-         addWellItem(W, asHole, 10.0, 178);
-         addWellItem(W, asFilterkies, 10.0);
-         addWellItem(W, asFilterCasing, 10.0, 125);
-         addWellItem(W, asWellHead, 0, 1500);
-     }},
-    {"a well-head chamber of 2000 mm",
-     [](TAusbau& W) {
-         addWellItem(W, asHole, 10.0, 178);
-         addWellItem(W, asFilterkies, 10.0);
-         addWellItem(W, asFilterCasing, 10.0, 125);
-         addWellItem(W, asWellHead, 0, 2000);
-     }},
+    {"a well-head chamber of 1500 mm", wellWithChamber(1500)},
+    {"a well-head chamber of 2000 mm", wellWithChamber(2000)},
     {"a monitoring well of 10 m with the elements' own captions",
      [](TAusbau& W) {
          addWellItem(W, asHole, 10.0, 178);
