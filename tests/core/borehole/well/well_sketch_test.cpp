@@ -122,6 +122,19 @@ protected:
         WellLabels = keepLabels;
     }
 
+    /// The sketch drawn into a DXF file, as a strict CAD reader reads that file back.
+    QJsonObject sketchInDxf() const {
+        IAcadApplication app;
+        IAcadDocument* doc = app.AddDocument();
+        doc->TextStyles().Add("ProfilFont");
+        doc->TextStyles().Add("MainFont");
+        sketch->DrawToDWG(nullptr, app);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("well.dxf");
+        doc->SaveAs(file, acSaveTypeDXF);
+        return test::ReadDxfWithEzdxf(file);
+    }
+
     /// A page point of the sketch: x off the axis, at a depth (m).
     QPoint at(int32_t X, double Depth) const {
         return QPoint(100 + sketch->Middle() + X, sketch->DepthOrigin() + int(Depth * 200));
@@ -304,15 +317,7 @@ TEST_F(WellSketchTest, TheStaffReachesTheDeepestElement) {
 }
 
 TEST_F(WellSketchTest, IntoDxf) {
-    IAcadApplication app;
-    IAcadDocument* doc = app.AddDocument();
-    doc->TextStyles().Add("ProfilFont");
-    doc->TextStyles().Add("MainFont");
-    sketch->DrawToDWG(nullptr, app);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("well.dxf");
-    doc->SaveAs(file, acSaveTypeDXF);
-    const QJsonObject dxf = test::ReadDxfWithEzdxf(file);
+    const QJsonObject dxf = sketchInDxf();
     QStringList texts;
     for (const QJsonObject& t : test::EntitiesOfType(dxf, "TEXT"))
         texts << t["plain"].toString();
@@ -352,15 +357,7 @@ TEST_F(WellSketchTest, TheCadDepthLabelsTakeTheIndentAsPaperDoes) {
     sketch->UpdateItems();
     auto depthLabelX = [&](int32_t Indent) {
         sketch->SetTextDistLeft(Indent);
-        IAcadApplication app;
-        IAcadDocument* doc = app.AddDocument();
-        doc->TextStyles().Add("ProfilFont");
-        doc->TextStyles().Add("MainFont");
-        sketch->DrawToDWG(nullptr, app);
-        QTemporaryDir dir;
-        const QString file = dir.filePath("well.dxf");
-        doc->SaveAs(file, acSaveTypeDXF);
-        const QJsonObject dxf = test::ReadDxfWithEzdxf(file);
+        const QJsonObject dxf = sketchInDxf();
         for (const QJsonObject& t : test::EntitiesOfType(dxf, "TEXT"))
             if (t["plain"].toString() == FormatDepthLabel(9.0)) return test::XY(t["insert"]).first;
         ADD_FAILURE() << "no depth label of the foot";
