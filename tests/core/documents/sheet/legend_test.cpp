@@ -51,6 +51,30 @@ QStringList captions(const TLegendList& List) {
     return result;
 }
 
+/// The program's stratigraphy, for as long as this lives, an empty one of its own whose default file
+/// lies in a folder of its own; the one before is put back afterwards.
+class TOwnStratigraphy {
+public:
+    TOwnStratigraphy() : FOldDefault(StratFileName) {
+        StratFileName = FDir.filePath(QStringLiteral("keine.KVS"));
+        FSaved = std::move(StratFiles);
+        StratFiles = std::make_unique<TStratFiles>();
+    }
+    ~TOwnStratigraphy() {
+        StratFiles = std::move(FSaved);
+        StratFileName = FOldDefault;
+    }
+    TOwnStratigraphy(const TOwnStratigraphy&) = delete;
+    TOwnStratigraphy& operator=(const TOwnStratigraphy&) = delete;
+    /// Its list of units.
+    TStratalist* Units() const { return StratFiles->GetStratalist(QString()); }
+
+private:
+    QTemporaryDir FDir;
+    QString FOldDefault;
+    std::unique_ptr<TStratFiles> FSaved;
+};
+
 class LegendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -352,12 +376,8 @@ TEST_F(LegendTest, SampleGroupsThatDoNotFitStartANewPage) {
 
 TEST_F(LegendTest, StratigraphyTakesItsPlace) {
     // the program's stratigraphy: two units, none of them in a borehole
-    QTemporaryDir dir;
-    const QString oldDefault = StratFileName;
-    StratFileName = dir.filePath(QStringLiteral("keine.KVS"));
-    std::unique_ptr<TStratFiles> saved = std::move(StratFiles);
-    StratFiles = std::make_unique<TStratFiles>();
-    TStratalist* units = StratFiles->GetStratalist(QString());
+    TOwnStratigraphy own;
+    TStratalist* units = own.Units();
     units->AddStrata()->SetFullname(QStringLiteral("Quartär"));
     units->AddStrata()->SetFullname(QStringLiteral("Tertiär"));
 
@@ -404,20 +424,13 @@ TEST_F(LegendTest, StratigraphyTakesItsPlace) {
         EXPECT_EQ(l.PageCount(), c.Pages);
         EXPECT_EQ(l.StratHeight, 2 * l.UnitHeight);
     }
-
-    StratFiles = std::move(saved);
-    StratFileName = oldDefault;
 }
 
 TEST_F(LegendTest, AStratigraphyLongerThanAPageContinuesOnTheNext) {
     // forty units of 100 on A5 (1680 from the top edge to the foot): the table is cut between units and
     // continues at the next page's top, every unit once, in order, none past the foot; also on its own page
-    QTemporaryDir dir;
-    const QString oldDefault = StratFileName;
-    StratFileName = dir.filePath(QStringLiteral("keine.KVS"));
-    std::unique_ptr<TStratFiles> saved = std::move(StratFiles);
-    StratFiles = std::make_unique<TStratFiles>();
-    TStratalist* units = StratFiles->GetStratalist(QString());
+    TOwnStratigraphy own;
+    TStratalist* units = own.Units();
     for (int32_t i = 0; i < 40; ++i)
         units->AddStrata()->SetFullname(QStringLiteral("Einheit %1").arg(i));
     for (bool ownPage : {false, true}) {
@@ -448,20 +461,14 @@ TEST_F(LegendTest, AStratigraphyLongerThanAPageContinuesOnTheNext) {
         EXPECT_GE(lastPage, 3);
         EXPECT_EQ(l.StratHeight, 4000);
     }
-    StratFiles = std::move(saved);
-    StratFileName = oldDefault;
 }
 
 TEST_F(LegendTest, AUnitTallerThanAPageContinuesOnTheNextWithItsNameRepeated) {
     // one top-level unit with forty sub-units of 100 on A5 (1600 from the top edge to the foot): the
     // unit is cut where a sub-unit ends and continues at the next page's top; each page shows the
     // unit's name, none reaches past the foot
-    QTemporaryDir dir;
-    const QString oldDefault = StratFileName;
-    StratFileName = dir.filePath(QStringLiteral("keine.KVS"));
-    std::unique_ptr<TStratFiles> saved = std::move(StratFiles);
-    StratFiles = std::make_unique<TStratFiles>();
-    TStratalist* units = StratFiles->GetStratalist(QString());
+    TOwnStratigraphy own;
+    TStratalist* units = own.Units();
     TStrata* jura = units->AddStrata();
     jura->SetFullname(QStringLiteral("Jura"));
     for (int32_t i = 0; i < 40; ++i)
@@ -504,8 +511,6 @@ TEST_F(LegendTest, AUnitTallerThanAPageContinuesOnTheNextWithItsNameRepeated) {
         }
         EXPECT_EQ(names, 1);
     }
-    StratFiles = std::move(saved);
-    StratFileName = oldDefault;
 }
 
 TEST_F(LegendTest, NothingReachesIntoTheTitleBlock) {
