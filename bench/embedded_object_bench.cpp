@@ -3,13 +3,12 @@
 // over what the program held before the object came, in multiples of the object's size (goal: about
 // 2): insert_x while the object is made, save_x while the project with it is saved.
 
+#include "bench_main.h"
 #include "core/borehole/borehole.h"
-#include "core/class_registration.h"
 #include "core/column/sort_list.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
-#include "platform/registry/registry_store.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -74,16 +73,5 @@ void BM_EmbeddedObjectMemory(benchmark::State& State) {
 BENCHMARK(BM_EmbeddedObjectMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
-    QGuiApplication app(argc, argv);
-    SetRegistryStore(TRegistryStore::CreateMemory());
-    RegisterAllClasses();
-    ResetSettingsVariables();
-    CreateBackup = false;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunProjectBenchmarks<QGuiApplication>(argc, argv, [] { CreateBackup = false; });
 }

@@ -8,15 +8,14 @@
 #include "app/commands/command_host.h"
 #include "app/commands/navigator_commands.h"
 #include "app/project_link.h"
+#include "bench_main.h"
 #include "core/borehole/borehole.h"
-#include "core/class_registration.h"
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/project/cross_section.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "gui/inspector/inspector_widget.h"
-#include "platform/registry/registry_store.h"
 #include "platform/ui/inspector.h"
 
 #include <QApplication>
@@ -264,22 +263,14 @@ BENCHMARK(BM_NavigatorToOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(10
 BENCHMARK(BM_RebuildRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
-    QApplication app(argc, argv);
-    SetRegistryStore(TRegistryStore::CreateMemory());
-    RegisterAllClasses();
-    ResetSettingsVariables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (OpenSeconds > 0)
-        std::printf("Projekt öffnen: %.1f ms, Navigator aufbauen: %.1f ms, Navigator / Öffnen: %.2f\n",
-                    OpenSeconds * 1e3, NavigatorSeconds * 1e3, NavigatorSeconds / OpenSeconds);
-    if (Rounds[0].Build > 0)
-        for (int r = 0; r < kRounds; ++r)
-            std::printf("Runde %d: Navigator aufbauen %.1f ms, Bohrung umbenennen %.1f ms, leeren %.1f ms\n", r + 1,
-                        Rounds[r].Build, Rounds[r].Rename, Rounds[r].Clear);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunProjectBenchmarks<QApplication>(argc, argv, {}, [] {
+        if (OpenSeconds > 0)
+            std::printf("Projekt öffnen: %.1f ms, Navigator aufbauen: %.1f ms, Navigator / Öffnen: %.2f\n",
+                        OpenSeconds * 1e3, NavigatorSeconds * 1e3, NavigatorSeconds / OpenSeconds);
+        if (Rounds[0].Build > 0)
+            for (int r = 0; r < kRounds; ++r)
+                std::printf(
+                    "Runde %d: Navigator aufbauen %.1f ms, Bohrung umbenennen %.1f ms, leeren %.1f ms\n",
+                    r + 1, Rounds[r].Build, Rounds[r].Rename, Rounds[r].Clear);
+    });
 }

@@ -2,8 +2,8 @@
 // sheets into PDF files the way kvfile render does; and a cross-section of 200 boreholes beside ten
 // sections of 20 (BM_SectionGrowth reports the ratio; linear growth keeps it near 1).
 
+#include "bench_main.h"
 #include "core/borehole/borehole.h"
-#include "core/class_registration.h"
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/symbols/symbol_library.h"
@@ -12,7 +12,6 @@
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "platform/printing/printer.h"
-#include "platform/registry/registry_store.h"
 #include "render.h"
 
 #include <QFileInfo>
@@ -165,15 +164,5 @@ BENCHMARK(BM_Section20TenTimes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectionGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
-    QGuiApplication app(argc, argv);
-    SetRegistryStore(TRegistryStore::CreateMemory());
-    RegisterAllClasses();
-    ResetSettingsVariables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunProjectBenchmarks<QGuiApplication>(argc, argv);
 }

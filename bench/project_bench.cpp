@@ -2,15 +2,14 @@
 // saving it, and reading its bytes raw. BM_OpenToRawRatio reports how many times the raw read opening
 // costs (goal: at most 20).
 
+#include "bench_main.h"
 #include "core/borehole/borehole.h"
-#include "core/class_registration.h"
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
-#include "platform/registry/registry_store.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -150,15 +149,5 @@ BENCHMARK(BM_ProjectReadRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToRawRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
-    QGuiApplication app(argc, argv);
-    SetRegistryStore(TRegistryStore::CreateMemory());
-    RegisterAllClasses();
-    ResetSettingsVariables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunProjectBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -4,12 +4,11 @@
 // import taken back. Time should grow with the layers, not faster: the seconds per 1,000 layers of each
 // size are printed at the end (goal: about equal, and 100,000 layers in seconds).
 
+#include "bench_main.h"
 #include "core/borehole/borehole.h"
-#include "core/class_registration.h"
 #include "core/project/project.h"
 #include "core/project/project_exchange.h"
 #include "core/settings/settings_variables.h"
-#include "platform/registry/registry_store.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/message_service.h"
 
@@ -101,19 +100,11 @@ void BM_ImportSep(benchmark::State& State) {
 BENCHMARK(BM_ImportSep)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
-    QGuiApplication app(argc, argv);
-    SetRegistryStore(TRegistryStore::CreateMemory());
-    RegisterAllClasses();
-    ResetSettingsVariables();
-    SetMessageService(std::make_unique<THeadlessMessages>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    for (const auto& [layers, t] : Best)
-        std::printf("%d Schichten: einlesen %.2f s, zurücknehmen %.2f s; %.3f s je 1.000 Schichten\n", layers,
-                    t.Import, t.Undo, (t.Import + t.Undo) / layers * 1000.0);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunProjectBenchmarks<QGuiApplication>(
+        argc, argv, [] { SetMessageService(std::make_unique<THeadlessMessages>()); },
+        [] {
+            for (const auto& [layers, t] : Best)
+                std::printf("%d Schichten: einlesen %.2f s, zurücknehmen %.2f s; %.3f s je 1.000 Schichten\n",
+                            layers, t.Import, t.Undo, (t.Import + t.Undo) / layers * 1000.0);
+        });
 }

@@ -7,11 +7,10 @@
 #include "app/layer_grid.h"
 #include "app/layer_table_file.h"
 #include "app/project_link.h"
+#include "bench_main.h"
 #include "core/borehole/borehole.h"
-#include "core/class_registration.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
-#include "platform/registry/registry_store.h"
 #include "platform/rtl/exceptions.h"
 
 #include <QApplication>
@@ -110,19 +109,10 @@ void BM_ImportTable(benchmark::State& State) {
 BENCHMARK(BM_ImportTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("KV_DATA_FOLDER", (home.path() + "/data/").toUtf8());
-    QApplication app(argc, argv);
-    SetRegistryStore(TRegistryStore::CreateMemory());
-    RegisterAllClasses();
-    ResetSettingsVariables();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    for (const auto& [rows, t] : Best)
-        std::printf("%d Zeilen: lesen %.2f s, Schichten %.2f s, Tabelle %.2f s, zurücknehmen %.2f s; "
-                    "%.3f s je 1.000 Zeilen\n",
-                    rows, t.Read, t.Import, t.Show, t.Undo, t.Total() / rows * 1000.0);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunProjectBenchmarks<QApplication>(argc, argv, {}, [] {
+        for (const auto& [rows, t] : Best)
+            std::printf("%d Zeilen: lesen %.2f s, Schichten %.2f s, Tabelle %.2f s, zurücknehmen %.2f s; "
+                        "%.3f s je 1.000 Zeilen\n",
+                        rows, t.Read, t.Import, t.Show, t.Undo, t.Total() / rows * 1000.0);
+    });
 }
