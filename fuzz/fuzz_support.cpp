@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "core/borehole/borehole.h"
+#include "core/borehole/field_book_database.h"
 #include "core/class_registration.h"
 #include "core/column/draw_item.h"
 #include "core/documents/legend.h"
@@ -435,6 +436,16 @@ void DrawOnScreen(const std::function<void(TDirect2DCanvas&)>& Draw) {
 void DrawItem(TDrawItem& Item) {
     DrawOnPaper([&](TCanvas& c) { Item.Draw(TPoint{0, 0}, c); });
     DrawOnScreen([&](TDirect2DCanvas& c) { Item.Draw(c); });
+}
+
+void ReadFieldBook(IFieldBookReader& Book) {
+    const std::vector<TFieldBookEntry> entries = Book.Entries();
+    for (size_t i = 0; i < entries.size() && i < 4; ++i) {
+        TFieldBookRow row;
+        Book.Borehole(entries[i].BoreholeID, row);
+        Book.Layers(entries[i].BoreholeID);
+        Book.Symbols(entries[i].BoreholeID);
+    }
 }
 
 } // namespace kv::fuzz

@@ -16,6 +16,7 @@ class TDrawItem;
 class TObject;
 class TCanvas;
 class TDirect2DCanvas;
+class IFieldBookReader;
 } // namespace kv
 
 namespace kv::fuzz {
@@ -91,6 +92,9 @@ void DrawOnPaper(const std::function<void(TCanvas&)>& Draw);
 void DrawOnScreen(const std::function<void(TDirect2DCanvas&)>& Draw);
 /// Draws an item of a borehole log (or any drawing item) on paper and on the screen canvas.
 void DrawItem(TDrawItem& Item);
+/// Reads a field book as the take-over reads it: the boreholes listed, and of the first few each one's
+/// row, layers and symbols.
+void ReadFieldBook(IFieldBookReader& Book);
 
 } // namespace kv::fuzz
 

@@ -9,11 +9,5 @@ using namespace kv;
 
 KV_FUZZ_TARGET(access_field_book) {
     const auto book = OpenAccessFieldBook(fuzz::WriteTempFile(QStringLiteral("feld.mdb"), Data, Size));
-    const std::vector<TFieldBookEntry> entries = book->Entries();
-    for (size_t i = 0; i < entries.size() && i < 4; ++i) {
-        TFieldBookRow row;
-        book->Borehole(entries[i].BoreholeID, row);
-        book->Layers(entries[i].BoreholeID);
-        book->Symbols(entries[i].BoreholeID);
-    }
+    fuzz::ReadFieldBook(*book);
 }

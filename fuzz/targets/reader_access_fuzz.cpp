@@ -14,11 +14,5 @@ KV_FUZZ_TARGET(reader_access) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data), qsizetype(Size));
     const QList<QStringList> records = AccessFieldBookRecords(bytes, QStringLiteral("feld.mdb"));
     const auto book = OpenAccessFieldBookRecords(records, QStringLiteral("feld.mdb"));
-    const std::vector<TFieldBookEntry> entries = book->Entries();
-    for (size_t i = 0; i < entries.size() && i < 4; ++i) {
-        TFieldBookRow row;
-        book->Borehole(entries[i].BoreholeID, row);
-        book->Layers(entries[i].BoreholeID);
-        book->Symbols(entries[i].BoreholeID);
-    }
+    fuzz::ReadFieldBook(*book);
 }

@@ -23,13 +23,7 @@ KV_FUZZ_TARGET(reader_records) {
     } catch (const Exception&) {
     }
     const auto book = OpenAccessFieldBookRecords(records, QStringLiteral("feld.mdb"));
-    const std::vector<TFieldBookEntry> entries = book->Entries();
-    for (size_t i = 0; i < entries.size() && i < 4; ++i) {
-        TFieldBookRow row;
-        book->Borehole(entries[i].BoreholeID, row);
-        book->Layers(entries[i].BoreholeID);
-        book->Symbols(entries[i].BoreholeID);
-    }
+    fuzz::ReadFieldBook(*book);
     // a picture's records as the picture reader takes them, one by one; a size whose picture is beyond
     // the fuzz run's bound of one allocation (below the picture bound) is read without its pixels
     int64_t w = 0, h = 0;
