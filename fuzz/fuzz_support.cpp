@@ -142,6 +142,16 @@ bool IsOwnFault(const QString& Report, const QString& SourceRoot, const QString&
     return true;
 }
 
+// The build names its source folder and the folder the compiler runs in (fuzz/CMakeLists.txt). Compiled
+// without them (this file on its own, by an editor or a check), the source folder is the one above this
+// file's own and the compiler ran in the current folder.
+#ifndef KV_SOURCE_DIR
+#define KV_SOURCE_DIR __FILE__ "/../.."
+#endif
+#ifndef KV_BUILD_DIR
+#define KV_BUILD_DIR "."
+#endif
+
 namespace {
 
 /// Where the programs a target starts write their sanitizer reports (log_path): set in Initialize.
