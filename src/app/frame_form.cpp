@@ -979,12 +979,13 @@ void TFrameForm::loadSymbolLibrary() {
             library = TSymbolList::CreateFromStream(FileName);
         } catch (const std::exception& e) {
             library.reset();
-            if (QFileInfo(FileName).isFile()) unreadable = SymbolFileUnreadableText(FileName, e);
+            // something at the name (a file, or a folder, pipe or device the reading door refused): its reason
+            if (QFileInfo::exists(FileName)) unreadable = SymbolFileUnreadableText(FileName, e);
         }
         return library != nullptr;
     };
     const QString named = SymbolLibraryFile;
-    const bool found = read(QFileInfo(named).isFile() ? named : DataFolder() + named);
+    const bool found = read(QFileInfo::exists(named) ? named : DataFolder() + named);
     while (!found && !library) {
         const QString why = unreadable.isEmpty() ? QStringLiteral("Die Symboldatei wurde nicht gefunden.") : unreadable;
         const TMsgAnswer answer =

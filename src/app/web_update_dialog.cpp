@@ -3,6 +3,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/xml_reader_check.h"
 
+#include "platform/rtl/atomic_save.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/reason_text.h"
 #include "platform/rtl/regular_file.h"
@@ -108,7 +109,7 @@ bool ParseWebInfo(const QByteArray& Bytes, TWebInfoNode& Root, QString* Error) {
         }
     }
     if (xml.hasError() || !haveRoot) {
-        if (Error) *Error = xml.hasError() ? xml.errorString() : QStringLiteral("Kein Dokumentelement");
+        if (Error) *Error = xml.hasError() ? ReasonText(xml.errorString()) : QStringLiteral("Kein Dokumentelement");
         Root = TWebInfoNode();
         return false;
     }
@@ -255,9 +256,14 @@ void TUpdateDialog::fetchFinished(QNetworkReply* Reply) {
         return;
     }
     // kept for the user to look at, never run
+    // (a file of the program's own: never written through a link at its name)
     if (!Dir.isEmpty() && QDir().mkpath(Dir)) {
-        QSaveFile f(QDir(Dir).filePath(QStringLiteral("webinfo.xml")));
-        if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()) f.commit();
+        try {
+            SaveSideFileAtomically(QDir(Dir).filePath(QStringLiteral("webinfo.xml")), bytes.constData(),
+                                   bytes.size(), QStringLiteral("%1 %2"), QStringLiteral("%1 %2"));
+        } catch (const EStreamError&) {
+            // only a copy to look at: the news are shown all the same
+        }
     }
     ShowWebInfo(bytes);
     emit CheckFinished();

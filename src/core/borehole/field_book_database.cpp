@@ -216,14 +216,10 @@ void TFieldBookConnection::open(bool ReadOnly) {
     // Any other connection opens the database's side files itself, around the reading door: a named
     // pipe or a device in the place of one would hold the window for good in that open. They must be
     // regular files or none.
-    if (!immutable)
-        for (const char* side : {"-journal", "-wal", "-shm"}) { // each named by SideFileUsable
-            QString name, why;
-            if (!SideFileUsable(FFile, QLatin1String(side), &name, &why))
-                throw EFieldBookError(QStringLiteral("Das Feldbuch \"%1\" wird nicht geöffnet: neben ihm liegt "
-                                                     "\"%2\". %3 Es wurde nichts geschrieben.")
-                                          .arg(FFile, name, why));
-        }
+    if (QString name, why; !immutable && !SideFilesUsable(FFile, {"-journal", "-wal", "-shm"}, &name, &why))
+        throw EFieldBookError(QStringLiteral("Das Feldbuch \"%1\" wird nicht geöffnet: neben ihm liegt "
+                                             "\"%2\". %3 Es wurde nichts geschrieben.")
+                                  .arg(FFile, name, why));
     if (immutable) {
         QUrl uri = QUrl::fromLocalFile(QFileInfo(FFile).absoluteFilePath());
         uri.setQuery(QStringLiteral("immutable=1"));

@@ -457,7 +457,10 @@ void TLayer::Store(TStream& S) {
 }
 
 void TLayer::Load(TStream& S) {
-    TDrawItem::Load(S);
+    // the draw item's two depths, each within the layer's own range (0 to 15,000 m) rather than the range
+    // of any depth: the bottom, then the top, which is a number like the bottom
+    FDepth = ReadHeldNumber(S, ranges::LayerDepth);
+    F2ndDepth = ReadHeldNumber(S, ranges::LayerDepth);
     QString* texts[] = {&FName,      &FRemark,   &FCondMaterial, &FCondProgress, &FColor,
                         &FUsualName, &FGeolName, &FSoilGroup,    &FLimeCont};
     int32_t* patterns[] = {&FHBA1, &FHBA2, &FNBA1, &FNBA2, &FPosHBA1, &FPosHBA2};

@@ -1,6 +1,7 @@
 #include "core/foundation/xml_reader_check.h"
 
 #include "core/foundation/value_bounds.h"
+#include "platform/rtl/bound_text.h"
 #include "platform/rtl/format_settings.h"
 
 #include <algorithm>
@@ -61,26 +62,45 @@ QString ReadElementText(QXmlStreamReader& R) {
     return text;
 }
 
+namespace {
+
+/// The attribute's text as a number with a point or a comma; false when it is none or not finite.
+bool xmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, qint64 Line, QString& Raw, double& Value) {
+    if (!A.hasAttribute(Name))
+        throw EConvertError(QStringLiteral("Das Attribut %1 fehlt (Zeile %2)").arg(Name).arg(Line));
+    Raw = A.value(Name).toString();
+    QString t = Raw.trimmed();
+    t.replace(QChar(','), QChar('.'));
+    return TryStrToFloat(t, Value, TFormatSettings::Invariant()) && std::isfinite(Value);
+}
+
+} // namespace
+
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, const TNumberRange& Range, qint64 Line) {
-    // the form first (a finite number), then the field's own bounds
-    const double v = ReadXmlNumber(A, Name, std::numeric_limits<double>::max(), Line);
+    QString raw;
+    double v = 0;
+    if (!xmlNumber(A, Name, Line, raw, v)) {
+        // text that is no number: the field's own bounds, as every message gives numbers
+        const QString unit = QString::fromUtf8(Range.Unit);
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Wert für %2: erwartet wird eine Zahl zwischen "
+                                           "%3 und %4%5 (Zeile %6)")
+                                .arg(raw, Name, BoundText(Range.Min), BoundText(Range.Max),
+                                     unit.isEmpty() ? QString() : u' ' + unit)
+                                .arg(Line));
+    }
     QString why;
     if (!CheckNumber(v, Range, &why)) throw EConvertError(QStringLiteral("%1 (%2, Zeile %3)").arg(why, Name).arg(Line));
     return v;
 }
 
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double Bound, qint64 Line) {
-    if (!A.hasAttribute(Name))
-        throw EConvertError(QStringLiteral("Das Attribut %1 fehlt (Zeile %2)").arg(Name).arg(Line));
-    const QString raw = A.value(Name).toString();
-    QString t = raw.trimmed();
-    t.replace(QChar(','), QChar('.'));
+    QString raw;
     double v = 0;
-    if (!TryStrToFloat(t, v, TFormatSettings::Invariant()) || !IsValueWithin(v, Bound))
+    if (!xmlNumber(A, Name, Line, raw, v) || !IsValueWithin(v, Bound))
         throw EConvertError(
             QStringLiteral("'%1' ist kein gültiger Wert für %2: erwartet wird eine Zahl zwischen "
                            "-%3 und %3 (Zeile %4)")
-                .arg(raw, Name, FloatToStrGeneral(Bound, 10, TFormatSettings::Invariant()))
+                .arg(raw, Name, BoundText(Bound))
                 .arg(Line));
     return v;
 }

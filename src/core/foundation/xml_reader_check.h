@@ -5,6 +5,7 @@
 
 #include "platform/rtl/number_input.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/reason_text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,12 +17,13 @@ namespace kv {
 /// levels (the stratigraphy's units below 70); a deeper one is refused before it is read.
 constexpr int MaxXmlDepth = 256;
 
-/// Raises EReadError naming the line when the reader has met an error.
+/// Raises EReadError naming the line when the reader has met an error, its reason in German
+/// (ReasonText: the XML reader's own texts are English).
 inline void CheckXmlReader(const QXmlStreamReader& R) {
     if (R.hasError())
         throw EReadError(QStringLiteral("Fehler im XML-Dokument in Zeile %1: %2")
                              .arg(R.lineNumber())
-                             .arg(R.errorString()));
+                             .arg(ReasonText(R.errorString())));
 }
 
 /// Goes once through the document and raises EReadError, naming the line, when its elements nest
@@ -36,10 +38,11 @@ void CheckXmlDocument(const QByteArray& Bytes);
 QString ReadElementText(QXmlStreamReader& R);
 
 /// Attribute Name of A as a number, with a point or a comma: EConvertError naming the attribute and the
-/// Line when it is missing, no number, not finite or farther than Bound from zero.
+/// Line when it is missing, no number, not finite or farther than Bound from zero (the bound written
+/// as the program's messages write numbers: a decimal comma, no exponent).
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, double Bound, qint64 Line);
-/// The same within a field's declared range: outside it the refusal names the field, its bounds, the
-/// attribute and the line.
+/// The same within a field's declared range: text that is no number, and a number outside the range, is
+/// refused naming the field's own bounds (with their unit), the attribute and the line.
 double ReadXmlNumber(const QXmlStreamAttributes& A, QLatin1String Name, const TNumberRange& Range, qint64 Line);
 
 } // namespace kv

@@ -696,14 +696,18 @@ void TProject::writeMapBlock(TStream& S) {
 }
 
 namespace {
-/// Keeps a copy of FileName as Backup: the copy is written beside it and renamed over the earlier
-/// backup, so a copy that fails leaves the earlier backup as it was.
-void writeBackup(const QString& FileName, const QString& Backup) {
-    const QString text = QStringLiteral("Sicherungskopie \"%1\" kann nicht angelegt werden: %2");
+/// Keeps a copy of FileName as its backup "NAME.BAK" beside its real place: the copy is written beside
+/// it and renamed over the earlier backup, so a copy that fails leaves the earlier backup as it was. A
+/// link, folder, pipe or device at the backup's name is refused (and the save with it), never written
+/// through.
+void writeBackup(const QString& FileName) {
+    const QString backup = SideFileNameWithExtension(FileName, QStringLiteral(".BAK"));
+    const QString text =
+        QStringLiteral("Sicherungskopie \"%1\" kann nicht angelegt werden: %2 Das Projekt wurde nicht gespeichert.");
     QByteArray data;
     if (QString why; !TryReadFileBytes(FileName, ReadBound::Project, data, &why))
-        throw EWriteError(text.arg(Backup, why));
-    SaveFileAtomically(Backup, data.constData(), data.size(), text, text);
+        throw EWriteError(text.arg(backup, why));
+    SaveSideFileAtomically(backup, data.constData(), data.size(), text, text);
 }
 } // namespace
 
@@ -718,10 +722,8 @@ void TProject::SaveToStream(const QString& FileName) {
     // they are all on disk; the backup is made in between, so every failure leaves both as they were
     SaveFileAtomically(FileName, ms.Memory(), ms.Size(), QStringLiteral("Datei \"%1\" kann nicht angelegt werden: %2"),
                        QStringLiteral("Datei \"%1\" kann nicht geschrieben werden: %2"), [&] {
-                           if (CreateBackup && QFileInfo::exists(FileName)) {
-                               // beside the project's real place, where the save puts the new file
-                               writeBackup(FileName, ChangeFileExt(ResolvedFileName(FileName), ".BAK"));
-                           }
+                           // beside the project's real place, where the save puts the new file
+                           if (CreateBackup && QFileInfo::exists(FileName)) writeBackup(FileName);
                        });
 }
 

@@ -62,7 +62,9 @@ QStringList TWordlist::LoadFromStream(TStream& Stream) {
 }
 
 void TWordlist::LoadFromFile(const QString& FileName) {
-    if (FileName.isEmpty() || !QFileInfo(FileName).isFile()) return;
+    // nothing at the name: nothing to load; a folder, pipe or device there is refused by the reading
+    // door with what it is
+    if (FileName.isEmpty() || !QFileInfo::exists(FileName)) return;
     TMemoryStream s;
     QByteArray bytes = ReadWholeFile(FileName);
     s.WriteBuffer(bytes.constData(), bytes.size());

@@ -137,9 +137,11 @@ QString findDataFile(const QString& Name) {
     if (Name.isEmpty()) return QString();
     const QString inData = DataFolder() + Name;
     const bool relative = QFileInfo(Name).isRelative();
-    if (relative && QFileInfo(inData).isFile()) return inData;
-    if (QFileInfo(Name).isFile()) return Name;
-    if (!relative && QFileInfo(inData).isFile()) return inData;
+    // the first name at which something stands: a folder, pipe or device there is refused by the reading
+    // door, which says what it is, instead of being taken for a file not found
+    if (relative && QFileInfo::exists(inData)) return inData;
+    if (QFileInfo::exists(Name)) return Name;
+    if (!relative && QFileInfo::exists(inData)) return inData;
     return QString();
 }
 

@@ -84,7 +84,7 @@ void TInitInfo::readSetting(const TSettingDescriptor& D) {
         def = QFileInfo(current).isRelative() ? DataFolder() + current : current;
     }
     if (D.Kind == TSettingKind::Boolean) {
-        SetSettingValue(D, ReadBool(D.Section, D.Ident, as<bool>(def)));
+        SetSettingValue(D, ReadFlag(D.Section, D.Ident, as<bool>(def)));
         return;
     }
     // every number and text within its declared range (the table names it for each)
@@ -140,8 +140,12 @@ void TInitInfo::writeByWriter(TSettingWriter Writer) {
 // --- the whole store ---
 
 void TInitInfo::ReadFromfile() {
-    // a new reading of the settings: each value outside its range is said once from here on
+    // a new reading of the settings: each value outside its range is said once from here on, after the
+    // lines of the file that could not be read
     ForgetSettingNotes();
+    if (const std::shared_ptr<TRegistryStore> store = RegIniFile().StorePtr())
+        for (const QString& line : store->UnreadableLines())
+            NoteSettingsLine(store->FileName(), line);
     const auto& table = SettingsVariables();
     for (const TSettingDescriptor& d : table)
         if (d.Phase == TSettingPhase::Platform) {

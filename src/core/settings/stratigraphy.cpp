@@ -169,7 +169,7 @@ void TStrata::ReadXML(QXmlStreamReader& R) {
             R.skipCurrentElement();
         }
     }
-    if (R.hasError()) throw EReadError(QString("Zeile %1: %2").arg(R.lineNumber()).arg(R.errorString()));
+    if (R.hasError()) throw EReadError(QString("Zeile %1: %2").arg(R.lineNumber()).arg(ReasonText(R.errorString())));
 }
 
 TStrata* TStrata::AddChild() {
@@ -443,7 +443,7 @@ void TStratalist::LoadFromXML(const QString& Filename) {
         }
         while (!r.atEnd())
             r.readNext(); // what follows the root must be well-formed too
-        if (r.hasError()) throw EReadError(QString("Zeile %1: %2").arg(r.lineNumber()).arg(r.errorString()));
+        if (r.hasError()) throw EReadError(QString("Zeile %1: %2").arg(r.lineNumber()).arg(ReasonText(r.errorString())));
     } catch (const EReadError& e) {
         throw EReadError(
             QString("Die Datei \"%1\" ist kein gültiges Stratigraphie-XML. %2").arg(Filename, ReasonText(e)));

@@ -65,15 +65,57 @@ int TGeoConverter::SourceEpsg(int System, int Datum, double Easting) {
     return 0;
 }
 
+namespace {
+
+/// A coordinate as the user reads it: two decimals after a comma.
+QString coordinateText(double V) {
+    if (!std::isfinite(V)) return QStringLiteral("keine Zahl");
+    return FloatToStrFixed(V, 0, 2, TFormatSettings::Invariant()).replace(u'.', u',');
+}
+
+} // namespace
+
+QString TGeoConverter::SystemName(int System) {
+    switch (System) {
+    case 1:
+        return QStringLiteral("Geographische Koordinaten");
+    case 2:
+        return QStringLiteral("Gauß-Krüger (3° Streifen)");
+    default:
+        return QStringLiteral("ein unbekanntes Koordinatensystem (Nummer %1)").arg(System);
+    }
+}
+
+QString TGeoConverter::DatumName(int Datum) {
+    switch (Datum) {
+    case 1:
+        return QStringLiteral("PD");
+    case 2:
+        return QStringLiteral("ED50");
+    case 10:
+        return QStringLiteral("WGS84");
+    default:
+        return QStringLiteral("ein unbekanntes Bezugssystem (Nummer %1)").arg(Datum);
+    }
+}
+
+QString TGeoConverter::NoConversionText(int System, int Datum, double Easting) {
+    if (System == 2 && Datum == 1)
+        return QStringLiteral("Der Rechtswert %1 liegt in keinem Streifen von %2 im Bezugssystem %3 (erwartet "
+                              "wird ein Rechtswert der Streifen 2 bis 5, von 2000000 bis 5999999,99); UTM- "
+                              "und örtliche Koordinaten werden nicht umgerechnet.")
+            .arg(coordinateText(Easting), SystemName(System), DatumName(Datum));
+    return QStringLiteral("Für %1 im Bezugssystem %2 ist keine Umrechnung nach WGS84 vorhanden (Rechtswert %3). "
+                          "Umgerechnet werden Gauß-Krüger (3° Streifen) im Bezugssystem PD und Geographische "
+                          "Koordinaten in PD, ED50 und WGS84.")
+        .arg(SystemName(System), DatumName(Datum), coordinateText(Easting));
+}
+
 bool TGeoConverter::Convert(double Easting, double Northing, double& Longitude, double& Latitude) {
     FError.clear();
     const int code = SourceEpsg(FSystem, FDatum, Easting);
     if (code == 0) {
-        FError = QStringLiteral("Für das Koordinatensystem %1 mit dem Bezugssystem %2 ist keine Umrechnung "
-                                "vorhanden (Rechtswert %3).")
-                     .arg(FSystem)
-                     .arg(FDatum)
-                     .arg(FloatToStrFixed(Easting, 0, 2, TFormatSettings::Invariant()));
+        FError = NoConversionText(FSystem, FDatum, Easting);
         return false;
     }
     PJ* pj = FImpl->Transform(code, FError);

@@ -26,6 +26,12 @@ public:
 
     /// The EPSG code of the source for a point with this easting; 0 when the pair has no conversion.
     static int SourceEpsg(int System, int Datum, double Easting);
+    /// The names of a coordinate system and a reference system as the settings dialog shows them
+    /// ("Gauß-Krüger (3° Streifen)", "PD"); an unknown one by its number, said to be unknown.
+    static QString SystemName(int System);
+    static QString DatumName(int Datum);
+    /// Why a point of System and Datum at Easting has no conversion, in German, with the systems' names.
+    static QString NoConversionText(int System, int Datum, double Easting);
 
     /// Easting and northing of the source to longitude and latitude in degrees (WGS84). False, with
     /// the reason in ErrorText, when the system has no conversion or PROJ fails for the point.

@@ -88,9 +88,17 @@ QStringList TakeSettingNotes() {
 
 QString SettingNotesMessage(const QString& FileName, const QStringList& Notes) {
     if (Notes.isEmpty()) return {};
-    return QStringLiteral("Die Einstellungen in \"%1\" enthalten Werte außerhalb der erlaubten Grenzen; "
-                          "es gelten stattdessen:\n%2")
+    return QStringLiteral("Die Einstellungen in \"%1\" enthalten Werte außerhalb der erlaubten Grenzen oder "
+                          "Werte, die nicht gelesen werden können; es gelten stattdessen:\n%2")
         .arg(FileName, Notes.join(u'\n'));
+}
+
+void NoteSettingsLine(const QString& FileName, const QString& Line) {
+    TSettingNotes& n = settingNotes();
+    const QString key = FileName + u'\n' + Line;
+    if (n.Noted.contains(key)) return;
+    n.Noted.insert(key);
+    n.Lines << Line;
 }
 
 void ForgetSettingNotes() {
@@ -107,10 +115,62 @@ void TCustomIniFile::noteSetting(const QString& Section, const QString& Ident, c
 
 // --- TCustomIniFile ---
 
+TStoredSetting TCustomIniFile::StoredSetting(const QString& Section, const QString& Ident) {
+    TStoredSetting v;
+    if (!ValueExists(Section, Ident)) return v;
+    v.What = TStoredSetting::ssText;
+    v.Text = ReadString(Section, Ident, QString());
+    return v;
+}
+
+bool TCustomIniFile::storedNumber(const QString& Section, const QString& Ident, double Default, double& Value) {
+    const TStoredSetting v = StoredSetting(Section, Ident);
+    switch (v.What) {
+    case TStoredSetting::ssMissing:
+        return false;
+    case TStoredSetting::ssNumber:
+        Value = v.Number;
+        return true;
+    case TStoredSetting::ssText:
+        // any number the text holds, whatever its size: one beyond the range is held and said below
+        if (ParseNumberText(v.Text, Value)) return true;
+        noteSetting(Section, Ident,
+                    QStringLiteral("%1\\%2: \"%3\" ist keine Zahl; es gilt die Vorgabe %4.")
+                        .arg(Section, Ident, v.Text.left(80), valueText(Default)));
+        return false;
+    case TStoredSetting::ssOther:
+        noteSetting(Section, Ident,
+                    QStringLiteral("%1\\%2: ein Wert der Art %3 statt einer Zahl; es gilt die Vorgabe %4.")
+                        .arg(Section, Ident, v.Kind, valueText(Default)));
+        return false;
+    }
+    return false;
+}
+
+bool TCustomIniFile::ReadFlag(const QString& Section, const QString& Ident, bool Default) {
+    const TStoredSetting v = StoredSetting(Section, Ident);
+    if (v.What == TStoredSetting::ssMissing) return Default;
+    if (v.What == TStoredSetting::ssNumber) return v.Number != 0;
+    if (v.What == TStoredSetting::ssText) {
+        const QString t = v.Text.trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+        int32_t whole = 0;
+        if (TryParseIniInteger(t, whole)) return whole != 0;
+    }
+    const QString what = v.What == TStoredSetting::ssText ? QStringLiteral("\"%1\"").arg(v.Text.left(80))
+                                                         : QStringLiteral("ein Wert der Art %1").arg(v.Kind);
+    noteSetting(Section, Ident,
+                QStringLiteral("%1\\%2: %3 ist kein Schalter (erwartet wird 0 oder 1); es gilt die Vorgabe %4.")
+                    .arg(Section, Ident, what, Default ? QStringLiteral("1") : QStringLiteral("0")));
+    return Default;
+}
+
 int32_t TCustomIniFile::ReadWhole(const QString& Section, const QString& Ident, int32_t Default,
                                   const TNumberRange& Range) {
-    const int32_t v = ReadInteger(Section, Ident, Default);
-    if (Range.Contains(v)) return v;
+    double v = 0;
+    if (!storedNumber(Section, Ident, Default, v)) return Default;
+    if (Range.Contains(v)) return static_cast<int32_t>(v);
     const auto held = static_cast<int32_t>(heldValue(v, Range, Default));
     noteSetting(Section, Ident, heldNote(Section, Ident, Range, v, held));
     return held;
@@ -118,15 +178,17 @@ int32_t TCustomIniFile::ReadWhole(const QString& Section, const QString& Ident, 
 
 int32_t TCustomIniFile::ReadChoice(const QString& Section, const QString& Ident, int32_t Default,
                                    const TNumberRange& Range) {
-    const int32_t v = ReadInteger(Section, Ident, Default);
-    if (Range.Contains(v) || v == Default) return v;
+    double v = 0;
+    if (!storedNumber(Section, Ident, Default, v)) return Default;
+    if (Range.Contains(v) || v == Default) return static_cast<int32_t>(v);
     noteSetting(Section, Ident, heldNote(Section, Ident, Range, v, Default));
     return Default;
 }
 
 double TCustomIniFile::ReadNumber(const QString& Section, const QString& Ident, double Default,
                                   const TNumberRange& Range) {
-    const double v = ReadFloat(Section, Ident, Default);
+    double v = 0;
+    if (!storedNumber(Section, Ident, Default, v)) return heldValue(Default, Range, Range.Min);
     if (Range.Contains(v)) return v;
     const double held = heldValue(v, Range, heldValue(Default, Range, Range.Min));
     noteSetting(Section, Ident, heldNote(Section, Ident, Range, v, held));

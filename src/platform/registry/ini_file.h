@@ -15,6 +15,19 @@
 
 namespace kv {
 
+/// What a settings value holds, for a reading as a number or a switch.
+struct TStoredSetting {
+    enum TWhat : uint8_t {
+        ssMissing, ///< no such value
+        ssNumber,  ///< a number as stored (a DWORD, an 8-byte float)
+        ssText,    ///< a text, to be read as a number
+        ssOther    ///< a value of another kind (binary data, a list of texts)
+    } What = ssMissing;
+    double Number = 0;
+    QString Text;
+    QString Kind; ///< for ssOther: the kind in words, as the export syntax writes it
+};
+
 class TCustomIniFile {
 public:
     explicit TCustomIniFile(const QString& FileName) : FFileName(FileName) {}
@@ -44,8 +57,14 @@ public:
     // --- reading a setting within its declared range ---
     // A value the file (or the registry) brings that lies outside its declared range is not taken: a
     // number is held to the nearer bound (NaN gives Default), an enumeration's ordinal or a set of flags
-    // gives Default, a text longer than allowed gives Default. Each such value is noted once
-    // (TakeSettingNotes), however often it is read again until ForgetSettingNotes.
+    // gives Default, a text longer than allowed gives Default. A number written as text is read whatever
+    // its size (one beyond 32 bits is a value beyond the range); a text that is no number (a word) and a
+    // value of another kind (binary data where a number belongs) give Default. Each such value is noted
+    // once (TakeSettingNotes), however often it is read again until ForgetSettingNotes: none is replaced
+    // without a word.
+
+    /// A switch (0 or 1, "true" or "false"): any other text, or a value of another kind, gives Default.
+    bool ReadFlag(const QString& Section, const QString& Ident, bool Default);
 
     /// A whole number held to Range.
     int32_t ReadWhole(const QString& Section, const QString& Ident, int32_t Default, const TNumberRange& Range);
@@ -68,8 +87,15 @@ public:
     /// Saves what is not yet saved; raises EFCreateError (text files) or ERegistryException.
     virtual void UpdateFile() = 0;
 
+protected:
+    /// The value as it is stored: a text file holds texts only.
+    virtual TStoredSetting StoredSetting(const QString& Section, const QString& Ident);
+
 private:
     void noteSetting(const QString& Section, const QString& Ident, const QString& Line);
+    /// The stored value as a number in Value; false when there is none to be had: missing (not noted),
+    /// a text that is no number or a value of another kind (noted with Default as what holds).
+    bool storedNumber(const QString& Section, const QString& Ident, double Default, double& Value);
 
     QString FFileName;
 };
@@ -82,6 +108,9 @@ QString SettingNotesMessage(const QString& FileName, const QStringList& Notes);
 /// Forgets which values were noted and the notes not yet taken: the settings store's full reading begins
 /// with it.
 void ForgetSettingNotes();
+/// Notes a line of the settings file FileName that could not be read (Line: in German, what it was and
+/// what becomes of it), once until ForgetSettingNotes, among the notes above.
+void NoteSettingsLine(const QString& FileName, const QString& Line);
 
 /// An INI text file: "[Section]" lines, then "Name=Value" lines; ';' and '#' begin comments.
 /// Section and value names compare without regard to case. The file is read when the object is made

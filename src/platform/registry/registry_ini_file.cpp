@@ -98,6 +98,30 @@ void TRegistryIniFile::WriteBinary(const QString& Section, const QString& Ident,
     put(Section, Ident, TRegValue::Binary(Value));
 }
 
+TStoredSetting TRegistryIniFile::StoredSetting(const QString& Section, const QString& Ident) {
+    TStoredSetting s;
+    const auto v = value(Section, Ident);
+    if (!v) return s;
+    if (v->Kind == REG_DWORD) {
+        s.What = TStoredSetting::ssNumber;
+        s.Number = static_cast<int32_t>(v->DWord);
+    } else if (v->IsString()) {
+        s.What = TStoredSetting::ssText;
+        s.Text = v->Text;
+    } else if (v->Kind == REG_BINARY && v->Data.size() == static_cast<qsizetype>(sizeof(double))) {
+        static_assert(std::endian::native == std::endian::little);
+        double d = 0;
+        std::memcpy(&d, v->Data.constData(), sizeof d);
+        s.What = TStoredSetting::ssNumber;
+        s.Number = d;
+    } else {
+        s.What = TStoredSetting::ssOther;
+        s.Kind = v->Kind == REG_BINARY ? QStringLiteral("hex (Binärdaten von %1 Bytes)").arg(v->Data.size())
+                                       : QStringLiteral("hex(%1)").arg(v->Kind, 0, 16);
+    }
+    return s;
+}
+
 bool TRegistryIniFile::SectionExists(const QString& Section) {
     return FReg.Store().KeyExists(sectionPath(Section));
 }

@@ -43,6 +43,11 @@ public:
     /// Every change is saved as it is made; nothing to do.
     void UpdateFile() override {}
 
+protected:
+    /// A DWORD as a signed whole number, an 8-byte binary value as the float the program writes, a
+    /// string as text; any other kind as Other.
+    TStoredSetting StoredSetting(const QString& Section, const QString& Ident) override;
+
 private:
     std::optional<TRegValue> value(const QString& Section, const QString& Ident);
     void put(const QString& Section, const QString& Ident, const TRegValue& V);

@@ -190,9 +190,9 @@ QStringList SplitPath(const QString& Path) {
 }
 
 void WriteNode(const TRegKeyNode& Node, const QString& Path, bool IsRoot, QString& Out) {
-    if (!IsRoot || !Node.Values.empty()) {
+    if (!IsRoot || !Node.Values().empty()) {
         Out += '[' + Path + "]\n";
-        for (const auto& [name, value] : Node.Values) {
+        for (const auto& [name, value] : Node.Values()) {
             QString n = name.isEmpty() ? QStringLiteral("@") : Quote(name);
             Out += n + '=' + ValueText(value, n.size()) + '\n';
         }
@@ -243,51 +243,63 @@ QByteArray TRegValue::Bytes() const {
 
 // --- TRegKeyNode ---
 
+namespace {
+bool keyBefore(const std::unique_ptr<TRegKeyNode>& A, const QString& Name) {
+    return A->Name.compare(Name, Qt::CaseInsensitive) < 0;
+}
+} // namespace
+
 TRegKeyNode* TRegKeyNode::SubKey(const QString& KeyName) const {
-    for (const auto& k : SubKeys)
-        if (SameName(k->Name, KeyName)) return k.get();
-    return nullptr;
+    // the subkeys are sorted by name, ignoring case
+    const auto it = std::lower_bound(SubKeys.begin(), SubKeys.end(), KeyName, keyBefore);
+    return it != SubKeys.end() && SameName((*it)->Name, KeyName) ? it->get() : nullptr;
 }
 
 TRegKeyNode* TRegKeyNode::AddSubKey(const QString& KeyName) {
-    if (TRegKeyNode* k = SubKey(KeyName)) return k;
+    const auto pos = std::lower_bound(SubKeys.begin(), SubKeys.end(), KeyName, keyBefore);
+    if (pos != SubKeys.end() && SameName((*pos)->Name, KeyName)) return pos->get();
     auto node = std::make_unique<TRegKeyNode>();
     node->Name = KeyName;
-    auto pos = std::lower_bound(SubKeys.begin(), SubKeys.end(), KeyName, [](const auto& a, const QString& n) {
-        return a->Name.compare(n, Qt::CaseInsensitive) < 0;
-    });
     return SubKeys.insert(pos, std::move(node))->get();
 }
 
 bool TRegKeyNode::RemoveSubKey(const QString& KeyName) {
-    auto it = std::find_if(SubKeys.begin(), SubKeys.end(),
-                           [&](const auto& k) { return SameName(k->Name, KeyName); });
-    if (it == SubKeys.end()) return false;
+    const auto it = std::lower_bound(SubKeys.begin(), SubKeys.end(), KeyName, keyBefore);
+    if (it == SubKeys.end() || !SameName((*it)->Name, KeyName)) return false;
     SubKeys.erase(it);
     return true;
 }
 
 const TRegValue* TRegKeyNode::Value(const QString& ValueName) const {
-    for (const auto& [n, v] : Values)
-        if (SameName(n, ValueName)) return &v;
-    return nullptr;
+    const auto it = FIndex.constFind(ValueName.toCaseFolded());
+    return it == FIndex.cend() ? nullptr : &FValues[*it].second;
 }
 
 void TRegKeyNode::SetValue(const QString& ValueName, const TRegValue& V) {
-    for (auto& [n, v] : Values)
-        if (SameName(n, ValueName)) {
-            v = V;
-            return;
-        }
-    Values.emplace_back(ValueName, V);
+    const QString key = ValueName.toCaseFolded();
+    if (const auto it = FIndex.constFind(key); it != FIndex.cend()) {
+        FValues[*it].second = V;
+        return;
+    }
+    FIndex.insert(key, FValues.size());
+    FValues.emplace_back(ValueName, V);
 }
 
 bool TRegKeyNode::RemoveValue(const QString& ValueName) {
-    auto it = std::find_if(Values.begin(), Values.end(),
-                           [&](const auto& p) { return SameName(p.first, ValueName); });
-    if (it == Values.end()) return false;
-    Values.erase(it);
+    const auto it = FIndex.constFind(ValueName.toCaseFolded());
+    if (it == FIndex.cend()) return false;
+    const size_t at = *it;
+    FIndex.erase(it);
+    FValues.erase(FValues.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < FValues.size(); ++i)
+        FIndex[FValues[i].first.toCaseFolded()] = i;
     return true;
+}
+
+void TRegKeyNode::Clear() {
+    FValues.clear();
+    FIndex.clear();
+    SubKeys.clear();
 }
 
 // --- TRegistryStore ---
@@ -324,8 +336,7 @@ bool TRegistryStore::fileChanged() const {
 
 void TRegistryStore::load() {
     FStamp = stampOf(FFileName);
-    FRoot.SubKeys.clear();
-    FRoot.Values.clear();
+    FRoot.Clear();
     if (!FStamp.Exists) return;
     // a folder, device or pipe in the file's place is not read (a pipe would block), not saved over
     // and not locked: the store keeps its settings in memory for the rest of the run
@@ -359,9 +370,38 @@ void TRegistryStore::load() {
     FromText(text);
 }
 
+QStringList TRegistryStore::UnreadableLines() const {
+    if (FUnreadable.isEmpty()) return {};
+    QStringList lines = FUnreadable;
+    if (FMoreUnreadable > 0)
+        lines << QStringLiteral("… und %1 weitere Zeilen, die nicht gelesen werden können.").arg(FMoreUnreadable);
+    if (FKeepOldFile)
+        lines << QStringLiteral("Die Datei wird beim nächsten Speichern der Einstellungen unverändert als \"%1\" "
+                                "aufbewahrt.")
+                     .arg(SideFileName(FFileName, QStringLiteral(".bak")));
+    else if (!FKeptAs.isEmpty())
+        lines << QStringLiteral("Die Datei wurde unverändert als \"%1\" aufbewahrt.").arg(FKeptAs);
+    return lines;
+}
+
 void TRegistryStore::FromText(const QString& Text) {
-    FRoot.SubKeys.clear();
-    FRoot.Values.clear();
+    FRoot.Clear();
+    FUnreadable.clear();
+    FMoreUnreadable = 0;
+    FKeptAs.clear();
+    // a line skipped: said in English on the error output and in German to the user (UnreadableLines)
+    auto skipped = [this](int LineNo, const QString& Line, const char* What) {
+        qWarning("%s:%d: %s skipped", qPrintable(FFileName), LineNo, What);
+        FKeepOldFile = true;
+        if (FUnreadable.size() >= 20) {
+            ++FMoreUnreadable;
+            return;
+        }
+        const QString shown = Line.size() > 80 ? Line.left(80) + QStringLiteral("…") : Line;
+        FUnreadable << QStringLiteral("Zeile %1 (\"%2\") kann nicht gelesen werden und wird übergangen.")
+                           .arg(LineNo)
+                           .arg(shown);
+    };
     QStringList lines = Text.split('\n');
     bool unicode = true;
     TRegKeyNode* current = nullptr;
@@ -391,8 +431,7 @@ void TRegistryStore::FromText(const QString& Text) {
         if (t.startsWith('[')) {
             current = nullptr;
             if (!t.endsWith(']')) {
-                qWarning("%s:%d: unreadable key line skipped", qPrintable(FFileName), lineNo);
-                FKeepOldFile = true;
+                skipped(lineNo, t, "unreadable key line");
                 continue;
             }
             bool remove = t.startsWith(QLatin1String("[-"));
@@ -415,13 +454,11 @@ void TRegistryStore::FromText(const QString& Text) {
         if (t.startsWith('@')) {
             pos = 1;
         } else if (!Unquote(t, pos, name)) {
-            qWarning("%s:%d: unreadable value line skipped", qPrintable(FFileName), lineNo);
-            FKeepOldFile = true;
+            skipped(lineNo, t, "unreadable value line");
             continue;
         }
         if (pos >= t.size() || t[pos] != '=' || !current) {
-            qWarning("%s:%d: unreadable value line skipped", qPrintable(FFileName), lineNo);
-            FKeepOldFile = true;
+            skipped(lineNo, t, "unreadable value line");
             continue;
         }
         QString data = t.mid(pos + 1).trimmed();
@@ -431,9 +468,7 @@ void TRegistryStore::FromText(const QString& Text) {
         }
         TRegValue v;
         if (!ParseValue(data, unicode, v)) {
-            qWarning("%s:%d: unreadable value \"%s\" skipped", qPrintable(FFileName), lineNo,
-                     qPrintable(name));
-            FKeepOldFile = true;
+            skipped(lineNo, t, "unreadable value");
             continue;
         }
         current->SetValue(name, v);
@@ -467,12 +502,15 @@ void TRegistryStore::save() {
         if (!TryReadFileBytes(FFileName, MaxFileSize, old, &why))
             throw ERegistryException(QString(msg::RegSaveFailed).arg(FFileName, why));
         try {
-            SaveFileAtomically(backup, old.constData(), old.size(), QString(msg::RegSaveFailed),
-                               QString(msg::RegSaveFailed));
+            // a link, folder, pipe or device at the backup's name is refused, and the save with it
+            const QString text = QStringLiteral("Die Sicherungskopie \"%1\" der Einstellungen kann nicht "
+                                                "angelegt werden: %2 Die Einstellungen wurden nicht gespeichert.");
+            SaveSideFileAtomically(backup, old.constData(), old.size(), text, text);
         } catch (const EStreamError& e) {
             throw ERegistryException(e.Message());
         }
         qWarning("Settings file kept as %s", qPrintable(backup));
+        FKeptAs = backup;
     }
     FKeepOldFile = false;
     const QByteArray bytes = text.toUtf8();
@@ -595,7 +633,7 @@ QStringList TRegistryStore::KeyNames(const QStringList& Path) {
 QStringList TRegistryStore::ValueNames(const QStringList& Path) {
     QStringList r;
     if (const TRegKeyNode* node = find(Path))
-        for (const auto& [n, v] : node->Values)
+        for (const auto& [n, v] : node->Values())
             r.append(n);
     return r;
 }

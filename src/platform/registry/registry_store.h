@@ -24,6 +24,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -75,18 +76,26 @@ struct TRegValue {
     friend bool operator==(const TRegValue&, const TRegValue&) = default;
 };
 
-/// One key of the tree.
+/// One key of the tree. Its values are found by name through an index, so that reading or changing a
+/// key of many values costs time in proportion to their number, not to its square.
 struct TRegKeyNode {
     QString Name;
-    std::vector<std::pair<QString, TRegValue>> Values; ///< in creation order
     std::vector<std::unique_ptr<TRegKeyNode>> SubKeys; ///< sorted by name, ignoring case
 
+    /// The values in creation order (changed only through the operations below).
+    const std::vector<std::pair<QString, TRegValue>>& Values() const { return FValues; }
     TRegKeyNode* SubKey(const QString& KeyName) const;
     TRegKeyNode* AddSubKey(const QString& KeyName);
     bool RemoveSubKey(const QString& KeyName);
     const TRegValue* Value(const QString& ValueName) const;
     void SetValue(const QString& ValueName, const TRegValue& V);
     bool RemoveValue(const QString& ValueName);
+    /// Removes every value and every subkey.
+    void Clear();
+
+private:
+    std::vector<std::pair<QString, TRegValue>> FValues;
+    QHash<QString, size_t> FIndex; ///< a value's name, case folded, to its place in FValues
 };
 
 class TRegistryStore {
@@ -104,6 +113,9 @@ public:
 
     /// Empty for a memory store.
     const QString& FileName() const { return FFileName; }
+    /// The lines of the last reading that could not be read and were skipped, in German (at most 20,
+    /// then how many more), with where the old file is kept; empty when every line was read.
+    QStringList UnreadableLines() const;
     /// Why the file's name cannot hold the settings (a folder, pipe, device or socket is in its
     /// place, or a file that cannot be read: no access, larger than 64 MB, a read error; in German);
     /// empty when it can. The store then works in memory for the rest of the run: it leaves the file
@@ -149,6 +161,9 @@ private:
     TRegKeyNode FRoot;
     int FUpdateCount = 0;
     bool FKeepOldFile = false; ///< the file held what could not be read: copy it to its backup before saving
+    QStringList FUnreadable;   ///< the lines skipped by the last reading, in German (the first 20)
+    int64_t FMoreUnreadable = 0; ///< how many more were skipped
+    QString FKeptAs;             ///< where the file with those lines was kept, once it was
     QString FNotAFile;         ///< why the file's name is no regular file; the store then stays in memory
     std::vector<TOperation> FPending; ///< changes of the running update, replayed after a re-read
     struct TFileStamp {

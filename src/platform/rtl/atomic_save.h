@@ -20,6 +20,13 @@ namespace kv {
 void SaveFileAtomically(const QString& FileName, const void* Data, int64_t Size, const QString& CreateText,
                         const QString& WriteText, const std::function<void()>& BeforeRename = {});
 
+/// Writes a side file the program names itself (a backup, see regular_file.h) the same way, but never
+/// through a symbolic link: a link of any kind, a folder, a pipe or a device at Side raises EFCreateError
+/// with CreateText (%1 Side, %2 the reason) and is left as it is; the new file is renamed over the name
+/// itself. Failures as for SaveFileAtomically.
+void SaveSideFileAtomically(const QString& Side, const void* Data, int64_t Size, const QString& CreateText,
+                            const QString& WriteText);
+
 /// The cause of a failed write in words: a full disk or quota, a file beyond the allowed size, a
 /// write-protected medium and a refused access are named; otherwise the device's own text, or the
 /// system's text for Err (the errno right after the failing call) where the device has none.

@@ -1,6 +1,8 @@
 #include "platform/rtl/number_input.h"
 #include "platform/rtl/held_text_note.h"
 
+#include "platform/rtl/bound_text.h"
+
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
@@ -33,6 +35,10 @@ QString boundText(double V) {
 }
 
 } // namespace
+
+QString BoundText(double V) {
+    return boundText(V);
+}
 
 bool ParseNumberText(const QString& Text, double& Value) {
     const QString t = Text.trimmed();

@@ -44,10 +44,44 @@ QString SideFileName(const QString& File, const QString& Suffix) {
     return ResolvedFileName(File) + Suffix;
 }
 
+QString SideFileNameWithExtension(const QString& File, const QString& Extension) {
+    const QString real = ResolvedFileName(File);
+    const qsizetype slash = real.lastIndexOf(u'/');
+    const qsizetype dot = real.lastIndexOf(u'.');
+    return (dot > slash ? real.left(dot) : real) + Extension;
+}
+
+bool IsSideFileFree(const QString& Side, QString* why) {
+    struct stat st {};
+    // lstat: the name itself, a symbolic link not followed; nothing there (or no access to the folder,
+    // which the write that follows tells) is free
+    if (Side.isEmpty() || ::lstat(QFile::encodeName(Side).constData(), &st) != 0) return true;
+    if (S_ISREG(st.st_mode)) return true;
+    if (why) {
+        if (S_ISLNK(st.st_mode)) {
+            const QString target = QFileInfo(Side).symLinkTarget();
+            *why = QStringLiteral("Dort liegt eine symbolische Verknüpfung (auf \"%1\"); Koral Vist schreibt "
+                                  "seine eigenen Dateien nicht durch eine Verknüpfung. Entfernen oder "
+                                  "verschieben Sie die Verknüpfung.")
+                       .arg(target);
+        } else {
+            *why = FileKindText(st.st_mode);
+        }
+    }
+    return false;
+}
+
 bool SideFileUsable(const QString& File, const QString& Suffix, QString* Name, QString* why) {
     const QString side = SideFileName(File, Suffix);
     if (Name) *Name = side;
-    return IsRegularFileOrNew(side, why);
+    return IsSideFileFree(side, why);
+}
+
+bool SideFilesUsable(const QString& File, std::initializer_list<const char*> Suffixes, QString* Name,
+                     QString* why) {
+    for (const char* suffix : Suffixes)
+        if (!SideFileUsable(File, QString::fromLatin1(suffix), Name, why)) return false;
+    return true;
 }
 
 } // namespace kv

@@ -387,6 +387,13 @@ TEST_F(SettingsStore, ValuesOutsideTheirRangeAreHeldOrGiveTheDefaultAndAreNotedO
         {"LayerList", "Style", TRegValue::String(u"4"_s), "LayerListStyle", int32_t(0)},
         {"Program", "LayerColumns", TRegValue::String(u"-1"_s), "LayerColumns", int32_t(-1)}, // all flags
         {"Profil", "NNText", TRegValue::String(tooLong), "NNText", u"NN"_s},
+        // a whole number written as text beyond 32 bits is a value beyond the range; a word, or a value of
+        // another kind, gives the default, and each is said
+        {"Program", "InsBarFontSize", TRegValue::String(u"99999999999"_s), "InsBarFontSize", int32_t(20)},
+        {"Profil", "DefaultScale", TRegValue::String(u"hundert"_s), "DefaultScale", int32_t(100)},
+        {"Profil", "DefaultScale", TRegValue::Binary(QByteArray("\x01\x02", 2)), "DefaultScale", int32_t(100)},
+        {"KML", "Datum", TRegValue::String(u"4294967297"_s), "KMLDatum", int32_t(1)},
+        {"Program", "Autosave", TRegValue::String(u"ja"_s), "Autosave", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Ident);
@@ -410,7 +417,9 @@ TEST_F(SettingsStore, ValuesOutsideTheirRangeAreHeldOrGiveTheDefaultAndAreNotedO
         // read again in the same run (a legend made later reads its settings again): not said again
         TRegistryIniFile again(Key, KEY_READ, store);
         const QString section = QString::fromLatin1(row.Section), ident = QString::fromLatin1(row.Ident);
-        if (d->Kind == TSettingKind::String)
+        if (d->Kind == TSettingKind::Boolean)
+            again.ReadFlag(section, ident, false);
+        else if (d->Kind == TSettingKind::String)
             again.ReadText(section, ident, QString(), d->Range->MaxWhole());
         else if (d->Hold == TSettingHold::Default)
             again.ReadChoice(section, ident, 0, *d->Range);
