@@ -1,6 +1,8 @@
 // The reader program's workbook parsing run here in the process (many inputs a second, its coverage
-// seen): the bytes as a new workbook (.xlsx: libzip and the bounded XML reading) and as an old one
-// (.xls: libfreexl), each refusal caught, and the rows as the reader program hands them back.
+// seen): the bytes as a new workbook (.xlsx: libzip and the bounded XML reading), a refusal caught, and
+// the rows as the reader program hands them back. An old workbook (.xls) is parsed by a library of
+// others whose faults the reader program contains (kept inputs in the regressions of
+// layer_table_workbook): it is fuzzed through the reader program there, not here.
 #include "fuzz_support.h"
 
 #include "platform/rtl/exceptions.h"
@@ -13,12 +15,8 @@ using namespace kv;
 
 KV_FUZZ_TARGET(reader_workbook) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    for (const bool xlsx : {true, false}) {
-        try {
-            const QList<QStringList> rows = xlsx ? reader::ParseXlsxWorkbook(bytes, QStringLiteral("tabelle.xlsx"))
-                                                 : reader::ParseXlsWorkbook(bytes, QStringLiteral("tabelle.xls"));
-            reader::WorkbookRecords(rows);
-        } catch (const Exception&) {
-        }
+    try {
+        reader::WorkbookRecords(reader::ParseXlsxWorkbook(bytes, QStringLiteral("tabelle.xlsx")));
+    } catch (const Exception&) {
     }
 }
