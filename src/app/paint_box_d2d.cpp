@@ -1,5 +1,6 @@
 #include "app/paint_box_d2d.h"
 
+#include "gui/column/drag_image.h"
 #include "platform/d2d/direct2d_canvas.h"
 
 #include <QDragEnterEvent>
@@ -72,8 +73,10 @@ void TTVPaintBoxD2D::leaveEvent(QEvent* Event) {
 }
 
 void TTVPaintBoxD2D::dragEnterEvent(QDragEnterEvent* Event) {
-    // the drag is followed over the box; each move decides whether a drop is taken there
-    if (OnDragOver)
+    // a sign dragged from a palette is followed over the box; each move decides whether a drop is taken
+    // there. Any other drag (files from the desktop) is left to the box's parent, which takes a picture
+    // dropped on the site map: the widget that takes the enter gets every move and the drop.
+    if (OnDragOver && gui::SymbolDragData(Event->mimeData()))
         Event->acceptProposedAction();
     else
         Event->ignore();

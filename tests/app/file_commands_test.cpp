@@ -3,6 +3,7 @@
 // refused and write-protected files; a picture dropped on the site map.
 #include "app/commands/file_commands.h"
 #include "app/frame_form.h"
+#include "app/paint_box_d2d.h"
 #include "app/project_link.h"
 #include "app/welcome_panel.h"
 #include "core/borehole/borehole.h"
@@ -631,11 +632,15 @@ TEST_F(FileCommands, APictureDroppedOnTheSiteMapBecomesItsBackground) {
         for (const QString& file : Files)
             urls << QUrl::fromLocalFile(file);
         data.setUrls(urls);
+        // as a drag from the desktop arrives: at the sheet under the mouse; the widget that takes the
+        // enter gets the move and the drop
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f.RzSplitterGraphic, &enter);
-        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f.RzSplitterGraphic, &dropped);
-        return enter.isAccepted();
+        QApplication::sendEvent(f.PaintBoxD2, &enter);
+        QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.PaintBoxD2, &move);
+        QDropEvent dropped(QPointF(12, 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.PaintBoxD2, &dropped);
+        return enter.isAccepted() && move.isAccepted();
     };
     // only in the site-map view
     EXPECT_FALSE(drop({picture}));
