@@ -23,6 +23,7 @@
 #include "gui/inspector/inspector_widget.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
+#include "support/symbol_library_scope.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -59,9 +60,6 @@ class SheetItemPanels : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Work.Install(Dir, std::make_unique<TRecordingMessages>()));
-        FOldLibrary = SymbolLibrary;
-        Lib = TSymbolList::CreateFromStream(QStringLiteral(KV_DATA_DIR "/KV7Symbole.SYB"));
-        SymbolLibrary = Lib.get();
         SetProjectFactory({});
         TFrameFormOptions o;
         o.FilesChanged = std::make_unique<TLocalFilesChangedNotifier>();
@@ -76,7 +74,6 @@ protected:
         if (Form) Form->SetIsModified(false);
         Form.reset();
         SetProjectFactory({});
-        SymbolLibrary = FOldLibrary;
         Work.Restore();
     }
 
@@ -121,12 +118,11 @@ protected:
     }
 
     QTemporaryDir Dir;
+    kv::test::LibraryScope Library; ///< made before the window, put back after it is gone
     std::unique_ptr<TFrameForm> Form;
-    std::unique_ptr<TSymbolList> Lib;
 
 private:
     kv::test::TTestWorkplace Work;
-    TSymbolList* FOldLibrary = nullptr;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // What tests of drawings share: a paper canvas that keeps the box of every text drawn, a check that
 // no two of some texts overprint, and the shipped symbol library as the program's library.
 #include "core/foundation/symbols/symbol_library.h"
+#include "support/symbol_library_scope.h"
 #include "platform/gdi/bounds_canvas.h"
 
 #include <QString>
@@ -44,14 +45,5 @@ inline void ExpectApart(const std::vector<const TTextBoxes::TText*>& Texts) {
             EXPECT_FALSE(overlap(Texts[i]->Box, Texts[k]->Box))
                 << Texts[i]->Text.toStdString() << " over " << Texts[k]->Text.toStdString();
 }
-
-/// The shipped symbol library (with the well fills) as the program's library while a test runs.
-struct LibraryScope {
-    std::unique_ptr<TSymbolList> Lib =
-        TSymbolList::CreateFromStream(QString(KV_DATA_DIR) + "/KV7Symbole.SYB");
-    TSymbolList* Saved = SymbolLibrary;
-    LibraryScope() { SymbolLibrary = Lib.get(); }
-    ~LibraryScope() { SymbolLibrary = Saved; }
-};
 
 } // namespace kv::test
