@@ -323,11 +323,16 @@ TEST(Parser, LoadingAtStartLooksInTheDataFolderAndReports) {
     EXPECT_EQ(mc.Messages->Texts.size(), 2);
     EXPECT_EQ(found.Parse("G&G"), "Kies und Kies");
     EXPECT_EQ(found.Wordlist()->Filename(), DataFolder() + WordListFile);
-    // a file of that name in the working folder does not hide the user's own copy
+    // a file of that name in the working folder does not hide the user's own copy (a working folder of
+    // this test's own: the build's is shared by the runs in both locales, which run side by side)
+    QTemporaryDir work;
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
     writeBytes(QDir::current().filePath(SeparatorsFile), QByteArray::fromHex("01ffffff7f"));
     TTVParser own;
     LoadParserFiles(own);
     QFile::remove(QDir::current().filePath(SeparatorsFile));
+    QDir::setCurrent(cwd);
     EXPECT_EQ(mc.Messages->Texts.size(), 2);
     EXPECT_EQ(own.Parse("G&G"), "Kies und Kies");
 
