@@ -2,8 +2,10 @@
 
 #include "core/chart/chart_tools.h"
 #include "core/foundation/field_ranges.h"
+#include "core/foundation/stream_font.h"
 #include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
+#include "core/foundation/text_box.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format_float.h"
@@ -239,6 +241,8 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     if (FShowLabels) FFont->SetCanvasFont(ACanvas);
     const bool down = FLabelPos == lpdown;
     const int out = down ? 1 : -1; // direction away from the plot
+    // measured as the screen measures them (chart_d2.cpp): one place for every word on either
+    const TStreamFont labelFont = ChartTextFont(*FFont);
     // the place, sizes and tick length are kept as a damaged file may give them: sums in 64 bits
     const int64_t y = Y, tick = FTickLen;
     TAxisLabelSpacing spacing(10);
@@ -252,9 +256,9 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
                 c.LineTo(x, Y);
             if (t.Labelled) {
                 const QString s = LabelText(t.Value);
-                const TSize ext = c.TextExtent(s);
-                const int top = Clamp32(down ? y + tick + 5 : y - tick - 5 - ext.cy);
-                if (spacing.Take(x - ext.cx / 2.0, x + ext.cx / 2.0)) TextOutAligned(ACanvas, s, x, 2, top);
+                const double w = TextBoxWidth(s, labelFont), h = TextBoxLineHeight(labelFont);
+                const int top = Clamp32(down ? y + tick + 5 : std::llround(double(y - tick - 5) - h));
+                if (spacing.Take(x - w / 2, x + w / 2)) TextOutAligned(ACanvas, s, x, 2, top);
             }
         } else {
             c.MoveTo(x, Clamp32(y + out * (tick / 2)));
@@ -270,7 +274,7 @@ void TTVHorzAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     }
     if (FShowCaption && !FCaption.isEmpty()) {
         FCaptionFont->SetCanvasFont(ACanvas);
-        const int64_t h = c.TextHeight(FCaption);
+        const int64_t h = std::llround(TextBoxLineHeight(ChartTextFont(*FCaptionFont)));
         const int64_t labels = FShowLabels ? h : 0;
         const int64_t top = down ? y + tick + 5 + labels : y - tick - 5 - h - labels;
         TextOutAligned(ACanvas, FCaption, Clamp32(int64_t{X} + Length / 2), 2, Clamp32(top), std::max(Length, 0));
@@ -300,6 +304,7 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     const int out = FLeftside ? -1 : 1; // direction away from the plot
     // the place, sizes and tick length are kept as a damaged file may give them: sums in 64 bits
     const int64_t x = X, tick = FTickLen;
+    const TStreamFont labelFont = ChartTextFont(*FFont);
     TAxisLabelSpacing spacing(0);
     for (const TAxisTick& t : Ticks(Length, DrawLast)) {
         int y = Clamp32(int64_t{Y} + Round32(t.Pos));
@@ -312,14 +317,14 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
                 c.LineTo(X, y);
             if (t.Labelled) {
                 const QString s = TickLabel(t);
-                const TSize ext = c.TextExtent(s);
-                const int top = Clamp32(int64_t{Y} + std::llround(VertAxisLabelTop(double(int64_t{y} - Y), Length, ext.cy)));
-                if (spacing.Take(top, double(top) + ext.cy)) {
+                const double h = TextBoxLineHeight(labelFont);
+                const int top = Clamp32(int64_t{Y} + std::llround(VertAxisLabelTop(double(int64_t{y} - Y), Length, h)));
+                if (spacing.Take(top, double(top) + h)) {
                     if (FLeftside)
                         TextOutAligned(ACanvas, s, Clamp32(x - tick - 5), 1, top);
                     else
                         TextOutAligned(ACanvas, s, Clamp32(x + tick + 5), 0, top);
-                    w = std::max<int64_t>(w, ext.cx);
+                    w = std::max<int64_t>(w, std::llround(TextBoxWidth(s, labelFont)));
                 }
             }
         } else {
@@ -336,9 +341,11 @@ void TTVVertAxis::Draw(TCanvas* ACanvas, int X, int Y, int Length, int Width, bo
     }
     if (FShowCaption && !FCaption.isEmpty()) {
         FCaptionFont->SetCanvasFont(ACanvas);
-        const TSize ext = c.TextExtent(FCaption);
-        const int y = Clamp32(int64_t{Y} + Length / 2 + std::min<int64_t>(ext.cx, Length) / 2);
-        const int left = Clamp32(FLeftside ? x - tick - w - ext.cy - 30 : x + tick + w + 15);
+        const TStreamFont captionFont = ChartTextFont(*FCaptionFont);
+        const int64_t cx = std::llround(TextBoxWidth(FCaption, captionFont));
+        const int64_t cy = std::llround(TextBoxLineHeight(captionFont));
+        const int y = Clamp32(int64_t{Y} + Length / 2 + std::min<int64_t>(cx, Length) / 2);
+        const int left = Clamp32(FLeftside ? x - tick - w - cy - 30 : x + tick + w + 15);
         TFont f = c.Font();
         TextOutRotated(ACanvas, &f, left, y, 90, FCaption, std::max(Length, 0));
     }

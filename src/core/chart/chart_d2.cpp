@@ -1,5 +1,6 @@
 #include "core/chart/chart_d2.h"
 
+#include "core/chart/chart_tools.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/text_box.h"
@@ -44,13 +45,22 @@ TD2Pointslist ToDIP(const std::vector<TDblPoint>& P) {
     return out;
 }
 
-/// One line at a point through the text fitting in the canvas font, as the paper's TextOutAligned: Align
-/// 0 starts at P.x, 1 ends there, 2 centred; VAlign 0 top at P.y, 1 foot, 2 centred. A text wider than
-/// MaxWidth (DIP, when not negative) is set smaller, then cut.
-void lineAt(TDirect2DCanvas& Canvas, TD2DPoint2F P, const QString& Text, int Align, int VAlign, float MaxWidth = -1) {
+constexpr double ToPage = 254.0 / 96.0;
+
+/// Width and line pitch of a text in a chart font as paper measures them (axis.cpp), in DIP.
+float widthOf(const QString& Text, const TStreamFont& Font) {
+    return static_cast<float>(TextBoxWidth(Text, Font) / ToPage);
+}
+float pitchOf(const TStreamFont& Font) {
+    return static_cast<float>(TextBoxLineHeight(Font) / ToPage);
+}
+
+/// One line at a point through the text fitting in Font, as the paper's TextOutAligned: Align 0 starts
+/// at P.x, 1 ends there, 2 centred; VAlign 0 top at P.y, 1 foot, 2 centred. A text wider than MaxWidth
+/// (DIP, when not negative) is set smaller, then cut.
+void lineAt(TDirect2DCanvas& Canvas, TD2DPoint2F P, const QString& Text, const TStreamFont& font, int Align,
+            int VAlign, float MaxWidth = -1) {
     const TD2DCanvasFont kept = Canvas.Font();
-    const TStreamFont font = StreamFontOfScreen(Canvas);
-    constexpr double ToPage = 254.0 / 96.0;
     TLineTextBox b = LineTextBox(Text, font, P.x * ToPage, P.y * ToPage, Align, VAlign);
     if (MaxWidth >= 0 && b.Right - b.Left > MaxWidth * ToPage) {
         const double w = MaxWidth * ToPage, x = P.x * ToPage;
@@ -86,7 +96,7 @@ void TTVChartD2::drawHorzAxis(TDirect2DCanvas& Canvas, const TTVHorzAxis& A, flo
     const auto black = Canvas.CreateBrush(clBlack);
     const auto grey = Canvas.CreateBrush(GreyColor);
     const bool labels = Full && A.ShowLabels();
-    if (labels) SetD2ChartFont(A.Font(), &Canvas);
+    const TStreamFont labelFont = ChartTextFont(*A.Font());
     const bool down = A.LabelPos() == lpdown;
     const float out = down ? 1.0f : -1.0f;
     const float t = MM10ToDIP(static_cast<float>(A.TickLen()));
@@ -98,8 +108,8 @@ void TTVChartD2::drawHorzAxis(TDirect2DCanvas& Canvas, const TTVHorzAxis& A, flo
             rt.DrawLine({x, out * t}, {x, A.MainGrid() ? -out * W : 0.0f}, black.get(), Stroke);
             if (labels && tk.Labelled) {
                 const QString s = A.LabelText(tk.Value);
-                const float w = Canvas.TextWidth(s);
-                if (spacing.Take(x - w / 2, x + w / 2)) lineAt(Canvas, {x, out * lab}, s, 2, down ? 0 : 1);
+                const float w = widthOf(s, labelFont);
+                if (spacing.Take(x - w / 2, x + w / 2)) lineAt(Canvas, {x, out * lab}, s, labelFont, 2, down ? 0 : 1);
             }
         } else {
             rt.DrawLine({x, out * t / 2}, {x, 0.0f}, grey.get(), Stroke);
@@ -107,15 +117,15 @@ void TTVChartD2::drawHorzAxis(TDirect2DCanvas& Canvas, const TTVHorzAxis& A, flo
         }
     }
     if (Full && A.ShowCaption() && !A.Caption().isEmpty()) {
-        SetD2ChartFont(A.CaptionFont(), &Canvas);
-        const float h = Canvas.TextHeight(A.Caption());
+        const TStreamFont captionFont = ChartTextFont(*A.CaptionFont());
+        const float h = pitchOf(captionFont);
         // as on paper: no wider than the axis
         if (down)
-            lineAt(Canvas, {L / 2, lab + (A.ShowLabels() ? h : 0)}, A.Caption(), 2, 0, L);
+            lineAt(Canvas, {L / 2, lab + (A.ShowLabels() ? h : 0)}, A.Caption(), captionFont, 2, 0, L);
         else if (A.ShowLabels())
-            lineAt(Canvas, {L / 2, -lab - 2 * h}, A.Caption(), 2, 0, L);
+            lineAt(Canvas, {L / 2, -lab - 2 * h}, A.Caption(), captionFont, 2, 0, L);
         else
-            lineAt(Canvas, {L / 2, -lab}, A.Caption(), 2, 1, L);
+            lineAt(Canvas, {L / 2, -lab}, A.Caption(), captionFont, 2, 1, L);
     }
 }
 
@@ -126,7 +136,7 @@ void TTVChartD2::drawVertAxis(TDirect2DCanvas& Canvas, const TTVVertAxis& A, flo
     const auto black = Canvas.CreateBrush(clBlack);
     const auto grey = Canvas.CreateBrush(GreyColor);
     const bool labels = Full && A.ShowLabels();
-    if (labels) SetD2ChartFont(A.Font(), &Canvas);
+    const TStreamFont labelFont = ChartTextFont(*A.Font());
     const float out = A.Leftside() ? -1.0f : 1.0f;
     const float t = MM10ToDIP(static_cast<float>(A.TickLen()));
     const float lab = MM10ToDIP(static_cast<float>(A.TickLen() + 5));
@@ -139,11 +149,11 @@ void TTVChartD2::drawVertAxis(TDirect2DCanvas& Canvas, const TTVVertAxis& A, flo
             rt.DrawLine({out * t, y}, {A.MainGrid() ? -out * W : 0.0f, y}, black.get(), Stroke);
             if (labels && tk.Labelled) {
                 const QString s = A.TickLabel(tk);
-                const float h = Canvas.TextHeight(s);
+                const float h = pitchOf(labelFont);
                 const float top = static_cast<float>(VertAxisLabelTop(y, L, h));
                 if (spacing.Take(top, top + h)) {
-                    lineAt(Canvas, {out * lab, top}, s, A.Leftside() ? 1 : 0, 0);
-                    wmax = std::max(wmax, Canvas.TextWidth(s));
+                    lineAt(Canvas, {out * lab, top}, s, labelFont, A.Leftside() ? 1 : 0, 0);
+                    wmax = std::max(wmax, widthOf(s, labelFont));
                 }
             }
         } else {
@@ -152,11 +162,11 @@ void TTVChartD2::drawVertAxis(TDirect2DCanvas& Canvas, const TTVVertAxis& A, flo
         }
     }
     if (Full && A.Leftside() && A.ShowCaption() && !A.Caption().isEmpty()) {
-        SetD2ChartFont(A.CaptionFont(), &Canvas);
+        const TStreamFont captionFont = ChartTextFont(*A.CaptionFont());
         const TD2DPoint2F p{-MM10ToDIP(static_cast<float>(A.TickLen() + 30)) - wmax, L / 2};
         const TD2DMatrix3x2F saved = rt.GetTransform();
         rt.SetTransform(TD2DMatrix3x2F::Rotation(270, p) * saved);
-        lineAt(Canvas, p, A.Caption(), 2, 1, L);
+        lineAt(Canvas, p, A.Caption(), captionFont, 2, 1, L);
         rt.SetTransform(saved);
     }
 }

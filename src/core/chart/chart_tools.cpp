@@ -1,4 +1,5 @@
 #include "core/chart/chart_tools.h"
+#include "core/chart/chart_font.h"
 
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/stream_font.h"
@@ -10,6 +11,18 @@
 #include <cmath>
 
 namespace kv {
+
+TStreamFont ChartTextFont(const streamft::TStreamFont& Font) {
+    TStreamFont f;
+    f.SetFontName(Font.FontName());
+    f.SetBold(Font.Bold());
+    f.SetItalic(Font.Italic());
+    f.SetUnderLine(Font.UnderLine());
+    f.SetStrikeOut(Font.StrikeOut());
+    f.SetColor(Font.Color());
+    f.SetFontHeight(Round32(Font.Size() * 254.0 / 72.0));
+    return f;
+}
 
 double LowerDecade(double X) {
     if (X > 0 && std::isfinite(X)) {

@@ -12,9 +12,15 @@
 namespace kv {
 
 class TCanvas;
+class TStreamFont;
 namespace streamft {
 class TStreamFont;
 }
+
+/// The font a chart font sets its texts in, on paper and on the screen alike: its name and style at the
+/// cell height Round(Size x 254 / 72) in 1/10 mm. Both draw and measure an axis's texts in it, so that
+/// every label and caption stands at one place in one size on either.
+TStreamFont ChartTextFont(const streamft::TStreamFont& Font);
 
 /// X > 0: the power of ten at or below X; otherwise 0.00001. Always finite and positive (X itself where
 /// no power of ten lies between).

@@ -9,11 +9,15 @@
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/gdi/painter_canvas.h"
 #include "platform/rtl/arith.h"
+#include "support/pdf_words.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 
@@ -437,6 +441,65 @@ TEST(ChartRender, MarkersOnPaperAndScreen) {
     EXPECT_TRUE(Like(clBlue)(screen.pixel(12 + 4 * 24, 20))); // cross: marker colour on screen
     EXPECT_EQ(test::CountColor(paper, Rgb(clRed), paper.rect()), 0);
     EXPECT_EQ(test::CountColor(paper, qRgb(255, 255, 255), QRect(90, 0, 20, 10)), 200);
+}
+
+/// A diagram narrower than its captions, as the log sets it beside its column, drawn on paper and on the
+/// screen into one PDF each: every label and the fitted caption stand at the same place in both, and a
+/// caption that does not fit even set smaller is cut with "…" alike.
+TEST(ChartRender, AxisTextsStandOnTheScreenWhereThePaperHasThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TMtx data = Soundings();
+    constexpr int Dpi = 600;
+    auto write = [&](const QString& File, bool Screen) {
+        QPdfWriter pdf(File);
+        pdf.setResolution(Dpi);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(120, 170), QPageSize::Millimeter));
+        const int widths[] = {400, 1000};
+        if (Screen) {
+            TDirect2DCanvas cv(&pdf, float(Dpi) / 96.0f);
+            cv.BeginDraw();
+            D2DCreateBrushes(&cv);
+            for (int width : widths) {
+                if (width != widths[0]) pdf.newPage();
+                TTVChartD2 c;
+                SetupDepthChart(c, data);
+                c.SetChartWidth(width);
+                c.DrawD2(cv);
+            }
+            cv.EndDraw();
+        } else {
+            TPainterCanvas cv(&pdf);
+            cv.SetMapMode(MM_ANISOTROPIC);
+            cv.SetWindowExtEx(254, 254);
+            cv.SetViewportExtEx(Dpi, Dpi);
+            for (int width : widths) {
+                if (width != widths[0]) pdf.newPage();
+                TTVChart c;
+                SetupDepthChart(c, data);
+                c.SetChartWidth(width);
+                c.Draw(&cv);
+            }
+        }
+    };
+    const QString paperFile = dir.filePath("paper.pdf"), screenFile = dir.filePath("screen.pdf");
+    write(paperFile, false);
+    write(screenFile, true);
+    for (int page : {1, 2}) {
+        const test::TPdfPage paper = test::ReadPdfWords(paperFile, page);
+        const test::TPdfPage screen = test::ReadPdfWords(screenFile, page);
+        ASSERT_FALSE(paper.Words.empty());
+        const double mm = 10 * test::PtPerMM10;
+        EXPECT_EQ(test::WordsElsewhere(paper, screen, mm), QStringList()) << "page " << page;
+        EXPECT_EQ(test::WordsElsewhere(screen, paper, mm), QStringList()) << "page " << page;
+    }
+    // the narrow one's caption is cut, the wide one's whole
+    auto has = [](const test::TPdfPage& P, const QString& W) {
+        return std::any_of(P.Words.begin(), P.Words.end(), [&](const test::TPdfWord& X) { return X.Text == W; });
+    };
+    EXPECT_FALSE(has(test::ReadPdfWords(paperFile, 1), "Spitzendruck"));
+    EXPECT_TRUE(has(test::ReadPdfWords(paperFile, 2), "Spitzendruck"));
 }
 
 } // namespace
