@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,6 +92,11 @@ class PaperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
+        // KV_PAPER_KEEP keeps the PDFs drawn, to look at them
+        if (qEnvironmentVariableIsSet("KV_PAPER_KEEP")) {
+            Dir.setAutoRemove(false);
+            std::cout << "PDFs in " << Dir.path().toStdString() << std::endl;
+        }
         Shipped.emplace(true);
     }
     void TearDown() override { Shipped.reset(); }
