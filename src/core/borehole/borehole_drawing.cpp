@@ -450,6 +450,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         t->SetLineRoom(clamp32(
             std::max<int64_t>(int64_t{FSignWidthLeft} - x, int64_t{t->UsedWidth(TextWidth)} + t->GlyphLead())));
         auto* level = dynamic_cast<TWaterlevelSymbol*>(t);
+        if (level) level->SetTextLineHeight(LineHeight);
         if (!level || !level->Layout(false).Rising) continue;
         // the arrows between the two lines and the depth over the second line stay where they are
         const TWaterLevelLayout L = level->Layout(false);

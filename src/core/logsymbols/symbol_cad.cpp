@@ -140,9 +140,10 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     text(ACADapp, XT, ys + 2, ShownText(FDateText), FontHeight, columnText(0, Round32(L.TextX)));
     if (!L.Rising) return;
     const int64_t y1 = y0 + Round32(L.SecondLine);
-    line(ACADapp, X0, y1, depthLineEnd(X0, XR), y1);
-    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1, ShownText(SndDepthString()), FontHeight,
-         columnText(1));
+    const int64_t end = depthLineEnd(X0, XR);
+    line(ACADapp, X0, y1, SecondLineStopsBeforeTexts() ? std::min<int64_t>(end, XT - FTextDist / 2) : end, y1);
+    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1 + SecondTextShift(),
+         ShownText(SndDepthString()), FontHeight, columnText(1));
     for (const auto& arrow : L.Arrows) {
         std::vector<TPagePoint> pts;
         for (const TD2DPoint2F& p : arrow)

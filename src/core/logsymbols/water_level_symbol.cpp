@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -122,6 +123,25 @@ TWaterLevelLayout TWaterlevelSymbol::Layout(bool Screen) const {
     return L;
 }
 
+int64_t TWaterlevelSymbol::SecondTextShift() const {
+    if (fWasserspiegel != schwankend || !(FTextLineHeight > 0)) return 0;
+    const double line = FTextLineHeight, second = Layout(false).SecondLine;
+    if (second >= 0) {
+        // below: the foot of the second depth under the first's depth and, when there is one, its date
+        const double first = FDateText.isEmpty() ? 0 : 2 + line;
+        return std::max<int64_t>(0, int64_t(std::ceil(first + line - second)));
+    }
+    // above: the second depth over the first's depth
+    return std::min<int64_t>(0, int64_t(std::floor(-line - second)));
+}
+
+bool TWaterlevelSymbol::SecondLineStopsBeforeTexts() const {
+    if (fWasserspiegel != schwankend || !(FTextLineHeight > 0)) return false;
+    const double second = Layout(false).SecondLine;
+    if (second < 0) return second > -FTextLineHeight;
+    return !FDateText.isEmpty() && second < FTextLineHeight + 4;
+}
+
 void TWaterlevelSymbol::Store(TStream& S) {
     TSpecialSymbol::Store(S);
     WriteStr(S, FDateText);
@@ -157,10 +177,11 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
     if (L.Rising) {
         const int32_t y2 = below(y, Round32(L.SecondLine));
         Canvas.MoveTo(X0, y2);
-        Canvas.LineTo(Clamp32(depthLineEnd(X0, right)), y2);
+        const int64_t end = depthLineEnd(X0, right);
+        Canvas.LineTo(Clamp32(SecondLineStopsBeforeTexts() ? std::min<int64_t>(end, int64_t{tx} - FTextDist / 2) : end), y2);
         DrawLabelText(Canvas, ShownText(SndDepthString()),
-                      Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + GlyphLead() + TextLead()), y2,
-                      columnText(1));
+                      Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + GlyphLead() + TextLead()),
+                      below(y2, SecondTextShift()), columnText(1));
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
             for (const TD2DPoint2F& p : line)
@@ -192,13 +213,15 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     TD2DRectF shape{0, -TH, Rt + lead, (TextShift() == 0 || L.Rising ? ys : 0.0f) + TH};
     if (L.Rising) {
         const float y2 = dip(L.SecondLine);
-        Canvas.DrawLine({0, y2}, {dip(double(depthLineEnd(0, GetWidth()))), y2});
+        const float end = dip(double(depthLineEnd(0, GetWidth())));
+        Canvas.DrawLine({0, y2}, {SecondLineStopsBeforeTexts() ? std::min(end, x - dip(FTextDist / 2.0)) : end, y2});
         D2DDrawLabelText(Canvas, ShownText(SndDepthString()),
-                         {dip(double(FSymbolWidth) + FTextDist + GlyphLead()) + lead, y2}, columnText(1));
+                         {dip(double(FSymbolWidth) + FTextDist + GlyphLead()) + lead, y2 + dip(double(SecondTextShift()))},
+                         columnText(1));
         if (GetDepth() < GetSndDepth()) {
-            shape.bottom = y2;
+            shape.bottom = std::max({y2, y2 + dip(double(SecondTextShift())), FDateText.isEmpty() ? 0.0f : dip(2) + TH});
         } else {
-            shape.top = y2 - TH;
+            shape.top = std::min(y2, y2 + dip(double(SecondTextShift()))) - TH;
             shape.bottom = FDateText.isEmpty() ? 0 : TH;
         }
         for (const auto& line : L.Arrows) {

@@ -52,6 +52,17 @@ public:
     static int32_t GlyphOf(TWasserspiegel Kind);
     /// The layout on paper (Screen false: integer steps) or on the screen.
     TWaterLevelLayout Layout(bool Screen) const;
+    /// The height of the symbol's texts (drawing units), set by the owner's layout before drawing so that
+    /// the two lines of a fluctuating level keep their texts apart; not stored. 0: not known.
+    void SetTextLineHeight(double Value) { FTextLineHeight = std::max(Value, 0.0); }
+    /// How far the depth of a fluctuating level's second line stands from that line (drawing units, down
+    /// when positive): 0 where the two lines lie further apart than the texts of the first are high; else
+    /// so far that the second depth keeps clear of the first line's depth (above it) and date (below it),
+    /// beside its own line still.
+    int64_t SecondTextShift() const;
+    /// Whether a fluctuating level's second line would run through the first line's texts (its depth
+    /// above it, its date below it): it then ends before them.
+    bool SecondLineStopsBeforeTexts() const;
     TRect GetDrawRect() const override;
     QString GetListName() const override;
     int32_t GetClassID() const override { return ssWaterlevel; }
@@ -88,6 +99,9 @@ public:
     /// The date text through the input box registered as LegendEditorName; nothing without one.
     void EditLegend() override;
     void DumpFields(TObjectDumper& D) const override;
+
+private:
+    double FTextLineHeight = 0;
 
 protected:
     /// The depth, the date and the second depth.

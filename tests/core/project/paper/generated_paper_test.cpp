@@ -213,6 +213,10 @@ const TSignsCase SignsCases[] = {
          addLevel(P, ende, 2.4, 0, "14.03.2024");
          addLevel(P, ruhe, 2.65, 0, "16.03.2024");
      }},
+    {"a level risen by 10 cm, its second depth nearer the first than a line is high", 6.0,
+     [](TProfil& P) { addLevel(P, schwankend, 2.1, 2.0, "02.04.2024"); }},
+    {"a level fallen by 20 cm, its second line where the first one's date stands", 6.0,
+     [](TProfil& P) { addLevel(P, schwankend, 2.0, 2.2, "02.04.2024"); }},
     {"SPTs with their counts added among descriptions led down", 8.0,
      [](TProfil& P) {
          addSPT(P, 0.2, 12, 27, 41);
