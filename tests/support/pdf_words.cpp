@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
@@ -371,25 +372,67 @@ int PdfPageCount(const QString& File) {
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+namespace {
+
+/// Room read round every page, points: the reader drops what lies outside a page's box, so the words are
+/// read from a copy whose page boxes reach this far beyond the paper on every side.
+constexpr double ReadBeyond = 500;
+
+/// A copy of the PDF File whose page boxes reach ReadBeyond past the paper on each side; empty when it
+/// cannot be written.
+QString widenedCopy(const QString& File, QTemporaryDir& Dir) {
+    QFile in(File);
+    if (!in.open(QIODevice::ReadOnly) || !Dir.isValid()) return {};
+    QByteArray pdf = in.readAll();
+    static const QRegularExpression boxRe(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    QString text = QString::fromLatin1(pdf);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = boxRe.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(at, m.capturedStart() - at);
+        // as long as the box's text was: the cross-reference offsets stay right
+        const QString box = QStringLiteral("/MediaBox [%1 %2 %3 %4]")
+                                .arg(m.captured(1).toDouble() - ReadBeyond)
+                                .arg(m.captured(2).toDouble() - ReadBeyond)
+                                .arg(m.captured(3).toDouble() + ReadBeyond)
+                                .arg(m.captured(4).toDouble() + ReadBeyond);
+        if (box.size() > m.capturedLength()) return {};
+        out += box.leftJustified(m.capturedLength(), QChar(' '));
+        at = m.capturedEnd();
+    }
+    out += text.mid(at);
+    QFile copy(Dir.filePath(QStringLiteral("widened.pdf")));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(out.toLatin1()) != out.size()) return {};
+    return copy.fileName();
+}
+
+} // namespace
+
 TPdfPage ReadPdfWords(const QString& File, int Page) {
+    QTemporaryDir dir;
+    const QString widened = widenedCopy(File, dir);
+    const double beyond = widened.isEmpty() ? 0 : ReadBeyond;
     QProcess p;
     const QString n = QString::number(Page);
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
-                                          File, QStringLiteral("-")});
+                                          widened.isEmpty() ? File : widened, QStringLiteral("-")});
     EXPECT_EQ(ExitCodeOf(p, 120000), 0) << "pdftotext " << File.toStdString();
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     TPdfPage page;
     static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
     if (const auto m = pageRe.match(html); m.hasMatch()) {
-        page.Width = m.captured(1).toDouble();
-        page.Height = m.captured(2).toDouble();
+        page.Width = m.captured(1).toDouble() - 2 * beyond;
+        page.Height = m.captured(2).toDouble() - 2 * beyond;
     }
     static const QRegularExpression wordRe(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
     for (auto it = wordRe.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        page.Words.push_back({decodeEntities(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                              m.captured(3).toDouble(), m.captured(4).toDouble()});
+        page.Words.push_back({decodeEntities(m.captured(5)), m.captured(1).toDouble() - beyond,
+                              m.captured(2).toDouble() - beyond, m.captured(3).toDouble() - beyond,
+                              m.captured(4).toDouble() - beyond});
     }
     return page;
 }

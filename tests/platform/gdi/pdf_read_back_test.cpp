@@ -7,6 +7,7 @@
 
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,29 @@ TEST(PdfReadBack, OverprintsAndCrossedWordsAreFound) {
     const QStringList crossed = WordsCrossedByLines(page);
     ASSERT_EQ(crossed.size(), 1);
     EXPECT_TRUE(crossed[0].startsWith(QStringLiteral("\"Wasserprobe\"")));
+}
+
+TEST(PdfReadBack, WordsBeyondEveryEdgeOfThePaperAreReadAndFoundOffIt) {
+    QTemporaryDir dir;
+    const QString file = writePage(dir, QStringLiteral("edges.pdf"), [](TCanvas& C) {
+        C.TextOut(-900, 300, QStringLiteral("Linksdraussen"));  // wholly left of the paper
+        C.TextOut(2200, 400, QStringLiteral("Rechtsdraussen")); // wholly right of it
+        C.TextOut(1000, -200, QStringLiteral("Obendraussen"));  // above it
+        C.TextOut(1000, 3000, QStringLiteral("Untendraussen")); // below it
+        C.TextOut(200, 500, QStringLiteral("Drinnen"));
+    });
+    const TPdfPage page = ReadPdfWords(file, 1);
+    ASSERT_EQ(page.Words.size(), 5u) << "pdftotext (poppler-utils) missing";
+    EXPECT_NEAR(page.Width, 595.3, 1);
+    EXPECT_NEAR(page.Height, 841.9, 1);
+    const auto left = std::find_if(page.Words.begin(), page.Words.end(),
+                                   [](const TPdfWord& W) { return W.Text == QStringLiteral("Linksdraussen"); });
+    ASSERT_NE(left, page.Words.end());
+    EXPECT_NEAR(left->X1, -900 * PtPerMM10, 1);
+    EXPECT_NEAR(left->Y1, 300 * PtPerMM10, 2);
+    const QStringList off = WordsOffPage(page);
+    ASSERT_EQ(off.size(), 4) << off.join(QChar('\n')).toStdString();
+    EXPECT_TRUE(MissingWords(page, {QStringLiteral("Linksdraussen Rechtsdraussen Drinnen")}).isEmpty());
 }
 
 } // namespace pdf_read_back
