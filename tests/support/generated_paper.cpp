@@ -27,6 +27,7 @@
 #include "support/pdf_words.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QMarginsF>
 #include <QPageSize>
@@ -174,6 +175,22 @@ bool within(const TRect& Box, const TRect& Room) {
            Box.Right <= Room.Right + InkSlack && Box.Bottom <= Room.Bottom + InkSlack;
 }
 
+/// Whether a note says that something of the view reaches past its sheet or frame (a well beside the log,
+/// a blow-count diagram, texts below the foot, columns of a section, items of a drawing sheet, the map):
+/// only such a note excuses ink past them.
+bool saysPast(const QStringList& Notes) {
+    static const QRegularExpression past(QStringLiteral(
+        "passt nicht neben|passt nicht ganz auf|passen nicht ganz auf|nicht ganz auf dem Blatt|"
+        "über den Rahmen hinaus|reicht über"));
+    return std::any_of(Notes.begin(), Notes.end(), [](const QString& N) { return past.match(N).hasMatch(); });
+}
+
+/// Whether a note says that texts of the view are shown cut: only such a note excuses cut words.
+bool saysCut(const QStringList& Notes) {
+    static const QRegularExpression cut(QStringLiteral("gekürzt|passen nicht ganz auf das Blatt|passt nicht ganz auf das Blatt"));
+    return std::any_of(Notes.begin(), Notes.end(), [](const QString& N) { return cut.match(N).hasMatch(); });
+}
+
 /// The checks of one view.
 void checkView(TProject& Project, const TViewToCheck& View, const QString& Folder,
                std::vector<TPaperFault>& Faults) {
@@ -206,9 +223,12 @@ void checkView(TProject& Project, const TViewToCheck& View, const QString& Folde
         const int n = int(i) + 1;
         for (const QString& f : PageFaults(paper[i], screen[i])) {
             const qsizetype colon = f.indexOf(QStringLiteral(": "));
-            Faults.push_back({f.left(colon), View.Name, n, f.mid(colon + 2)});
+            const QString kind = f.left(colon);
+            // words past the paper's edge only where a note says what reaches past it
+            if (kind.endsWith(QStringLiteral("off the page")) && saysPast(notes)) continue;
+            Faults.push_back({kind, View.Name, n, f.mid(colon + 2)});
         }
-        if (i < ink.size() && ink[i] && notes.isEmpty()) {
+        if (i < ink.size() && ink[i] && !saysPast(notes)) {
             if (!within(*ink[i], page))
                 add(QStringLiteral("ink off the sheet"), n, {QStringLiteral("ink ") + rectText(*ink[i])});
             else if (!within(*ink[i], frame))
@@ -221,7 +241,7 @@ void checkView(TProject& Project, const TViewToCheck& View, const QString& Folde
     add(QStringLiteral("missing"), 0, MissingWordsUncut(JoinedPages(paper), View.Texts));
     add(QStringLiteral("missing on screen"), 0, MissingWordsUncut(JoinedPages(screen), View.Texts));
     const QStringList cut = MissingWords(JoinedPages(paper), View.Texts);
-    if (!cut.isEmpty() && notes.isEmpty())
+    if (!cut.isEmpty() && !saysCut(notes))
         add(QStringLiteral("cut unsaid"), 0,
             {QStringLiteral("%1 words cut, no note; first %2").arg(cut.size()).arg(cut.first())});
 }
