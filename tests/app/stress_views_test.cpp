@@ -76,6 +76,9 @@ const TKnownFault KnownFaults[] = {
      "the blow-count diagram fits on neither side of the log (kvfile says so): the samples set side by side "
      "widen the sign area left of it, the descriptions fill the right; drawn past the sheet's left edge, its "
      "counts on the frame and the raster"},
+    {"profil4", "off the page", "^[0-9]+$",
+     "the same diagram: its counts and the raster's numbers stand past the sheet's left edge, where the "
+     "read-back now finds them"},
 };
 
 /// The first word a fault names.
