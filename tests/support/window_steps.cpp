@@ -1,0 +1,80 @@
+#include "support/window_steps.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace kv::test {
+
+void SendMouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPointF At,
+               Qt::KeyboardModifiers Modifiers) {
+    QMouseEvent e(Type, At, W->mapToGlobal(At), Button, Buttons, Modifiers);
+    QApplication::sendEvent(W, &e);
+}
+
+void DragWith(QWidget* W, Qt::MouseButton Button, QPointF From, QPointF To, int Steps,
+              Qt::KeyboardModifiers Modifiers) {
+    SendMouse(W, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, From, Modifiers);
+    SendMouse(W, QEvent::MouseButtonPress, Button, Button, From, Modifiers);
+    for (int i = 1; i <= Steps; ++i)
+        SendMouse(W, QEvent::MouseMove, Qt::NoButton, Button, From + (To - From) * i / Steps, Modifiers);
+    SendMouse(W, QEvent::MouseButtonRelease, Button, Qt::NoButton, To, Modifiers);
+}
+
+QMenu* OpenMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void CloseMenus() {
+    while (QWidget* p = QApplication::activePopupWidget())
+        p->close();
+}
+
+QMenu* RightClick(QWidget* W, QPointF At) {
+    SendMouse(W, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At);
+    SendMouse(W, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, At);
+    if (!OpenMenu()) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, At.toPoint(), W->mapToGlobal(At.toPoint()));
+        QApplication::sendEvent(W, &e);
+    }
+    // the release goes to the menu when one opened (it has the mouse then)
+    if (!OpenMenu()) SendMouse(W, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, At);
+    QApplication::processEvents();
+    return OpenMenu();
+}
+
+namespace {
+
+QAction* itemOf(const QMenu& Menu, const QString& Text) {
+    for (QAction* a : Menu.actions())
+        if (!a->isSeparator() && a->isVisible() && QString(a->text()).remove(QLatin1Char('&')) == Text) return a;
+    return nullptr;
+}
+
+} // namespace
+
+bool ChooseMenuItem(QMenu* Menu, const QStringList& Path) {
+    QMenu* menu = Menu;
+    for (const QString& text : Path) {
+        if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+            ADD_FAILURE() << "the menu before \"" << text.toStdString() << "\" is not open";
+            CloseMenus();
+            return false;
+        }
+        QAction* a = itemOf(*menu, text);
+        if (!a || !a->isEnabled()) {
+            ADD_FAILURE() << "no enabled item \"" << text.toStdString() << "\" in the menu";
+            CloseMenus();
+            return false;
+        }
+        const QPoint at = menu->actionGeometry(a).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        menu = a->menu();
+    }
+    return true;
+}
+
+} // namespace kv::test
