@@ -107,16 +107,20 @@ QPointF WindowRoutes::itemPoint(TProfil* B, TDrawItem* Item) const {
     return {p.x, p.y};
 }
 
-QPointF WindowRoutes::pointOn(const TObject* Object) {
+QPointF WindowRoutes::pointWhere(const std::function<bool()>& Found) {
     paint();
     QWidget* box = Form->PaintBoxD2;
-    for (int y = 2; y < box->height(); y += 5)
-        for (int x = 2; x < box->width(); x += 5) {
+    for (int y = 2; y < box->height(); y += 4)
+        for (int x = 2; x < box->width(); x += 4) {
             SendMouse(box, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPointF(x, y));
-            if (Form->MouseCommands().Hovered() == Object) return {double(x), double(y)};
+            if (Found()) return {double(x), double(y)};
         }
-    ADD_FAILURE() << "the object is nowhere on the sheet";
+    ADD_FAILURE() << "no such point on the sheet";
     return {};
+}
+
+QPointF WindowRoutes::pointOn(const TObject* Object) {
+    return pointWhere([this, Object] { return Form->MouseCommands().Hovered() == Object; });
 }
 
 } // namespace kv::test

@@ -8,6 +8,7 @@
 
 #include <QPointF>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -44,7 +45,10 @@ protected:
     QPointF layerPoint(TProfil* B, int Index, double Fraction = 0.5) const;
     /// The middle of a draw item beside the log.
     QPointF itemPoint(TProfil* B, TDrawItem* Item) const;
-    /// A point of the sheet whose hit test in the current view gives Object (scanning the paint box).
+    /// The first point of the sheet where the mouse, moved there, finds Found() true (the paint box
+    /// scanned row by row); a failure when there is none.
+    QPointF pointWhere(const std::function<bool()>& Found);
+    /// A point of the sheet where the mouse is over Object.
     QPointF pointOn(const TObject* Object);
 
     QTemporaryDir Dir;
