@@ -105,12 +105,15 @@ TEST_F(BoreholeRoutes, TheDrawOrderOfTheContextMenuMovesTheWellsPipe) {
     const struct {
         const char* Caption;
         int Index;
-    } steps[] = {{"In den Hintergrund", 0}, {"Eine Ebene nach vorne", 1}, {"In den Vordergrund", 2},
+    } steps[] = {{"In den Hintergrund", 0},
+                 {"Eine Ebene nach vorne", 1},
+                 {"In den Vordergrund", 2},
                  {"Eine Ebene nach hinten", 1}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.Caption);
         Form->SetIsModified(false);
-        ASSERT_TRUE(ChooseMenuItem(rightClickSheet(Beside), {QStringLiteral("Reihenfolge"), QString::fromUtf8(s.Caption)}));
+        ASSERT_TRUE(ChooseMenuItem(rightClickSheet(Beside),
+                                   {QStringLiteral("Reihenfolge"), QString::fromUtf8(s.Caption)}));
         EXPECT_EQ(pipes.IndexOf(current), s.Index);
         EXPECT_TRUE(Form->IsModified());
     }

@@ -40,6 +40,7 @@ namespace {
 class SheetRoutes : public WindowRoutes {
 protected:
     void TearDown() override {
+        Form.reset(); // while the editors are there that its objects call as they go
         RegisterEditor(QStringLiteral("TRealPolygon"), {});
         RegisterEditor(QStringLiteral("THookPoint"), {});
         WindowRoutes::TearDown();
@@ -61,7 +62,8 @@ protected:
         EXPECT_TRUE(Form->MouseCommands().DrawingLine());
         for (const QPointF& p : Points)
             clickSheet(p);
-        SendMouse(Form->PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Points.back());
+        SendMouse(Form->PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton,
+                  Points.back());
         SendMouse(Form->PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Points.back());
         EXPECT_FALSE(Form->MouseCommands().DrawingLine());
         return dynamic_cast<TRealPolygon*>(doc()->Schnitt()->CurItem);
@@ -157,7 +159,8 @@ TEST_F(SheetRoutes, AVertexIsHookedGivenAWaterLevelAndReleasedFromThePolygonMenu
     EXPECT_TRUE(Form->IsModified());
 
     Form->SetIsModified(false);
-    ASSERT_TRUE(ChooseMenuItem(polygonMenu(), {QStringLiteral("Wasserspiegelsymbol"), QStringLiteral("Angebohrt")}));
+    ASSERT_TRUE(
+        ChooseMenuItem(polygonMenu(), {QStringLiteral("Wasserspiegelsymbol"), QStringLiteral("Angebohrt")}));
     EXPECT_EQ(vertex->WaterLevelSymbol(), 2);
     EXPECT_TRUE(Form->IsModified());
     // the menu shows the symbol chosen
@@ -184,7 +187,8 @@ TEST_F(SheetRoutes, TheLinesPanelButtonOpensItsPointsDialog) {
     QPushButton* points = nullptr;
     for (int panel = 0; Form->PropBar->Panel(panel) && !points; ++panel)
         for (int i = 0; Form->PropBar->Panel(panel)->Item(i); ++i)
-            if (TInspectorItem* it = Form->PropBar->Panel(panel)->Item(i); it->Visible && it->Caption == "Punkte...")
+            if (TInspectorItem* it = Form->PropBar->Panel(panel)->Item(i);
+                it->Visible && it->Caption == "Punkte...")
                 points = qobject_cast<QPushButton*>(Form->IBProp->Editor(it));
     ASSERT_NE(points, nullptr) << "the line's panel has no button \"Punkte...\"";
     Form->SetIsModified(false);
@@ -214,7 +218,8 @@ TEST_F(SheetRoutes, APlacedLogIsMovedOnTheDrawingSheetWithTheMiddleButton) {
     sheet->SetUseGrid(false);
     TKVItem* log = nullptr;
     for (int32_t i = 0; i < sheet->Count() && !log; ++i)
-        if (TKVItem* item = sheet->PlacedItem(i); item && dynamic_cast<TProfil*>(item->ItemToDisplay())) log = item;
+        if (TKVItem* item = sheet->PlacedItem(i); item && dynamic_cast<TProfil*>(item->ItemToDisplay()))
+            log = item;
     ASSERT_NE(log, nullptr);
     const QPointF from = pointOn(log), to = from + QPointF(30, 20);
     const TPoint before = log->Position();
@@ -230,17 +235,17 @@ TEST_F(SheetRoutes, APlacedLogIsMovedOnTheDrawingSheetWithTheMiddleButton) {
 TEST_F(SheetRoutes, AColumnsWidthIsDraggedOnTheRuler) {
     TProfil* b = newProjectWithLayers();
     auto widths = [b] {
-        return std::array<int32_t, 10>{b->SignWidthLeft(), b->TextWidthLeft(), b->TextDistLeft(), b->ProfilWidth(),
-                                       b->TextDistRight(), b->SignWidthRight(), b->TextWidthRight(),
-                                       b->GroupWidth(),    b->ClassWidth(),     b->BaselineWidth()};
+        return std::array<int32_t, 10>{b->SignWidthLeft(),  b->TextWidthLeft(), b->TextDistLeft(),
+                                       b->ProfilWidth(),    b->TextDistRight(), b->SignWidthRight(),
+                                       b->TextWidthRight(), b->GroupWidth(),    b->ClassWidth(),
+                                       b->BaselineWidth()};
     };
     // the ruler is shown with the tool bar's button
     QWidget* button = Form->ToolbarProfil->widgetForAction(Form->BtnResizeProfil);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(Form->BtnResizeProfil->isChecked());
-    const QPointF edge =
-        pointWhere([this] { return Form->MouseCommands().CursorPos() == cpSizeProfil; });
+    const QPointF edge = pointWhere([this] { return Form->MouseCommands().CursorPos() == cpSizeProfil; });
     EXPECT_EQ(Form->PaintBoxD2->cursor().shape(), Qt::SizeHorCursor);
     const auto before = widths();
     Form->SetIsModified(false);

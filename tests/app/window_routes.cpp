@@ -96,7 +96,7 @@ QPointF WindowRoutes::layerPoint(TProfil* B, int Index, double Fraction) const {
                              B->GetZerolineTransformation() * Form->Transform;
     const double depth = l->SndDepth() + (l->Depth() - l->SndDepth()) * Fraction;
     const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                              MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
+                                            MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
     return {p.x, p.y};
 }
 

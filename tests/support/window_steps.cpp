@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -49,11 +50,24 @@ namespace {
 
 QAction* itemOf(const QMenu& Menu, const QString& Text) {
     for (QAction* a : Menu.actions())
-        if (!a->isSeparator() && a->isVisible() && QString(a->text()).remove(QLatin1Char('&')) == Text) return a;
+        if (!a->isSeparator() && a->isVisible() && QString(a->text()).remove(QLatin1Char('&')) == Text)
+            return a;
     return nullptr;
 }
 
 } // namespace
+
+bool ChooseFromMenuBar(QMenuBar* Bar, const QStringList& Path) {
+    QAction* title = nullptr;
+    for (QAction* a : Bar->actions())
+        if (a->isVisible() && QString(a->text()).remove(QLatin1Char('&')) == Path.value(0)) title = a;
+    if (!title || !title->menu()) {
+        ADD_FAILURE() << "no menu \"" << Path.value(0).toStdString() << "\" in the menu bar";
+        return false;
+    }
+    QTest::mouseClick(Bar, Qt::LeftButton, Qt::NoModifier, Bar->actionGeometry(title).center());
+    return ChooseMenuItem(title->menu(), Path.mid(1));
+}
 
 bool ChooseMenuItem(QMenu* Menu, const QStringList& Path) {
     QMenu* menu = Menu;

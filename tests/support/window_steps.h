@@ -11,10 +11,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 class QMenu;
+class QMenuBar;
 
 namespace kv::test {
 
@@ -33,6 +34,9 @@ QMenu* OpenMenu();
 /// an item of the menu open at that step, the last one is triggered, those before it open their
 /// submenus. False, with every menu closed, when an item is not there, hidden or disabled.
 bool ChooseMenuItem(QMenu* Menu, const QStringList& Path);
+/// Opens the menu of the menu bar titled Path's first text with a click and chooses the rest of Path
+/// in it as ChooseMenuItem does.
+bool ChooseFromMenuBar(QMenuBar* Bar, const QStringList& Path);
 /// Closes every popup menu that is open.
 void CloseMenus();
 
