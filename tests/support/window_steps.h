@@ -22,7 +22,7 @@ namespace kv::test {
 /// One mouse event on W at At (W's coordinates), delivered as the window system delivers it.
 void SendMouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPointF At,
                Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-/// A press of Button at From, moves in Steps to To, the release there.
+/// The mouse moved to From, a press of Button there, moves in Steps to To, the release there.
 void DragWith(QWidget* W, Qt::MouseButton Button, QPointF From, QPointF To, int Steps = 4,
               Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
 /// A right click on W at At: the press, then the context-menu event a desktop sends with it, unless
