@@ -141,21 +141,12 @@ protected:
 
     /// A point of layer Index on the screen, at Fraction of its height (1 is its lower boundary).
     QPointF layerPoint(TProfil* B, int Index, double Fraction = 0.5) const {
-        const TLayer* l = B->Layer(Index);
-        const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(float(B->SignWidthLeft())), 0) *
-                                 B->GetZerolineTransformation() * Form->Transform;
-        const double depth = l->SndDepth() + (l->Depth() - l->SndDepth()) * Fraction;
-        const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                                  MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
-        return {p.x, p.y};
+        return test::LayerPointOnScreen(*B, Form->Transform, Index, Fraction);
     }
 
     /// The middle of a draw item beside the log on the screen.
     QPointF itemPoint(TProfil* B, TDrawItem* Item) const {
-        const TD2DRectF r = Item->GetDIP_Rect();
-        const TD2DPoint2F p = (Item->GetTransformation() * B->GetZerolineTransformation() * Form->Transform)
-                                  .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        return {p.x, p.y};
+        return test::ItemPointOnScreen(*B, *Item, Form->Transform);
     }
 
     /// The symbol picture of the soft-rock palette for a sign ("S" sand ...).

@@ -125,19 +125,10 @@ public:
     }
     /// A point of layer Index at Fraction of its height (1: its lower boundary).
     QPointF LayerPoint(TProfil* B, int Index, double Fraction = 0.5) const {
-        const TLayer* l = B->Layer(Index);
-        const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(float(B->SignWidthLeft())), 0) *
-                                 B->GetZerolineTransformation() * Form->Transform;
-        const double depth = l->SndDepth() + (l->Depth() - l->SndDepth()) * Fraction;
-        const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                                MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
-        return {p.x, p.y};
+        return test::LayerPointOnScreen(*B, Form->Transform, Index, Fraction);
     }
     QPointF ItemPoint(TProfil* B, TDrawItem* Item) const {
-        const TD2DRectF r = Item->GetDIP_Rect();
-        const TD2DPoint2F p = (Item->GetTransformation() * B->GetZerolineTransformation() * Form->Transform)
-                                  .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        return {p.x, p.y};
+        return test::ItemPointOnScreen(*B, *Item, Form->Transform);
     }
     /// A point of the column that hits the borehole itself (not a layer or an item).
     std::optional<QPointF> ColumnPoint(TProfil* B) const {

@@ -91,20 +91,11 @@ void WindowRoutes::clickSheet(QPointF At) {
 }
 
 QPointF WindowRoutes::layerPoint(TProfil* B, int Index, double Fraction) const {
-    const TLayer* l = B->Layer(Index);
-    const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(float(B->SignWidthLeft())), 0) *
-                             B->GetZerolineTransformation() * Form->Transform;
-    const double depth = l->SndDepth() + (l->Depth() - l->SndDepth()) * Fraction;
-    const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                            MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
-    return {p.x, p.y};
+    return test::LayerPointOnScreen(*B, Form->Transform, Index, Fraction);
 }
 
 QPointF WindowRoutes::itemPoint(TProfil* B, TDrawItem* Item) const {
-    const TD2DRectF r = Item->GetDIP_Rect();
-    const TD2DPoint2F p = (Item->GetTransformation() * B->GetZerolineTransformation() * Form->Transform)
-                              .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    return {p.x, p.y};
+    return test::ItemPointOnScreen(*B, *Item, Form->Transform);
 }
 
 QPointF WindowRoutes::pointWhere(const std::function<bool()>& Found) {

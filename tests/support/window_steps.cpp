@@ -1,5 +1,10 @@
 #include "support/window_steps.h"
 
+#include "core/borehole/borehole.h"
+#include "core/column/layer.h"
+#include "core/foundation/d2d_tools.h"
+#include "core/settings/settings_variables.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -8,6 +13,23 @@
 #include <QTest>
 
 namespace kv::test {
+
+QPointF LayerPointOnScreen(const TProfil& B, const TD2DMatrix3x2F& View, int Index, double Fraction) {
+    const TLayer* l = B.Layer(Index);
+    const TD2DMatrix3x2F m =
+        TD2DMatrix3x2F::Translation(MM10ToDIP(float(B.SignWidthLeft())), 0) * B.GetZerolineTransformation() * View;
+    const double depth = l->SndDepth() + (l->Depth() - l->SndDepth()) * Fraction;
+    const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B.ProfilWidth() / 2)),
+                                            MM10ToDIP(float(depth * UnitsPerMeter / B.Scale()))});
+    return {p.x, p.y};
+}
+
+QPointF ItemPointOnScreen(const TProfil& B, const TDrawItem& Item, const TD2DMatrix3x2F& View) {
+    const TD2DRectF r = Item.GetDIP_Rect();
+    const TD2DPoint2F p = (Item.GetTransformation() * B.GetZerolineTransformation() * View)
+                              .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    return {p.x, p.y};
+}
 
 void SendMouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPointF At,
                Qt::KeyboardModifiers Modifiers) {

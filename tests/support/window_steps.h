@@ -17,6 +17,12 @@
 class QMenu;
 class QMenuBar;
 
+namespace kv {
+class TDrawItem;
+class TProfil;
+struct TD2DMatrix3x2F;
+} // namespace kv
+
 namespace kv::test {
 
 /// One mouse event on W at At (W's coordinates), delivered as the window system delivers it.
@@ -37,6 +43,12 @@ bool ChooseMenuItem(QMenu* Menu, const QStringList& Path);
 /// Opens the menu of the menu bar titled Path's first text with a click and chooses the rest of Path
 /// in it as ChooseMenuItem does.
 bool ChooseFromMenuBar(QMenuBar* Bar, const QStringList& Path);
+/// Where a user finds layer Index of the borehole view's column B on the screen drawn through View (the
+/// window's transform): in the middle of the column, at Fraction of the layer's height (1: its lower
+/// boundary).
+QPointF LayerPointOnScreen(const TProfil& B, const TD2DMatrix3x2F& View, int Index, double Fraction = 0.5);
+/// The middle of a draw item beside B's log on the screen drawn through View.
+QPointF ItemPointOnScreen(const TProfil& B, const TDrawItem& Item, const TD2DMatrix3x2F& View);
 /// Closes every popup menu that is open.
 void CloseMenus();
 
