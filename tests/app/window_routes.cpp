@@ -18,6 +18,9 @@
 
 namespace kv::test {
 
+WindowRoutes::WindowRoutes() = default;
+WindowRoutes::~WindowRoutes() = default;
+
 void WindowRoutes::SetUp() {
     auto m = std::make_unique<THeadlessMessages>();
     Msgs = m.get();

@@ -25,6 +25,8 @@ namespace kv::test {
 
 class WindowRoutes : public ::testing::Test {
 protected:
+    WindowRoutes();
+    ~WindowRoutes() override;
     void SetUp() override;
     void TearDown() override;
 
