@@ -6,6 +6,7 @@
 #include "app/commands/insert_commands.h"
 #include "app/commands/mouse_commands.h"
 #include "app/commands/overview_commands.h"
+#include "app/commands/settings_commands.h"
 #include "app/commands/toolbar_commands.h"
 #include "app/frame_form.h"
 #include "app/paint_box_d2d.h"
@@ -246,9 +247,8 @@ void TFrameForm::createSheetCommands() {
     ProfilPopupMenu = new QMenu(this);
     ProfilPopupMenu->setObjectName(QStringLiteral("ProfilPopupMenu"));
     PopupLegend = ProfilPopupMenu->addAction(QStringLiteral("&Legende..."));
-    connect(PopupLegend, &QAction::triggered, this, [this] {
-        if (TProject* p = FProject ? FProject->Document() : nullptr; p && p->EditLegend() == 1) ModifiedAndRepaint();
-    });
+    // the project menu's command: the inspector then shows the legend turned manual
+    connect(PopupLegend, &QAction::triggered, this, [this] { FSettingsCommands->Legend(); });
     mnuKarteBoreholePenetrationDiagram = ProfilPopupMenu->addAction(QStringLiteral("Schlagzahldiagramm"));
     mnuKarteBoreholePenetrationDiagram->setObjectName(QStringLiteral("mnuKarteBoreholePenetrationDiagram"));
     connect(mnuKarteBoreholePenetrationDiagram, &QAction::triggered, this,

@@ -11,6 +11,7 @@
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
+#include "support/window_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,13 +57,7 @@ protected:
 
     /// The middle of layer Index on the screen.
     QPointF layerPoint(TProfil* B, int Index) const {
-        const TLayer* l = B->Layer(Index);
-        const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(float(B->SignWidthLeft())), 0) *
-                                 B->GetZerolineTransformation() * Form->Transform;
-        const double depth = (l->SndDepth() + l->Depth()) / 2;
-        const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                                MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
-        return {p.x, p.y};
+        return test::LayerPointOnScreen(*B, Form->Transform, Index);
     }
 
     void clickAt(QPointF At) {

@@ -25,6 +25,7 @@
 #include "platform/ui/message_service.h"
 #include "support/symbol_library_scope.h"
 #include "support/test_support.h"
+#include "support/window_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,8 @@
 
 using namespace kv;
 using namespace kv::app;
+using kv::test::DragWith;
+using kv::test::SendMouse;
 
 namespace {
 
@@ -50,11 +53,6 @@ public:
     }
     QStringList Texts;
 };
-
-void mouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPointF At) {
-    QMouseEvent e(Type, At, W->mapToGlobal(At), Button, Buttons, Qt::NoModifier);
-    QApplication::sendEvent(W, &e);
-}
 
 class SheetItemPanels : public ::testing::Test {
 protected:
@@ -95,9 +93,9 @@ protected:
 
     /// A left click at At, the mouse moved there first.
     void clickAt(QPointF At) {
-        mouse(Form->PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At);
-        mouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At);
-        mouse(Form->PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, At);
+        SendMouse(Form->PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At);
+        SendMouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At);
+        SendMouse(Form->PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, At);
         QApplication::processEvents();
     }
 
@@ -197,8 +195,8 @@ TEST_F(SheetItemPanels, AFreeTextOnADrawingSheetIsSelectedEditedAndTakesTheClick
     // keyboard, as the user's window has)
     QApplication::setActiveWindow(&f);
     paint();
-    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, *on);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, *on);
+    SendMouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, *on);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, *on);
     QApplication::processEvents();
     EXPECT_EQ(sheet->CurItem, text);
     EXPECT_EQ(f.PropBar->Panel(0)->Caption, QStringLiteral("Freier Text"));
@@ -220,7 +218,7 @@ TEST_F(SheetItemPanels, AStrataLineAndASoilBodyOfASectionShowTheirOwnPanels) {
     const QPointF pts[] = {{200, 300}, {300, 320}, {400, 280}};
     for (const QPointF& at : pts)
         clickAt(at);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pts[2]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pts[2]);
     auto* line = dynamic_cast<TRealPolyLine*>(section->CurItem);
     ASSERT_NE(line, nullptr);
     paint();
@@ -257,7 +255,7 @@ TEST_F(SheetItemPanels, AStrataLineAndASoilBodyOfASectionShowTheirOwnPanels) {
     const QPointF body[] = {{500, 300}, {650, 300}, {650, 420}, {500, 420}};
     for (const QPointF& at : body)
         clickAt(at);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, body[3]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, body[3]);
     auto* soil = dynamic_cast<TSoilPolygon*>(section->CurItem);
     ASSERT_NE(soil, nullptr);
     clickAt(*empty);

@@ -23,6 +23,7 @@
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
+#include "support/window_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,20 +182,11 @@ protected:
     }
 
     QPointF layerPoint(int Index) const {
-        const TLayer* l = B->Layer(Index);
-        const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(float(B->SignWidthLeft())), 0) *
-                                 B->GetZerolineTransformation() * Form->Transform;
-        const double depth = (l->SndDepth() + l->Depth()) / 2;
-        const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                                MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
-        return {p.x, p.y};
+        return test::LayerPointOnScreen(*B, Form->Transform, Index);
     }
 
     QPointF itemPoint(TDrawItem* Item) const {
-        const TD2DRectF r = Item->GetDIP_Rect();
-        const TD2DPoint2F p = (Item->GetTransformation() * B->GetZerolineTransformation() * Form->Transform)
-                                  .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        return {p.x, p.y};
+        return test::ItemPointOnScreen(*B, *Item, Form->Transform);
     }
 
     void moveTo(QPointF At) {

@@ -25,7 +25,6 @@
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/ole_item.h"
 #include "core/logsymbols/special_symbol.h"
-#include "platform/gdi/canvas.h"
 #include "core/project/cross_section.h"
 #include "core/project/files_changed_notifier.h"
 #include "core/project/polylines.h"
@@ -38,10 +37,12 @@
 #include "gui/inspector/inspector_widget.h"
 #include "gui/project/point_dialogs.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/gdi/canvas.h"
 #include "platform/ui/editor_registry.h"
 #include "platform/ui/inspector.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
+#include "support/window_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +73,8 @@
 
 using namespace kv;
 using namespace kv::app;
+using kv::test::DragWith;
+using kv::test::SendMouse;
 
 namespace {
 
@@ -84,19 +87,6 @@ public:
     QStringList Texts;
     TMsgAnswer Answer = mrYes;
 };
-
-void mouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPointF At) {
-    QMouseEvent e(Type, At, W->mapToGlobal(At), Button, Buttons, Qt::NoModifier);
-    QApplication::sendEvent(W, &e);
-}
-
-/// A press, moves in steps to To, a release.
-void dragWith(QWidget* W, Qt::MouseButton Button, QPointF From, QPointF To, int Steps = 4) {
-    mouse(W, QEvent::MouseButtonPress, Button, Button, From);
-    for (int i = 1; i <= Steps; ++i)
-        mouse(W, QEvent::MouseMove, Qt::NoButton, Button, From + (To - From) * i / Steps);
-    mouse(W, QEvent::MouseButtonRelease, Button, Qt::NoButton, To);
-}
 
 class SheetWork : public ::testing::Test {
 protected:
@@ -151,21 +141,12 @@ protected:
 
     /// A point of layer Index on the screen, at Fraction of its height (1 is its lower boundary).
     QPointF layerPoint(TProfil* B, int Index, double Fraction = 0.5) const {
-        const TLayer* l = B->Layer(Index);
-        const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(float(B->SignWidthLeft())), 0) *
-                                 B->GetZerolineTransformation() * Form->Transform;
-        const double depth = l->SndDepth() + (l->Depth() - l->SndDepth()) * Fraction;
-        const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                                  MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
-        return {p.x, p.y};
+        return test::LayerPointOnScreen(*B, Form->Transform, Index, Fraction);
     }
 
     /// The middle of a draw item beside the log on the screen.
     QPointF itemPoint(TProfil* B, TDrawItem* Item) const {
-        const TD2DRectF r = Item->GetDIP_Rect();
-        const TD2DPoint2F p = (Item->GetTransformation() * B->GetZerolineTransformation() * Form->Transform)
-                                  .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        return {p.x, p.y};
+        return test::ItemPointOnScreen(*B, *Item, Form->Transform);
     }
 
     /// The symbol picture of the soft-rock palette for a sign ("S" sand ...).
@@ -194,23 +175,23 @@ protected:
             QDropEvent drop(At, Qt::CopyAction, Mime.get(), Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(onto, &drop);
         };
-        dragWith(Picture, Qt::LeftButton, {10, 10}, {40, 40}, 2);
+        DragWith(Picture, Qt::LeftButton, {10, 10}, {40, 40}, 2);
         gui::TDragImage::DragStarter() = nullptr;
         return accepted;
     }
 
     /// A left click at At, the mouse moved there first.
     void clickAt(QPointF At) {
-        mouse(Form->PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At);
-        mouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At);
-        mouse(Form->PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, At);
+        SendMouse(Form->PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At);
+        SendMouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At);
+        SendMouse(Form->PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, At);
     }
 
     /// A right click on the sheet at At; true when Menu opened. It is closed again, the test then
     /// chooses its items.
     bool rightClick(QPointF At, QMenu* Menu) {
         paint();
-        mouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, At);
+        SendMouse(Form->PaintBoxD2, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, At);
         const bool shown = Menu->isVisible();
         Menu->hide();
         return shown;
@@ -308,8 +289,8 @@ TEST_F(SheetWork, SymbolsDroppedOnLayersFillTheLastUsedButtons) {
     EXPECT_EQ(f.LastUsed()->Count(), 3);
 
     // a button gives its pattern set to the current layer
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, layerPoint(b, 0));
-    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, layerPoint(b, 0));
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, layerPoint(b, 0));
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, layerPoint(b, 0));
     ASSERT_EQ(b->GetCurrent(), b->Layer(0));
     f.LastUsedPanel->findChild<QToolButton*>(QStringLiteral("LastUsedButton1"))->click();
     EXPECT_EQ(b->Layer(0)->HBA1(), picture("T")->Tag);
@@ -326,20 +307,20 @@ TEST_F(SheetWork, ALayerBoundaryDraggedTakesTheDepthUnderTheMouse) {
     TProfil* b = newProjectWithLayers();
     f.SetIsModified(false);
     // the layer is selected first; its lower boundary is then dragged 0.5 m down
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, layerPoint(b, 0));
-    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, layerPoint(b, 0));
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, layerPoint(b, 0));
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, layerPoint(b, 0));
     paint();
     const QPointF border = layerPoint(b, 0, 1.0);
     const QPointF target = layerPoint(b, 1, 0.5);
-    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, border);
+    SendMouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, border);
     EXPECT_EQ(f.MouseCommands().CursorPos(), cpOnBorder);
     EXPECT_EQ(f.PaintBoxD2->cursor().shape(), Qt::SizeVerCursor);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, border);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, border);
     EXPECT_TRUE(f.MouseCommands().SizingLayer());
-    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, target);
+    SendMouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, target);
     EXPECT_TRUE(f.DepthPanel->isVisibleTo(f.PaintBoxD2));
     EXPECT_EQ(f.DepthPanel->text(), "1.50 m");
-    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, target);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, target);
     EXPECT_FALSE(f.DepthPanel->isVisibleTo(f.PaintBoxD2));
     EXPECT_DOUBLE_EQ(b->Layer(0)->Depth(), 1.5);
     EXPECT_DOUBLE_EQ(b->Layer(1)->SndDepth(), 1.5); // the layer below starts there
@@ -347,9 +328,10 @@ TEST_F(SheetWork, ALayerBoundaryDraggedTakesTheDepthUnderTheMouse) {
 
     // a boundary cannot be dragged above its layer's top
     paint();
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, layerPoint(b, 0, 1.0));
-    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, layerPoint(b, 0, 0.0) - QPointF(0, 40));
-    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, layerPoint(b, 0, 0.0));
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, layerPoint(b, 0, 1.0));
+    SendMouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton,
+              layerPoint(b, 0, 0.0) - QPointF(0, 40));
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, layerPoint(b, 0, 0.0));
     EXPECT_GT(b->Layer(0)->Depth(), b->Layer(0)->SndDepth());
 }
 
@@ -370,22 +352,22 @@ TEST_F(SheetWork, ThePaperRenderingIsWorkedAsTheSheetIs) {
 
     // a click selects the layer; its lower boundary dragged 0.5 m down shows the depth on the paper
     // and in the status bar
-    mouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, inLayer);
-    mouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, inLayer);
+    SendMouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, inLayer);
+    SendMouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, inLayer);
     ASSERT_EQ(b->GetCurrent(), b->Layer(0));
     paint();
     const QPointF border = onPaper(layerPoint(b, 0, 1.0));
     const QPointF target = onPaper(layerPoint(b, 1, 0.5));
-    mouse(paper, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, border);
+    SendMouse(paper, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, border);
     EXPECT_EQ(f.MouseCommands().CursorPos(), cpOnBorder);
     EXPECT_EQ(paper->cursor().shape(), Qt::SizeVerCursor);
-    mouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, border);
+    SendMouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, border);
     ASSERT_TRUE(f.MouseCommands().SizingLayer());
-    mouse(paper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, target);
+    SendMouse(paper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, target);
     EXPECT_TRUE(f.DepthPanel->isVisibleTo(paper));
     EXPECT_EQ(f.DepthPanel->text(), "1.50 m");
     EXPECT_EQ(f.StatusPanel[2]->text(), "1.50 m");
-    mouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, target);
+    SendMouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, target);
     EXPECT_FALSE(f.DepthPanel->isVisible());
     EXPECT_DOUBLE_EQ(b->Layer(0)->Depth(), 1.5);
     EXPECT_DOUBLE_EQ(b->Layer(1)->SndDepth(), 1.5);
@@ -403,13 +385,13 @@ TEST_F(SheetWork, ThePaperRenderingIsWorkedAsTheSheetIs) {
 
     // a drag on empty paper does not pan the screen's view
     const TD2DMatrix3x2F before = f.Transform;
-    dragWith(paper, Qt::LeftButton, onPaper({880, 1280}), onPaper({700, 1100}));
+    DragWith(paper, Qt::LeftButton, onPaper({880, 1280}), onPaper({700, 1100}));
     EXPECT_EQ(f.Transform._31, before._31);
     EXPECT_EQ(f.Transform._32, before._32);
 
     // a water level moved sideways with Ctrl and the left button
-    mouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onPaper(layerPoint(b, 1)));
-    mouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onPaper(layerPoint(b, 1)));
+    SendMouse(paper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onPaper(layerPoint(b, 1)));
+    SendMouse(paper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onPaper(layerPoint(b, 1)));
     f.SymbolActions[ssWaterlevel]->trigger();
     auto* level = dynamic_cast<TDrawItem*>(b->SpSymbols()->Items(b->SpSymbols()->Count() - 1));
     ASSERT_NE(level, nullptr);
@@ -571,7 +553,7 @@ TEST_F(SheetWork, ALineInASectionIsPartOfTheProjectFromItsStartAndGoesWithoutPoi
     for (const QPointF& p : pts)
         clickAt(p);
     EXPECT_TRUE(f.IsModified());
-    mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pts[2]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pts[2]);
     EXPECT_FALSE(f.MouseCommands().DrawingLine());
     ASSERT_EQ(section->DrawItems().Count(), before + 1);
     auto* line = dynamic_cast<TRealPolygon*>(section->CurItem);
@@ -580,7 +562,7 @@ TEST_F(SheetWork, ALineInASectionIsPartOfTheProjectFromItsStartAndGoesWithoutPoi
 
     // the polygon menu on a vertex: the vertex can go; beside the vertices it cannot
     paint();
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, pts[1]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, pts[1]);
     ASSERT_NE(f.MouseCommands().MenuPoint(), nullptr);
     EXPECT_EQ(f.MouseCommands().MenuPoint(), line->Point(1));
     EXPECT_TRUE(f.ActionCSDeletePoint->isEnabled());
@@ -588,7 +570,7 @@ TEST_F(SheetWork, ALineInASectionIsPartOfTheProjectFromItsStartAndGoesWithoutPoi
     f.ActionCSDeletePoint->trigger();
     EXPECT_EQ(line->PointCount(), 2);
     paint();
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {300, 600});
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {300, 600});
     EXPECT_EQ(f.MouseCommands().MenuPoint(), nullptr);
     EXPECT_FALSE(f.ActionCSDeletePoint->isEnabled());
     EXPECT_FALSE(f.PopupWaterLevelSymbol->isEnabled());
@@ -596,7 +578,7 @@ TEST_F(SheetWork, ALineInASectionIsPartOfTheProjectFromItsStartAndGoesWithoutPoi
     // "Punkt einfügen": the next click inserts a vertex
     f.ActionCSInsertPoint->trigger();
     EXPECT_TRUE(f.MouseCommands().InsertingPoint());
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {300, 310});
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {300, 310});
     EXPECT_FALSE(f.MouseCommands().InsertingPoint());
     EXPECT_EQ(line->PointCount(), 3);
 }
@@ -639,10 +621,10 @@ TEST_F(SheetWork, ALineDrawnOnTheMapMakesAProjectedSection) {
     EXPECT_EQ(doc()->CrossSections().Count(), before);
     f.ActionMapCreateProjCS->trigger();
     EXPECT_TRUE(f.ActionMapCreateProjCS->isChecked());
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at[0]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at[0]);
     EXPECT_TRUE(map->HasCSFirstPoint);
-    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at[1]);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at[1]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at[1]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at[1]);
     EXPECT_FALSE(map->DrawCrossSection());
     EXPECT_FALSE(map->HasCSFirstPoint);
     EXPECT_EQ(doc()->CrossSections().Count(), before + 1);
@@ -679,9 +661,9 @@ TEST_F(SheetWork, BoreholesClickedOnTheMapMakeASection) {
     EXPECT_TRUE(f.PopupMapEndCS->isEnabled());
     for (const QPointF& p : {at[1], at[0], at[1]}) {
         paint();
-        mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p);
-        mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p);
-        mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, p);
+        SendMouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p);
+        SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p);
+        SendMouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, p);
     }
     f.ActionMapEndCS->trigger();
     EXPECT_FALSE(map->AddSlices());
@@ -703,9 +685,9 @@ TEST_F(SheetWork, BoreholesClickedOnTheMapMakeASection) {
     // Escape ends it too, keeping what was collected
     f.ActionMapCreateCS->trigger();
     paint();
-    mouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at[0]);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at[0]);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at[0]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at[0]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at[0]);
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at[0]);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&f, &esc);
     EXPECT_FALSE(map->AddSlices());
@@ -1091,7 +1073,7 @@ TEST_F(SheetWork, ThePointsOfALineAreEditedFromThePolygonMenu) {
     f.mnuSchnittCSFreeLine1->trigger();
     for (const QPointF& p : {QPointF(200, 300), QPointF(300, 320), QPointF(400, 280)})
         clickAt(p);
-    mouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, {400, 280});
+    SendMouse(f.PaintBoxD2, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, {400, 280});
     auto* line = dynamic_cast<TRealPolygon*>(doc()->Schnitt()->CurItem);
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->PointCount(), 3);

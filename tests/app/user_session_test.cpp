@@ -29,6 +29,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/message_service.h"
 #include "support/test_support.h"
+#include "support/window_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,8 @@
 
 using namespace kv;
 using namespace kv::app;
+using kv::test::DragWith;
+using kv::test::SendMouse;
 
 namespace {
 
@@ -60,22 +63,9 @@ public:
     QStringList Texts;
 };
 
-void mouse(QWidget* W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPointF At) {
-    QMouseEvent e(Type, At, W->mapToGlobal(At), Button, Buttons, Qt::NoModifier);
-    QApplication::sendEvent(W, &e);
-}
-
 void click(QWidget* W, QPointF At) {
-    mouse(W, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At);
-    mouse(W, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, At);
-}
-
-void dragWith(QWidget* W, Qt::MouseButton Button, QPointF From, QPointF To) {
-    mouse(W, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, From);
-    mouse(W, QEvent::MouseButtonPress, Button, Button, From);
-    for (int i = 1; i <= 4; ++i)
-        mouse(W, QEvent::MouseMove, Qt::NoButton, Button, From + (To - From) * i / 4);
-    mouse(W, QEvent::MouseButtonRelease, Button, Qt::NoButton, To);
+    SendMouse(W, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, At);
+    SendMouse(W, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, At);
 }
 
 int32_t symbolId(const TSymbolList& Lib, const char* Sign) {
@@ -135,19 +125,10 @@ public:
     }
     /// A point of layer Index at Fraction of its height (1: its lower boundary).
     QPointF LayerPoint(TProfil* B, int Index, double Fraction = 0.5) const {
-        const TLayer* l = B->Layer(Index);
-        const TD2DMatrix3x2F m = TD2DMatrix3x2F::Translation(MM10ToDIP(float(B->SignWidthLeft())), 0) *
-                                 B->GetZerolineTransformation() * Form->Transform;
-        const double depth = l->SndDepth() + (l->Depth() - l->SndDepth()) * Fraction;
-        const TD2DPoint2F p = m.TransformPoint({MM10ToDIP(float(l->DepthWidth() + B->ProfilWidth() / 2)),
-                                                MM10ToDIP(float(depth * UnitsPerMeter / B->Scale()))});
-        return {p.x, p.y};
+        return test::LayerPointOnScreen(*B, Form->Transform, Index, Fraction);
     }
     QPointF ItemPoint(TProfil* B, TDrawItem* Item) const {
-        const TD2DRectF r = Item->GetDIP_Rect();
-        const TD2DPoint2F p = (Item->GetTransformation() * B->GetZerolineTransformation() * Form->Transform)
-                                  .TransformPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        return {p.x, p.y};
+        return test::ItemPointOnScreen(*B, *Item, Form->Transform);
     }
     /// A point of the column that hits the borehole itself (not a layer or an item).
     std::optional<QPointF> ColumnPoint(TProfil* B) const {
@@ -179,9 +160,9 @@ public:
             QApplication::sendEvent(Form->PaintBoxD2, &drop);
             dropped = true;
         };
-        mouse(pic, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10});
-        mouse(pic, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {40, 40});
-        mouse(pic, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {40, 40});
+        SendMouse(pic, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10});
+        SendMouse(pic, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {40, 40});
+        SendMouse(pic, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {40, 40});
         gui::TDragImage::DragStarter() = nullptr;
         return dropped;
     }
@@ -264,14 +245,14 @@ TEST(SessionProgram, UserSession) {
     TWaterlevelSymbol* level = firstOf<TWaterlevelSymbol>(b);
     const int32_t offsetBefore = level->XUserOffSet();
     const QPointF from = app.ItemPoint(b, level);
-    dragWith(f.PaintBoxD2, Qt::MiddleButton, from, from + QPointF(40, 0));
+    DragWith(f.PaintBoxD2, Qt::MiddleButton, from, from + QPointF(40, 0));
     EXPECT_EQ(level->XUserOffSet(), offsetBefore + qRound(40 * 254.0 / 96.0));
     app.Paint();
 
     // the first layer's boundary dragged half a metre down
     click(f.PaintBoxD2, app.LayerPoint(b, 0));
     app.Paint();
-    dragWith(f.PaintBoxD2, Qt::LeftButton, app.LayerPoint(b, 0, 1.0), app.LayerPoint(b, 1, 0.5));
+    DragWith(f.PaintBoxD2, Qt::LeftButton, app.LayerPoint(b, 0, 1.0), app.LayerPoint(b, 1, 0.5));
     ASSERT_DOUBLE_EQ(b->Layer(0)->Depth(), 1.5);
     app.Paint();
 
