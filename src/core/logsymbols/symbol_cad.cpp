@@ -142,8 +142,8 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     const int64_t y1 = y0 + Round32(L.SecondLine);
     const int64_t end = depthLineEnd(X0, XR);
     line(ACADapp, X0, y1, SecondLineStopsBeforeTexts() ? std::min<int64_t>(end, XT - FTextDist / 2) : end, y1);
-    text(ACADapp, X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead(), y1 + SecondTextShift(),
-         ShownText(SndDepthString()), FontHeight, columnText(1));
+    const int64_t x2 = X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead();
+    text(ACADapp, x2, y1 + SecondTextShift(), ShownText(SndDepthString()), FontHeight, columnText(1));
     for (const auto& arrow : L.Arrows) {
         std::vector<TPagePoint> pts;
         for (const TD2DPoint2F& p : arrow)
