@@ -307,13 +307,14 @@ void addSigns(TRandom& R, TProfil& P, int Max, bool Every) {
         }
 }
 
-/// Blow counts N10 every 10 cm down to Depth (at most 20 m), as a dynamic probing gives them.
+/// Blow counts N10 every 10 cm down to Depth (at most 30 m, as deep as the diagram reaches), as a
+/// dynamic probing gives them.
 void addBlowCounts(TRandom& R, TProfil& P, double Depth) {
     P.SetPenetrationDiagramType(R.Chance(0.5) ? spRight : spLeft);
     P.SelectSchlagzahldiagramm();
     auto* d = dynamic_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm());
     if (!d) return;
-    const int rows = std::clamp(int(std::lround(std::min(Depth, 20.0) * 10)), 1, 200);
+    const int rows = std::clamp(int(std::lround(std::min(Depth, 30.0) * 10)), 1, TSchlagzahldiagramm::RowCount);
     const int predrilled = R.Chance(0.3) ? R.Int(1, 5) : 0; // the top pre-drilled: no counts
     std::vector<int32_t> counts;
     double n = R.Real(1, 6);
@@ -384,6 +385,81 @@ void addWell(TRandom& R, TProfil& P) {
     P.SetViewMode(mode);
 }
 
+/// The depth a dynamic probing reaches: mostly 1 to 20 m, now and then 20 to 30 m.
+double probingDepth(TRandom& R) {
+    return toCentimetre(R.Chance(0.25) ? R.Real(20.0, 30.0) : R.Real(1.0, 20.0));
+}
+
+/// An altitude now and then at the datum or below it (a site on the coast, in a polder, in an open pit).
+void lowAltitude(TRandom& R, TProfil& P) {
+    const double p = R.Real(0, 1);
+    if (p < 0.1)
+        P.SetAltitude(0.0);
+    else if (p < 0.2)
+        P.SetAltitude(toMillimetre(-R.Real(0.2, 25.0)));
+}
+
+/// The other fields of the layers as the field book and the log sheet fill them: soil group and class,
+/// the usual and the geological name, lime content, drilled material and progress, notes.
+void addLayerFields(TRandom& R, TProfil& P) {
+    for (int32_t i = 0; i < P.NumLayers(); ++i) {
+        TLayer* l = P.Layer(i);
+        if (R.Chance(0.6)) l->SetSoilGroup(R.Pick(words({"GW", "GE", "SU", "SU*", "ST", "UL", "UM", "TL", "TM", "OU"})));
+        if (R.Chance(0.5)) l->SetSoilClass(R.Pick(words({"1", "2", "3", "4", "5", "3-4", "BK 3"})));
+        if (R.Chance(0.5)) l->SetUsualName(R.Pick(words({"Mutterboden", "Auelehm", "Geschiebemergel", "Flusskies", "Auffüllung"})));
+        if (R.Chance(0.4)) l->SetGeoName(R.Pick(words({"Holozän", "Weichsel-Kaltzeit", "Saale-Kaltzeit", "Tertiär"})));
+        if (R.Chance(0.4)) l->SetLimeCont(R.Pick(words({"0", "+", "++"})));
+        if (R.Chance(0.4)) l->SetCondMaterial(R.Pick(words({"erdfeucht", "feucht", "nass", "trocken"})));
+        if (R.Chance(0.4)) l->SetCondProgress(R.Pick(words({"leicht", "mittel", "schwer", "sehr schwer"})));
+        if (R.Chance(0.2)) l->SetRow3(R.Pick(words({"Wasserzutritt", "Probe für Körnungslinie", "Geruch nach Teer"})));
+    }
+}
+
+/// Samples taken over a stretch: their top above their depth, drawn stretched or not.
+void spanSamples(TRandom& R, TProfil& P) {
+    for (int32_t i = 0; i < P.SymbolCount(); ++i) {
+        auto* s = dynamic_cast<TSampleSymbol*>(P.SpSymbols()->DrawItem(i));
+        if (!s || !R.Chance(0.4)) continue;
+        const double top = toCentimetre(std::max(0.0, s->GetDepth() - R.Real(0.1, 1.0)));
+        if (top >= s->GetDepth()) continue;
+        s->SetSndDepth(top);
+        s->SetStretch(R.Chance(0.5));
+    }
+    if (P.SpSymbols()) P.SpSymbols()->Resort();
+}
+
+/// A well now and then filtered in two sections: the filter pipe parted by a full pipe.
+void splitFilter(TRandom& R, TProfil& P) {
+    auto* well = dynamic_cast<TAusbau*>(P.Ausbau());
+    if (!well || !R.Chance(0.5)) return;
+    TCasingSymbol* filter = nullptr;
+    for (TObject* o : *well->Casings())
+        if (auto* c = dynamic_cast<TCasingSymbol*>(o); c && c->CasingType() == asFilterCasing) filter = c;
+    if (!filter) return;
+    const double top = filter->GetSndDepth(), bottom = filter->GetDepth();
+    if (bottom - top < 1.0) return;
+    const double upperEnd = toCentimetre(top + (bottom - top) * 0.4);
+    const double lowerTop = toCentimetre(top + (bottom - top) * 0.6);
+    const TViewMode mode = P.ViewMode();
+    P.SetViewMode(vmAusbau);
+    filter->SetDepth(upperEnd);
+    const struct {
+        TAusbauSymbol Kind;
+        double Top, Bottom;
+    } parts[] = {{asFullCasing, upperEnd, lowerTop}, {asFilterCasing, lowerTop, bottom}};
+    for (const auto& c : parts)
+        if (well->AddDrawItem(c.Kind, c.Bottom, false) == 1)
+            if (auto* pipe = dynamic_cast<TCasingSymbol*>(well->ActivItem())) {
+                pipe->SetSndDepth(c.Top);
+                pipe->SetDurchmesser(filter->Durchmesser());
+            }
+    well->ResortItems();
+    well->UpdateFillings();
+    well->UpdateItems();
+    well->MarkAll(false);
+    P.SetViewMode(mode);
+}
+
 void place(TRandom& R, TProfil& P, int Index) {
     // UTM east and north to the millimetre, a local grid and an altitude above sea level to the mm
     const double east = 32458000.0 + Index * 17.0 + R.Real(0, 400);
@@ -417,6 +493,7 @@ std::unique_ptr<TProject> GenerateProject(uint32_t Seed, const TGeneratedProject
         if (!p) break;
         if (!first) first = p;
         place(R, *p, i);
+        lowAltitude(R, *p);
         if (i == probing || (i > 0 && R.Chance(0.1))) {
             static const std::vector<TBoreholeType> probes = {btDPH, btDPH, btDPM, btDPL};
             const TBoreholeType type = R.Pick(probes);
@@ -424,7 +501,7 @@ std::unique_ptr<TProject> GenerateProject(uint32_t Seed, const TGeneratedProject
                            .arg(i + 1));
             p->SetBoreholeType(type);
             p->SetVerfahren(u("Rammsondierung"));
-            if (O.BlowCounts) addBlowCounts(R, *p, toCentimetre(R.Real(1.0, 20.0)));
+            if (O.BlowCounts) addBlowCounts(R, *p, probingDepth(R));
             p->SetMarked(false);
             continue;
         }
@@ -437,15 +514,20 @@ std::unique_ptr<TProject> GenerateProject(uint32_t Seed, const TGeneratedProject
         p->SetBearbeiter(project->Bearbeiter());
         p->SetDateText(dateText(R));
         addLayers(R, *p, O);
+        addLayerFields(R, *p);
         const bool every = !everyKind;
         everyKind = true;
         addSamples(R, *p, std::max(0, every ? std::max(1, O.MaxSamples) : R.Int(0, O.MaxSamples)));
+        spanSamples(R, *p);
         addWaterLevels(R, *p, O.MaxSignsPerKind, every);
         addSigns(R, *p, O.MaxSignsPerKind, every);
         // blow counts beside the log, often deeper than its last layer
         if (O.BlowCounts && (every || R.Chance(0.3)))
             addBlowCounts(R, *p, toCentimetre(finalDepth(*p) * R.Real(0.5, 2.0) + 0.1));
-        if (O.Wells && (every || R.Chance(0.4))) addWell(R, *p);
+        if (O.Wells && (every || R.Chance(0.4))) {
+            addWell(R, *p);
+            splitFilter(R, *p);
+        }
         p->UpdateItems();
         p->SetMarked(false);
     }

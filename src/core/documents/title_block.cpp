@@ -276,22 +276,37 @@ int32_t TKopf::GetBoxHeight() const {
 }
 
 int32_t TKopf::GetBoxWidth() const {
+    return boxWidthOn(FPaperSize, FMargin);
+}
+
+int32_t TKopf::boxWidthOn(TPoint APaperSize, const TRect& AMargin) const {
     // in 64 bits: the sheet and its margins come from the page setup as a damaged file gives them
-    if (FAutoScale) return Clamp32(int64_t{FPaperSize.X} - FMargin.Left - FMargin.Right);
+    if (FAutoScale) return Clamp32(int64_t{APaperSize.X} - AMargin.Left - AMargin.Right);
     return FWidth;
 }
 
 TPoint TKopf::GetOrigin() const {
+    return originOn(FPaperSize, FMargin);
+}
+
+TPoint TKopf::originOn(TPoint APaperSize, const TRect& AMargin) const {
     TPoint p;
     if (FTopAlign == alTop)
-        p.Y = FMargin.Top;
+        p.Y = AMargin.Top;
     else if (FTopAlign == alBottom)
-        p.Y = Clamp32(int64_t{FPaperSize.Y} - FMargin.Bottom - GetBoxHeight());
+        p.Y = Clamp32(int64_t{APaperSize.Y} - AMargin.Bottom - GetBoxHeight());
     if (FAutoScale || FLeftAlign == alLeft)
-        p.X = FMargin.Left;
+        p.X = AMargin.Left;
     else if (FLeftAlign == alRight)
-        p.X = Clamp32(int64_t{FPaperSize.X} - FMargin.Right - GetBoxWidth());
+        p.X = Clamp32(int64_t{APaperSize.X} - AMargin.Right - boxWidthOn(APaperSize, AMargin));
     return p;
+}
+
+TRect TKopf::BlockRect(TPoint APaperSize, const TRect& AMargin) const {
+    if (!FVisible) return TRect{};
+    const TPoint o = originOn(APaperSize, AMargin);
+    return TRect{o.X, o.Y, Clamp32(int64_t{o.X} + boxWidthOn(APaperSize, AMargin)),
+                 Clamp32(int64_t{o.Y} + GetBoxHeight())};
 }
 
 bool TKopf::IsHit(TPoint P) const {

@@ -188,6 +188,9 @@ public:
     int32_t GetBoxWidth() const;
     /// Top-left corner of the block on the last sheet drawn.
     TPoint GetOrigin() const;
+    /// The block's box on a sheet of PaperSize with Margin (1/10 mm), where Draw puts it; empty when
+    /// the block is hidden.
+    TRect BlockRect(TPoint APaperSize, const TRect& AMargin) const;
 
     void DumpFields(TObjectDumper& D) const override;
 
@@ -269,6 +272,9 @@ public:
 
 private:
     void releaseScreenLogos();
+    /// The block's width and top-left corner on a sheet of PaperSize with Margin.
+    int32_t boxWidthOn(TPoint APaperSize, const TRect& AMargin) const;
+    TPoint originOn(TPoint APaperSize, const TRect& AMargin) const;
     /// The title of the classic and modern layouts, and of the BDG layout.
     QString titleText(const THeadInfo& Info) const;
     QString bdgTitleText(const THeadInfo& Info) const;

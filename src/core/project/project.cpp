@@ -10,12 +10,14 @@
 #include "core/foundation/foreign_paths.h"
 #include "core/foundation/leaving.h"
 #include "core/foundation/object_dumper.h"
+#include "core/foundation/page_setup.h"
 #include "core/foundation/stored_numbers.h"
 #include "core/foundation/stream_strings.h"
 #include "core/project/background_picture.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
 #include "core/project/section_name.h"
+#include "core/project/site_map.h"
 #include "core/settings/init_info.h"
 #include "core/settings/settings_variables.h"
 #include "core/settings/stratigraphy_files.h"
@@ -63,6 +65,14 @@ TProject::TProject()
     setupFont(NormalFont, ProfilFontName, ProfilFontHeight, ProfilFontBold, ProfilFontItalic);
     FSchnitt = newSection("Neuer Profilschnitt");
     Map = std::make_unique<TMap>(this, FSchnittColl.get());
+    // the map's sheet draws its frame and the title block around and over the map
+    Map->OnGetSheetAround = [this] {
+        const TPageSetup& setup = Map->PageSetup();
+        const TRect sheet = setup.Sheet(), frame = setup.Frame();
+        const TRect margin{frame.Left, frame.Top, Clamp32(int64_t{sheet.Right} - frame.Right),
+                           Clamp32(int64_t{sheet.Bottom} - frame.Bottom)};
+        return TMap::TSheetAround{frame, GetKopf()->BlockRect(TPoint{sheet.Right, sheet.Bottom}, margin)};
+    };
     Verzeichnis = std::make_unique<TVerzeichnis>();
     Legend = std::make_unique<TLegend>(this);
     Legend->OnGetBoxHeight = [this] { return GetBoxHeight(); };

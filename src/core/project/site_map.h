@@ -223,6 +223,19 @@ public:
     virtual void Draw(TDirect2DCanvas& Canvas);
     /// The window origin becomes the box corner, then Draw.
     virtual void DrawToMeta(TCanvas& Canvas);
+    /// What the sheet the map is drawn on draws around and over it (1/10 mm): its frame (the sheet
+    /// less its margins) and its title block (empty when it has none).
+    struct TSheetAround {
+        TRect Frame;
+        TRect TitleBlock;
+    };
+    /// Given by the project that draws the map on its sheet; without it the map stands alone.
+    std::function<TSheetAround()> OnGetSheetAround;
+    /// Where the names of the boreholes and the note in the corner go (1/10 mm): the box, within the
+    /// sheet's frame and clear of its title block (the largest part of the box beside the block), so
+    /// that no line the sheet draws around and over the map runs through a name; empty when nothing
+    /// of the box is left.
+    TRect NameRoom() const;
     /// "Maßstab 1:" and the scale.
     QString ScaleText() const;
 

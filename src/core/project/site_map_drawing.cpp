@@ -192,6 +192,20 @@ std::vector<TMapLine> mapLines(const TMap& M, const std::vector<std::pair<TPoint
     return lines;
 }
 
+/// The area of R, 0 when it is empty.
+double area(const TRect& R) {
+    return R.Right > R.Left && R.Bottom > R.Top ? (double(R.Right) - R.Left) * (double(R.Bottom) - R.Top) : 0;
+}
+
+TRect intersection(const TRect& A, const TRect& B) {
+    return TRect{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                 std::min(A.Bottom, B.Bottom)};
+}
+
+/// The names keep this far from the lines of the sheet's frame and title block (1/10 mm): half the
+/// frame's pen and a little.
+constexpr int32_t SheetLineClearance = 4;
+
 bool within(const TRect& A, const TRect& Box) {
     return A.Left >= Box.Left && A.Top >= Box.Top && A.Right <= Box.Right && A.Bottom <= Box.Bottom;
 }
@@ -211,17 +225,17 @@ QString unplacedText(int32_t Count) {
                       : QStringLiteral("%1 Bohrungen ohne Koordinaten nicht dargestellt").arg(Count);
 }
 
-/// The names of the boreholes at Points (paper) kept apart inside the map's box: each right below its
-/// symbol as before; one that would cover a name placed before, another symbol or the box's edge takes
-/// the first free place around its symbol (further out with a leader line); where none is left it is
-/// left out and counted. Reserved: a box no name may take.
-TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points,
+/// The names of the boreholes at Points (paper) kept apart inside Room (TMap::NameRoom): each right
+/// below its symbol as before; one that would cover a name placed before, another symbol or the room's
+/// edge takes the first free place around its symbol (further out with a leader line); where none is
+/// left it is left out and counted. Reserved: a box no name may take.
+TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points, const TRect& Room,
                       const TRect& Reserved) {
     TMapLabels r;
     std::vector<TRect> feet;
     std::vector<TMapLine> lines = mapLines(M, Points, feet);
     const TStreamFont& font = M.MapFont();
-    const TRect box = M.BoxRect();
+    const TRect& box = Room;
     const int64_t rad = M.KvRadius(), reach = rad + ArmLength;
     const int32_t h = ClampFar(Trunc(std::ceil(TextBoxLineHeight(font))));
     TTextBoxFormat f;
@@ -303,37 +317,64 @@ TMapLabels placeNames(const TMap& M, const std::vector<std::pair<TPoint, QString
     return r;
 }
 
-/// The names of the boreholes shown in the map's box, kept apart; in the box's lower right corner the
-/// count of those left out and of the Unplaced boreholes without coordinates.
+/// The names of the boreholes shown in the map's box, kept apart; in the room's lower right corner
+/// (else the first place along its foot or its head that no line or symbol of the map runs through)
+/// the count of those left out and of the Unplaced boreholes without coordinates.
 TMapLabels mapNames(const TMap& M, const std::vector<std::pair<TPoint, QString>>& Points, int32_t Unplaced) {
-    TMapLabels r = placeNames(M, Points, TRect{});
-    if (r.LeftOut == 0 && Unplaced == 0) return r;
+    const TRect box = M.NameRoom();
+    TMapLabels r = placeNames(M, Points, box, TRect{});
+    // without room the sheet's note on the map past its frame says why
+    if ((r.LeftOut == 0 && Unplaced == 0) || area(box) == 0) return r;
     // the corner is kept for the note, which may leave out more names
     const TStreamFont& font = M.MapFont();
-    const TRect box = M.BoxRect();
     const int32_t h = ClampFar(Trunc(std::ceil(TextBoxLineHeight(font))));
     const double wide = std::max(TextBoxWidth(leftOutText(int32_t(Points.size())), font),
                                  Unplaced > 0 ? TextBoxWidth(unplacedText(Unplaced), font) : 0.0);
-    const int64_t w = std::min<int64_t>(int64_t(std::ceil(wide)), box.Right - box.Left - 20);
+    const int64_t w = std::min<int64_t>(int64_t(std::ceil(wide)), int64_t{box.Right} - box.Left - 20);
+    std::vector<TRect> feet;
+    const std::vector<TMapLine> mapLinesDrawn = mapLines(M, Points, feet);
+    const int64_t reach = int64_t{M.KvRadius()} + ArmLength;
+    auto clear = [&](const TRect& Note) {
+        if (std::any_of(mapLinesDrawn.begin(), mapLinesDrawn.end(),
+                        [&](const TMapLine& L) { return crosses(Note, L); }))
+            return false;
+        if (std::any_of(feet.begin(), feet.end(), [&](const TRect& F) { return overlaps(Note, F); }))
+            return false;
+        return std::none_of(Points.begin(), Points.end(), [&](const auto& P) {
+            const TPoint pt = P.first;
+            return overlaps(Note, TRect{Clamp32(pt.X - reach), Clamp32(pt.Y - reach), Clamp32(pt.X + reach),
+                                        Clamp32(pt.Y + reach)});
+        });
+    };
     auto corner = [&](int64_t Lines) {
-        return TRect{Clamp32(int64_t{box.Right} - 10 - w), Clamp32(int64_t{box.Bottom} - 10 - Lines * h),
-                     Clamp32(int64_t{box.Right} - 10), Clamp32(int64_t{box.Bottom} - 10)};
+        const int64_t height = Lines * h, step = 50;
+        auto at = [&](int64_t X, int64_t Y) {
+            return TRect{Clamp32(X), Clamp32(Y), Clamp32(X + w), Clamp32(Y + height)};
+        };
+        const TRect first = at(int64_t{box.Right} - 10 - w, int64_t{box.Bottom} - 10 - height);
+        for (const int64_t y : {int64_t{box.Bottom} - 10 - height, int64_t{box.Top} + 10})
+            for (int64_t x = int64_t{box.Right} - 10 - w; x >= int64_t{box.Left} + 10; x -= step)
+                if (const TRect b = at(x, y); clear(b)) return b;
+        return first;
     };
     bool leftOutSaid = r.LeftOut > 0;
-    r = placeNames(M, Points, corner((Unplaced > 0) + leftOutSaid));
+    TRect note = corner((Unplaced > 0) + leftOutSaid);
+    r = placeNames(M, Points, box, note);
     if (r.LeftOut > 0 && !leftOutSaid) {
         // the note's corner left out a name: a line more for its count
         leftOutSaid = true;
-        r = placeNames(M, Points, corner(2));
+        note = corner(2);
+        r = placeNames(M, Points, box, note);
     }
     QStringList lines;
     if (r.LeftOut > 0) lines << leftOutText(r.LeftOut);
     if (Unplaced > 0) lines << unplacedText(Unplaced);
     TTextBoxFormat f;
     f.Centred = false;
+    // the lines at the foot of the place kept for them
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const TRect line = corner(lines.size() - i);
-        const TRect b{line.Left, line.Top, line.Right, Clamp32(int64_t{line.Top} + h)};
+        const int64_t top = int64_t{note.Bottom} - (lines.size() - i) * int64_t{h};
+        const TRect b{note.Left, Clamp32(top), note.Right, Clamp32(top + h)};
         r.Corner.push_back({b, FitTextBox(lines[i], double(b.Right - b.Left), h, font, f)});
     }
     return r;
@@ -425,6 +466,31 @@ private:
 
 QString TMap::ScaleText() const {
     return QStringLiteral("Maßstab 1:") + QString::number(Frame().Scale);
+}
+
+TRect TMap::NameRoom() const {
+    TRect room = BoxRect();
+    if (!OnGetSheetAround) return room;
+    const TSheetAround sheet = OnGetSheetAround();
+    const int32_t c = SheetLineClearance;
+    room = intersection(
+        room, TRect{Clamp32(int64_t{sheet.Frame.Left} + c), Clamp32(int64_t{sheet.Frame.Top} + c),
+                    Clamp32(int64_t{sheet.Frame.Right} - c), Clamp32(int64_t{sheet.Frame.Bottom} - c)});
+    const TRect& b = sheet.TitleBlock;
+    if (area(b) > 0 && area(room) > 0) {
+        const TRect block{Clamp32(int64_t{b.Left} - c), Clamp32(int64_t{b.Top} - c),
+                          Clamp32(int64_t{b.Right} + c), Clamp32(int64_t{b.Bottom} + c)};
+        if (overlaps(room, block)) {
+            // the largest part of the room above, below, left or right of the block
+            const TRect parts[] = {{room.Left, room.Top, room.Right, std::min(room.Bottom, block.Top)},
+                                   {room.Left, std::max(room.Top, block.Bottom), room.Right, room.Bottom},
+                                   {room.Left, room.Top, std::min(room.Right, block.Left), room.Bottom},
+                                   {std::max(room.Left, block.Right), room.Top, room.Right, room.Bottom}};
+            room = *std::max_element(std::begin(parts), std::end(parts),
+                                     [](const TRect& A, const TRect& B) { return area(A) < area(B); });
+        }
+    }
+    return area(room) > 0 ? room : TRect{};
 }
 
 // --- paper ---

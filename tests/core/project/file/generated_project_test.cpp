@@ -2,10 +2,13 @@
 // saved and read back to the same bytes, and the projects hold what the properties are checked over.
 
 #include "core/borehole/borehole.h"
+#include "core/borehole/well_pipe.h"
+#include "core/borehole/well_sketch.h"
 #include "core/column/layer.h"
 #include "core/column/sort_list.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/blow_count_diagram.h"
+#include "core/logsymbols/sample_symbol.h"
 #include "core/project/project.h"
 #include "core/settings/settings_variables.h"
 #include "support/generated_project.h"
@@ -59,6 +62,8 @@ TEST_F(GeneratedProjects, SaveAndLoadGiveTheSameBytes) {
 TEST_F(GeneratedProjects, HoldTheRangesOfARealSiteInvestigation) {
     std::set<int32_t> layerCounts;
     int probings = 0, countsBelowLayers = 0, missingSoils = 0, byName = 0, byShortName = 0;
+    int atDatum = 0, belowDatum = 0, countsBeyond20m = 0, spannedSamples = 0, twoFilters = 0;
+    std::set<QString> layerFields; // the other fields of the layers that some layer fills
     double thinnest = 1e9, thickest = 0;
     qsizetype shortest = 1000, longest = 0;
     for (const uint32_t seed : GeneratedSeeds()) {
@@ -71,13 +76,30 @@ TEST_F(GeneratedProjects, HoldTheRangesOfARealSiteInvestigation) {
             int32_t deepest = -1;
             for (int32_t r = 0; d && r < TSchlagzahldiagramm::RowCount; ++r)
                 if (d->Blows(r) != 0) deepest = r;
-            EXPECT_LT(deepest, 200) << "no counts below 20 m";
+            EXPECT_LT(deepest, TSchlagzahldiagramm::RowCount) << "no counts below the diagram's 30 m";
+            if (deepest >= 200) ++countsBeyond20m;
+            if (p->Altitude() == 0.0) ++atDatum;
+            if (p->Altitude() < 0.0) ++belowDatum;
             if (p->NumLayers() == 0) {
                 EXPECT_GE(deepest, 0) << "a probing without layers has counts";
                 ++probings;
                 continue;
             }
             EXPECT_LE(p->NumLayers(), 60);
+            if (p->SpSymbols())
+                for (int32_t s = 0; s < p->SpSymbols()->Count(); ++s)
+                    if (auto* sample = dynamic_cast<const TSampleSymbol*>(p->SpSymbols()->DrawItem(s));
+                        sample && sample->HasTop()) {
+                        EXPECT_LT(sample->GetSndDepth(), sample->GetDepth());
+                        ++spannedSamples;
+                    }
+            if (auto* well = dynamic_cast<const TAusbau*>(p->Ausbau())) {
+                int filters = 0;
+                for (const TObject* o : *well->Casings())
+                    if (auto* c = dynamic_cast<const TCasingSymbol*>(o); c && c->CasingType() == asFilterCasing)
+                        ++filters;
+                if (filters > 1) ++twoFilters;
+            }
             layerCounts.insert(p->NumLayers());
             const double end = p->Layer(p->NumLayers() - 1)->Depth(); // a layer's depth is its bottom
             if ((deepest + 1) / 10.0 > end + 1e-9) ++countsBelowLayers;
@@ -91,6 +113,13 @@ TEST_F(GeneratedProjects, HoldTheRangesOfARealSiteInvestigation) {
                 if (layer->HBA1() > 0 && !SymbolLibrary->GetSymbol(layer->HBA1())) ++missingSoils;
                 if (!layer->Stratigraphie().isEmpty()) ++byName;
                 if (layer->Stratigraphie().isEmpty() && !layer->StratAb().isEmpty()) ++byShortName;
+                const std::pair<const char*, QString> fields[] = {
+                    {"SoilGroup", layer->SoilGroup()},       {"SoilClass", layer->SoilClass()},
+                    {"UsualName", layer->UsualName()},       {"GeoName", layer->GeoName()},
+                    {"LimeCont", layer->LimeCont()},         {"CondMaterial", layer->CondMaterial()},
+                    {"CondProgress", layer->CondProgress()}, {"Row3", layer->Row3()}};
+                for (const auto& [name, value] : fields)
+                    if (!value.isEmpty()) layerFields.insert(QString::fromLatin1(name));
             }
         }
     }
@@ -105,6 +134,14 @@ TEST_F(GeneratedProjects, HoldTheRangesOfARealSiteInvestigation) {
     EXPECT_GT(byName, 0);
     EXPECT_GT(byShortName, 0);
     EXPECT_GT(layerCounts.size(), 5u);
+    // sites at the datum and below it, probings deeper than 20 m, samples over a stretch, every other
+    // field of the layers, wells filtered in two sections
+    EXPECT_GT(atDatum, 0);
+    EXPECT_GT(belowDatum, 0);
+    EXPECT_GT(countsBeyond20m, 0);
+    EXPECT_GT(spannedSamples, 0);
+    EXPECT_EQ(layerFields.size(), 8u);
+    EXPECT_GT(twoFilters, 0);
 }
 
 } // namespace

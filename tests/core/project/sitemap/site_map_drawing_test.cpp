@@ -2,11 +2,14 @@
 // projections of a projected section, the background picture, the scale text, the screen hit test and
 // the rubber band of a projected section being drawn.
 #include "core/borehole/borehole.h"
+#include "core/documents/title_block.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi/recording_canvas.h"
 #include "core/foundation/object_list.h"
+#include "core/foundation/page_setup.h"
 #include "core/foundation/text_box.h"
 #include "core/project/cross_section.h"
+#include "core/project/project.h"
 #include "core/project/projected_cross_section.h"
 #include "core/project/site_map.h"
 #include "platform/d2d/direct2d_canvas.h"
@@ -526,6 +529,104 @@ TEST_F(SiteMapDrawing, OnScreenASectionBeingCollectedIsDrawnButNotHit) {
     EXPECT_GT(CountColor(img, Red, QRect(dip(onScreen(120, 85)) - QPoint(2, 2), QSize(5, 5))), 0);
     TObject* item = nullptr;
     EXPECT_EQ(hit(onScreen(120, 85), item), cpNone);
+}
+
+TEST_F(SiteMapDrawing, OnPaperTheCornerNoteKeepsClearOfTheMapsLines) {
+    // B3 has no coordinates, which the box's lower right corner says; section "B-B" runs along the
+    // box's foot through that corner: the note takes a place no line of the map runs through
+    Map->SetShowBackground(false);
+    B3->SetX(0);
+    B3->SetY(0);
+    auto* bb = new TSchnitt();
+    bb->SetName("B-B");
+    for (TProfil* p : {addBorehole("F1", 5, 2), addBorehole("F2", 135, 2)})
+        bb->Add(p);
+    bb->UpdateProfilIndex(&Boreholes);
+    Sections.Add(bb);
+    TMapRecorder c;
+    Map->Draw(c);
+    const TRecordingCanvas::TText* t = c.text(QStringLiteral("1 Bohrung ohne Koordinaten nicht dargestellt"));
+    ASSERT_TRUE(t);
+    const QRectF note(t->X, t->Y, TextBoxWidth(t->Text, Map->MapFont()), TextBoxLineHeight(Map->MapFont()));
+    std::vector<std::pair<TPoint, TPoint>> segments;
+    for (const TRecordingCanvas::TLine& l : c.Lines)
+        segments.emplace_back(l.From, l.To);
+    for (const std::vector<TPoint>& line : c.Polylines)
+        for (size_t i = 1; i < line.size(); ++i)
+            segments.emplace_back(line[i - 1], line[i]);
+    ASSERT_FALSE(segments.empty());
+    for (const auto& [a, b] : segments) {
+        bool through = false;
+        for (int k = 0; k <= 100; ++k)
+            through = through ||
+                      note.adjusted(0.5, 0.5, -0.5, -0.5)
+                          .contains(QPointF(a.X + (b.X - a.X) * k / 100.0, a.Y + (b.Y - a.Y) * k / 100.0));
+        EXPECT_FALSE(through) << "(" << a.X << ", " << a.Y << ")-(" << b.X << ", " << b.Y << ")";
+    }
+    const QRectF box(Map->Left(), Map->Top(), Map->Width(), Map->Height());
+    EXPECT_TRUE(box.contains(note));
+}
+
+TEST_F(SiteMapDrawing, OnItsSheetNamesKeepClearOfTheTitleBlockAndTheFrame) {
+    // the map's box (40, 80) mm 140 x 140 mm reaches past the frame of an A4 sheet across (20 mm
+    // margins, its foot at 190 mm); a name right below its symbol would lie on the title block's top
+    // edge at 160 mm, or without the block on the frame's foot: it takes a place clear of both, inside
+    // the frame
+    const struct {
+        const char* Name;
+        bool Block;
+        double Y; // the borehole's northing (m): its symbol 2 mm above the edge
+    } cases[] = {{"on the title block's top edge", true, 62}, {"on the frame's foot", false, 32}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TProject project;
+        TProfil* active = project.CreateNewBoreHole();
+        TProfil* edge = project.CreateNewBoreHole();
+        ASSERT_TRUE(active && edge);
+        active->SetName(QStringLiteral("BK 9"));
+        active->SetX(100);
+        active->SetY(130);
+        edge->SetName(QStringLiteral("KRB 1"));
+        edge->SetX(50);
+        edge->SetY(k.Y);
+        project.SetActiv(active);
+        TMap& map = *project.Map;
+        map.SetAutoscale(false);
+        map.SetXYValues(true);
+        map.SetScale(1000);
+        map.SetOriginX(0);
+        map.SetOriginY(0);
+        map.SetLeft(400);
+        map.SetTop(800);
+        map.SetWidth(1400);
+        map.SetHeight(1400);
+        map.SetShowBackground(false);
+        map.PageSetup().SetPaperSize(pdDINA4);
+        map.PageSetup().SetOrientation(poLandscape);
+        map.PageSetup().SetMargin(TRect{20, 20, 20, 20});
+        TKopf& block = *project.Kopf();
+        block.SetVisible(k.Block);
+        block.SetStyle(hsNewStyle);
+        block.SetTopAlign(alBottom);
+        block.SetAutoScale(true);
+        project.SetViewMode(vmKarte);
+        const TRect frame{200, 200, 2770, 1900};
+        const TRect top = k.Block ? TRect{200, 1600, 2770, 1900} : TRect{};
+        ASSERT_EQ(map.ProfilPoint(edge).Y, (k.Block ? top.Top : frame.Bottom) - 20);
+
+        TMapRecorder c;
+        project.Draw(c);
+        const TRecordingCanvas::TText* t = c.text(edge->Name());
+        ASSERT_TRUE(t) << "the name is left out";
+        const TRect name{t->X, t->Y, t->X + int32_t(std::ceil(TextBoxWidth(t->Text, map.MapFont()))),
+                         t->Y + int32_t(std::ceil(TextBoxLineHeight(map.MapFont())))};
+        EXPECT_TRUE(name.Left >= frame.Left && name.Top >= frame.Top && name.Right <= frame.Right &&
+                    name.Bottom <= frame.Bottom)
+            << name.Top << " " << name.Bottom;
+        EXPECT_TRUE(name.Bottom <= top.Top || name.Top >= top.Bottom || name.Right <= top.Left ||
+                    name.Left >= top.Right)
+            << name.Top << " " << name.Bottom;
+    }
 }
 
 TEST_F(SiteMapDrawing, BoxAndRadiusAtTheEndsOfTheRangeDraw) {
