@@ -1,5 +1,6 @@
-// A borehole log on a drawing sheet, read back from its paper: a log the user puts close to the frame
-// sets its samples' names on the frame's side, the names without room cut and said.
+// A borehole log on a drawing sheet, read back from its paper: a log the sheet places stands with all it
+// draws (its samples' names and their leaders too) within the sheet's frame, and a log the user puts
+// close to the frame sets its samples' names on the frame's side, the names without room cut and said.
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
@@ -92,6 +93,46 @@ protected:
     QTemporaryDir Dir;
     std::optional<TShippedData> Shipped;
 };
+
+TEST_F(PlacedLog, TheSheetPlacesALogWithAllItDrawsWithinItsFrame) {
+    // placed from the drawing sheet's view, and from the borehole's (as a project is made up before it
+    // is shown), on the sheets a user picks
+    struct TCase {
+        const char* Name;
+        TViewMode Placing;
+        int32_t Paper;
+        TPrinterOrientation Orientation;
+    };
+    const TCase cases[] = {{"from the sheet's view on A4 upright", vmDrawing, pdDINA4, poPortrait},
+                           {"from the borehole's view on A4 upright", vmProfil, pdDINA4, poPortrait},
+                           {"from the sheet's view on A3 across", vmDrawing, pdDINA3, poLandscape},
+                           {"from the borehole's view on A4 across", vmProfil, pdDINA4, poLandscape}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProject project;
+        project.SetViewMode(vmProfil);
+        TProfil* p = newSounding(project);
+        ASSERT_TRUE(p);
+        TDrawing* d = project.Drawing();
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->Count(), 0);
+        d->PageSetup()->SetPaperSize(c.Paper);
+        d->PageSetup()->SetOrientation(c.Orientation);
+        project.SetDrawing(d);
+        project.SetViewMode(c.Placing);
+        d->AddItem(p, false);
+        ASSERT_EQ(d->Count(), 1);
+        project.SetViewMode(vmDrawing);
+        const std::vector<TPdfPage> pages = DrawnPages(project, Dir.filePath("drawing.pdf"), false);
+        ASSERT_EQ(pages.size(), 1u);
+        const TRect frame = d->PageSetup()->Frame();
+        EXPECT_EQ(lines(wordsPastFrame(pages.front(), frame)), "");
+        // every sample's name whole: the sheet had room for it
+        EXPECT_EQ(lines(MissingWords(pages.front(), sampleLabels(*p))), "");
+        // nothing it draws (a leader neither) reaches past the frame, nothing is cut
+        EXPECT_EQ(lines(SheetNotes(project)), "");
+    }
+}
 
 TEST_F(PlacedLog, ALogPutCloseToTheFrameSetsItsNamesWithinItAndSaysWhatItCuts) {
     // the user moves the log so far left that its samples' names have Room (1/10 mm) left of their
