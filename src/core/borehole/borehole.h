@@ -218,12 +218,21 @@ public:
     void SetPlacedFoot(double Value) { FPlacedFoot = Value; }
     /// The page x of the left and right sides the log's signs' labels and its diagrams keep within when
     /// it is placed in a section: the frame's left edge, the room of the altitude scale and the texts of
-    /// the column on its left (no right side); INT64_MIN and INT64_MAX (no bound) elsewhere. The section
-    /// sets them for its drawing and puts them back.
+    /// the column on its left (no right side); on a drawing sheet the sides of the sheet's frame;
+    /// INT64_MIN and INT64_MAX (no bound) elsewhere. The sheet that places the log sets them for its
+    /// drawing and puts them back.
     std::pair<int64_t, int64_t> PlacedSides() const { return FPlacedSides; }
     void SetPlacedSides(std::pair<int64_t, int64_t> Value) { FPlacedSides = Value; }
     /// The message that says so: which borehole did not fit, and what would hold it.
     QString TextsCutMessage() const;
+    /// Whether the last drawing of the log cut a sample's name with "…" in the room its sides leave it,
+    /// or left out a name that found no room there (narrower than a letter: the mark "…" stands in the
+    /// sample's texts' place).
+    bool LabelsCut() const { return FLabelsCut; }
+    /// Sets the view the log draws itself for without the change of marking SetViewMode makes: a sheet
+    /// that places the log draws it as its own view shows it, whichever view the project shows, and puts
+    /// the view back after.
+    void SetDrawnViewMode(TViewMode Value) { FViewMode = Value; }
     int32_t NumLayers() const { return FLayers ? FLayers->Count() : 0; }
     int32_t SymbolCount() const { return FSpSymbols ? FSpSymbols->Count() : 0; }
     int32_t TopTextHeight() const { return Clamp32(int64_t{FNameHeight} + FAltitudeHeight); }
@@ -641,6 +650,8 @@ private:
     bool FTextsCut = false;
     /// The texts of signs beside the log left out where they found no room (spreadSignTexts).
     bool FSignTextsCut = false;
+    /// Samples' names cut or left out in the room beside the log (spreadSignTexts).
+    bool FLabelsCut = false;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
     std::pair<int64_t, int64_t> FPlacedSides{INT64_MIN, INT64_MAX};
     /// How far the altitude caption rises above the log's top line over the signs that reach up there

@@ -481,6 +481,10 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     }
     const size_t firstText = blocks.size();
     std::vector<TLabelBlock> marks(firstText);
+    // the signs whose names find no room beside the log, short of the frame's edge of the drawing sheet
+    // it is placed on
+    std::vector<bool> noRoomFor(firstText);
+    const int64_t sheetL = FViewMode == vmDrawing ? sheetLeft() : INT64_MIN;
     // the texts that stay at their lines (a rising level's) before those that move, so that a text
     // moved down keeps off them as it keeps off the glyphs; those that move top down by their depths,
     // whatever the order of the list (it holds the water levels apart from the samples): a text placed
@@ -561,9 +565,14 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         // the column's texts start after the glyph where it stands, within the column
         const int64_t textLeft = x + t->TextStart();
         int64_t left = textLeft, holeLeft = 0, holeRight = 0;
+        const int64_t markWidth = int64_t(std::ceil(TextWidth(TTextColumnSymbol::CutMark()))) + 1;
+        bool noRoom = false;
         if (auto* sample = dynamic_cast<TSampleSymbol*>(t)) {
             const QString label = sample->LogLabel();
-            if (!label.isEmpty()) {
+            // a name whose room to the frame's edge is narrower than a letter is left out: the sample's
+            // texts are cut to their mark
+            noRoom = !label.isEmpty() && sheetL != INT64_MIN && x - sample->TextDist() - sheetL < markWidth;
+            if (!label.isEmpty() && !noRoom) {
                 const double w = TextWidth(label);
                 left = x - sample->TextDist() -
                        int64_t(std::ceil(sample->LabelRoom() > 0 ? std::min<double>(w, sample->LabelRoom()) : w));
@@ -575,12 +584,18 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         if (movable) addFreeTexts(y - int64_t(std::ceil(above)));
         entries.push_back({t, textLeft, y, int64_t(std::ceil(above))});
         const int64_t reach = reachBelow(y);
-        blocks.push_back({left, std::max<int64_t>(x + used, textLeft + 1), y - int64_t(std::ceil(above)),
-                          y + int64_t(std::ceil(below)), movable, holeLeft, holeRight, int64_t(k), reach});
         // where the texts do not fit, the mark that says so stands in their place on the depth line
+        const TLabelBlock mark{
+            textLeft, textLeft + markWidth, y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k),
+            reach};
+        blocks.push_back(noRoom ? mark
+                                : TLabelBlock{left, std::max<int64_t>(x + used, textLeft + 1),
+                                              y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)),
+                                              movable, holeLeft, holeRight, int64_t(k), reach});
         marks.resize(blocks.size());
-        marks.back() = {textLeft, textLeft + int64_t(std::ceil(TextWidth(TTextColumnSymbol::CutMark()))) + 1,
-                        y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k), reach};
+        marks.back() = mark;
+        noRoomFor.resize(blocks.size());
+        noRoomFor.back() = noRoom;
     }
     addFreeTexts(INT64_MAX);
     frees.resize(blocks.size(), nullptr);
@@ -604,6 +619,8 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
                                                          section ? INT64_MAX / 4 : bound);
     const std::vector<int64_t>& shifts = spread.Shifts;
     FSignTextsCut = spread.Cut() || belowCut;
+    FLabelsCut = false;
+    noRoomFor.resize(blocks.size());
     std::vector<bool> present(blocks.size(), true);
     for (size_t i = firstText; i < blocks.size(); ++i) {
         if (TFreeText* f = frees[i]) {
@@ -613,11 +630,22 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             present[i] = spread.Cuts[i] != TLabelCut::LeftOut;
             continue;
         }
-        entries[i].Sign->SetTextsCut(spread.Cuts[i]);
-        if (spread.Cuts[i] == TLabelCut::Mark) blocks[i] = marks[i];
+        // a name left out for want of room shows its mark where its texts would have stood; a name set in
+        // its room with "…" is cut
+        TLabelCut shown = spread.Cuts[i];
+        if (noRoomFor[i] && shown == TLabelCut::Shown) {
+            shown = TLabelCut::Mark;
+            FLabelsCut = true;
+        }
+        if (auto* sample = dynamic_cast<TSampleSymbol*>(entries[i].Sign);
+            sample && shown == TLabelCut::Shown && sample->LabelRoom() > 0 &&
+            sample->LogLabelFit(LineHeight).Cut)
+            FLabelsCut = true;
+        entries[i].Sign->SetTextsCut(shown);
+        if (shown == TLabelCut::Mark) blocks[i] = marks[i];
         // a sign whose texts are left out keeps its glyph and the line at its depth, up to where its
         // texts would start
-        if (spread.Cuts[i] == TLabelCut::LeftOut) {
+        if (shown == TLabelCut::LeftOut) {
             present[i] = false;
             blocks[i].Left = blocks[i].Right = entries[i].TextLeft;
             blocks[i].HoleLeft = blocks[i].HoleRight = 0;
@@ -931,6 +959,7 @@ void TProfil::drawLog(TCanvas& Canvas, bool Picture) {
     FLowestText = INT32_MIN;
     FTextsCut = false;
     FSignTextsCut = false;
+    FLabelsCut = false;
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     Canvas.Pen().Style = psSolid;
@@ -1243,6 +1272,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     rt.SetTransform(own);
     FTextsCut = false;
     FSignTextsCut = false;
+    FLabelsCut = false;
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     auto drawStaff = [&] {

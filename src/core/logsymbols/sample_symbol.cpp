@@ -38,13 +38,17 @@ bool knownKind(int32_t Kind) {
 
 } // namespace
 
-bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) const {
+TTextBoxLayout TSampleSymbol::LogLabelFit(double LineHeight) const {
     TStreamFont font;
     font.SetFontHeight(1000);
     const double pitch = TextBoxLineHeight(font);
     if (pitch > 0 && std::isfinite(LineHeight) && LineHeight > 0)
         font.SetFontHeight(std::max<int32_t>(1, Round32(std::min(1000.0 * LineHeight / pitch, 1e6))));
-    const size_t lines = std::max<size_t>(1, FitLabelText(LogLabel(), font, LogLabelPlace()).Lines.size());
+    return FitLabelText(LogLabel(), font, LogLabelPlace());
+}
+
+bool TSampleSymbol::TextSpan(double LineHeight, double& Above, double& Below) const {
+    const size_t lines = std::max<size_t>(1, LogLabelFit(LineHeight).Lines.size());
     Above = LineHeight * double(lines);
     Below = HasTop() ? LineHeight : 0;
     return true;

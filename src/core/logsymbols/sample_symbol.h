@@ -67,6 +67,9 @@ public:
         p.Lines = FLabelRoom > 0 ? 3 : 1;
         return p;
     }
+    /// The label as set in its place (LogLabelPlace) in a font whose lines are LineHeight apart: how many
+    /// lines it takes and whether it is cut with "…".
+    TTextBoxLayout LogLabelFit(double LineHeight) const;
     /// The line from the glyph's side at the depth to the label's foot when the texts are shifted down,
     /// relative to the symbol's left edge at its depth (paper, screen and CAD draw it): down a lane half
     /// the gap left of the glyphs, right of the names of the samples above it, which end a gap short of

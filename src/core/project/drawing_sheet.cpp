@@ -231,12 +231,14 @@ void TDrawing::AddItem(TObject* AItem, bool IsWell) {
     Add(item.release());
 }
 
-TRect TDrawing::extentOf(TKVItem& Item) const {
+TRect TDrawing::extentOf(TKVItem& Item, bool Free) const {
     // what the item draws (a log's sign labels, a section's distance labels) and its own rectangle
     TRect r = Item.GetDrawRect();
     TBoundsCanvas c;
     PrepareItem(Item);
+    if (Free) Item.SetSheetFrame(std::nullopt);
     Item.Draw(TPoint{0, 0}, c);
+    if (Free) PrepareItem(Item);
     if (const std::optional<TRect> b = c.Bounds())
         r = TRect{std::min(r.Left, b->Left), std::min(r.Top, b->Top), std::max(r.Right, b->Right),
                   std::max(r.Bottom, b->Bottom)};
@@ -244,16 +246,19 @@ TRect TDrawing::extentOf(TKVItem& Item) const {
 }
 
 TPoint TDrawing::freePlace(TKVItem& Item) const {
-    // the sheet within its margins, beginning at the top left place new items always took
+    // the sheet's frame below the title block, beginning at the top left place new items always took, a
+    // little inside the frame
     const TPageSetup* ps = FPageSetup.get();
-    const TRect sheet = ps ? ps->Sheet() : TRect{0, 0, 2100, 2970};
-    const int64_t left = int64_t{ps ? ps->MarginLeft() : 0} * 10 + 100;
-    const int64_t top = int64_t{ps ? ps->MarginTop() : 0} * 10 + 350;
-    const int64_t right = int64_t{sheet.Right} - (ps ? int64_t{ps->MarginRight()} * 10 : 0);
-    const int64_t bottom = int64_t{sheet.Bottom} - (ps ? int64_t{ps->MarginBottom()} * 10 : 0);
+    const TRect frame = ps ? ps->Frame() : TRect{0, 0, 2100, 2970};
+    const int64_t frameLeft = frame.Left;
+    const int64_t left = frameLeft + 100;
+    const int64_t top = int64_t{frame.Top} + 350;
+    const int64_t right = frame.Right;
+    const int64_t bottom = frame.Bottom;
     constexpr int64_t gap = 50;
-    // the item's size and how far its drawing starts from its position, with all it draws
-    const TRect r = extentOf(Item);
+    // the item's size and how far its drawing starts from its position, with all it draws where it has
+    // the room (a log's samples' names whole, as the log lays them out)
+    const TRect r = extentOf(Item, true);
     const TPoint at = Item.Position();
     const int64_t dx = int64_t{r.Left} - at.X, dy = int64_t{r.Top} - at.Y;
     const int64_t w = std::max<int64_t>(int64_t{r.Right} - r.Left, 1), h = std::max<int64_t>(int64_t{r.Bottom} - r.Top, 1);
@@ -267,6 +272,15 @@ TPoint TDrawing::freePlace(TKVItem& Item) const {
         places.emplace_back(int64_t{t.Left}, int64_t{t.Bottom} + gap);
         places.emplace_back(left, int64_t{t.Bottom} + gap);
     }
+    // a place from which the item would reach past the frame's right edge or foot also moves back as far
+    // as the frame (and the title block above) lets it, to hold an item nearly as large as the room
+    const size_t found = places.size();
+    for (size_t i = 0; i < found; ++i) {
+        const auto [x, y] = places[i];
+        const int64_t backX = std::max(frameLeft, std::min(x, right - w)),
+                      backY = std::max(top, std::min(y, bottom - h));
+        if (backX != x || backY != y) places.emplace_back(backX, backY);
+    }
     std::sort(places.begin(), places.end(),
               [](const auto& A, const auto& B) { return A.second != B.second ? A.second < B.second : A.first < B.first; });
     auto clear = [&](int64_t X, int64_t Y) {
@@ -275,13 +289,15 @@ TPoint TDrawing::freePlace(TKVItem& Item) const {
                    int64_t{t.Top} < Y + h + gap;
         });
     };
-    auto inside = [&](int64_t X, int64_t Y) { return X >= left && Y >= top && X + w <= right && Y + h <= bottom; };
+    auto inside = [&](int64_t X, int64_t Y) {
+        return X >= frameLeft && Y >= top && X + w <= right && Y + h <= bottom;
+    };
     for (const auto& [x, y] : places)
         if (inside(x, y) && clear(x, y)) return TPoint{Clamp32(x - dx), Clamp32(y - dy)};
     // a sheet too small for it: apart from the others all the same, as near to its top left as can be
     const auto best = std::min_element(places.begin(), places.end(), [&](const auto& A, const auto& B) {
-        const bool a = A.first >= left && A.second >= top && clear(A.first, A.second);
-        const bool b = B.first >= left && B.second >= top && clear(B.first, B.second);
+        const bool a = A.first >= frameLeft && A.second >= top && clear(A.first, A.second);
+        const bool b = B.first >= frameLeft && B.second >= top && clear(B.first, B.second);
         if (a != b) return a;
         return std::max(A.first + w - right, A.second + h - bottom) < std::max(B.first + w - right, B.second + h - bottom);
     });

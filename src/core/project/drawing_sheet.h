@@ -63,8 +63,9 @@ public:
     bool SetDrawOrder(TDrawOrder Direction) override;
 
     /// Places a borehole (as its well when IsWell) or a section once, at the first free place of the
-    /// sheet (within its margins, in reading order beside or below the items already there), where
-    /// nothing it draws covers what another item draws. Items already placed stay where they are.
+    /// sheet (within its frame, in reading order beside or below the items already there), where all it
+    /// draws (a log's samples' names and their leaders too, laid out as the log lays them out) stands
+    /// within the frame and covers nothing another item draws. Items already placed stay where they are.
     virtual void AddItem(TObject* AItem, bool IsWell);
     /// Gives Item what the sheet draws it with: without staff when NoScaleBar, its texts above the
     /// foot of the sheet's frame.
@@ -83,8 +84,9 @@ public:
 private:
     /// Where a new item goes: see AddItem.
     TPoint freePlace(TKVItem& Item) const;
-    /// The box of an item at its position: its rectangle and everything it draws (1/10 mm).
-    TRect extentOf(TKVItem& Item) const;
+    /// The box of an item at its position: its rectangle and everything it draws (1/10 mm), as the sheet
+    /// draws it within its frame; Free: as it draws where it has the room it asks for (no frame).
+    TRect extentOf(TKVItem& Item, bool Free = false) const;
 
     bool FUseGrid = false;
     int32_t FGridWidth = 0;

@@ -156,15 +156,24 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
     const TPoint position = p->Position();
     const bool rod = p->ShowRod();
     const double foot = p->PlacedFoot();
+    const std::pair<int64_t, int64_t> sides = p->PlacedSides();
+    const TViewMode view = p->ViewMode();
     auto restore = [&] {
         if (ruler) ruler->SetVisible(rulerShown);
         p->SetPosition(position);
         p->SetPlacedFoot(foot);
+        p->SetPlacedSides(sides);
+        p->SetDrawnViewMode(view);
         if (FNoScaleBar) p->SetShowRod(rod);
     };
     if (FNoScaleBar) p->SetShowRod(false);
+    // drawn as the sheet's own view shows it, whichever view the project shows: its texts above the
+    // frame's foot, its samples' names and its diagrams between the frame's sides
+    p->SetDrawnViewMode(vmDrawing);
     p->SetPosition(drawnAt(FPosition));
     p->SetPlacedFoot(SheetFoot());
+    p->SetPlacedSides(FSheetFrame ? std::pair<int64_t, int64_t>{FSheetFrame->Left, FSheetFrame->Right}
+                                  : std::pair<int64_t, int64_t>{INT64_MIN, INT64_MAX});
     try {
         Paint(*p);
     } catch (...) {
@@ -176,7 +185,12 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
 
 QStringList TProfilItem::TextsCutNotes() const {
     const TProfil* p = Profil();
-    return p && p->TextsCut() ? QStringList{p->TextsCutMessage()} : QStringList{};
+    QStringList notes;
+    if (!p) return notes;
+    if (p->TextsCut()) notes << p->TextsCutMessage();
+    if (p->LabelsCut())
+        notes << CutTextsNote(QStringLiteral("des Profils der Bohrung \u201E%1\u201C").arg(p->GetName()));
+    return notes;
 }
 
 void TProfilItem::Draw(TPoint OffSet, TCanvas& Canvas) {

@@ -43,7 +43,8 @@ public:
     bool NoScaleBar() const { return FNoScaleBar; }
     void SetNoScaleBar(bool Value) { FNoScaleBar = Value; }
     /// The frame of the sheet the item is placed on (1/10 mm on the page), which what it shows keeps
-    /// within: a log's and a well sketch's texts stay above its foot, a section's columns take it as
+    /// within: a log's and a well sketch's texts stay above its foot and between its sides (a log's
+    /// samples' names set in the room left them there), a section's columns take it as
     /// their sheet's frame; none when the sheet sets none. Not stored: the sheet sets it before it
     /// draws the item.
     const std::optional<TRect>& SheetFrame() const { return FSheetFrame; }
@@ -104,12 +105,13 @@ public:
     TProfil* Profil() const;
     /// The borehole's drawing rectangle moved to Position; empty without a borehole.
     TRect GetDrawRect() const override;
-    /// The borehole drawn at Position (without its staff when NoScaleBar), then the marking; the
-    /// borehole's own position and staff setting are unchanged afterwards.
+    /// The borehole drawn at Position (without its staff when NoScaleBar) as the drawing sheet's view
+    /// shows it, within the sheet's frame, then the marking; the borehole's own position, staff setting
+    /// and view are unchanged afterwards.
     void Draw(TPoint OffSet, TCanvas& Canvas) override;
     void Draw(TDirect2DCanvas& Canvas) override;
     /// What the sheet says when the last drawing of the item left texts out past its frame's foot or cut
-    /// them with "…"; empty when all fitted.
+    /// them with "…", or cut or left out samples' names at its frame's sides; empty when all fitted.
     virtual QStringList TextsCutNotes() const;
 
 protected:

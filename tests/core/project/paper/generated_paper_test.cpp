@@ -71,7 +71,8 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
     {"drawing",
      "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
      "only|off the page|on screen off the page",
-     "the placed log carries the log's faults; its texts cross the sheet's frame"},
+     "the placed log carries the log's faults; a log wider than the frame with what stands beside it (its "
+     "well sketch, its blow-count diagram) crosses the frame's right edge"},
 };
 
 bool everyCheck() {
