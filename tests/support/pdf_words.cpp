@@ -523,8 +523,24 @@ QStringList MissingWords(const TPdfPage& Page, const QStringList& Entries) {
     return missing;
 }
 
-QStringList OverlappingWords(const TPdfPage& Page) {
-    QStringList found;
+namespace {
+
+using TFound = std::vector<TPageFault>;
+
+TPageFault at(const TPdfWord& W, const QString& What) {
+    return {QString(), {}, What, W.X1, W.Y1, W.X2, W.Y2};
+}
+
+QStringList whats(const TFound& Found) {
+    QStringList out;
+    for (const TPageFault& f : Found)
+        out << f.What;
+    return out;
+}
+
+/// The pairs of overlapping words, each at the overlap of their boxes.
+TFound overlapping(const TPdfPage& Page) {
+    TFound found;
     const auto& ws = Page.Words;
     for (size_t i = 0; i < ws.size(); ++i) {
         for (size_t k = i + 1; k < ws.size(); ++k) {
@@ -532,84 +548,250 @@ QStringList OverlappingWords(const TPdfPage& Page) {
             const double ox = std::min(a.X2, b.X2) - std::max(a.X1, b.X1);
             const double oy = std::min(a.Y2, b.Y2) - std::max(a.Y1, b.Y1);
             const double h = std::min(a.Y2 - a.Y1, b.Y2 - b.Y1);
-            if (ox > 1.0 && oy > h / 3) found << DescribeWord(a) + QStringLiteral(" over ") + DescribeWord(b);
+            if (ox > 1.0 && oy > h / 3)
+                found.push_back({QString(),
+                                 {},
+                                 DescribeWord(a) + QStringLiteral(" over ") + DescribeWord(b),
+                                 std::max(a.X1, b.X1),
+                                 std::max(a.Y1, b.Y1),
+                                 std::min(a.X2, b.X2),
+                                 std::min(a.Y2, b.Y2)});
         }
     }
     return found;
 }
 
-QStringList WordsCrossedByLines(const TPdfPage& Page, double MinLength) {
-    QStringList found;
+TFound crossed(const TPdfPage& Page, double MinLength) {
+    TFound found;
     for (const TPdfWord& w : Page.Words) {
         const double h = w.Y2 - w.Y1;
         const double x1 = w.X1 + 0.5, x2 = w.X2 - 0.5, y1 = w.Y1 + h / 4, y2 = w.Y2 - h / 4;
         for (const TPdfLine& l : Page.Lines) {
             if (std::hypot(l.X2 - l.X1, l.Y2 - l.Y1) < MinLength) continue;
             if (!segmentEntersRect(l, x1, y1, x2, y2)) continue;
-            found << DescribeWord(w) +
-                         QStringLiteral(" crossed by the line (%1, %2)-(%3, %4) mm")
-                             .arg(l.X1 / PtPerMM10 / 10, 0, 'f', 1)
-                             .arg(l.Y1 / PtPerMM10 / 10, 0, 'f', 1)
-                             .arg(l.X2 / PtPerMM10 / 10, 0, 'f', 1)
-                             .arg(l.Y2 / PtPerMM10 / 10, 0, 'f', 1);
+            found.push_back(
+                at(w, DescribeWord(w) + QStringLiteral(" crossed by the line (%1, %2)-(%3, %4) mm")
+                                            .arg(l.X1 / PtPerMM10 / 10, 0, 'f', 1)
+                                            .arg(l.Y1 / PtPerMM10 / 10, 0, 'f', 1)
+                                            .arg(l.X2 / PtPerMM10 / 10, 0, 'f', 1)
+                                            .arg(l.Y2 / PtPerMM10 / 10, 0, 'f', 1)));
             break;
         }
     }
     return found;
 }
 
-QStringList WordsOffPage(const TPdfPage& Page) {
-    QStringList off;
+TFound offPage(const TPdfPage& Page) {
+    TFound found;
     const double slack = PtPerMM10;
     for (const TPdfWord& w : Page.Words)
         if (w.X1 < -slack || w.Y1 < -slack || w.X2 > Page.Width + slack || w.Y2 > Page.Height + slack)
-            off << DescribeWord(w);
-    return off;
+            found.push_back(at(w, DescribeWord(w)));
+    return found;
 }
 
-QStringList WordsElsewhere(const TPdfPage& From, const TPdfPage& To, double Tolerance) {
-    QStringList moved;
+TFound elsewhere(const TPdfPage& From, const TPdfPage& To, double Tolerance) {
+    TFound found;
     for (const TPdfWord& w : From.Words) {
         const bool same = std::any_of(To.Words.begin(), To.Words.end(), [&](const TPdfWord& v) {
             return v.Text == w.Text && std::abs(v.X1 - w.X1) <= Tolerance && std::abs(v.Y1 - w.Y1) <= Tolerance;
         });
-        if (!same) moved << DescribeWord(w);
+        if (!same) found.push_back(at(w, DescribeWord(w)));
     }
-    return moved;
+    return found;
+}
+
+/// Every fault of a page pair with its kind, in the order PageFaults lists them.
+TFound allFaults(const TPdfPage& Paper, const TPdfPage& Screen) {
+    TFound all;
+    auto add = [&all](const char* Kind, TFound Found) {
+        for (TPageFault& f : Found) {
+            f.Kind = QString::fromLatin1(Kind);
+            all.push_back(std::move(f));
+        }
+    };
+    add("over each other", overlapping(Paper));
+    add("crossed", crossed(Paper, 3.0));
+    add("off the page", offPage(Paper));
+    add("on screen over each other", overlapping(Screen));
+    add("on screen crossed", crossed(Screen, 3.0));
+    add("on screen off the page", offPage(Screen));
+    const double mm = 10 * PtPerMM10;
+    add("elsewhere on screen", elsewhere(Paper, Screen, mm));
+    add("on screen only", elsewhere(Screen, Paper, mm));
+    return all;
+}
+
+} // namespace
+
+QStringList OverlappingWords(const TPdfPage& Page) {
+    return whats(overlapping(Page));
+}
+
+QStringList WordsCrossedByLines(const TPdfPage& Page, double MinLength) {
+    return whats(crossed(Page, MinLength));
+}
+
+QStringList WordsOffPage(const TPdfPage& Page) {
+    return whats(offPage(Page));
+}
+
+QStringList WordsElsewhere(const TPdfPage& From, const TPdfPage& To, double Tolerance) {
+    return whats(elsewhere(From, To, Tolerance));
+}
+
+namespace {
+
+/// The words of an entry (split at white space, trailing punctuation dropped) in order.
+QStringList entryWords(const QString& Entry) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList words;
+    for (const QString& raw : Entry.split(space, Qt::SkipEmptyParts))
+        if (const QString w = bare(raw); !w.isEmpty()) words << w;
+    return words;
+}
+
+} // namespace
+
+TCutReading ReadCuts(const TPdfPage& Page, const QStringList& Entries) {
+    const QChar ellipsis(0x2026);
+    // the page's cuts, each with the stem before its "…"
+    std::vector<TPdfWord> marks;
+    QStringList stems;
+    for (const TPdfWord& w : Page.Words)
+        if (const qsizetype at = w.Text.indexOf(ellipsis); at >= 0) {
+            marks.push_back(w);
+            stems << bare(w.Text.left(at));
+        }
+    // the entries with missing words: their first missing word, and whether all of them are missing
+    struct TGone {
+        QString Entry;
+        QStringList Missing;
+        QStringList Upto;
+    };
+    std::vector<TGone> gone;
+    for (const QString& e : Entries) {
+        const QStringList missing = MissingWords(Page, {e});
+        if (missing.isEmpty()) continue;
+        // the words up to the first missing one: the cut stands after the words shown
+        TGone g{e, missing, {}};
+        for (const QString& w : entryWords(e)) {
+            g.Upto << w;
+            if (MissingWords(Page, {w}).size() == 1) break;
+        }
+        gone.push_back(g);
+    }
+    auto standsFor = [&](size_t G, size_t M) {
+        const QString& stem = stems[qsizetype(M)];
+        return stem.isEmpty() || std::any_of(gone[G].Upto.begin(), gone[G].Upto.end(),
+                                             [&stem](const QString& W) { return W.contains(stem); });
+    };
+    // one "…" for each entry, as many entries as can be (augmenting paths)
+    std::vector<int> markOf(gone.size(), -1), entryOf(marks.size(), -1);
+    std::vector<bool> seen;
+    std::function<bool(size_t)> assign = [&](size_t G) {
+        for (size_t m = 0; m < marks.size(); ++m) {
+            if (seen[m] || !standsFor(G, m)) continue;
+            seen[m] = true;
+            if (entryOf[m] < 0 || assign(size_t(entryOf[m]))) {
+                entryOf[m] = int(G);
+                markOf[G] = int(m);
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t g = 0; g < gone.size(); ++g) {
+        seen.assign(marks.size(), false);
+        assign(g);
+    }
+    TCutReading r;
+    for (size_t g = 0; g < gone.size(); ++g) {
+        if (markOf[g] < 0)
+            r.Missing << gone[g].Missing;
+        else
+            r.Cut << gone[g].Entry;
+    }
+    for (size_t m = 0; m < marks.size(); ++m)
+        if (entryOf[m] < 0) r.Stray.push_back(marks[m]);
+    return r;
 }
 
 QStringList MissingWordsUncut(const TPdfPage& Page, const QStringList& Entries) {
-    const QChar ellipsis(0x2026);
-    QStringList stems;
-    for (const TPdfWord& w : Page.Words)
-        if (const qsizetype at = w.Text.indexOf(ellipsis); at >= 0) stems << w.Text.left(at);
-    QStringList missing;
-    for (const QString& e : Entries) {
-        const QStringList gone = MissingWords(Page, {e});
-        if (gone.isEmpty()) continue;
-        const bool cut = std::any_of(stems.begin(), stems.end(),
-                                     [&](const QString& S) { return S.isEmpty() || e.contains(S); });
-        if (!cut) missing << gone;
-    }
-    return missing;
+    return ReadCuts(Page, Entries).Missing;
 }
 
 QStringList PageFaults(const TPdfPage& Paper, const TPdfPage& Screen) {
     QStringList faults;
-    auto add = [&faults](const char* Kind, const QStringList& Found) {
-        for (const QString& f : Found)
-            faults << QString::fromLatin1(Kind) + QStringLiteral(": ") + f;
-    };
-    add("over each other", OverlappingWords(Paper));
-    add("crossed", WordsCrossedByLines(Paper));
-    add("off the page", WordsOffPage(Paper));
-    add("on screen over each other", OverlappingWords(Screen));
-    add("on screen crossed", WordsCrossedByLines(Screen));
-    add("on screen off the page", WordsOffPage(Screen));
-    const double mm = 10 * PtPerMM10;
-    add("elsewhere on screen", WordsElsewhere(Paper, Screen, mm));
-    add("on screen only", WordsElsewhere(Screen, Paper, mm));
+    for (const TPageFault& f : allFaults(Paper, Screen))
+        faults << f.Kind + QStringLiteral(": ") + f.What;
     return faults;
+}
+
+std::vector<TPageFault> PageFaultSpots(const TPdfPage& Paper, const TPdfPage& Screen,
+                                       const std::function<bool(const QString& Kind)>& Skip) {
+    TFound all = allFaults(Paper, Screen);
+    if (Skip) std::erase_if(all, [&](const TPageFault& F) { return Skip(F.Kind); });
+    // faults on one line whose boxes touch, the words of one text half a millimetre apart, are one spot
+    const double half = 5 * PtPerMM10;
+    auto touch = [half](const TPageFault& A, const TPageFault& B) {
+        const bool x = A.X1 - half < B.X2 + half && B.X1 - half < A.X2 + half;
+        const double ay = (A.Y1 + A.Y2) / 2, by = (B.Y1 + B.Y2) / 2;
+        return x && ((ay >= B.Y1 && ay <= B.Y2) || (by >= A.Y1 && by <= A.Y2));
+    };
+    std::vector<size_t> root(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        root[i] = i;
+    std::function<size_t(size_t)> find = [&](size_t I) { return root[I] == I ? I : root[I] = find(root[I]); };
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t k = i + 1; k < all.size(); ++k)
+            if (touch(all[i], all[k])) root[find(k)] = find(i);
+    static const QStringList order = {QStringLiteral("off the page"),
+                                      QStringLiteral("over each other"),
+                                      QStringLiteral("crossed"),
+                                      QStringLiteral("elsewhere on screen"),
+                                      QStringLiteral("on screen only"),
+                                      QStringLiteral("on screen off the page"),
+                                      QStringLiteral("on screen over each other"),
+                                      QStringLiteral("on screen crossed")};
+    std::vector<TPageFault> spots;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (find(i) != i) continue;
+        std::vector<const TPageFault*> group;
+        for (size_t k = i; k < all.size(); ++k)
+            if (find(k) == i) group.push_back(&all[k]);
+        QStringList kinds;
+        for (const TPageFault* f : group)
+            if (!kinds.contains(f->Kind)) kinds << f->Kind;
+        // the screen's fault where the paper has the same is the paper's; a word the screen shows
+        // elsewhere is found once
+        for (const char* k : {"off the page", "over each other", "crossed"})
+            if (kinds.contains(QLatin1String(k)))
+                kinds.removeAll(QStringLiteral("on screen ") + QLatin1String(k));
+        if (kinds.contains(QStringLiteral("elsewhere on screen")))
+            kinds.removeAll(QStringLiteral("on screen only"));
+        std::sort(kinds.begin(), kinds.end(),
+                  [](const QString& A, const QString& B) { return order.indexOf(A) < order.indexOf(B); });
+        TPageFault spot;
+        spot.Kind = kinds.front();
+        spot.Also = kinds.mid(1);
+        const TPageFault* first = *std::find_if(group.begin(), group.end(),
+                                                [&](const TPageFault* F) { return F->Kind == spot.Kind; });
+        spot.What = first->What;
+        if (group.size() > 1) spot.What += QStringLiteral(" (%1 findings at this spot)").arg(group.size());
+        spot.X1 = first->X1;
+        spot.Y1 = first->Y1;
+        spot.X2 = first->X2;
+        spot.Y2 = first->Y2;
+        for (const TPageFault* f : group) {
+            spot.X1 = std::min(spot.X1, f->X1);
+            spot.Y1 = std::min(spot.Y1, f->Y1);
+            spot.X2 = std::max(spot.X2, f->X2);
+            spot.Y2 = std::max(spot.Y2, f->Y2);
+        }
+        spots.push_back(spot);
+    }
+    return spots;
 }
 
 std::vector<TPdfPage> ReadPdfPages(const QString& File) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kv::test {
@@ -64,8 +65,23 @@ QStringList WordsOffPage(const TPdfPage& Page);
 /// top edges within Tolerance points.
 QStringList WordsElsewhere(const TPdfPage& From, const TPdfPage& To, double Tolerance);
 
-/// MissingWords, less the words of entries whose cut the page shows: a word ending in "…" that is the
-/// ellipsis alone or whose stem stands in the entry.
+/// What the cuts of a page stand for. Each word of the page with a "…" stands for at most one entry,
+/// and each entry with missing words needs one of its own: a stem before "…" stands for an entry with a
+/// word holding the stem up to its first missing word (the entry shown up to its cut, the cut within a
+/// word or after it), a lone "…" for any one entry with
+/// missing words (left out, the mark in its place; its words may stand elsewhere on the page). The "…"s
+/// are matched to the entries one to one, as many as can be.
+struct TCutReading {
+    /// The missing words (as MissingWords) of the entries no "…" stands for.
+    QStringList Missing;
+    /// The entries shown cut: missing words, a "…" standing for them.
+    QStringList Cut;
+    /// The words with a "…" that stand for no entry.
+    std::vector<TPdfWord> Stray;
+};
+TCutReading ReadCuts(const TPdfPage& Page, const QStringList& Entries);
+
+/// MissingWords, less the words of entries whose cut the page shows (ReadCuts).
 QStringList MissingWordsUncut(const TPdfPage& Page, const QStringList& Entries);
 
 /// The faults of one page of a view as it is printed and as the screen draws it: words over each
@@ -73,6 +89,24 @@ QStringList MissingWordsUncut(const TPdfPage& Page, const QStringList& Entries);
 /// than the paper (more than a millimetre off) or not at all, and the other way round. Each fault
 /// reads "kind: what".
 QStringList PageFaults(const TPdfPage& Paper, const TPdfPage& Screen);
+
+/// A fault of a page with its spot: the box (points) of the word or of the overlap of two words it is
+/// found at. Kind is the main kind found there, Also the other kinds found at the same spot.
+struct TPageFault {
+    QString Kind;
+    QStringList Also;
+    QString What;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+/// The faults of PageFaults, one for each spot: the faults whose boxes lie on one line and touch (the
+/// words of one text half a millimetre apart, a word and its overlap with another, the same word on
+/// paper and a millimetre off on the screen) are one fault, of the first of their kinds in this order:
+/// off the page, over each other, crossed, elsewhere on screen, then the kinds found on the screen
+/// alone. A kind found on paper and on screen at a spot is the paper's kind; "on screen only" where the
+/// paper's word is "elsewhere on screen" is that. Skip drops faults before they are joined.
+std::vector<TPageFault> PageFaultSpots(const TPdfPage& Paper, const TPdfPage& Screen,
+                                       const std::function<bool(const QString& Kind)>& Skip = {});
 
 /// The pages of a PDF, each with its words and stroked lines.
 std::vector<TPdfPage> ReadPdfPages(const QString& File);

@@ -27,6 +27,7 @@
 #include "support/generated_project.h"
 #include "support/pdf_words.h"
 #include "support/shipped_data.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -313,6 +314,95 @@ TProfil* oneBorehole(TProject& Project, int32_t Scale, bool Landscape, double En
     p->UpdateItems();
     Project.SetActiv(p);
     return p;
+}
+
+TEST(CutReading, EachEllipsisStandsForOneTextAndAStemOnlyForTheTextItBegins) {
+    // words of a page as pdftotext reads them: only the texts and their order matter
+    auto page = [](const QStringList& Words) {
+        TPdfPage p;
+        for (const QString& w : Words)
+            p.Words.push_back({w, 0, 0, 1, 1});
+        return p;
+    };
+    const QString ellipsis(QChar(0x2026));
+    struct TCase {
+        const char* Name;
+        QStringList Words;
+        QStringList Entries;
+        QStringList Cut;
+        qsizetype Missing;
+        size_t Stray;
+    };
+    const TCase cases[] = {
+        {"a lone mark for one text left out", {ellipsis}, {"BK 1/P1", "BK 1/P2"}, {"BK 1/P1"}, 2, 0},
+        {"a stem for the text it begins, not for another holding it",
+         {"Kies,", "san" + ellipsis},
+         {"Kies, sandig", "Sand, kiesig"},
+         {"Kies, sandig"},
+         2,
+         0},
+        {"a stem after a whole word",
+         {"Kies,", "sandig,", "steif,", "sandig," + ellipsis},
+         {"Kies, sandig, steif, sandig, grau"},
+         {"Kies, sandig, steif, sandig, grau"},
+         0,
+         0},
+        {"a stem up to the first word missing, not a later one",
+         {"Schluff,", "fein" + ellipsis},
+         {"Schluff, steif, feinsandig"},
+         {},
+         2,
+         1},
+        {"two names cut alike, each by its own mark",
+         {"BK", "1/" + ellipsis, "BK", "1/" + ellipsis},
+         {"BK 1/P1 Labor", "BK 1/P2 Labor"},
+         {"BK 1/P1 Labor", "BK 1/P2 Labor"},
+         0,
+         0},
+        {"a mark that stands for nothing shown whole",
+         {"BK", "1/P1", "29" + ellipsis},
+         {"BK 1/P1"},
+         {},
+         0,
+         1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TCutReading r = ReadCuts(page(c.Words), c.Entries);
+        EXPECT_EQ(r.Cut, c.Cut);
+        EXPECT_EQ(r.Missing.size(), c.Missing) << r.Missing.join("\n").toStdString();
+        EXPECT_EQ(r.Stray.size(), c.Stray);
+    }
+}
+
+TEST(FaultSpots, AFaultAtOneSpotIsFoundOnceWithTheKindsFoundThere) {
+    // "BK 3" crossed at both ends by a box's sides, on paper and on screen; another word crossed apart
+    const double mm = 10 * PtPerMM10;
+    TPdfPage paper;
+    paper.Width = paper.Height = 300 * mm;
+    paper.Words = {{"BK", 154.7 * mm, 76.7 * mm, 158.6 * mm, 79.7 * mm},
+                   {"3", 159.3 * mm, 76.7 * mm, 160.8 * mm, 79.7 * mm},
+                   {"Kies", 20 * mm, 120 * mm, 30 * mm, 123 * mm}};
+    paper.Lines = {{155.2 * mm, 80.7 * mm, 155.2 * mm, 75.7 * mm},
+                   {160.2 * mm, 75.7 * mm, 160.2 * mm, 80.7 * mm},
+                   {10 * mm, 121.5 * mm, 40 * mm, 121.5 * mm}};
+    TPdfPage screen = paper;
+    // the screen draws the name 0.3 mm lower and lays a second word on "Kies"
+    for (TPdfWord& w : screen.Words)
+        if (w.Text != "Kies") w.Y1 += 0.3 * mm, w.Y2 += 0.3 * mm;
+    screen.Words.push_back({"Ton", 22 * mm, 120 * mm, 28 * mm, 123 * mm});
+    EXPECT_EQ(PageFaults(paper, screen).size(), 9u);
+    const std::vector<TPageFault> spots = PageFaultSpots(paper, screen);
+    ASSERT_EQ(spots.size(), 2u);
+    EXPECT_EQ(spots[0].Kind, "crossed");
+    EXPECT_EQ(spots[0].Also, QStringList{});
+    EXPECT_EQ(spots[1].Kind, "crossed");
+    EXPECT_EQ(spots[1].Also, (QStringList{"on screen only", "on screen over each other"}));
+    // a kind held back does not hide the others found at the spot
+    const std::vector<TPageFault> unheld =
+        PageFaultSpots(paper, screen, [](const QString& K) { return K.endsWith("crossed"); });
+    ASSERT_EQ(unheld.size(), 1u);
+    EXPECT_EQ(unheld[0].Kind, "on screen only");
 }
 
 /// Well sketches in their own view, each the smallest project a failing seed came down to: a borehole at
