@@ -15,6 +15,7 @@
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/project/cross_section.h"
 #include "core/project/drawing_sheet.h"
+#include "core/project/placed_items.h"
 #include "core/project/project.h"
 #include "core/project/sheet_notes.h"
 #include "core/project/site_map.h"
@@ -191,6 +192,42 @@ bool saysCut(const QStringList& Notes) {
     return std::any_of(Notes.begin(), Notes.end(), [](const QString& N) { return cut.match(N).hasMatch(); });
 }
 
+/// The logs the current view draws: the borehole's own, a section's columns, those placed on a drawing
+/// sheet; what each reports it cut is read after the view is drawn.
+std::vector<const TProfil*> logsOf(TProject& Project, const TViewToCheck& View) {
+    std::vector<const TProfil*> logs;
+    auto placed = [&logs](TObject* O) {
+        if (auto* item = dynamic_cast<TProfilItem*>(O); item && item->Profil())
+            logs.push_back(item->Profil());
+    };
+    switch (View.Mode) {
+    case vmProfil:
+        if (const TProfil* p = Project.Profil(View.Index)) logs.push_back(p);
+        break;
+    case vmSchnitt:
+        if (TSchnitt* s = Project.Schnitt())
+            for (TObject* o : s->DrawItems())
+                placed(o);
+        break;
+    case vmDrawing:
+        if (TDrawing* d = Project.Drawing())
+            for (TObject* o : *d)
+                placed(o);
+        break;
+    default:
+        break;
+    }
+    return logs;
+}
+
+/// Whether Notes name Text as cut: in quotes, or in a note of cuts that names only the first few.
+bool namesCut(const QStringList& Notes, const QString& Text) {
+    const QString quoted = QStringLiteral("\u201E") + Text + QStringLiteral("\u201C");
+    static const QRegularExpression more(QStringLiteral("Gekürzt: .* und \\d+ weitere\\.$"));
+    return std::any_of(Notes.begin(), Notes.end(),
+                       [&](const QString& N) { return N.contains(quoted) || more.match(N).hasMatch(); });
+}
+
 /// The checks of one view.
 void checkView(TProject& Project, const TViewToCheck& View, const QString& Folder,
                std::vector<TPaperFault>& Faults) {
@@ -219,16 +256,18 @@ void checkView(TProject& Project, const TViewToCheck& View, const QString& Folde
     const TRect page{0, 0, sheet.X, sheet.Y};
     const TPageSetup* setup = Project.PageSetup();
     const TRect frame = setup ? setup->Frame() : page;
+    // the words of each page: over each other, crossed by a line, off the page, elsewhere on screen;
+    // words past the paper's edge only where a note says what reaches past it; each spot once
+    const bool past = saysPast(notes);
     for (size_t i = 0; i < paper.size(); ++i) {
         const int n = int(i) + 1;
-        for (const QString& f : PageFaults(paper[i], screen[i])) {
-            const qsizetype colon = f.indexOf(QStringLiteral(": "));
-            const QString kind = f.left(colon);
-            // words past the paper's edge only where a note says what reaches past it
-            if (kind.endsWith(QStringLiteral("off the page")) && saysPast(notes)) continue;
-            Faults.push_back({kind, View.Name, n, f.mid(colon + 2)});
-        }
-        if (i < ink.size() && ink[i] && !saysPast(notes)) {
+        const auto offPage = [past](const QString& Kind) {
+            return past && Kind.endsWith(QStringLiteral("off the page"));
+        };
+        for (const TPageFault& f : PageFaultSpots(paper[i], screen[i], offPage))
+            Faults.push_back({f.Kind, View.Name, n, f.What, f.Also});
+        // the ink of the page (every stroke, fill and text as drawn) within the sheet and its frame
+        if (i < ink.size() && ink[i] && !past) {
             if (!within(*ink[i], page))
                 add(QStringLiteral("ink off the sheet"), n, {QStringLiteral("ink ") + rectText(*ink[i])});
             else if (!within(*ink[i], frame))
@@ -237,13 +276,52 @@ void checkView(TProject& Project, const TViewToCheck& View, const QString& Folde
                      rectText(frame)});
         }
     }
-    // every word on its pages, or its cut shown and said
-    add(QStringLiteral("missing"), 0, MissingWordsUncut(JoinedPages(paper), View.Texts));
-    add(QStringLiteral("missing on screen"), 0, MissingWordsUncut(JoinedPages(screen), View.Texts));
-    const QStringList cut = MissingWords(JoinedPages(paper), View.Texts);
-    if (!cut.isEmpty() && !saysCut(notes))
-        add(QStringLiteral("cut unsaid"), 0,
-            {QStringLiteral("%1 words cut, no note; first %2").arg(cut.size()).arg(cut.first())});
+    // every word of the model's texts on the pages, or its cut shown: a "…" of its own standing for it
+    const std::vector<const TProfil*> logs = logsOf(Project, View);
+    QStringList reported;
+    for (const TProfil* l : logs)
+        reported << l->CutTexts();
+    // in a view of logs the "…"s stand for the texts the logs report cut, too
+    QStringList entries = View.Texts;
+    for (const QString& t : reported)
+        if (!entries.contains(t)) entries << t;
+    const TCutReading onPaper = ReadCuts(JoinedPages(paper), entries);
+    const TCutReading onScreen = ReadCuts(JoinedPages(screen), entries);
+    auto ofView = [&View, &reported](const QStringList& Missing) {
+        // the words of texts the view is not checked for (a section's, a drawing sheet's) are not looked
+        // for; a text a log reports cut is missing all the same where no "…" of its own stands for it
+        QStringList of;
+        for (const QString& m : Missing) {
+            const auto text = std::find_if(View.Texts.begin(), View.Texts.end(), [&](const QString& T) {
+                return m.endsWith(QStringLiteral("of \"") + T.left(60) + QChar('"'));
+            });
+            if (text == View.Texts.end()) continue;
+            of << (reported.contains(*text) ? m + QStringLiteral(" (reported cut, no \"…\" of its own)") : m);
+        }
+        return of;
+    };
+    add(QStringLiteral("missing"), 0, ofView(onPaper.Missing));
+    add(QStringLiteral("missing on screen"), 0, ofView(onScreen.Missing));
+    // every cut said: where logs are drawn, each cut is one they report and the notes name; elsewhere a
+    // note says that texts are cut
+    const QString unsaid = QStringLiteral("cut unsaid");
+    if (!logs.empty()) {
+        for (const QString& e : onPaper.Cut) {
+            if (!reported.contains(e))
+                add(unsaid, 0, {QStringLiteral("\"%1\" shown cut, no log reports it").arg(e.left(60))});
+            else if (!namesCut(notes, e))
+                add(unsaid, 0, {QStringLiteral("\"%1\" cut, no note names it").arg(e.left(60))});
+        }
+        for (const TPdfWord& w : onPaper.Stray)
+            add(unsaid, 0, {DescribeWord(w) + QStringLiteral(" stands for no text a log reports cut")});
+    } else if ((!onPaper.Cut.isEmpty() || !onPaper.Stray.empty()) && !saysCut(notes)) {
+        const QString first =
+            onPaper.Cut.isEmpty() ? DescribeWord(onPaper.Stray.front()) : onPaper.Cut.first();
+        add(unsaid, 0,
+            {QStringLiteral("%1 texts cut, no note; first %2")
+                 .arg(onPaper.Cut.size() + qsizetype(onPaper.Stray.size()))
+                 .arg(first)});
+    }
 }
 
 } // namespace
@@ -330,7 +408,9 @@ std::vector<TPdfPage> DrawnPages(TProject& Project, const QString& File, bool Sc
 }
 
 QString TPaperFault::text() const {
-    return QStringLiteral("%1, page %2: %3: %4").arg(View).arg(Page).arg(Kind, What);
+    const QString also =
+        Also.isEmpty() ? QString() : QStringLiteral(" [also %1]").arg(Also.join(QStringLiteral(", ")));
+    return QStringLiteral("%1, page %2: %3: %4%5").arg(View).arg(Page).arg(Kind, What, also);
 }
 
 std::vector<TPaperFault> PaperFaults(TProject& Project, const QString& Folder, const QString& View) {
@@ -355,7 +435,7 @@ QString viewKind(const QString& View) {
 bool stillFails(TProject& Project, const TPaperFault& Fault, const QString& Folder) {
     const std::vector<TPaperFault> faults = PaperFaults(Project, Folder, viewKind(Fault.View));
     return std::any_of(faults.begin(), faults.end(), [&](const TPaperFault& f) {
-        return f.Kind == Fault.Kind && viewKind(f.View) == viewKind(Fault.View);
+        return f.kinds().contains(Fault.Kind) && viewKind(f.View) == viewKind(Fault.View);
     });
 }
 

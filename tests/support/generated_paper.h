@@ -5,7 +5,10 @@
 // into a PDF, and each page is read back: every word of the model's texts is there, or its cut is shown
 // ("…") and said in the sheet's notes; no two words overprint; no stroked line runs through a word;
 // no ink leaves the sheet or passes the frame unless a note says so; the screen puts every word where
-// the paper does (within a millimetre).
+// the paper does (within a millimetre). A fault at one spot of a page is counted once, whichever checks
+// find it there, on paper and on the screen. A "…" excuses only the one text it stands for; where a
+// borehole's log is drawn (its own sheet, a section, a drawing sheet) each cut must be one the log
+// reports (TProfil::CutTexts) and its sheet's notes name.
 //
 // The sheet a seed is printed on (A4 or A3, either orientation), the scale of its logs (1:50 to 1:500)
 // and the form of its layer log sheets follow from the seed, so that a run over many seeds meets each.
@@ -51,12 +54,16 @@ std::unique_ptr<TProject> PaperProject(uint32_t Seed, const TPaperChoice& Choice
 std::vector<TPdfPage> DrawnPages(TProject& Project, const QString& File, bool Screen);
 
 /// One fault: the kind of check that failed ("over each other", "missing", ...), the view and page it
-/// was found on, and what was found.
+/// was found on, and what was found. A fault of a page is one spot of it, found once: Also names the
+/// other kinds of check that failed at the same spot (see PageFaultSpots).
 struct TPaperFault {
     QString Kind;
     QString View;
     int Page = 0;
     QString What;
+    QStringList Also = {};
+    /// Kind and the kinds of Also.
+    QStringList kinds() const { return QStringList{Kind} + Also; }
     QString text() const;
 };
 

@@ -229,6 +229,9 @@ public:
     /// or left out a name that found no room there (narrower than a letter: the mark "…" stands in the
     /// sample's texts' place).
     bool LabelsCut() const { return FLabelsCut; }
+    /// The texts of the log's signs (samples' names, water levels' dates, free texts) the last drawing
+    /// showed cut with "…" or left out, each once and as the model holds it: what the sheet's notes name.
+    const QStringList& CutTexts() const { return FCutTexts; }
     /// Sets the view the log draws itself for without the change of marking SetViewMode makes: a sheet
     /// that places the log draws it as its own view shows it, whichever view the project shows, and puts
     /// the view back after.
@@ -652,6 +655,8 @@ private:
     bool FSignTextsCut = false;
     /// Samples' names cut or left out in the room beside the log (spreadSignTexts).
     bool FLabelsCut = false;
+    /// The signs' texts cut or left out (spreadSignTexts).
+    QStringList FCutTexts;
     double FPlacedFoot = std::numeric_limits<double>::infinity();
     std::pair<int64_t, int64_t> FPlacedSides{INT64_MIN, INT64_MAX};
     /// How far the altitude caption rises above the log's top line over the signs that reach up there

@@ -291,6 +291,13 @@ QString footText(const TProfil& P, std::optional<int64_t> Cut) {
     return cutDepthText(P, std::floor(depth * 100.0 + 1e-6) / 100.0);
 }
 
+/// The texts of the model a sign beside the log shows in words: a sample's name, a water level's date.
+QStringList signTextsOf(const TTextColumnSymbol* T) {
+    if (const auto* s = dynamic_cast<const TSampleSymbol*>(T)) return {s->LogLabel()};
+    if (const auto* w = dynamic_cast<const TWaterlevelSymbol*>(T)) return {w->DateText()};
+    return {};
+}
+
 } // namespace
 
 // --- paper ---
@@ -509,6 +516,8 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     // left out (the sheet's notes say the log is cut), they push no text above the cut
     const std::optional<int64_t> cut = cutFoot();
     bool belowCut = false;
+    // the texts of the model shown cut or left out, for the sheet's notes
+    QStringList cutTexts;
     // free texts placed in the signs' column are spread with the signs' texts, top down among them: the
     // block of each text where it is placed, its mark a line high at its top
     std::vector<TFreeText*> frees(blocks.size(), nullptr);
@@ -556,6 +565,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         if (cut && depthUnits(t->Depth(), t->Scale()) >= *cut - GetDepthOrigin()) {
             t->SetTextsCut(TLabelCut::LeftOut);
             belowCut = true;
+            cutTexts << signTextsOf(t);
             continue;
         }
         double above = 0, below = 0;
@@ -625,6 +635,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     for (size_t i = firstText; i < blocks.size(); ++i) {
         if (TFreeText* f = frees[i]) {
             f->SetTextsCut(spread.Cuts[i]);
+            if (spread.Cuts[i] != TLabelCut::Shown) cutTexts << f->GetText();
             f->SetTextShift(spread.Cuts[i] == TLabelCut::LeftOut ? 0 : clamp32(spread.Shifts[i]));
             if (spread.Cuts[i] == TLabelCut::Mark) blocks[i] = marks[i];
             present[i] = spread.Cuts[i] != TLabelCut::LeftOut;
@@ -637,11 +648,12 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             shown = TLabelCut::Mark;
             FLabelsCut = true;
         }
-        if (auto* sample = dynamic_cast<TSampleSymbol*>(entries[i].Sign);
-            sample && shown == TLabelCut::Shown && sample->LabelRoom() > 0 &&
-            sample->LogLabelFit(LineHeight).Cut)
-            FLabelsCut = true;
+        const auto* sample = dynamic_cast<const TSampleSymbol*>(entries[i].Sign);
+        const bool nameCut = sample && shown == TLabelCut::Shown && sample->LabelRoom() > 0 &&
+                             sample->LogLabelFit(LineHeight).Cut;
+        if (nameCut) FLabelsCut = true;
         entries[i].Sign->SetTextsCut(shown);
+        if (nameCut || shown != TLabelCut::Shown) cutTexts << signTextsOf(entries[i].Sign);
         if (shown == TLabelCut::Mark) blocks[i] = marks[i];
         // a sign whose texts are left out keeps its glyph and the line at its depth, up to where its
         // texts would start
@@ -651,6 +663,9 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             blocks[i].HoleLeft = blocks[i].HoleRight = 0;
         }
     }
+    cutTexts.removeAll(QString());
+    cutTexts.removeDuplicates();
+    FCutTexts = cutTexts;
     // each leader to texts moved runs down (or up) left of the texts it passes
     for (size_t i = firstText; i < blocks.size(); ++i) {
         TTextColumnSymbol* t = entries[i].Sign;
@@ -960,6 +975,7 @@ void TProfil::drawLog(TCanvas& Canvas, bool Picture) {
     FTextsCut = false;
     FSignTextsCut = false;
     FLabelsCut = false;
+    FCutTexts.clear();
     const int32_t x = FPosition.X;
     const int32_t z = GetDepthOrigin();
     Canvas.Pen().Style = psSolid;
@@ -1273,6 +1289,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
     FTextsCut = false;
     FSignTextsCut = false;
     FLabelsCut = false;
+    FCutTexts.clear();
     if (FSchlagzahldiagramm) SetBlowCountSide(*FSchlagzahldiagramm, FPenetrationDiagramType);
 
     auto drawStaff = [&] {

@@ -185,12 +185,7 @@ void TProfilItem::drawShown(const std::function<void(TAbstractProfil&)>& Paint) 
 
 QStringList TProfilItem::TextsCutNotes() const {
     const TProfil* p = Profil();
-    QStringList notes;
-    if (!p) return notes;
-    if (p->TextsCut()) notes << p->TextsCutMessage();
-    if (p->LabelsCut())
-        notes << CutTextsNote(QStringLiteral("des Profils der Bohrung \u201E%1\u201C").arg(p->GetName()));
-    return notes;
+    return p ? LogCutNotes(*p) : QStringList{};
 }
 
 void TProfilItem::Draw(TPoint OffSet, TCanvas& Canvas) {

@@ -86,7 +86,7 @@ void logTextNotes(TProject& Project, QStringList& Notes) {
     if (!p) return;
     TBoundsCanvas c;
     p->Draw(c);
-    if (p->TextsCut()) Notes << p->TextsCutMessage();
+    Notes << LogCutNotes(*p);
 }
 
 /// The columns of the section S, as it last drew them, that reach past Frame, and those whose texts
@@ -99,7 +99,7 @@ std::vector<const TProfilImSchnitt*> columnNotes(const TSchnitt& S, const TRect&
     QStringList past;
     for (const TProfilImSchnitt* c : columns) {
         if (!inside(c->DrawRect(), Frame)) past << quoted(c->Profil()->Name());
-        if (c->Profil()->TextsCut()) Notes << c->Profil()->TextsCutMessage();
+        Notes << LogCutNotes(*c->Profil());
     }
     if (!past.isEmpty())
         Notes << QStringLiteral(
@@ -191,6 +191,33 @@ void sectionNotes(TProject& Project, QStringList& Notes) {
 QString CutTextsNote(const QString& Whose) {
     return QStringLiteral("Nicht alle Texte %1 passen in ihren Platz; die gekürzten enden mit \u201E\u2026\u201C.")
         .arg(Whose);
+}
+
+QString CutTextsNote(const QString& Whose, const QStringList& Cut) {
+    // at most this many names, and no more than this many letters of them: the note stays a sentence
+    constexpr qsizetype MostNamed = 6, MostLetters = 160;
+    QStringList named;
+    qsizetype letters = 0;
+    for (const QString& t : Cut) {
+        if (named.size() == MostNamed || (!named.isEmpty() && letters + t.size() > MostLetters)) break;
+        named << quoted(t);
+        letters += t.size();
+    }
+    QString note = CutTextsNote(Whose);
+    if (named.isEmpty()) return note;
+    note += QStringLiteral(" Gekürzt: ") + named.join(QStringLiteral(", "));
+    if (const qsizetype more = Cut.size() - named.size(); more > 0)
+        note += QStringLiteral(" und %1 weitere").arg(more);
+    return note + QChar('.');
+}
+
+QStringList LogCutNotes(const TProfil& Log) {
+    QStringList notes;
+    if (Log.TextsCut()) notes << Log.TextsCutMessage();
+    if (Log.LabelsCut() || !Log.CutTexts().isEmpty())
+        notes << CutTextsNote(QStringLiteral("des Profils der Bohrung ") + quoted(Log.GetName()),
+                              Log.CutTexts());
+    return notes;
 }
 
 QStringList WellSketchNotes(const TAusbau& Sketch, const QString& BoreholeName) {

@@ -12,12 +12,21 @@
 namespace kv {
 
 class TAusbau;
+class TProfil;
 class TProject;
 
 /// What a sheet says of texts it shows cut across, each ending in "…" (a caption or a description
 /// longer than its room): Whose names whose texts they are ("des Ausbaus der Bohrung „BK 1“"). Every
 /// view that cuts texts so says it in these words.
 QString CutTextsNote(const QString& Whose);
+/// The same, naming the texts cut (Cut, as the model holds them) where the note has room: the first few
+/// in quotes, then how many more.
+QString CutTextsNote(const QString& Whose, const QStringList& Cut);
+
+/// What a sheet says of a borehole's log as it was last drawn, on its own sheet, as a section's column or
+/// placed on a drawing sheet: texts that did not fit above the foot, and the texts of its signs cut with
+/// "…" or left out, by name. Every view that draws a log says its cuts through this.
+QStringList LogCutNotes(const TProfil& Log);
 
 /// What a sheet says of a well sketch as it was last drawn: cut at its foot, captions cut across; empty
 /// when all of it is shown.

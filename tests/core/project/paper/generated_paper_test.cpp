@@ -4,20 +4,55 @@
 // with every form of the layer log sheet. `make paper-check SEEDS=N` runs any number of them with every
 // check, and shrinks each failing project to the smallest that still fails; the project is kept in the
 // folder KV_SAVE_PICTURES names, to become a fixture of its own.
+//
+// The kinds of check, as a reader of the paper would make them (each page as printed, and as the screen
+// draws it into the same PDF):
+// - "over each other": two words whose boxes overlap by more than a point across and a third of a line
+//   high, so that one prints on the other.
+// - "crossed": a stroked line at least 3 pt long runs through the middle of a word's box (its box less a
+//   quarter of its height at top and bottom and half a point at either end), drawn before the word or
+//   after it; fills are not read.
+// - "off the page": a word's box leaves the paper by more than a tenth of a millimetre, read round the
+//   page on every side, unless a note of the view says that something reaches past the sheet.
+// - "on screen ...": the same found on the screen's page where the paper's is clean at that spot.
+// - "elsewhere on screen", "on screen only": a word of the paper the screen shows more than a
+//   millimetre off or not at all, and the other way round.
+// - "ink off the sheet", "ink past the frame": the box of all the page draws (every stroke, fill and
+//   text, as the bounds canvas measures it) leaves the sheet, or its frame, by more than half a line's
+//   width, unless a note says what reaches past.
+// - "missing", "missing on screen": a word of the model's texts the view must show (a log's layer
+//   descriptions, samples' names and water levels' dates; a well's captions and dates; the layer log
+//   sheet's descriptions; the legend's stratigraphic units) is on none of the view's pages, and no "…"
+//   of its own stands for it: a "…" stands for one text only, a stem before it for a text with a word
+//   holding the stem up to its first missing word, a lone "…" for any one text with missing words. A
+//   word counts as shown wherever on the pages it stands (pieces joined across a break hyphen too), so
+//   a short word may be found in another text. A text a log reports cut is missing all the same where
+//   no "…" of its own stands for it (the failure says so). The views of sections and drawing sheets are
+//   not checked for missing words.
+// - "cut unsaid": where logs are drawn (their own view, a section, a drawing sheet), a text shown cut
+//   that no log reports it cut (TProfil::CutTexts), a cut the notes do not name, or a "…" that stands
+//   for no text a log reports cut (a diagram's caption or counts cut); in the other views, texts shown
+//   cut or a "…" with no note that texts are cut.
+// - "pages": the paper and the screen draw a different number of pages.
+// A fault at one spot of a page is one fault, whichever of these find it there: the words of one text
+// half a millimetre apart, a word and its overlap with another, a word on paper and a millimetre off on
+// screen. It is listed with the first of its kinds and the others found there ("[also ...]"); a kind
+// found on paper and on screen at a spot is the paper's.
 #include "core/borehole/borehole.h"
 #include "core/borehole/well_hole_fill.h"
 #include "core/borehole/well_pipe.h"
 #include "core/borehole/well_sketch.h"
-#include "core/column/levelling_staff.h"
 #include "core/column/layer.h"
+#include "core/column/levelling_staff.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
+#include "core/foundation/symbols/symbol_library.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/spt_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
-#include "core/foundation/symbols/symbol_library.h"
-#include "core/project/drawing_sheet.h"
 #include "core/project/cross_section.h"
+#include "core/project/drawing_sheet.h"
+#include "core/project/placed_items.h"
 #include "core/project/project.h"
 #include "core/project/sheet_notes.h"
 #include "core/settings/settings_variables.h"
@@ -31,8 +66,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -69,24 +105,33 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
      "only|off the page|on screen off the page|ink off the sheet",
      "the columns carry the log's faults; the altitude scale's labels lie on the first column's texts; "
      "columns reach past the sheet"},
+    {"schnitt", "cut unsaid",
+     "blow counts cut to \"29…\" and diagram captions cut with \"…\" are not reported by the columns"},
     {"drawing",
      "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
      "only|off the page|on screen off the page",
      "the placed log carries the log's faults; a log wider than the frame with what stands beside it (its "
      "well sketch, its blow-count diagram) crosses the frame's right edge"},
+    {"drawing", "cut unsaid",
+     "blow counts cut to \"29…\" and diagram captions cut with \"…\" are not reported by the placed log"},
 };
 
 bool everyCheck() {
     return !qgetenv("KV_PAPER_CHECK").isEmpty();
 }
 
+/// A fault is held back when every kind of check found at its spot is.
 bool heldBack(const TPaperFault& F) {
     if (everyCheck()) return false;
-    const QString kind = F.View.section(QChar(' '), 0, 0);
-    for (const TCheckOnlyInPaperCheck& c : CheckOnlyInPaperCheck)
-        if (kind == QLatin1String(c.View) && QString::fromUtf8(c.Kinds).split(QChar('|')).contains(F.Kind))
-            return true;
-    return false;
+    const QString view = F.View.section(QChar(' '), 0, 0);
+    const QStringList kinds = F.kinds();
+    return std::all_of(kinds.begin(), kinds.end(), [&view](const QString& K) {
+        return std::any_of(std::begin(CheckOnlyInPaperCheck), std::end(CheckOnlyInPaperCheck),
+                           [&](const TCheckOnlyInPaperCheck& C) {
+                               return view == QLatin1String(C.View) &&
+                                      QString::fromUtf8(C.Kinds).split(QChar('|')).contains(K);
+                           });
+    });
 }
 
 /// The shipped symbol library and stratigraphy, as the program runs with them.
@@ -314,6 +359,56 @@ TProfil* oneBorehole(TProject& Project, int32_t Scale, bool Landscape, double En
     p->UpdateItems();
     Project.SetActiv(p);
     return p;
+}
+
+class LogCutNotes : public PaperTest {};
+
+TEST_F(LogCutNotes, ASampleNameCutBesideTheLogIsReportedAndNamedOnEverySheetTheLogIsDrawnOn) {
+    // a sample's name far longer than the room left of its glyph: cut with "…" in that room in the
+    // log's own view, as a section's column and placed on a drawing sheet, and each sheet names it
+    auto project = std::make_unique<TProject>();
+    project->SetViewMode(vmProfil);
+    TProfil* p = oneBorehole(*project, 100, false, 10.0);
+    ASSERT_TRUE(p);
+    const QString number =
+        QStringLiteral("P1 Rückstellprobe für das Labor der Kieswerke, Kühlraum 2, Regal 4, "
+                       "Fach 12, zur Nachuntersuchung auf PAK und Schwermetalle");
+    addSample(*p, 3.0, number);
+    addSample(*p, 6.0, QStringLiteral("P2"));
+    p->UpdateItems();
+    const QString cut = QStringLiteral("BK 1/") + number;
+    const QString whole = QStringLiteral("BK 1/P2");
+    ASSERT_GE(project->AddSchnitt(), 0);
+    ASSERT_TRUE(project->Schnitt());
+    project->Schnitt()->Add(p);
+    if (!project->Drawing()) project->AddDrawing();
+    TDrawing* d = project->Drawing();
+    ASSERT_TRUE(d);
+    d->AddItem(p, false);
+    // on the drawing sheet 30 mm left of the sample's glyph inside the frame
+    const TRect frame = d->PageSetup()->Frame();
+    const auto* sample = dynamic_cast<const TSampleSymbol*>(p->SpSymbols()->Items(0));
+    ASSERT_TRUE(sample);
+    TKVItem* item = d->PlacedItem(0);
+    ASSERT_TRUE(item);
+    item->SetPosition({frame.Left + 300 - (sample->XOffSet() + sample->XUserOffSet() - sample->TextDist()),
+                       item->Position().Y});
+    for (const TViewMode mode : {vmProfil, vmSchnitt, vmDrawing}) {
+        SCOPED_TRACE(int(mode));
+        project->SetActiv(p);
+        if (mode == vmSchnitt) project->SetSchnitt(project->Schnitt());
+        if (mode == vmDrawing) project->SetDrawing(project->Drawing());
+        project->SetViewMode(mode);
+        const std::vector<TPdfPage> pages = DrawnPages(*project, Dir.filePath("cut.pdf"), false);
+        ASSERT_FALSE(pages.empty());
+        const TCutReading read = ReadCuts(JoinedPages(pages), {cut, whole});
+        EXPECT_EQ(read.Cut, QStringList{cut}) << read.Missing.join("\n").toStdString();
+        const QStringList notes = SheetNotes(*project);
+        EXPECT_EQ(p->CutTexts(), QStringList{cut});
+        EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const QString& N) {
+            return N.contains(QStringLiteral("\u201E") + cut + QStringLiteral("\u201C"));
+        })) << notes.join("\n").toStdString();
+    }
 }
 
 TEST(CutReading, EachEllipsisStandsForOneTextAndAStemOnlyForTheTextItBegins) {

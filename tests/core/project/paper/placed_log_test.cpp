@@ -15,6 +15,7 @@
 #include "support/shipped_data.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -164,10 +165,12 @@ TEST_F(PlacedLog, ALogPutCloseToTheFrameSetsItsNamesWithinItAndSaysWhatItCuts) {
             EXPECT_EQ(lines(MissingWordsUncut(pages.front(), sampleLabels(*p))), "");
             const QStringList cut = MissingWords(pages.front(), sampleLabels(*p));
             EXPECT_EQ(!cut.isEmpty(), room < 300) << lines(cut);
-            EXPECT_EQ(SheetNotes(project).contains(
-                          CutTextsNote(QStringLiteral("des Profils der Bohrung \u201EBK 1 E\u201C"))),
-                      !cut.isEmpty())
-                << lines(SheetNotes(project));
+            const QStringList notes = SheetNotes(project);
+            const QString note = CutTextsNote(QStringLiteral("des Profils der Bohrung \u201EBK 1 E\u201C"));
+            EXPECT_EQ(
+                std::any_of(notes.begin(), notes.end(), [&](const QString& N) { return N.startsWith(note); }),
+                !cut.isEmpty())
+                << lines(notes);
         }
     }
 }
