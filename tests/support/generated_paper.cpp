@@ -281,22 +281,26 @@ void checkView(TProject& Project, const TViewToCheck& View, const QString& Folde
     QStringList reported;
     for (const TProfil* l : logs)
         reported << l->CutTexts();
-    // in a view of logs the "…"s stand for the texts the logs report cut, too
-    QStringList entries = View.Texts;
+    // in a view of logs the "…"s stand for the texts the logs report cut, too: after the others, so that
+    // a "…" goes to a text no log reports before it goes to one a log names
+    QStringList entries;
+    for (const QString& t : View.Texts)
+        if (!reported.contains(t)) entries << t;
     for (const QString& t : reported)
         if (!entries.contains(t)) entries << t;
     const TCutReading onPaper = ReadCuts(JoinedPages(paper), entries);
     const TCutReading onScreen = ReadCuts(JoinedPages(screen), entries);
-    auto ofView = [&View, &reported](const QStringList& Missing) {
+    auto ofView = [&](const QStringList& Missing) {
         // the words of texts the view is not checked for (a section's, a drawing sheet's) are not looked
-        // for; a text a log reports cut is missing all the same where no "…" of its own stands for it
+        // for; a text a log reports cut and the notes name is said, with or without a "…" of its own
         QStringList of;
         for (const QString& m : Missing) {
             const auto text = std::find_if(View.Texts.begin(), View.Texts.end(), [&](const QString& T) {
                 return m.endsWith(QStringLiteral("of \"") + T.left(60) + QChar('"'));
             });
             if (text == View.Texts.end()) continue;
-            of << (reported.contains(*text) ? m + QStringLiteral(" (reported cut, no \"…\" of its own)") : m);
+            if (reported.contains(*text) && namesCut(notes, *text)) continue;
+            of << m;
         }
         return of;
     };
