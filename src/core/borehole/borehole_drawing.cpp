@@ -6,6 +6,7 @@
 #include "core/borehole/borehole_parts.h"
 #include "core/column/label_spread.h"
 #include "core/column/layer.h"
+#include "core/column/staff_labels.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
 #include "core/foundation/stream_font.h"
@@ -315,8 +316,11 @@ void TProfil::prepareStaff() {
     FMessLatte->SetLabelLeft(sheetLeft());
     // the labels end where the log's texts do (the log is cut there when it runs past)
     const double foot = textFoot() - double(GetDepthOrigin());
-    FMessLatte->SetLabelFoot(std::isfinite(foot) ? int64_t(std::floor(std::clamp(foot, -9e18, 9e18)))
-                                                 : INT64_MAX);
+    const int64_t labelFoot =
+        std::isfinite(foot) ? int64_t(std::floor(std::clamp(foot, -9e18, 9e18))) : INT64_MAX;
+    FMessLatte->SetLabelFoot(labelFoot);
+    // a label without room beside the staff is left out, and the sheet's notes say the texts do not fit
+    if (!StaffLabelsFit(*FMessLatte, sheetLeft(), labelFoot, fontOr(fProfilFont))) FTextsCut = true;
 }
 
 double TProfil::sheetFoot() const {

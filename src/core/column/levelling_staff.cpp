@@ -1,4 +1,5 @@
 #include "core/column/levelling_staff.h"
+#include "core/column/staff_labels.h"
 
 #include "core/foundation/field_ranges.h"
 #include "core/foundation/stored_numbers.h"
@@ -40,6 +41,8 @@ constexpr int32_t AutoStep = 100;       ///< 10 mm on paper
 constexpr int32_t TickLength = 10;
 constexpr int32_t LabelGap = 15;
 constexpr int32_t MostStaffMarks = 1 << 16;
+/// The room of labels with no sheet's edge beside them (1/10 mm): wider than any label.
+constexpr int64_t OpenLabelRoom = 100000;
 
 /// A staff label in its box: one line, ending at the staff (starting there when mirrored).
 TTextBoxFormat staffLabelFormat(bool Mirror) {
@@ -47,6 +50,26 @@ TTextBoxFormat staffLabelFormat(bool Mirror) {
     f.Centred = true;
     f.RightLines = !Mirror;
     return f;
+}
+
+/// A staff label fitted into the room beside the staff (Width, 1/10 mm) in a box one line high: whole or
+/// set smaller. A label that would be cut or broken is left out (a figure cut is no figure, and its
+/// ellipsis would stand where the room ends, on what stands there): none. Paper, screen and CAD take the
+/// same room, so the same labels.
+std::optional<TTextBoxLayout> fitStaffLabel(const QString& Text, double Width, double Height,
+                                            const TStreamFont& Font, bool Mirror) {
+    if (!(Width > 0) || !(Height > 0)) return std::nullopt;
+    TTextBoxLayout l = FitTextBox(Text, Width, Height, Font, staffLabelFormat(Mirror));
+    if (l.Cut || l.Broken || l.Lines.size() != 1) return std::nullopt;
+    return l;
+}
+
+/// The width the labels have beside a staff whose left edge is StaffLeft (1/10 mm, from where the staff
+/// is drawn): to the sheet's edge LabelLeft on the normal side (0 when the edge lies right of it),
+/// unbounded when mirrored or without an edge.
+int64_t labelRoom(bool Mirror, int64_t LabelLeft, int64_t StaffLeft) {
+    if (Mirror || LabelLeft == INT64_MIN) return OpenLabelRoom;
+    return std::clamp<int64_t>(StaffLeft - LabelGap - LabelLeft, INT64_C(0), OpenLabelRoom);
 }
 
 /// Walks the marks of a staff and hands each part to a painter: the segments (box or ruler line),
@@ -81,8 +104,8 @@ void layoutStaff(const TRodGraduation& G, TRodType Type, P& Painter, int32_t Dec
 class TPaperStaff {
 public:
     TPaperStaff(TCanvas& C, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY, bool Mirror,
-                int64_t LabelLeft, int64_t LabelFoot)
-        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror), FLabelLeft(LabelLeft),
+                int64_t LabelRoom, int64_t LabelFoot)
+        : FC(C), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FMirror(Mirror), FLabelRoom(LabelRoom),
           FLabelFoot(LabelFoot) {
         FFont.Assign(C.Font());
         if (const std::optional<TRect> v = CanvasVisibleRect(C)) {
@@ -129,10 +152,11 @@ public:
         const double h = TextBoxLineHeight(FFont);
         const int64_t top = int64_t{Y} - Round32(h / 2), bottom = top + Round32(std::ceil(h));
         if (bottom > FLabelFoot) return;
-        const TRect box = FMirror ? TRect{ClampFar(int64_t{FXr} + LabelGap), ClampFar(top), FarCoordinate, ClampFar(bottom)}
-                                  : TRect{ClampFar(std::max<int64_t>(FLabelLeft, -FarCoordinate)), ClampFar(top),
-                                          ClampFar(int64_t{FXl} - LabelGap), ClampFar(bottom)};
-        DrawTextBox(FC, Text, box, FFont, staffLabelFormat(FMirror));
+        const std::optional<TTextBoxLayout> l =
+            fitStaffLabel(Text, double(FLabelRoom), double(bottom - top), FFont, FMirror);
+        if (!l) return;
+        const int64_t left = FMirror ? int64_t{FXr} + LabelGap : int64_t{FXl} - LabelGap - FLabelRoom;
+        DrawTextBoxLayout(FC, *l, FFont, ClampFar(left), ClampFar(top), false);
         FFont.GetFont(FC.Font());
     }
 
@@ -145,7 +169,7 @@ private:
     const TRodGraduation& FG;
     int32_t FXl, FXr, FOffSetY;
     bool FMirror;
-    int64_t FLabelLeft, FLabelFoot;
+    int64_t FLabelRoom, FLabelFoot;
     TStreamFont FFont;
     int64_t FTop = INT64_MIN, FBottom = INT64_MAX;
 };
@@ -154,9 +178,10 @@ private:
 /// are left out; the widest label, which the frame's shape takes, is the first or the closing one.
 class TScreenStaff {
 public:
-    TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror, float LabelLeft, double LabelFoot)
+    TScreenStaff(TDirect2DCanvas& C, const TRodGraduation& G, bool Mirror, int64_t LabelRoom,
+                 double LabelFoot)
         : FC(C), FStep(MM10ToDIP(static_cast<float>(G.Step))), FShift(MM10ToDIP(static_cast<float>(G.Shift))),
-          FMirror(Mirror), FLabelLeft(LabelLeft), FLabelFoot(LabelFoot), FFont(StreamFontOfScreen(C)) {
+          FMirror(Mirror), FLabelRoom(LabelRoom), FLabelFoot(LabelFoot), FFont(StreamFontOfScreen(C)) {
         TD2DMatrix3x2F back = C.RenderTarget().GetTransform();
         if (!back.Invert()) return;
         const TD2DSizeF size = C.RenderTarget().GetSize();
@@ -204,18 +229,19 @@ public:
     /// A label's height, 1/10 mm.
     double LabelPitch() const { return TextBoxLineHeight(FFont); }
     void Label(float Y, const QString& Text, bool) {
-        const float w = FC.TextWidth(Text) + LabelGap;
-        FLabelWidth = std::max(FLabelWidth, w);
-        // as on paper
+        FLabelWidth = std::max(FLabelWidth, FC.TextWidth(Text) + LabelGap);
+        // as on paper: the same room, the same box one line high centred on the mark
         const double h10 = TextBoxLineHeight(FFont);
         if (std::isfinite(FLabelFoot) &&
             Y * 254.0 / 96.0 - Round32(h10 / 2) + Round32(std::ceil(h10)) > FLabelFoot)
             return;
-        const float h = MM10ToDIP(static_cast<float>(h10));
+        const std::optional<TTextBoxLayout> l =
+            fitStaffLabel(Text, double(FLabelRoom), std::ceil(h10), FFont, FMirror);
+        if (!l) return;
         const float gap = MM10ToDIP(static_cast<float>(LabelGap));
-        const TD2DRectF box = FMirror ? TD2DRectF{Right() + gap, Y - h / 2, 1e7f, Y + h / 2}
-                                      : TD2DRectF{std::max(FLabelLeft, -1e7f), Y - h / 2, Left - gap, Y + h / 2};
-        D2DDrawTextBox(FC, Text, box, FFont, staffLabelFormat(FMirror));
+        const float left = FMirror ? Right() + gap : Left - gap - MM10ToDIP(static_cast<float>(FLabelRoom));
+        D2DDrawTextBoxLayout(FC, *l, FFont,
+                             TD2DPoint2F{left, Y - MM10ToDIP(static_cast<float>(Round32(h10 / 2)))}, false);
         D2DSetFont(&FFont, &FC);
     }
     /// The staff with its labels from the first to the last mark, for hit tests.
@@ -230,7 +256,7 @@ private:
     float FStep, FShift;
     bool FMirror;
     float FLabelWidth = 0;
-    float FLabelLeft;
+    int64_t FLabelRoom; ///< 1/10 mm, as on paper
     double FLabelFoot; ///< 1/10 mm below the staff's origin, as on paper
     TStreamFont FFont;
     float FTop = -HUGE_VALF, FBottom = HUGE_VALF;
@@ -240,9 +266,9 @@ private:
 class TCadStaff {
 public:
     TCadStaff(IAcadApplication& App, const TRodGraduation& G, int32_t Xl, int32_t Xr, int32_t OffSetY,
-              double FontHeight, int64_t LabelLeft)
+              double FontHeight, int64_t LabelRoom)
         : FApp(App), FG(G), FXl(Xl), FXr(Xr), FOffSetY(OffSetY), FFontHeight(FontHeight),
-          FLabelLeft(LabelLeft) {}
+          FLabelRoom(LabelRoom) {}
 
     int32_t Y(int32_t I) const { return ClampFar(int64_t(FG.Shift) - Round32(I * FG.Step) - FOffSetY); }
     static bool Shows(int32_t, int32_t) { return true; }
@@ -265,11 +291,10 @@ public:
         TStreamFont font;
         font.SetFontHeight(Round32(FFontHeight * 1.8));
         const double h = std::ceil(TextBoxLineHeight(font));
-        const double right = double(FXl) - TickLength - 5;
-        const double left =
-            FLabelLeft == INT64_MIN ? right - FarCoordinate : std::min(double(FLabelLeft), right);
-        AcadAddTextBox(FitTextBox(Text, right - left, h, font, staffLabelFormat(false)), left,
-                       -double(Y) - h / 2, FApp, QStringLiteral("ProfilFont"));
+        const std::optional<TTextBoxLayout> l = fitStaffLabel(Text, double(FLabelRoom), h, font, false);
+        if (!l) return;
+        AcadAddTextBox(*l, double(FXl) - LabelGap - double(FLabelRoom), -double(Y) - h / 2, FApp,
+                       QStringLiteral("ProfilFont"));
     }
 
 private:
@@ -277,10 +302,43 @@ private:
     const TRodGraduation& FG;
     int32_t FXl, FXr, FOffSetY;
     double FFontHeight;
-    int64_t FLabelLeft;
+    int64_t FLabelRoom;
+};
+
+/// Walks the labels as the paper draws them, drawing nothing: whether each one drawn fits its room.
+class TFitStaff {
+public:
+    TFitStaff(const TRodGraduation& G, const TStreamFont& Font, int64_t Room, int64_t LabelFoot)
+        : FG(G), FFont(Font), FRoom(Room), FLabelFoot(LabelFoot) {}
+    int64_t Y(int32_t I) const { return int64_t(Round32(I * FG.Step)) - FG.Shift; }
+    static bool Shows(int64_t, int64_t) { return true; }
+    static void Segment(TRodType, int64_t, int64_t, bool) {}
+    static void Tick(TRodType, int64_t) {}
+    static void Closing(TRodType, int64_t) {}
+    double LabelPitch() const { return TextBoxLineHeight(FFont); }
+    void Label(int64_t Y, const QString& Text, bool) {
+        const double h = TextBoxLineHeight(FFont);
+        const int64_t top = Y - Round32(h / 2), bottom = top + Round32(std::ceil(h));
+        if (bottom > FLabelFoot) return;
+        if (!fitStaffLabel(Text, double(FRoom), double(bottom - top), FFont, false)) LeftOut = true;
+    }
+    bool LeftOut = false;
+
+private:
+    const TRodGraduation& FG;
+    const TStreamFont& FFont;
+    int64_t FRoom, FLabelFoot;
 };
 
 } // namespace
+
+bool StaffLabelsFit(const TStadiaRod& Staff, int64_t LabelLeft, int64_t LabelFoot, const TStreamFont& Font) {
+    if (!Staff.Visible()) return true;
+    const TRodGraduation g = Staff.Graduation();
+    TFitStaff fit(g, Font, labelRoom(false, LabelLeft, Staff.GetDrawRect().Left), LabelFoot);
+    layoutStaff(g, Staff.RodType(), fit, g.Decimals(false), true);
+    return !fit.LeftOut;
+}
 
 void RegisterLevellingStaffClass() {
     RegisterObjectClass<TStadiaRod>(&TStadiaRod::Load, &TStadiaRod::Store);
@@ -441,7 +499,7 @@ void TStadiaRod::drawPaper(TPoint OffSet, TCanvas& Canvas, bool Mirror) {
     Canvas.Pen().Width = LineWidth;
     TPaperStaff painter(Canvas, g, ClampFar(int64_t(OffSet.X) + r.Left),
                         ClampFar(int64_t(OffSet.X) + r.Right), OffSet.Y, Mirror,
-                        FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft,
+                        labelRoom(Mirror, FLabelLeft, GetDrawRect().Left),
                         FLabelFoot == INT64_MAX ? INT64_MAX : int64_t(OffSet.Y) + FLabelFoot);
     layoutStaff(g, FRodType, painter, g.Decimals(false), true);
     DrawMarked(OffSet, Canvas);
@@ -462,10 +520,8 @@ void TStadiaRod::drawScreen(TDirect2DCanvas& Canvas, bool Mirror) {
         Mirror ? TD2DMatrix3x2F::Translation(MM10ToDIP(static_cast<float>(-FXOffSet)), 0)
                : GetTransformation();
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, frame);
-    TScreenStaff painter(
-        Canvas, g, Mirror,
-        FLabelLeft == INT64_MIN ? -HUGE_VALF : MM10ToDIP(static_cast<float>(FLabelLeft - GetDrawRect().Left)),
-        FLabelFoot == INT64_MAX ? HUGE_VAL : double(FLabelFoot));
+    TScreenStaff painter(Canvas, g, Mirror, labelRoom(Mirror, FLabelLeft, GetDrawRect().Left),
+                         FLabelFoot == INT64_MAX ? HUGE_VAL : double(FLabelFoot));
     layoutStaff(g, FRodType, painter, g.Decimals(true), true);
     painter.MeasureLabel(g.Label(0, g.Decimals(true)));
     EndD2DFrame(Canvas, painter.Shape(g.Count), saved);
@@ -476,8 +532,7 @@ void TStadiaRod::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double Font
     const TRodGraduation g = Graduation();
     const TRect r = GetDrawRect();
     TCadStaff painter(ACADapp, g, ClampFar(int64_t(OffSet.X) + r.Left), ClampFar(int64_t(OffSet.X) + r.Right),
-                      OffSet.Y, FontHeight,
-                      FLabelLeft == INT64_MIN ? INT64_MIN : int64_t(OffSet.X) + FLabelLeft);
+                      OffSet.Y, FontHeight, labelRoom(false, FLabelLeft, GetDrawRect().Left));
     layoutStaff(g, FRodType, painter, g.Decimals(false), false);
 }
 

@@ -2,6 +2,7 @@
 // into CAD, its record in both forms, and what it takes from its owner.
 
 #include "core/column/levelling_staff.h"
+#include "core/column/staff_labels.h"
 #include "core/foundation/cad_export.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/file_format.h"
@@ -514,19 +515,51 @@ TEST(LevellingStaff, LabelsKeepApartAndWithinTheSheetsEdge) {
         r.SetScaleUnit(k.Interval);
         Owner o{taSealevel, 1234.56, 4.0, k.Scale};
         o.Hook(r);
-        r.SetLabelLeft(-160); // the sheet's edge 60 left of the staff
+        r.SetLabelLeft(-200); // the sheet's edge 100 left of the staff: room for the labels set smaller
         Recorder c;
         c.Font().Height = 30;
         r.Draw(TPoint{500, 1000}, c);
         ASSERT_GE(c.Texts.size(), 2u);
         std::vector<int32_t> ys;
         for (const auto& t : c.Texts) {
-            EXPECT_GE(t.X, 500 - 160) << t.Text.toStdString() << " past the sheet's edge";
+            EXPECT_GE(t.X, 500 - 200) << t.Text.toStdString() << " past the sheet's edge";
             ys.push_back(t.Y);
         }
         std::sort(ys.begin(), ys.end());
         for (size_t i = 1; i < ys.size(); ++i)
             EXPECT_GE(ys[i] - ys[i - 1], 30) << "labels at " << ys[i - 1] << " and " << ys[i] << " overprint";
+    }
+}
+
+TEST(LevellingStaff, ALabelWithoutRoomBesideTheStaffIsLeftOutAndSaid) {
+    // the sheet's edge far left of the staff, a little left of it, at it and right of it (a log put past
+    // the frame's edge): a label that does not fit whole, even set smaller, is left out, never cut to a
+    // lone "…" nor drawn right of its room (over the log's texts there), and the staff's owner learns it
+    struct Case {
+        int64_t Edge;
+        bool Shown;
+    };
+    for (const Case k : {Case{-400, true}, Case{-140, false}, Case{-100, false}, Case{-20, false}}) {
+        SCOPED_TRACE(k.Edge);
+        TStadiaRod r;
+        r.SetXOffSet(-100);
+        r.SetAutoScale(false);
+        r.SetScaleUnit(1.0);
+        Owner o{taSealevel, 1234.56, 4.0, 100};
+        o.Hook(r);
+        r.SetLabelLeft(k.Edge);
+        Recorder c;
+        c.Font().Height = 30;
+        TStreamFont font;
+        font.Assign(c.Font());
+        EXPECT_EQ(StaffLabelsFit(r, k.Edge, INT64_MAX, font), k.Shown);
+        r.Draw(TPoint{500, 1000}, c);
+        EXPECT_EQ(c.Texts.empty(), !k.Shown);
+        for (const auto& t : c.Texts) {
+            EXPECT_FALSE(t.Text.contains(QChar(0x2026))) << t.Text.toStdString();
+            EXPECT_GE(t.X, 500 + k.Edge) << t.Text.toStdString();
+            EXPECT_LT(t.X, 500 - 100) << t.Text.toStdString();
+        }
     }
 }
 
