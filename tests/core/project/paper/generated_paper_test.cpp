@@ -65,10 +65,9 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
     {"profil", "missing|missing on screen|cut unsaid",
      "descriptions run on below the log's foot, sample names are cut with no note"},
     {"schnitt",
-     "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
-     "only|off the page|on screen off the page|ink off the sheet",
-     "the columns carry the log's faults; the altitude scale's labels lie on the first column's texts; "
-     "columns reach past the sheet"},
+     "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen only",
+     "the columns carry the log's faults (sample labels, sign texts, a diagram's caption); a blow-count "
+     "diagram left of a column is not fitted into the room its neighbour leaves"},
     {"drawing",
      "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
      "only|off the page|on screen off the page",
