@@ -76,9 +76,9 @@ void TProfil::DrawScaleDWG(IAcadApplication& ACADapp) {
     // as on paper: at the foot of the log, or under the layer texts that run on below it
     const double top = std::max(double(FPosition.Y) + GetHeight(),
                                 FLowestText == INT32_MIN ? -1e300 : double(FLowestText) + CadCaptionGap);
-    const double cx = double(FPosition.X) + GetMiddle();
-    addLine(ACADapp, ScaleText(), fMainFont, cx - GetWidth() / 2, top, cx + GetWidth() / 2, true, false,
-            QStringLiteral("MainFont"));
+    const auto [left, right] = ScaleCaptionSpan(GetMiddle(), GetWidth(), sheetLeft(), sheetRight());
+    addLine(ACADapp, ScaleText(), fMainFont, double(FPosition.X) + double(left), top,
+            double(FPosition.X) + double(right), true, false, QStringLiteral("MainFont"));
 }
 
 void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {

@@ -364,7 +364,7 @@ void TProfil::DrawScaleText(TCanvas& Canvas) {
     Canvas.Brush().Style = bsClear;
     const TStreamFont& font = fontOr(fMainFont);
     // centred under the column in a box of the log's width, on the sheet
-    const int64_t cx = int64_t(FPosition.X) + GetMiddle();
+    const auto [left, right] = ScaleCaptionSpan(GetMiddle(), GetWidth(), sheetLeft(), sheetRight());
     int64_t top = scaleCaptionTop<int64_t>(int64_t(FPosition.Y) + GetHeight(), FLowestText, CaptionGap);
     const double foot = sheetFoot() - std::ceil(TextBoxLineHeight(font));
     if (double(top) > foot) {
@@ -372,8 +372,10 @@ void TProfil::DrawScaleText(TCanvas& Canvas) {
         top = int64_t(std::floor(foot));
         Canvas.Brush().Style = bsSolid;
     }
-    DrawTextBox(Canvas, ScaleText(), lineBox(cx - GetWidth() / 2, top, cx + GetWidth() / 2, font), font,
-                lineFormat(true));
+    const TTextBoxLayout l = DrawTextBox(
+        Canvas, ScaleText(), lineBox(int64_t{FPosition.X} + left, top, int64_t{FPosition.X} + right, font),
+        font, lineFormat(true));
+    FTextsCut = FTextsCut || l.Cut;
     Canvas.Brush().Style = bsClear;
 }
 
@@ -1154,9 +1156,9 @@ void TProfil::drawScaleTextD2D(TDirect2DCanvas& Canvas, float Top) {
     const double foot = sheetFoot() - double(FPosition.Y);
     const bool atFoot = std::isfinite(foot) && Top > MM10ToDIP(float(foot)) - h;
     if (atFoot) Top = MM10ToDIP(float(foot)) - h;
-    const float mid = MM10ToDIP(float(GetMiddle())), half = MM10ToDIP(float(GetWidth() / 2));
-    drawLineD2D(Canvas, ScaleText(), TD2DRectF{mid - half, Top, mid + half, Top + h}, font, lineFormat(true),
-                atFoot);
+    const auto [left, right] = ScaleCaptionSpan(GetMiddle(), GetWidth(), sheetLeft(), sheetRight());
+    drawLineD2D(Canvas, ScaleText(), TD2DRectF{MM10ToDIP(float(left)), Top, MM10ToDIP(float(right)), Top + h},
+                font, lineFormat(true), atFoot);
     D2DSetFont(fMainFont, &Canvas);
 }
 

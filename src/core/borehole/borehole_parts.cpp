@@ -15,6 +15,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/stream.h"
 
+#include <algorithm>
+
 namespace kv {
 
 // --- well sketch ---
@@ -142,6 +144,14 @@ std::unique_ptr<TSpecialSymbol> BlowCountPicture(TSpecialSymbol& Diagram) {
     copy->OnGetXUserOffset = d->OnGetXUserOffset;
     copy->OnGetEndDepth = d->OnGetEndDepth;
     return copy;
+}
+
+std::pair<int64_t, int64_t> ScaleCaptionSpan(int64_t Middle, int64_t Width, int64_t SheetLeft,
+                                             int64_t SheetRight) {
+    const int64_t least = Middle - Width / 2, most = Middle + Width / 2;
+    // within the room the log is given beside its neighbours and the sheet's edges (none left: empty)
+    const int64_t left = std::clamp(SheetLeft, least, most);
+    return {left, std::clamp(SheetRight, left, most)};
 }
 
 double BlowCountTopLabelsHeight(const TSpecialSymbol& Diagram, const TStreamFont& Font) {

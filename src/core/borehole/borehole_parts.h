@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kv {
 
@@ -75,6 +76,14 @@ void SetBlowCountSide(TSpecialSymbol& Diagram, TSchlagzahlPos Side);
 std::unique_ptr<TSpecialSymbol> BlowCountPicture(TSpecialSymbol& Diagram);
 /// How far above its top line the diagram draws its labels with its texts in Font (drawing units).
 double BlowCountTopLabelsHeight(const TSpecialSymbol& Diagram, const TStreamFont& Font);
+
+// --- the scale caption under the log ---
+
+/// The left and right of the scale caption's box, relative to the log's left: Width (the log's) centred
+/// on Middle, within the sides the log is placed within (INT64_MIN and INT64_MAX: none); paper, screen
+/// and CAD set the caption in it alike.
+std::pair<int64_t, int64_t> ScaleCaptionSpan(int64_t Middle, int64_t Width, int64_t SheetLeft,
+                                             int64_t SheetRight);
 
 // --- items of the list beside the log ---
 

@@ -296,11 +296,11 @@ protected:
     TPoint scaleTextPos() const;
     /// The scale text above the staff: the setting ScaleText, else AltitudeText.
     QString scaleText() const;
-    /// The width of the layer texts of the column whose left edge is at Left, Lefts the left edges of
-    /// all columns in order (and ColumnGap right of the sheet's frame): the section's text width, narrowed
-    /// so that the column ends ColumnGap before the next column on its right or at the frame (not below
+    /// The width of the layer texts of the column whose left edge is at Left, its room ending at
+    /// RoomRight (INT64_MAX: none) and Beside what it draws right of its texts: the section's text width,
+    /// narrowed so that the column with what stands beside it ends at RoomRight (not below
     /// LeastColumnText); the texts are fitted into it.
-    int32_t columnTextWidth(int64_t Left, const std::vector<int64_t>& Lefts) const;
+    int32_t columnTextWidth(int64_t Left, int64_t RoomRight, int64_t Beside) const;
     static constexpr int32_t ColumnGap = 20;
     static constexpr int32_t LeastColumnText = 100;
 
@@ -310,8 +310,9 @@ protected:
     /// boxes of LinesKeepClear; without it they are left out.
     void drawOnPaper(TCanvas& Canvas, const std::vector<TClearBox>* LinesKeepClear);
     /// The boxes of every text the section draws but its lines' own (the columns', the distance
-    /// labels', the staff's, the free texts') where its lines run within Visible (without it: the
-    /// sheet and its surroundings), drawing units; none when the section has no line.
+    /// labels', the staff's, the free texts') where its lines and the distance labels' dimension lines
+    /// run within Visible (without it: the sheet and its surroundings), drawing units; none when the
+    /// section has no such line.
     std::vector<TClearBox> linesKeepClear(std::optional<TRect> Visible);
     /// Other's drawing of a section item: a line with the boxes to keep clear, none kept afterwards.
     static void drawKeepingClear(TDrawItem& Item, const std::vector<TClearBox>& KeepClear,

@@ -10,6 +10,7 @@
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_fill.h"
 #include "core/foundation/text_box.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/free_text.h"
 #include "core/project/cross_section.h"
 #include "core/project/object_overview.h"
@@ -20,6 +21,7 @@
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/saturating.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +47,21 @@ int32_t clamp32(int64_t V) {
 /// The dimension line of a distance label: down the right tick, across, up the left tick.
 std::array<TPoint, 4> labelLine(const TSchnitt::TDistanceLabel& L) {
     return {{{L.X2, L.Y - kTick}, {L.X2, L.Y}, {L.X1, L.Y}, {L.X1, L.Y - kTick}}};
+}
+
+/// The pieces of the distance label's dimension line that stay clear of the boxes of KeepClear (texts
+/// that run below the columns' feet): the line breaks behind them.
+std::vector<TLineSegment> labelLinePieces(const TSchnitt::TDistanceLabel& L,
+                                          const std::vector<TClearBox>& KeepClear) {
+    const std::array<TPoint, 4> line = labelLine(L);
+    std::vector<TLineSegment> pieces;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const TLineSegment edge{double(line[i].X), double(line[i].Y), double(line[i + 1].X),
+                                double(line[i + 1].Y)};
+        for (const TLineSegment& piece : SegmentsOutside(edge, KeepClear))
+            pieces.push_back(piece);
+    }
+    return pieces;
 }
 
 /// The two arrowheads of a distance label, their tips on the ticks.
@@ -222,14 +239,12 @@ TPoint TSchnitt::scaleTextPos() const {
 
 // --- drawing ---
 
-int32_t TSchnitt::columnTextWidth(int64_t Left, const std::vector<int64_t>& Lefts) const {
+int32_t TSchnitt::columnTextWidth(int64_t Left, int64_t RoomRight, int64_t Beside) const {
     const int32_t width = FTextWidthRight;
-    if (FShowPileOnly || width <= 0) return width;
-    const auto next = std::upper_bound(Lefts.begin(), Lefts.end(), Left);
-    if (next == Lefts.end()) return width;
-    // the room up to the next column less a gap; the texts keep at least a narrow band (columns that
-    // overlap even so are noted)
-    const int64_t excess = int64_t{GetColumnTotalWidth()} + ColumnGap - (*next - Left);
+    if (FShowPileOnly || width <= 0 || RoomRight == INT64_MAX) return width;
+    // the room up to its right end less what the column draws beside its texts; the texts keep at least
+    // a narrow band (columns that overlap even so are noted)
+    const int64_t excess = SatSub64(int64_t{GetColumnTotalWidth()} + Beside, SatSub64(RoomRight, Left));
     if (excess <= 0) return width;
     return Clamp32(std::max<int64_t>(std::min(width, LeastColumnText), int64_t{width} - excess));
 }
@@ -242,22 +257,74 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
     // this drawing use the band of the previous one.
     int32_t lastTextHeight = fTopTextHeight;
     auto columnX = [&](const TProfil& B) { return int64_t{Round32(10000 * GetProfilX(&B) / h)} + FXPos; };
-    // the left edges of the columns: a column's texts end before the next column on its right
-    std::vector<int64_t> lefts;
+    // Every column's room, texts, signs and diagrams included: from the end of what the column on its
+    // left draws to ColumnGap before what the next column draws left of itself (its blow-count diagram
+    // there), the last column's to the frame of the sheet the section is drawn on. A column's texts are
+    // narrowed to leave its diagram the room beside them; a borehole without layers draws no texts and
+    // takes the width of what it draws.
+    struct TRoom {
+        int64_t X = 0;
+        bool Texts = true;
+        /// What it draws left of its left edge and right of its texts (its blow-count diagram).
+        int64_t LeftNeed = 0, RightNeed = 0;
+        /// Its stratigraphy column's right edge from its left edge.
+        int64_t StratRight = 0;
+        int32_t TextWidth = 0;
+        int64_t RoomRight = INT64_MAX;
+    };
+    std::vector<TRoom> rooms;
     for (int32_t i = 0; i < fDrawItems->Count(); ++i)
-        if (auto* item = dynamic_cast<TProfilImSchnitt*>(fDrawItems->Items(i)); item && item->Profil())
-            lefts.push_back(columnX(*item->Profil()));
-    // and the last column's texts end at the frame of the sheet the section is drawn on
+        if (auto* item = dynamic_cast<TProfilImSchnitt*>(fDrawItems->Items(i)); item && item->Profil()) {
+            TProfil& b = *item->Profil();
+            TRoom r;
+            r.X = columnX(b);
+            r.Texts = !FShowPileOnly && b.NumLayers() > 0;
+            if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(b.Schlagzahldiagramm());
+                d && !FShowPileOnly && b.ShowSchlagzahl()) {
+                // at its own scale, not as the last drawing fitted it
+                const int32_t fitted = d->FittedPunchesPerCM();
+                d->SetFittedPunchesPerCM(0);
+                const int64_t w = int64_t{d->Width()} + b.PenetrationDistance();
+                d->SetFittedPunchesPerCM(fitted);
+                if (b.PenetrationDiagramType() == spLeft) r.LeftNeed = w;
+                if (b.PenetrationDiagramType() == spRight) r.RightNeed = w;
+            }
+            // its stratigraphy column stands as far right of its column as on its own sheet
+            if (const int64_t own = b.StratColumnRight(); own > 0 && !FShowPileOnly) {
+                const TSaveArray m = b.Measure();
+                r.StratRight = own - (int64_t{m[0]} + m[6] + m[1]) +
+                               (int64_t{FSignWidthLeft} + FTextWidthLeft + FProfilWidth);
+            }
+            rooms.push_back(r);
+        }
+    std::stable_sort(rooms.begin(), rooms.end(), [](const TRoom& A, const TRoom& B) { return A.X < B.X; });
     const std::optional<TRect> frame = sheetFrame();
-    if (frame && !lefts.empty()) lefts.push_back(int64_t{frame->Right} + ColumnGap);
-    std::sort(lefts.begin(), lefts.end());
-    // a column keeps off the texts of the column on its left, which end before it (columnTextWidth)
-    auto endOfTextsBefore = [&](int64_t ColumnX) {
-        const auto at = std::lower_bound(lefts.begin(), lefts.end(), ColumnX);
-        if (FShowPileOnly || at == lefts.begin()) return -std::numeric_limits<double>::infinity();
-        const int64_t before = *(at - 1);
-        return double(before + int64_t{GetColumnTotalWidth()} - FTextWidthRight + columnTextWidth(before, lefts) +
-                      StaffGap);
+    const int64_t base = int64_t{GetColumnTotalWidth()} - FTextWidthRight;
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        TRoom& r = rooms[k];
+        // the next column standing right of this one
+        size_t n = k + 1;
+        while (n < rooms.size() && rooms[n].X <= r.X)
+            ++n;
+        if (n < rooms.size())
+            r.RoomRight = SatSub64(SatSub64(rooms[n].X, rooms[n].LeftNeed), ColumnGap);
+        else if (frame)
+            r.RoomRight = int64_t{frame->Right} - StaffGap; // off the frame's line
+        r.TextWidth = r.Texts ? columnTextWidth(r.X, r.RoomRight, r.RightNeed) : 0;
+    }
+    auto roomOf = [&](int64_t ColumnX) -> const TRoom* {
+        const auto at = std::lower_bound(rooms.begin(), rooms.end(), ColumnX,
+                                         [](const TRoom& R, int64_t X) { return R.X < X; });
+        return at == rooms.end() ? nullptr : &*at;
+    };
+    // a column keeps off what the column on its left draws, which ends before it
+    auto endOfColumnBefore = [&](int64_t ColumnX) {
+        const auto at = std::lower_bound(rooms.begin(), rooms.end(), ColumnX,
+                                         [](const TRoom& R, int64_t X) { return R.X < X; });
+        if (FShowPileOnly || at == rooms.begin()) return -std::numeric_limits<double>::infinity();
+        const TRoom& before = *(at - 1);
+        const int64_t right = std::max(base + before.TextWidth, before.StratRight) + before.RightNeed;
+        return double(std::min(SatSub64(before.X, -right), before.RoomRight)) + StaffGap;
     };
     for (int32_t i = 0; i < fDrawItems->Count(); ++i) {
         TObject* o = fDrawItems->Items(i);
@@ -268,11 +335,12 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
         }
         TProfil* b = item->Profil();
         if (!b) continue;
+        const TRoom* room = roomOf(columnX(*b));
         const TColumnState saved(*b);
         try {
             TSaveArray m = Measure();
             m[10] = saved.Measure[10]; // the borehole keeps its well distance
-            m[7] = columnTextWidth(columnX(*b), lefts);
+            m[7] = room ? room->TextWidth : FTextWidthRight;
             b->SetMeasure(m);
             b->SetAltSystem(FAltsystem);
             b->SetShowPileOnly(FShowPileOnly);
@@ -287,11 +355,12 @@ void TSchnitt::drawItems(const std::function<void(TProfil&, TProfilImSchnitt&)>&
                                             fTopTextHeight + FBaseHeight + FNameHeight)});
             if (FOneRod) b->SetShowRod(false);
             // the column's texts keep above the foot of that sheet, and right of its left edge and of
-            // the altitude scale's room
+            // the altitude scale's room; all it draws keeps within its room on the right
             if (frame) b->SetPlacedFoot(double(frame->Bottom));
-            const double left = std::max(columnLeftBound(pos.X, frame), endOfTextsBefore(pos.X));
-            b->SetPlacedSides({std::isfinite(left) ? int64_t(std::floor(std::clamp(left, -9e18, 9e18))) : INT64_MIN,
-                               INT64_MAX});
+            const double left = std::max(columnLeftBound(pos.X, frame), endOfColumnBefore(pos.X));
+            b->SetPlacedSides(
+                {std::isfinite(left) ? int64_t(std::floor(std::clamp(left, -9e18, 9e18))) : INT64_MIN,
+                 room ? room->RoomRight : INT64_MAX});
             b->SetScale(FVertScale);
             b->UpdateItems();
             Column(*b, *item);
@@ -345,8 +414,17 @@ void TSchnitt::drawKeepingClear(TDrawItem& Item, const std::vector<TClearBox>& K
 }
 
 std::vector<TClearBox> TSchnitt::linesKeepClear(std::optional<TRect> Visible) {
-    // where the lines run
+    // where the lines run: the section's own and the distance labels' dimension lines
     std::optional<TRect> reach;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TDistanceLabel l; GetDistanceLabel(Profil(i), l)) {
+            // with a tick's room below, so that a text the line runs through is kept whole
+            const TRect n{std::min(l.X1, l.X2), clamp32(int64_t{l.Y} - kTick), std::max(l.X1, l.X2),
+                          clamp32(int64_t{l.Y} + kTick)};
+            reach = !reach ? n
+                           : TRect{std::min(reach->Left, n.Left), std::min(reach->Top, n.Top),
+                                   std::max(reach->Right, n.Right), std::max(reach->Bottom, n.Bottom)};
+        }
     for (int32_t i = 0; fDrawItems && i < fDrawItems->Count(); ++i)
         if (auto* line = dynamic_cast<TPolyLine*>(fDrawItems->Items(i)); line && line->PointCount() >= 2) {
             const TRect r = line->DrawRect();
@@ -393,8 +471,11 @@ void TSchnitt::drawOnPaper(TCanvas& Canvas, const std::vector<TClearBox>* LinesK
                 Canvas.Pen().Style = psSolid;
                 Canvas.Pen().Width = 1;
                 Canvas.Pen().Color = clBlack;
-                const std::array<TPoint, 4> line = labelLine(l);
-                Canvas.Polyline(line.data(), line.size());
+                for (const TLineSegment& piece :
+                     labelLinePieces(l, LinesKeepClear ? *LinesKeepClear : std::vector<TClearBox>{})) {
+                    Canvas.MoveTo(Round32(piece.X1), Round32(piece.Y1));
+                    Canvas.LineTo(Round32(piece.X2), Round32(piece.Y2));
+                }
                 if (SchnittArrow) {
                     Canvas.Brush().Style = bsSolid;
                     Canvas.Brush().Color = clBlack;
@@ -466,11 +547,9 @@ void TSchnitt::Draw(TDirect2DCanvas& Canvas) {
                 Canvas.Pen().Style = psSolid;
                 Canvas.Pen().Color = clBlack;
                 Canvas.Pen().Width = 0.5f;
-                const std::array<TPoint, 4> line = labelLine(l);
-                std::vector<TD2DPoint2F> pts;
-                for (const TPoint& p : line)
-                    pts.push_back(PointMM10ToDIP(p));
-                Canvas.Polyline(pts);
+                for (const TLineSegment& piece : labelLinePieces(l, clear))
+                    Canvas.Polyline({TD2DPoint2F{MM10ToDIP(float(piece.X1)), MM10ToDIP(float(piece.Y1))},
+                                     TD2DPoint2F{MM10ToDIP(float(piece.X2)), MM10ToDIP(float(piece.Y2))}});
                 if (SchnittArrow) {
                     Canvas.Brush().Style = bsSolid;
                     Canvas.Brush().Color = clBlack;

@@ -48,6 +48,7 @@
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
 #include "core/foundation/symbols/symbol_library.h"
+#include "core/logsymbols/blow_count_diagram.h"
 #include "core/logsymbols/sample_symbol.h"
 #include "core/logsymbols/spt_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
@@ -102,10 +103,9 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
     {"profil", "missing|missing on screen|cut unsaid",
      "descriptions run on below the log's foot, sample names are cut with no note"},
     {"schnitt",
-     "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen "
-     "only|off the page|on screen off the page|ink off the sheet",
-     "the columns carry the log's faults; the altitude scale's labels lie on the first column's texts; "
-     "columns reach past the sheet"},
+     "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen only",
+     "the columns carry the log's faults (sample labels, sign texts, a diagram's caption); a blow-count "
+     "diagram left of a column is not fitted into the room its neighbour leaves"},
     {"schnitt", "cut unsaid",
      "blow counts cut to \"29…\" and diagram captions cut with \"…\" are not reported by the columns"},
     {"drawing",
@@ -693,6 +693,107 @@ TEST_F(SectionPaper, TheFirstColumnsSampleNamesKeepOffTheAltitudeScale) {
             EXPECT_GT(w.X1, room) << DescribeWord(w).toStdString();
         }
         EXPECT_GE(seen, 3);
+    }
+}
+
+/// Sections of a few soundings, each the kind of fault a failing seed came down to: the boreholes at
+/// Along (m) on a line, their tops falling by 0.4 m each, five layers described at length; the section
+/// at Scale both ways on an A3 sheet across, with its altitude scale and the scale under each column;
+/// Add gives the boreholes what the case needs, a probing has no layers.
+struct TSectionCase {
+    const char* Name;
+    int32_t Scale;
+    std::vector<double> Along;
+    std::function<void(const std::vector<TProfil*>&)> Add;
+    /// The borehole without layers (a probing), -1 none.
+    int Probing = -1;
+};
+
+/// Blow counts every 10 cm over Rows rows, the diagram on Side of the log.
+void addBlowCounts(TProfil& P, TSchlagzahlPos Side, int Rows) {
+    P.SetPenetrationDiagramType(Side);
+    P.SelectSchlagzahldiagramm();
+    P.SetShowSchlagzahl(true);
+    if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(P.Schlagzahldiagramm())) {
+        std::vector<int32_t> counts;
+        for (int i = 0; i < Rows; ++i)
+            counts.push_back(4 + (i * 7) % 31);
+        d->SetNumbers(counts);
+    }
+}
+
+const TSectionCase SectionCases[] = {
+    // what a column draws beside its texts takes its room from them: the next column and the sheet's
+    // frame stay clear of it
+    {"a blow-count diagram right of a sounding, the next sounding 30 m away",
+     200,
+     {0, 30},
+     [](const std::vector<TProfil*>& B) { addBlowCounts(*B[0], spRight, 60); }},
+    {"the last column's blow-count diagram at the frame's right edge",
+     200,
+     {0, 44},
+     [](const std::vector<TProfil*>& B) { addBlowCounts(*B[1], spRight, 60); }},
+    // a probing without layers draws no texts: its diagram stands beside its column, clear of the next
+    {"a probing without layers between two soundings",
+     200,
+     {0, 22, 50},
+     [](const std::vector<TProfil*>& B) { addBlowCounts(*B[1], spRight, 60); },
+     1},
+};
+
+/// The faults of the section C describes.
+QString sectionFaults(const TSectionCase& C, const QString& Dir) {
+    auto project = std::make_unique<TProject>();
+    project->SetViewMode(vmProfil);
+    TSchnitt* s = project->Schnitt();
+    if (!s) return QStringLiteral("no section");
+    std::vector<TProfil*> boreholes;
+    const double bottoms[] = {0.3, 1.2, 2.5, 4.0, 6.5};
+    for (size_t i = 0; i < C.Along.size(); ++i) {
+        TProfil* p = project->CreateNewBoreHole();
+        if (!p) return QStringLiteral("no borehole");
+        p->SetName(QStringLiteral("BK %1").arg(i + 1));
+        p->SetX(C.Along[i]);
+        p->SetY(0);
+        p->SetRechts(3500000 + C.Along[i]);
+        p->SetHoch(5800000);
+        p->SetAltitude(100.0 - 0.4 * double(i));
+        p->SetScale(C.Scale);
+        double top = 0;
+        for (double bottom : bottoms) {
+            if (int(i) == C.Probing) break;
+            auto* l = new TLayer(p->Scale(), top, bottom);
+            l->SetName(QStringLiteral("Schluff, feinsandig, schwach tonig, steif, graubraun, Bohrfortschritt "
+                                      "verlangsamt, mit Geruch bis %1 m")
+                           .arg(bottom));
+            p->Layers()->Add(l);
+            top = bottom;
+        }
+        p->ResortLayers();
+        p->UpdateItems();
+        boreholes.push_back(p);
+    }
+    if (C.Add) C.Add(boreholes);
+    for (TProfil* p : boreholes) {
+        p->UpdateItems();
+        s->Add(p);
+    }
+    s->SetHorzScale(C.Scale);
+    s->SetVertScale(C.Scale);
+    s->SetShowScale(true);
+    if (s->MessLatte()) s->MessLatte()->SetVisible(true);
+    s->PageSetup()->SetPaperSize(pdDINA3);
+    s->PageSetup()->SetOrientation(poLandscape);
+    project->SetActiv(boreholes.front());
+    project->SetViewMode(vmProfil);
+    return faultList(PaperFaults(*project, Dir, QStringLiteral("schnitt 1")));
+}
+
+TEST_F(SectionPaper, EveryColumnKeepsItsTextsSignsAndDiagramInItsRoom) {
+    for (const TSectionCase& c : SectionCases) {
+        SCOPED_TRACE(c.Name);
+        const QString faults = sectionFaults(c, Dir.path());
+        EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
     }
 }
 

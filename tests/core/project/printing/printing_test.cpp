@@ -31,8 +31,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
-#include <cmath>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -418,14 +419,19 @@ TEST_F(Printing, WhatTheSheetDoesNotHoldIsSaidOnce) {
     TSchnitt* s = Project->Schnitt();
     ASSERT_NE(s, nullptr);
     s->SetHorzScale(s->HorzScale() * 50);
+    // (the columns squeezed so leave their scale captions no room: those are cut and said by name)
     notes = SheetNotes(*Project);
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes[0].contains(QStringLiteral("überdecken sich"))) << notes[0].toStdString();
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_TRUE(notes.back().contains(QStringLiteral("überdecken sich"))) << notes.back().toStdString();
+    for (qsizetype i = 0; i + 1 < notes.size(); ++i)
+        EXPECT_TRUE(notes[i].startsWith(QStringLiteral("Die Texte der Bohrung"))) << notes[i].toStdString();
+    EXPECT_EQ(notes.removeDuplicates(), 0);
     // and one that puts them past the sheet
     s->SetHorzScale(s->HorzScale() / 500);
     notes = SheetNotes(*Project);
-    ASSERT_FALSE(notes.isEmpty());
-    EXPECT_TRUE(notes[0].contains(QStringLiteral("nicht ganz auf dem Blatt"))) << notes[0].toStdString();
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const QString& N) {
+        return N.contains(QStringLiteral("nicht ganz auf dem Blatt"));
+    })) << notes.join(QChar('\n')).toStdString();
 
     // the site map's box, placed on A4 upright, when the sheet is turned across: it reaches past the
     // sheet's foot, and the print says so
