@@ -272,6 +272,8 @@ TEST_F(LogSigns, SignsAtNearDepthsKeepTheLogOnItsSheetAndTheirTextsApart) {
 const TSignsCase ShapesCases[] = {
     {"twelve soil groups reaching past the sheet's frame", 8.0,
      [](TProfil& P) { P.Layer(4)->SetSoilGroup(QStringLiteral("GE,GW,GI,GU,GT,SE,SW,SI,SU,ST,UL,UM")); }},
+    {"a soil class wider than its box", 8.0,
+     [](TProfil& P) { P.Layer(4)->SetSoilClass(QStringLiteral("BK 3")); }},
     {"soil groups and classes, the groups more than their column holds", 8.0,
      [](TProfil& P) {
          P.Layer(4)->SetSoilGroup(QStringLiteral("GU,GT,SU"));
