@@ -420,6 +420,9 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         /// the depth's y, and the texts' foot line above which the leader runs down
         int64_t Y = 0;
         int64_t Above = 0;
+        /// how far the texts' block stands from the depth before it is spread (a fluctuating level's texts
+        /// moved below the log's top line, the mark that stands above the log's cut)
+        int64_t Lift = 0;
     };
     std::vector<TEntry> entries;
     std::vector<TLabelBlock> blocks;
@@ -479,12 +482,22 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         }
         if (blocks[glyph].Left < captionRight && 0 < blocks[glyph].Right)
             topFixed = std::min<int64_t>(topFixed, blocks[glyph].Top);
-        const int64_t left = x + int64_t(t->SymbolWidth()) + t->TextDist() + t->GlyphLead() + t->TextLead();
+        // the texts at its first line (and a second depth under them) move down below the log's top line
+        // where they would reach over it
+        const int64_t line = int64_t(std::ceil(LineHeight));
+        level->SetTextShift(clamp32(std::max<int64_t>(0, 1 + LabelGap - (y - line))));
+        // a second depth above the first with no room over its line under the top line stands under it in
+        // the first's text column, the first's texts below it
+        if (level->SecondTextUnder()) {
+            level->SetTextShift(clamp32(
+                std::max<int64_t>(level->TextShift(), y2 + level->SecondTextShift() + LabelGap + line - y)));
+        }
+        const int64_t left = x + level->SecondTextStart();
         const int64_t right = left + int64_t(std::ceil(TextWidth(level->SndDepthString())));
-        entries.push_back({t, left, y2, int64_t(std::ceil(LineHeight))});
-        blocks.push_back({left, right, y2 - int64_t(std::ceil(LineHeight)), y2, false, 0, 0, int64_t(k)});
-        if (left < captionRight && 0 < right)
-            topFixed = std::min<int64_t>(topFixed, y2 - int64_t(std::ceil(LineHeight)));
+        const int64_t y2s = y2 + level->SecondTextShift();
+        entries.push_back({t, left, y2s, line});
+        blocks.push_back({left, right, y2s - line, y2s, false, 0, 0, int64_t(k)});
+        if (left < captionRight && 0 < right) topFixed = std::min<int64_t>(topFixed, y2s - line);
     }
     // the altitude caption (not the mark, which stands on the top line) rises above what reaches up there
     if (FShowAltitude && !UseAltSymbol && topFixed < 0) {
@@ -519,11 +532,13 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) { return rank[A] < rank[B]; });
     // where the log is cut at its sheet's foot, the signs below the cut are cut with it: their texts are
-    // left out (the sheet's notes say the log is cut), they push no text above the cut
+    // left out, the first one's mark "…" standing above the cut for them all (the sheet's notes say the
+    // log is cut); they push no text above the cut
     const std::optional<int64_t> cut = cutFoot();
     bool belowCut = false;
     // the texts of the model shown cut or left out, for the sheet's notes
     QStringList cutTexts;
+    std::vector<bool> markAtCut(blocks.size());
     // free texts placed in the signs' column are spread with the signs' texts, top down among them: the
     // block of each text where it is placed, its mark a line high at its top
     std::vector<TFreeText*> frees(blocks.size(), nullptr);
@@ -568,20 +583,35 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     };
     for (const size_t k : order) {
         TTextColumnSymbol* t = signs[k];
-        if (cut && depthUnits(t->Depth(), t->Scale()) >= *cut - GetDepthOrigin()) {
-            t->SetTextsCut(TLabelCut::LeftOut);
-            belowCut = true;
-            cutTexts << signTextsOf(t);
-            continue;
-        }
         double above = 0, below = 0;
         const bool movable = t->TextSpan(LineHeight, above, below);
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
         const int64_t y = depthUnits(t->Depth(), t->Scale());
         // the column's texts start after the glyph where it stands, within the column
         const int64_t textLeft = x + t->TextStart();
-        int64_t left = textLeft, holeLeft = 0, holeRight = 0;
         const int64_t markWidth = int64_t(std::ceil(TextWidth(TTextColumnSymbol::CutMark()))) + 1;
+        const int64_t line = int64_t(std::ceil(LineHeight));
+        if (cut && y >= *cut - GetDepthOrigin()) {
+            const bool first = !belowCut && movable;
+            belowCut = true;
+            if (!first) {
+                t->SetTextsCut(TLabelCut::LeftOut);
+                cutTexts << signTextsOf(t);
+                continue;
+            }
+            // above the line that closes the log at the cut, its descenders and a gap clear of it
+            const int64_t at = *cut - GetDepthOrigin() - LabelGap - (line + 1) / 2;
+            const TLabelBlock mark{textLeft, textLeft + markWidth, at - line, at, true, 0, 0, int64_t(k)};
+            entries.push_back({t, textLeft, y, line, at - y});
+            blocks.push_back(mark);
+            marks.resize(blocks.size());
+            marks.back() = mark;
+            noRoomFor.resize(blocks.size());
+            markAtCut.resize(blocks.size());
+            markAtCut.back() = true;
+            continue;
+        }
+        int64_t left = textLeft, holeLeft = 0, holeRight = 0;
         bool noRoom = false;
         if (auto* sample = dynamic_cast<TSampleSymbol*>(t)) {
             const QString label = sample->LogLabel();
@@ -598,15 +628,18 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         }
         const int64_t used = std::min<int64_t>(t->UsedWidth(TextWidth) + int64_t(t->GlyphLead()), t->Width());
         if (movable) addFreeTexts(y - int64_t(std::ceil(above)));
-        entries.push_back({t, textLeft, y, int64_t(std::ceil(above))});
+        // the texts of a fluctuating level stand where its layout put them, moved down by their lift
+        const int64_t lift = movable ? 0 : t->TextShift();
+        const int64_t ys = y + lift;
+        entries.push_back({t, textLeft, y, int64_t(std::ceil(above)), lift});
         const int64_t reach = reachBelow(y);
         // where the texts do not fit, the mark that says so stands in their place on the depth line
-        const TLabelBlock mark{
-            textLeft, textLeft + markWidth, y - int64_t(std::ceil(LineHeight)), y, movable, 0, 0, int64_t(k),
-            reach};
+        TLabelBlock mark{textLeft, textLeft + markWidth, ys - line, ys, movable};
+        mark.Owner = int64_t(k);
+        mark.Reach = reach;
         blocks.push_back(noRoom ? mark
                                 : TLabelBlock{left, std::max<int64_t>(x + used, textLeft + 1),
-                                              y - int64_t(std::ceil(above)), y + int64_t(std::ceil(below)),
+                                              ys - int64_t(std::ceil(above)), ys + int64_t(std::ceil(below)),
                                               movable, holeLeft, holeRight, int64_t(k), reach});
         marks.resize(blocks.size());
         marks.back() = mark;
@@ -615,6 +648,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     }
     addFreeTexts(INT64_MAX);
     frees.resize(blocks.size(), nullptr);
+    markAtCut.resize(blocks.size());
     // the texts keep above the end line under the last layer (or the line of the lowest sign below it)
     // and within the sheet's room for the log's texts: those that would pass it are pushed back up
     int64_t foot = depthUnits(NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : GetMaxDepth(), FScale);
@@ -654,6 +688,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
             shown = TLabelCut::Mark;
             FLabelsCut = true;
         }
+        if (markAtCut[i] && shown == TLabelCut::Shown) shown = TLabelCut::Mark;
         const auto* sample = dynamic_cast<const TSampleSymbol*>(entries[i].Sign);
         const bool nameCut = sample && shown == TLabelCut::Shown && sample->LabelRoom() > 0 &&
                              sample->LogLabelFit(LineHeight).Cut;
@@ -676,11 +711,12 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
     for (size_t i = firstText; i < blocks.size(); ++i) {
         TTextColumnSymbol* t = entries[i].Sign;
         if (!t) continue;
-        t->SetTextShift(clamp32(shifts[i]));
-        if (shifts[i] == 0) continue;
+        const int64_t shift = entries[i].Lift + shifts[i];
+        t->SetTextShift(clamp32(shift));
+        if (shift == 0) continue;
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
-        const int64_t from = std::min(entries[i].Y, entries[i].Y + shifts[i] - entries[i].Above),
-                      to = std::max(entries[i].Y, entries[i].Y + shifts[i]);
+        const int64_t from = std::min(entries[i].Y, entries[i].Y + shift - entries[i].Above),
+                      to = std::max(entries[i].Y, entries[i].Y + shift);
         int64_t lane = entries[i].TextLeft - t->TextDist() / 2;
         for (size_t j = 0; j < blocks.size(); ++j) {
             if (j == i || !present[j] || (!entries[j].Sign && !frees[j]) || entries[j].TextLeft <= x) continue;
@@ -695,7 +731,7 @@ void TProfil::spreadSignTexts(const std::function<double(const QString&)>& TextW
         TTextColumnSymbol* t = entries[i].Sign;
         if (!t) continue;
         const int64_t x = int64_t(t->XOffSet()) + t->XUserOffSet();
-        const int64_t own = blocks[i].Right, y = entries[i].Y + shifts[i];
+        const int64_t own = blocks[i].Right, y = entries[i].Y + entries[i].Lift + shifts[i];
         const int64_t end = x + std::min<int64_t>(int64_t{t->Width()} + t->TextLead(), t->LineRoom());
         if (end <= own) continue;
         int64_t cut = end;

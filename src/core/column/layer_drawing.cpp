@@ -6,6 +6,7 @@
 #include "core/foundation/canvas_text.h"
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/gdi_helpers.h"
+#include "core/foundation/letter_shapes.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/symbols/symbol_library.h"
 #include "core/foundation/text_box.h"
@@ -131,13 +132,10 @@ std::vector<std::vector<TD2DPoint2F>> leaderPieces(double X0, double Top, double
     return pieces;
 }
 
-/// Height of the soil group's ovals and the soil class's boxes on paper (1/10 mm).
-constexpr int32_t LetterShapeHeight = 50;
-
 /// The soil group's ovals and the soil class's boxes on paper: their widths, the step from one to the
 /// next and the first one's distance from its column's left edge (1/10 mm).
-constexpr int32_t GroupOvalWidth = 75;
-constexpr int32_t ClassBoxWidth = 50;
+constexpr int32_t GroupOvalWidth = LetterOvalWidth;
+constexpr int32_t ClassBoxWidth = LetterBoxWidth;
 constexpr int32_t LetterShapeStep = 80;
 constexpr int32_t LetterShapeInset = 2;
 
@@ -169,6 +167,12 @@ TLetterShapes letterShapes(const QString& Groups, const QString& Classes, double
         s.Groups = shapesInRoom(Groups, (Classes.isEmpty() ? Right : std::min(Right, ClassLeft)) - GroupLeft,
                                 GroupOvalWidth, s.Cut);
     if (!Classes.isEmpty()) s.Classes = shapesInRoom(Classes, Right - ClassLeft, ClassBoxWidth, s.Cut);
+    // letters that do not fit their shape even set smaller end in "…": said as well
+    double dx = 0, dy = 0;
+    for (const QString& g : s.Groups)
+        s.Cut = s.Cut || LetterShapeText(g, true, dx, dy).Cut;
+    for (const QString& c : s.Classes)
+        s.Cut = s.Cut || LetterShapeText(c, false, dx, dy).Cut;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "core/foundation/d2d_tools.h"
 
 #include "core/foundation/geo_text_renderer.h"
+#include "core/foundation/letter_shapes.h"
 #include "core/foundation/stream_font.h"
 #include "core/foundation/text_box.h"
 #include "core/foundation/text_heights.h"
@@ -583,23 +584,20 @@ float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QStr
 }
 
 void D2DLabelBox(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, bool Ellipse) {
-    const TD2DCanvasFont saved = Canvas.Font();
-    Canvas.Font().Name = QStringLiteral("Arial");
-    Canvas.Font().SetSize(8);
+    // the paper's shape and letters: the same size and the same fitted lines
     Canvas.Pen().Width = 1;
-    TD2DPoint2F centre;
-    if (Ellipse) {
-        centre = TD2DPoint2F{Point.x + 16.5f, Point.y};
-        Canvas.Ellipse(TD2DRectF{Point.x, Point.y - 11, Point.x + 33, Point.y + 11});
-    } else {
-        centre = TD2DPoint2F{Point.x + 11, Point.y};
-        Canvas.Rectangle(TD2DRectF{Point.x, Point.y - 11, Point.x + 22, Point.y + 11});
-    }
-    auto format = D2DCreateTextFormat(Canvas);
-    TDWriteTextLayout layout(Text, *format, 72, 22);
-    const TDWriteTextMetrics m = layout.GetMetrics();
-    const TD2DPoint2F origin{centre.x - m.left - m.width / 2, centre.y - m.top - m.height / 2};
-    Canvas.RenderTarget().DrawTextLayout(origin, layout, Canvas.Font().Brush().get());
+    const float w = MM10ToDIP(float(Ellipse ? LetterOvalWidth : LetterBoxWidth)),
+                h = MM10ToDIP(float(LetterShapeHeight));
+    const TD2DRectF r{Point.x, Point.y - h / 2, Point.x + w, Point.y + h / 2};
+    if (Ellipse)
+        Canvas.Ellipse(r);
+    else
+        Canvas.Rectangle(r);
+    double dx = 0, dy = 0;
+    const TTextBoxLayout l = LetterShapeText(Text, Ellipse, dx, dy);
+    const TD2DCanvasFont saved = Canvas.Font();
+    D2DDrawTextBoxLayout(Canvas, l, LetterShapeFont(),
+                         TD2DPoint2F{r.left + MM10ToDIP(float(dx)), r.top + MM10ToDIP(float(dy))}, false);
     Canvas.Font() = saved;
 }
 

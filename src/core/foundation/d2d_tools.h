@@ -190,7 +190,7 @@ void D2DIndentedText(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& 
 /// a line when Lowered (an index), else standing high (an exponent); returns the total width.
 float D2DTextOutWithIndex(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, int From,
                           int Count, bool Lowered);
-/// Text in Arial 8 centred in an ellipse of 33 x 22 or a square of 22 at Point (left middle).
+/// Text in an oval or a box at Point (left middle), as on paper (DrawLetterBox).
 void D2DLabelBox(TDirect2DCanvas& Canvas, TD2DPoint2F Point, const QString& Text, bool Ellipse);
 /// White downward triangle with its tip at (X, Y), then "+12.50 m " and Text with its bottom at Y, or
 /// TextLift above it over what stands above Y beside the marker.

@@ -1,11 +1,15 @@
 #include "core/foundation/gdi_helpers.h"
 
 #include "core/foundation/canvas_text.h"
+#include "core/foundation/letter_shapes.h"
+#include "core/foundation/text_box.h"
 #include "core/foundation/text_heights.h"
 #include "core/foundation/utilities.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/codepage.h"
+
+#include <cmath>
 
 namespace kv {
 
@@ -62,18 +66,14 @@ void drawLetterShape(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text,
     X = ClampFar(X);
     Y = ClampFar(Y);
     const TFont saved = Canvas.Font();
-    Canvas.Font().Name = "Arial";
-    Canvas.Font().Bold = true;
-    Canvas.Font().Height = 30;
-    int32_t cx = X + 25;
-    if (Ellipse) {
-        Canvas.Ellipse(X, Y, X + 75, Y + 50);
-        cx = X + 37;
-    } else {
-        PolygonRect(Canvas, X, Y, X + 50, Y + 50);
-    }
-    const TSize e = Canvas.TextExtent(Text);
-    Canvas.TextOut(cx - e.cx / 2, Y + 25 - e.cy / 2, Text);
+    if (Ellipse)
+        Canvas.Ellipse(X, Y, X + LetterOvalWidth, Y + LetterShapeHeight);
+    else
+        PolygonRect(Canvas, X, Y, X + LetterBoxWidth, Y + LetterShapeHeight);
+    double dx = 0, dy = 0;
+    const TTextBoxLayout l = LetterShapeText(Text, Ellipse, dx, dy);
+    DrawTextBoxLayout(Canvas, l, LetterShapeFont(), Clamp32(int64_t{X} + std::lround(dx)),
+                      Clamp32(int64_t{Y} + std::lround(dy)), false);
     Canvas.Font() = saved;
 }
 

@@ -36,7 +36,7 @@ void DrawSelectionHandles(const TRect& Rect, TCanvas& Canvas);
 void DrawMarkSquare(TPoint Point, TCanvas& Canvas, TColor Color);
 /// A filled triangle with its tip at the point, opening to the right; afterwards the brush is clear.
 void DrawTriangleMarker(TPoint Point, TCanvas& Canvas, TColor Color);
-/// A 50 x 50 box at (X, Y) with Text centred in bold Arial of height 30; the canvas font is kept.
+/// A 50 x 50 box at (X, Y) with Text fitted into it (LetterShapeText); the canvas font is kept.
 void DrawLetterBox(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text);
 /// As DrawLetterBox with a 75 x 50 ellipse.
 void DrawLetterEllipse(TCanvas& Canvas, int32_t X, int32_t Y, const QString& Text);

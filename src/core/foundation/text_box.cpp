@@ -4,6 +4,7 @@
 #include "core/foundation/d2d_tools.h"
 #include "core/foundation/geo_text_renderer.h"
 #include "core/foundation/hyphenation.h"
+#include "core/foundation/letter_shapes.h"
 #include "core/foundation/stream_font.h"
 #include "platform/d2d/direct2d_canvas.h"
 #include "platform/d2d/text_layout.h"
@@ -876,6 +877,28 @@ TStreamFont StreamFontOfScreen(const TDirect2DCanvas& Canvas) {
     // the height D2DSetFont made this font's size from
     f.SetFontHeight(Round32(c.Height * 254.0 / 96.0));
     return f;
+}
+
+TStreamFont LetterShapeFont() {
+    TStreamFont f;
+    f.SetFontName(QStringLiteral("Arial"));
+    f.SetBold(true);
+    f.SetFontHeight(30);
+    return f;
+}
+
+TTextBoxLayout LetterShapeText(const QString& Text, bool Ellipse, double& DX, double& DY) {
+    // inside the outline and its pen: a box's sides; an oval's, narrower than its width, at the height of
+    // a line's top and foot
+    const double width = Ellipse ? LetterOvalWidth : LetterBoxWidth;
+    const double room = Ellipse ? width - 18 : width - 6, height = LetterShapeHeight - 6;
+    TTextBoxFormat f;
+    f.Centred = true;
+    f.CentreLines = true;
+    const TTextBoxLayout l = FitTextBox(Text, room, height, LetterShapeFont(), f);
+    DX = (width - room) / 2;
+    DY = (LetterShapeHeight - height) / 2;
+    return l;
 }
 
 } // namespace kv

@@ -75,7 +75,10 @@ std::vector<TLeaderPoint> TTextColumnSymbol::depthLinePath(int64_t Start, int64_
     const int64_t text = TextStart();
     const int64_t lane = std::min(FLeaderLane > 0 ? int64_t{FLeaderLane} : text - FTextDist / 2, text);
     const int64_t shift = FTextShift;
-    const int64_t bend = std::clamp<int64_t>(text - lane, 0, std::abs(shift));
+    // a lane moved left of the texts of other signs it passes runs down to the texts' line before it turns
+    // to them, under those texts rather than across them
+    const bool passing = lane < text - FTextDist / 2;
+    const int64_t bend = passing ? 0 : std::clamp<int64_t>(text - lane, 0, std::abs(shift));
     const int64_t down = shift > 0 ? shift - bend : shift + bend;
     std::vector<TLeaderPoint> path{{Start, 0}, {lane, 0}};
     if (bend == 0) {

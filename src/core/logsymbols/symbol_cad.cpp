@@ -133,7 +133,7 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
         SymbolLibrary->DrawSymbolDWG(Clamp32(X0 + Round32(L.GlyphX)), Clamp32(y0 + Round32(L.GlyphTop)), L.GlyphID,
                                      ACADapp);
     // the texts stand at ys, below the depth when a sign just above keeps them down, as on paper
-    const int64_t ys = L.Rising ? y0 : y0 + TextShift();
+    const int64_t ys = y0 + TextShift();
     DrawDepthLineDWG(ACADapp, X0, y0, XR);
     const int64_t XT = X0 + Round32(L.TextX) + GlyphLead() + TextLead();
     text(ACADapp, XT, ys, ShownText(DepthString(), true), FontHeight, columnText(1, Round32(L.TextX)));
@@ -142,7 +142,7 @@ void TWaterlevelSymbol::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, doub
     const int64_t y1 = y0 + Round32(L.SecondLine);
     const int64_t end = depthLineEnd(X0, XR);
     line(ACADapp, X0, y1, SecondLineStopsBeforeTexts() ? std::min<int64_t>(end, XT - FTextDist / 2) : end, y1);
-    const int64_t x2 = X0 + FSymbolWidth + FTextDist + GlyphLead() + TextLead();
+    const int64_t x2 = X0 + SecondTextStart();
     text(ACADapp, x2, y1 + SecondTextShift(), ShownText(SndDepthString()), FontHeight, columnText(1));
     for (const auto& arrow : L.Arrows) {
         std::vector<TPagePoint> pts;

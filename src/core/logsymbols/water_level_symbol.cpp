@@ -125,21 +125,38 @@ TWaterLevelLayout TWaterlevelSymbol::Layout(bool Screen) const {
 
 int64_t TWaterlevelSymbol::SecondTextShift() const {
     if (fWasserspiegel != schwankend || !(FTextLineHeight > 0)) return 0;
-    const double line = FTextLineHeight, second = Layout(false).SecondLine;
+    const double line = FTextLineHeight, second = Layout(false).SecondLine, lift = TextShift();
     if (second >= 0) {
         // below: the foot of the second depth under the first's depth and, when there is one, its date
         const double first = FDateText.isEmpty() ? 0 : 2 + line;
-        return std::max<int64_t>(0, int64_t(std::ceil(first + line - second)));
+        return std::max<int64_t>(0, int64_t(std::ceil(lift + first + line - second)));
     }
-    // above: the second depth over the first's depth
+    // above: the second depth over the first's depth (a lift moves that down, away from it), or under its
+    // own line
+    if (SecondTextUnder()) return int64_t(std::ceil(line)) + 2;
     return std::min<int64_t>(0, int64_t(std::floor(-line - second)));
+}
+
+bool TWaterlevelSymbol::SecondTextUnder() const {
+    if (fWasserspiegel != schwankend || !(FTextLineHeight > 0)) return false;
+    const double second = Layout(false).SecondLine;
+    if (second >= 0) return false;
+    // over its line, its top a gap below the top line at least
+    const double over = std::min(0.0, std::floor(-FTextLineHeight - second));
+    return double(PageY(GetSndDepth())) + over - std::ceil(FTextLineHeight) < 1 + LabelGap;
+}
+
+int64_t TWaterlevelSymbol::SecondTextStart() const {
+    const int64_t lead = int64_t{GlyphLead()} + TextLead();
+    if (SecondTextUnder()) return int64_t{Round32(Layout(false).TextX)} + lead;
+    return int64_t{FSymbolWidth} + FTextDist + lead;
 }
 
 bool TWaterlevelSymbol::SecondLineStopsBeforeTexts() const {
     if (fWasserspiegel != schwankend || !(FTextLineHeight > 0)) return false;
-    const double second = Layout(false).SecondLine;
-    if (second < 0) return second > -FTextLineHeight;
-    return !FDateText.isEmpty() && second < FTextLineHeight + 4;
+    const double second = Layout(false).SecondLine, lift = TextShift();
+    // between the top of the first line's depth and the foot of its date, where they stand
+    return second > lift - FTextLineHeight && second < lift + (FDateText.isEmpty() ? 0 : FTextLineHeight + 4);
 }
 
 void TWaterlevelSymbol::Store(TStream& S) {
@@ -168,7 +185,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
                                   Canvas);
     Canvas.Brush().Style = bsClear;
     // the texts stand at ys, below the depth when a sign just above keeps them down
-    const int32_t ys = L.Rising ? y : below(y, TextShift());
+    const int32_t ys = below(y, TextShift());
     DrawDepthLine(Canvas, X0, y, right);
     const int32_t tx = Clamp32(int64_t{X0} + Round32(L.TextX) + GlyphLead() + TextLead());
     // the depth above the line, the date below it, each kept to the text column
@@ -179,8 +196,7 @@ void TWaterlevelSymbol::Draw(TPoint OffSet, TCanvas& Canvas) {
         Canvas.MoveTo(X0, y2);
         const int64_t end = depthLineEnd(X0, right);
         Canvas.LineTo(Clamp32(SecondLineStopsBeforeTexts() ? std::min<int64_t>(end, int64_t{tx} - FTextDist / 2) : end), y2);
-        DrawLabelText(Canvas, ShownText(SndDepthString()),
-                      Clamp32(int64_t{X0} + FSymbolWidth + FTextDist + GlyphLead() + TextLead()),
+        DrawLabelText(Canvas, ShownText(SndDepthString()), Clamp32(int64_t{X0} + SecondTextStart()),
                       below(y2, SecondTextShift()), columnText(1));
         for (const auto& line : L.Arrows) {
             std::vector<TPoint> pts;
@@ -202,7 +218,7 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
     if (SymbolLibrary) SymbolLibrary->DrawSymbol(L.GlyphID, TD2DPoint2F{dip(L.GlyphX), dip(L.GlyphTop)}, Canvas);
     DrawDepthLine(Canvas, int64_t{GetWidth()});
     // the texts stand at ys, below the depth when a sign just above keeps them down
-    const float ys = L.Rising ? 0.0f : dip(TextShift());
+    const float ys = dip(TextShift());
     const float lead = dip(TextLead());
     const float x = dip(L.TextX + GlyphLead()) + lead;
     D2DDrawLabelText(Canvas, ShownText(DepthString(), true), {x, ys}, columnText(1, Round32(L.TextX)));
@@ -216,13 +232,14 @@ void TWaterlevelSymbol::Draw(TDirect2DCanvas& Canvas) {
         const float end = dip(double(depthLineEnd(0, GetWidth())));
         Canvas.DrawLine({0, y2}, {SecondLineStopsBeforeTexts() ? std::min(end, x - dip(FTextDist / 2.0)) : end, y2});
         D2DDrawLabelText(Canvas, ShownText(SndDepthString()),
-                         {dip(double(FSymbolWidth) + FTextDist + GlyphLead()) + lead, y2 + dip(double(SecondTextShift()))},
+                         {dip(double(SecondTextStart())), y2 + dip(double(SecondTextShift()))},
                          columnText(1));
         if (GetDepth() < GetSndDepth()) {
-            shape.bottom = std::max({y2, y2 + dip(double(SecondTextShift())), FDateText.isEmpty() ? 0.0f : dip(2) + TH});
+            shape.bottom = std::max(
+                {y2, y2 + dip(double(SecondTextShift())), ys + (FDateText.isEmpty() ? 0.0f : dip(2) + TH)});
         } else {
             shape.top = std::min(y2, y2 + dip(double(SecondTextShift()))) - TH;
-            shape.bottom = FDateText.isEmpty() ? 0 : TH;
+            shape.bottom = ys + (FDateText.isEmpty() ? 0.0f : TH);
         }
         for (const auto& line : L.Arrows) {
             TD2Pointslist pts;

@@ -58,10 +58,17 @@ public:
     /// How far the depth of a fluctuating level's second line stands from that line (drawing units, down
     /// when positive): 0 where the two lines lie further apart than the texts of the first are high; else
     /// so far that the second depth keeps clear of the first line's depth (above it) and date (below it),
-    /// beside its own line still.
+    /// beside its own line still. The texts at the first line move down by TextShift where the log's top
+    /// leaves them no room above it (a second depth under them moves with them).
     int64_t SecondTextShift() const;
+    /// Whether the second depth of a level that fell from where it was met stands under its line, right
+    /// of the arrows: where the top (depth 0) leaves it no room over its line.
+    bool SecondTextUnder() const;
+    /// Where a fluctuating level's second depth starts, right of the symbol's left edge (drawing units):
+    /// after the glyph and the gap, or in the first line's text column when it stands under its line.
+    int64_t SecondTextStart() const;
     /// Whether a fluctuating level's second line would run through the first line's texts (its depth
-    /// above it, its date below it): it then ends before them.
+    /// above it, its date below it, where they stand): it then ends before them.
     bool SecondLineStopsBeforeTexts() const;
     TRect GetDrawRect() const override;
     QString GetListName() const override;

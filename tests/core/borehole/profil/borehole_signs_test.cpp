@@ -274,7 +274,10 @@ TEST_F(BoreholeSigns, TheLeaderToShiftedTextsRunsDownItsLaneAndMeetsTheTextsFrom
         {"at its depth", 0, 0, {{0, 0}, {200, 0}}},
         {"a little down, half the gap before the texts", 6, 0, {{0, 0}, {35, 0}, {45, 6}, {200, 6}}},
         {"far down, lane at half the gap", 300, 0, {{0, 0}, {35, 0}, {35, 290}, {45, 300}, {200, 300}}},
-        {"far down, lane left of others", 300, 20, {{0, 0}, {20, 0}, {20, 275}, {45, 300}, {200, 300}}},
+        {"far down, lane left of others, then under their texts",
+         300,
+         20,
+         {{0, 0}, {20, 0}, {20, 300}, {200, 300}}},
         {"a lane past the texts is taken at them", 300, 60, {{0, 0}, {45, 0}, {45, 300}, {200, 300}}},
     };
     for (const auto& c : cases) {

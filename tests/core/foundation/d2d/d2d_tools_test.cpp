@@ -447,17 +447,19 @@ TEST(D2DTools, LabelBoxCentresTheText) {
     canvas.EndDraw();
     save(img, "tools_labels");
     EXPECT_EQ(canvas.Font().Height, -30); // font restored
-    EXPECT_TRUE(isDark(img, 10, 20));     // the square's left side
-    EXPECT_TRUE(isDark(img, 32, 20));     // its right side at x + 22
-    QRect text = inkBox(img, QRect(12, 11, 19, 18));
-    EXPECT_NEAR((text.left() + text.right()) / 2.0, 21, 1.5);
+    // the paper's shapes: a box of 5 mm, an oval of 7.5 x 5 mm, their letters in bold Arial 3 mm
+    EXPECT_TRUE(isDark(img, 10, 20)); // the square's left side
+    EXPECT_LT(std::min(qGray(img.pixel(28, 20)), qGray(img.pixel(29, 20))),
+              200); // its right side at x + 18.9
+    QRect text = inkBox(img, QRect(12, 12, 15, 16));
+    EXPECT_NEAR((text.left() + text.right()) / 2.0, 19.5, 1.5);
     EXPECT_NEAR((text.top() + text.bottom()) / 2.0, 20, 2);
-    EXPECT_LT(text.height(), 11); // Arial 8 (11 DIP em), not the canvas font
-    EXPECT_LT(std::min(qGray(img.pixel(92, 20)), qGray(img.pixel(93, 20))),
-              200); // the ellipse ends at x + 33
-    EXPECT_TRUE(isWhite(img, 95, 20));
-    QRect s = inkBox(img, QRect(66, 12, 20, 16));
-    EXPECT_NEAR((s.left() + s.right()) / 2.0, 76.5, 1.5);
+    EXPECT_LT(text.height(), 11); // not the canvas font
+    EXPECT_LT(std::min(qGray(img.pixel(87, 20)), qGray(img.pixel(88, 20))),
+              200); // the oval ends at x + 28.3
+    EXPECT_TRUE(isWhite(img, 91, 20));
+    QRect s = inkBox(img, QRect(64, 13, 20, 14));
+    EXPECT_NEAR((s.left() + s.right()) / 2.0, 74.2, 1.5);
 }
 
 TEST(D2DTools, AltitudeMarker) {

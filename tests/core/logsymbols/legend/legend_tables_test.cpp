@@ -439,7 +439,8 @@ TEST(LegendTableDrawing, OnScreen) {
             T.DrawAsLegend(c, TD2DRectF{20, 15, 600, 170});
             c.EndDraw();
         }
-        const int y = int(2 * (15 + MM10ToDIP(70 + 35) - 11));
+        // the box's top-left corner: the paper's box, 5 mm high, centred in its row
+        const int y = int(2 * (15 + MM10ToDIP(70 + 35 - 25)));
         return DarkIn(img, QRect(40, y - 1, 3, 3));
     };
     TSoilGroupTable g;

@@ -265,6 +265,13 @@ const TSignsCase SignsCases[] = {
      [](TProfil& P) { addLevel(P, schwankend, 2.1, 2.0, "02.04.2024"); }},
     {"a level fallen by 20 cm, its second line where the first one's date stands", 6.0,
      [](TProfil& P) { addLevel(P, schwankend, 2.0, 2.2, "02.04.2024"); }},
+    {"a level risen to just below the log's top, its texts below the top line", 6.0,
+     [](TProfil& P) { addLevel(P, schwankend, 0.2, 1.0, "02.04.2024"); }},
+    {"signs below the cut of a log longer than its sheet", 30.0,
+     [](TProfil& P) {
+         addSample(P, 27.0, QStringLiteral("P1"));
+         addLevel(P, angebohrt, 28.0, 0, "02.04.2024");
+     }},
     {"SPTs with their counts added among descriptions led down", 8.0,
      [](TProfil& P) {
          addSPT(P, 0.2, 12, 27, 41);
@@ -319,6 +326,8 @@ TEST_F(LogSigns, SignsAtNearDepthsKeepTheLogOnItsSheetAndTheirTextsApart) {
 const TSignsCase ShapesCases[] = {
     {"twelve soil groups reaching past the sheet's frame", 8.0,
      [](TProfil& P) { P.Layer(4)->SetSoilGroup(QStringLiteral("GE,GW,GI,GU,GT,SE,SW,SI,SU,ST,UL,UM")); }},
+    {"a soil class wider than its box", 8.0,
+     [](TProfil& P) { P.Layer(4)->SetSoilClass(QStringLiteral("BK 3")); }},
     {"soil groups and classes, the groups more than their column holds", 8.0,
      [](TProfil& P) {
          P.Layer(4)->SetSoilGroup(QStringLiteral("GU,GT,SU"));
