@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <vector>
 
 using namespace kv;
 using namespace kv::app;
@@ -71,15 +72,9 @@ struct TKnownFault {
     const char* Reason;
 };
 
-const TKnownFault KnownFaults[] = {
-    {"profil4", "crossed", "^[0-9]+$",
-     "the blow-count diagram fits on neither side of the log (kvfile says so): the samples set side by side "
-     "widen the sign area left of it, the descriptions fill the right; drawn past the sheet's left edge, its "
-     "counts on the frame and the raster"},
-    {"profil4", "off the page", "^[0-9]+$",
-     "the same diagram: its counts and the raster's numbers stand past the sheet's left edge, where the "
-     "read-back now finds them"},
-};
+/// None at present: the blow-count diagram that fits on neither side of the signs' log is narrowed to
+/// the room there is and said.
+const std::vector<TKnownFault> KnownFaults = {};
 
 /// The first word a fault names.
 QString faultWord(const QString& Fault) {

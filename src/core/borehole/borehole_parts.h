@@ -59,6 +59,7 @@ struct TBlowCountBinding {
     TIntProc OnSetXUserOffset;
     TIntFunc OnGetXUserOffset;
     TDblValueFunc OnGetEndDepth;
+    TDblValueFunc OnGetDrawnDepth;
 };
 
 /// A new diagram at the scale with zero offset, width and depth.
