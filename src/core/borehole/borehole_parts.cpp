@@ -127,6 +127,7 @@ void BindBlowCountDiagram(TSpecialSymbol& Diagram, const TBlowCountBinding& Bind
         d->OnSetXUserOffset = Binding.OnSetXUserOffset;
         d->OnGetXUserOffset = Binding.OnGetXUserOffset;
         d->OnGetEndDepth = Binding.OnGetEndDepth;
+        d->OnGetDrawnDepth = Binding.OnGetDrawnDepth;
     }
 }
 

@@ -60,6 +60,7 @@ struct TBlowCountBinding {
     TIntProc OnSetXUserOffset;
     TIntFunc OnGetXUserOffset;
     TDblValueFunc OnGetEndDepth;
+    TDblValueFunc OnGetDrawnDepth;
 };
 
 /// A new diagram at the scale with zero offset, width and depth.
