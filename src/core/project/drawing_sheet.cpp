@@ -3,7 +3,6 @@
 #include "core/borehole/borehole.h"
 #include "core/class_registration.h"
 #include "core/column/abstract_column.h"
-#include "core/documents/title_block.h"
 #include "core/foundation/field_ranges.h"
 #include "core/foundation/file_format.h"
 #include "core/foundation/object_dumper.h"
@@ -14,7 +13,6 @@
 #include "core/project/cross_section.h"
 #include "core/project/placed_items.h"
 #include "core/project/polylines.h"
-#include "core/project/project.h"
 #include "core/settings/init_info.h"
 #include "platform/gdi/bounds_canvas.h"
 #include "platform/rtl/arith.h"
@@ -35,21 +33,6 @@ bool isWellItem(const TObject* O) {
 
 bool isBoreholeItem(const TObject* O) {
     return dynamic_cast<const TProfilItem*>(O) != nullptr;
-}
-
-/// The title block the project draws over the sheet (1/10 mm), where it draws it; none for a sheet
-/// of no project or a hidden block.
-std::optional<TRect> titleBlockOf(const TDrawing& D) {
-    // the sheet's boreholes are its project's
-    const auto* project = dynamic_cast<const TProject*>(D.BoreholeCollection());
-    const TPageSetup* ps = D.PageSetup();
-    if (!project || !ps || !project->Kopf()) return std::nullopt;
-    const TRect sheet = ps->Sheet(), frame = ps->Frame();
-    const TRect margin{frame.Left, frame.Top, Clamp32(int64_t{sheet.Right} - frame.Right),
-                       Clamp32(int64_t{sheet.Bottom} - frame.Bottom)};
-    const TRect block = project->Kopf()->BlockRect(TPoint{sheet.Right, sheet.Bottom}, margin);
-    if (block.Right <= block.Left || block.Bottom <= block.Top) return std::nullopt;
-    return block;
 }
 
 } // namespace
@@ -263,24 +246,26 @@ TRect TDrawing::extentOf(TKVItem& Item, bool Free) const {
 }
 
 TPoint TDrawing::freePlace(TKVItem& Item) const {
-    // the sheet's frame, beginning a little inside it at the top left; the title block is drawn over it
+    // the sheet's frame below the title block, beginning at the top left place new items always took, a
+    // little inside the frame
     const TPageSetup* ps = FPageSetup.get();
     const TRect frame = ps ? ps->Frame() : TRect{0, 0, 2100, 2970};
-    constexpr int64_t inset = 100, gap = 50;
-    const int64_t frameLeft = frame.Left, frameTop = frame.Top;
-    const int64_t left = frameLeft + inset, top = frameTop + inset;
-    const int64_t right = frame.Right, bottom = frame.Bottom;
-    std::vector<TRect> taken;
-    if (const std::optional<TRect> block = titleBlockOf(*this)) taken.push_back(*block);
-    for (int32_t i = 0; i < Count(); ++i)
-        if (TKVItem* placed = PlacedItem(i)) taken.push_back(extentOf(*placed));
+    const int64_t frameLeft = frame.Left;
+    const int64_t left = frameLeft + 100;
+    const int64_t top = int64_t{frame.Top} + 350;
+    const int64_t right = frame.Right;
+    const int64_t bottom = frame.Bottom;
+    constexpr int64_t gap = 50;
     // the item's size and how far its drawing starts from its position, with all it draws where it has
     // the room (a log's samples' names whole, as the log lays them out)
     const TRect r = extentOf(Item, true);
     const TPoint at = Item.Position();
     const int64_t dx = int64_t{r.Left} - at.X, dy = int64_t{r.Top} - at.Y;
     const int64_t w = std::max<int64_t>(int64_t{r.Right} - r.Left, 1), h = std::max<int64_t>(int64_t{r.Bottom} - r.Top, 1);
-    // the places beside and below the title block and the items there, in reading order
+    std::vector<TRect> taken;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (TKVItem* placed = PlacedItem(i)) taken.push_back(extentOf(*placed));
+    // the places beside and below the items there, in reading order
     std::vector<std::pair<int64_t, int64_t>> places{{left, top}};
     for (const TRect& t : taken) {
         places.emplace_back(int64_t{t.Right} + gap, t.Top);
@@ -288,78 +273,35 @@ TPoint TDrawing::freePlace(TKVItem& Item) const {
         places.emplace_back(left, int64_t{t.Bottom} + gap);
     }
     // a place from which the item would reach past the frame's right edge or foot also moves back as far
-    // as the frame lets it, to hold an item nearly as large as the room
+    // as the frame (and the title block above) lets it, to hold an item nearly as large as the room
     const size_t found = places.size();
     for (size_t i = 0; i < found; ++i) {
         const auto [x, y] = places[i];
         const int64_t backX = std::max(frameLeft, std::min(x, right - w)),
-                      backY = std::max(frameTop, std::min(y, bottom - h));
+                      backY = std::max(top, std::min(y, bottom - h));
         if (backX != x || backY != y) places.emplace_back(backX, backY);
     }
     std::sort(places.begin(), places.end(),
               [](const auto& A, const auto& B) { return A.second != B.second ? A.second < B.second : A.first < B.first; });
-    auto clearOf = [&](const TRect& R) {
+    auto clear = [&](int64_t X, int64_t Y) {
         return std::none_of(taken.begin(), taken.end(), [&](const TRect& t) {
-            return int64_t{R.Left} < int64_t{t.Right} + gap && int64_t{t.Left} < int64_t{R.Right} + gap &&
-                   int64_t{R.Top} < int64_t{t.Bottom} + gap && int64_t{t.Top} < int64_t{R.Bottom} + gap;
+            return X < int64_t{t.Right} + gap && int64_t{t.Left} < X + w + gap && Y < int64_t{t.Bottom} + gap &&
+                   int64_t{t.Top} < Y + h + gap;
         });
     };
-    auto insideFrame = [&](const TRect& R) {
-        return R.Left >= frameLeft && R.Top >= frameTop && R.Right <= right && R.Bottom <= bottom;
-    };
-    auto box = [&](int64_t X, int64_t Y) {
-        return TRect{Clamp32(X), Clamp32(Y), Clamp32(X + w), Clamp32(Y + h)};
+    auto inside = [&](int64_t X, int64_t Y) {
+        return X >= frameLeft && Y >= top && X + w <= right && Y + h <= bottom;
     };
     for (const auto& [x, y] : places)
-        if (insideFrame(box(x, y)) && clearOf(box(x, y))) return TPoint{Clamp32(x - dx), Clamp32(y - dy)};
-    // the box of all the item draws within the frame at a position, its own position kept
-    const auto extentAt = [&](TKVItem& I, TPoint At) {
-        const TPoint kept = I.Position();
-        I.SetPosition(At);
-        const TRect e = extentOf(I);
-        I.SetPosition(kept);
-        return e;
-    };
-    // no room holds it with all its texts whole: laid out in the frame (a log's names set in the room the
-    // frame leaves them, its diagram and well on the side that has room), as far right and up from each
-    // place as the frame's right edge and foot let it, so that its names keep what room there is
-    const TPoint none{INT32_MIN, INT32_MIN};
-    TPoint best = none;
-    int64_t bestPast = INT64_MAX;
-    for (const auto& [x, y] : places) {
-        TPoint p{Clamp32(x - dx), Clamp32(y - dy)};
-        TRect e = extentAt(Item, p);
-        const int64_t overRight = int64_t{e.Right} - right, overFoot = int64_t{e.Bottom} - bottom;
-        if (overRight > 0 || overFoot > 0) {
-            p = TPoint{Clamp32(int64_t{p.X} - std::max<int64_t>(overRight, 0)),
-                       Clamp32(int64_t{p.Y} - std::max<int64_t>(overFoot, 0))};
-            e = extentAt(Item, p);
-            // what does not give way to the frame (a staff, a column) moves back in from its left edge
-            if (const int64_t overLeft = frameLeft - int64_t{e.Left};
-                overLeft > 0 && int64_t{e.Right} + overLeft <= right) {
-                p.X = Clamp32(int64_t{p.X} + overLeft);
-                e = extentAt(Item, p);
-            }
-        }
-        if (!clearOf(e)) continue;
-        if (insideFrame(e)) return p;
-        // kept for a sheet too small for it: the one that reaches least past the frame
-        const int64_t past = std::max({frameLeft - int64_t{e.Left}, frameTop - int64_t{e.Top},
-                                       int64_t{e.Right} - right, int64_t{e.Bottom} - bottom});
-        if (past < bestPast) {
-            bestPast = past;
-            best = p;
-        }
-    }
-    if (best != none) return best;
-    // a sheet full of items: apart from the others all the same, as near to its top left as can be
-    const auto far = std::min_element(places.begin(), places.end(), [&](const auto& A, const auto& B) {
-        const bool a = A.first >= frameLeft && A.second >= frameTop && clearOf(box(A.first, A.second));
-        const bool b = B.first >= frameLeft && B.second >= frameTop && clearOf(box(B.first, B.second));
+        if (inside(x, y) && clear(x, y)) return TPoint{Clamp32(x - dx), Clamp32(y - dy)};
+    // a sheet too small for it: apart from the others all the same, as near to its top left as can be
+    const auto best = std::min_element(places.begin(), places.end(), [&](const auto& A, const auto& B) {
+        const bool a = A.first >= frameLeft && A.second >= top && clear(A.first, A.second);
+        const bool b = B.first >= frameLeft && B.second >= top && clear(B.first, B.second);
         if (a != b) return a;
         return std::max(A.first + w - right, A.second + h - bottom) < std::max(B.first + w - right, B.second + h - bottom);
     });
-    return TPoint{Clamp32(far->first - dx), Clamp32(far->second - dy)};
+    return TPoint{Clamp32(best->first - dx), Clamp32(best->second - dy)};
 }
 
 void TDrawing::RemoveItem(TObject* AItem, bool IsWell) {

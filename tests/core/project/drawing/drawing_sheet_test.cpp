@@ -209,13 +209,12 @@ TEST_F(SheetTest, PlacingAndRemoving) {
     d.AddItem(&s0, false);
     d.AddItem(&s1, true);
     ASSERT_EQ(d.Count(), 2);
-    // at the sheet's first place (300, 250), 10 mm inside its frame (no project, no title block), with
-    // all it draws: its frame's 3 wide stroke reaches 2 out
-    EXPECT_EQ(d.PlacedItem(0)->Position(), (TPoint{302, 252}));
+    // at the sheet's first place (300, 500) with all it draws: its frame's 3 wide stroke reaches 2 out
+    EXPECT_EQ(d.PlacedItem(0)->Position(), (TPoint{302, 502}));
     EXPECT_EQ(d.PlacedItem(0)->ClassName(), "TCrossSectionItem");
     EXPECT_EQ(d.FindItem(&s1, false), 1);
     EXPECT_EQ(d.FindItem(d.PlacedItem(0), false), 0);
-    EXPECT_EQ(d.PlacedItem(0)->DrawRect(), (TRect{302, 252, 502, 352}));
+    EXPECT_EQ(d.PlacedItem(0)->DrawRect(), (TRect{302, 502, 502, 602}));
     s0.SetName("Schnitt A");
     EXPECT_EQ(d.PlacedItem(0)->ListName(), "Schnitt A");
 

@@ -3,7 +3,6 @@
 // close to the frame sets its samples' names on the frame's side, the names without room cut and said.
 #include "core/borehole/borehole.h"
 #include "core/column/layer.h"
-#include "core/documents/title_block.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
 #include "core/logsymbols/sample_symbol.h"
@@ -11,7 +10,6 @@
 #include "core/project/placed_items.h"
 #include "core/project/project.h"
 #include "core/project/sheet_notes.h"
-#include "platform/gdi/bounds_canvas.h"
 #include "support/generated_paper.h"
 #include "support/pdf_words.h"
 #include "support/shipped_data.h"
@@ -79,18 +77,6 @@ QStringList wordsPastFrame(const TPdfPage& Page, const TRect& Frame) {
             w.Y1 < Frame.Top * PtPerMM10 - WordSlack || w.Y2 > Frame.Bottom * PtPerMM10 + WordSlack)
             past << DescribeWord(w);
     return past;
-}
-
-/// The box of all the placed item draws on its sheet (1/10 mm).
-TRect inkOf(TDrawing& D, TKVItem& Item) {
-    TBoundsCanvas c;
-    D.PrepareItem(Item);
-    Item.Draw(TPoint{0, 0}, c);
-    return c.Bounds().value_or(Item.GetDrawRect());
-}
-
-bool meet(const TRect& A, const TRect& B) {
-    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
 }
 
 std::string lines(const QStringList& List) {
@@ -186,74 +172,6 @@ TEST_F(PlacedLog, ALogPutCloseToTheFrameSetsItsNamesWithinItAndSaysWhatItCuts) {
                 !cut.isEmpty())
                 << lines(notes);
         }
-    }
-}
-
-TEST_F(PlacedLog, TheSheetPlacesALogClearOfItsTitleBlock) {
-    // the title block as the project draws it on the sheet, in each style (the highest one 40 mm)
-    for (const THeadStyle style : {hsBDG, hsTarnolt, hsNewStyle}) {
-        SCOPED_TRACE(int(style));
-        TProject project;
-        project.SetViewMode(vmProfil);
-        TProfil* p = newSounding(project);
-        ASSERT_TRUE(p);
-        project.Kopf()->SetStyle(style);
-        project.Kopf()->SetTopAlign(alTop);
-        TDrawing* d = project.Drawing();
-        ASSERT_TRUE(d);
-        project.SetDrawing(d);
-        project.SetViewMode(vmDrawing);
-        d->AddItem(p, false);
-        ASSERT_EQ(d->Count(), 1);
-        const std::vector<TPdfPage> pages = DrawnPages(project, Dir.filePath("drawing.pdf"), false);
-        ASSERT_EQ(pages.size(), 1u);
-        // where it was drawn
-        const TKopf& k = *project.Kopf();
-        const TRect block{k.GetOrigin().X, k.GetOrigin().Y, k.GetOrigin().X + k.GetBoxWidth(),
-                          k.GetOrigin().Y + k.BoxHeight()};
-        ASSERT_GT(block.Bottom, block.Top);
-        const TRect ink = inkOf(*d, *d->PlacedItem(0));
-        EXPECT_FALSE(meet(ink, block))
-            << "log " << ink.Top << " to " << ink.Bottom << ", block " << block.Top << " to " << block.Bottom;
-        EXPECT_EQ(lines(wordsPastFrame(pages.front(), d->PageSetup()->Frame())), "");
-    }
-}
-
-TEST_F(PlacedLog, ALogWiderThanTheFrameWithItsNamesWholeIsLaidOutInTheFrame) {
-    // descriptions 70 mm wide and the samples' long names beside them are wider than an upright A4
-    // sheet's frame: the sheet places the log with its names set in the room the frame leaves them, and
-    // says what it cuts; nothing crosses the frame
-    for (const int32_t paper : {pdDINA4, pdDINA3}) {
-        SCOPED_TRACE(paper);
-        TProject project;
-        project.SetViewMode(vmProfil);
-        TProfil* p = newSounding(project);
-        ASSERT_TRUE(p);
-        p->SetTextWidthRight(700);
-        p->UpdateItems();
-        TDrawing* d = project.Drawing();
-        ASSERT_TRUE(d);
-        d->PageSetup()->SetPaperSize(paper);
-        project.SetDrawing(d);
-        project.SetViewMode(vmDrawing);
-        d->AddItem(p, false);
-        ASSERT_EQ(d->Count(), 1);
-        const TRect frame = d->PageSetup()->Frame();
-        const TRect ink = inkOf(*d, *d->PlacedItem(0));
-        EXPECT_GE(ink.Left, frame.Left);
-        EXPECT_LE(ink.Right, frame.Right);
-        const std::vector<TPdfPage> pages = DrawnPages(project, Dir.filePath("drawing.pdf"), false);
-        ASSERT_EQ(pages.size(), 1u);
-        EXPECT_EQ(lines(wordsPastFrame(pages.front(), frame)), "");
-        EXPECT_EQ(lines(MissingWordsUncut(pages.front(), sampleLabels(*p))), "");
-        const QStringList notes = SheetNotes(project);
-        EXPECT_FALSE(notes.join(QChar(' ')).contains(QStringLiteral("Rahmen"))) << lines(notes);
-        // on A3 the names have their room
-        EXPECT_EQ(MissingWords(pages.front(), sampleLabels(*p)).isEmpty(), paper == pdDINA3)
-            << lines(MissingWords(pages.front(), sampleLabels(*p)));
-        EXPECT_EQ(notes.contains(CutTextsNote(QStringLiteral("des Profils der Bohrung \u201EBK 1 E\u201C"))),
-                  paper == pdDINA4)
-            << lines(notes);
     }
 }
 
