@@ -33,7 +33,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <vector>
 
 using namespace kv;
 using namespace kv::app;
@@ -73,6 +72,13 @@ struct TKnownFault {
 };
 
 const TKnownFault KnownFaults[] = {
+    {"profil4", "crossed", "^[0-9]+$",
+     "the blow-count diagram fits on neither side of the log (kvfile says so): the samples set side by side "
+     "widen the sign area left of it, the descriptions fill the right; drawn past the sheet's left edge, its "
+     "counts on the frame and the raster"},
+    {"profil4", "off the page", "^[0-9]+$",
+     "the same diagram: its counts and the raster's numbers stand past the sheet's left edge, where the "
+     "read-back now finds them"},
     // a "…" stands for one text only: what one "…" stood for alone is missing
     {"profil1", "missing without a sign", "^([0-9]+|BK4/P[0-9]+|12\\.03\\.2024)$",
      "the descriptions below the one cut at the sheet's foot are left out with no \"…\" of their own "

@@ -348,33 +348,30 @@ QStringList WellTexts(const TProfil& P) {
 
 QString TPaperChoice::text() const {
     static const char* const forms[] = {"DIN4022", "BDG1", "BDG2", "ISO22475"};
-    return QStringLiteral("%1 %2, %3 m, 1:%4, %5")
+    return QStringLiteral("%1 %2, 1:%3, %4")
         .arg(A3 ? QStringLiteral("A3") : QStringLiteral("A4"))
         .arg(Landscape ? QStringLiteral("quer") : QStringLiteral("hoch"))
-        .arg(Depth)
         .arg(Scale)
         .arg(QLatin1String(forms[std::clamp(Form, 0, 3)]));
 }
 
 TPaperChoice PaperChoiceOf(uint32_t Seed) {
     // each choice cycles on its own period, so that 30 seeds meet every combination of two
-    static const double depths[] = {6, 12, 20, 30, 9};
+    static const int32_t scales[] = {50, 100, 200, 250, 500};
     TPaperChoice c;
     c.Landscape = Seed % 2 == 1;
     c.A3 = (Seed / 2) % 2 == 1;
-    c.Depth = depths[Seed % 5];
-    // the scale a user draws a log of that depth at: 1:50 up to about 10 m, 1:100 deeper
-    c.Scale = c.Depth <= 10 ? 50 : 100;
+    c.Scale = scales[Seed % 5];
     c.Form = int32_t((Seed / 3) % 4);
     return c;
 }
 
 std::unique_ptr<TProject> PaperProject(uint32_t Seed, const TPaperChoice& C) {
-    // the boreholes drilled to the seed's depth, their logs at the scale for it: on the smaller and the
-    // landscape sheets some are longer than the sheet and cut at its foot
+    // deep enough to fill the sheet's height at the scale, as a user picks the scale for the log's depth
+    const double sheetHeight = (C.A3 ? (C.Landscape ? 297 : 420) : (C.Landscape ? 210 : 297));
     TGeneratedProjectOptions o = TGeneratedProjectOptions::Small();
     o.MaxBoreholes = 3;
-    o.DrilledDepth = C.Depth;
+    o.MaxDepth = std::clamp(sheetHeight * 0.6 * C.Scale / 1000.0, 2.0, 40.0);
     std::unique_ptr<TProject> project = GenerateProject(Seed, o);
     if (!project) return project;
     auto paper = [&](TPageSetup* S, bool Landscape) {

@@ -10,10 +10,8 @@
 // borehole's log is drawn (its own sheet, a section, a drawing sheet) each cut must be one the log
 // reports (TProfil::CutTexts) and its sheet's notes name.
 //
-// The sheet a seed is printed on (A4 or A3, either orientation), the depth its boreholes are drilled to
-// (5 to 30 m), the scale a user draws such logs at (1:50 for the shallow, 1:100 for the deep, so that
-// some are longer than their sheet and cut at its foot) and the form of its layer log sheets follow from
-// the seed, so that a run over many seeds meets each.
+// The sheet a seed is printed on (A4 or A3, either orientation), the scale of its logs (1:50 to 1:500)
+// and the form of its layer log sheets follow from the seed, so that a run over many seeds meets each.
 // A project that fails is shrunk to the smallest that still fails the same check in the same view:
 // boreholes, layers, signs and samples dropped one by one while it fails.
 
@@ -35,12 +33,10 @@ namespace kv::test {
 /// The texts of a borehole's well sketch: its elements' captions and its water levels' dates.
 QStringList WellTexts(const TProfil& P);
 
-/// The sheet, scale and form a seed's project is drawn with, and the depth its boreholes are drilled to.
+/// The sheet, scale and form a seed's project is drawn with.
 struct TPaperChoice {
     bool A3 = false;
     bool Landscape = false;
-    /// 5 to 30 m: the log of a borehole that deep is drawn at its usual scale, some longer than the sheet.
-    double Depth = 10;
     int32_t Scale = 100;
     /// The form of the layer log sheet: 0 DIN 4022, 1 BDG 1, 2 BDG 2, 3 ISO 22475.
     int32_t Form = 0;

@@ -195,27 +195,6 @@ void addLayers(TRandom& R, TProfil& P, const TGeneratedProjectOptions& O) {
         P.Layers()->Add(l);
         top = bottom;
     }
-    // drilled to the depth asked for: the layers as drawn, stretched (or pressed) to end there, to the
-    // centimetre and each at least 5 cm; its own generator, so that the seed's other draws stay as they are
-    if (O.DrilledDepth > 0 && P.NumLayers() > 0) {
-        TRandom depth(uint32_t(P.NumLayers()) * 7919u + uint32_t(std::lround(O.DrilledDepth * 100)) +
-                      uint32_t(std::lround(std::fabs(P.Layer(0)->Depth()) * 1000)));
-        const double end =
-            std::max(toCentimetre(O.DrilledDepth * depth.Real(0.6, 1.0)), 0.05 * P.NumLayers());
-        const double drawn = P.Layer(P.NumLayers() - 1)->Depth();
-        if (drawn > 0) {
-            double top = 0;
-            for (int32_t i = 0; i < P.NumLayers(); ++i) {
-                TLayer* l = P.Layer(i);
-                const double bottom =
-                    std::max(toCentimetre(top + 0.05),
-                             i == P.NumLayers() - 1 ? end : toCentimetre(l->Depth() * end / drawn));
-                l->SetSndDepth(top);
-                l->SetDepth(bottom);
-                top = bottom;
-            }
-        }
-    }
     P.ResortLayers();
     if (withStrat) {
         P.SetShowStratigraphie(true);

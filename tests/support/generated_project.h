@@ -10,7 +10,7 @@
 // soils the symbol library knows and now and then one it lacks, stratigraphic units by name or by
 // abbreviation only; samples every 10 to 100 cm, water levels of every kind (fluctuating ones met
 // above and below their level), every kind of sign beside the log, blow counts every 10 cm down to
-// at most 30 m (also below the last layer, and of probings without layers, type DPH, DPM or DPL), now
+// at most 20 m (also below the last layer, and of probings without layers, type DPH, DPM or DPL), now
 // and then with an own end depth of the diagram, and well sketches of 1 to 15 elements. Every item is
 // added by the model's own operations, as the window's commands add it.
 //
@@ -41,10 +41,6 @@ struct TGeneratedProjectOptions {
     int MaxSignsPerKind = 4;
     bool Wells = true;
     bool BlowCounts = true;
-    /// The depth (m) the boreholes with layers are drilled to, as a log's scale and sheet are chosen for
-    /// it: each ends between 60 % and all of it, its layers as drawn stretched to that end. 0: where the
-    /// layers end (within MaxDepth).
-    double DrilledDepth = 0;
 
     /// Few boreholes of few layers: for tests that draw or edit each project.
     static TGeneratedProjectOptions Small() {

@@ -428,8 +428,6 @@ TBlowCountBinding TProfil::blowCountBinding() {
     b.OnGetXUserOffset = [this] { return FPenetrationDistance; };
     // the diagram ends at the bottom of the last layer
     b.OnGetEndDepth = [this] { return NumLayers() > 0 ? Layer(NumLayers() - 1)->Depth() : 0.0; };
-    // and nothing of it below the log's cut
-    b.OnGetDrawnDepth = [this] { return DrawnDepth(); };
     return b;
 }
 
@@ -446,9 +444,6 @@ std::unique_ptr<TAbstractProfil> TProfil::wellBeside(TPoint At, int32_t NameHeig
     constexpr double far = std::numeric_limits<double>::infinity();
     SetWellSketchSides(well.get(), left == INT64_MIN ? -far : double(FPosition.X) + double(left),
                        right == INT64_MAX ? far : double(FPosition.X) + double(right));
-    // and it ends where the log is cut at its sheet's foot, its labels above the cut
-    if (const std::optional<int64_t> cut = cutFoot())
-        if (auto* sketch = dynamic_cast<TAusbau*>(well.get())) sketch->SetPlacedFoot(double(*cut));
     return well;
 }
 

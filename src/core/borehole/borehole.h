@@ -302,14 +302,6 @@ public:
     /// The depth of the log's end line (m): the base of the last layer; without layers the deepest the log
     /// shows (a probing's end). Paper, screen, CAD and the end-depth text take it from here.
     double EndDepth() const;
-    /// The depth (m) the log is drawn down to on its sheet: where it is cut at the sheet's foot (cutFoot),
-    /// or infinity when it ends above that foot. Nothing of the log stands below it: the blow-count
-    /// diagram, the measured-value diagrams, the signs and their texts, the staff, the stratigraphy column
-    /// and the well sketch beside the log all end there, on paper, on screen, in CAD and in the hit tests.
-    double DrawnDepth() const;
-    /// Whether an item of the list beside the log is drawn where the log is cut: not when it starts at or
-    /// below the cut (DrawnDepth). Every path that draws or exports the items asks here.
-    bool DrawnAboveCut(const TDrawItem* Item) const;
     virtual QString GetTopAltitudeText() const;
     /// The scale caption centred under the soil column: at the foot of the log, or lower, under the
     /// lowest of the layer texts when they run on below it (as DrawDepthTexts last left them).
@@ -604,26 +596,18 @@ private:
     /// labels, sample labels), so that it covers none of them; with the diagram alone it stands right of
     /// the water levels. In the log view a diagram that would pass the sheet's edge is drawn narrower
     /// (more blows per cm) down to a least width; one that does not fit so on its side stands on the
-    /// other side of the log where it fits there. One that fits on neither is narrowed further to the
-    /// room there is, its own side first; where even its narrowest bars with their counts pass the sheet
-    /// it is drawn without its counts, and where that does not fit either it is left out. It never
-    /// stands past the sheet. The print says each (BlowCountSheetNote).
+    /// other side of the log where it fits there; one that fits on neither keeps its side and its own
+    /// scale. The print says each (BlowCountSheetNote).
     struct TBlowCountPlace {
         int64_t Origin = 0;
         int32_t PerCM = 0;
-        /// Whether it stands on the sheet at its least width or wider.
         bool Fits = true;
         /// The side it is drawn on (the diagram's side is set to it).
         TSchlagzahlPos Side = spRight;
-        /// Narrowed below its least width to the room there is.
-        bool Squeezed = false;
-        /// Drawn without its counts, or not at all, for want of room.
-        bool CountsLeftOut = false;
-        bool LeftOut = false;
     };
     TBlowCountPlace blowCountPlace();
-    /// Its place on Side, its bars at least LeastBars wide, with its counts or without.
-    TBlowCountPlace blowCountPlaceOn(TSchlagzahlPos Side, int32_t LeastBars, bool Counts = true);
+    /// Its place on Side.
+    TBlowCountPlace blowCountPlaceOn(TSchlagzahlPos Side);
     /// Sets the diagram's side and drawn scale from blowCountPlace and returns its frame's x from
     /// Position.X: every drawing and hit test of the diagram beside the log goes through here.
     int64_t placeBlowCount();

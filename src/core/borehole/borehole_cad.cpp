@@ -107,7 +107,6 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
         if (FSpSymbols)
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
-                if (!DrawnAboveCut(item)) continue;
                 if (FWLWithPD && isClass(item, "TWaterlevelSymbol")) {
                     // at the diagram's left edge, as the paper drawing puts it
                     auto* s = dynamic_cast<TSpecialSymbol*>(item);
@@ -162,7 +161,7 @@ void TProfil::DrawToDWG(TCanvas*, IAcadApplication& ACADapp) {
             if (FSpSymbols)
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);
-                    if (exportedByNormalRule(item, FSignWidthLeft, FSignWidthRight) && DrawnAboveCut(item))
+                    if (exportedByNormalRule(item, FSignWidthLeft, FSignWidthRight))
                         item->DrawToDWG(at, ACADapp, fh);
                 }
         }

@@ -345,20 +345,6 @@ std::optional<int64_t> TProfil::cutFoot() const {
     return int64_t(std::floor(std::max(foot, -9e18)));
 }
 
-double TProfil::DrawnDepth() const {
-    const std::optional<int64_t> cut = cutFoot();
-    if (!cut) return std::numeric_limits<double>::infinity();
-    return double(*cut - GetDepthOrigin()) * (FScale != 0 ? FScale : 1) / UnitsPerMeter;
-}
-
-bool TProfil::DrawnAboveCut(const TDrawItem* Item) const {
-    if (!Item) return false;
-    const std::optional<int64_t> cut = cutFoot();
-    if (!cut) return true;
-    const TRect r = Item->DrawRect();
-    return int64_t(std::min(r.Top, r.Bottom)) < *cut - GetDepthOrigin();
-}
-
 double TProfil::textFoot() const {
     // the end depth and the scale caption follow the descriptions and stay on the sheet as well
     const double end =
@@ -895,7 +881,6 @@ void TProfil::drawSpecialItems(TCanvas& Canvas, bool Alone) {
     const TPoint at{FPosition.X, GetDepthOrigin()};
     for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
         TDrawItem* item = FSpSymbols->DrawItem(i);
-        if (!DrawnAboveCut(item)) continue;
         if (Alone) {
             if (!drawnByAlone(item)) continue;
             auto* s = dynamic_cast<TSpecialSymbol*>(item);
@@ -1007,24 +992,16 @@ void TProfil::drawStratigraphy(TCanvas& Canvas) {
     const int32_t z = GetDepthOrigin();
     // each depth label below the one before it where that was pushed down (TextTop)
     int32_t overflow = 0;
-    const std::optional<int64_t> cut = cutFoot();
     for (const TStratBox& b : stratBoxes(*this)) {
         TStrata* unit = GetStrata(Layer(b.Last));
         if (!unit) continue;
-        TRect r =
+        const TRect r =
             Rect(x0, clamp32(int64_t(z) + Layer(b.First)->DrawRect().Top), clamp32(int64_t(x0) + FStratWidth),
                  clamp32(int64_t(z) + Layer(b.Last)->DrawRect().Bottom));
-        // the boxes end at the log's cut: a box across it without its depth, none below it
-        QString depth = Layer(b.Last)->DepthString();
-        if (cut && r.Top >= *cut) break;
-        if (cut && r.Bottom > *cut) {
-            r.Bottom = clamp32(*cut);
-            depth.clear();
-        }
         // a name its box is too low for is left out, and the sheet's notes say so
         bool leftOut = false;
-        overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, depth, FStratDepthWidth,
-                                  b.IsLast, overflow, &leftOut);
+        overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
+                                  FStratDepthWidth, b.IsLast, overflow, &leftOut);
         FTextsCut = FTextsCut || leftOut;
     }
     if (FStratMarked) DrawSelectionHandles(GetStratRect(), Canvas);
@@ -1075,7 +1052,7 @@ void TProfil::drawLog(TCanvas& Canvas, bool Picture) {
             TCutClip clip(Canvas, cutFoot());
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
-                if (!drawnWithDiagramOnly(item, FSignWidthLeft) || !DrawnAboveCut(item)) continue;
+                if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
                 item->Draw(at, Canvas);
             }
             if (FMessLatte) {
@@ -1332,21 +1309,13 @@ void TProfil::drawStratigraphyD2D(TDirect2DCanvas& Canvas, const TD2DMatrix3x2F&
     const float w = MM10ToDIP(float(FStratWidth));
     // as on paper: the same boxes, each depth label pushed below the one before it
     float overflow = 0;
-    const std::optional<int64_t> cut = cutFoot();
     for (const TStratBox& b : stratBoxes(*this)) {
         TStrata* unit = GetStrata(Layer(b.Last));
         if (!unit) continue;
-        TD2DRectF r{0, MM10ToDIP(float(Layer(b.First)->DrawRect().Top)), w,
-                    MM10ToDIP(float(Layer(b.Last)->DrawRect().Bottom))};
-        // as on paper: the boxes end at the log's cut
-        QString depth = Layer(b.Last)->DepthString();
-        if (cut && Layer(b.First)->DrawRect().Top >= *cut - GetDepthOrigin()) break;
-        if (cut && Layer(b.Last)->DrawRect().Bottom > *cut - GetDepthOrigin()) {
-            r.bottom = MM10ToDIP(float(*cut - GetDepthOrigin()));
-            depth.clear();
-        }
+        const TD2DRectF r{0, MM10ToDIP(float(Layer(b.First)->DrawRect().Top)), w,
+                          MM10ToDIP(float(Layer(b.Last)->DrawRect().Bottom))};
         bool leftOut = false;
-        overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, depth,
+        overflow = unit->DrawRect(Canvas, r, FStratFullname, FStratShortname, Layer(b.Last)->DepthString(),
                                   MM10ToDIP(float(FStratDepthWidth)), b.IsLast, overflow, &leftOut);
         FTextsCut = FTextsCut || leftOut;
     }
@@ -1384,7 +1353,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
         if (FSpSymbols)
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
-                if (!drawnByAlone(item) || !DrawnAboveCut(item)) continue;
+                if (!drawnByAlone(item)) continue;
                 auto* s = dynamic_cast<TSpecialSymbol*>(item);
                 if (s && isClass(item, "TWaterlevelSymbol")) {
                     const int32_t user = s->XUserOffSet();
@@ -1408,7 +1377,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             drawStaff();
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* item = FSpSymbols->DrawItem(i);
-                if (!drawnWithDiagramOnly(item, FSignWidthLeft) || !DrawnAboveCut(item)) continue;
+                if (!drawnWithDiagramOnly(item, FSignWidthLeft)) continue;
                 drawItem(item);
             }
             if (FShowSchlagzahl) drawBlowCountD2D(Canvas, t0);
@@ -1430,8 +1399,7 @@ void TProfil::Draw(TDirect2DCanvas& Canvas) {
             if (FSpSymbols) {
                 for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                     TDrawItem* item = FSpSymbols->DrawItem(i);
-                    if (drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight) && DrawnAboveCut(item))
-                        drawItem(item);
+                    if (drawnByNormalRule(item, FSignWidthLeft, FSignWidthRight)) drawItem(item);
                 }
             }
         }

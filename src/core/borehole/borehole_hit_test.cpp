@@ -40,7 +40,7 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
                                                       TSpecialSymbol::TShapePart::MovedTexts})
             for (int32_t i = 0; i < FSpSymbols->Count(); ++i) {
                 TDrawItem* s = FSpSymbols->DrawItem(i);
-                if (!s || !Drawn(s) || !DrawnAboveCut(s)) continue;
+                if (!s || !Drawn(s)) continue;
                 TDrawItem* hit = nullptr;
                 TCursorPos r = cpNone;
                 if (auto* sign = dynamic_cast<TSpecialSymbol*>(s))
@@ -81,11 +81,8 @@ TCursorPos TProfil::D2IsHit(TD2DPoint2F Coordinates, const TD2DMatrix3x2F& Trans
         }
     }
     if (FShowSchlagzahl && FSchlagzahldiagramm) {
-        // a diagram left out for want of room is not there to click
-        const TBlowCountPlace place = blowCountPlace();
-        if (!place.LeftOut)
-            if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(place.Origin)); r != cpNone)
-                return r;
+        const int64_t s = placeBlowCount();
+        if (const TCursorPos r = item(FSchlagzahldiagramm.get(), shiftedZero(s)); r != cpNone) return r;
     }
     if (const TCursorPos r = signs([](const TDrawItem*) { return true; }); r != cpNone) return r;
     if (!DiagramOnly()) {
@@ -119,9 +116,7 @@ bool isOneOf(const TObject* Item, std::initializer_list<const char*> Names) {
 
 TCursorPos TProfil::hitBlowCount(TPoint Local, TRect& R) {
     if (!FShowSchlagzahl || !FSchlagzahldiagramm) return cpNone;
-    const TBlowCountPlace place = blowCountPlace();
-    if (place.LeftOut) return cpNone;
-    const int64_t shift = place.Origin;
+    const int64_t shift = placeBlowCount();
     TRect r;
     if (FSchlagzahldiagramm->IsHit(TPoint{clamp32(Local.X - shift), Local.Y}, r) != cpInSpecial) return cpNone;
     CurrentItem = FSchlagzahldiagramm.get();

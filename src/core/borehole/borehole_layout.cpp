@@ -79,8 +79,6 @@ constexpr int32_t MostSignColumns = 3;
 
 /// The narrowest bar area a blow-count diagram is drawn with to stay on its sheet (1/10 mm).
 constexpr int32_t LeastBlowCountBars = 150;
-/// The narrowest it is drawn with where it finds that room on neither side of the log (1/10 mm).
-constexpr int32_t LeastSqueezedBars = 40;
 
 } // namespace
 
@@ -116,37 +114,20 @@ int64_t TProfil::leftOfLogInk() {
 }
 
 TProfil::TBlowCountPlace TProfil::blowCountPlace() {
-    const TBlowCountPlace place = blowCountPlaceOn(FPenetrationDiagramType, LeastBlowCountBars);
+    const TBlowCountPlace place = blowCountPlaceOn(FPenetrationDiagramType);
     if (place.Fits || FPenetrationDiagramType == spAlone) return place;
     // one that does not fit on its side of the log stands on the other where it fits there
-    const TSchlagzahlPos other = FPenetrationDiagramType == spLeft ? spRight : spLeft;
-    const TBlowCountPlace there = blowCountPlaceOn(other, LeastBlowCountBars);
-    if (there.Fits) return there;
-    // one that fits on neither is narrowed to the room there is, its own side first; without its counts
-    // where its narrowest bars and their counts still pass the sheet; left out where that does not fit
-    for (const bool counts : {true, false})
-        for (const TSchlagzahlPos side : {FPenetrationDiagramType, other}) {
-            TBlowCountPlace squeezed = blowCountPlaceOn(side, LeastSqueezedBars, counts);
-            if (!squeezed.Fits) continue;
-            squeezed.Squeezed = true;
-            squeezed.CountsLeftOut = !counts;
-            return squeezed;
-        }
-    TBlowCountPlace out = blowCountPlaceOn(FPenetrationDiagramType, LeastBlowCountBars);
-    out.LeftOut = true;
-    if (auto* d = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get())) d->SetLeftOut(true);
-    return out;
+    const TBlowCountPlace there = blowCountPlaceOn(FPenetrationDiagramType == spLeft ? spRight : spLeft);
+    return there.Fits ? there : blowCountPlaceOn(FPenetrationDiagramType);
 }
 
-TProfil::TBlowCountPlace TProfil::blowCountPlaceOn(TSchlagzahlPos Side, int32_t LeastBars, bool Counts) {
+TProfil::TBlowCountPlace TProfil::blowCountPlaceOn(TSchlagzahlPos Side) {
     TBlowCountPlace place;
     place.Side = Side;
     auto* d = dynamic_cast<TSchlagzahldiagramm*>(FSchlagzahldiagramm.get());
     if (!d) return place;
     d->SetSchlagzahlPos(Side);
     d->SetFittedPunchesPerCM(0);
-    d->SetCountsLeftOut(!Counts);
-    d->SetLeftOut(false);
     const bool left = Side == spLeft;
     const int64_t leftInk = left ? leftOfLogInk() : 0;
     // the frame's x: right of the log, right of the water levels with the diagram alone, or so far left
@@ -182,13 +163,12 @@ TProfil::TBlowCountPlace TProfil::blowCountPlaceOn(TSchlagzahlPos Side, int32_t 
     // narrower: the bars and the raster take the room, the labels keep their size
     const int32_t own = d->EffectivePunchesPerCM();
     const int64_t bars = int64_t(d->MaxW()) - past;
-    if (bars < LeastBars) {
+    if (bars < LeastBlowCountBars) {
         place.Fits = false;
         return place;
     }
     int32_t perCM = Clamp32((int64_t(d->DrawnMaxPunches()) * 100 + bars - 1) / bars);
-    // the counts' widths do not shrink with the bars: a few steps more where they still pass
-    for (int tries = 0; tries < 16; ++tries, perCM += std::max(1, perCM / 16)) {
+    for (int tries = 0; tries < 8; ++tries, ++perCM) {
         if (perCM <= own) continue;
         d->SetFittedPunchesPerCM(perCM);
         place.Origin = origin();
@@ -228,38 +208,28 @@ QString TProfil::BlowCountSheetNote() {
                     "das Blatt passt.")
                     .arg(name, place.Side == spRight ? QStringLiteral("rechts") : QStringLiteral("links"),
                          place.Side == spRight ? QStringLiteral("links") : QStringLiteral("rechts"));
-    if (place.LeftOut)
+    if (!place.Fits)
         return QStringLiteral(
-                   "Das Schlagzahldiagramm der Bohrung %1 ist nicht gezeichnet: neben dem Profil ist auf dem "
-                   "Blatt kein Platz dafür; ein breiteres Papier, ein größerer Abstand des Profils vom "
-                   "Blattrand oder ein größerer Maßstab (Schläge/cm) würde es aufnehmen.")
+                   "Das Schlagzahldiagramm der Bohrung %1 passt nicht neben das Profil auf das Blatt; "
+                   "ein breiteres Papier, ein größerer Abstand des Profils vom Blattrand oder ein "
+                   "größerer Maßstab (Schläge/cm) würde es aufnehmen.")
             .arg(name);
-    QString note = moved;
-    auto add = [&note](const QString& Text) {
-        note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + Text;
-    };
     if (place.PerCM > 0)
-        add(QStringLiteral(
-                "Das Schlagzahldiagramm der Bohrung %1 ist mit %2 statt %3 Schlägen je cm gezeichnet, "
-                "damit es neben dem Profil auf das Blatt passt.")
-                .arg(name)
-                .arg(place.PerCM)
-                .arg(d->PunchesPerCM() > 0 ? d->PunchesPerCM() : TSchlagzahldiagramm::DefaultPunchesPerCM));
-    if (place.CountsLeftOut && d->ShowNumbers())
-        add(QStringLiteral(
-                "Die Schlagzahlen des Schlagzahldiagramms der Bohrung %1 sind ausgelassen, weil neben "
-                "dem Profil auf dem Blatt kein Platz für sie ist.")
-                .arg(name));
-    return note;
+        return (moved.isEmpty() ? QString() : moved + QChar(' ')) +
+               QStringLiteral(
+                   "Das Schlagzahldiagramm der Bohrung %1 ist mit %2 statt %3 Schlägen je cm gezeichnet, "
+                   "damit es neben dem Profil auf das Blatt passt.")
+                   .arg(name)
+                   .arg(place.PerCM)
+                   .arg(d->PunchesPerCM() > 0 ? d->PunchesPerCM() : TSchlagzahldiagramm::DefaultPunchesPerCM);
+    return moved;
 }
 
 int32_t TProfil::wellSketchOffset(int32_t Gap) const {
     int64_t x = ColumnsRight();
-    if (FShowSchlagzahl && FSchlagzahldiagramm) {
-        const TBlowCountPlace place = const_cast<TProfil*>(this)->blowCountPlace();
-        if (place.Side == spRight && !place.LeftOut)
-            x = std::max<int64_t>(x, const_cast<TProfil*>(this)->blowCountRect().Right);
-    }
+    if (FShowSchlagzahl && FSchlagzahldiagramm &&
+        const_cast<TProfil*>(this)->blowCountPlace().Side == spRight)
+        x = std::max<int64_t>(x, const_cast<TProfil*>(this)->blowCountRect().Right);
     return clamp32(x + Gap);
 }
 
@@ -438,12 +408,12 @@ void TProfil::UpdateItems() {
             item->OnGetBenchmarkProfil = [this](TObject*) { return FUserAltitude; };
             if (s && isClass(item, "TKVChart")) {
                 s->SetXOffSet(DiagramReplacesLog(item) ? FSignWidthLeft : beside);
-                // where it is drawn is asked each time: the log's scale and end depth (its cut, where it
-                // is cut at its sheet's foot), beside the log or in its place
+                // where it is drawn is asked each time: the log's scale and end depth, beside the log or
+                // in its place
                 BindDiagram(
                     item,
                     [this] {
-                        return TDiagramPlace{FScale, std::min(GetMaxDepth(), DrawnDepth()),
+                        return TDiagramPlace{FScale, GetMaxDepth(),
                                              DiagramOnly() ? FSignWidthLeft : clamp32(ColumnsRight())};
                     },
                     [this](const QString& f, double d) { return GetDepthString(f, d); });

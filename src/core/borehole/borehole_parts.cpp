@@ -127,7 +127,6 @@ void BindBlowCountDiagram(TSpecialSymbol& Diagram, const TBlowCountBinding& Bind
         d->OnSetXUserOffset = Binding.OnSetXUserOffset;
         d->OnGetXUserOffset = Binding.OnGetXUserOffset;
         d->OnGetEndDepth = Binding.OnGetEndDepth;
-        d->OnGetDrawnDepth = Binding.OnGetDrawnDepth;
     }
 }
 

@@ -60,7 +60,6 @@ struct TBlowCountBinding {
     TIntProc OnSetXUserOffset;
     TIntFunc OnGetXUserOffset;
     TDblValueFunc OnGetEndDepth;
-    TDblValueFunc OnGetDrawnDepth;
 };
 
 /// A new diagram at the scale with zero offset, width and depth.

@@ -196,20 +196,8 @@ double TSchlagzahldiagramm::EndDepthOfCounts() const {
     return end >= MaxEndDepth ? MaxEndDepth : end;
 }
 
-double TSchlagzahldiagramm::DrawnEndDepth() const {
-    const double end = GetSndDepth();
-    if (!OnGetDrawnDepth) return end;
-    const double cut = OnGetDrawnDepth();
-    if (!(cut < end)) return end;
-    return std::max(cut, GetDepth());
-}
-
-bool TSchlagzahldiagramm::CutAtDrawnDepth() const {
-    return DrawnEndDepth() < GetSndDepth();
-}
-
 int32_t TSchlagzahldiagramm::DrawnRows() const {
-    return rowsTo(DrawnEndDepth());
+    return rowsTo(GetSndDepth());
 }
 
 int32_t TSchlagzahldiagramm::ExportedRows() const {
@@ -225,7 +213,7 @@ TRect TSchlagzahldiagramm::GetDrawRect() const {
     const int32_t x = Clamp32(int64_t{FXOffSet} + GetXUserOffSet());
     const int32_t scale = GetScale();
     return Rect(x, Round32(GetDepth() * UnitsPerMeter / scale), Clamp32(int64_t{GetWidth()} + x),
-                Round32(DrawnEndDepth() * UnitsPerMeter / scale));
+                Round32(GetSndDepth() * UnitsPerMeter / scale));
 }
 
 QString TSchlagzahldiagramm::GetListName() const {
@@ -249,7 +237,7 @@ void TSchlagzahldiagramm::SetSndDepth(double Value) {
 TD2DRectF TSchlagzahldiagramm::GetDIP_Rect() const {
     return TD2DRectF{
         0, 0, MM10ToDIP(static_cast<float>(GetWidth() - 20)),
-        MM10ToDIP(static_cast<float>((DrawnEndDepth() - GetDepth()) * UnitsPerMeter / GetScale()))};
+        MM10ToDIP(static_cast<float>((GetSndDepth() - GetDepth()) * UnitsPerMeter / GetScale()))};
 }
 
 int32_t TSchlagzahldiagramm::GetXUserOffSet() const {

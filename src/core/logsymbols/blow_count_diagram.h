@@ -70,9 +70,6 @@ public:
     /// The final depth of the borehole that owns the diagram: without an own depth the diagram ends
     /// there or at its deepest count, whichever is deeper (an unowned diagram ends at its stored depth).
     TDblValueFunc OnGetEndDepth;
-    /// The depth its owner's log is drawn down to (where the log is cut at its sheet's foot): the diagram
-    /// draws nothing below it. Without the callback (or an infinite answer) there is no such bound.
-    TDblValueFunc OnGetDrawnDepth;
 
     /// The count of row Index (Index x 0.1 m to (Index + 1) x 0.1 m); 0 outside 0..299.
     int32_t Blows(int32_t Index) const;
@@ -110,16 +107,6 @@ public:
     /// narrower than its own scale gives (0: its own). Set before each drawing, never stored.
     int32_t FittedPunchesPerCM() const { return FFittedPunchesPerCM; }
     void SetFittedPunchesPerCM(int32_t Value) { FFittedPunchesPerCM = Value; }
-    /// Whether the owner leaves the counts out for the drawing that follows: its sheet holds the
-    /// diagram beside the log only without them. Set before each drawing, never stored.
-    bool CountsLeftOut() const { return FCountsLeftOut; }
-    void SetCountsLeftOut(bool Value) { FCountsLeftOut = Value; }
-    /// The counts are drawn: shown, and not left out by the owner.
-    bool CountsDrawn() const { return FShowNumbers && !FCountsLeftOut; }
-    /// Whether the owner leaves the whole diagram out of the drawing that follows: its sheet has no room
-    /// for it beside the log at all. Set before each drawing, never stored.
-    bool LeftOut() const { return FLeftOut; }
-    void SetLeftOut(bool Value) { FLeftOut = Value; }
     int32_t MaxPunches() const { return FMaxPunches; }
     void SetMaxPunches(int32_t Value) { FMaxPunches = Value; }
     bool ShowNumbers() const { return FShowNumbers; }
@@ -155,13 +142,7 @@ public:
     /// Where the probing ends without an own end depth: the deeper of the owner's final depth (its
     /// last layer) and the deepest count, at most 30 m; an unowned diagram ends at its stored depth.
     double EndDepthOfCounts() const;
-    /// The depth the drawings end at: GetSndDepth, or higher where the owner's log is cut
-    /// (OnGetDrawnDepth), never above the top. Paper, screen, CAD and the hit tests take the diagram's
-    /// foot from here.
-    double DrawnEndDepth() const;
-    /// Whether the owner's log is cut above GetSndDepth, so that the diagram ends at the cut.
-    bool CutAtDrawnDepth() const;
-    /// Rows drawn: the whole tenths of DrawnEndDepth, at most 300.
+    /// Rows drawn: the whole tenths of the end depth, at most 300.
     int32_t DrawnRows() const;
     /// Rows exported: every row with a count and every row down to EndDepthOfCounts; an own end depth
     /// limits the drawing only.
@@ -169,7 +150,7 @@ public:
 
     /// Round(DrawnMaxPunches / PunchesPerCM x 100) + 20; the stored width is not used.
     int32_t GetWidth() const override;
-    /// From XOffSet + XUserOffSet and the top depth to the right edge and the drawn end depth.
+    /// From XOffSet + XUserOffSet and the top depth to the right edge and the end depth.
     TRect GetDrawRect() const override;
     QString GetListName() const override;
     /// The user's end depth with an own depth, else EndDepthOfCounts.
@@ -226,8 +207,6 @@ private:
     int32_t FRangeSoft = 0;
     int32_t FPunchesPerCM = 0;
     int32_t FFittedPunchesPerCM = 0;
-    bool FCountsLeftOut = false;
-    bool FLeftOut = false;
     int32_t FMaxPunches = 0;
     std::array<int32_t, RowCount> fschlag{};
     bool FShowNumbers = false;

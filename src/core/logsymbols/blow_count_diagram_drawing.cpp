@@ -300,21 +300,16 @@ std::vector<TClearBox> countBoxes(const TCountTexts& Counts, double X, double Y,
 }
 
 /// The depth labels of the whole metres beside the depth axis (the first left out), on the side away
-/// from the bars; those that would overprint the one above left out. Where the owner's log is cut at the
-/// diagram's foot, a label that would reach below the foot is left out.
+/// from the bars; those that would overprint the one above left out.
 std::vector<TDiagramText> depthTexts(const TSchlagzahldiagramm& D, const TStreamFont& Font, double Span,
                                      double SeaLevel, double Benchmark) {
     std::vector<TDiagramText> texts;
     if (D.Scale() <= 0 || !(Span >= 1)) return texts;
     const int32_t metres = static_cast<int32_t>(std::min(std::floor(Span), 1000.0));
-    const double foot = D.CutAtDrawnDepth() ? Span * UnitsPerMeter / D.Scale() : HUGE_VAL;
     for (int32_t d = 1; d <= metres; ++d) {
         const double y = double(UnitsPerMeter) * d / D.Scale();
         const QString text = ReplaceDepthPlaceholders(DepthMask, d, SeaLevel, Benchmark);
-        TDiagramText t =
-            D.LeftHand() ? lineText(text, Font, 15, y, 0, 2) : lineText(text, Font, -15, y, 1, 2);
-        if (t.Bottom > foot) break;
-        texts.push_back(std::move(t));
+        texts.push_back(D.LeftHand() ? lineText(text, Font, 15, y, 0, 2) : lineText(text, Font, -15, y, 1, 2));
     }
     keepApart(texts, Font);
     return texts;
@@ -411,7 +406,7 @@ void TSchlagzahldiagramm::DrawXAxisLabel(TPoint Point, TCanvas& Canvas) {
 }
 
 void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
-    if (GetScale() <= 0 || FLeftOut) return;
+    if (GetScale() <= 0) return;
     const TPageLayout L(*this, OffSet);
     const int32_t perCM = EffectivePunchesPerCM();
 
@@ -423,7 +418,7 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
 
     // the counts are laid out first: the raster breaks behind them
     const TStreamFont font = fontOf(Canvas);
-    const TCountTexts counts = CountsDrawn() ? countTexts(*this, font, L.Rows) : TCountTexts{};
+    const TCountTexts counts = FShowNumbers ? countTexts(*this, font, L.Rows) : TCountTexts{};
     const std::vector<TClearBox> clear = countBoxes(counts, L.Axis(), L.YT, 1);
 
     int32_t steps[4];
@@ -455,7 +450,7 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
         Canvas.Rectangle(std::min(a, e), L.RowY(i), std::max(a, e), L.RowY(i + 1));
     }
 
-    if (CountsDrawn()) {
+    if (FShowNumbers) {
         drawTexts(Canvas, counts.Texts, font, L.Axis(), L.YT);
         Canvas.Pen().Width = 1;
         for (const TCountGap& g : counts.Gaps) {
@@ -478,10 +473,8 @@ void TSchlagzahldiagramm::Draw(TPoint OffSet, TCanvas& Canvas) {
         const double span = double(int64_t{L.YB} - L.YT) * GetScale() / UnitsPerMeter;
         std::vector<TDiagramText> texts =
             depthTexts(*this, font, span, MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth());
-        // the caption under the axis; none where the log is cut at the diagram's foot
-        if (!CutAtDrawnDepth())
-            texts.push_back(
-                lineText(DepthCaption(), font, 0, double(int64_t{L.YB} - L.YT) + 40, L.Left ? 1 : 0, 0));
+        texts.push_back(
+            lineText(DepthCaption(), font, 0, double(int64_t{L.YB} - L.YT) + 40, L.Left ? 1 : 0, 0));
         drawTexts(Canvas, texts, font, L.Axis(), L.YT);
     }
     DrawMarked(OffSet, Canvas);
@@ -495,8 +488,6 @@ std::unique_ptr<TSchlagzahldiagramm> legendSample(TSchlagzahldiagramm& D) {
     std::unique_ptr<TSchlagzahldiagramm> sample = DrawnCopy(D);
     sample->SetSchlagzahlPos(spRight);
     sample->SetFittedPunchesPerCM(0);
-    sample->SetCountsLeftOut(false);
-    sample->SetLeftOut(false);
     sample->SetSndDepth(0.5);
     return sample;
 }
@@ -534,7 +525,7 @@ float dip(double MM10) {
 } // namespace
 
 void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
-    if (GetScale() <= 0 || FLeftOut) return;
+    if (GetScale() <= 0) return;
     TD2DRenderTarget& rt = Canvas.RenderTarget();
     const TD2DRectF area = GetDIP_Rect();
     const float W = area.right, H = std::min(area.bottom, dip(MaxDrawnSpan * UnitsPerMeter / GetScale()));
@@ -544,7 +535,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
     const TD2DMatrix3x2F saved = BeginD2DFrame(Canvas, TD2DMatrix3x2F::Translation(x0, 0) * GetTransformation());
     const TStreamFont font = StreamFontOfScreen(Canvas);
     const int32_t perCM = EffectivePunchesPerCM();
-    const double span = std::min(DrawnEndDepth() - GetDepth(), MaxDrawnSpan);
+    const double span = std::min(GetSndDepth() - GetDepth(), MaxDrawnSpan);
     const TD2DBrush* black = BlackBrush().get();
     const TD2DSolidColorBrushPtr grey = Canvas.CreateBrush(RasterGrey);
 
@@ -568,7 +559,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
     // the counts are laid out first: the raster and the area's frame break behind them
     const float axis = left ? W : 0.0f;
     const int32_t rows = DrawnRows();
-    const TCountTexts counts = CountsDrawn() ? countTexts(*this, font, rows) : TCountTexts{};
+    const TCountTexts counts = FShowNumbers ? countTexts(*this, font, rows) : TCountTexts{};
     const std::vector<TClearBox> clear = countBoxes(counts, axis, 0, dip(1));
     auto stroke = [&](TD2DPoint2F From, TD2DPoint2F To, const TD2DBrush* Brush, float Width,
                       const TD2DStrokeStyle* Style = nullptr) {
@@ -656,7 +647,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
             mBottom = std::max(mBottom, dip(t.Bottom) - H);
         }
     };
-    if (CountsDrawn()) {
+    if (FShowNumbers) {
         drawTexts(Canvas, counts.Texts, font, axis);
         widen(counts.Texts);
         for (const TCountGap& g : counts.Gaps) {
@@ -699,9 +690,7 @@ void TSchlagzahldiagramm::Draw(TDirect2DCanvas& Canvas) {
         }
         std::vector<TDiagramText> texts =
             depthTexts(*this, font, span, MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth());
-        if (!CutAtDrawnDepth())
-            texts.push_back(
-                lineText(DepthCaption(), font, 0, double(H) * 254.0 / 96.0 + 40, left ? 1 : 0, 0));
+        texts.push_back(lineText(DepthCaption(), font, 0, double(H) * 254.0 / 96.0 + 40, left ? 1 : 0, 0));
         drawTexts(Canvas, texts, font, axis);
         widen(texts);
     }
@@ -786,7 +775,7 @@ void cadText(IAcadApplication& App, double X, double Y, const QString& Text, dou
 } // namespace
 
 void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, double FontHeight) {
-    if (GetScale() <= 0 || FLeftOut) return;
+    if (GetScale() <= 0) return;
     const TPageLayout L(*this, OffSet);
     const int32_t perCM = EffectivePunchesPerCM();
     IAcadDocument& doc = ACADapp.ActiveDocument();
@@ -797,7 +786,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
 
     // the counts are laid out first, as on paper: the raster and the area's frame break behind them
     const TStreamFont font = cadFont(FontHeight);
-    const TCountTexts counts = CountsDrawn() ? countTexts(*this, font, L.Rows) : TCountTexts{};
+    const TCountTexts counts = FShowNumbers ? countTexts(*this, font, L.Rows) : TCountTexts{};
     const std::vector<TClearBox> clear = countBoxes(counts, L.Axis(), L.YT, 1);
     // a line of the page (y down) into the drawing, in pieces outside the counts
     auto stroke = [&](const TLineSegment& Line, TColor Colour, int32_t Weight) {
@@ -837,7 +826,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         AcadAddRectangle(AcadPoint(std::min(a, e), -double(y0)), AcadPoint(std::max(a, e), -double(y1)),
                          clBlack, ACADapp, false, rowColor(n), LineWidth);
     }
-    if (CountsDrawn()) {
+    if (FShowNumbers) {
         // as on paper: in the rows' height, kept apart
         cadTexts(ACADapp, counts.Texts, font, L.Axis(), L.YT);
         for (const TCountGap& g : counts.Gaps) {
@@ -854,7 +843,7 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
     }
 
     if (FDepthLabels) {
-        const int32_t metres = wholeMetres(DrawnEndDepth());
+        const int32_t metres = wholeMetres(GetSndDepth());
         for (int32_t d = 1; d <= metres; ++d) {
             const double y = double(L.YT) + static_cast<int32_t>(int64_t(d) * L.Metre());
             const double x = L.Axis(), tick = L.Left ? x + 10.0 : x - 10.0;
@@ -862,12 +851,10 @@ void TSchlagzahldiagramm::DrawToDWG(TPoint OffSet, IAcadApplication& ACADapp, do
         }
         // as on paper: kept apart
         cadTexts(ACADapp,
-                 depthTexts(*this, font, DrawnEndDepth(), MSLProfil() - GetDepth(),
-                            BenchmarkProfil() - GetDepth()),
+                 depthTexts(*this, font, GetSndDepth(), MSLProfil() - GetDepth(), BenchmarkProfil() - GetDepth()),
                  font, L.Axis(), L.YT);
-        if (!CutAtDrawnDepth())
-            cadText(ACADapp, L.Left ? L.XR : L.X0, -(double(L.YB) + 40), CadDepthCaption(), FontHeight,
-                    L.Left ? acAlignmentTopRight : acAlignmentTopLeft);
+        cadText(ACADapp, L.Left ? L.XR : L.X0, -(double(L.YB) + 40), CadDepthCaption(), FontHeight,
+                L.Left ? acAlignmentTopRight : acAlignmentTopLeft);
     }
 }
 

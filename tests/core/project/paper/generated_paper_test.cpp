@@ -98,12 +98,10 @@ const TCheckOnlyInPaperCheck CheckOnlyInPaperCheck[] = {
      "them; blow counts cut to \"29…\" lie on the diagram's raster"},
     {"profil", "elsewhere on screen|on screen only",
      "a diagram's caption is fitted otherwise on screen (\"Spitz…\" 1.4 mm above \"Spitze…\")"},
+    {"profil", "off the page|on screen off the page|ink off the sheet",
+     "blow counts right of the log stand past the sheet's right edge"},
     {"profil", "missing|missing on screen|cut unsaid",
      "descriptions run on below the log's foot, sample names are cut with no note"},
-    // the well sketch in its own view
-    {"ausbau", "missing|missing on screen",
-     "a sketch of a deep well cut at its sheet's foot leaves the labels below the foot out with no \"…\" "
-     "of their own"},
     {"schnitt",
      "over each other|on screen over each other|crossed|on screen crossed|elsewhere on screen|on screen only",
      "the columns carry the log's faults (sample labels, sign texts, a diagram's caption); a blow-count "

@@ -2,25 +2,17 @@
 // depth (moved at most a few lines, joined by its leader) or is cut and said, and a log cut at the
 // sheet's foot says the depth and altitude of the cut.
 #include "core/borehole/borehole.h"
-#include "core/chart/matrix.h"
 #include "core/column/label_spread.h"
 #include "core/column/layer.h"
 #include "core/foundation/kvd_types.h"
 #include "core/foundation/page_setup.h"
 #include "core/foundation/text_box.h"
-#include "core/logsymbols/blow_count_diagram.h"
-#include "core/logsymbols/diagram_symbol.h"
 #include "core/logsymbols/free_text.h"
 #include "core/logsymbols/sample_symbol.h"
-#include "core/logsymbols/spt_symbol.h"
 #include "core/logsymbols/water_level_symbol.h"
 #include "core/project/project.h"
-#include "support/generated_paper.h"
-#include "support/pdf_words.h"
 #include "support/shipped_data.h"
 #include "support/text_boxes.h"
-
-#include <QTemporaryDir>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -245,97 +237,5 @@ TEST_F(LogCut, TheExampleLogsKeepEveryTextOfTheirSignsNearItsDepth) {
             EXPECT_LE(std::abs(t->TextShift()), bound);
         }
         EXPECT_EQ(drawn.find(TTextColumnSymbol::CutMark()), nullptr);
-    }
-}
-
-TEST_F(LogCut, NothingOfALongLogStandsBelowItsCutOnPaperOrOnScreen) {
-    // a 30 m core drilling at 1:100 on A4 (landscape, with room beside the log) with blow counts down to
-    // 30 m, a measured-value diagram to its end, an SPT and a free text deep down: cut at the sheet's foot,
-    // where only the foot's label (the cut's depth and altitude) and the scale caption stand below the cut,
-    // with the diagram on either side of the log
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const TSchlagzahlPos side : {spRight, spLeft}) {
-        SCOPED_TRACE(side == spRight ? "diagram right" : "diagram left");
-        TProject project;
-        project.SetViewMode(vmProfil);
-        TProfil* p = project.CreateNewBoreHole();
-        ASSERT_TRUE(p);
-        p->SetName(QStringLiteral("KB 3"));
-        p->SetScale(100);
-        p->SetAltSystem(taSealevel);
-        p->SetAltitude(72.8);
-        p->PageSetup()->SetPaperSize(pdDINA4);
-        p->PageSetup()->SetOrientation(poLandscape);
-        for (double top = 0; top < 30.0 - 1e-9; top += 2.5) {
-            auto* l = new TLayer(p->Scale(), top, top + 2.5);
-            l->SetName(QStringLiteral("Sand, schwach kiesig, mitteldicht gelagert"));
-            p->Layers()->Add(l);
-        }
-        p->ResortLayers();
-        p->UpdateItems();
-        p->SetPenetrationDiagramType(side);
-        p->SelectSchlagzahldiagramm();
-        auto* d = dynamic_cast<TSchlagzahldiagramm*>(p->Schlagzahldiagramm());
-        ASSERT_TRUE(d);
-        std::vector<int32_t> counts;
-        for (int i = 0; i < TSchlagzahldiagramm::RowCount; ++i)
-            counts.push_back(5 + (i * 7) % 31);
-        d->SetNumbers(counts);
-        d->SetShowNumbers(true);
-        d->SetDepthLabels(true);
-        d->SetRasterStyle(rstRasterZahl);
-        if (auto* spt = dynamic_cast<TSPTSymbol*>(p->AddSymbol(ssSPT))) {
-            spt->SetDepth(26.0);
-            for (int k = 0; k < 3; ++k)
-                spt->SetBlows(k, 41 + k);
-        }
-        if (auto* f = dynamic_cast<TFreeText*>(p->AddSymbol(ssFreeText))) {
-            f->SetText(QStringLiteral("Spülverlust"));
-            f->SetDrawRect(TRect{0, int32_t(27.0 * UnitsPerMeter / p->Scale()) - 20, 250, 0});
-        }
-        if (auto* chart = dynamic_cast<TKVChart*>(p->AddSymbol(ssDiagram))) {
-            chart->SetSndText(QStringLiteral("Wassergehalt [%]"));
-            chart->SetText(QStringLiteral("0;0"));
-            if (TMtx* m = chart->Data()) {
-                m->Size(10, 2);
-                for (int r = 0; r < 10; ++r) {
-                    (*m)(r, 0) = 1.5 + 3.0 * r;
-                    (*m)(r, 1) = 10.0 + r;
-                }
-            }
-        }
-        p->UpdateItems();
-        p->SetMarked(false);
-        project.SetActiv(p);
-        // the cut, and the texts that stand under it: the foot's label and the scale caption
-        test::TTextBoxes drawn;
-        project.Draw(drawn);
-        ASSERT_TRUE(std::isfinite(p->DrawnDepth()));
-        const double cut =
-            (p->DepthOrigin() + p->DrawnDepth() * UnitsPerMeter / p->Scale()) * test::PtPerMM10;
-        QStringList foot = p->ScaleText().split(QChar(' '));
-        const QRegularExpression cutText(QStringLiteral("^\\d+[.,]\\d\\d m = NN \\+ \\d+[.,]\\d\\d m$"));
-        for (const test::TTextBoxes::TText& t : drawn.Texts)
-            if (cutText.match(t.Text).hasMatch()) foot << t.Text.split(QChar(' '));
-        ASSERT_GT(foot.size(), 2);
-        for (const bool screen : {false, true}) {
-            SCOPED_TRACE(screen ? "screen" : "paper");
-            const QString file =
-                dir.filePath(QStringLiteral("cut-%1-%2.pdf").arg(int(side)).arg(int(screen)));
-            const std::vector<test::TPdfPage> pages = test::DrawnPages(project, file, screen);
-            ASSERT_EQ(pages.size(), 1u);
-            QStringList below;
-            bool counted = false;
-            for (const test::TPdfWord& w : pages[0].Words) {
-                counted = counted || w.Text == QStringLiteral("33");
-                if (w.Y1 > cut + 0.5 && !foot.contains(w.Text)) below << test::DescribeWord(w);
-            }
-            EXPECT_TRUE(counted) << "the blow counts above the cut are drawn; "
-                                 << p->BlowCountSheetNote().toStdString();
-            EXPECT_TRUE(below.isEmpty())
-                << below.size() << " words below the cut at " << cut / test::PtPerMM10 / 10 << " mm, first "
-                << below.mid(0, 8).join(QStringLiteral("; ")).toStdString();
-        }
     }
 }
